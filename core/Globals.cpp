@@ -1,0 +1,49 @@
+#include "Globals.h"
+
+namespace Inicio {
+CDataBase *gDataBase = nullptr;
+QString gCuit;
+QString gIdUsuario;
+QString gTipoTarjeta;
+} // namespace Inicio
+
+namespace Constantes {
+QString gAplicacion;
+QString gAduana;
+QString gMainHost;
+QString gIstaActual;
+QString gImpExp;
+QString gTipoAgente;
+bool gConTarjeta = false;
+QString gVersion;
+QString gSi;
+QString gNo;
+QString gValido;
+QString gInvalido;
+QString gArchivoBatchLog;
+QString gArchivoPresupDoc;
+QString gFechaFutura;
+} // namespace Constantes
+
+void resetGlobals()
+{
+    Inicio::gDataBase = nullptr;
+    Inicio::gCuit.clear();
+    Inicio::gIdUsuario.clear();
+    Inicio::gTipoTarjeta.clear();
+    Constantes::gAplicacion.clear();
+    Constantes::gAduana.clear();
+    Constantes::gMainHost.clear();
+    Constantes::gIstaActual.clear();
+    Constantes::gImpExp.clear();
+    Constantes::gTipoAgente.clear();
+    Constantes::gConTarjeta = false;
+    Constantes::gVersion.clear();
+    Constantes::gSi.clear();
+    Constantes::gNo.clear();
+    Constantes::gValido.clear();
+    Constantes::gInvalido.clear();
+    Constantes::gArchivoBatchLog.clear();
+    Constantes::gArchivoPresupDoc.clear();
+    Constantes::gFechaFutura.clear();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class CDataBase;
+
+// The start-up globals and sign-in values that every subsystem reads. Start-up and
+// sign-in set them; resetGlobals() puts them back as they are before start-up (tests).
+namespace Inicio {
+extern CDataBase *gDataBase;  // the one database object; owned by start-up
+extern QString gCuit;         // 11-digit CUIT of the signed-in declarant
+extern QString gIdUsuario;    // user identifier; empty: not identified
+extern QString gTipoTarjeta;  // "T" holder or attorney, "E" authorised person
+} // namespace Inicio
+
+namespace Constantes {
+extern QString gAplicacion;   // settings application name, "ZelVelna"
+extern QString gAduana;       // customs office of the sign-in; empty when signed out
+extern QString gMainHost;     // main host of that office, key of table SRV
+extern QString gIstaActual;   // subregime of the open declaration (chars 6-9 of its id)
+extern QString gImpExp;       // import/export indicator of the open declaration
+extern QString gTipoAgente;   // agent type of the signed-in user
+extern bool gConTarjeta;      // signed in with the chip card (else the fiscal key)
+extern QString gVersion;      // program version text
+extern QString gSi;           // national codes of options 1 and 2 of "TABON"
+extern QString gNo;
+extern QString gValido;       // national codes of options 1 and 2 of "STADDT"
+extern QString gInvalido;
+extern QString gArchivoBatchLog;  // full paths of the two work files of the batch run
+extern QString gArchivoPresupDoc;
+extern QString gFechaFutura;  // future operation date asked for test taxpayers
+} // namespace Constantes
+
+// The settings application name every caller passes.
+inline constexpr auto ApplicationName = u"ZelVelna";
+
+void resetGlobals();

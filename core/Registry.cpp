@@ -1,0 +1,155 @@
+#include "Registry.h"
+
+#include "Dialogs.h"
+#include "Globals.h"
+#include "StringTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace Registry {
+namespace {
+
+enum class WriteResult { Written, Refused, Failed };
+
+// The key as stored when one exists that differs only in case, else the name itself.
+QString storedKey(QSettings &settings, const QString &name)
+{
+    const QStringList keys = settings.childKeys();
+    for (const QString &key : keys) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return key;
+    }
+    return name;
+}
+
+bool openForReading(QSettings &settings)
+{
+    return settings.status() == QSettings::NoError;
+}
+
+WriteResult write(const QString &app, const QString &name, const QString &value)
+{
+    const QString path = settingsFilePath();
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return WriteResult::Refused;
+    QSettings settings(path, QSettings::IniFormat);
+    // A file that cannot be read or parsed is left alone rather than replaced.
+    if (settings.status() != QSettings::NoError)
+        return WriteResult::Failed;
+    settings.beginGroup(app);
+    settings.setValue(storedKey(settings, name), value);
+    settings.endGroup();
+    settings.sync();
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return WriteResult::Written;
+    case QSettings::AccessError:
+        return WriteResult::Refused;
+    default:
+        return WriteResult::Failed;
+    }
+}
+
+QString trimmedValue(const QString &app, const QString &name)
+{
+    return RegGetValor(app, name).trimmed();
+}
+
+} // namespace
+
+QString settingsFilePath()
+{
+    const QString fromEnv = qEnvironmentVariable("ZEL_CONFIG");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ZelVelna/settings.ini");
+}
+
+QString RegGetValor(const QString &app, const QString &name)
+{
+    const QString path = settingsFilePath();
+    if (!QFileInfo::exists(path))
+        return QString();
+    QSettings settings(path, QSettings::IniFormat);
+    if (!openForReading(settings))
+        return QString();
+    settings.beginGroup(app);
+    const QVariant value = settings.value(storedKey(settings, name));
+    // Values are text; a list (a comma in an unquoted value) reads back joined as written.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
+bool RegSetValor(const QString &app, const QString &name, const QString &value)
+{
+    switch (write(app, name, value)) {
+    case WriteResult::Written:
+        return true;
+    case WriteResult::Refused:
+        Dialogs::message(StringTable::text(946), StringTable::text(100), Dialogs::Icon::Critical);
+        return false;
+    case WriteResult::Failed:
+        return false;
+    }
+    return false;
+}
+
+bool RegExisteValor(const QString &app, const QString &name)
+{
+    return !trimmedValue(app, name).isEmpty();
+}
+
+bool RegGetGenInter(const QString &app)
+{
+    return trimmedValue(app, QStringLiteral("GenInter")) == u"S";
+}
+
+QString RegGetBak(const QString &app)
+{
+    return trimmedValue(app, QStringLiteral("BAK"));
+}
+
+QString RegGetDebug(const QString &app)
+{
+    return trimmedValue(app, QStringLiteral("DEBUG"));
+}
+
+QString RegGetExe(const QString &app)
+{
+    return trimmedValue(app, QStringLiteral("EXE"));
+}
+
+QString RegGetZelOut(const QString &app)
+{
+    return trimmedValue(app, QStringLiteral("ZELOUT"));
+}
+
+} // namespace Registry
+
+namespace Paths {
+
+QString workFolder()
+{
+    QString folder = Registry::RegGetExe(QString::fromUtf16(ApplicationName));
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/ZelVelna");
+    folder.replace(u'\\', u'/');
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString workFile(const QString &name)
+{
+    return workFolder() + name;
+}
+
+} // namespace Paths

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Named text settings of the installation, grouped under an application name (callers pass
+// Constantes::gAplicacion). Names compare without regard to case. The store is an INI file:
+// $ZEL_CONFIG when set, else "ZelVelna/settings.ini" in the user's XDG config folder.
+namespace Registry {
+
+// The stored value, untrimmed; the empty text when missing or on any failure.
+QString RegGetValor(const QString &app, const QString &name);
+// True when written. A write the file system refuses shows text 946 under title 100.
+bool RegSetValor(const QString &app, const QString &name, const QString &value);
+// True when the value, trimmed, is not empty.
+bool RegExisteValor(const QString &app, const QString &name);
+
+bool RegGetGenInter(const QString &app); // trimmed "GenInter" equals "S"
+QString RegGetBak(const QString &app);
+QString RegGetDebug(const QString &app);
+QString RegGetExe(const QString &app);
+QString RegGetZelOut(const QString &app);
+
+// Where the settings file lives.
+QString settingsFilePath();
+
+} // namespace Registry
+
+// Folders of the installation. The settings hold Linux paths; a trailing "/" is optional.
+namespace Paths {
+
+// The work folder: setting "EXE", else the user's XDG data folder "ZelVelna".
+// Always ends with "/"; created when missing.
+QString workFolder();
+// A file in the work folder.
+QString workFile(const QString &name);
+
+} // namespace Paths

@@ -1,0 +1,53 @@
+#include "StringTable.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
+
+namespace StringTable {
+namespace {
+
+QHash<int, QString> load()
+{
+    QHash<int, QString> table;
+    QFile file(QStringLiteral(":/zel/strings.tsv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return table;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const int tab = line.indexOf(u'\t');
+        bool ok = false;
+        const int number = line.left(tab).toInt(&ok);
+        Q_ASSERT_X(ok && tab > 0, "StringTable", "malformed line in strings.tsv");
+        if (!ok || tab < 0)
+            continue;
+        QString text = line.mid(tab + 1);
+        text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        table.insert(number, text);
+    }
+    return table;
+}
+
+const QHash<int, QString> &table()
+{
+    static const QHash<int, QString> loaded = load();
+    return loaded;
+}
+
+} // namespace
+
+QString text(int number)
+{
+    return table().value(number);
+}
+
+bool contains(int number)
+{
+    return table().contains(number);
+}
+
+} // namespace StringTable

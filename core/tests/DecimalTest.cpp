@@ -1,0 +1,128 @@
+#include "Decimal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Decimal dot(const char *text)
+{
+    auto d = Decimal::parseDot(QString::fromUtf8(text));
+    EXPECT_TRUE(d.has_value()) << text;
+    return d.value_or(Decimal());
+}
+
+struct RoundCase
+{
+    const char *name;
+    const char *value;
+    int decimals;
+    const char *halfAway;
+    const char *halfEven;
+};
+
+TEST(Decimal, RoundsDecimallyWhereBinaryFloatingPointWouldNot)
+{
+    const RoundCase cases[] = {
+        {"2.675 is exactly half (double says 2.67)", "2.675", 2, "2.68", "2.68"},
+        {"1.005 is exactly half (double says 1.00)", "1.005", 2, "1.01", "1"},
+        {"negative half goes away from zero", "-2.345", 2, "-2.35", "-2.34"},
+        {"half to zero places", "0.5", 0, "1", "0"},
+        {"negative half to zero places", "-0.5", 0, "-1", "0"},
+        {"1.5 to even", "1.5", 0, "2", "2"},
+        {"2.5 to even", "2.5", 0, "3", "2"},
+        {"below half", "2.344999", 2, "2.34", "2.34"},
+        {"already short", "7.1", 3, "7.1", "7.1"},
+        {"large amount", "123456789012.345", 2, "123456789012.35", "123456789012.34"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dot(c.value).rounded(c.decimals).toDotString(), QString::fromUtf8(c.halfAway));
+        EXPECT_EQ(dot(c.value).roundedEven(c.decimals).toDotString(),
+                  QString::fromUtf8(c.halfEven));
+    }
+}
+
+TEST(Decimal, ParsesTheFixedConventionOnly)
+{
+    struct Case
+    {
+        const char *text;
+        const char *expected; // nullptr: not a number
+    } cases[] = {
+        {"1.234,56", "1234.56"},    {"  1234,5 ", "1234.5"},   {"-0,75", "-0.75"},
+        {"1.234.567,89", "1234567.89"}, {"12", "12"},          {",5", "0.5"},
+        {"12,", "12"},              {"", nullptr},             {"   ", nullptr},
+        {"abc", nullptr},           {"1,2,3", nullptr},        {"12.34", nullptr},
+        {"1.23", nullptr},          {"1e5", nullptr},          {"-", nullptr},
+        {"1.2345,6", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto d = Decimal::parseLocale(QString::fromUtf8(c.text));
+        if (!c.expected) {
+            EXPECT_FALSE(d.has_value());
+        } else {
+            ASSERT_TRUE(d.has_value());
+            EXPECT_EQ(d->toDotString(), QString::fromUtf8(c.expected));
+        }
+    }
+}
+
+TEST(Decimal, ParsesDotTexts)
+{
+    EXPECT_EQ(dot("12.50").toDotString(), u"12.5");
+    EXPECT_EQ(dot(" -0.001 ").toDotString(), u"-0.001");
+    EXPECT_EQ(dot("+3").toDotString(), u"3");
+    EXPECT_FALSE(Decimal::parseDot(QStringLiteral("1,5")).has_value());
+    EXPECT_FALSE(Decimal::parseDot(QStringLiteral("1.2.3")).has_value());
+    EXPECT_FALSE(Decimal::parseDot(QString()).has_value());
+}
+
+TEST(Decimal, FormatsWithTheProgramMasks)
+{
+    struct Case
+    {
+        const char *value;
+        int decimals;
+        const char *expected;
+    } cases[] = {
+        {"1234567.891", 2, "1.234.567,89"}, {"0", 2, "0,00"},     {"-1234.5", 3, "-1.234,500"},
+        {"999.995", 2, "1.000,00"},         {"-0.001", 2, "0,00"}, {"100", 0, "100"},
+        {"1000", 0, "1.000"},               {"0.5", 0, "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dot(c.value).format(c.decimals), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(Decimal, WireTextHasExactPlaces)
+{
+    EXPECT_EQ(dot("12.5").toDotString(2), u"12.50");
+    EXPECT_EQ(dot("12.3456").toDotString(3), u"12.346");
+    EXPECT_EQ(dot("-2.675").toDotString(2), u"-2.68");
+    EXPECT_EQ(dot("7").toDotString(6), u"7.000000");
+    EXPECT_EQ(dot("7.9").toDotString(0), u"8");
+}
+
+TEST(Decimal, DoublesComeBackWithoutBinaryNoise)
+{
+    EXPECT_EQ(Decimal::fromDouble(0.1).toDotString(), u"0.1");
+    EXPECT_EQ(Decimal::fromDouble(2.675).rounded(2).toDotString(), u"2.68");
+    EXPECT_EQ(Decimal::fromDouble(1234567.89).toDotString(), u"1234567.89");
+    EXPECT_EQ((Decimal::fromDouble(0.1) + Decimal::fromDouble(0.2)).toDotString(), u"0.3");
+}
+
+TEST(Decimal, ArithmeticAndComparison)
+{
+    EXPECT_EQ((dot("10") / dot("4")).toDotString(), u"2.5");
+    EXPECT_EQ((dot("1") / dot("3")).rounded(4).toDotString(), u"0.3333");
+    EXPECT_EQ((dot("1.1") * dot("1.1")).toDotString(), u"1.21");
+    EXPECT_LT(dot("-1"), dot("0.5"));
+    EXPECT_EQ(dot("2.50"), dot("2.5"));
+    EXPECT_EQ(dot("-7.9").truncated().toDotString(), u"-7");
+    EXPECT_EQ(dot("1234.5").toLocaleString(), u"1234,5");
+    EXPECT_THROW(dot("1") / Decimal(), std::exception);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "Globals.h"
+#include "Registry.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class RegistryTest : public ZelTest
+{
+protected:
+    const QString app = QStringLiteral("ZelVelna");
+
+    void writeRaw(const QByteArray &content)
+    {
+        QFile f(Registry::settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    QByteArray readRaw()
+    {
+        QFile f(Registry::settingsFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(RegistryTest, NamesMatchWithoutRegardToCase)
+{
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("ZelOut"), QStringLiteral("/srv/out/")));
+    EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("ZELOUT")), u"/srv/out/");
+    EXPECT_EQ(Registry::RegGetZelOut(app), u"/srv/out/");
+    // Writing through another spelling replaces the one value instead of adding a second.
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("ZELOUT"), QStringLiteral("/x/")));
+    EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("zelout")), u"/x/");
+    EXPECT_EQ(readRaw().count("/x/"), 1);
+    EXPECT_FALSE(readRaw().contains("/srv/out/"));
+}
+
+TEST_F(RegistryTest, ValuesAreTextAsStored)
+{
+    const QString values[] = {QStringLiteral("  (LOCAL) "), QStringLiteral("a,b;c=d"),
+                              QStringLiteral("año \"x\" \\y"), QString()};
+    for (const QString &v : values) {
+        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), v));
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("SRV")), v);
+    }
+    EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("NeverWritten")), QString());
+    EXPECT_EQ(Registry::RegGetValor(QStringLiteral("OtherApp"), QStringLiteral("SRV")), QString());
+}
+
+TEST_F(RegistryTest, TrimmedReaders)
+{
+    const struct
+    {
+        const char *stored;
+        bool genInter;
+    } cases[] = {{" S ", true}, {"S", true}, {"s", false}, {"Y", false}, {"", false}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("GenInter"), QString::fromUtf8(c.stored)));
+        EXPECT_EQ(Registry::RegGetGenInter(app), c.genInter) << c.stored;
+    }
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("BAK"), QStringLiteral("  /bak/ ")));
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DEBUG"), QStringLiteral(" d ")));
+    EXPECT_EQ(Registry::RegGetBak(app), u"/bak/");
+    EXPECT_EQ(Registry::RegGetDebug(app), u"d");
+}
+
+TEST_F(RegistryTest, BlankValueDoesNotExist)
+{
+    EXPECT_FALSE(Registry::RegExisteValor(app, QStringLiteral("ver_info")));
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("ver_info"), QStringLiteral("    ")));
+    EXPECT_FALSE(Registry::RegExisteValor(app, QStringLiteral("ver_info")));
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("VER_INFO"), QStringLiteral(" x")));
+    EXPECT_TRUE(Registry::RegExisteValor(app, QStringLiteral("ver_info")));
+}
+
+TEST_F(RegistryTest, RefusedWriteShowsTheMessageOnceAndStoresNothing)
+{
+    // A settings file whose folder cannot be created, even by root: its parent is a file.
+    const QString blocker = tempPath(QStringLiteral("blocker"));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("ZEL_CONFIG", (blocker + QStringLiteral("/settings.ini")).toLocal8Bit());
+
+    EXPECT_FALSE(Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("001")));
+    const auto boxes = m_dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"Acceso Denegado. No tiene permisos de Administrador en este equipo.");
+    EXPECT_EQ(boxes[0].title, u"Sistema Informático VELNA");
+    EXPECT_EQ(boxes[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("ADU")), QString());
+}
+
+TEST_F(RegistryTest, UnreadableStoreReadsEmptyAndIsNeverReplaced)
+{
+    // A folder where the file should be: nothing can be read from it or written over it.
+    const QString path = tempPath(QStringLiteral("asdir.ini"));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
+    qputenv("ZEL_CONFIG", path.toLocal8Bit());
+    EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("SRV")), QString());
+    EXPECT_FALSE(Registry::RegSetValor(app, QStringLiteral("SRV"), QStringLiteral("x")));
+    EXPECT_TRUE(QDir(path + QStringLiteral("/inner")).exists());
+}
+
+TEST_F(RegistryTest, WorkFolderFromTheSettingOrTheDataFolder)
+{
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), tempPath(QStringLiteral("w1"))));
+    EXPECT_EQ(Paths::workFolder(), tempPath(QStringLiteral("w1")) + u'/');
+    EXPECT_TRUE(QDir(tempPath(QStringLiteral("w1"))).exists());
+    EXPECT_EQ(Paths::workFile(QStringLiteral("DbgError.dbg")),
+              tempPath(QStringLiteral("w1/DbgError.dbg")));
+    qputenv("XDG_DATA_HOME", tempPath(QStringLiteral("xdg")).toLocal8Bit());
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString()));
+    EXPECT_EQ(Paths::workFolder(), tempPath(QStringLiteral("xdg/ZelVelna/")));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+} // namespace

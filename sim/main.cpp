@@ -1,0 +1,32 @@
+#include "SimServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velna-sim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local stand-in of the central customs system, on loopback."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on; 0 = any free."),
+                      QStringLiteral("port"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of the simulator's data."),
+                      QStringLiteral("folder"), QStringLiteral(VELNA_SIM_DATA)});
+    parser.process(app);
+
+    SimServer server(parser.value(QStringLiteral("data")));
+    const quint16 port = server.listen(parser.value(QStringLiteral("port")).toUShort());
+    if (port == 0) {
+        std::fprintf(stderr, "velna-sim: cannot listen on 127.0.0.1:%s\n",
+                     qPrintable(parser.value(QStringLiteral("port"))));
+        return 1;
+    }
+    std::printf("velna-sim listening on 127.0.0.1:%u\n", port);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,25 @@
+#include "TestEnvironment.h"
+
+#include "Globals.h"
+#include "Registry.h"
+
+#include <QDir>
+
+void ZelTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    qputenv("ZEL_CONFIG", m_dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    resetGlobals();
+    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
+    m_dialogs = ScriptedDialogs::install();
+    QDir().mkpath(m_dir.filePath(QStringLiteral("work")));
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"),
+                                      m_dir.filePath(QStringLiteral("work")) + u'/'));
+}
+
+void ZelTest::TearDown()
+{
+    Dialogs::install(nullptr);
+    resetGlobals();
+    qunsetenv("ZEL_CONFIG");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Base fixture: a temporary folder holding the settings file (ZEL_CONFIG) and the work
+// folder (setting "EXE"), scripted dialogs, and the globals as before start-up.
+class ZelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString tempPath(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<ScriptedDialogs> m_dialogs;
+};
