@@ -368,11 +368,16 @@ bool Entrel::validateOnLeaving()
     return !cancel;
 }
 
-void Entrel::refocus()
+void Entrel::SetFocus()
 {
     ++quietFocusMoves;
     m_edit->setFocus(Qt::OtherFocusReason);
     --quietFocusMoves;
+}
+
+void Entrel::refocus()
+{
+    SetFocus();
     m_edit->selectAll();
 }
 

@@ -42,7 +42,7 @@ class QToolButton;
 //   Revalidate      revalidate()/...            leaving the field validates it even when
 //                                               IsTextOk is already true
 //   Tag             tag()/setTag()              free text of the form (the field's state code)
-//   NewValidate(cancel), AddItem(...), RefreshDesc(): see below.
+//   NewValidate(cancel), AddItem(...), RefreshDesc(), SetFocus(): see below.
 //
 // Events are Qt signals named after them; their by-reference arguments need a direct
 // connection (the default for widgets of one thread):
@@ -202,6 +202,9 @@ public:
     // form's ListRequest handler.
     void AddItem(const QStringList &values);
     void AddItem(const QString &description, const QString &code);
+    // Moves the focus into the field. The program moves it, not the user: the field left
+    // behind does not validate.
+    void SetFocus();
     // Shows again in DescControl the description of the code in the field (the help list is
     // requested for it); an empty field clears it.
     void RefreshDesc();
