@@ -17,12 +17,14 @@ inline constexpr unsigned char DefaultChar = '?';
 namespace detail {
 // Bytes 0x80 to 0x9F; the rest of the page equals Latin-1. The five bytes that the code
 // page leaves undefined map to the C1 control of the same value, as Windows converts them.
+// clang-format off
 inline constexpr std::array<char16_t, 32> High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// clang-format on
 } // namespace detail
 
 constexpr char16_t toUnicode(unsigned char byte)
@@ -57,8 +59,8 @@ inline std::string fromUtf16(std::u16string_view text)
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size()
-                          && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         if (pair) {
             bytes.push_back(static_cast<char>(DefaultChar));
             ++i;

@@ -24,9 +24,8 @@ char lower(char c)
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(),
-                         [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 // True when key lies at or below tree.
@@ -46,9 +45,9 @@ bool treeLess(std::string_view a, std::string_view b)
         const std::size_t endB = std::min(b.find('\\'), b.size());
         const std::string_view partA = a.substr(0, endA), partB = b.substr(0, endB);
         if (!sameName(partA, partB)) {
-            return std::lexicographical_compare(
-                partA.begin(), partA.end(), partB.begin(), partB.end(),
-                [](char x, char y) { return lower(x) < lower(y); });
+            return std::lexicographical_compare(partA.begin(), partA.end(), partB.begin(),
+                                                partB.end(),
+                                                [](char x, char y) { return lower(x) < lower(y); });
         }
         if (endA == a.size() || endB == b.size())
             return endA == a.size() && endB != b.size();
@@ -103,8 +102,9 @@ bool ComponentRegistry::load()
             continue;
         if (text.front() == '[') {
             const std::size_t close = text.rfind(']');
-            const std::string_view key =
-                close == std::string_view::npos ? std::string_view() : trimmed(text.substr(1, close - 1));
+            const std::string_view key = close == std::string_view::npos
+                                             ? std::string_view()
+                                             : trimmed(text.substr(1, close - 1));
             current = key.empty() ? nullptr : &ensure(key);
             continue;
         }
@@ -240,10 +240,9 @@ ComponentRegistry::Key &ComponentRegistry::ensure(std::string_view key)
         ensure(key.substr(0, slash));
     if (Key *found = find(key))
         return *found;
-    const auto place = std::lower_bound(m_keys.begin(), m_keys.end(), key,
-                                        [](const Key &k, std::string_view path) {
-                                            return treeLess(k.path, path);
-                                        });
+    const auto place = std::lower_bound(
+        m_keys.begin(), m_keys.end(), key,
+        [](const Key &k, std::string_view path) { return treeLess(k.path, path); });
     return *m_keys.insert(place, Key{std::string(key), {}});
 }
 

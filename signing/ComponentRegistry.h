@@ -45,11 +45,15 @@ public:
     // Every key, in tree order: each key right before the keys below it.
     std::vector<std::string> keys() const;
 
+    friend bool operator==(const ComponentRegistry &, const ComponentRegistry &) = default;
+
 private:
     struct Key
     {
         std::string path;
         std::vector<std::pair<std::string, std::string>> values;
+
+        friend bool operator==(const Key &, const Key &) = default;
     };
 
     Key *find(std::string_view key);

@@ -48,8 +48,7 @@ public:
         return 1;
     }
 
-    com::HRESULT CreateInstance(com::IUnknown *outer, const com::IID &iid,
-                                void **object) override
+    com::HRESULT CreateInstance(com::IUnknown *outer, const com::IID &iid, void **object) override
     {
         if (!object)
             return com::E_POINTER;
@@ -83,11 +82,14 @@ com::HRESULT updateRegistry(bool install)
     com::ComponentRegistry registry(com::ComponentRegistry::defaultPath());
     if (!registry.load())
         return com::SELFREG_E_CLASS;
-    const com::HRESULT result = install
-                                    ? RegistryScript::registerServer(registry, library)
-                                    : RegistryScript::unregisterServer(registry);
+    const com::ComponentRegistry before = registry;
+    const com::HRESULT result = install ? RegistryScript::registerServer(registry, library)
+                                        : RegistryScript::unregisterServer(registry);
     if (!com::succeeded(result))
         return result;
+    // Removing what is not there writes nothing (and creates no file).
+    if (registry == before)
+        return com::S_OK;
     return registry.save() ? com::S_OK : com::SELFREG_E_CLASS;
 }
 

@@ -103,8 +103,8 @@ std::string EncodeBase64(std::span<const unsigned char> bytes)
     if (bytes.empty())
         return {};
     std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(text.data()),
-                                       bytes.data(), int(bytes.size()));
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(text.data()), bytes.data(),
+                                       int(bytes.size()));
     text.resize(length > 0 ? std::size_t(length) : 0);
     return text;
 }
@@ -178,8 +178,8 @@ std::optional<Bytes> SignBuffer(std::string_view text, const std::string &keyFil
     }
     Bytes signature(std::size_t(size), 0);
     unsigned int length = 0;
-    if (EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1
-        || EVP_SignFinal(ctx.get(), signature.data(), &length, key.get()) != 1) {
+    if (EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1 ||
+        EVP_SignFinal(ctx.get(), signature.data(), &length, key.get()) != 1) {
         LogError("ERROR 5.- No puedo hacer la firma");
         return std::nullopt;
     }
@@ -203,8 +203,8 @@ int VerifyBuffer(std::string_view text, std::span<const unsigned char> signature
         return -1;
     }
     const MdCtxPtr ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), SignatureDigest(), nullptr) != 1
-        || EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1)
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), SignatureDigest(), nullptr) != 1 ||
+        EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1)
         return -1;
     static const unsigned char none = 0;
     const int answer = EVP_VerifyFinal(ctx.get(), signature.empty() ? &none : signature.data(),

@@ -7,7 +7,7 @@ namespace lacrum::TypeLibrary {
 namespace {
 
 constexpr std::array<std::u16string_view, 4> VerifySignParameters = {u"text", u"signedtext",
-                                                                      u"keyfile", u"salida"};
+                                                                     u"keyfile", u"salida"};
 constexpr std::array<std::u16string_view, 3> SignParameters = {u"text", u"keyfile", u"salida"};
 
 constexpr std::array<Member, 2> Members = {{

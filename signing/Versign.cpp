@@ -34,8 +34,8 @@ std::string fileName(const com::BSTR *text)
     std::string name;
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00
-            && units[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -101,8 +101,7 @@ com::ULONG Versign::Release()
     return left;
 }
 
-com::HRESULT Versign::GetIDsOfNames(const char16_t *const *names, unsigned count,
-                                    com::DISPID *ids)
+com::HRESULT Versign::GetIDsOfNames(const char16_t *const *names, unsigned count, com::DISPID *ids)
 {
     return TypeLibrary::idsOfNames(names, count, ids);
 }
@@ -118,8 +117,8 @@ com::HRESULT Versign::VerifySign(com::BSTR *text, com::BSTR *signedtext, com::BS
         const std::optional<Bytes> signature = DecodeBase64(ansiText(signedtext));
         // The key is read even for a signature that is refused, so that a missing key file
         // is logged whatever the signature.
-        const int verified = VerifyBuffer(bytes, signature ? *signature : Bytes(),
-                                          fileName(keyfile));
+        const int verified =
+            VerifyBuffer(bytes, signature ? *signature : Bytes(), fileName(keyfile));
         *salida = signature && verified > 0 ? 1 : 0;
         return com::S_OK;
     } catch (const std::bad_alloc &) {

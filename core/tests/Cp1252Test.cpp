@@ -11,7 +11,8 @@ static_assert(Cp1252::toByte(U'\u20AC') == 0x80);
 
 TEST(Cp1252, MapsCodePointsAsWindowsDoes)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         char32_t codePoint;
         std::optional<unsigned char> byte;
@@ -54,7 +55,8 @@ TEST(Cp1252, EveryByteRoundTrips)
 
 TEST(Cp1252, ConvertsTexts)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::u16string text;
         std::string bytes;

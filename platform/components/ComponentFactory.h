@@ -17,7 +17,7 @@ namespace Components {
 com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, void **object);
 
 // The same for interface I; empty on failure, with the answer in *result when asked.
-template<class I>
+template <class I>
 com::ComPtr<I> create(const QString &classOrProgId, com::HRESULT *result = nullptr)
 {
     com::ComPtr<I> object;

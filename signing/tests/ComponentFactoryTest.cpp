@@ -23,9 +23,8 @@ protected:
     {
         com::ComponentRegistry registry(registryPath().toStdString());
         ASSERT_TRUE(registry.load());
-        ASSERT_TRUE(registry.setValue("CLSID\\" + com::toString(lacrum::CLSID_versign)
-                                          + "\\InprocServer32",
-                                      {}, library));
+        ASSERT_TRUE(registry.setValue(
+            "CLSID\\" + com::toString(lacrum::CLSID_versign) + "\\InprocServer32", {}, library));
         ASSERT_TRUE(registry.save());
     }
 };
@@ -60,7 +59,8 @@ TEST_F(ComponentFactory, ReportsWhyAClassCannotBeCreated)
     ASSERT_NE(dladdr(reinterpret_cast<void *>(&EVP_sha256), &crypto), 0);
     QDir().mkpath(tempPath(QStringLiteral("folder.ini")));
 
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::function<void()> arrange;
         QString name;
@@ -78,12 +78,15 @@ TEST_F(ComponentFactory, ReportsWhyAClassCannotBeCreated)
          com::REGDB_E_CLASSNOTREG},
         {"interface the class lacks", [] {}, QStringLiteral("Lacrum.versign"),
          com::IClassFactory::Iid, com::E_NOINTERFACE},
-        {"library missing", [&] { pointClassAt(tempPath(QStringLiteral("gone.so")).toStdString()); },
+        {"library missing",
+         [&] { pointClassAt(tempPath(QStringLiteral("gone.so")).toStdString()); },
          QStringLiteral("Lacrum.versign"), Iversign::Iid, com::CO_E_DLLNOTFOUND},
         {"library without the entry point", [&] { pointClassAt(crypto.dli_fname); },
          QStringLiteral("Lacrum.versign"), Iversign::Iid, com::CO_E_ERRORINDLL},
         {"registry that cannot be read",
-         [&] { qputenv("ZEL_COMPONENTS", QFile::encodeName(tempPath(QStringLiteral("folder.ini")))); },
+         [&] {
+             qputenv("ZEL_COMPONENTS", QFile::encodeName(tempPath(QStringLiteral("folder.ini"))));
+         },
          QStringLiteral("Lacrum.versign"), Iversign::Iid, com::REGDB_E_READREGDB},
     };
     for (const Case &c : cases) {

@@ -15,7 +15,10 @@ using com::ComponentRegistry;
 class ComponentRegistryFile : public ::testing::Test
 {
 protected:
-    std::string path(const char *name) const { return m_dir.filePath(QLatin1String(name)).toStdString(); }
+    std::string path(const char *name) const
+    {
+        return m_dir.filePath(QLatin1String(name)).toStdString();
+    }
     void write(const char *name, const QByteArray &text) const
     {
         QFile file(QString::fromStdString(path(name)));
@@ -46,9 +49,9 @@ TEST_F(ComponentRegistryFile, RemovingAKeyRemovesItsTreeOnly)
     registry.setValue("CLSID\\{A}\\InprocServer32", {}, "a");
     registry.setValue("CLSID\\{A}x", {}, "sibling with a longer name");
     registry.setValue("CLSID\\{B}", {}, "b");
-    EXPECT_EQ(registry.keys(), (std::vector<std::string>{"CLSID", "CLSID\\{A}",
-                                                         "CLSID\\{A}\\InprocServer32",
-                                                         "CLSID\\{A}x", "CLSID\\{B}"}));
+    EXPECT_EQ(registry.keys(),
+              (std::vector<std::string>{"CLSID", "CLSID\\{A}", "CLSID\\{A}\\InprocServer32",
+                                        "CLSID\\{A}x", "CLSID\\{B}"}));
     registry.removeTree("clsid\\{a}");
     EXPECT_EQ(registry.keys(), (std::vector<std::string>{"CLSID", "CLSID\\{A}x", "CLSID\\{B}"}));
     registry.removeTree("CLSID\\{A}x");
@@ -131,9 +134,9 @@ TEST(Guid, ReadsAndWritesTheRegistryForm)
     ASSERT_TRUE(guid);
     EXPECT_EQ(*guid, lacrum::CLSID_versign);
     EXPECT_EQ(com::toString(*guid), "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5}");
-    for (const char *bad : {"", "F7CB4349-BF83-4D4E-B881-5E27588F6AA5",
-                            "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5", "{F7CB4349-BF83-4D4E-B881-5E27588F6AAG}",
-                            "{F7CB4349BBF83-4D4E-B881-5E27588F6AA5}"}) {
+    for (const char *bad :
+         {"", "F7CB4349-BF83-4D4E-B881-5E27588F6AA5", "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5",
+          "{F7CB4349-BF83-4D4E-B881-5E27588F6AAG}", "{F7CB4349BBF83-4D4E-B881-5E27588F6AA5}"}) {
         EXPECT_EQ(com::parseGuid(bad), std::nullopt) << bad;
     }
 }

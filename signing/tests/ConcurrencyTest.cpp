@@ -18,7 +18,8 @@ protected:
     static int failuresOfARound(Iversign *versign, int thread, int round)
     {
         const TestKeys &keys = TestKeys::get();
-        const QString text = QStringLiteral("hilo %1 vuelta %2 \u00F1\u20AC").arg(thread).arg(round);
+        const QString text =
+            QStringLiteral("hilo %1 vuelta %2 \u00F1\u20AC").arg(thread).arg(round);
         const QString privateKey = round % 2 ? keys.ecPrivate : keys.rsaPrivate;
         const QString publicKey = round % 2 ? keys.ecPublic : keys.rsaPublic;
         const QString signature = sign(versign, text, privateKey);
@@ -29,8 +30,7 @@ protected:
         return failures;
     }
 
-    template<class Body>
-    static void runThreads(Body body)
+    template <class Body> static void runThreads(Body body)
     {
         std::vector<std::thread> threads;
         for (int t = 0; t < Threads; ++t)
@@ -65,8 +65,8 @@ TEST_F(Concurrency, ManyThreadsEachCreatingItsOwnObjects)
             com::ComPtr<com::IClassFactory> factory;
             com::ComPtr<Iversign> versign;
             if (lib().getClassObject(lacrum::CLSID_versign, com::IClassFactory::Iid,
-                                     factory.put()) != com::S_OK
-                || factory->CreateInstance(nullptr, Iversign::Iid, versign.put()) != com::S_OK) {
+                                     factory.put()) != com::S_OK ||
+                factory->CreateInstance(nullptr, Iversign::Iid, versign.put()) != com::S_OK) {
                 ++failures;
                 continue;
             }

@@ -7,7 +7,8 @@ namespace {
 using lacrum::Iversign;
 
 class Frame : public LacrumTest
-{};
+{
+};
 
 constexpr com::GUID OtherGuid{0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
@@ -34,8 +35,7 @@ TEST_F(Frame, HandsOutItsFactoryForItsClassOnly)
               com::CLASS_E_NOAGGREGATION);
     EXPECT_FALSE(aggregated);
     com::ComPtr<com::IClassFactory> notAnObjectInterface;
-    EXPECT_EQ(factory->CreateInstance(nullptr, com::IClassFactory::Iid,
-                                      notAnObjectInterface.put()),
+    EXPECT_EQ(factory->CreateInstance(nullptr, com::IClassFactory::Iid, notAnObjectInterface.put()),
               com::E_NOINTERFACE);
     EXPECT_FALSE(notAnObjectInterface);
 }
@@ -44,7 +44,8 @@ TEST_F(Frame, AnswersItsInterfaces)
 {
     const com::ComPtr<Iversign> versign = newVersign();
     ASSERT_TRUE(versign);
-    struct Case {
+    struct Case
+    {
         const char *what;
         com::IID iid;
         com::HRESULT answer;
@@ -96,7 +97,8 @@ TEST_F(Frame, NamesGiveTheDispatchIdentifiersOfTheTypeLibrary)
     const com::ComPtr<Iversign> versign = newVersign();
     ASSERT_TRUE(versign);
     constexpr com::DISPID U = com::DISPID_UNKNOWN;
-    struct Case {
+    struct Case
+    {
         std::vector<const char16_t *> names;
         com::HRESULT answer;
         std::vector<com::DISPID> ids;
@@ -105,7 +107,9 @@ TEST_F(Frame, NamesGiveTheDispatchIdentifiersOfTheTypeLibrary)
         {{u"VerifySign"}, com::S_OK, {1}},
         {{u"Sign"}, com::S_OK, {2}},
         {{u"verifysign"}, com::S_OK, {1}},
-        {{u"VerifySign", u"text", u"signedtext", u"keyfile", u"salida"}, com::S_OK, {1, 0, 1, 2, 3}},
+        {{u"VerifySign", u"text", u"signedtext", u"keyfile", u"salida"},
+         com::S_OK,
+         {1, 0, 1, 2, 3}},
         {{u"Sign", u"text", u"keyfile", u"salida"}, com::S_OK, {2, 0, 1, 2}},
         {{u"Sign", u"SALIDA"}, com::S_OK, {2, 2}},
         {{u"Sign", u"signedtext", u"text"}, com::DISP_E_UNKNOWNNAME, {2, U, 0}},

@@ -15,8 +15,7 @@ std::u16string_view units(const QString &text)
     return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
 }
 
-template<class F>
-F entry(void *handle, const char *name)
+template <class F> F entry(void *handle, const char *name)
 {
     auto *function = reinterpret_cast<F>(dlsym(handle, name));
     if (!function) {
@@ -64,12 +63,15 @@ const TestKeys &TestKeys::get()
     static QTemporaryDir dir;
     static const TestKeys keys = [] {
         const auto path = [](const char *name) { return dir.filePath(QLatin1String(name)); };
-        TestKeys k{path("rsa.pem"), path("rsa.pub.pem"), path("ec.pem"),
+        TestKeys k{path("rsa.pem"),    path("rsa.pub.pem"),   path("ec.pem"),
                    path("ec.pub.pem"), path("other.pub.pem"), path("protected.pem")};
         const QString other = path("other.pem");
-        const QStringList rsa = {QStringLiteral("genpkey"), QStringLiteral("-algorithm"),
-                                 QStringLiteral("RSA"), QStringLiteral("-pkeyopt"),
-                                 QStringLiteral("rsa_keygen_bits:2048"), QStringLiteral("-out")};
+        const QStringList rsa = {QStringLiteral("genpkey"),
+                                 QStringLiteral("-algorithm"),
+                                 QStringLiteral("RSA"),
+                                 QStringLiteral("-pkeyopt"),
+                                 QStringLiteral("rsa_keygen_bits:2048"),
+                                 QStringLiteral("-out")};
         const QList<QStringList> steps = {
             rsa + QStringList{k.rsaPrivate},
             {QStringLiteral("pkey"), QStringLiteral("-in"), k.rsaPrivate, QStringLiteral("-pubout"),

@@ -40,7 +40,8 @@ TEST_F(Registration, WritesTheEntriesOfTheClassAndTheTypeLibrary)
 {
     ASSERT_EQ(lib().registerServer(), com::S_OK);
     const com::ComponentRegistry registry = load();
-    struct Entry {
+    struct Entry
+    {
         std::string key;
         std::string name;
         std::string value;
@@ -108,17 +109,21 @@ TEST_F(Registration, UnregisteringRemovesEverythingButTheTopKeys)
     ASSERT_EQ(lib().registerServer(), com::S_OK);
     ASSERT_EQ(lib().unregisterServer(), com::S_OK);
     const std::vector<std::string> left = load().keys();
-    EXPECT_EQ(left, (std::vector<std::string>{"CLSID",
-                                              "CLSID\\{00000000-1111-2222-3333-444444444444}",
-                                              "Interface", "TypeLib"}));
-    // Nothing left to remove is no failure.
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"CLSID", "CLSID\\{00000000-1111-2222-3333-444444444444}",
+                                        "Interface", "TypeLib"}));
+    // Nothing left to remove is no failure, and no registry is made for it.
     EXPECT_EQ(lib().unregisterServer(), com::S_OK);
     EXPECT_EQ(load().keys(), left);
+    qputenv("ZEL_COMPONENTS", QFile::encodeName(tempPath(QStringLiteral("none.ini"))));
+    EXPECT_EQ(lib().unregisterServer(), com::S_OK);
+    EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("none.ini"))));
 }
 
 TEST_F(Registration, FailsWhenTheRegistryCannotBeWritten)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString registry;
     };
@@ -132,11 +137,11 @@ TEST_F(Registration, FailsWhenTheRegistryCannotBeWritten)
         SCOPED_TRACE(c.what);
         qputenv("ZEL_COMPONENTS", QFile::encodeName(c.registry));
         EXPECT_FALSE(com::succeeded(lib().registerServer()));
-        EXPECT_FALSE(com::succeeded(lib().unregisterServer()));
     }
-    EXPECT_TRUE(QFileInfo(tempPath(QStringLiteral("folder.ini"))).isDir());
-    EXPECT_EQ(QDir(tempPath(QStringLiteral("folder.ini"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList());
+    EXPECT_FALSE(com::succeeded(lib().unregisterServer())) << "a registry that cannot be read";
+    const QDir folder(tempPath(QStringLiteral("folder.ini")));
+    EXPECT_TRUE(folder.exists());
+    EXPECT_TRUE(folder.isEmpty());
 }
 
 TEST_F(Registration, DefaultRegistryIsInTheUsersConfigFolder)

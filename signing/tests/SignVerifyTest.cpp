@@ -40,14 +40,15 @@ protected:
     com::ComPtr<Iversign> m_versign;
 };
 
-const QString Token = QStringLiteral(
-    "<tokenZel><cuit>20123456786</cuit><cuil>20123456786</cuil><tage>D</tage>"
-    "<tipoTarjeta>T</tipoTarjeta></tokenZel>");
+const QString Token =
+    QStringLiteral("<tokenZel><cuit>20123456786</cuit><cuil>20123456786</cuil><tage>D</tage>"
+                   "<tipoTarjeta>T</tipoTarjeta></tokenZel>");
 
 TEST_F(SignVerify, SignatureVerifiesUnderTheMatchingKeyOnly)
 {
     const TestKeys &keys = TestKeys::get();
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString privateKey;
         QString publicKey;
@@ -109,7 +110,8 @@ TEST_F(SignVerify, InteroperatesWithTheOpensslTool)
 TEST_F(SignVerify, SignsTheCodePageFormOfTheTextUpToItsFirstNul)
 {
     const TestKeys &keys = TestKeys::get();
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString signedText;
         QString sameBytes;
@@ -191,7 +193,8 @@ TEST_F(SignVerify, VerifyRefusesBadInputsWithTheirLogLines)
     const QString largest = QString::fromLatin1(QByteArray(3072, 'x').toBase64());
     const QString oversize = QString::fromLatin1(QByteArray(3073, 'x').toBase64());
 
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString signature;
         QString keyFile;
@@ -203,8 +206,10 @@ TEST_F(SignVerify, VerifyRefusesBadInputsWithTheirLogLines)
         {"empty key file name", good, QString(), {noFile}},
         {"private key where the public one belongs", good, keys.rsaPrivate, {noPublicKey}},
         {"file without a key", good, tempPath(QStringLiteral("notpem.pem")), {noPublicKey}},
-        {"key read even when the signature is refused", QStringLiteral("@@@@"),
-         tempPath(QStringLiteral("missing.pem")), {noFile}},
+        {"key read even when the signature is refused",
+         QStringLiteral("@@@@"),
+         tempPath(QStringLiteral("missing.pem")),
+         {noFile}},
         {"empty signature", QString(), keys.rsaPublic, {}},
         {"not Base64", QStringLiteral("****"), keys.rsaPublic, {}},
         {"Base64 with a line break", good.left(64) + u'\n' + good.mid(64), keys.rsaPublic, {}},
@@ -227,10 +232,12 @@ TEST_F(SignVerify, SignRefusesBadKeysWithTheirLogLines)
     const TestKeys &keys = TestKeys::get();
     QDir().mkpath(tempPath(QStringLiteral("folder.pem")));
     writeFile(QStringLiteral("notpem.pem"), "just some text\n");
-    const QString unreadable = QStringLiteral(">> ERROR 2.- No puedo leer el archivo de la clave privada");
+    const QString unreadable =
+        QStringLiteral(">> ERROR 2.- No puedo leer el archivo de la clave privada");
     const QString noPrivateKey = QStringLiteral(
         ">> ERROR 3.- No puedo obtener la clave privada del archivo (aunque lo puede abrir)");
-    struct Case {
+    struct Case
+    {
         const char *what;
         QString keyFile;
         QString log;

@@ -37,7 +37,10 @@ inline constexpr HRESULT SELFREG_E_CLASS = static_cast<HRESULT>(0x80040201);
 
 inline constexpr DISPID DISPID_UNKNOWN = -1;
 
-constexpr bool succeeded(HRESULT hr) { return hr >= 0; }
+constexpr bool succeeded(HRESULT hr)
+{
+    return hr >= 0;
+}
 
 struct GUID
 {
@@ -56,9 +59,9 @@ inline std::string toString(const GUID &guid)
 {
     char text[39];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  unsigned(guid.data1), unsigned(guid.data2), unsigned(guid.data3),
-                  guid.data4[0], guid.data4[1], guid.data4[2], guid.data4[3], guid.data4[4],
-                  guid.data4[5], guid.data4[6], guid.data4[7]);
+                  unsigned(guid.data1), unsigned(guid.data2), unsigned(guid.data3), guid.data4[0],
+                  guid.data4[1], guid.data4[2], guid.data4[3], guid.data4[4], guid.data4[5],
+                  guid.data4[6], guid.data4[7]);
     return text;
 }
 
@@ -93,8 +96,8 @@ inline std::optional<GUID> parseGuid(std::string_view text)
         ++nibbles;
     }
     GUID guid{};
-    guid.data1 = std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16
-                 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+    guid.data1 = std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
+                 std::uint32_t(bytes[2]) << 8 | bytes[3];
     guid.data2 = std::uint16_t(bytes[4] << 8 | bytes[5]);
     guid.data3 = std::uint16_t(bytes[6] << 8 | bytes[7]);
     std::memcpy(guid.data4, bytes + 8, 8);
@@ -139,8 +142,7 @@ inline std::uint32_t SysStringLen(const char16_t *text)
     if (!text)
         return 0;
     std::uint32_t bytes;
-    std::memcpy(&bytes, reinterpret_cast<const unsigned char *>(text) - sizeof bytes,
-                sizeof bytes);
+    std::memcpy(&bytes, reinterpret_cast<const unsigned char *>(text) - sizeof bytes, sizeof bytes);
     return bytes / sizeof(char16_t);
 }
 
@@ -202,8 +204,7 @@ public:
     // names[0] is a member, the rest its parameters; ids gets their identifiers (a
     // parameter's is its position). An unknown name gets DISPID_UNKNOWN and the call
     // answers DISP_E_UNKNOWNNAME. Names compare without regard to case.
-    virtual HRESULT GetIDsOfNames(const char16_t *const *names, unsigned count,
-                                  DISPID *ids) = 0;
+    virtual HRESULT GetIDsOfNames(const char16_t *const *names, unsigned count, DISPID *ids) = 0;
 
 protected:
     ~IDispatch() = default;
@@ -212,8 +213,8 @@ protected:
 class ISupportErrorInfo : public IUnknown
 {
 public:
-    static constexpr IID Iid{0xDF0B3D60, 0x548F, 0x101B,
-                             {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xA3, 0xA0}};
+    static constexpr IID Iid{
+        0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xA3, 0xA0}};
 
     virtual HRESULT InterfaceSupportsErrorInfo(const IID &iid) = 0;
 
@@ -222,8 +223,7 @@ protected:
 };
 
 // Holds one reference to an interface and releases it.
-template<class I>
-class ComPtr
+template <class I> class ComPtr
 {
 public:
     ComPtr() = default;
@@ -272,18 +272,18 @@ using DllUnregisterServerFn = HRESULT (*)();
 // The signing library: one class, versign, behind the interface Iversign.
 namespace lacrum {
 
-inline constexpr com::GUID LIBID_LACRUMLib{0x6890F780, 0xEAD4, 0x493B,
-                                           {0xA4, 0x09, 0x1C, 0x49, 0xEB, 0xDB, 0xA9, 0x53}};
-inline constexpr com::CLSID CLSID_versign{0xF7CB4349, 0xBF83, 0x4D4E,
-                                          {0xB8, 0x81, 0x5E, 0x27, 0x58, 0x8F, 0x6A, 0xA5}};
+inline constexpr com::GUID LIBID_LACRUMLib{
+    0x6890F780, 0xEAD4, 0x493B, {0xA4, 0x09, 0x1C, 0x49, 0xEB, 0xDB, 0xA9, 0x53}};
+inline constexpr com::CLSID CLSID_versign{
+    0xF7CB4349, 0xBF83, 0x4D4E, {0xB8, 0x81, 0x5E, 0x27, 0x58, 0x8F, 0x6A, 0xA5}};
 inline constexpr std::string_view ProgId = "Lacrum.versign.1";
 inline constexpr std::string_view VersionIndependentProgId = "Lacrum.versign";
 
 class Iversign : public com::IDispatch
 {
 public:
-    static constexpr com::IID Iid{0x28C41091, 0x9661, 0x4D8B,
-                                  {0xA3, 0x9B, 0x28, 0x0C, 0x5B, 0xCB, 0xEF, 0xF0}};
+    static constexpr com::IID Iid{
+        0x28C41091, 0x9661, 0x4D8B, {0xA3, 0x9B, 0x28, 0x0C, 0x5B, 0xCB, 0xEF, 0xF0}};
 
     // salida := 1 when signedtext (Base64) is a valid signature of text under the public
     // key in the PEM file keyfile, else 0. Always S_OK (E_POINTER without salida).
