@@ -58,4 +58,9 @@ com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, voi
     return factory->CreateInstance(nullptr, iid, object);
 }
 
+com::HRESULT createObject(const com::CLSID &clsid, const com::IID &iid, void **object)
+{
+    return createObject(QString::fromStdString(com::toString(clsid)), iid, object);
+}
+
 } // namespace Components

@@ -15,10 +15,11 @@ namespace Components {
 // not registered), CO_E_DLLNOTFOUND (library cannot be loaded), CO_E_ERRORINDLL (no
 // DllGetClassObject in it) or what the library's class factory answered.
 com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, void **object);
+com::HRESULT createObject(const com::CLSID &clsid, const com::IID &iid, void **object);
 
 // The same for interface I; empty on failure, with the answer in *result when asked.
-template <class I>
-com::ComPtr<I> create(const QString &classOrProgId, com::HRESULT *result = nullptr)
+template <class I, class Name>
+com::ComPtr<I> create(const Name &classOrProgId, com::HRESULT *result = nullptr)
 {
     com::ComPtr<I> object;
     const com::HRESULT hr = createObject(classOrProgId, I::Iid, object.put());

@@ -49,6 +49,9 @@ TEST_F(ComponentFactory, CreatesTheClassByEitherProgIdOrItsClsid)
         const QString signature = sign(versign.get(), QStringLiteral("abc"), keys.ecPrivate);
         EXPECT_EQ(verifySign(versign.get(), QStringLiteral("abc"), signature, keys.ecPublic), 1);
     }
+    com::HRESULT result = com::E_FAIL;
+    EXPECT_TRUE(Components::create<Iversign>(lacrum::CLSID_versign, &result));
+    EXPECT_EQ(result, com::S_OK);
     EXPECT_EQ(lib().canUnloadNow(), com::S_OK);
 }
 
