@@ -1,0 +1,181 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CDataBase;
+class RecordsetFilter;
+
+// Column types as ADO numbers them: callers compare and pass these numbers.
+namespace AdType {
+enum : int {
+    SmallInt = 2,
+    Integer = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    BSTR = 8,
+    Boolean = 11,
+    Decimal = 14,
+    TinyInt = 16,
+    BigInt = 20,
+    Char = 129,
+    WChar = 130,
+    Numeric = 131,
+    DBDate = 133,
+    DBTime = 134,
+    DBTimeStamp = 135,
+    VarChar = 200,
+    LongVarChar = 201,
+    VarWChar = 202,
+    LongVarWChar = 203,
+};
+}
+
+struct FieldInfo
+{
+    QString name;
+    int type = AdType::VarChar;
+    int definedSize = 0; // characters for texts; 0 when unknown or unlimited
+};
+
+class Recordset;
+
+// One field of the current row, as the Parts' code reads it: rs.field("CDDTETA").value().
+class Field
+{
+public:
+    Field(const Recordset *rs, int index) : m_rs(rs), m_index(index) {}
+    Value value() const;
+    const QString &name() const;
+    int type() const;
+    int definedSize() const;
+    operator Value() const { return value(); }
+
+private:
+    const Recordset *m_rs;
+    int m_index;
+};
+
+// A client-side record set, fetched whole, with the ADO behaviour the program relies on:
+// navigation, filter, find, bookmarks, pending changes written back by updateBatch() in one
+// transaction, saving to a file. A fabricated record set (fields appended, then open()) has no
+// connection: its updateBatch() accepts the pending changes in memory.
+class Recordset
+{
+public:
+    enum class Status { Unmodified, New, Modified, Deleted };
+    enum FilterGroup { FilterNone = 0, FilterPendingRecords = 1, FilterAffectedRecords = 2,
+                       FilterFetchedRecords = 3 };
+    enum class Direction { Forward, Backward };
+    using Bookmark = int;
+
+    Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+    Recordset(Recordset &&) noexcept;
+    Recordset &operator=(Recordset &&) noexcept;
+    ~Recordset();
+
+    // Fabrication: append fields, then open().
+    void appendField(const QString &name, int type, int definedSize = 0);
+    void open();
+    bool isOpen() const { return m_open; }
+    void close();
+
+    // Fields.
+    int fieldCount() const { return int(m_fields.size()); }
+    const FieldInfo &fieldInfo(int index) const;
+    int fieldIndex(const QString &name) const; // -1 when missing; any letter case
+    Field field(const QString &name) const;
+    Field field(int index) const;
+    Value value(const QString &name) const;
+    Value value(int index) const;
+    void setValue(const QString &name, const Value &value);
+    void setValue(int index, const Value &value);
+
+    // Navigation over the rows visible under the filter.
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int recordCount() const;
+    int absolutePosition() const; // 1-based; 0 at BOF or EOF
+
+    // Filter: ADO criteria ("CTPT = 'TABON' AND APTR > 1", LIKE with * or %, NULL, #dates#),
+    // or a filter group. Setting a filter moves to the first visible row.
+    void setFilter(const QString &criteria);
+    void setFilter(FilterGroup group);
+    QString filter() const { return m_filterText; }
+
+    // Searches from the current row (or from `start`) for a row meeting the criteria; stops
+    // on it, or at EOF (forward) / BOF (backward) when none does.
+    void find(const QString &criteria, int skipRecords = 0, Direction direction = Direction::Forward);
+    void find(const QString &criteria, int skipRecords, Direction direction, Bookmark start);
+
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark bookmark);
+
+    // Changes.
+    void addNew();
+    void update(); // ends the edit of the current row; the change stays pending
+    void deleteCurrent();
+    void cancelUpdate();
+    void cancelBatch();
+    void updateBatch();
+    Status status() const;
+    bool hasPendingChanges() const;
+
+    // Saving: a file of our own format (JSON), reopened disconnected with its pending changes.
+    void save(const QString &path) const;
+    static Recordset openFile(const QString &path);
+
+private:
+    friend class CDataBase;
+    friend class Field;
+    friend class RecordsetFilter;
+
+    struct Row
+    {
+        QList<Value> values;
+        QList<Value> original; // as fetched; empty for rows never stored
+        Status status = Status::Unmodified;
+    };
+
+    void requireCurrent(const char *operation) const;
+    const Row &currentRow() const;
+    Row &currentRow();
+    void rebuildView();
+    void rebuildView(int keepRow);
+    void beginEdit();
+    void endEdit();
+    bool rowVisible(int rowIndex) const;
+
+    QList<FieldInfo> m_fields;
+    QHash<QString, int> m_index; // lower-case name -> position
+    QList<Row> m_rows;
+    QList<int> m_view; // rows visible under the filter, in order
+    int m_pos = -1;    // index into m_view; -1 BOF, m_view.size() EOF
+    bool m_open = false;
+    bool m_onDeleted = false;
+
+    // The edit in progress on the current row (undone by cancelUpdate).
+    int m_editRow = -1;
+    std::optional<Row> m_editSnapshot;
+
+    QString m_filterText;
+    FilterGroup m_filterGroup = FilterNone;
+    std::shared_ptr<RecordsetFilter> m_filter;
+
+    // Where updateBatch() writes: the one base table of the query, on this database.
+    CDataBase *m_db = nullptr;
+    QString m_baseTable;
+};
