@@ -1,11 +1,10 @@
 #include "CatAyuda.h"
 
-#include "ZelError.h"
-
 #include "CDataBase.h"
 #include "Entrel.h"
 #include "Globals.h"
 #include "StringTable.h"
+#include "ZelError.h"
 
 #include <QRegularExpression>
 

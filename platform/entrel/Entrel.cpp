@@ -244,6 +244,7 @@ std::optional<EntrelRows> Entrel::fetchList()
         rows.rows = std::exchange(m_ownRows, {});
     else
         return std::nullopt;
+    rows.countColumns();
     rows.columns = request.columns;
     rows.codeColumn = request.codeColumn;
     rows.descColumn = request.descColumn;

@@ -116,12 +116,12 @@ protected:
 
 } // namespace
 
-int EntrelRows::columnCount() const
+void EntrelRows::countColumns()
 {
     int n = int(fieldNames.size());
     for (const QStringList &row : rows)
         n = qMax(n, int(row.size()));
-    return n;
+    m_columnCount = n;
 }
 
 int EntrelRows::findCode(const QString &code) const
@@ -187,6 +187,7 @@ EntrelRows EntrelQuery::run(const QSqlDatabase &connection, const QString &sql,
     }
     if (query.lastError().isValid())
         throw ZelError(ZelError::UnexpectedNumber, query.lastError().text(), source);
+    out.countColumns();
     return out;
 }
 

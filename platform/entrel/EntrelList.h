@@ -44,12 +44,17 @@ struct EntrelRows
     int codeColumn = 1;
     int descColumn = 0;
 
-    int columnCount() const;
+    // Counts the columns once the rows are in: the widest of the names and the rows.
+    void countColumns();
+    int columnCount() const { return m_columnCount; }
     // The row whose code equals the text (blanks around either ignored, any letter case);
     // -1 when none does.
     int findCode(const QString &code) const;
     QString code(int row) const;
     QString description(int row) const;
+
+private:
+    int m_columnCount = 0;
 };
 
 namespace EntrelQuery {
