@@ -40,10 +40,9 @@ const QString &identifier(const QString &name)
 QString condition(const QString &column, const QString &comparison, const QString &value,
                   QList<Value> &params)
 {
-    static const QStringList operators = {QStringLiteral("="),  QStringLiteral("<>"),
-                                          QStringLiteral("!="), QStringLiteral("<"),
-                                          QStringLiteral(">"),  QStringLiteral("<="),
-                                          QStringLiteral(">="), QStringLiteral("LIKE")};
+    static const QStringList operators = {
+        QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<"),
+        QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("LIKE")};
     const QString op = comparison.trimmed().toUpper();
     if (!operators.contains(op))
         throw invalidArgument();
@@ -136,13 +135,12 @@ bool ValidaRefCatalogo(const QString &table, const QString &codeColumn, const QS
         QList<Value> params{Value(codeValue)};
         const QString from = db.DBDate(date);
         const QString to = db.DBDate(date);
-        const QString sql = QStringLiteral("SELECT * FROM ") + identifier(table) +
-                            QStringLiteral(" WHERE ") + identifier(codeColumn) +
-                            QStringLiteral(" = ? AND ") + identifier(validFrom) +
-                            QStringLiteral(" <= ") + from + QStringLiteral(" AND ") +
-                            identifier(validTo) + QStringLiteral(" > ") + to +
-                            QStringLiteral(" AND ") +
-                            condition(conditionColumn, comparison, value, params);
+        const QString sql =
+            QStringLiteral("SELECT * FROM ") + identifier(table) + QStringLiteral(" WHERE ") +
+            identifier(codeColumn) + QStringLiteral(" = ? AND ") + identifier(validFrom) +
+            QStringLiteral(" <= ") + from + QStringLiteral(" AND ") + identifier(validTo) +
+            QStringLiteral(" > ") + to + QStringLiteral(" AND ") +
+            condition(conditionColumn, comparison, value, params);
         return db.GetRs(sql, params, rs);
     });
 }

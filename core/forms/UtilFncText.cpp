@@ -31,7 +31,7 @@ QString LimpiaTexto(QString &text)
         char16_t from;
         const char16_t *to;
     } replacements[] = {
-        {u'\'', u"\""}, {u'`', u"\""},    {u'\u00B0', u"."}, {u'\u00BA', u"."},
+        {u'\'', u"\""},    {u'`', u"\""},     {u'\u00B0', u"."}, {u'\u00BA', u"."},
         {u'\u00B1', u"+"}, {u'\u00B2', u"2"}, {u'\u00C8', u"E"}, {u'\u00CB', u"E"},
         {u'\u00CA', u"E"}, {u'\u00C9', u"E"},
     };
@@ -53,8 +53,7 @@ qint16 toInteger16(const QString &text)
 
 } // namespace
 
-bool BuscaEnColeccion(QString &text, const QStringList &collection, qint32 length,
-                      qint32 &start)
+bool BuscaEnColeccion(QString &text, const QStringList &collection, qint32 length, qint32 &start)
 {
     bool found = false;
     if (length == 0) {

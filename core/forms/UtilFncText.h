@@ -20,7 +20,6 @@ QString LimpiaTexto(QString &text);
 // text becomes that entry. False, with text and start unchanged, when nothing matched. A
 // prefix or text that is no number raises a type mismatch (13), one beyond 16 bits an
 // overflow (6).
-bool BuscaEnColeccion(QString &text, const QStringList &collection, qint32 length,
-                      qint32 &start);
+bool BuscaEnColeccion(QString &text, const QStringList &collection, qint32 length, qint32 &start);
 
 } // namespace UtilFnc

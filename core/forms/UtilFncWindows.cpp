@@ -64,8 +64,8 @@ void OrdenaListView(QTreeView *listView, qint16 column)
 {
     QHeaderView *header = listView->header();
     // A list never sorted counts as ascending, so its first sort is descending.
-    const bool wasAscending = !listView->isSortingEnabled() ||
-                              header->sortIndicatorOrder() == Qt::AscendingOrder;
+    const bool wasAscending =
+        !listView->isSortingEnabled() || header->sortIndicatorOrder() == Qt::AscendingOrder;
     const Qt::SortOrder order = wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
     header->setSortIndicator(column - 1, order);
     listView->setSortingEnabled(true);

@@ -29,8 +29,7 @@ class EntrelValidator : public QValidator
 public:
     EntrelValidator(std::function<EntrelMask::Settings()> settings, std::function<int()> limit,
                     QLineEdit *edit)
-        : QValidator(edit), m_settings(std::move(settings)), m_limit(std::move(limit)),
-          m_edit(edit)
+        : QValidator(edit), m_settings(std::move(settings)), m_limit(std::move(limit))
     {
     }
 
@@ -50,7 +49,6 @@ public:
 private:
     std::function<EntrelMask::Settings()> m_settings;
     std::function<int()> m_limit;
-    QLineEdit *m_edit;
     int m_previousLength = 0;
 };
 
@@ -431,8 +429,8 @@ void Entrel::pressButton()
                     m_edit->setFocus(Qt::OtherFocusReason);
                 });
             }
-            const ::Value current = EntrelMask::valueOf(EntrelMask::Settings{EntrelMask::Date},
-                                                        text());
+            const ::Value current =
+                EntrelMask::valueOf(EntrelMask::Settings{EntrelMask::Date}, text());
             m_calendar->open(current.isEmpty() ? QDate() : current.toDateTime().date(), m_edit);
             return;
         }
@@ -469,8 +467,7 @@ void Entrel::takeRow(int row)
 bool Entrel::handleKey(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_F4 ||
-        (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+    if (key == Qt::Key_F4 || (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
         pressButton();
         return true;
     }

@@ -15,8 +15,9 @@ class QToolButton;
 // look-up button with a help list or a date picker, and the validation that runs when the
 // user leaves the field.
 //
-// Members, by the names the forms use (Qt properties carry exactly these names, so a loop
-// can reach them by name; the C++ accessors follow Qt's style):
+// Members, by the names the forms use (all but Value and the two object members are also Qt
+// properties of exactly these names, so that code can reach them by name; the C++ accessors
+// follow Qt's style):
 //
 //   Text            text()/setText()            the text shown
 //   Value           value()/setValue()          the typed value (see "Masks")
@@ -92,6 +93,7 @@ class QToolButton;
 // and its description into DescControl. A request answered with neither query nor rows
 // raises ButtonClick instead. The rows added with AddItem are dropped before each request.
 // Codes match without regard to letter case or surrounding blanks, as the database compares.
+// A code column index outside the rows takes the first column.
 //
 // Use: 0 and 1 show a pale yellow field; 3 is read only (reached by mouse, skipped by Tab);
 // 4 is disabled.
@@ -132,8 +134,13 @@ class Entrel : public QWidget
     Q_PROPERTY(int Prop7D READ selLength WRITE setSelLength)
 
 public:
-    enum Use { UseMandatory = 0, UseMandatoryAmount = 1, UseOptional = 2, UseShown = 3,
-               UseNotApplicable = 4 };
+    enum Use {
+        UseMandatory = 0,
+        UseMandatoryAmount = 1,
+        UseOptional = 2,
+        UseShown = 3,
+        UseNotApplicable = 4
+    };
     enum ListKind { ListNone = 0, ListCodes = 1, ListOwnRows = 2, ListDate = 3, ListSearch = 4 };
 
     using ListColumn = EntrelColumn;

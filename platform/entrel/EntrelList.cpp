@@ -78,8 +78,7 @@ public:
         if (role == Qt::DisplayRole) {
             if (column && !column->header.isEmpty())
                 return column->header;
-            return section < m_rows->fieldNames.size() ? m_rows->fieldNames.at(section)
-                                                       : QString();
+            return section < m_rows->fieldNames.size() ? m_rows->fieldNames.at(section) : QString();
         }
         if (role == Qt::ToolTipRole && column)
             return column->description.isEmpty() ? column->header : column->description;
@@ -255,9 +254,8 @@ void EntrelPopup::open(EntrelRows rows, int nColumns, int sortColumn, const QStr
         }
     }
     // Without a sort column the rows keep the order the query gave them.
-    m_view->header()->setSortIndicator(sortColumn > 0 && sortColumn <= columns ? sortColumn - 1
-                                                                               : -1,
-                                       Qt::AscendingOrder);
+    m_view->header()->setSortIndicator(
+        sortColumn > 0 && sortColumn <= columns ? sortColumn - 1 : -1, Qt::AscendingOrder);
     m_view->setSortingEnabled(true);
 
     int current = -1;
@@ -277,9 +275,8 @@ void EntrelPopup::open(EntrelRows rows, int nColumns, int sortColumn, const QStr
     const int rowHeight = qMax(m_view->sizeHintForRow(0), m_view->fontMetrics().height() + 4);
     const int shownRows = qBound(1, int(m_rows.rows.size()), VisibleRows);
     const int frame = 2 * frameWidth() + 2 * m_view->frameWidth();
-    const int scroll = m_rows.rows.size() > VisibleRows
-                           ? m_view->verticalScrollBar()->sizeHint().width()
-                           : 0;
+    const int scroll =
+        m_rows.rows.size() > VisibleRows ? m_view->verticalScrollBar()->sizeHint().width() : 0;
     resize(qMax(anchor->width(), width + scroll + frame),
            m_view->header()->sizeHint().height() + shownRows * rowHeight + frame);
     placeBelow(this, anchor);

@@ -109,8 +109,8 @@ QValidator::State check(const Settings &s, QString &input)
         return QValidator::Acceptable;
     }
     if (s.kind == Date) {
-        static const QRegularExpression re(
-            QStringLiteral("^(\\d{0,8}|\\d{1,2}/|\\d{1,2}/\\d{1,2}/?|\\d{1,2}/\\d{1,2}/\\d{1,4})$"));
+        static const QRegularExpression re(QStringLiteral(
+            "^(\\d{0,8}|\\d{1,2}/|\\d{1,2}/\\d{1,2}/?|\\d{1,2}/\\d{1,2}/\\d{1,4})$"));
         return re.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
     }
     return QValidator::Acceptable;

@@ -13,14 +13,14 @@
 namespace EntrelMask {
 
 enum Kind : int {
-    Text = 0,         // free text
-    Whole = 1,        // whole number of at most NIntegers digits
-    WholeAlt = 2,     // the same as Whole
-    WholeDigits = 3,  // whole number, digits only (never signed)
-    NumberQty = 4,    // the same as Number
-    Date = 5,         // dd/mm/yyyy
-    NumberPlain = 6,  // number with decimals, no thousands separators
-    Number = 7,       // number with NIntegers/NDecimals digits, "#.##0,00" form
+    Text = 0,        // free text
+    Whole = 1,       // whole number of at most NIntegers digits
+    WholeAlt = 2,    // the same as Whole
+    WholeDigits = 3, // whole number, digits only (never signed)
+    NumberQty = 4,   // the same as Number
+    Date = 5,        // dd/mm/yyyy
+    NumberPlain = 6, // number with decimals, no thousands separators
+    Number = 7,      // number with NIntegers/NDecimals digits, "#.##0,00" form
 };
 
 // What the mask rules need to know of a field.

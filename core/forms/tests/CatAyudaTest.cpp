@@ -142,11 +142,10 @@ TEST_P(CatAyudaTest, ArmaListaCatalogoFiltroBindsTheComparisonValue)
     QString value = QStringLiteral("'S'");
     QObject::connect(field, &Entrel::ListRequest, field, [&](EntrelListRequest &r) {
         QString date = db().OperDate();
-        CatAyuda::ArmaListaCatalogoFiltro(*field, QStringLiteral("TAX"), QStringLiteral("ctax"),
-                                          QStringLiteral("ltaxabr"), date,
-                                          QStringLiteral("dtaxeff"), QStringLiteral("dtaxfin"),
-                                          QStringLiteral("BTAXCON"), QStringLiteral("="), value,
-                                          r, 800, 2000, 1, 0);
+        CatAyuda::ArmaListaCatalogoFiltro(
+            *field, QStringLiteral("TAX"), QStringLiteral("ctax"), QStringLiteral("ltaxabr"), date,
+            QStringLiteral("dtaxeff"), QStringLiteral("dtaxfin"), QStringLiteral("BTAXCON"),
+            QStringLiteral("="), value, r, 800, 2000, 1, 0);
         seen = r;
     });
     EXPECT_EQ(listed(1), (QStringList{"010", "012"}));
@@ -160,11 +159,10 @@ TEST_P(CatAyudaTest, ArmaListaCatalogoFiltroBindsTheComparisonValue)
     QObject::disconnect(field, &Entrel::ListRequest, nullptr, nullptr);
     QObject::connect(field, &Entrel::ListRequest, field, [&](EntrelListRequest &r) {
         QString date = db().OperDate();
-        CatAyuda::ArmaListaCatalogoFiltro(*field, QStringLiteral("TAX"), QStringLiteral("ctax"),
-                                          QStringLiteral("ltaxabr"), date,
-                                          QStringLiteral("dtaxeff"), QStringLiteral("dtaxfin"),
-                                          QStringLiteral("ltaxabr"), QStringLiteral("="), value,
-                                          r, 800, 2000, 1, 0);
+        CatAyuda::ArmaListaCatalogoFiltro(
+            *field, QStringLiteral("TAX"), QStringLiteral("ctax"), QStringLiteral("ltaxabr"), date,
+            QStringLiteral("dtaxeff"), QStringLiteral("dtaxfin"), QStringLiteral("ltaxabr"),
+            QStringLiteral("="), value, r, 800, 2000, 1, 0);
     });
     EXPECT_EQ(listed(1), QStringList{"012"});
 }

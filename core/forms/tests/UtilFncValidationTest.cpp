@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 
-
 TEST_F(FormsTest, ValidaControlesChecksNothingWhenEveryFieldIsAccepted)
 {
     for (Entrel *f : fields)

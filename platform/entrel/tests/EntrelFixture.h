@@ -58,7 +58,10 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    static void type(Entrel *field, const QString &keys) { QTest::keyClicks(field->lineEdit(), keys); }
+    static void type(Entrel *field, const QString &keys)
+    {
+        QTest::keyClicks(field->lineEdit(), keys);
+    }
     static void key(Entrel *field, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(field->lineEdit(), k, m);

@@ -65,8 +65,7 @@ protected:
             r.codeColumn = 1;
             r.descColumn = 0;
             r.columns[1] = {QStringLiteral("Código"), 800, 0, QStringLiteral("Código de país")};
-            r.columns[0] = {QStringLiteral("Descripción"), 3000, 0,
-                            QStringLiteral("Descripción")};
+            r.columns[0] = {QStringLiteral("Descripción"), 3000, 0, QStringLiteral("Descripción")};
         });
     }
 

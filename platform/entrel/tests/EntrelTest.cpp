@@ -32,14 +32,13 @@ TEST_F(EntrelForm, TypingIntoMasks)
              f->setProp78(true);
          },
          "7", "7", "0007"},
-        {"date typed without slashes", [](Entrel *f) { f->setTypeMask(5); }, "01022024",
-         "01022024", "01/02/2024"},
+        {"date typed without slashes", [](Entrel *f) { f->setTypeMask(5); }, "01022024", "01022024",
+         "01/02/2024"},
         {"upper-case text", [](Entrel *f) { f->setUpperCase(true); }, "abc", "ABC", "ABC"},
         {"maximum length", [](Entrel *f) { f->setMaxLength(3); }, "ABCD", "ABC", "ABC"},
-        {"fixed length also limits typing", [](Entrel *f) { f->setFixedLength(2); }, "ABC",
-         "AB", "AB"},
-        {"Prop66 trims the blanks", [](Entrel *f) { f->setProp66(true); }, " AB ", " AB ",
+        {"fixed length also limits typing", [](Entrel *f) { f->setFixedLength(2); }, "ABC", "AB",
          "AB"},
+        {"Prop66 trims the blanks", [](Entrel *f) { f->setProp66(true); }, " AB ", " AB ", "AB"},
     };
     for (const Case &c : cases) {
         auto *field = new Entrel(window.get());
@@ -361,14 +360,26 @@ TEST_F(EntrelForm, Prop7CAnd7DSetTheSelection)
 TEST_F(EntrelForm, MembersAreReachableByTheirNames)
 {
     // The loops and the forms reach the field's members by name.
-    for (const char *name : {"Text", "IsTextOk", "TypeUse", "TypeMask", "NIntegers", "NDecimals",
-                             "MaxLength", "FixedLength", "NColumns", "ValidateWithList",
-                             "TypeOfList", "UpperCase", "ButtonVisible", "Alignment", "Negative",
-                             "Revalidate", "Tag", "Prop60", "Prop66", "Prop71", "Prop78",
-                             "Prop79", "Prop7C", "Prop7D"})
+    for (const char *name :
+         {"Text",          "IsTextOk",    "TypeUse",  "TypeMask",         "NIntegers",  "NDecimals",
+          "MaxLength",     "FixedLength", "NColumns", "ValidateWithList", "TypeOfList", "UpperCase",
+          "ButtonVisible", "Alignment",   "Negative", "Revalidate",       "Tag",        "Prop60",
+          "Prop66",        "Prop71",      "Prop78",   "Prop79",           "Prop7C",     "Prop7D"})
         EXPECT_TRUE(a->property(name).isValid()) << name;
     a->setProperty("Prop79", 4);
     EXPECT_EQ(a->typeOfList(), Entrel::ListSearch);
     a->setProperty("TypeUse", 3);
     EXPECT_EQ(a->typeUse(), 3);
+}
+
+TEST_F(EntrelForm, ATextTooLongFromTheProgramIsKeptAndMayBeShortened)
+{
+    a->setMaxLength(3);
+    a->setText(QStringLiteral("ABCDE"));
+    EXPECT_EQ(a->text(), QStringLiteral("ABCDE")) << "a stored value is never cut";
+    a->lineEdit()->end(false);
+    key(a, Qt::Key_Backspace);
+    EXPECT_EQ(a->text(), QStringLiteral("ABCD"));
+    type(a, QStringLiteral("X"));
+    EXPECT_EQ(a->text(), QStringLiteral("ABCD"));
 }
