@@ -177,8 +177,8 @@ Decimal Redondea(const Value &value, qint16 decimals)
     if (value.type() == Value::Type::Decimal) {
         // The correction factor 1 + 1E-16 is exactly 1 in double precision: left out.
         const Decimal f = Decimal::fromDouble(factor);
-        const Decimal half = value.toDecimal().sign() < 0 ? *Decimal::parseDot(u"-0.5")
-                                                          : *Decimal::parseDot(u"0.5");
+        const Decimal half = value.toDecimal().sign() < 0 ? *Decimal::parseDot(QStringLiteral("-0.5"))
+                                                          : *Decimal::parseDot(QStringLiteral("0.5"));
         const Decimal scaled = checkedDecimal(value.toDecimal() * f);
         return checkedDecimal((scaled + half).truncated() / f);
     }

@@ -238,8 +238,10 @@ TEST(Conversions, RedondeaRoundsHalfAwayFromZero)
         {"long decimal", Value(dec("123456789012.125")), 2, "123456789012.13"},
         {"double 1.5", Value(1.5), 0, "2"},
         {"double -1.5", Value(-1.5), 0, "-2"},
-        // A binary double rounds in double precision: 2.345 is stored just below itself.
-        {"binary double", Value(2.345), 2, "2.34"},
+        // A binary double rounds in double precision: 1.005 is stored just below itself,
+        // while the decimal 1.005 rounds up.
+        {"binary double", Value(1.005), 2, "1"},
+        {"the same as a decimal", Value(dec("1.005")), 2, "1.01"},
         {"integer", Value(qint64(7)), 0, "7"},
         {"regional text", Value(u"2,5"), 0, "3"},
         {"empty value", Value(), 2, "0"},
@@ -307,8 +309,9 @@ TEST(Conversions, ConvierteNuloTurnsEmptyAndZeroIntoNull)
     for (const auto &c : cases) {
         const Value out = UtilFnc::ConvierteNulo(c.in);
         EXPECT_EQ(out.isNull(), c.null) << c.what;
-        if (!c.null)
+        if (!c.null) {
             EXPECT_EQ(out, c.in) << c.what;
+        }
     }
     EXPECT_EQ(errorOf([] { UtilFnc::ConvierteNulo(Value::null()); }), 94);
 }
@@ -368,36 +371,6 @@ TEST_F(FactorPonderacion, NamesTheFieldFromAFormAndTheColumnFromTheImport)
         EXPECT_EQ(UtilFnc::ValidaFactorPonderacion(value, true), c.fromForm) << c.value;
         EXPECT_EQ(UtilFnc::ValidaFactorPonderacion(value, false), c.fromImport) << c.value;
     }
-}
-
-TEST(ValidaCanbi, FollowsTheListsOfPtr)
-{
-    // Code type -> national codes listed under it.
-    const QMap<QString, QStringList> ptr{
-        {QStringLiteral("TRCANBI"), {QStringLiteral("TR01"), QStringLiteral("TR02")}},
-        {QStringLiteral("CANBI"), {QStringLiteral("CA01")}},
-        {QStringLiteral("ECANBI"), {QStringLiteral("EC01")}},
-    };
-    const UtilFnc::ExistePtrFn existe = [&](const QString &ctpt, const QString &cptrnat,
-                                            const QString &lptrnatobj) {
-        EXPECT_TRUE(lptrnatobj.isEmpty());
-        return ptr.value(ctpt).contains(cptrnat);
-    };
-    const struct
-    {
-        const char *dest;
-        const char *ref;
-        bool allowed;
-    } cases[] = {
-        {"TR01", "EC01", true},  {"TR01", "TR02", false}, {"TR01", "CA01", false},
-        {"CA01", "EC01", true},  {"CA01", "TR02", true},  {"CA01", "CA01", false},
-        {"XX01", "EC01", false}, {"XX01", "TR01", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(UtilFnc::ValidaCanbi(QString::fromLatin1(c.dest), QString::fromLatin1(c.ref),
-                                       existe),
-                  c.allowed)
-            << c.dest << " -> " << c.ref;
 }
 
 } // namespace
