@@ -1,6 +1,7 @@
 #include "CatalogoIdentificadores.h"
 
 #include "CDataBase.h"
+#include "Cp1252.h"
 #include "DeclarationTables.h"
 #include "Dialogs.h"
 #include "Globals.h"
@@ -74,6 +75,26 @@ QString ArmaIddtext(const QString &year, const QString &office, const QString &s
     if (counter < 0)
         digits.prepend(u'-');
     return year + office + subregime + digits + closing;
+}
+
+QString CalculaLetraControl(const QString &text)
+{
+    const std::string bytes = Cp1252::fromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
+    int sum = 0;
+    for (const char byte : bytes) {
+        sum += static_cast<unsigned char>(byte);
+        if (sum > 32767)
+            throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
+    }
+    QChar letter(u'A' + sum % 23);
+    if (letter == u'I')
+        letter = u'X';
+    else if (letter == u'O')
+        letter = u'Y';
+    else if (letter == u'Q')
+        letter = u'Z';
+    return QString(letter);
 }
 
 bool EsIddtextNumerico(const QString &text)

@@ -32,4 +32,10 @@ void registerProcedures()
     (void)registered;
 }
 
+namespace {
+// In place as soon as the program holds this file, for callers that run the procedure
+// through CDataBase::ExecSP themselves.
+const bool registeredAtStart = (registerProcedures(), true);
+} // namespace
+
 } // namespace DeclarationTables

@@ -42,6 +42,35 @@ TEST(ArmaIddtext, PadsTheCounterToSixDigits)
             << c.counter;
 }
 
+TEST(CalculaLetraControl, SumsTheWindowsCodesModulo23)
+{
+    const struct
+    {
+        QString text;
+        const char *letter;
+        const char *why;
+    } cases[] = {
+        {QStringLiteral("abc"), "S", "97 + 98 + 99 = 294, remainder 18"},
+        {QString(), "A", "sum 0"},
+        {QStringLiteral("M"), "X", "remainder 8 would be I"},
+        {QStringLiteral("S"), "Y", "remainder 14 would be O"},
+        {QStringLiteral("U"), "Z", "remainder 16 would be Q"},
+        {QStringLiteral("06001IC04000123"), "W", "an identifier's first 15 characters"},
+        {QStringLiteral("ñ"), "L", "241 in the code page"},
+        {QStringLiteral("€"), "N", "the euro sign is byte 128 of the code page"},
+        {QStringLiteral("Ñandú"), "H", "accented letters by their byte"},
+        {QStringLiteral("漢"), "R", "outside the code page: \"?\", 63"},
+        {QString(128, QChar(0xFF)), "D", "128 characters of the highest code still fit"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Catalogo::CalculaLetraControl(c.text), QString::fromLatin1(c.letter)) << c.why;
+}
+
+TEST(CalculaLetraControl, OverflowsPastSixteenBits)
+{
+    EXPECT_EQ(errorOf([] { Catalogo::CalculaLetraControl(QString(129, QChar(0xFF))); }), 6);
+}
+
 TEST(EsIddtextNumerico, WantsSixteenCharactersEndingInADigit)
 {
     EXPECT_TRUE(Catalogo::EsIddtextNumerico(QStringLiteral("06001IC040001230")));
