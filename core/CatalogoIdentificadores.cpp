@@ -26,12 +26,12 @@ struct TableKey
 
 // The 27 tables of a declaration and the column of each that holds the declaration id.
 constexpr std::array<TableKey, 27> DeclarationTables = {{
-    {u"ART", u"IDDT"}, {u"BNF", u"IBNF"},  {u"BNC", u"IBNC"}, {u"BUL", u"IDDT"},
-    {u"CPL", u"ICPL"}, {u"DVD", u"IDVD"},  {u"LCF", u"IDDT"}, {u"LGP", u"IDDT"},
-    {u"LPP", u"IDDT"}, {u"LIQ", u"ILIQ"},  {u"LIT", u"ILIQ"}, {u"LQA", u"ILIQ"},
-    {u"SRG", u"ISRG"}, {u"SBT", u"IDDT"},  {u"SVL", u"IDDT"}, {u"TRC", u"IDDT"},
-    {u"DSC", u"IDDT"}, {u"TPR", u"IDDT"},  {u"APT", u"ILIQ"}, {u"APL", u"ILIQ"},
-    {u"ARL", u"IRVI"}, {u"CIB", u"IDDT"},  {u"DIB", u"IDDT"}, {u"DCN", u"IDCN"},
+    {u"ART", u"IDDT"}, {u"BNF", u"IBNF"},      {u"BNC", u"IBNC"}, {u"BUL", u"IDDT"},
+    {u"CPL", u"ICPL"}, {u"DVD", u"IDVD"},      {u"LCF", u"IDDT"}, {u"LGP", u"IDDT"},
+    {u"LPP", u"IDDT"}, {u"LIQ", u"ILIQ"},      {u"LIT", u"ILIQ"}, {u"LQA", u"ILIQ"},
+    {u"SRG", u"ISRG"}, {u"SBT", u"IDDT"},      {u"SVL", u"IDDT"}, {u"TRC", u"IDDT"},
+    {u"DSC", u"IDDT"}, {u"TPR", u"IDDT"},      {u"APT", u"ILIQ"}, {u"APL", u"ILIQ"},
+    {u"ARL", u"IRVI"}, {u"CIB", u"IDDT"},      {u"DIB", u"IDDT"}, {u"DCN", u"IDCN"},
     {u"DBK", u"IDBK"}, {u"TDB", u"ITDBIDDTE"}, {u"CDB", u"ICDB"},
 }};
 
@@ -41,13 +41,21 @@ constexpr std::array<const char16_t *, 12> ModelTables = {
     u"DDT_MOD", u"ART_MOD", u"CPL_MOD", u"SRG_MOD", u"SBT_MOD", u"DDT",
     u"ART",     u"CPL",     u"SRG",     u"SBT",     u"CIB",     u"DIB"};
 constexpr std::array<const char16_t *, 7> ModelKeys = {u"IDDT", u"IDDT", u"ICPL", u"ISRG",
-                                                        u"IDDT", u"IDDT", u"IDDT"};
+                                                       u"IDDT", u"IDDT", u"IDDT"};
 
 // What the backup saves beyond the declaration tables.
 constexpr std::array<TableKey, 11> BackupTables = {{
-    {u"DDT_MOD", u"IDDT"}, {u"ART_MOD", u"IDDT"}, {u"CPL_MOD", u"ICPL"}, {u"SRG_MOD", u"ISRG"},
-    {u"SBT_MOD", u"IDDT"}, {u"DDT", u"IDDT"},     {u"PRM", u""},         {u"CID", u"IDDT"},
-    {u"AFI", u"IDDT"},     {u"KETI", u""},        {u"KIIM", u""},
+    {u"DDT_MOD", u"IDDT"},
+    {u"ART_MOD", u"IDDT"},
+    {u"CPL_MOD", u"ICPL"},
+    {u"SRG_MOD", u"ISRG"},
+    {u"SBT_MOD", u"IDDT"},
+    {u"DDT", u"IDDT"},
+    {u"PRM", u""},
+    {u"CID", u"IDDT"},
+    {u"AFI", u"IDDT"},
+    {u"KETI", u""},
+    {u"KIIM", u""},
 }};
 
 void resize(QStringList &list, qsizetype size)
@@ -150,8 +158,8 @@ void ListaTablas(QStringList &tables, QStringList &keys, int kind)
     case 0:
     case 1:
     case 3: {
-        const qsizetype size = kind == 3 ? DeclarationTables.size() + BackupTables.size()
-                                         : DeclarationTables.size();
+        const qsizetype size =
+            kind == 3 ? DeclarationTables.size() + BackupTables.size() : DeclarationTables.size();
         resize(tables, size);
         resize(keys, size);
         qsizetype i = 0;
@@ -192,11 +200,26 @@ QString ObtieneCodDoc(qint16 option)
     return rs.value(QStringLiteral("CDOC")).toText();
 }
 
-QString ObtieneCodDoc1() { return ObtieneCodDoc(1); }
-QString ObtieneCodDoc2() { return ObtieneCodDoc(2); }
-QString ObtieneCodDoc4() { return ObtieneCodDoc(4); }
-QString ObtieneCodDoc5() { return ObtieneCodDoc(5); }
-QString ObtieneCodDoc6() { return ObtieneCodDoc(6); }
+QString ObtieneCodDoc1()
+{
+    return ObtieneCodDoc(1);
+}
+QString ObtieneCodDoc2()
+{
+    return ObtieneCodDoc(2);
+}
+QString ObtieneCodDoc4()
+{
+    return ObtieneCodDoc(4);
+}
+QString ObtieneCodDoc5()
+{
+    return ObtieneCodDoc(5);
+}
+QString ObtieneCodDoc6()
+{
+    return ObtieneCodDoc(6);
+}
 
 bool BorraDetallado(const QString &iddtext, const QString &iddt)
 {
@@ -218,8 +241,8 @@ bool BorraDetallado(const QString &iddtext, const QString &iddt)
         Dialogs::message(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
                          ApplicationTitle, Dialogs::Icon::Critical);
     } catch (const std::exception &e) {
-        Dialogs::message(QString::number(ZelError::UnexpectedNumber) + QStringLiteral(" - ")
-                             + QString::fromLocal8Bit(e.what()),
+        Dialogs::message(QString::number(ZelError::UnexpectedNumber) + QStringLiteral(" - ") +
+                             QString::fromLocal8Bit(e.what()),
                          ApplicationTitle, Dialogs::Icon::Critical);
     }
     return false;
@@ -230,8 +253,8 @@ bool BorraRegistros(const QString &table, const QString &column, const QString &
     // Table and column come from the program; anything else is refused like a failed statement.
     if (!CDataBase::isIdentifier(table) || !CDataBase::isIdentifier(column))
         return false;
-    return database().ExecuteSQL(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {value});
+    return database().ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column),
+                                 {value});
 }
 
 Decimal ConvierteDecimal(const QString &text)

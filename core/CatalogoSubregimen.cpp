@@ -86,8 +86,8 @@ std::optional<bool> suspension(const QString &subregime, int suspenOption)
     const std::optional<Recordset> rs = staRow(subregime, database().OperDate());
     if (!rs)
         return std::nullopt;
-    return option(Esn, textReader(*rs, QStringLiteral("CSTASUSTRS"))) == 1
-           && option(Esn, textReader(*rs, QStringLiteral("CSTASUSPEN"))) == suspenOption;
+    return option(Esn, textReader(*rs, QStringLiteral("CSTASUSTRS"))) == 1 &&
+           option(Esn, textReader(*rs, QStringLiteral("CSTASUSPEN"))) == suspenOption;
 }
 
 } // namespace
@@ -103,12 +103,12 @@ bool EsDestSuspensiva(const QString &date, const QString &subregime, bool withEx
     const std::optional<Recordset> rs = staRow(subregime, date);
     if (!rs)
         return false;
-    if (holdsCode(*rs, QStringLiteral("CSTASUSPEN"), esn3)
-        || holdsCode(*rs, QStringLiteral("CSTASUSTRS"), esn3))
+    if (holdsCode(*rs, QStringLiteral("CSTASUSPEN"), esn3) ||
+        holdsCode(*rs, QStringLiteral("CSTASUSTRS"), esn3))
         return true;
-    if (holdsCode(*rs, QStringLiteral("CSTAREGZF"), yes)
-        && (holdsCode(*rs, QStringLiteral("CSTATIPZF"), zf2)
-            || holdsCode(*rs, QStringLiteral("CSTATIPZF"), zf3)))
+    if (holdsCode(*rs, QStringLiteral("CSTAREGZF"), yes) &&
+        (holdsCode(*rs, QStringLiteral("CSTATIPZF"), zf2) ||
+         holdsCode(*rs, QStringLiteral("CSTATIPZF"), zf3)))
         return true;
     return withExit && holdsCode(*rs, QStringLiteral("CSTASAL"), yes);
 }
@@ -161,7 +161,8 @@ namespace TipoDest {
 bool EsTipoDestinacion(const QString &subregime, const QString &date, int wanted)
 {
     const std::optional<Recordset> rs = staRow(subregime, date);
-    return rs && option(QStringLiteral("STATD"), firstChar(*rs, QStringLiteral("CSTATD"))) == wanted;
+    return rs &&
+           option(QStringLiteral("STATD"), firstChar(*rs, QStringLiteral("CSTATD"))) == wanted;
 }
 
 bool EsTipoDest1(const QString &subregime, const QString &date)
@@ -258,8 +259,8 @@ qint16 ObtieneBloqueoNox(const QString &subregime, const QString &itemType, cons
     qint16 blocks = -1;
     if (option(Tabon, textReader(rs, QStringLiteral("CNOXDESC"))) == 1) {
         descFlag = true;
-        const qint64 n = Value(UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("CNOXQBLQ"))))
-                             .toInt();
+        const qint64 n =
+            Value(UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("CNOXQBLQ")))).toInt();
         if (n < -32768 || n > 32767)
             throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
         blocks = qint16(n);

@@ -63,7 +63,6 @@ bool ObtieneOrganismo(const QString &subregime, const QString &date, QString &or
 bool ComparaSuspension(const QString &subregime, const QString &unused = QString());
 // The open declaration's subregime at the operation date: ESN options 1 and 3. The
 // arguments are not read.
-bool EsSuspensionDestActual(const QString &unused1 = QString(),
-                            const QString &unused2 = QString());
+bool EsSuspensionDestActual(const QString &unused1 = QString(), const QString &unused2 = QString());
 
 } // namespace TipoDest

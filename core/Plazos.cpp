@@ -26,8 +26,8 @@ qint16 CuentaDiasInhabiles(const QString &office, QString &date, qint16 days)
                        QStringLiteral("Zel"));
     CDataBase &db = *Inicio::gDataBase;
     Recordset holidays;
-    db.GetRs(QStringLiteral("SELECT * FROM DHA WHERE CDHACODBUR = ? AND DDHA >= ")
-                 + db.DBDate(date),
+    db.GetRs(QStringLiteral("SELECT * FROM DHA WHERE CDHACODBUR = ? AND DDHA >= ") +
+                 db.DBDate(date),
              {office}, holidays);
     const QDateTime start = Value(date).toDateTime();
     int count = 0;

@@ -30,7 +30,8 @@ ZelError invalidCall()
 // The largest magnitude of the platform's 96-bit decimal.
 const Decimal &decimalLimit()
 {
-    static const Decimal limit = *Decimal::parseDot(QStringLiteral("79228162514264337593543950335"));
+    static const Decimal limit =
+        *Decimal::parseDot(QStringLiteral("79228162514264337593543950335"));
     return limit;
 }
 
@@ -95,8 +96,8 @@ bool isNumericType(int t)
 
 bool isTextType(int t)
 {
-    return t == AdType::BSTR || t == AdType::Char || t == AdType::WChar || t == AdType::VarChar
-           || t == AdType::VarWChar;
+    return t == AdType::BSTR || t == AdType::Char || t == AdType::WChar || t == AdType::VarChar ||
+           t == AdType::VarWChar;
 }
 
 } // namespace
@@ -177,8 +178,9 @@ Decimal Redondea(const Value &value, qint16 decimals)
     if (value.type() == Value::Type::Decimal) {
         // The correction factor 1 + 1E-16 is exactly 1 in double precision: left out.
         const Decimal f = Decimal::fromDouble(factor);
-        const Decimal half = value.toDecimal().sign() < 0 ? *Decimal::parseDot(QStringLiteral("-0.5"))
-                                                          : *Decimal::parseDot(QStringLiteral("0.5"));
+        const Decimal half = value.toDecimal().sign() < 0
+                                 ? *Decimal::parseDot(QStringLiteral("-0.5"))
+                                 : *Decimal::parseDot(QStringLiteral("0.5"));
         const Decimal scaled = checkedDecimal(value.toDecimal() * f);
         return checkedDecimal((scaled + half).truncated() / f);
     }
@@ -241,15 +243,15 @@ QString ValidaFactorPonderacion(const QString &value, bool fromForm)
                                          "CDCNRESOL");
     }
     if (!leeNumeroRegional(value)) {
-        return fromForm ? heading + crlf
-                              + QStringLiteral("El valor del campo 'Factor de ponderación' "
-                                               "debe ser numérico.")
+        return fromForm ? heading + crlf +
+                              QStringLiteral("El valor del campo 'Factor de ponderación' "
+                                             "debe ser numérico.")
                         : QStringLiteral("El valor del campo CDCNRESOL debe ser numérico.");
     }
 
-    const QString incorrect = fromForm ? heading + crlf
-                                             + QStringLiteral("El valor del campo 'Factor de "
-                                                              "ponderación' es incorrecto.")
+    const QString incorrect = fromForm ? heading + crlf +
+                                             QStringLiteral("El valor del campo 'Factor de "
+                                                            "ponderación' es incorrecto.")
                                        : QStringLiteral("El valor del campo CDCNRESOL es "
                                                         "incorrecto.");
     QString v = value;
@@ -258,9 +260,9 @@ QString ValidaFactorPonderacion(const QString &value, bool fromForm)
     // pass here like 100,00 does.
     const int comma = v.indexOf(u',');
     if (comma >= 0 && v.size() - comma - 1 > 2) {
-        return fromForm ? heading + crlf
-                              + QStringLiteral("El valor del campo 'Factor de ponderación' "
-                                               "es incorrecto.")
+        return fromForm ? heading + crlf +
+                              QStringLiteral("El valor del campo 'Factor de ponderación' "
+                                             "es incorrecto.")
                         : QStringLiteral("El formato del campo CDCNRESOL es incorrecto.");
     }
 
@@ -275,14 +277,13 @@ QString ValidaFactorPonderacion(const QString &value, bool fromForm)
     if (!again)
         return incorrect;
     const double amount = again->toDouble();
-    if (!(amount > 0) || amount > 100
-        || QString::number(again->truncated().toLongLong()).size() > 3)
+    if (!(amount > 0) || amount > 100 ||
+        QString::number(again->truncated().toLongLong()).size() > 3)
         return incorrect;
     return QString();
 }
 
-bool ValidaCanbi(const QString &destType, const QString &refDestType,
-                 const ExistePtrFn &existePtr)
+bool ValidaCanbi(const QString &destType, const QString &refDestType, const ExistePtrFn &existePtr)
 {
     const QString none;
     if (existePtr(QStringLiteral("TRCANBI"), destType, none))
@@ -340,8 +341,8 @@ bool esNumeroConMascara(const QString &text, const QString &mask)
     const std::optional<Decimal> converted = leeNumeroRegional(t);
     if (!converted)
         return false;
-    QString plain = (negative ? QStringLiteral("-") : QString())
-                    + (whole.isEmpty() ? QStringLiteral("0") : whole);
+    QString plain = (negative ? QStringLiteral("-") : QString()) +
+                    (whole.isEmpty() ? QStringLiteral("0") : whole);
     if (!fraction.isEmpty())
         plain += u'.' + fraction;
     const std::optional<Decimal> digitByDigit = Decimal::parseDot(plain);

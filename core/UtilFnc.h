@@ -55,11 +55,10 @@ QString ValidaFactorPonderacion(const QString &value, bool fromForm);
 
 // Whether PTR lists a national code under a code type (and description object, when given):
 // the item persistence's ExistePTR, passed in by the caller because it lives above core/.
-using ExistePtrFn = std::function<bool(const QString &ctpt, const QString &cptrnat,
-                                       const QString &lptrnatobj)>;
+using ExistePtrFn =
+    std::function<bool(const QString &ctpt, const QString &cptrnat, const QString &lptrnatobj)>;
 // Whether a declaration of destType may refer to an earlier one of refDestType.
-bool ValidaCanbi(const QString &destType, const QString &refDestType,
-                 const ExistePtrFn &existePtr);
+bool ValidaCanbi(const QString &destType, const QString &refDestType, const ExistePtrFn &existePtr);
 
 // How the platform reads a number typed under the regional settings: "," as decimal
 // separator, "." between digits of the integer part wherever they stand, a leading sign and

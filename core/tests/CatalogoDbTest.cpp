@@ -143,7 +143,8 @@ TEST_P(CatalogoDb, BorraDetalladoFailingHalfWayDeletesNothing)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().icon, Dialogs::Icon::Critical);
     EXPECT_EQ(shown.first().title, u"ZUR");
-    EXPECT_TRUE(shown.first().text.contains(QStringLiteral(" - "))) << shown.first().text.toStdString();
+    EXPECT_TRUE(shown.first().text.contains(QStringLiteral(" - ")))
+        << shown.first().text.toStdString();
     EXPECT_EQ(count(QStringLiteral("CDB"), QStringLiteral("ICDB"), kept), 1);
     EXPECT_EQ(count(QStringLiteral("DDT"), QStringLiteral("IDDT"), kept), 1);
     EXPECT_EQ(count(QStringLiteral("ART"), QStringLiteral("IDDT"), kept), 1);
@@ -177,8 +178,9 @@ TEST_P(CatalogoDb, ObtieneCodDocReadsTheDocumentValidAtTheOperationDate)
         const char *national;
     } ptr[] = {{1, "FAC"}, {2, "TIT"}, {4, "CI1"}, {5, "CAB"}, {6, "CI2"}, {7, "OLD"}};
     for (const auto &p : ptr)
-        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('CODDOC', ?, ?)"),
-                     {p.option, QString::fromLatin1(p.national)});
+        db().Execute(
+            QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('CODDOC', ?, ?)"),
+            {p.option, QString::fromLatin1(p.national)});
     const struct
     {
         const char *doc;

@@ -29,10 +29,8 @@ TEST(ArmaIddtext, PadsTheCounterToSixDigits)
         qint32 counter;
         const char *expected;
     } cases[] = {
-        {123, "06001IC04000123@"},
-        {0, "06001IC04000000@"},
-        {999999, "06001IC04999999@"},
-        {1000000, "06001IC041000000@"}, // more digits are kept
+        {123, "06001IC04000123@"},    {0, "06001IC04000000@"},
+        {999999, "06001IC04999999@"}, {1000000, "06001IC041000000@"}, // more digits are kept
         {-5, "06001IC04-000005@"},
     };
     for (const auto &c : cases)
@@ -123,8 +121,7 @@ TEST(JustificaLinea, FillsThirtyNineCharacters)
 TEST(JustificaLinea, RefusesTextsLongerThanTheLine)
 {
     EXPECT_EQ(errorOf([] {
-                  Catalogo::JustificaLinea(QString(20, u'A'), QString(4, u'B'),
-                                           QString(16, u'C'));
+                  Catalogo::JustificaLinea(QString(20, u'A'), QString(4, u'B'), QString(16, u'C'));
               }),
               5);
 }
@@ -193,8 +190,8 @@ TEST_F(ListaTablas, ModelKindWritesSevenKeys)
     Catalogo::ListaTablas(tables, keys, 2);
     EXPECT_EQ(tables, (QStringList{"DDT_MOD", "ART_MOD", "CPL_MOD", "SRG_MOD", "SBT_MOD", "DDT",
                                    "ART", "CPL", "SRG", "SBT", "CIB", "DIB"}));
-    EXPECT_EQ(keys, (QStringList{"IDDT", "IDDT", "ICPL", "ISRG", "IDDT", "IDDT", "IDDT", "", "",
-                                 "", "", ""}));
+    EXPECT_EQ(keys, (QStringList{"IDDT", "IDDT", "ICPL", "ISRG", "IDDT", "IDDT", "IDDT", "", "", "",
+                                 "", ""}));
 }
 
 TEST_F(ListaTablas, ResizingKeepsWhatTheListsHeld)
@@ -218,8 +215,8 @@ TEST_F(ListaTablas, BackupKindAddsTheModelAndLocalTables)
     EXPECT_EQ(keys.mid(0, 27), declarationKeys);
     EXPECT_EQ(tables.mid(27), (QStringList{"DDT_MOD", "ART_MOD", "CPL_MOD", "SRG_MOD", "SBT_MOD",
                                            "DDT", "PRM", "CID", "AFI", "KETI", "KIIM"}));
-    EXPECT_EQ(keys.mid(27), (QStringList{"IDDT", "IDDT", "ICPL", "ISRG", "IDDT", "IDDT", "",
-                                         "IDDT", "IDDT", "", ""}));
+    EXPECT_EQ(keys.mid(27), (QStringList{"IDDT", "IDDT", "ICPL", "ISRG", "IDDT", "IDDT", "", "IDDT",
+                                         "IDDT", "", ""}));
 }
 
 TEST_F(ListaTablas, OtherKindsChangeNothing)

@@ -36,40 +36,76 @@ protected:
             int option;
             const char *code;
         } ptr[] = {
-            {"TABON", 1, "S"},   {"TABON", 2, "N"},    {"ESN", 1, "E1"},    {"ESN", 2, "E2"},
-            {"ESN", 3, "E3"},    {"TIPEMS", 1, "Z1"},  {"TIPEMS", 2, "Z2"}, {"TIPEMS", 3, "Z3"},
-            {"STATD", 1, "1"},   {"STATD", 2, "2"},    {"STATD", 3, "3"},   {"STATD", 5, "5"},
-            {"ELECAN", 1, "EL1"}, {"QITEMC", 1, "Q1"}, {"TYPAGR", 7, "AG7"},
-            {"TYPAGR", 13, "AG13"},
+            {"TABON", 1, "S"},    {"TABON", 2, "N"},   {"ESN", 1, "E1"},     {"ESN", 2, "E2"},
+            {"ESN", 3, "E3"},     {"TIPEMS", 1, "Z1"}, {"TIPEMS", 2, "Z2"},  {"TIPEMS", 3, "Z3"},
+            {"STATD", 1, "1"},    {"STATD", 2, "2"},   {"STATD", 3, "3"},    {"STATD", 5, "5"},
+            {"ELECAN", 1, "EL1"}, {"QITEMC", 1, "Q1"}, {"TYPAGR", 7, "AG7"}, {"TYPAGR", 13, "AG13"},
         };
         for (const auto &p : ptr)
             db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES (?, ?, ?)"),
                          {QString::fromLatin1(p.type), p.option, QString::fromLatin1(p.code)});
 
-        addSta("IC04", {{"CSTATD", "1"},      {"CSTAENT", "S"},     {"CSTASAL", "N"},
-                        {"CSTAREGZF", "N"},   {"CSTATIPZF", "Z2"},  {"CSTASUSTRS", "E1"},
-                        {"CSTASUSPEN", "E2"}, {"CSTAGOPER", "S"},   {"CSTARCTC", "S"},
-                        {"CSTAECNC", "EL1"},  {"CSTAQITEMC", "Q1"}, {"CSTADBK", "E2"},
-                        {"CSTAFAC", "S"},     {"CSTATIT", "N"},     {"CSTAORG", "ORG1"}});
-        addSta("ZFE1", {{"CSTATD", "12"}, {"CSTAENT", "S"}, {"CSTASAL", "N"}, {"CSTAREGZF", "S"},
-                        {"CSTATIPZF", "Z1"}, {"CSTAGOPER", "N"}, {"CSTAFAC", "N"},
+        addSta("IC04", {{"CSTATD", "1"},
+                        {"CSTAENT", "S"},
+                        {"CSTASAL", "N"},
+                        {"CSTAREGZF", "N"},
+                        {"CSTATIPZF", "Z2"},
+                        {"CSTASUSTRS", "E1"},
+                        {"CSTASUSPEN", "E2"},
+                        {"CSTAGOPER", "S"},
+                        {"CSTARCTC", "S"},
+                        {"CSTAECNC", "EL1"},
+                        {"CSTAQITEMC", "Q1"},
+                        {"CSTADBK", "E2"},
+                        {"CSTAFAC", "S"},
+                        {"CSTATIT", "N"},
+                        {"CSTAORG", "ORG1"}});
+        addSta("ZFE1", {{"CSTATD", "12"},
+                        {"CSTAENT", "S"},
+                        {"CSTASAL", "N"},
+                        {"CSTAREGZF", "S"},
+                        {"CSTATIPZF", "Z1"},
+                        {"CSTAGOPER", "N"},
+                        {"CSTAFAC", "N"},
                         {"CSTAORG", "MISSING"}});
-        addSta("ZFE2", {{"CSTATD", "1"}, {"CSTAENT", "S"}, {"CSTASAL", "N"}, {"CSTAREGZF", "S"},
+        addSta("ZFE2", {{"CSTATD", "1"},
+                        {"CSTAENT", "S"},
+                        {"CSTASAL", "N"},
+                        {"CSTAREGZF", "S"},
                         {"CSTATIPZF", "Z2"}});
-        addSta("ZFE3", {{"CSTATD", "2"}, {"CSTAENT", "N"}, {"CSTASAL", "S"}, {"CSTAREGZF", " S "},
+        addSta("ZFE3", {{"CSTATD", "2"},
+                        {"CSTAENT", "N"},
+                        {"CSTASAL", "S"},
+                        {"CSTAREGZF", " S "},
                         {"CSTATIPZF", " Z3 "}});
-        addSta("EC01", {{"CSTATD", "2"}, {"CSTAENT", "N"}, {"CSTASAL", " SX "},
-                        {"CSTAREGZF", "N"}, {"CSTAECNC", ""}, {"CSTAFAC", " S "},
-                        {"CSTATIT", "S"}, {"CSTAORG", "ORG1"}});
+        addSta("EC01", {{"CSTATD", "2"},
+                        {"CSTAENT", "N"},
+                        {"CSTASAL", " SX "},
+                        {"CSTAREGZF", "N"},
+                        {"CSTAECNC", ""},
+                        {"CSTAFAC", " S "},
+                        {"CSTATIT", "S"},
+                        {"CSTAORG", "ORG1"}});
         addSta("SUS3", {{"CSTATD", "5"}, {"CSTAENT", "S"}, {"CSTASUSPEN", "E3"}});
         addSta("TRS3", {{"CSTATD", "3"}, {"CSTAENT", "S"}, {"CSTASUSTRS", "E3"}});
-        addSta("SUS13", {{"CSTATD", "1"}, {"CSTAENT", "S"}, {"CSTASUSTRS", "E1"},
-                         {"CSTASUSPEN", "E3"}});
-        addSta("ENDS", {{"CSTATD", "1"}, {"CSTAENT", "S"}, {"CSTASAL", "S"}, {"CSTAREGZF", "S"},
-                        {"CSTATIPZF", "Z1"}, {"CSTASUSPEN", "E3"}, {"CSTARCTC", "S"},
-                        {"CSTAECNC", "EL1"}, {"CSTAQITEMC", "Q1"}, {"CSTADBK", "E2"},
-                        {"CSTAFAC", "S"}, {"CSTATIT", "S"}, {"CSTAGOPER", "S"},
-                        {"CSTASUSTRS", "E1"}, {"CSTAORG", "ORG1"}},
+        addSta("SUS13",
+               {{"CSTATD", "1"}, {"CSTAENT", "S"}, {"CSTASUSTRS", "E1"}, {"CSTASUSPEN", "E3"}});
+        addSta("ENDS",
+               {{"CSTATD", "1"},
+                {"CSTAENT", "S"},
+                {"CSTASAL", "S"},
+                {"CSTAREGZF", "S"},
+                {"CSTATIPZF", "Z1"},
+                {"CSTASUSPEN", "E3"},
+                {"CSTARCTC", "S"},
+                {"CSTAECNC", "EL1"},
+                {"CSTAQITEMC", "Q1"},
+                {"CSTADBK", "E2"},
+                {"CSTAFAC", "S"},
+                {"CSTATIT", "S"},
+                {"CSTAGOPER", "S"},
+                {"CSTASUSTRS", "E1"},
+                {"CSTAORG", "ORG1"}},
                QDate(2020, 1, 1), QDate(2024, 3, 15));
         addSta("NULT", {});
 
@@ -94,8 +130,7 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO STA (%1) VALUES (%2)").arg(names, marks), values);
     }
 
-    void addNox(const char *ista, const char *type, const char *desc, int blocks,
-                const char *label)
+    void addNox(const char *ista, const char *type, const char *desc, int blocks, const char *label)
     {
         db().Execute(QStringLiteral("INSERT INTO NOX (ISTA, CARTTYP, DNOXEFF, DNOXFIN, CNOXDESC, "
                                     "CNOXQBLQ, CNOXROTU) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -196,7 +231,8 @@ TEST_P(Subregimen, FreeZoneTypeOnlyForFreeZoneRegimes)
 
     EXPECT_EQ(TipoDest::ObtieneTipoZF(s("ZFE1"), Day), u"Z1");
     EXPECT_EQ(TipoDest::ObtieneTipoZF(s("ZFE3"), Day), u"Z3");
-    EXPECT_EQ(TipoDest::ObtieneTipoZF(s("IC04"), Day), QString()) << "CSTATIPZF filled, no free zone";
+    EXPECT_EQ(TipoDest::ObtieneTipoZF(s("IC04"), Day), QString())
+        << "CSTATIPZF filled, no free zone";
 
     const struct
     {
@@ -222,9 +258,9 @@ TEST_P(Subregimen, AgentTypeAgainstTheSubregime)
         const char *ista;
         bool allowed;
     } cases[] = {
-        {"AG13", "ZFE1", true}, {"AG13", "ZFE2", true}, {"AG13", "ZFE3", false},
+        {"AG13", "ZFE1", true},  {"AG13", "ZFE2", true}, {"AG13", "ZFE3", false},
         {"AG13", "IC04", false}, {"AG7", "IC04", true},  {"AG7", "ZFE3", true},
-        {"AG7", "ZFE1", false}, {"AG7", "ZFE2", false},  {"XX", "IC04", false},
+        {"AG7", "ZFE1", false},  {"AG7", "ZFE2", false}, {"XX", "IC04", false},
         {"", "IC04", false},
     };
     for (const auto &c : cases)

@@ -1,7 +1,7 @@
+#include "UtilFnc.h"
 #include "CatalogoIdentificadores.h"
 #include "Recordset.h"
 #include "StringTable.h"
-#include "UtilFnc.h"
 #include "ZelError.h"
 
 #include <gtest/gtest.h>
@@ -146,8 +146,12 @@ TEST(SqlTexts, NormalizaDecimalGivesTheWireForm)
     {
         const char *in;
         const char *out;
-    } cases[] = {{"1.234.567,89", "1234567.89"}, {"1.234,56", "1234.56"}, {"-0,5", "-0.5"},
-                 {"12", "12"},                    {"", ""},                {"abc", "abc"}};
+    } cases[] = {{"1.234.567,89", "1234567.89"},
+                 {"1.234,56", "1234.56"},
+                 {"-0,5", "-0.5"},
+                 {"12", "12"},
+                 {"", ""},
+                 {"abc", "abc"}};
     for (const auto &c : cases)
         EXPECT_EQ(UtilFnc::NormalizaDecimal(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))
             << c.in;
@@ -253,7 +257,8 @@ TEST(Conversions, RedondeaRoundsHalfAwayFromZero)
 TEST(Conversions, RedondeaRaisesOnNullAndOverflow)
 {
     EXPECT_EQ(errorOf([] { UtilFnc::Redondea(Value::null(), 2); }), 94);
-    EXPECT_EQ(errorOf([] { UtilFnc::Redondea(Value(dec("79228162514264337593543950335")), 2); }), 6);
+    EXPECT_EQ(errorOf([] { UtilFnc::Redondea(Value(dec("79228162514264337593543950335")), 2); }),
+              6);
     EXPECT_EQ(errorOf([] { UtilFnc::Redondea(Value(1e300), 10); }), 6);
 }
 
@@ -283,8 +288,7 @@ TEST(Conversions, ConvierteFechaBuildsDatesAsThePlatformDoes)
 TEST(Conversions, ConvierteFechaRaisesOnPartsThatAreNoNumbers)
 {
     for (const char *bad : {"ab/01/2024", "1/1/2024", "01/01/", "dd/mm/yyyy"})
-        EXPECT_EQ(errorOf([bad] { UtilFnc::ConvierteFecha(QString::fromLatin1(bad)); }), 13)
-            << bad;
+        EXPECT_EQ(errorOf([bad] { UtilFnc::ConvierteFecha(QString::fromLatin1(bad)); }), 13) << bad;
 }
 
 TEST(Conversions, ConvierteNuloTurnsEmptyAndZeroIntoNull)
@@ -295,16 +299,11 @@ TEST(Conversions, ConvierteNuloTurnsEmptyAndZeroIntoNull)
         Value in;
         bool null;
     } cases[] = {
-        {"empty value", Value(), true},
-        {"empty text", Value(u""), true},
-        {"text 0", Value(u"0"), true},
-        {"number 0", Value(0), true},
-        {"decimal 0", Value(Decimal()), true},
-        {"double 0", Value(0.0), true},
-        {"text 0,0", Value(u"0,0"), false},
-        {"text 00", Value(u"00"), false},
-        {"blank", Value(u" "), false},
-        {"number 5", Value(5), false},
+        {"empty value", Value(), true},        {"empty text", Value(u""), true},
+        {"text 0", Value(u"0"), true},         {"number 0", Value(0), true},
+        {"decimal 0", Value(Decimal()), true}, {"double 0", Value(0.0), true},
+        {"text 0,0", Value(u"0,0"), false},    {"text 00", Value(u"00"), false},
+        {"blank", Value(u" "), false},         {"number 5", Value(5), false},
     };
     for (const auto &c : cases) {
         const Value out = UtilFnc::ConvierteNulo(c.in);

@@ -35,9 +35,9 @@ TEST(EsNumeroValido, ReadsTheSameNumberDigitByDigitAndRegionally)
         {"1,2", "0", false, "short mask: no decimal separator"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(LeeArchivo::EsNumeroValido(QString::fromLatin1(c.text),
-                                             QString::fromLatin1(c.mask)),
-                  c.valid)
+        EXPECT_EQ(
+            LeeArchivo::EsNumeroValido(QString::fromLatin1(c.text), QString::fromLatin1(c.mask)),
+            c.valid)
             << c.why << ": '" << c.text << "'";
 }
 

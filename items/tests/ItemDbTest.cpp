@@ -1,5 +1,5 @@
-#include "DbTest.h"
 #include "ItemDb.h"
+#include "DbTest.h"
 #include "UtilFnc.h"
 
 namespace {
@@ -41,9 +41,12 @@ TEST_P(ItemDbPtr, ExistePtrLooksForTypeCodeAndObject)
         const char *object;
         bool exists;
     } cases[] = {
-        {"TRCANBI", "TR01", "", true},   {"TRCANBI", "EC01", "", false},
-        {"MRCCCM", "M1", "", true},      {"MRCCCM", "M1", "OBJ", true},
-        {"MRCCCM", "M1", "OTHER", false}, {"TRCANBI", "TR01", "OBJ", false},
+        {"TRCANBI", "TR01", "", true},
+        {"TRCANBI", "EC01", "", false},
+        {"MRCCCM", "M1", "", true},
+        {"MRCCCM", "M1", "OBJ", true},
+        {"MRCCCM", "M1", "OTHER", false},
+        {"TRCANBI", "TR01", "OBJ", false},
         {"NONE", "TR01", "", false},
         // Values are bound: a quote is part of the code, never SQL.
         {"TRCANBI", "x' OR '1'='1", "", false},
@@ -63,8 +66,8 @@ TEST_P(ItemDbPtr, ValidaCanbiOverTheTablesLists)
         const char *ref;
         bool allowed;
     } cases[] = {
-        {"TR01", "EC01", true},  {"TR01", "TR02", false}, {"CA01", "EC01", true},
-        {"CA01", "TR02", true},  {"CA01", "CA01", false}, {"XX01", "EC01", false},
+        {"TR01", "EC01", true}, {"TR01", "TR02", false}, {"CA01", "EC01", true},
+        {"CA01", "TR02", true}, {"CA01", "CA01", false}, {"XX01", "EC01", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(UtilFnc::ValidaCanbi(QString::fromLatin1(c.dest), QString::fromLatin1(c.ref),
