@@ -1,6 +1,6 @@
 #include "BMainFields.h"
 
-#include "BCompartido.h"
+#include "FieldState.h"
 #include "Entrel.h"
 #include "EntrelMask.h"
 #include "Value.h"
@@ -36,7 +36,7 @@ void MuestraEstadoCampo(Entrel *field, const QString &letter)
 {
     qint32 code;
     if (!letter.isEmpty())
-        code = BCompartido::PesoEstadoItem(letter);
+        code = FieldState::weight(letter);
     else if (field->tag().isEmpty())
         code = -10000;
     else
