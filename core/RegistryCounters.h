@@ -1,0 +1,12 @@
+#pragma once
+
+// The counters of table PRM. Each draw runs in a transaction under the exclusive lock of PRM,
+// so that workstations sharing a database never receive the same number.
+namespace Registry {
+
+// The next provisional declaration number (row "NroInt"), 1 to 999999; after 999999 comes 1.
+int RegGetNroInt();
+// The next product-certificate number (row "NroCtc"), 1 to 999999.
+int RegGetNroCtc();
+
+} // namespace Registry
