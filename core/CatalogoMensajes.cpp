@@ -5,6 +5,7 @@
 #include "ExitHook.h"
 #include "Globals.h"
 #include "Recordset.h"
+#include "Registry.h"
 #include "StringTable.h"
 #include "UtilFncLog.h"
 #include "ZelError.h"
@@ -287,6 +288,12 @@ QString maskSecrets(const QString &text)
     QString masked = text;
     masked.replace(keyValue, QStringLiteral("\\1****"));
     masked.replace(urlUserInfo, QStringLiteral("\\1****@"));
+    // The database password of the settings, wherever a driver may have echoed it. Very short
+    // ones would mask ordinary words and are left to the patterns above.
+    const QString password = Registry::RegGetValor(QString::fromUtf16(ApplicationName),
+                                                   QStringLiteral("DBPassword"));
+    if (password.size() >= 4)
+        masked.replace(password, QStringLiteral("****"));
     return masked;
 }
 

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int LastNumber = 999999;
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
-
 // The stored counter must read as a 32-bit whole number; anything else is a damaged row, never
 // a number to hand out.
 qint64 storedCounter(const Value &stored)
@@ -34,10 +26,13 @@ qint64 storedCounter(const Value &stored)
     return value;
 }
 
-int draw(const QString &counter, const QString &procedure)
+int draw(CDataBase *database, const QString &counter, const QString &procedure)
 {
     try {
-        CDataBase &db = database();
+        if (!database)
+            throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
+                           QStringLiteral("Zel"));
+        CDataBase &db = *database;
         Transaction transaction(db);
         db.lockTableExclusive(QStringLiteral("PRM"));
         Recordset rs;
@@ -71,12 +66,22 @@ int draw(const QString &counter, const QString &procedure)
 
 int RegGetNroInt()
 {
-    return draw(QStringLiteral("NroInt"), QStringLiteral("Registry.RegGetNroInt"));
+    return draw(Inicio::gDataBase, QStringLiteral("NroInt"), QStringLiteral("Registry.RegGetNroInt"));
 }
 
 int RegGetNroCtc()
 {
-    return draw(QStringLiteral("NroCtc"), QStringLiteral("Registry.RegGetNroCtc"));
+    return draw(Inicio::gDataBase, QStringLiteral("NroCtc"), QStringLiteral("Registry.RegGetNroCtc"));
+}
+
+int RegGetNroInt(CDataBase &db)
+{
+    return draw(&db, QStringLiteral("NroInt"), QStringLiteral("Registry.RegGetNroInt"));
+}
+
+int RegGetNroCtc(CDataBase &db)
+{
+    return draw(&db, QStringLiteral("NroCtc"), QStringLiteral("Registry.RegGetNroCtc"));
 }
 
 } // namespace Registry

@@ -37,8 +37,9 @@ QString Vorn::IdInstalacion()
 
     if (!QDir().mkpath(QFileInfo(m_settingsPath).absolutePath()))
         fail(QStringLiteral("No se puede crear la carpeta de"), m_settingsPath);
-    // Two programs starting at once on a new installation must agree on one identifier.
-    QLockFile lock(m_settingsPath + QStringLiteral(".lock"));
+    // Two programs starting at once on a new installation must agree on one identifier. (The
+    // settings file takes "<file>.lock" for itself while it writes.)
+    QLockFile lock(m_settingsPath + QStringLiteral(".id.lock"));
     if (!lock.tryLock(LockWaitMs))
         fail(QStringLiteral("No se puede bloquear"), m_settingsPath);
 

@@ -89,8 +89,9 @@ TEST_F(frmErrorTest, DetailsToggleByTheirButton)
         EXPECT_EQ(txtDetails->isVisible(), c.details);
         EXPECT_EQ(window.height(), Twips::toPixels(c.height));
         // The uncovered box lies inside the window.
-        if (c.details)
+        if (c.details) {
             EXPECT_LE(txtDetails->geometry().bottom(), window.height());
+        }
     }
 }
 
