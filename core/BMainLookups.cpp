@@ -53,9 +53,9 @@ void removeIfExists(const QString &path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw ZelError(75,
-                       QStringLiteral("No se puede borrar \"%1\": %2").arg(path, file.errorString()),
-                       QStringLiteral("Zel"));
+        throw ZelError(
+            75, QStringLiteral("No se puede borrar \"%1\": %2").arg(path, file.errorString()),
+            QStringLiteral("Zel"));
 }
 
 } // namespace
@@ -73,9 +73,8 @@ QString ObtieneNombreDeposito(const QString &deposito)
     Recordset rs;
     QString date;
     if (!database().ValidaRefCompuestos(QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR"),
-                                        Constantes::gAduana, QStringLiteral("CMAG"), deposito,
-                                        date, QStringLiteral("DMAGEFF"),
-                                        QStringLiteral("DMAGFIN"), rs))
+                                        Constantes::gAduana, QStringLiteral("CMAG"), deposito, date,
+                                        QStringLiteral("DMAGEFF"), QStringLiteral("DMAGFIN"), rs))
         return deposito;
     return textOf(rs, QStringLiteral("LMAG"));
 }

@@ -31,6 +31,15 @@ CDataBase &database()
     return *Inicio::gDataBase;
 }
 
+// Each line ends with CR LF, the last one too.
+QString lines(const QStringList &list)
+{
+    QString out;
+    for (const QString &line : list)
+        out += line + CrLf;
+    return out;
+}
+
 QString missingMessage(int numero)
 {
     return StringTable::text(109) + u'(' + QString::number(numero) + u')';
@@ -83,11 +92,11 @@ QString parameterText(const Value &value)
 
 QString parameterLines(const QList<Value> &parametros)
 {
-    QString lines;
+    QStringList out;
     for (qsizetype i = 0; i < parametros.size(); ++i)
-        lines += StringTable::text(7) + u' ' + QString::number(i) + QStringLiteral(": ") +
-                 parameterText(parametros[i]) + CrLf;
-    return lines;
+        out << StringTable::text(7) + u' ' + QString::number(i) + QStringLiteral(": ") +
+                   parameterText(parametros[i]);
+    return lines(out);
 }
 
 // Where the log goes when the work folder cannot take it.
@@ -224,8 +233,7 @@ DescripcionWindow setDescripcionWindow(DescripcionWindow window)
     return previous;
 }
 
-void TrataErrorFatal(const QString &procedimiento, QWidget *parent,
-                     const QList<Value> &parametros)
+void TrataErrorFatal(const QString &procedimiento, QWidget *parent, const QList<Value> &parametros)
 {
     TrataErrorFatal(pendingError(), procedimiento, parent, parametros);
 }
@@ -235,21 +243,25 @@ void TrataErrorFatal(const ZelError &error, const QString &procedimiento, QWidge
 {
     const QString executable = executableName();
     const DetailFor detail = [&](const QString &logPath) {
-        return StringTable::text(1) + executable + CrLf +
-               StringTable::text(3) + QString::number(error.number()) + CrLf +
-               StringTable::text(4) + error.description() + CrLf +
-               StringTable::text(2) + error.source() + CrLf + CrLf +
-               StringTable::text(5) + procedimiento + CrLf +
-               parameterLines(parametros) + CrLf +
-               QStringLiteral("Errores en ") + logPath + CrLf;
+        return lines({
+                   StringTable::text(1) + executable,
+                   StringTable::text(3) + QString::number(error.number()),
+                   StringTable::text(4) + error.description(),
+                   StringTable::text(2) + error.source(),
+                   QString(),
+                   StringTable::text(5) + procedimiento,
+               }) +
+               parameterLines(parametros) +
+               lines({
+                   QString(),
+                   QStringLiteral("Errores en ") + logPath,
+               });
     };
     endAfterFatal(parent, QStringLiteral("Error Fatal de en la Aplicación"),
-                  error.description() + QStringLiteral(" [") + error.source() + u']', detail,
-                  true);
+                  error.description() + QStringLiteral(" [") + error.source() + u']', detail, true);
 }
 
-void TrataErrorDatos(QWidget *parent, const QString &procedimiento,
-                     const QList<Value> &parametros)
+void TrataErrorDatos(QWidget *parent, const QString &procedimiento, const QList<Value> &parametros)
 {
     TrataErrorDatos(pendingError(), parent, procedimiento, parametros);
 }
@@ -261,18 +273,31 @@ void TrataErrorDatos(const ZelError &error, QWidget *parent, const QString &proc
     QString providerLines;
     if (Inicio::gDataBase) {
         for (const ProviderError &p : Inicio::gDataBase->providerErrors())
-            providerLines += StringTable::text(3) + QString::number(p.number) + CrLf +
-                             StringTable::text(4) + p.description + CrLf +
-                             StringTable::text(2) + p.source + CrLf;
+            providerLines += lines({
+                StringTable::text(3) + QString::number(p.number),
+                StringTable::text(4) + p.description,
+                StringTable::text(2) + p.source,
+            });
     }
     const DetailFor detail = [&](const QString &logPath) {
-        return StringTable::text(1) + executable + CrLf +
-               StringTable::text(4) + error.description() + CrLf +
-               StringTable::text(2) + error.source() + CrLf + CrLf + CrLf +
-               QStringLiteral("Errores de la capa de Datos: ") + CrLf + providerLines + CrLf +
-               StringTable::text(5) + procedimiento + CrLf +
-               parameterLines(parametros) + CrLf +
-               QStringLiteral("Errores en ") + logPath + CrLf;
+        return lines({
+                   StringTable::text(1) + executable,
+                   StringTable::text(4) + error.description(),
+                   StringTable::text(2) + error.source(),
+                   QString(),
+                   QString(),
+                   QStringLiteral("Errores de la capa de Datos: "),
+               }) +
+               providerLines +
+               lines({
+                   QString(),
+                   StringTable::text(5) + procedimiento,
+               }) +
+               parameterLines(parametros) +
+               lines({
+                   QString(),
+                   QStringLiteral("Errores en ") + logPath,
+               });
     };
     endAfterFatal(parent, QStringLiteral("Error Fatal de Acceso a Datos"),
                   error.description() + u'[' + error.source() + u']', detail, false);
@@ -290,8 +315,8 @@ QString maskSecrets(const QString &text)
     masked.replace(urlUserInfo, QStringLiteral("\\1****@"));
     // The database password of the settings, wherever a driver may have echoed it. Very short
     // ones would mask ordinary words and are left to the patterns above.
-    const QString password = Registry::RegGetValor(QString::fromUtf16(ApplicationName),
-                                                   QStringLiteral("DBPassword"));
+    const QString password =
+        Registry::RegGetValor(QString::fromUtf16(ApplicationName), QStringLiteral("DBPassword"));
     if (password.size() >= 4)
         masked.replace(password, QStringLiteral("****"));
     return masked;

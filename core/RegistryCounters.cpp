@@ -66,12 +66,14 @@ int draw(CDataBase *database, const QString &counter, const QString &procedure)
 
 int RegGetNroInt()
 {
-    return draw(Inicio::gDataBase, QStringLiteral("NroInt"), QStringLiteral("Registry.RegGetNroInt"));
+    return draw(Inicio::gDataBase, QStringLiteral("NroInt"),
+                QStringLiteral("Registry.RegGetNroInt"));
 }
 
 int RegGetNroCtc()
 {
-    return draw(Inicio::gDataBase, QStringLiteral("NroCtc"), QStringLiteral("Registry.RegGetNroCtc"));
+    return draw(Inicio::gDataBase, QStringLiteral("NroCtc"),
+                QStringLiteral("Registry.RegGetNroCtc"));
 }
 
 int RegGetNroInt(CDataBase &db)

@@ -19,8 +19,8 @@ void place(QWidget *w, int left, int top, int width, int height)
                    Twips::toPixels(height));
 }
 
-constexpr Qt::WindowFlags DialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                        Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowFlags DialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
 } // namespace
 
@@ -65,8 +65,7 @@ QString frmDescrip::text() const
     return txtDescrip->toPlainText();
 }
 
-void frmDescrip::MuestraDescripcion(const QString &texto, const QString &caption,
-                                    QWidget *parent)
+void frmDescrip::MuestraDescripcion(const QString &texto, const QString &caption, QWidget *parent)
 {
     std::optional<Qt::CursorShape> remembered;
     if (const QCursor *cursor = QGuiApplication::overrideCursor())

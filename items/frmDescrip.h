@@ -21,8 +21,7 @@ public:
 
     // What Catalogo::MuestraDescripcion shows: the text under the caption with the normal
     // pointer, the pointer as it was afterwards.
-    static void MuestraDescripcion(const QString &texto, const QString &caption,
-                                   QWidget *parent);
+    static void MuestraDescripcion(const QString &texto, const QString &caption, QWidget *parent);
 
 private:
     QPlainTextEdit *txtDescrip;

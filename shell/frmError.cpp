@@ -22,8 +22,7 @@ void place(QWidget *w, int left, int top, int width, int height)
                    Twips::toPixels(height));
 }
 
-template <typename W, typename... Args>
-W *make(QWidget *parent, const char *name, Args &&...args)
+template <typename W, typename... Args> W *make(QWidget *parent, const char *name, Args &&...args)
 {
     auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -39,8 +38,7 @@ void normalPointer()
 
 } // namespace
 
-frmError::frmError(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmError::frmError(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmError"));
 
@@ -57,8 +55,9 @@ frmError::frmError(QWidget *parent)
     Label1 = make<QLabel>(this, "Label1", QStringLiteral("La aplicación se cerrará."));
     place(Label1, 960, 1440, 4320, 285);
 
-    Label2 = make<QLabel>(this, "Label2",
-                          QStringLiteral("Si el problema persiste, comuníquese con soporte técnico."));
+    Label2 =
+        make<QLabel>(this, "Label2",
+                     QStringLiteral("Si el problema persiste, comuníquese con soporte técnico."));
     place(Label2, 960, 1800, 4320, 570);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);

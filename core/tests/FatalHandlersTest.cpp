@@ -1,4 +1,5 @@
 #include "CatalogoMensajes.h"
+#include "DbTest.h"
 #include "ExitHook.h"
 #include "Globals.h"
 #include "Registry.h"
@@ -17,6 +18,14 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+
+QString crLfLines(const QStringList &lines)
+{
+    QString out;
+    for (const QString &line : lines)
+        out += line + CrLf;
+    return out;
+}
 
 QString readFile(const QString &path)
 {
@@ -68,8 +77,7 @@ protected:
     }
 
     // Runs a handler; true when it ended the program through the exit hook.
-    template <typename Handler>
-    bool ends(Handler &&handler)
+    template <typename Handler> bool ends(Handler &&handler)
     {
         try {
             handler();
@@ -117,15 +125,18 @@ TEST_F(FatalHandlersTest, ApplicationHandlerReportsLogsUnloadsAndEnds)
     // The log is written only after the window is closed; the program ends last.
     EXPECT_EQ(m_steps, (QStringList{QStringLiteral("window"), QStringLiteral("unload"),
                                     QStringLiteral("end 1")}));
-    const QString detail =
-        QStringLiteral("Ejecutable: ") + executable() + CrLf +
-        QStringLiteral("Número: 3021") + CrLf +
-        QStringLiteral("Descripción: No hay registro actual") + CrLf +
-        QStringLiteral("Origen:Zel - CDataBase.GetRs - Registry.RegGetNroInt") + CrLf + CrLf +
-        QStringLiteral("Función: CallTrj") + CrLf +
-        QStringLiteral("Parametro Nº:  0: Conexion") + CrLf +
-        QStringLiteral("Parametro Nº:  1: 7") + CrLf + CrLf +
-        QStringLiteral("Errores en ") + workLog() + CrLf;
+    const QString detail = crLfLines({
+        QStringLiteral("Ejecutable: ") + executable(),
+        QStringLiteral("Número: 3021"),
+        QStringLiteral("Descripción: No hay registro actual"),
+        QStringLiteral("Origen:Zel - CDataBase.GetRs - Registry.RegGetNroInt"),
+        QString(),
+        QStringLiteral("Función: CallTrj"),
+        QStringLiteral("Parametro Nº:  0: Conexion"),
+        QStringLiteral("Parametro Nº:  1: 7"),
+        QString(),
+        QStringLiteral("Errores en ") + workLog(),
+    });
     const auto windows = m_recorder->errorWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows[0].title, u"Error Fatal de en la Aplicación");
@@ -140,20 +151,24 @@ TEST_F(FatalHandlersTest, DataHandlerWithoutProviderErrors)
     const ZelError error(-2147217900, QStringLiteral("Sintaxis incorrecta"),
                          QStringLiteral("Zel - Telecarga.DescargaTablas"));
     EXPECT_TRUE(ends([&] {
-        Catalogo::TrataErrorDatos(error, nullptr, QStringLiteral("DescargaTablas"),
-                                  {QString()});
+        Catalogo::TrataErrorDatos(error, nullptr, QStringLiteral("DescargaTablas"), {QString()});
     }));
 
     // No line with the pending error's own number; the heading runs straight into the empty
     // line before "Función: ".
-    const QString detail =
-        QStringLiteral("Ejecutable: ") + executable() + CrLf +
-        QStringLiteral("Descripción: Sintaxis incorrecta") + CrLf +
-        QStringLiteral("Origen:Zel - Telecarga.DescargaTablas") + CrLf + CrLf + CrLf +
-        QStringLiteral("Errores de la capa de Datos: ") + CrLf + CrLf +
-        QStringLiteral("Función: DescargaTablas") + CrLf +
-        QStringLiteral("Parametro Nº:  0: ") + CrLf + CrLf +
-        QStringLiteral("Errores en ") + workLog() + CrLf;
+    const QString detail = crLfLines({
+        QStringLiteral("Ejecutable: ") + executable(),
+        QStringLiteral("Descripción: Sintaxis incorrecta"),
+        QStringLiteral("Origen:Zel - Telecarga.DescargaTablas"),
+        QString(),
+        QString(),
+        QStringLiteral("Errores de la capa de Datos: "),
+        QString(),
+        QStringLiteral("Función: DescargaTablas"),
+        QStringLiteral("Parametro Nº:  0: "),
+        QString(),
+        QStringLiteral("Errores en ") + workLog(),
+    });
     const auto windows = m_recorder->errorWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows[0].title, u"Error Fatal de Acceso a Datos");
@@ -191,8 +206,10 @@ TEST_F(FatalHandlersTest, OnlyTheLastReportStays)
 {
     const ZelError first(1, QStringLiteral("primero"), QStringLiteral("A"));
     const ZelError second(2, QStringLiteral("segundo"), QStringLiteral("B"));
-    ASSERT_TRUE(ends([&] { Catalogo::TrataErrorFatal(first, QStringLiteral("P1"), nullptr, {QString()}); }));
-    ASSERT_TRUE(ends([&] { Catalogo::TrataErrorDatos(second, nullptr, QStringLiteral("P2"), {QString()}); }));
+    ASSERT_TRUE(ends(
+        [&] { Catalogo::TrataErrorFatal(first, QStringLiteral("P1"), nullptr, {QString()}); }));
+    ASSERT_TRUE(ends(
+        [&] { Catalogo::TrataErrorDatos(second, nullptr, QStringLiteral("P2"), {QString()}); }));
     const QString log = readFile(workLog());
     EXPECT_FALSE(log.contains(u"primero"));
     EXPECT_TRUE(log.contains(u"Descripción: segundo"));
@@ -252,8 +269,10 @@ TEST_F(FatalHandlersTest, EndsEvenWhenNoLogCanBeWrittenAndNoWindowShown)
     Dialogs::install(nullptr); // every dialog fails
 
     const ZelError error(7, QStringLiteral("x"), QStringLiteral("Zel"));
-    EXPECT_TRUE(ends([&] { Catalogo::TrataErrorFatal(error, QStringLiteral("P"), nullptr, {QString()}); }));
-    EXPECT_TRUE(ends([&] { Catalogo::TrataErrorDatos(error, nullptr, QStringLiteral("P"), {QString()}); }));
+    EXPECT_TRUE(
+        ends([&] { Catalogo::TrataErrorFatal(error, QStringLiteral("P"), nullptr, {QString()}); }));
+    EXPECT_TRUE(
+        ends([&] { Catalogo::TrataErrorDatos(error, nullptr, QStringLiteral("P"), {QString()}); }));
     EXPECT_EQ(m_steps, (QStringList{QStringLiteral("unload"), QStringLiteral("end 1"),
                                     QStringLiteral("unload"), QStringLiteral("end 1")}));
 }
@@ -267,12 +286,14 @@ TEST_F(FatalHandlersTest, NoSecretReachesTheWindowOrTheLog)
     EXPECT_TRUE(ends([&] {
         Catalogo::TrataErrorDatos(
             error, nullptr, QStringLiteral("OpenDB"),
-            {QStringLiteral("DRIVER={SQL SERVER};SERVER=(local);UID=ZEL;PWD=Pw9Secret;DATABASE=ZelSQL"),
+            {QStringLiteral(
+                 "DRIVER={SQL SERVER};SERVER=(local);UID=ZEL;PWD=Pw9Secret;DATABASE=ZelSQL"),
              QStringLiteral("postgresql://zel:Pw9Secret@db:5432/ZelSQL")});
     }));
     const auto windows = m_recorder->errorWindows();
     ASSERT_EQ(windows.size(), 1);
-    for (const QString &text : {windows[0].detail, windows[0].shortDescription, readFile(workLog())}) {
+    for (const QString &text :
+         {windows[0].detail, windows[0].shortDescription, readFile(workLog())}) {
         EXPECT_FALSE(text.contains(u"Pw9Secret")) << text.toStdString();
         // What helps to find the fault stays.
         EXPECT_TRUE(text.contains(u"ZelSQL"));
@@ -327,6 +348,67 @@ TEST_F(FatalHandlersTest, DefaultEndExitsTheProcess)
     ExitHook::install([](int) {});
     EXPECT_EXIT(Catalogo::TrataErrorDatos(error, nullptr, QStringLiteral("P"), {QString()}),
                 testing::ExitedWithCode(1), "");
+}
+
+} // namespace
+
+namespace {
+
+class FatalHandlersDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        m_previousExit = ExitHook::install(ExitHook::throwing());
+    }
+    void TearDown() override
+    {
+        ExitHook::install(m_previousExit);
+        DbTest::TearDown();
+    }
+    ExitHook::Handler m_previousExit;
+};
+ZEL_DB_TEST_SUITE(FatalHandlersDbTest);
+
+TEST_P(FatalHandlersDbTest, DataHandlerListsWhatTheDatabaseReportedAndKeepsTheConnection)
+{
+    bool ended = false;
+    try {
+        db().Execute(QStringLiteral("INSERT INTO NOSUCHTABLE VALUES (1)"));
+        FAIL() << "the statement worked";
+    } catch (...) {
+        try {
+            Catalogo::TrataErrorDatos(nullptr, QStringLiteral("GrabaCaratula"),
+                                      {QStringLiteral("INSERT INTO NOSUCHTABLE VALUES (1)")});
+        } catch (const ExitHook::Ended &) {
+            ended = true;
+        }
+    }
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(db().providerErrors().size(), 1);
+    const ProviderError &p = db().providerErrors().first();
+    const auto windows = m_dialogs->errorWindows();
+    ASSERT_EQ(windows.size(), 1);
+    const QString expected = crLfLines({
+        QStringLiteral("Errores de la capa de Datos: "),
+        QStringLiteral("Número: ") + QString::number(p.number),
+        QStringLiteral("Descripción: ") + p.description,
+        QStringLiteral("Origen:") + p.source,
+        QString(),
+        QStringLiteral("Función: GrabaCaratula"),
+        QStringLiteral("Parametro Nº:  0: INSERT INTO NOSUCHTABLE VALUES (1)"),
+    });
+    EXPECT_TRUE(windows[0].detail.contains(expected)) << windows[0].detail.toStdString();
+    EXPECT_TRUE(db().isOpen());
+}
+
+TEST_P(FatalHandlersDbTest, ApplicationHandlerClosesTheConnection)
+{
+    EXPECT_THROW(Catalogo::TrataErrorFatal(ZelError(5, QStringLiteral("x"), QStringLiteral("Zel")),
+                                           QStringLiteral("CallTrj"), nullptr, {QString()}),
+                 ExitHook::Ended);
+    EXPECT_FALSE(db().isOpen());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "RegistryCounters.h"
 #include "DbTest.h"
 #include "Globals.h"
-#include "RegistryCounters.h"
 #include "ZelError.h"
 
 #include <set>
@@ -20,7 +20,8 @@ protected:
     QString stored(const QString &counter)
     {
         Recordset rs;
-        if (!db().GetRs(QStringLiteral("SELECT CPRMVAL FROM PRM WHERE CPRMPARAM = ?"), {counter}, rs))
+        if (!db().GetRs(QStringLiteral("SELECT CPRMVAL FROM PRM WHERE CPRMPARAM = ?"), {counter},
+                        rs))
             return QStringLiteral("<none>");
         const Value v = rs.value(0);
         return v.isNull() ? QStringLiteral("<null>") : v.toText();

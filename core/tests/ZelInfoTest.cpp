@@ -1,8 +1,8 @@
+#include "ZelInfo.h"
 #include "ExitHook.h"
 #include "TestEnvironment.h"
 #include "UtilFncLog.h"
 #include "ZelError.h"
-#include "ZelInfo.h"
 
 #include <QFile>
 

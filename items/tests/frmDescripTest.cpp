@@ -1,7 +1,7 @@
+#include "frmDescrip.h"
 #include "CatalogoMensajes.h"
 #include "StringTable.h"
 #include "TestEnvironment.h"
-#include "frmDescrip.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -88,7 +88,8 @@ TEST_F(frmDescripTest, MuestraDescripcionShowsTheTextUnderTheCaption)
 TEST_F(frmDescripTest, WithoutAnInstalledWindowTheCallerIsTold)
 {
     Catalogo::setDescripcionWindow(nullptr);
-    EXPECT_ANY_THROW(Catalogo::MuestraDescripcion(QStringLiteral("x"), QStringLiteral("y"), nullptr));
+    EXPECT_ANY_THROW(
+        Catalogo::MuestraDescripcion(QStringLiteral("x"), QStringLiteral("y"), nullptr));
 }
 
 } // namespace

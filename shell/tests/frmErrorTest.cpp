@@ -1,3 +1,4 @@
+#include "frmError.h"
 #include "CatalogoMensajes.h"
 #include "ExitHook.h"
 #include "QtDialogs.h"
@@ -5,7 +6,6 @@
 #include "Twips.h"
 #include "UtilFncLog.h"
 #include "ZelError.h"
-#include "frmError.h"
 
 #include <QApplication>
 #include <QCloseEvent>

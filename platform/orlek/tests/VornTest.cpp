@@ -1,6 +1,6 @@
+#include "Vorn.h"
 #include "Registry.h"
 #include "TestEnvironment.h"
-#include "Vorn.h"
 #include "ZelError.h"
 #include "ZelInfo.h"
 
@@ -30,7 +30,8 @@ TEST_F(VornTest, OneIdentifierPerInstallationKeptInItsOwnSettings)
     // A later start of the program finds the same identifier.
     Vorn again(settingsPath());
     EXPECT_EQ(again.IdInstalacion(), first);
-    EXPECT_EQ(QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("Orlek/IdInstalacion")),
+    EXPECT_EQ(QSettings(settingsPath(), QSettings::IniFormat)
+                  .value(QStringLiteral("Orlek/IdInstalacion")),
               first);
 
     // Another installation gets another one.
@@ -81,7 +82,8 @@ TEST_F(VornTest, ZelInfoReadsTheInstalledComponent)
     Vorn vorn(settingsPath());
     ZelInfo::setControl(&vorn);
     EXPECT_EQ(ZelInfo::GetZelId(), vorn.IdInstalacion());
-    EXPECT_EQ(ZelInfo::AgregaZelId(QStringLiteral("     ")), QStringLiteral("     ") + vorn.IdInstalacion());
+    EXPECT_EQ(ZelInfo::AgregaZelId(QStringLiteral("     ")),
+              QStringLiteral("     ") + vorn.IdInstalacion());
     EXPECT_EQ(ZelInfo::GetZelTipo(), QString());
     ZelInfo::setControl(nullptr);
 }
