@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Recordset.h"
 #include "Registry.h"
+#include "UtilFnc.h"
 #include "ZelError.h"
 
 #include <QFile>
@@ -19,13 +20,6 @@ CDataBase &database()
     return *Inicio::gDataBase;
 }
 
-// A null description reads as "".
-QString textOf(const Recordset &rs, const QString &column)
-{
-    const Value v = rs.value(column);
-    return v.isNull() ? QString() : v.toText();
-}
-
 QString description(const QString &table, const QString &keyColumn, const QString &code,
                     const QString &validFrom, const QString &validTo,
                     const QString &descriptionColumn)
@@ -34,7 +28,7 @@ QString description(const QString &table, const QString &keyColumn, const QStrin
     QString date; // empty: the operation date
     if (!database().ValidaRef(table, keyColumn, code, date, validFrom, validTo, rs))
         return QString();
-    return textOf(rs, descriptionColumn);
+    return UtilFnc::LeeCampoTexto(rs.value(descriptionColumn));
 }
 
 // A work file's full path: the folder kept in the global, else the default work folder.
@@ -76,7 +70,7 @@ QString ObtieneNombreDeposito(const QString &deposito)
                                         Constantes::gAduana, QStringLiteral("CMAG"), deposito, date,
                                         QStringLiteral("DMAGEFF"), QStringLiteral("DMAGFIN"), rs))
         return deposito;
-    return textOf(rs, QStringLiteral("LMAG"));
+    return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("LMAG")));
 }
 
 QString ObtieneNombrePais(const QString &pais)
