@@ -1,0 +1,24 @@
+#include "SimFixture.h"
+
+#include <stdexcept>
+
+SimFixture::SimFixture(const QString &dataDir)
+    : m_server(
+          std::make_unique<SimServer>(dataDir.isEmpty() ? QStringLiteral(VELNA_SIM_DATA) : dataDir))
+{
+    m_port = m_server->listen(0);
+    if (m_port == 0)
+        throw std::runtime_error("velna-sim: no free loopback port");
+}
+
+SimFixture::~SimFixture() = default;
+
+QString SimFixture::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+void SimFixture::stop()
+{
+    m_server.reset();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SimServer.h"
+
+#include <QString>
+
+#include <memory>
+
+// A velna-sim of a test's own, in this process and thread, on a free loopback port. The
+// client's wait for a reply runs the event loop that serves it. Stopped when the fixture goes,
+// or earlier with stop() (a server that is not there: the connection is refused).
+class SimFixture
+{
+public:
+    // The simulator's own data folder unless another is given.
+    explicit SimFixture(const QString &dataDir = QString());
+    ~SimFixture();
+
+    SimServer &server() { return *m_server; }
+    quint16 port() const { return m_port; }
+    // The server as a row of table SRV names it: "127.0.0.1:<port>".
+    QString host() const;
+    void stop();
+
+private:
+    std::unique_ptr<SimServer> m_server;
+    quint16 m_port = 0;
+};
