@@ -2,9 +2,12 @@
 
 #include "Recordset.h"
 #include "Value.h"
+#include "ZelError.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
@@ -140,15 +143,15 @@ private:
     Recordset fetch(const QString &sql, const QList<Value> &params, int kind);
     int run(const QString &sql, const QList<Value> &params);
     template <typename Body>
-    auto guarded(Body &&body) -> decltype(body());
-    ZelError providerError(const class QSqlError &error, const QString &sql);
+    auto guarded(Body &&body) -> decltype(body(std::declval<QSqlQuery &>()));
+    ZelError providerError(const QSqlError &error, const QString &sql);
     void exec(const QString &sql); // a fixed statement of our own; raises
     void migrate();
     void openSqlite(const QString &database);
     void openPostgres(const QString &server, const QString &database, const QString &user,
                       const QString &password);
     void writeBatch(Recordset &rs);
-    Recordset runPtrProcedure(const QString &name, const QString &suffix);
+    Recordset callProcedure(const QString &pSP);
 
     QString m_connectionName;
     std::unique_ptr<DbDialect> m_dialect;

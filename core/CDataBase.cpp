@@ -1,0 +1,1144 @@
+#include "CDataBase.h"
+
+#include "DbDialect.h"
+#include "Globals.h"
+#include "Registry.h"
+#include "ZelError.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <map>
+
+namespace {
+
+const QString DefaultDatabase = QStringLiteral("ZelSQL");
+const QString DefaultUser = QStringLiteral("ZEL");
+
+// Settings that name the database account; the password has no default in the program.
+const QString DatabaseSetting = QStringLiteral("DBName");
+const QString UserSetting = QStringLiteral("DBUser");
+const QString PasswordSetting = QStringLiteral("DBPassword");
+
+QAtomicInt connectionCounter;
+
+std::map<QString, CDataBase::Procedure> &procedures()
+{
+    static std::map<QString, CDataBase::Procedure> registry;
+    return registry;
+}
+
+QString app()
+{
+    return Constantes::gAplicacion.isEmpty() ? QString::fromUtf16(ApplicationName)
+                                             : Constantes::gAplicacion;
+}
+
+bool isLocalServer(const QString &server)
+{
+    return server.isEmpty() || server.compare(u"(local)", Qt::CaseInsensitive) == 0;
+}
+
+// "Key=value;Key=value;" as the connection text writes it; keys in any case, blanks around.
+QHash<QString, QString> parseConnectionText(const QString &text)
+{
+    QHash<QString, QString> parts;
+    const QStringList items = text.split(u';');
+    for (const QString &item : items) {
+        const int eq = item.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        parts.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1));
+    }
+    return parts;
+}
+
+QVariant bindable(const Value &v)
+{
+    if (v.type() == Value::Type::Date)
+        return DbDialect::dateText(v.toDateTime());
+    return v.toQVariant();
+}
+
+struct Column
+{
+    FieldInfo info;
+    bool typeKnown = true;
+};
+
+Value convertCell(const QVariant &v, const FieldInfo &f)
+{
+    if (v.isNull())
+        return Value::null();
+    switch (f.type) {
+    case AdType::Integer:
+    case AdType::SmallInt:
+    case AdType::BigInt:
+    case AdType::TinyInt: {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok && v.typeId() != QMetaType::QString)
+            return Value(qint64(n));
+        const auto d = Decimal::parseDot(v.toString());
+        return d ? Value(*d) : Value(v.toString());
+    }
+    case AdType::Numeric:
+    case AdType::Decimal:
+    case AdType::Currency: {
+        if (v.typeId() == QMetaType::Double)
+            return Value(Decimal::fromDouble(v.toDouble()));
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return Value(Decimal(static_cast<long long>(v.toLongLong())));
+        const QString s = v.toString();
+        if (auto d = Decimal::parseDot(s))
+            return Value(*d);
+        bool ok = false;
+        const double dbl = s.toDouble(&ok); // exponent forms
+        return ok ? Value(Decimal::fromDouble(dbl)) : Value(s);
+    }
+    case AdType::Double:
+    case AdType::Single:
+        return Value(v.toDouble());
+    case AdType::Boolean:
+        return Value(v.toBool());
+    case AdType::DBTimeStamp:
+    case AdType::Date:
+    case AdType::DBDate: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return Value(v.toDateTime());
+        if (v.typeId() == QMetaType::QDate)
+            return Value(v.toDate());
+        const Value text(v.toString());
+        try {
+            return Value(text.toDateTime());
+        } catch (const ZelError &) {
+            return text;
+        }
+    }
+    default:
+        if (v.typeId() == QMetaType::QByteArray)
+            return Value(QString::fromUtf8(v.toByteArray()));
+        return Value(v.toString());
+    }
+}
+
+FieldInfo typeOfPostgresField(const QSqlField &field, const QVariant &sample)
+{
+    FieldInfo f;
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        f.type = AdType::Integer;
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        f.type = AdType::BigInt;
+        break;
+    case QMetaType::Short:
+        f.type = AdType::SmallInt;
+        break;
+    case QMetaType::Double:
+        // numeric arrives as text under high precision; float8 as a double
+        f.type = sample.typeId() == QMetaType::Double ? AdType::Double : AdType::Numeric;
+        break;
+    case QMetaType::Bool:
+        f.type = AdType::Boolean;
+        break;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        f.type = AdType::DBTimeStamp;
+        break;
+    default:
+        f.type = AdType::VarChar;
+        f.definedSize = field.length() > 0 ? field.length() : 0;
+        break;
+    }
+    return f;
+}
+
+sqlite3_stmt *sqliteStatement(const QSqlQuery &q)
+{
+    const QVariant h = q.result()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt *const *>(h.constData());
+    return nullptr;
+}
+
+int storageType(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return AdType::BigInt;
+    case SQLITE_FLOAT:
+        return AdType::Numeric;
+    default:
+        return AdType::VarChar;
+    }
+}
+
+// The one table a simple "SELECT ... FROM table [WHERE ...]" reads; empty for anything else.
+QString baseTableOf(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*SELECT\\s.+?\\sFROM\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*"
+                       "(?:$|WHERE\\s|ORDER\\s|GROUP\\s|FOR\\s|LIMIT\\s|;)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QStringList splitStatements(const QString &script)
+{
+    QStringList out;
+    QString current;
+    bool inQuote = false;
+    const QStringList lines = script.split(u'\n');
+    for (const QString &line : lines) {
+        if (!inQuote && line.trimmed().startsWith(QStringLiteral("--")))
+            continue;
+        for (QChar c : line) {
+            if (c == u'\'')
+                inQuote = !inQuote;
+            if (c == u';' && !inQuote) {
+                if (!current.trimmed().isEmpty())
+                    out.append(current.trimmed());
+                current.clear();
+            } else {
+                current += c;
+            }
+        }
+        current += u'\n';
+    }
+    if (!current.trimmed().isEmpty())
+        out.append(current.trimmed());
+    return out;
+}
+
+Recordset ptrRow(CDataBase &db, const QString &sql, const QList<Value> &inputs)
+{
+    Recordset rs;
+    db.GetRs(sql, inputs, rs);
+    return rs;
+}
+
+// The national-language look-ups of table PTR, as the database's procedures.
+const bool ptrProceduresRegistered = [] {
+    CDataBase::registerProcedure(QStringLiteral("sp_NatLNat"), [](CDataBase &db, const QList<Value> &in) {
+        return ptrRow(db, QStringLiteral("SELECT LPTRNAT FROM PTR WHERE CTPT = ? AND CPTRNAT = ?"), in);
+    });
+    CDataBase::registerProcedure(QStringLiteral("sp_NatPtr"), [](CDataBase &db, const QList<Value> &in) {
+        return ptrRow(db, QStringLiteral("SELECT APTR FROM PTR WHERE CTPT = ? AND CPTRNAT = ?"), in);
+    });
+    CDataBase::registerProcedure(QStringLiteral("sp_PtrCNat"), [](CDataBase &db, const QList<Value> &in) {
+        return ptrRow(db, QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CTPT = ? AND APTR = ?"), in);
+    });
+    CDataBase::registerProcedure(QStringLiteral("sp_PtrLNat"), [](CDataBase &db, const QList<Value> &in) {
+        return ptrRow(db, QStringLiteral("SELECT LPTRNAT FROM PTR WHERE CTPT = ? AND APTR = ?"), in);
+    });
+    CDataBase::registerProcedure(QStringLiteral("sp_PtrNat"), [](CDataBase &db, const QList<Value> &in) {
+        return ptrRow(db, QStringLiteral("SELECT LPTRNAT, CPTRNAT FROM PTR WHERE CTPT = ? AND APTR = ?"), in);
+    });
+    return true;
+}();
+
+ZelError notOpen()
+{
+    return ZelError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("Zel"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+CDataBase::CDataBase()
+    : m_connectionName(QStringLiteral("zel-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+    (void)ptrProceduresRegistered;
+}
+
+CDataBase::~CDataBase()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool CDataBase::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+bool CDataBase::isPostgres() const
+{
+    return m_dialect && m_dialect->kind() == DbDialect::Kind::Postgres;
+}
+
+QSqlDatabase CDataBase::Connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString CDataBase::GetServer() const
+{
+    try {
+        return Registry::RegGetValor(app(), QStringLiteral("SRV"));
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString CDataBase::GetSConnectAdo(const QString &pServer, const QString &pBase,
+                                  const QString &pUser, const QString &pPass) const
+{
+    QString server = pServer;
+    if (server.isEmpty()) {
+        server = GetServer();
+        if (server.isEmpty())
+            server = QStringLiteral("(local)");
+    }
+    QString user = pUser;
+    if (user.isEmpty()) {
+        user = Registry::RegGetValor(app(), UserSetting).trimmed();
+        if (user.isEmpty())
+            user = DefaultUser;
+    }
+    const QString password =
+        pPass.isEmpty() ? Registry::RegGetValor(app(), PasswordSetting) : pPass;
+    QString base = pBase;
+    if (base.isEmpty()) {
+        base = Registry::RegGetValor(app(), DatabaseSetting).trimmed();
+        if (base.isEmpty())
+            base = DefaultDatabase;
+    }
+    return QStringLiteral("Driver={SQL SERVER};Server=") + server + QStringLiteral(";Database=") +
+           base + QStringLiteral("; UID=") + user + QStringLiteral(";PWD=") + password +
+           QStringLiteral(";");
+}
+
+bool CDataBase::OpenDB(const QString &pStrConn)
+{
+    return trapped(QStringLiteral("CDataBase.Connect"), [&] {
+        const QString text =
+            pStrConn.isEmpty() ? GetSConnectAdo(QString(), QString(), QString(), QString()) : pStrConn;
+        const auto parts = parseConnectionText(text);
+        const QString server = parts.value(QStringLiteral("server")).trimmed();
+        const QString database = parts.value(QStringLiteral("database")).trimmed();
+        if (isLocalServer(server))
+            openSqlite(database.isEmpty() ? DefaultDatabase : database);
+        else
+            openPostgres(server, database.isEmpty() ? DefaultDatabase : database,
+                         parts.value(QStringLiteral("uid")).trimmed(),
+                         parts.value(QStringLiteral("pwd")));
+        m_transactionDepth = 0;
+        migrate();
+        return isOpen();
+    });
+}
+
+void CDataBase::openSqlite(const QString &database)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw ZelError(ProviderFailureNumber,
+                       QStringLiteral("No está instalado el controlador de SQLite."),
+                       QStringLiteral("Zel"));
+    m_dialect = DbDialect::create(DbDialect::Kind::Sqlite);
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    if (db.isOpen())
+        db.close();
+    db.setDatabaseName(Paths::workFile(database + QStringLiteral(".sqlite")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!db.open())
+        throw providerError(db.lastError(), QString());
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
+                               "PRAGMA synchronous=NORMAL"})
+        exec(QString::fromLatin1(pragma));
+}
+
+void CDataBase::openPostgres(const QString &server, const QString &database, const QString &user,
+                             const QString &password)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw ZelError(ProviderFailureNumber,
+                       QStringLiteral("No está instalado el controlador de PostgreSQL."),
+                       QStringLiteral("Zel"));
+    m_dialect = DbDialect::create(DbDialect::Kind::Postgres);
+    const int colon = server.lastIndexOf(u':');
+    const QString host = colon > 0 ? server.left(colon) : server;
+    const int port = colon > 0 ? server.mid(colon + 1).toInt() : 5432;
+
+    auto configure = [&](QSqlDatabase &db, const QString &name) {
+        db.setHostName(host);
+        db.setPort(port);
+        db.setDatabaseName(name);
+        db.setUserName(user);
+        db.setPassword(password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+    };
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    if (db.isOpen())
+        db.close();
+    configure(db, database);
+    if (db.open())
+        return;
+
+    // A database that does not exist yet is created, as the embedded one is on first use.
+    const QSqlError first = db.lastError();
+    if (!first.databaseText().contains(QStringLiteral("does not exist")) || !isIdentifier(database))
+        throw providerError(first, QString());
+    const QString adminName = m_connectionName + QStringLiteral("-create");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
+        configure(admin, QStringLiteral("postgres"));
+        bool created = false;
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            created = q.exec(QStringLiteral("CREATE DATABASE %1").arg(database)) ||
+                      q.lastError().nativeErrorCode() == u"42P04"; // created meanwhile
+            admin.close();
+        }
+        if (!created) {
+            const QSqlError e = admin.lastError();
+            admin = QSqlDatabase();
+            QSqlDatabase::removeDatabase(adminName);
+            throw providerError(e.isValid() ? e : first, QString());
+        }
+    }
+    QSqlDatabase::removeDatabase(adminName);
+    if (!db.open())
+        throw providerError(db.lastError(), QString());
+}
+
+void CDataBase::Disconnect()
+{
+    trapped(QStringLiteral("CDataBase.Disconnect"), [&] {
+        if (QSqlDatabase::contains(m_connectionName)) {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        m_transactionDepth = 0;
+    });
+}
+
+// --- errors ----------------------------------------------------------------------------------
+
+ZelError CDataBase::providerError(const QSqlError &error, const QString &sql)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString source = isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    int number = ProviderFailureNumber;
+    QString description = text;
+    const bool duplicate =
+        code == u"23505" || code == u"1555" || code == u"2067" ||
+        text.contains(QStringLiteral("UNIQUE constraint failed"), Qt::CaseInsensitive);
+    const bool integrity = !duplicate && (code.startsWith(QStringLiteral("23")) || code == u"19" ||
+                                          code == u"787" || code == u"1299" || code == u"275" ||
+                                          text.contains(QStringLiteral("constraint failed"),
+                                                        Qt::CaseInsensitive));
+    if (duplicate) {
+        number = DuplicateKeyNumber;
+        description = QStringLiteral("Violation of PRIMARY KEY constraint. Cannot insert duplicate key. (") +
+                      text + u')';
+    } else if (integrity) {
+        number = IntegrityNumber;
+        description = QStringLiteral("Integrity constraint violation. (") + text + u')';
+    }
+    Q_UNUSED(sql)
+    m_providerErrors = {ProviderError{number, description, source}};
+    return ZelError(number, description, source);
+}
+
+void CDataBase::exec(const QString &sql)
+{
+    QSqlQuery q(Connection());
+    if (!q.exec(sql))
+        throw providerError(q.lastError(), sql);
+}
+
+// Runs body with a fresh query; inside a transaction on a back end that needs it, under a
+// savepoint, so that a failed statement leaves the transaction as it was before the statement.
+// The query outlives the rollback to the savepoint: freeing it needs a usable transaction.
+template <typename Body>
+auto CDataBase::guarded(Body &&body) -> decltype(body(std::declval<QSqlQuery &>()))
+{
+    if (!isOpen())
+        throw notOpen();
+    m_providerErrors.clear();
+    QSqlQuery q(Connection());
+    if (!(m_transactionDepth > 0 && m_dialect->needsSavepoints()))
+        return body(q);
+    exec(QStringLiteral("SAVEPOINT zel_stmt"));
+    try {
+        if constexpr (std::is_void_v<decltype(body(q))>) {
+            body(q);
+            exec(QStringLiteral("RELEASE SAVEPOINT zel_stmt"));
+        } else {
+            auto result = body(q);
+            exec(QStringLiteral("RELEASE SAVEPOINT zel_stmt"));
+            return result;
+        }
+    } catch (...) {
+        const auto errors = m_providerErrors;
+        QSqlQuery(Connection()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_stmt"));
+        QSqlQuery(Connection()).exec(QStringLiteral("RELEASE SAVEPOINT zel_stmt"));
+        m_providerErrors = errors;
+        throw;
+    }
+}
+
+// --- statements ------------------------------------------------------------------------------
+
+int CDataBase::run(const QString &sql, const QList<Value> &params)
+{
+    return guarded([&](QSqlQuery &q) {
+        bool ok;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            if (ok) {
+                for (const Value &v : params)
+                    q.addBindValue(bindable(v));
+                ok = q.exec();
+            }
+        }
+        if (!ok)
+            throw providerError(q.lastError(), sql);
+        return q.numRowsAffected();
+    });
+}
+
+int CDataBase::Execute(const QString &sql, const QList<Value> &params)
+{
+    return run(sql, params);
+}
+
+bool CDataBase::ExecuteSQL(const QString &pSQL)
+{
+    return ExecuteSQL(pSQL, {});
+}
+
+bool CDataBase::ExecuteSQL(const QString &pSQL, const QList<Value> &params)
+{
+    try {
+        run(pSQL, params);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int kind)
+{
+    return guarded([&](QSqlQuery &q) {
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool ok;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            if (ok) {
+                for (const Value &v : params)
+                    q.addBindValue(bindable(v));
+                ok = q.exec();
+            }
+        }
+        if (!ok)
+            throw providerError(q.lastError(), sql);
+
+        Recordset rs;
+        const QSqlRecord record = q.record();
+        const int n = record.count();
+        sqlite3_stmt *stmt = isPostgres() ? nullptr : sqliteStatement(q);
+        QList<Column> columns(n);
+        for (int i = 0; i < n; ++i) {
+            Column &c = columns[i];
+            if (stmt) {
+                const char *decl = sqlite3_column_decltype(stmt, i);
+                c.typeKnown = decl != nullptr;
+                if (decl)
+                    c.info = DbDialect::typeOfDeclared(QString::fromUtf8(decl));
+            } else {
+                c.typeKnown = false; // decided on the first value, see below
+            }
+            c.info.name = record.fieldName(i);
+        }
+        while (q.next()) {
+            Recordset::Row row;
+            row.values.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                const QVariant v = q.value(i);
+                Column &c = columns[i];
+                if (!c.typeKnown) {
+                    if (stmt) {
+                        // An expression: its value's storage class tells the type.
+                        if (!v.isNull()) {
+                            FieldInfo f;
+                            f.type = storageType(stmt, i);
+                            f.name = c.info.name;
+                            row.values.append(convertCell(v, f));
+                            if (c.info.type == AdType::VarChar && c.info.definedSize == 0)
+                                c.info.type = f.type;
+                            continue;
+                        }
+                    } else if (!v.isNull()) {
+                        const QString name = c.info.name;
+                        c.info = typeOfPostgresField(record.field(i), v);
+                        c.info.name = name;
+                        c.typeKnown = true;
+                    } else {
+                        FieldInfo f = typeOfPostgresField(record.field(i), v);
+                        c.info.type = f.type;
+                    }
+                }
+                row.values.append(convertCell(v, c.info));
+            }
+            row.original = row.values;
+            rs.m_rows.append(std::move(row));
+        }
+        if (!stmt) {
+            for (int i = 0; i < n; ++i) {
+                if (!columns[i].typeKnown) {
+                    const QString name = columns[i].info.name;
+                    columns[i].info = typeOfPostgresField(record.field(i), QVariant());
+                    columns[i].info.name = name;
+                }
+            }
+        }
+        for (const Column &c : columns)
+            rs.appendField(c.info.name, c.info.type, c.info.definedSize);
+        rs.open();
+        if (kind == Updatable) {
+            rs.m_db = this;
+            rs.m_baseTable = baseTableOf(sql);
+        }
+        return rs;
+    });
+}
+
+bool CDataBase::GetRs(const QString &pSQL, Recordset &pRs, int pType, int pRsType)
+{
+    return GetRs(pSQL, {}, pRs, pRsType);
+    Q_UNUSED(pType)
+}
+
+bool CDataBase::GetRs(const QString &pSQL, const QList<Value> &params, Recordset &pRs,
+                      int pRsType)
+{
+    return trapped(QStringLiteral("CDataBase.GetRs"), [&] {
+        pRs = fetch(pSQL, params, pRsType);
+        return !(pRs.eof() && pRs.bof());
+    });
+}
+
+// --- transactions ----------------------------------------------------------------------------
+
+void CDataBase::BeginTrans()
+{
+    trapped(QStringLiteral("CDataBase.gDB.BeginTrans"), [&] {
+        if (!isOpen())
+            throw notOpen();
+        if (m_transactionDepth == 0)
+            exec(m_dialect->beginSql());
+        ++m_transactionDepth;
+    });
+}
+
+void CDataBase::CommitTrans()
+{
+    trapped(QStringLiteral("CDataBase.gDB.CommitTrans"), [&] {
+        if (m_transactionDepth == 0)
+            throw ZelError(3034, QStringLiteral("No hay ninguna transacción activa."),
+                           QStringLiteral("Zel"));
+        if (m_transactionDepth == 1)
+            exec(QStringLiteral("COMMIT"));
+        --m_transactionDepth;
+    });
+}
+
+void CDataBase::RollBackTrans()
+{
+    trapped(QStringLiteral("CDataBase.gDB.RollBackTrans"), [&] {
+        if (m_transactionDepth == 0)
+            throw ZelError(3034, QStringLiteral("No hay ninguna transacción activa."),
+                           QStringLiteral("Zel"));
+        m_transactionDepth = 0;
+        exec(QStringLiteral("ROLLBACK"));
+    });
+}
+
+Transaction::Transaction(CDataBase &db) : m_db(db)
+{
+    m_db.BeginTrans();
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.RollBackTrans();
+    } catch (...) {
+        // The connection is gone; there is nothing left to undo.
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.CommitTrans();
+    m_done = true;
+}
+
+// --- batch updates ---------------------------------------------------------------------------
+
+void CDataBase::writeBatch(Recordset &rs)
+{
+    if (rs.m_baseTable.isEmpty())
+        throw ZelError(ProviderFailureNumber,
+                       QStringLiteral("No se pueden actualizar los datos: la consulta no lee una "
+                                      "sola tabla."),
+                       QStringLiteral("Zel"));
+    const QString table = rs.m_baseTable;
+    const QList<FieldInfo> tableColumns = columns(table);
+    QSet<QString> stored;
+    for (const FieldInfo &f : tableColumns)
+        stored.insert(f.name.toLower());
+
+    QStringList keys;
+    const QSqlIndex pk = Connection().primaryIndex(table);
+    for (int i = 0; i < pk.count(); ++i)
+        keys.append(pk.fieldName(i).toLower());
+
+    // The columns that identify a row: its key, else every stored column it was read with.
+    auto whereOf = [&](const Recordset::Row &row, QList<Value> &params) {
+        QStringList conditions;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const QString name = rs.m_fields[i].name.toLower();
+            if (!stored.contains(name) || (!keys.isEmpty() && !keys.contains(name)))
+                continue;
+            const Value &v = row.original.value(i);
+            if (v.isNull() || v.isEmpty()) {
+                conditions.append(name + QStringLiteral(" IS NULL"));
+            } else {
+                conditions.append(name + QStringLiteral(" = ?"));
+                params.append(v);
+            }
+        }
+        return conditions.join(QStringLiteral(" AND "));
+    };
+
+    const bool own = m_transactionDepth == 0;
+    if (own)
+        BeginTrans();
+    else
+        exec(QStringLiteral("SAVEPOINT zel_batch"));
+    try {
+        for (const Recordset::Row &row : std::as_const(rs.m_rows)) {
+            QList<Value> params;
+            QString sql;
+            switch (row.status) {
+            case Recordset::Status::Unmodified:
+                continue;
+            case Recordset::Status::New: {
+                QStringList names;
+                QStringList marks;
+                for (int i = 0; i < rs.fieldCount(); ++i) {
+                    const QString name = rs.m_fields[i].name.toLower();
+                    if (!stored.contains(name) || row.values[i].isEmpty())
+                        continue;
+                    names.append(name);
+                    marks.append(QStringLiteral("?"));
+                    params.append(row.values[i]);
+                }
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, names.join(u','), marks.join(u','));
+                break;
+            }
+            case Recordset::Status::Modified: {
+                QStringList sets;
+                for (int i = 0; i < rs.fieldCount(); ++i) {
+                    const QString name = rs.m_fields[i].name.toLower();
+                    if (!stored.contains(name) || row.values[i] == row.original.value(i))
+                        continue;
+                    sets.append(name + QStringLiteral(" = ?"));
+                    params.append(row.values[i].isEmpty() ? Value::null() : row.values[i]);
+                }
+                if (sets.isEmpty())
+                    continue;
+                sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(u','));
+                sql += whereOf(row, params);
+                break;
+            }
+            case Recordset::Status::Deleted:
+                if (row.original.isEmpty())
+                    continue; // added and deleted again: never stored
+                sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(table);
+                sql += whereOf(row, params);
+                break;
+            }
+            const int affected = run(sql, params);
+            if (row.status != Recordset::Status::New && affected == 0)
+                throw ZelError(ProviderFailureNumber,
+                               QStringLiteral("No se encontró la fila para actualizar. Puede haber "
+                                              "sido modificada o eliminada desde que se leyó."),
+                               QStringLiteral("Zel"));
+        }
+        if (own)
+            CommitTrans();
+        else
+            exec(QStringLiteral("RELEASE SAVEPOINT zel_batch"));
+    } catch (...) {
+        const auto errors = m_providerErrors;
+        if (own) {
+            try {
+                RollBackTrans();
+            } catch (...) {
+            }
+        } else {
+            QSqlQuery(Connection()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_batch"));
+            QSqlQuery(Connection()).exec(QStringLiteral("RELEASE SAVEPOINT zel_batch"));
+        }
+        m_providerErrors = errors;
+        throw;
+    }
+}
+
+// --- stored procedures -----------------------------------------------------------------------
+
+void CDataBase::registerProcedure(const QString &name, Procedure procedure)
+{
+    procedures()[name.toLower()] = std::move(procedure);
+}
+
+void CDataBase::AddParamSP(const QString &pName, int pType, int pDirection, int pSize,
+                           const Value &pValue)
+{
+    m_params.append(SpParam{pName, pType, pDirection, pSize, pValue});
+}
+
+void CDataBase::ClearParamSP()
+{
+    m_params.clear();
+}
+
+bool CDataBase::ExecSP(const QString &pSP)
+{
+    trapped(QStringLiteral("CDataBase.ExecSP"), [&] { (void)callProcedure(pSP); });
+    return true;
+}
+
+Recordset CDataBase::ExecSPRs(const QString &pSP)
+{
+    return trapped(QStringLiteral("CDataBase.ExecSPRs"), [&] { return callProcedure(pSP); });
+}
+
+Recordset CDataBase::callProcedure(const QString &pSP)
+{
+    {
+        if (!isOpen())
+            throw notOpen();
+        const auto it = procedures().find(pSP.toLower());
+        if (it == procedures().end())
+            throw ZelError(ProviderFailureNumber,
+                           QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(pSP),
+                           isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+        QList<Value> inputs;
+        for (const SpParam &p : std::as_const(m_params)) {
+            if (p.direction != 4)
+                inputs.append(p.value);
+        }
+        return it->second(*this, inputs);
+    }
+}
+
+// --- national-language look-ups --------------------------------------------------------------
+
+namespace {
+
+template <typename Result, typename Body>
+Result lookUp(CDataBase &db, const QString &procedure, const QString &suffix, Body &&read)
+{
+    try {
+        Recordset rs = db.ExecSPRs(procedure);
+        Result result = read(rs);
+        db.ClearParamSP();
+        return result;
+    } catch (...) {
+        db.ClearParamSP();
+        rethrowWithSource(suffix);
+    }
+}
+
+qint16 toInt16(const Value &v)
+{
+    const qint64 n = v.toInt();
+    if (n < -32768 || n > 32767)
+        throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
+    return qint16(n);
+}
+
+} // namespace
+
+QString CDataBase::NatLNat(const QString &pCtpt, const QString &pCptrnat)
+{
+    ClearParamSP();
+    AddParamSP(QStringLiteral("RETURN_VALUE"), 3, 4, 0);
+    AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
+    AddParamSP(QStringLiteral("@CPTRNAT_2"), 200, 1, 10, pCptrnat);
+    return lookUp<QString>(*this, QStringLiteral("sp_NatLNat"), QStringLiteral("CDataBase.NatLNat"),
+                           [](Recordset &rs) {
+                               return rs.eof() && rs.bof() ? QString() : rs.value(0).toText();
+                           });
+}
+
+qint16 CDataBase::NatPtr(const QString &pCtpt, const QString &pCptrnat)
+{
+    ClearParamSP();
+    AddParamSP(QStringLiteral("RETURN_VALUE"), 3, 4, 0);
+    AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
+    AddParamSP(QStringLiteral("@CPTRNAT_2"), 200, 1, 10, pCptrnat);
+    return lookUp<qint16>(*this, QStringLiteral("sp_NatPtr"), QStringLiteral("CDataBase.gDB.NatPtr"),
+                          [](Recordset &rs) -> qint16 {
+                              return rs.eof() && rs.bof() ? qint16(-1) : toInt16(rs.value(0));
+                          });
+}
+
+QString CDataBase::PtrCNat(const QString &pCtpt, qint16 pAptr)
+{
+    ClearParamSP();
+    AddParamSP(QStringLiteral("RETURN_VALUE"), 3, 4, 0);
+    AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
+    AddParamSP(QStringLiteral("@APTR_2"), 3, 1, 0, int(pAptr));
+    return lookUp<QString>(*this, QStringLiteral("sp_PtrCNat"), QStringLiteral("CDataBase.PtrCNat"),
+                           [](Recordset &rs) {
+                               return rs.eof() && rs.bof() ? QString() : rs.value(0).toText();
+                           });
+}
+
+QString CDataBase::PtrLNat(const QString &pCtpt, qint16 pAptr)
+{
+    ClearParamSP();
+    AddParamSP(QStringLiteral("RETURN_VALUE"), 3, 4, 0);
+    AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
+    AddParamSP(QStringLiteral("@APTR_2"), 3, 1, 0, int(pAptr));
+    return lookUp<QString>(*this, QStringLiteral("sp_PtrLNat"), QStringLiteral("CDataBase.PtrLNat"),
+                           [](Recordset &rs) {
+                               return rs.eof() && rs.bof() ? QString() : rs.value(0).toText();
+                           });
+}
+
+QString CDataBase::PtrNat(const QString &pCtpt, qint16 pAptr, QString &pCptrnat)
+{
+    pCptrnat.clear();
+    ClearParamSP();
+    AddParamSP(QStringLiteral("RETURN_VALUE"), 3, 4, 0);
+    AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
+    AddParamSP(QStringLiteral("@APTR_2"), 3, 1, 0, int(pAptr));
+    return lookUp<QString>(*this, QStringLiteral("sp_PtrNat"), QStringLiteral("CDataBase.PtrNat"),
+                           [&](Recordset &rs) {
+                               if (rs.eof() && rs.bof())
+                                   return QString();
+                               const QString description = rs.value(QStringLiteral("LPTRNAT")).toText();
+                               pCptrnat = rs.value(QStringLiteral("CPTRNAT")).toText();
+                               return description;
+                           });
+}
+
+// --- dates and validity ----------------------------------------------------------------------
+
+QString CDataBase::DBDate(QString &pDate) const
+{
+    if (pDate.isEmpty())
+        pDate = m_operDate;
+    else if (pDate.size() == 8 && !pDate.contains(u'/'))
+        pDate = pDate.mid(6, 2) + u'/' + pDate.mid(4, 2) + u'/' + pDate.left(4);
+    // dd/mm/yyyy, with one-digit day and month accepted as the original server read them.
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const auto m = re.match(pDate);
+    const QDate date = m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(),
+                                            m.captured(1).toInt())
+                                    : QDate();
+    if (!date.isValid())
+        throw ZelError(241,
+                       QStringLiteral("Error de conversión al convertir la fecha '%1'.").arg(pDate),
+                       isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+    return u'\'' + DbDialect::dateText(QDateTime(date, QTime(0, 0))) + u'\'';
+}
+
+bool CDataBase::isIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+
+namespace {
+
+void requireIdentifiers(std::initializer_list<QString> names)
+{
+    for (const QString &n : names) {
+        if (!CDataBase::isIdentifier(n))
+            throw ZelError(5, QStringLiteral("Nombre de tabla o columna no válido: '%1'").arg(n),
+                           QStringLiteral("Zel"));
+    }
+}
+
+} // namespace
+
+bool CDataBase::ValidaRef(const QString &pTable, const QString &pField, const QString &pFieldValue,
+                          QString &pDate, const QString &pDateIni, const QString &pDateEnd,
+                          Recordset &pRs)
+{
+    return trapped(QStringLiteral("CDataBase.ValidaRef"), [&] {
+        requireIdentifiers({pTable, pField, pDateIni, pDateEnd});
+        const QString from = DBDate(pDate);
+        const QString to = DBDate(pDate);
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 <= %4 AND %5 > %6")
+                                .arg(pTable, pField, pDateIni, from, pDateEnd, to);
+        return GetRs(sql, {Value(pFieldValue)}, pRs);
+    });
+}
+
+bool CDataBase::ValidaRefCompuestos(const QString &pTable, const QString &pField1,
+                                    const QString &pFieldValue1, const QString &pField2,
+                                    const QString &pFieldValue2, QString &pDate,
+                                    const QString &pDateIni, const QString &pDateEnd,
+                                    Recordset &pRs)
+{
+    return trapped(QStringLiteral("CDataBase.ValidaRefCompuestos"), [&] {
+        requireIdentifiers({pTable, pField1, pField2, pDateIni, pDateEnd});
+        const QString from = DBDate(pDate);
+        const QString to = DBDate(pDate);
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 <= %5 AND %6 > %7")
+                .arg(pTable, pField1, pField2, pDateIni, from, pDateEnd, to);
+        return GetRs(sql, {Value(pFieldValue1), Value(pFieldValue2)}, pRs);
+    });
+}
+
+bool CDataBase::ValidaRefSimple(const QString &pTable, const QString &pField,
+                                const QString &pFieldValue, QString &pDate,
+                                const QString &pDateIni, const QString &pDateEnd)
+{
+    Recordset rs;
+    return ValidaRef(pTable, pField, pFieldValue, pDate, pDateIni, pDateEnd, rs);
+}
+
+// --- dialect and catalogue -------------------------------------------------------------------
+
+void CDataBase::lockTableExclusive(const QString &table)
+{
+    requireIdentifiers({table});
+    if (m_transactionDepth == 0)
+        throw ZelError(3034, QStringLiteral("El bloqueo de una tabla necesita una transacción."),
+                       QStringLiteral("Zel"));
+    const QString sql = m_dialect->lockTableSql(table);
+    if (!sql.isEmpty())
+        run(sql, {});
+}
+
+QString CDataBase::forUpdate() const
+{
+    return m_dialect ? m_dialect->forUpdateSql() : QString();
+}
+
+QList<FieldInfo> CDataBase::columns(const QString &table) const
+{
+    if (!m_dialect || !isIdentifier(table))
+        return {};
+    return m_dialect->columns(Connection(), table);
+}
+
+bool CDataBase::tableExists(const QString &table) const
+{
+    return !columns(table).isEmpty();
+}
+
+int CDataBase::schemaVersion() const
+{
+    QSqlQuery q(Connection());
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM zel_schema")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+// --- schema ----------------------------------------------------------------------------------
+
+void CDataBase::migrate()
+{
+    QDir dir(QStringLiteral(":/zel/migrations"));
+    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    static const QRegularExpression numbered(QStringLiteral("^(\\d{4})-.+\\.sql$"));
+
+    if (isPostgres()) {
+        exec(QStringLiteral("SET client_min_messages = warning"));
+        exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    }
+    exec(m_dialect->schemaSql(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS zel_schema (version INTEGER PRIMARY KEY, "
+        "name VARCHAR(200) NOT NULL, applied {DATETIME} NOT NULL)")));
+
+    Transaction transaction(*this);
+    if (isPostgres())
+        run(QStringLiteral("SELECT pg_advisory_xact_lock(74120001)"), {});
+    const int current = schemaVersion();
+    for (const QString &file : files) {
+        const auto m = numbered.match(file);
+        if (!m.hasMatch())
+            continue;
+        const int version = m.captured(1).toInt();
+        if (version <= current)
+            continue;
+        QFile f(dir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            throw ZelError(ProviderFailureNumber,
+                           QStringLiteral("No se puede leer la migración %1").arg(file),
+                           QStringLiteral("Zel"));
+        const QString script = QString::fromUtf8(f.readAll());
+        if (isPostgres()) {
+            static const QRegularExpression sized(QStringLiteral("\\{TEXT\\((\\d+)\\)\\}"));
+            auto it = sized.globalMatch(script);
+            QSet<QString> sizes;
+            while (it.hasNext())
+                sizes.insert(it.next().captured(1));
+            for (const QString &n : std::as_const(sizes)) {
+                Recordset rs;
+                if (!GetRs(QStringLiteral("SELECT 1 FROM pg_type WHERE typname = ?"),
+                           {Value(QStringLiteral("zel_text_") + n)}, rs))
+                    run(QStringLiteral("CREATE DOMAIN zel_text_%1 AS citext").arg(n), {});
+            }
+        }
+        for (const QString &statement : splitStatements(script)) {
+            try {
+                run(m_dialect->schemaSql(statement), {});
+            } catch (ZelError &e) {
+                e.appendSource(QStringLiteral("migration ") + file);
+                throw;
+            }
+        }
+        run(QStringLiteral("INSERT INTO zel_schema (version, name, applied) VALUES (?, ?, ?)"),
+            {Value(version), Value(file), Value(QDateTime::currentDateTime())});
+    }
+    transaction.commit();
+}

@@ -1,0 +1,442 @@
+#include "CDataBase.h"
+#include "DbTest.h"
+#include "Globals.h"
+#include "Registry.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+namespace {
+
+class CDataBaseTest : public DbTest
+{
+protected:
+    void addPtr(const QString &ctpt, int aptr, const QString &nat, const Value &description)
+    {
+        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES (?, ?, ?, ?)"),
+                     {ctpt, aptr, nat, description});
+    }
+    int count(const QString &sql, const QList<Value> &params = {})
+    {
+        Recordset rs;
+        db().GetRs(sql, params, rs);
+        return int(rs.value(0).toInt());
+    }
+};
+ZEL_DB_TEST_SUITE(CDataBaseTest);
+
+TEST_P(CDataBaseTest, NewDatabaseHasTheWholeSchemaOnce)
+{
+    const int version = db().schemaVersion();
+    EXPECT_GE(version, 3);
+    for (const char *table : {"PTR", "ERR", "SRV", "PRM", "MGA", "DDT", "ART"})
+        EXPECT_TRUE(db().tableExists(QString::fromLatin1(table))) << table;
+    // Opening again applies nothing twice.
+    auto again = openAnother();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->schemaVersion(), version);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zel_schema")), version);
+}
+
+TEST_P(CDataBaseTest, ColumnCatalogueKeepsOrderTypesAndSizes)
+{
+    const QList<FieldInfo> cols = db().columns(QStringLiteral("ptr"));
+    ASSERT_GE(cols.size(), 4);
+    EXPECT_EQ(cols[0].name.toUpper(), u"CTPT");
+    EXPECT_EQ(cols[0].type, AdType::VarChar);
+    EXPECT_EQ(cols[0].definedSize, 10);
+    EXPECT_EQ(cols[1].type, AdType::SmallInt);
+    const QList<FieldInfo> mga = db().columns(QStringLiteral("MGA"));
+    EXPECT_EQ(mga[1].type, AdType::DBTimeStamp);
+    EXPECT_TRUE(db().columns(QStringLiteral("NOSUCHTABLE")).isEmpty());
+    EXPECT_TRUE(db().columns(QStringLiteral("PTR; DROP TABLE PTR")).isEmpty());
+}
+
+TEST_P(CDataBaseTest, GetRsWithoutRowsStillHandsBackAnOpenRecordset)
+{
+    Recordset rs;
+    EXPECT_FALSE(db().GetRs(QStringLiteral("SELECT * FROM ERR"), rs));
+    EXPECT_TRUE(rs.isOpen());
+    EXPECT_TRUE(rs.eof() && rs.bof());
+    EXPECT_GE(rs.fieldCount(), 2);
+}
+
+TEST_P(CDataBaseTest, ValuesComeBackAsTheyWentIn)
+{
+    const Decimal amount = *Decimal::parseDot(QStringLiteral("2.675"));
+    db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR, QMGADIA) VALUES (?, ?, ?, ?, ?)"),
+                 {QStringLiteral("A1"), QDateTime(QDate(2024, 3, 15), QTime(10, 30)), Value::null(),
+                  QStringLiteral("Añejo 'x'"), 45});
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM MGA WHERE CMGA = ?"), {QStringLiteral("a1")}, rs));
+    EXPECT_EQ(rs.value(QStringLiteral("DMGAEFF")).toDateTime(),
+              QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC));
+    EXPECT_EQ(rs.value(QStringLiteral("DMGAEFF")).toText(), u"15/03/2024 10:30:00");
+    EXPECT_TRUE(rs.value(QStringLiteral("DMGAFIN")).isNull());
+    EXPECT_EQ(rs.value(QStringLiteral("LMGAABR")).toText(), u"Añejo 'x'");
+    EXPECT_EQ(rs.value(QStringLiteral("QMGADIA")).toInt(), 45);
+
+    // An amount in an exact column reads back exactly, not as a binary neighbour.
+    db().Execute(QStringLiteral("CREATE TABLE TAMT (K INTEGER PRIMARY KEY, M NUMERIC(18,3))"));
+    db().Execute(QStringLiteral("INSERT INTO TAMT (K, M) VALUES (?, ?)"), {1, amount});
+    Recordset amounts;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT M, M * 2 AS DOBLE FROM TAMT"), amounts));
+    EXPECT_EQ(amounts.value(0).toDecimal(), amount);
+    EXPECT_EQ(amounts.value(0).toDecimal().rounded(2).toDotString(), u"2.68");
+    EXPECT_EQ(amounts.value(1).toDecimal().toDotString(), u"5.35");
+    EXPECT_EQ(amounts.value(0).toText(), u"2,675");
+}
+
+TEST_P(CDataBaseTest, TextComparesWithoutRegardToCase)
+{
+    addPtr(QStringLiteral("TABON"), 1, QStringLiteral("S"), QStringLiteral("Si"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PTR WHERE CTPT = 'tabon' AND CPTRNAT = 's'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PTR WHERE LPTRNAT LIKE 's%'")), 1);
+    // Keys too: the same code in another case is the same row.
+    EXPECT_FALSE(db().ExecuteSQL(
+        QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('Tabon', 3, 's')")));
+}
+
+TEST_P(CDataBaseTest, ProviderErrorsCarryTheNumbersTheProgramTests)
+{
+    addPtr(QStringLiteral("T"), 1, QStringLiteral("A"), QStringLiteral("x"));
+    try {
+        addPtr(QStringLiteral("T"), 2, QStringLiteral("A"), QStringLiteral("y"));
+        FAIL() << "duplicate accepted";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), CDataBase::DuplicateKeyNumber);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("violation of primary key constraint"),
+                                             Qt::CaseInsensitive));
+    }
+    ASSERT_EQ(db().providerErrors().size(), 1);
+    EXPECT_EQ(db().providerErrors()[0].number, CDataBase::DuplicateKeyNumber);
+    try {
+        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR) VALUES ('T', 3)"));
+        FAIL() << "null key accepted";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), CDataBase::IntegrityNumber);
+    }
+    try {
+        Recordset rs;
+        trapped(QStringLiteral("Modulo.Proc"),
+                [&] { db().GetRs(QStringLiteral("SELECT * FROM NOSUCHTABLE"), rs); });
+        FAIL();
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CDataBase.GetRs - Modulo.Proc")))
+            << e.source().toStdString();
+    }
+}
+
+TEST_P(CDataBaseTest, ExecuteSqlSwallowsFailuresAndTheConnectionGoesOn)
+{
+    addPtr(QStringLiteral("T"), 1, QStringLiteral("A"), QStringLiteral("x"));
+    EXPECT_FALSE(db().ExecuteSQL(QStringLiteral("INSERT INTO PTR (CTPT, CPTRNAT) VALUES ('T', 'A')")));
+    EXPECT_FALSE(db().ExecuteSQL(QStringLiteral("THIS IS NOT SQL")));
+    EXPECT_TRUE(db().ExecuteSQL(QStringLiteral("INSERT INTO PTR (CTPT, CPTRNAT) VALUES ('T', 'B')")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PTR")), 2);
+}
+
+TEST_P(CDataBaseTest, FailedStatementInsideATransactionLeavesTheRestToCommit)
+{
+    db().BeginTrans();
+    EXPECT_TRUE(db().ExecuteSQL(QStringLiteral("INSERT INTO PRM VALUES ('A', '1')")));
+    EXPECT_FALSE(db().ExecuteSQL(QStringLiteral("INSERT INTO PRM VALUES ('A', '2')")));
+    EXPECT_TRUE(db().ExecuteSQL(QStringLiteral("INSERT INTO PRM VALUES ('B', '3')")));
+    Recordset rs;
+    EXPECT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM PRM WHERE CPRMPARAM = 'A'"), rs));
+    db().CommitTrans();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM IN ('A', 'B')")), 2);
+}
+
+TEST_P(CDataBaseTest, TransactionsNestAndRollBackWhole)
+{
+    db().BeginTrans();
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('X', '1')"));
+    db().BeginTrans();
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('Y', '1')"));
+    db().CommitTrans(); // inner: nothing is committed yet
+    EXPECT_TRUE(db().inTransaction());
+    db().RollBackTrans();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM IN ('X', 'Y')")), 0);
+    try {
+        db().CommitTrans();
+        FAIL();
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CDataBase.gDB.CommitTrans")));
+    }
+    {
+        Transaction t(db());
+        db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('Z', '1')"));
+    } // left without commit
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM = 'Z'")), 0);
+}
+
+TEST_P(CDataBaseTest, UpdateBatchWritesAddsChangesAndDeletesInOneGo)
+{
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('A', '1')"));
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('B', '2')"));
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM PRM WHERE CPRMPARAM IN ('A', 'B')"), rs,
+                           CDataBase::CmdText, CDataBase::Updatable));
+    rs.find(QStringLiteral("CPRMPARAM = 'A'"));
+    rs.setValue(QStringLiteral("CPRMVAL"), QStringLiteral("10"));
+    rs.find(QStringLiteral("CPRMPARAM = 'B'"), 0, Recordset::Direction::Forward, -1);
+    rs.moveFirst();
+    rs.find(QStringLiteral("CPRMPARAM = 'B'"));
+    rs.deleteCurrent();
+    rs.addNew();
+    rs.setValue(QStringLiteral("CPRMPARAM"), QStringLiteral("C"));
+    rs.setValue(QStringLiteral("CPRMVAL"), QStringLiteral("3"));
+    rs.updateBatch();
+    EXPECT_FALSE(rs.hasPendingChanges());
+
+    Recordset check;
+    db().GetRs(QStringLiteral("SELECT CPRMPARAM, CPRMVAL FROM PRM WHERE CPRMPARAM IN ('A','B','C') ORDER BY CPRMPARAM"), check);
+    QStringList rows;
+    for (; !check.eof(); check.moveNext())
+        rows.append(check.value(0).toText() + u'=' + check.value(1).toText());
+    EXPECT_EQ(rows, (QStringList{"A=10", "C=3"}));
+}
+
+TEST_P(CDataBaseTest, FailedUpdateBatchLeavesTableAndPendingChangesAsTheyWere)
+{
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('A', '1')"));
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('B', '2')"));
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT * FROM PRM WHERE CPRMPARAM = 'A'"), {}, rs, CDataBase::Updatable);
+    rs.setValue(QStringLiteral("CPRMVAL"), QStringLiteral("changed"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("CPRMPARAM"), QStringLiteral("b")); // clashes with B
+    EXPECT_THROW(rs.updateBatch(), ZelError);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMVAL = 'changed'")), 0);
+    EXPECT_TRUE(rs.hasPendingChanges());
+    rs.setFilter(Recordset::FilterPendingRecords);
+    EXPECT_EQ(rs.recordCount(), 2);
+
+    // Mended, the same pending changes go through.
+    rs.setFilter(QStringLiteral("CPRMPARAM = 'b'"));
+    rs.setValue(QStringLiteral("CPRMPARAM"), QStringLiteral("C"));
+    rs.updateBatch();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMVAL = 'changed'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM = 'C'")), 1);
+}
+
+TEST_P(CDataBaseTest, UpdateBatchInsideATransactionFollowsIt)
+{
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT * FROM PRM"), {}, rs, CDataBase::Updatable);
+    db().BeginTrans();
+    rs.addNew();
+    rs.setValue(QStringLiteral("CPRMPARAM"), QStringLiteral("T"));
+    rs.updateBatch();
+    db().RollBackTrans();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM = 'T'")), 0);
+}
+
+TEST_P(CDataBaseTest, NationalLanguageLookUps)
+{
+    addPtr(QStringLiteral("TABON"), 1, QStringLiteral("S"), QStringLiteral("Sí"));
+    addPtr(QStringLiteral("TABON"), 2, QStringLiteral("N"), QStringLiteral("No"));
+    addPtr(QStringLiteral("NULO"), 1, QStringLiteral("X"), Value::null());
+    EXPECT_EQ(db().NatLNat(QStringLiteral("TABON"), QStringLiteral("S")), u"Sí");
+    EXPECT_EQ(db().NatPtr(QStringLiteral("TABON"), QStringLiteral("N")), 2);
+    EXPECT_EQ(db().NatPtr(QStringLiteral("TABON"), QStringLiteral("Z")), -1);
+    EXPECT_EQ(db().PtrCNat(QStringLiteral("TABON"), 1), u"S");
+    EXPECT_EQ(db().PtrCNat(QStringLiteral("TABON"), 9), QString());
+    EXPECT_EQ(db().PtrLNat(QStringLiteral("TABON"), 2), u"No");
+    QString nat = QStringLiteral("stale");
+    EXPECT_EQ(db().PtrNat(QStringLiteral("TABON"), 1, nat), u"Sí");
+    EXPECT_EQ(nat, u"S");
+    nat = QStringLiteral("stale");
+    EXPECT_EQ(db().PtrNat(QStringLiteral("TABON"), 7, nat), QString());
+    EXPECT_EQ(nat, QString());
+    EXPECT_EQ(db().paramCount(), 0);
+
+    // A null where a look-up reads is a failure, raised with its suffix; the list is emptied.
+    try {
+        db().NatLNat(QStringLiteral("NULO"), QStringLiteral("X"));
+        FAIL();
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), 94);
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CDataBase.NatLNat")));
+    }
+    EXPECT_EQ(db().paramCount(), 0);
+}
+
+TEST_P(CDataBaseTest, StoredProceduresTakeTheSharedParameterList)
+{
+    CDataBase::registerProcedure(QStringLiteral("sp_Eco"), [](CDataBase &, const QList<Value> &in) {
+        Recordset rs;
+        rs.appendField(QStringLiteral("N"), AdType::Integer);
+        rs.open();
+        rs.addNew();
+        rs.setValue(0, qint64(in.size()));
+        rs.updateBatch();
+        return rs;
+    });
+    db().ClearParamSP();
+    Recordset none = db().ExecSPRs(QStringLiteral("SP_ECO"));
+    EXPECT_EQ(none.value(0).toInt(), 0);
+    db().AddParamSP(QStringLiteral("RETURN_VALUE"), 3, 4, 0);
+    db().AddParamSP(QStringLiteral("@A_1"), 200, 1, 10, QStringLiteral("x"));
+    db().AddParamSP(QStringLiteral("@B_2"), 3, 1, 0, 5);
+    EXPECT_EQ(db().ExecSPRs(QStringLiteral("sp_Eco")).value(0).toInt(), 2);
+    EXPECT_TRUE(db().ExecSP(QStringLiteral("sp_Eco")));
+    EXPECT_EQ(db().paramCount(), 3); // not cleared by the call
+    try {
+        db().ExecSP(QStringLiteral("sp_Nada"));
+        FAIL();
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CDataBase.ExecSP")));
+    }
+}
+
+TEST_P(CDataBaseTest, DateLiteralsAndTheOperationDate)
+{
+    QString date;
+    const QString operLiteral = db().DBDate(date);
+    EXPECT_EQ(date, u"30/12/3000");
+    EXPECT_EQ(operLiteral, u"'3000-12-30 00:00:00'");
+    date = QStringLiteral("20240315");
+    EXPECT_EQ(db().DBDate(date), u"'2024-03-15 00:00:00'");
+    EXPECT_EQ(date, u"15/03/2024");
+    for (const char *unchanged : {"1/3/2024", "15/03/2024"}) {
+        date = QString::fromLatin1(unchanged);
+        db().DBDate(date);
+        EXPECT_EQ(date, QString::fromLatin1(unchanged));
+    }
+    date = QStringLiteral("1/3/2024");
+    EXPECT_EQ(db().DBDate(date), u"'2024-03-01 00:00:00'");
+    date = QStringLiteral("31/02/2024");
+    EXPECT_THROW(db().DBDate(date), ZelError);
+}
+
+TEST_P(CDataBaseTest, ValidityRunsFromInclusiveToExclusive)
+{
+    auto addMga = [&](const char *code, QDate from, QDate to) {
+        db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR) VALUES (?, ?, ?, ?)"),
+                     {QString::fromLatin1(code), from, to, QStringLiteral("desc ") + QString::fromLatin1(code)});
+    };
+    addMga("STARTS", QDate(2024, 3, 15), QDate(2025, 1, 1));
+    addMga("ENDS", QDate(2020, 1, 1), QDate(2024, 3, 15));
+    addMga("O'NE", QDate(2020, 1, 1), QDate(2030, 1, 1));
+
+    const struct
+    {
+        const char *code;
+        bool valid;
+    } cases[] = {{"STARTS", true}, {"ENDS", false}, {"O'NE", true}, {"starts", true}, {"NONE", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        QString date = QStringLiteral("15/03/2024");
+        Recordset rs;
+        EXPECT_EQ(db().ValidaRef(QStringLiteral("MGA"), QStringLiteral("CMGA"), QString::fromLatin1(c.code),
+                                 date, QStringLiteral("DMGAEFF"), QStringLiteral("DMGAFIN"), rs),
+                  c.valid);
+        EXPECT_TRUE(rs.isOpen());
+        if (c.valid)
+            EXPECT_TRUE(rs.value(QStringLiteral("LMGAABR")).toText().startsWith(u"desc"));
+    }
+    // Empty date: the operation date, 30/12/3000 before sign-in.
+    QString date;
+    EXPECT_FALSE(db().ValidaRefSimple(QStringLiteral("MGA"), QStringLiteral("CMGA"),
+                                      QStringLiteral("O'NE"), date, QStringLiteral("DMGAEFF"),
+                                      QStringLiteral("DMGAFIN")));
+    EXPECT_EQ(date, u"30/12/3000");
+    date = QStringLiteral("20240315");
+    Recordset rs;
+    EXPECT_TRUE(db().ValidaRefCompuestos(QStringLiteral("MGA"), QStringLiteral("CMGA"),
+                                         QStringLiteral("STARTS"), QStringLiteral("LMGAABR"),
+                                         QStringLiteral("DESC STARTS"), date, QStringLiteral("DMGAEFF"),
+                                         QStringLiteral("DMGAFIN"), rs));
+    EXPECT_EQ(date, u"15/03/2024");
+    // Names are put into the text: anything but a plain name is refused.
+    try {
+        db().ValidaRefSimple(QStringLiteral("MGA WHERE 1=1 --"), QStringLiteral("CMGA"),
+                             QStringLiteral("x"), date, QStringLiteral("DMGAEFF"), QStringLiteral("DMGAFIN"));
+        FAIL();
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CDataBase.ValidaRef")));
+    }
+}
+
+TEST_P(CDataBaseTest, ExclusiveTableLockSerialisesTwoWorkstations)
+{
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('Cnt', '0')"));
+    // On the embedded database the two are two connections to the one file.
+    const int draws = 150;
+    std::atomic<bool> failed{false};
+    std::mutex seenLock;
+    std::set<int> seen;
+    auto workstation = [&] {
+        auto ws = openAnother();
+        if (!ws) {
+            failed = true;
+            return;
+        }
+        for (int i = 0; i < draws && !failed; ++i) {
+            try {
+                Transaction t(*ws);
+                ws->lockTableExclusive(QStringLiteral("PRM"));
+                Recordset rs;
+                ws->GetRs(QStringLiteral("SELECT CPRMVAL FROM PRM WHERE CPRMPARAM = 'Cnt'"), rs);
+                const int next = int(rs.value(0).toInt()) + 1;
+                ws->Execute(QStringLiteral("UPDATE PRM SET CPRMVAL = ? WHERE CPRMPARAM = 'Cnt'"),
+                            {QString::number(next)});
+                t.commit();
+                std::lock_guard g(seenLock);
+                if (!seen.insert(next).second)
+                    failed = true;
+            } catch (...) {
+                failed = true;
+            }
+        }
+    };
+    std::thread a(workstation), b(workstation);
+    a.join();
+    b.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(int(seen.size()), 2 * draws);
+    EXPECT_EQ(count(QStringLiteral("SELECT CAST(CPRMVAL AS INTEGER) FROM PRM WHERE CPRMPARAM = 'Cnt'")),
+              2 * draws);
+}
+
+TEST_P(CDataBaseTest, ConnectionTextAndSettings)
+{
+    const QString app = Constantes::gAplicacion;
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), QString()));
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBName"), QString()));
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBUser"), QString()));
+    EXPECT_EQ(db().GetSConnectAdo({}, {}, {}, {}),
+              u"Driver={SQL SERVER};Server=(local);Database=ZelSQL; UID=ZEL;PWD=;");
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), QStringLiteral("(LOCAL)")));
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBPassword"), QStringLiteral("s3cret")));
+    EXPECT_EQ(db().GetSConnectAdo({}, {}, {}, {}),
+              u"Driver={SQL SERVER};Server=(LOCAL);Database=ZelSQL; UID=ZEL;PWD=s3cret;");
+    EXPECT_EQ(db().GetSConnectAdo(QStringLiteral(" "), QStringLiteral("B"), QStringLiteral("U"), QStringLiteral("P")),
+              u"Driver={SQL SERVER};Server= ;Database=B; UID=U;PWD=P;");
+    EXPECT_EQ(db().GetServer(), u"(LOCAL)");
+}
+
+TEST(CDataBaseNoConnection, OpenFailsWithTheConnectSuffixAndNoSecret)
+{
+    CDataBase db;
+    try {
+        db.OpenDB(QStringLiteral("Server=127.0.0.1:1;Database=zel; UID=zel;PWD=TopSecret;"));
+        FAIL() << "opened a server that is not there";
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CDataBase.Connect")));
+        EXPECT_FALSE(e.description().contains(QStringLiteral("TopSecret")));
+    }
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.ExecuteSQL(QStringLiteral("SELECT 1")));
+    Recordset rs;
+    EXPECT_THROW(db.GetRs(QStringLiteral("SELECT 1"), rs), ZelError);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "Recordset.h"
+#include "ZelError.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Five documents: code, amount, date; one without an amount.
+Recordset documents()
+{
+    Recordset rs;
+    rs.appendField(QStringLiteral("CDOC"), AdType::VarChar, 10);
+    rs.appendField(QStringLiteral("MDOC"), AdType::Numeric);
+    rs.appendField(QStringLiteral("DDOC"), AdType::DBTimeStamp);
+    rs.open();
+    const struct
+    {
+        const char *code;
+        const char *amount;
+        QDate date;
+    } rows[] = {{"FAC", "10.50", {2024, 1, 10}}, {"fac2", "200", {2024, 2, 1}},
+                {"REM", nullptr, {2024, 3, 5}},  {"O'X", "-3", {2023, 12, 31}},
+                {"CRT", "10.5", {2024, 3, 6}}};
+    for (const auto &r : rows) {
+        rs.addNew();
+        rs.setValue(QStringLiteral("CDOC"), QString::fromUtf8(r.code));
+        rs.setValue(QStringLiteral("MDOC"),
+                    r.amount ? Value(*Decimal::parseDot(QString::fromUtf8(r.amount))) : Value::null());
+        rs.setValue(QStringLiteral("DDOC"), r.date);
+    }
+    rs.updateBatch(); // no connection: the rows become the fetched state
+    rs.moveFirst();
+    return rs;
+}
+
+QStringList codes(Recordset &rs)
+{
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out.append(rs.value(QStringLiteral("cdoc")).toText());
+    return out;
+}
+
+TEST(Recordset, EmptyRecordsetIsAtBothEnds)
+{
+    Recordset rs;
+    rs.appendField(QStringLiteral("A"), AdType::Integer);
+    rs.open();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_THROW(rs.moveNext(), ZelError);
+    EXPECT_THROW((void)rs.value(0), ZelError);
+}
+
+TEST(Recordset, NavigationAndFieldsByNameInAnyCase)
+{
+    Recordset rs = documents();
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.value(QStringLiteral("CdOc")).toText(), u"FAC");
+    EXPECT_EQ(rs.field(QStringLiteral("mdoc")).type(), AdType::Numeric);
+    rs.moveLast();
+    EXPECT_EQ(rs.value(0).toText(), u"CRT");
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.moveNext(), ZelError);
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_EQ(rs.absolutePosition(), 4);
+    try {
+        (void)rs.value(QStringLiteral("NOPE"));
+        FAIL();
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), 3265);
+    }
+}
+
+TEST(Recordset, FilterCriteria)
+{
+    const struct
+    {
+        const char *criteria;
+        QStringList expected;
+    } cases[] = {
+        {"CDOC = 'fac'", {"FAC"}},                            // text ignores case
+        {"CDOC LIKE 'FAC*'", {"FAC", "fac2"}},
+        {"CDOC LIKE '%R%'", {"REM", "CRT"}},
+        {"MDOC = 10.5", {"FAC", "CRT"}},                      // decimal, not text
+        {"MDOC > 0 AND MDOC < 100", {"FAC", "CRT"}},
+        {"MDOC = NULL", {"REM"}},
+        {"MDOC <> NULL AND MDOC <= -3", {"O'X"}},
+        {"CDOC = 'O''X'", {"O'X"}},
+        {"DDOC >= #05/03/2024#", {"REM", "CRT"}},
+        {"DDOC < #2024-01-01#", {"O'X"}},
+        {"(CDOC = 'REM' OR CDOC = 'CRT') AND MDOC = NULL", {"REM"}},
+        {"NOT CDOC LIKE 'F*'", {"REM", "O'X", "CRT"}},
+        {"CDOC = 'none'", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.criteria);
+        Recordset rs = documents();
+        rs.setFilter(QString::fromUtf8(c.criteria));
+        EXPECT_EQ(rs.recordCount(), c.expected.size());
+        EXPECT_EQ(codes(rs), c.expected);
+    }
+}
+
+TEST(Recordset, FilterRefusesWhatItCannotRead)
+{
+    Recordset rs = documents();
+    for (const char *bad : {"NOPE = 1", "CDOC = ", "CDOC = 'x", "CDOC 'x'", "(CDOC = 'x'", "= 1"}) {
+        try {
+            rs.setFilter(QString::fromUtf8(bad));
+            ADD_FAILURE() << bad;
+        } catch (const ZelError &e) {
+            EXPECT_EQ(e.number(), 3001) << bad;
+        }
+    }
+    rs.setFilter(QString());
+    EXPECT_EQ(rs.recordCount(), 5);
+}
+
+TEST(Recordset, FindMovesForwardAndBackwardAndStopsAtTheEnds)
+{
+    Recordset rs = documents();
+    rs.find(QStringLiteral("MDOC = 10.5"));
+    EXPECT_EQ(rs.value(0).toText(), u"FAC");
+    rs.find(QStringLiteral("MDOC = 10.5"), 1);
+    EXPECT_EQ(rs.value(0).toText(), u"CRT");
+    rs.find(QStringLiteral("CDOC = 'fac2'"), 0, Recordset::Direction::Backward);
+    EXPECT_EQ(rs.value(0).toText(), u"fac2");
+    rs.find(QStringLiteral("CDOC = 'none'"));
+    EXPECT_TRUE(rs.eof());
+    rs.moveLast();
+    rs.find(QStringLiteral("CDOC = 'none'"), 0, Recordset::Direction::Backward);
+    EXPECT_TRUE(rs.bof());
+}
+
+TEST(Recordset, BookmarksSurviveFilters)
+{
+    Recordset rs = documents();
+    rs.find(QStringLiteral("CDOC = 'REM'"));
+    const auto mark = rs.bookmark();
+    rs.moveFirst();
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.value(0).toText(), u"REM");
+    rs.setFilter(QStringLiteral("MDOC <> NULL"));
+    EXPECT_THROW(rs.setBookmark(mark), ZelError); // filtered away
+}
+
+TEST(Recordset, AddNewAndCancelUpdate)
+{
+    Recordset rs = documents();
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("NEW"));
+    EXPECT_EQ(rs.recordCount(), 6);
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_FALSE(rs.hasPendingChanges());
+
+    rs.moveFirst();
+    rs.setValue(0, QStringLiteral("CHANGED"));
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.value(0).toText(), u"FAC");
+    EXPECT_FALSE(rs.hasPendingChanges());
+}
+
+TEST(Recordset, DeletingInALoopVisitsEveryRow)
+{
+    Recordset rs = documents();
+    int deleted = 0;
+    while (!rs.eof()) {
+        if (rs.value(QStringLiteral("MDOC")).isNull() || rs.value(QStringLiteral("MDOC")).toDecimal() > Decimal(5)) {
+            rs.deleteCurrent();
+            ++deleted;
+        }
+        rs.moveNext();
+    }
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(codes(rs), QStringList{"O'X"});
+    rs.cancelBatch();
+    EXPECT_EQ(rs.recordCount(), 5);
+}
+
+TEST(Recordset, PendingFilterShowsChangedRows)
+{
+    Recordset rs = documents();
+    rs.moveFirst();
+    rs.moveNext();
+    rs.setValue(1, Value(Decimal(7)));
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("ADD"));
+    rs.setFilter(Recordset::FilterPendingRecords);
+    EXPECT_EQ(codes(rs), (QStringList{"fac2", "ADD"}));
+    rs.cancelBatch();
+    rs.setFilter(Recordset::FilterPendingRecords);
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+TEST(Recordset, SavedFileReopensWithValuesAndPendingChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rs.TMP"));
+    Recordset rs = documents();
+    rs.moveFirst();
+    rs.setValue(0, QStringLiteral("FAC-1"));
+    rs.save(path);
+
+    Recordset back = Recordset::openFile(path);
+    EXPECT_EQ(back.recordCount(), 5);
+    EXPECT_EQ(back.fieldInfo(0).definedSize, 10);
+    EXPECT_EQ(back.value(0).toText(), u"FAC-1");
+    EXPECT_EQ(back.value(1).toDecimal().toDotString(), u"10.5");
+    EXPECT_EQ(back.status(), Recordset::Status::Modified);
+    back.find(QStringLiteral("CDOC = 'REM'"));
+    EXPECT_TRUE(back.value(1).isNull());
+    EXPECT_EQ(back.value(2).toDateTime().date(), QDate(2024, 3, 5));
+    back.cancelBatch();
+    EXPECT_EQ(back.value(0).toText(), u"FAC");
+
+    QFile broken(dir.filePath(QStringLiteral("broken.TMP")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{\"zelRecordset\":1,\"fields\":[{\"name\":\"A\"}],\"rows\":[{\"v\":[1,2]}]}");
+    broken.close();
+    EXPECT_THROW(Recordset::openFile(broken.fileName()), ZelError);
+    EXPECT_THROW(Recordset::openFile(dir.filePath(QStringLiteral("missing"))), ZelError);
+}
+
+} // namespace
