@@ -20,7 +20,7 @@ test: build
 	@scripts/run-tests $(BUILD)
 
 bench: build
-	@$(BUILD)/bench/zel_bench
+	@scripts/run-bench $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -627,8 +627,11 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
                 }
             }
         }
-        for (const Column &c : columns)
-            rs.appendField(c.info.name, c.info.type, c.info.definedSize);
+        // The rows are complete: the fields are set without padding them.
+        for (const Column &c : columns) {
+            rs.m_index.insert(c.info.name.toLower(), int(rs.m_fields.size()));
+            rs.m_fields.append(c.info);
+        }
         rs.open();
         if (kind == Updatable) {
             rs.m_db = this;
@@ -754,6 +757,8 @@ void CDataBase::writeBatch(Recordset &rs)
         BeginTrans();
     else
         exec(QStringLiteral("SAVEPOINT zel_batch"));
+    m_providerErrors.clear();
+    std::map<QString, QSqlQuery> statements;
     try {
         for (const Recordset::Row &row : std::as_const(rs.m_rows)) {
             QList<Value> params;
@@ -798,18 +803,31 @@ void CDataBase::writeBatch(Recordset &rs)
                 sql += whereOf(row, params);
                 break;
             }
-            const int affected = run(sql, params);
-            if (row.status != Recordset::Status::New && affected == 0)
+            // One prepared statement per distinct text: a batch repeats a few shapes.
+            auto prepared = statements.find(sql);
+            if (prepared == statements.end()) {
+                prepared = statements.emplace(sql, QSqlQuery(Connection())).first;
+                if (!prepared->second.prepare(sql))
+                    throw providerError(prepared->second.lastError(), sql);
+            }
+            QSqlQuery &q = prepared->second;
+            for (const Value &v : std::as_const(params))
+                q.addBindValue(bindable(v));
+            if (!q.exec())
+                throw providerError(q.lastError(), sql);
+            if (row.status != Recordset::Status::New && q.numRowsAffected() == 0)
                 throw ZelError(ProviderFailureNumber,
                                QStringLiteral("No se encontró la fila para actualizar. Puede haber "
                                               "sido modificada o eliminada desde que se leyó."),
                                QStringLiteral("Zel"));
         }
+        statements.clear();
         if (own)
             CommitTrans();
         else
             exec(QStringLiteral("RELEASE SAVEPOINT zel_batch"));
     } catch (...) {
+        statements.clear();
         const auto errors = m_providerErrors;
         if (own) {
             try {

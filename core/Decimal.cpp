@@ -3,153 +3,260 @@
 #include "ZelError.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+using Wide = boost::multiprecision::int512_t;
+
+struct DecimalAccess
+{
+    static Wide mantissa(const Decimal &d)
+    {
+        const __int128 v = (static_cast<__int128>(d.m_hi) << 64) | d.m_lo;
+        const bool negative = v < 0;
+        unsigned __int128 u = negative ? -static_cast<unsigned __int128>(v)
+                                       : static_cast<unsigned __int128>(v);
+        Wide w = Wide(static_cast<std::uint64_t>(u >> 64));
+        w <<= 64;
+        w += static_cast<std::uint64_t>(u);
+        return negative ? Wide(-w) : w;
+    }
+
+    static void set(Decimal &d, const Wide &m, int scale)
+    {
+        const bool negative = m < 0;
+        const Wide a = negative ? Wide(-m) : m;
+        const unsigned __int128 u =
+            (static_cast<unsigned __int128>(static_cast<std::uint64_t>(a >> 64)) << 64) |
+            static_cast<std::uint64_t>(a & Wide(std::numeric_limits<std::uint64_t>::max()));
+        const __int128 v = negative ? -static_cast<__int128>(u) : static_cast<__int128>(u);
+        d.m_lo = static_cast<std::uint64_t>(v);
+        d.m_hi = static_cast<std::int64_t>(v >> 64);
+        d.m_scale = static_cast<std::uint8_t>(scale);
+    }
+};
 
 namespace {
 
-using Backend = Decimal::Backend;
-
-// Values beyond 28 significant digits are noise of a division, as on the platform's decimal.
-constexpr int SignificantDigits = 28;
-
-Backend pow10(int n)
+const Wide &pow10(int n)
 {
-    return boost::multiprecision::pow(Backend(10), n);
+    static const auto table = [] {
+        std::array<Wide, 120> t;
+        t[0] = 1;
+        for (int i = 1; i < int(t.size()); ++i)
+            t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    return table[n];
 }
 
-// Plain positional text of a value, at most `maxDecimals` places, trailing zeros removed.
-QString plainText(const Backend &v)
+// 38 digits: what the 128-bit mantissa holds with room to spare.
+const Wide &maxMantissa()
 {
-    if (v.is_zero())
-        return QStringLiteral("0");
-    std::string s = v.str(SignificantDigits, std::ios_base::scientific);
-    // s is "-d.ddddde+XX"
-    bool negative = s.front() == '-';
-    if (negative)
-        s.erase(0, 1);
-    auto ePos = s.find('e');
-    int exponent = std::stoi(s.substr(ePos + 1));
-    std::string mantissa = s.substr(0, ePos);
-    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-    std::string intPart;
-    std::string fracPart;
-    int pointAt = exponent + 1; // digits before the decimal point
-    if (pointAt <= 0) {
-        intPart = "0";
-        fracPart = std::string(-pointAt, '0') + mantissa;
-    } else if (pointAt >= int(mantissa.size())) {
-        intPart = mantissa + std::string(pointAt - mantissa.size(), '0');
-    } else {
-        intPart = mantissa.substr(0, pointAt);
-        fracPart = mantissa.substr(pointAt);
+    static const Wide max = pow10(38) - 1;
+    return max;
+}
+
+ZelError overflow()
+{
+    return ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Decimal"));
+}
+
+// m / 10^n rounded half away from zero (even = true: half to even).
+Wide divideRounded(const Wide &m, int n, bool even = false)
+{
+    if (n <= 0)
+        return m * pow10(-n);
+    const Wide &p = pow10(n);
+    Wide q = m / p; // truncates towards zero
+    const Wide r = m - q * p;
+    const Wide twice = (r < 0 ? Wide(-r) : r) * 2;
+    const int dir = m < 0 ? -1 : 1;
+    if (twice > p || (twice == p && (!even || (q & 1) != 0)))
+        q += dir;
+    return q;
+}
+
+Decimal make(Wide m, int scale)
+{
+    if (scale > Decimal::MaxScale) {
+        m = divideRounded(m, scale - Decimal::MaxScale);
+        scale = Decimal::MaxScale;
     }
-    std::string out = (negative ? "-" : "") + intPart;
-    if (!fracPart.empty())
-        out += "." + fracPart;
-    return QString::fromStdString(out);
-}
-
-Backend roundHalfAway(const Backend &v, int decimals)
-{
-    Backend factor = pow10(decimals);
-    Backend scaled = v * factor;
-    Backend whole = boost::multiprecision::trunc(scaled);
-    Backend rest = scaled - whole;
-    if (rest >= Backend("0.5"))
-        whole += 1;
-    else if (rest <= Backend("-0.5"))
-        whole -= 1;
-    return whole / factor;
-}
-
-Backend roundHalfEven(const Backend &v, int decimals)
-{
-    Backend factor = pow10(decimals);
-    Backend scaled = v * factor;
-    Backend whole = boost::multiprecision::trunc(scaled);
-    Backend rest = boost::multiprecision::abs(scaled - whole);
-    Backend half("0.5");
-    int dir = scaled.sign() < 0 ? -1 : 1;
-    if (rest > half) {
-        whole += dir;
-    } else if (rest == half) {
-        Backend halfWhole = whole / 2;
-        if (boost::multiprecision::trunc(halfWhole) != halfWhole)
-            whole += dir; // odd: move to the even neighbour
+    while ((m > maxMantissa() || m < -maxMantissa()) && scale > 0) {
+        m = divideRounded(m, 1);
+        --scale;
     }
-    return whole / factor;
+    if (m > maxMantissa() || m < -maxMantissa())
+        throw overflow();
+    Decimal d;
+    DecimalAccess::set(d, m, scale);
+    return d;
 }
 
-std::optional<Decimal> parseNormalized(const QString &plain)
+// Digits with an optional sign, one optional point and an optional exponent (for doubles).
+std::optional<Decimal> parsePlain(const QString &text, bool allowExponent)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!re.match(plain).hasMatch())
+    const QString s = text.trimmed();
+    int i = 0;
+    const int n = int(s.size());
+    bool negative = false;
+    if (i < n && (s[i] == u'-' || s[i] == u'+'))
+        negative = s[i++] == u'-';
+    Wide m = 0;
+    int digits = 0;
+    int scale = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            if (digits < 60) {
+                m = m * 10 + (c.unicode() - u'0');
+                if (point)
+                    ++scale;
+            } else if (!point) {
+                return std::nullopt; // beyond any amount
+            }
+            if (m != 0 || point)
+                ++digits;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool anyDigit = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+    if (!anyDigit)
         return std::nullopt;
-    QString digits = plain;
-    if (digits.startsWith(u'+'))
-        digits.remove(0, 1);
-    if (digits.size() > 60)
+    int exponent = 0;
+    if (i < n && allowExponent && (s[i] == u'e' || s[i] == u'E')) {
+        bool ok = false;
+        exponent = s.mid(i + 1).toInt(&ok);
+        if (!ok || exponent > 60 || exponent < -60)
+            return std::nullopt;
+        i = n;
+    }
+    if (i != n)
         return std::nullopt;
-    return Decimal(Backend(digits.toStdString()));
+    scale -= exponent;
+    if (scale < 0) {
+        m *= pow10(-scale);
+        scale = 0;
+    }
+    try {
+        return make(negative ? Wide(-m) : m, scale);
+    } catch (const ZelError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
+Decimal::Decimal(long long v)
+{
+    DecimalAccess::set(*this, Wide(v), 0);
+}
+
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
-        throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Decimal"));
-    return Decimal(Backend(QString::number(v, 'g', QLocale::FloatingPointShortest).toStdString()));
+        throw overflow();
+    const auto d = parsePlain(QString::number(v, 'g', QLocale::FloatingPointShortest), true);
+    if (!d)
+        throw overflow();
+    return *d;
 }
 
 std::optional<Decimal> Decimal::parseDot(const QString &text)
 {
-    return parseNormalized(text.trimmed());
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.endsWith(u'.') && t.size() == 1)
+        return std::nullopt;
+    return parsePlain(t, false);
 }
 
 std::optional<Decimal> Decimal::parseLocale(const QString &text)
 {
     const QString t = text.trimmed();
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)?(,\\d*)?$"));
-    if (t.isEmpty() || t == u"," || !re.match(t).hasMatch())
+    // Groups of three between points, or none; one decimal comma.
+    int i = 0;
+    const int n = int(t.size());
+    if (i < n && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    const int comma = int(t.indexOf(u',', i));
+    const QString intPart = t.mid(i, comma < 0 ? n - i : comma - i);
+    const QString fracPart = comma < 0 ? QString() : t.mid(comma + 1);
+    if (intPart.isEmpty() && fracPart.isEmpty())
         return std::nullopt;
-    QString plain = t;
-    plain.remove(u'.');
-    plain.replace(u',', u'.');
-    if (plain == u"-" || plain == u"+" || plain == u"-." || plain == u"+.")
-        return std::nullopt;
-    return parseNormalized(plain);
+    for (QChar c : fracPart) {
+        if (!c.isDigit() || c.unicode() >= 128)
+            return std::nullopt;
+    }
+    if (intPart.contains(u'.')) {
+        const QStringList groups = intPart.split(u'.');
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return std::nullopt;
+        for (int g = 1; g < groups.size(); ++g) {
+            if (groups[g].size() != 3)
+                return std::nullopt;
+        }
+    }
+    QString plain = t.left(i) + QString(intPart).remove(u'.');
+    for (QChar c : QStringView(plain).mid(i)) {
+        if (!c.isDigit() || c.unicode() >= 128)
+            return std::nullopt;
+    }
+    if (!fracPart.isEmpty())
+        plain += u'.' + fracPart;
+    return parsePlain(plain, false);
+}
+
+int Decimal::sign() const
+{
+    if (isZero())
+        return 0;
+    return m_hi < 0 ? -1 : 1;
 }
 
 QString Decimal::toDotString() const
 {
-    Backend v = m_v;
-    return plainText(v);
+    Wide m = DecimalAccess::mantissa(*this);
+    int scale = m_scale;
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
+    const bool negative = m < 0;
+    std::string digits = (negative ? Wide(-m) : m).str();
+    if (scale > 0) {
+        if (int(digits.size()) <= scale)
+            digits.insert(0, std::string(scale - digits.size() + 1, '0'));
+        digits.insert(digits.size() - scale, 1, '.');
+    }
+    return QString::fromLatin1((negative ? "-" : "") + digits);
 }
 
 QString Decimal::toDotString(int decimals) const
 {
-    QString s = plainText(roundHalfAway(m_v, decimals));
-    if (decimals <= 0)
-        return s;
-    int point = s.indexOf(u'.');
-    if (point < 0) {
-        s += u'.';
-        point = s.size() - 1;
+    const Decimal r = rounded(decimals);
+    const Wide m = DecimalAccess::mantissa(r) * pow10(std::max(0, decimals - r.m_scale));
+    const bool negative = m < 0;
+    std::string digits = (negative ? Wide(-m) : m).str();
+    if (decimals > 0) {
+        if (int(digits.size()) <= decimals)
+            digits.insert(0, std::string(decimals - digits.size() + 1, '0'));
+        digits.insert(digits.size() - decimals, 1, '.');
     }
-    int have = s.size() - point - 1;
-    return s + QString(decimals - have, u'0');
+    return QString::fromLatin1((negative ? "-" : "") + digits);
 }
 
 QString Decimal::toLocaleString() const
 {
-    QString s = plainText(m_v);
+    QString s = toDotString();
     s.replace(u'.', u',');
     return s;
 }
@@ -157,54 +264,112 @@ QString Decimal::toLocaleString() const
 QString Decimal::format(int decimals) const
 {
     QString s = toDotString(decimals);
-    bool negative = s.startsWith(u'-');
+    const bool negative = s.startsWith(u'-');
     if (negative)
         s.remove(0, 1);
-    int point = s.indexOf(u'.');
-    QString intPart = point < 0 ? s : s.left(point);
-    QString fracPart = point < 0 ? QString() : s.mid(point + 1);
-    QString grouped;
+    const int point = int(s.indexOf(u'.'));
+    const QString intPart = point < 0 ? s : s.left(point);
+    const QString fracPart = point < 0 ? QString() : s.mid(point + 1);
+    QString out;
     for (int i = 0; i < intPart.size(); ++i) {
         if (i > 0 && (intPart.size() - i) % 3 == 0)
-            grouped += u'.';
-        grouped += intPart[i];
+            out += u'.';
+        out += intPart[i];
     }
-    QString out = grouped;
     if (!fracPart.isEmpty())
         out += u',' + fracPart;
-    bool allZero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool allZero = std::none_of(out.begin(), out.end(),
+                                      [](QChar c) { return c.isDigit() && c != u'0'; });
     return negative && !allZero ? u'-' + out : out;
 }
 
 Decimal Decimal::rounded(int decimals) const
 {
-    return Decimal(roundHalfAway(m_v, decimals));
+    if (m_scale <= decimals)
+        return *this;
+    return make(divideRounded(DecimalAccess::mantissa(*this), m_scale - decimals), decimals);
 }
 
 Decimal Decimal::roundedEven(int decimals) const
 {
-    return Decimal(roundHalfEven(m_v, decimals));
+    if (m_scale <= decimals)
+        return *this;
+    return make(divideRounded(DecimalAccess::mantissa(*this), m_scale - decimals, true), decimals);
 }
 
 Decimal Decimal::truncated() const
 {
-    return Decimal(Backend(boost::multiprecision::trunc(m_v)));
+    return make(DecimalAccess::mantissa(*this) / pow10(m_scale), 0);
 }
 
 double Decimal::toDouble() const
 {
-    return m_v.convert_to<double>();
+    return toDotString().toDouble();
 }
 
 long long Decimal::toLongLong() const
 {
-    return boost::multiprecision::trunc(m_v).convert_to<long long>();
+    const Wide t = DecimalAccess::mantissa(*this) / pow10(m_scale);
+    if (t > Wide(std::numeric_limits<long long>::max()) ||
+        t < Wide(std::numeric_limits<long long>::min()))
+        throw overflow();
+    return static_cast<long long>(t);
+}
+
+Decimal Decimal::operator-() const
+{
+    return make(-DecimalAccess::mantissa(*this), m_scale);
+}
+
+Decimal &Decimal::operator+=(const Decimal &o)
+{
+    const int scale = std::max(m_scale, o.m_scale);
+    *this = make(DecimalAccess::mantissa(*this) * pow10(scale - m_scale) +
+                     DecimalAccess::mantissa(o) * pow10(scale - o.m_scale),
+                 scale);
+    return *this;
+}
+
+Decimal &Decimal::operator-=(const Decimal &o)
+{
+    return *this += -o;
+}
+
+Decimal &Decimal::operator*=(const Decimal &o)
+{
+    *this = make(DecimalAccess::mantissa(*this) * DecimalAccess::mantissa(o), m_scale + o.m_scale);
+    return *this;
 }
 
 Decimal &Decimal::operator/=(const Decimal &o)
 {
-    if (o.m_v.is_zero())
+    if (o.isZero())
         throw ZelError(11, QStringLiteral("División por cero"), QStringLiteral("Decimal"));
-    m_v /= o.m_v;
+    // Enough places for a result of 28, rounded on the last one.
+    const int k = MaxScale - m_scale + o.m_scale;
+    const Wide numerator = DecimalAccess::mantissa(*this) * pow10(k);
+    const Wide denominator = DecimalAccess::mantissa(o);
+    Wide q = numerator / denominator;
+    const Wide r = numerator - q * denominator;
+    const Wide twice = (r < 0 ? Wide(-r) : r) * 2;
+    const Wide absDen = denominator < 0 ? Wide(-denominator) : denominator;
+    if (twice >= absDen)
+        q += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
+    int scale = MaxScale;
+    while (scale > 0 && q % 10 == 0) {
+        q /= 10;
+        --scale;
+    }
+    *this = make(q, scale);
     return *this;
+}
+
+int Decimal::compare(const Decimal &o) const
+{
+    if (m_scale == o.m_scale && m_hi == o.m_hi && m_lo == o.m_lo)
+        return 0;
+    const int scale = std::max(m_scale, o.m_scale);
+    const Wide a = DecimalAccess::mantissa(*this) * pow10(scale - m_scale);
+    const Wide b = DecimalAccess::mantissa(o) * pow10(scale - o.m_scale);
+    return a < b ? -1 : a > b ? 1 : 0;
 }

@@ -2,23 +2,23 @@
 
 #include <QString>
 
-#include <boost/multiprecision/cpp_dec_float.hpp>
-
 #include <compare>
+#include <cstdint>
 #include <optional>
 
-// An exact decimal amount. Arithmetic is decimal, so 2.675 is 2.675 and rounds to 2.68.
-// Texts use the program's fixed convention ("," decimal, "." thousands) or the wire
-// convention ("." decimal, no thousands), never the process locale.
+// An exact decimal amount: an integer of up to 38 digits and a scale of 0 to 28 places, as the
+// platform's decimal type. Arithmetic is decimal, so 2.675 is 2.675 and rounds to 2.68; results
+// with more places than 28 (a division) are rounded half away from zero. Texts use the
+// program's fixed convention ("," decimal, "." thousands) or the wire convention ("." decimal,
+// no thousands), never the process locale.
 class Decimal
 {
 public:
-    using Backend = boost::multiprecision::cpp_dec_float_50;
+    static constexpr int MaxScale = 28;
 
     Decimal() = default;
-    Decimal(int v) : m_v(v) {}
-    Decimal(long long v) : m_v(v) {}
-    explicit Decimal(Backend v) : m_v(std::move(v)) {}
+    Decimal(int v) : Decimal(static_cast<long long>(v)) {}
+    Decimal(long long v);
 
     // The shortest decimal text that reads back as the same double: exact for every amount
     // that was written as a decimal and stored as binary floating point.
@@ -43,29 +43,36 @@ public:
     Decimal truncated() const;               // integer part, towards zero
 
     double toDouble() const;
-    long long toLongLong() const; // truncates
-    bool isZero() const { return m_v.is_zero(); }
-    int sign() const { return m_v.sign(); }
-    const Backend &raw() const { return m_v; }
+    long long toLongLong() const; // truncates; raises an overflow error beyond 64 bits
+    bool isZero() const { return m_lo == 0 && m_hi == 0; }
+    int sign() const;
+    int scale() const { return m_scale; }
 
-    Decimal operator-() const { return Decimal(Backend(-m_v)); }
-    Decimal &operator+=(const Decimal &o) { m_v += o.m_v; return *this; }
-    Decimal &operator-=(const Decimal &o) { m_v -= o.m_v; return *this; }
-    Decimal &operator*=(const Decimal &o) { m_v *= o.m_v; return *this; }
+    Decimal operator-() const;
+    Decimal &operator+=(const Decimal &o);
+    Decimal &operator-=(const Decimal &o);
+    Decimal &operator*=(const Decimal &o);
     Decimal &operator/=(const Decimal &o);
 
     friend Decimal operator+(Decimal a, const Decimal &b) { return a += b; }
     friend Decimal operator-(Decimal a, const Decimal &b) { return a -= b; }
     friend Decimal operator*(Decimal a, const Decimal &b) { return a *= b; }
     friend Decimal operator/(Decimal a, const Decimal &b) { return a /= b; }
-    friend bool operator==(const Decimal &a, const Decimal &b) { return a.m_v == b.m_v; }
+    friend bool operator==(const Decimal &a, const Decimal &b) { return a.compare(b) == 0; }
     friend std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
     {
-        return a.m_v < b.m_v ? std::strong_ordering::less
-               : a.m_v > b.m_v ? std::strong_ordering::greater
-                               : std::strong_ordering::equal;
+        const int c = a.compare(b);
+        return c < 0 ? std::strong_ordering::less
+               : c > 0 ? std::strong_ordering::greater
+                       : std::strong_ordering::equal;
     }
 
 private:
-    Backend m_v;
+    friend struct DecimalAccess;
+    int compare(const Decimal &o) const;
+
+    // The mantissa as two halves, so that the type needs only 8-byte alignment.
+    std::uint64_t m_lo = 0;
+    std::int64_t m_hi = 0;
+    std::uint8_t m_scale = 0;
 };

@@ -138,17 +138,20 @@ public:
     void save(const QString &path) const;
     static Recordset openFile(const QString &path);
 
-private:
-    friend class CDataBase;
-    friend class Field;
-    friend class RecordsetFilter;
-
+public:
+    // One row: its values, and as fetched (for writing back by key).
     struct Row
     {
         QList<Value> values;
         QList<Value> original; // as fetched; empty for rows never stored
         Status status = Status::Unmodified;
     };
+
+private:
+    friend class CDataBase;
+    friend class Field;
+    friend class RecordsetFilter;
+
 
     void requireCurrent(const char *operation) const;
     const Row &currentRow() const;
@@ -179,3 +182,5 @@ private:
     CDataBase *m_db = nullptr;
     QString m_baseTable;
 };
+
+Q_DECLARE_TYPEINFO(Recordset::Row, Q_RELOCATABLE_TYPE);

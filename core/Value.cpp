@@ -27,8 +27,40 @@ QString dateText(const QDateTime &d)
     return s;
 }
 
+int digitsAt(const QString &s, int from, int count)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The form both databases store dates in, read without the cost of a format parser.
+std::optional<QDateTime> isoDateTime(const QString &s)
+{
+    if ((s.size() != 19 && s.size() != 10) || s[4] != u'-' || s[7] != u'-')
+        return std::nullopt;
+    const QDate date(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (s.size() == 10)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if ((s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':')
+        return std::nullopt;
+    const QTime time(digitsAt(s, 11, 2), digitsAt(s, 14, 2), digitsAt(s, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 std::optional<QDateTime> parseDateText(const QString &t)
 {
+    if (auto fast = isoDateTime(t))
+        return fast;
     const QString s = t.trimmed();
     for (const auto *fmt : {"dd/MM/yyyy HH:mm:ss", "d/M/yyyy H:mm:ss", "dd/MM/yyyy", "d/M/yyyy",
                             "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",

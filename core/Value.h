@@ -60,3 +60,6 @@ private:
     };
     std::variant<std::monostate, NullTag, bool, qint64, double, Decimal, QString, QDateTime> m_v;
 };
+
+// Every alternative moves by plain copy of its bytes (QString and QDateTime are relocatable).
+Q_DECLARE_TYPEINFO(Value, Q_RELOCATABLE_TYPE);

@@ -1,0 +1,172 @@
+#include "CDataBase.h"
+#include "Globals.h"
+#include "Registry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <malloc.h>
+#include <map>
+
+// The record set against bare Qt SQL on the embedded database: fetching 100,000 rows and
+// writing 10,000 changed rows back, with the ratio of the two and the memory the rows take.
+
+namespace {
+
+constexpr int Rows = 100000;
+constexpr int Changed = 10000;
+
+CDataBase *gDb = nullptr;
+
+void fill(CDataBase &db)
+{
+    db.Execute(QStringLiteral("CREATE TABLE BENCH (K INTEGER PRIMARY KEY, C VARCHAR(10), "
+                              "L VARCHAR(40), M NUMERIC(18,2), D DATETIME)"));
+    Transaction t(db);
+    QSqlQuery q(db.Connection());
+    q.prepare(QStringLiteral("INSERT INTO BENCH VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < Rows; ++i) {
+        q.addBindValue(i);
+        q.addBindValue(QStringLiteral("C%1").arg(i % 997, 6, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("Descripción de la fila número %1").arg(i));
+        q.addBindValue(QStringLiteral("%1.%2").arg(i).arg(i % 100, 2, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("2024-03-%1 00:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+        q.exec();
+    }
+    t.commit();
+}
+
+void RecordsetFetch(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Recordset rs;
+        gDb->GetRs(QStringLiteral("SELECT * FROM BENCH"), rs);
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+void BareFetch(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QSqlQuery q(gDb->Connection());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT * FROM BENCH"));
+        QList<QList<QVariant>> rows;
+        while (q.next()) {
+            QList<QVariant> row;
+            for (int i = 0; i < 5; ++i)
+                row.append(q.value(i));
+            rows.append(row);
+        }
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+void RecordsetUpdateBatch(benchmark::State &state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Recordset rs;
+        gDb->GetRs(QStringLiteral("SELECT * FROM BENCH WHERE K < ?"), {Changed}, rs, CDataBase::Updatable);
+        ++round;
+        state.ResumeTiming();
+        for (; !rs.eof(); rs.moveNext())
+            rs.setValue(2, QStringLiteral("Cambiada %1").arg(round));
+        rs.updateBatch();
+    }
+    state.SetItemsProcessed(state.iterations() * Changed);
+}
+
+void BareUpdate(benchmark::State &state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        QSqlDatabase c = gDb->Connection();
+        QSqlQuery(c).exec(QStringLiteral("BEGIN"));
+        QSqlQuery q(c);
+        q.prepare(QStringLiteral("UPDATE BENCH SET L = ? WHERE K = ?"));
+        for (int k = 0; k < Changed; ++k) {
+            q.addBindValue(QStringLiteral("Cambiada %1").arg(round));
+            q.addBindValue(k);
+            q.exec();
+        }
+        QSqlQuery(c).exec(QStringLiteral("COMMIT"));
+    }
+    state.SetItemsProcessed(state.iterations() * Changed);
+}
+
+// Heap in use: unlike the resident size it does not hide memory the allocator reuses.
+long heapKiB()
+{
+    return long(mallinfo2().uordblks / 1024);
+}
+
+void reportMemory()
+{
+    const long before = heapKiB();
+    Recordset rs;
+    gDb->GetRs(QStringLiteral("SELECT * FROM BENCH"), rs);
+    const long after = heapKiB();
+    qint64 raw = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        raw += 8 + 8 + 8; // key, amount, date
+        raw += rs.value(1).toText().toUtf8().size() + rs.value(2).toText().toUtf8().size();
+    }
+    std::printf("memory: %d rows take %ld KiB of heap in a record set; their raw size is %lld KiB "
+                "(%.1fx, aim at most 3x)\n",
+                rs.recordCount(), after - before, raw / 1024, double(after - before) * 1024 / raw);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), dir.path());
+    CDataBase db;
+    db.OpenDB(QString());
+    gDb = &db;
+    fill(db);
+
+    benchmark::RegisterBenchmark("RecordsetFetch100k", RecordsetFetch)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareFetch100k", BareFetch)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RecordsetUpdateBatch10k", RecordsetUpdateBatch)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareUpdate10k", BareUpdate)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char *a, const char *b) {
+        const double x = reporter.times[a], y = reporter.times[b];
+        return y > 0 ? x / y : 0.0;
+    };
+    std::printf("fetch: record set / bare = %.2fx (aim at most 2x)\n",
+                ratio("RecordsetFetch100k", "BareFetch100k"));
+    std::printf("write: record set / bare = %.2fx (aim at most 2x)\n",
+                ratio("RecordsetUpdateBatch10k", "BareUpdate10k"));
+    reportMemory();
+    return 0;
+}

@@ -1,0 +1,58 @@
+// zel-regsvr: registers a component library in the component registry, or with -u removes
+// it, by calling the library's own DllRegisterServer or DllUnregisterServer.
+
+#include "ComponentRegistry.h"
+
+#include <lacrum/Component.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    bool unregister = false;
+    const char *library = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-u") == 0)
+            unregister = true;
+        else if (!library)
+            library = argv[i];
+        else
+            library = nullptr, i = argc;
+    }
+    if (!library) {
+        std::fprintf(stderr, "usage: zel-regsvr [-u] <library>\n");
+        return 2;
+    }
+
+    // A path, never a name for the loader to look up elsewhere.
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(library, error).string();
+    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "zel-regsvr: cannot load %s: %s\n", path.c_str(), dlerror());
+        return 1;
+    }
+    const char *entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    const auto function = reinterpret_cast<com::DllRegisterServerFn>(dlsym(handle, entry));
+    if (!function) {
+        std::fprintf(stderr, "zel-regsvr: %s has no %s\n", path.c_str(), entry);
+        dlclose(handle);
+        return 1;
+    }
+    const com::HRESULT result = function();
+    dlclose(handle);
+    const std::string registry = com::ComponentRegistry::defaultPath();
+    if (!com::succeeded(result)) {
+        std::fprintf(stderr, "zel-regsvr: %s of %s in %s failed (0x%08X)\n", entry, path.c_str(),
+                     registry.c_str(), unsigned(result));
+        return 1;
+    }
+    std::printf("zel-regsvr: %s %s in %s\n", unregister ? "removed" : "registered", path.c_str(),
+                registry.c_str());
+    return 0;
+}

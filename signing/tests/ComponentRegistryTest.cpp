@@ -1,0 +1,144 @@
+#include "ComponentRegistry.h"
+
+#include <lacrum/Component.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using com::ComponentRegistry;
+
+class ComponentRegistryFile : public ::testing::Test
+{
+protected:
+    std::string path(const char *name) const
+    {
+        return m_dir.filePath(QLatin1String(name)).toStdString();
+    }
+    void write(const char *name, const QByteArray &text) const
+    {
+        QFile file(QString::fromStdString(path(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ComponentRegistryFile, KeysFormATreeWhoseNamesIgnoreCase)
+{
+    ComponentRegistry registry(path("r.ini"));
+    ASSERT_TRUE(registry.setValue("CLSID\\{A}\\InprocServer32", {}, "/lib/a.so"));
+    ASSERT_TRUE(registry.setValue("clsid\\{a}\\inprocserver32", "ThreadingModel", "both"));
+    ASSERT_TRUE(registry.setValue("CLSID\\{A}\\INPROCSERVER32", "threadingmodel", "apartment"));
+    EXPECT_EQ(registry.keys(),
+              (std::vector<std::string>{"CLSID", "CLSID\\{A}", "CLSID\\{A}\\InprocServer32"}));
+    EXPECT_EQ(registry.value("Clsid\\{A}\\InprocServer32"), "/lib/a.so");
+    EXPECT_EQ(registry.value("CLSID\\{A}\\InprocServer32", "THREADINGMODEL"), "apartment");
+    EXPECT_EQ(registry.value("CLSID\\{A}"), std::nullopt);
+    EXPECT_TRUE(registry.isEmptyKey("CLSID\\{A}") == false);
+    EXPECT_EQ(registry.value("CLSID\\{B}"), std::nullopt);
+}
+
+TEST_F(ComponentRegistryFile, RemovingAKeyRemovesItsTreeOnly)
+{
+    ComponentRegistry registry(path("r.ini"));
+    registry.setValue("CLSID\\{A}\\InprocServer32", {}, "a");
+    registry.setValue("CLSID\\{A}x", {}, "sibling with a longer name");
+    registry.setValue("CLSID\\{B}", {}, "b");
+    EXPECT_EQ(registry.keys(),
+              (std::vector<std::string>{"CLSID", "CLSID\\{A}", "CLSID\\{A}\\InprocServer32",
+                                        "CLSID\\{A}x", "CLSID\\{B}"}));
+    registry.removeTree("clsid\\{a}");
+    EXPECT_EQ(registry.keys(), (std::vector<std::string>{"CLSID", "CLSID\\{A}x", "CLSID\\{B}"}));
+    registry.removeTree("CLSID\\{A}x");
+    registry.removeTree("CLSID\\{B}");
+    EXPECT_TRUE(registry.isEmptyKey("CLSID"));
+}
+
+TEST_F(ComponentRegistryFile, SavesAndLoadsTheWholeFile)
+{
+    ComponentRegistry registry(path("sub/folder/r.ini"));
+    ASSERT_TRUE(registry.load()) << "a missing file is an empty registry";
+    EXPECT_TRUE(registry.keys().empty());
+    registry.setValue("Lacrum.versign", {}, "versign Class");
+    registry.setValue("CLSID\\{A}\\InprocServer32", {}, "/path with spaces/lib=a.so");
+    registry.setValue("CLSID\\{A}\\InprocServer32", "ThreadingModel", "both");
+    EXPECT_FALSE(registry.setValue("CLSID\\{A}", {}, "two\nlines"));
+    ASSERT_TRUE(registry.save());
+
+    ComponentRegistry again(path("sub/folder/r.ini"));
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.keys(), registry.keys());
+    EXPECT_EQ(again.value("CLSID\\{A}\\InprocServer32"), "/path with spaces/lib=a.so");
+    EXPECT_EQ(again.value("CLSID\\{A}\\InprocServer32", "ThreadingModel"), "both");
+    EXPECT_EQ(again.value("CLSID\\{A}"), std::nullopt);
+}
+
+TEST_F(ComponentRegistryFile, ReadsAHandWrittenFile)
+{
+    write("r.ini", "; written by hand\r\n"
+                   "stray=before any section\r\n"
+                   "[ Lacrum.versign\\CLSID ]\r\n"
+                   "@ = {F7CB4349-BF83-4D4E-B881-5E27588F6AA5}\r\n"
+                   "# another comment\r\n"
+                   "no equals sign here\r\n"
+                   "[]\r\n"
+                   "lost=in an unnamed section\r\n");
+    ComponentRegistry registry(path("r.ini"));
+    ASSERT_TRUE(registry.load());
+    EXPECT_EQ(registry.keys(),
+              (std::vector<std::string>{"Lacrum.versign", "Lacrum.versign\\CLSID"}));
+    EXPECT_EQ(registry.value("Lacrum.versign\\CLSID"), "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5}");
+}
+
+TEST_F(ComponentRegistryFile, ReportsWhatCannotBeReadOrWritten)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));
+    ComponentRegistry folder(path("folder.ini"));
+    EXPECT_FALSE(folder.load());
+    EXPECT_FALSE(folder.save());
+
+    write("plain", "x");
+    ComponentRegistry underAFile(path("plain/r.ini"));
+    EXPECT_FALSE(underAFile.save());
+}
+
+TEST(ComponentRegistryPath, ComesFromTheEnvironment)
+{
+    const QByteArray savedComponents = qgetenv("ZEL_COMPONENTS");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("ZEL_COMPONENTS", "/tmp/some/components.ini");
+    EXPECT_EQ(ComponentRegistry::defaultPath(), "/tmp/some/components.ini");
+    qunsetenv("ZEL_COMPONENTS");
+    qputenv("XDG_CONFIG_HOME", "/tmp/config");
+    EXPECT_EQ(ComponentRegistry::defaultPath(), "/tmp/config/ZelVelna/components.ini");
+    qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
+    EXPECT_EQ(ComponentRegistry::defaultPath(),
+              qgetenv("HOME").toStdString() + "/.config/ZelVelna/components.ini");
+    for (const auto &[name, value] : {std::pair{"ZEL_COMPONENTS", savedComponents},
+                                      std::pair{"XDG_CONFIG_HOME", savedConfig}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+}
+
+TEST(Guid, ReadsAndWritesTheRegistryForm)
+{
+    const std::optional<com::GUID> guid = com::parseGuid("{f7cb4349-BF83-4d4e-b881-5E27588F6AA5}");
+    ASSERT_TRUE(guid);
+    EXPECT_EQ(*guid, lacrum::CLSID_versign);
+    EXPECT_EQ(com::toString(*guid), "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5}");
+    for (const char *bad :
+         {"", "F7CB4349-BF83-4D4E-B881-5E27588F6AA5", "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5",
+          "{F7CB4349-BF83-4D4E-B881-5E27588F6AAG}", "{F7CB4349BBF83-4D4E-B881-5E27588F6AA5}"}) {
+        EXPECT_EQ(com::parseGuid(bad), std::nullopt) << bad;
+    }
+}
+
+} // namespace

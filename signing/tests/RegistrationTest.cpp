@@ -1,0 +1,181 @@
+#include "LacrumTest.h"
+
+#include "ComponentRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <string>
+
+namespace {
+
+const std::string Clsid = "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5}";
+const std::string ClassKey = "CLSID\\" + Clsid;
+const std::string Libid = "{6890F780-EAD4-493B-A409-1C49EBDBA953}";
+const std::string InterfaceKey = "Interface\\{28C41091-9661-4D8B-A39B-280C5BCBEFF0}";
+
+class Registration : public LacrumTest
+{
+protected:
+    com::ComponentRegistry load() const
+    {
+        com::ComponentRegistry registry(registryPath().toStdString());
+        EXPECT_TRUE(registry.load());
+        return registry;
+    }
+    QByteArray registryText() const
+    {
+        QFile file(registryPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static std::string libraryPath()
+    {
+        return QFileInfo(QStringLiteral(LACRUM_PATH)).canonicalFilePath().toStdString();
+    }
+};
+
+TEST_F(Registration, WritesTheEntriesOfTheClassAndTheTypeLibrary)
+{
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    const com::ComponentRegistry registry = load();
+    struct Entry
+    {
+        std::string key;
+        std::string name;
+        std::string value;
+    };
+    const Entry entries[] = {
+        {"Lacrum.versign.1", "", "versign Class"},
+        {"Lacrum.versign.1\\CLSID", "", Clsid},
+        {"Lacrum.versign", "", "versign Class"},
+        {"Lacrum.versign\\CLSID", "", Clsid},
+        {ClassKey, "", "versign Class"},
+        {ClassKey + "\\ProgID", "", "Lacrum.versign.1"},
+        {ClassKey + "\\VersionIndependentProgID", "", "Lacrum.versign"},
+        {ClassKey + "\\InprocServer32", "", libraryPath()},
+        {ClassKey + "\\InprocServer32", "ThreadingModel", "both"},
+        {"TypeLib\\" + Libid + "\\1.0", "", "Lacrum 1.0 Type Library"},
+        {"TypeLib\\" + Libid + "\\1.0\\0\\linux", "", libraryPath()},
+        {InterfaceKey, "", "Iversign"},
+        {InterfaceKey + "\\TypeLib", "", Libid},
+        {InterfaceKey + "\\TypeLib", "Version", "1.0"},
+    };
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.key + " " + e.name);
+        EXPECT_EQ(registry.value(e.key, e.name), e.value);
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(libraryPath())).isAbsolute());
+}
+
+TEST_F(Registration, TwiceLeavesOneCleanSetAndOtherComponentsAlone)
+{
+    {
+        com::ComponentRegistry registry(registryPath().toStdString());
+        registry.setValue("Other.thing", {}, "another component");
+        registry.setValue("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32", {},
+                          "/somewhere/libother.so");
+        ASSERT_TRUE(registry.save());
+    }
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    const QByteArray once = registryText();
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    EXPECT_EQ(registryText(), once);
+
+    // Leftovers below the class's key go with a new registration; the ProgIDs are merged.
+    com::ComponentRegistry registry = load();
+    registry.setValue(ClassKey + "\\Leftover", {}, "x");
+    registry.setValue(ClassKey + "\\InprocServer32", "Stale", "x");
+    registry.setValue("Lacrum.versign\\Kept", {}, "x");
+    ASSERT_TRUE(registry.save());
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    registry = load();
+    EXPECT_FALSE(registry.hasKey(ClassKey + "\\Leftover"));
+    EXPECT_EQ(registry.value(ClassKey + "\\InprocServer32", "Stale"), std::nullopt);
+    EXPECT_EQ(registry.value("Lacrum.versign\\Kept"), "x");
+    EXPECT_EQ(registry.value("Other.thing"), "another component");
+    EXPECT_EQ(registry.value("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32"),
+              "/somewhere/libother.so");
+}
+
+TEST_F(Registration, UnregisteringRemovesEverythingButTheTopKeys)
+{
+    {
+        com::ComponentRegistry registry(registryPath().toStdString());
+        registry.setValue("CLSID\\{00000000-1111-2222-3333-444444444444}", {}, "other");
+        ASSERT_TRUE(registry.save());
+    }
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    ASSERT_EQ(lib().unregisterServer(), com::S_OK);
+    const std::vector<std::string> left = load().keys();
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"CLSID", "CLSID\\{00000000-1111-2222-3333-444444444444}",
+                                        "Interface", "TypeLib"}));
+    // Nothing left to remove is no failure, and no registry is made for it.
+    EXPECT_EQ(lib().unregisterServer(), com::S_OK);
+    EXPECT_EQ(load().keys(), left);
+    qputenv("ZEL_COMPONENTS", QFile::encodeName(tempPath(QStringLiteral("none.ini"))));
+    EXPECT_EQ(lib().unregisterServer(), com::S_OK);
+    EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("none.ini"))));
+}
+
+TEST_F(Registration, FailsWhenTheRegistryCannotBeWritten)
+{
+    struct Case
+    {
+        const char *what;
+        QString registry;
+    };
+    writeFile(QStringLiteral("plain-file"), "x");
+    QDir().mkpath(tempPath(QStringLiteral("folder.ini")));
+    const Case cases[] = {
+        {"folder under a plain file", tempPath(QStringLiteral("plain-file/components.ini"))},
+        {"folder in place of the file", tempPath(QStringLiteral("folder.ini"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("ZEL_COMPONENTS", QFile::encodeName(c.registry));
+        EXPECT_FALSE(com::succeeded(lib().registerServer()));
+    }
+    EXPECT_FALSE(com::succeeded(lib().unregisterServer())) << "a registry that cannot be read";
+    const QDir folder(tempPath(QStringLiteral("folder.ini")));
+    EXPECT_TRUE(folder.exists());
+    EXPECT_TRUE(folder.isEmpty());
+}
+
+TEST_F(Registration, DefaultRegistryIsInTheUsersConfigFolder)
+{
+    qunsetenv("ZEL_COMPONENTS");
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tempPath(QStringLiteral("config"))));
+    EXPECT_EQ(lib().registerServer(), com::S_OK);
+    qputenv("XDG_CONFIG_HOME", saved);
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    com::ComponentRegistry registry(
+        tempPath(QStringLiteral("config/ZelVelna/components.ini")).toStdString());
+    ASSERT_TRUE(registry.load());
+    EXPECT_EQ(registry.value("Lacrum.versign\\CLSID"), Clsid);
+}
+
+TEST_F(Registration, ToolRegistersAndRemovesALibrary)
+{
+    const auto run = [](const QStringList &arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(REGSVR_PATH), arguments);
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        return tool.exitCode();
+    };
+    // A path relative to the current folder, as `make run` gives it.
+    const QString relative = QDir::current().relativeFilePath(QStringLiteral(LACRUM_PATH));
+    EXPECT_EQ(run({relative}), 0);
+    EXPECT_EQ(load().value(ClassKey + "\\InprocServer32"), libraryPath());
+    EXPECT_EQ(run({QStringLiteral("-u"), relative}), 0);
+    EXPECT_FALSE(load().hasKey(ClassKey));
+
+    EXPECT_EQ(run({tempPath(QStringLiteral("missing.so"))}), 1);
+    EXPECT_EQ(run({}), 2);
+}
+
+} // namespace
