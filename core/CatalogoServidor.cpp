@@ -26,8 +26,8 @@ bool isEmptyValue(const Value &v)
 
 } // namespace
 
-bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstancia,
-                     QString &pPort, QString &pErrCode)
+bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstancia, QString &pPort,
+                     QString &pErrCode)
 {
     const bool silent = !pErrCode.isEmpty();
     try {
@@ -65,11 +65,12 @@ bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstanc
             pErrCode = QStringLiteral("14");
         } else {
             const ZelError *e = dynamic_cast<const ZelError *>(&failure);
-            Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                                 .arg(e ? e->number() : ZelError::UnexpectedNumber)
-                                 .arg(e ? e->description() : QString::fromLocal8Bit(failure.what())),
-                             QCoreApplication::applicationName() + QStringLiteral(" - Error"),
-                             Dialogs::Icon::Critical);
+            Dialogs::message(
+                QStringLiteral("Error: %1 (%2)")
+                    .arg(e ? e->number() : ZelError::UnexpectedNumber)
+                    .arg(e ? e->description() : QString::fromLocal8Bit(failure.what())),
+                QCoreApplication::applicationName() + QStringLiteral(" - Error"),
+                Dialogs::Icon::Critical);
         }
         return false;
     }

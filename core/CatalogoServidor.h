@@ -13,8 +13,8 @@ namespace Catalogo {
 // a server was found. pErrCode empty: failures are shown in a box; otherwise they are
 // returned as "14" and nothing is shown. The out values are only assigned from a chosen row:
 // callers pass empty texts.
-bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstancia,
-                     QString &pPort, QString &pErrCode);
+bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstancia, QString &pPort,
+                     QString &pErrCode);
 
 // A field value as the services expect it: 0 text, 1 date ddmmyyyy, 2 whole number, 3 to 6
 // decimals with 2, 3, 4 or 6 places and "." as separator; an empty value gives "" (modes 0

@@ -34,8 +34,7 @@ MousePointer mousePointer()
     if (!graphical())
         return MousePointer::Default;
     const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor && cursor->shape() == Qt::WaitCursor ? MousePointer::Busy
-                                                       : MousePointer::Default;
+    return cursor && cursor->shape() == Qt::WaitCursor ? MousePointer::Busy : MousePointer::Default;
 }
 
 } // namespace Screen

@@ -29,8 +29,7 @@ ZelError asZelError(const std::exception &failure)
 
 } // namespace
 
-bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg,
-                   QString &pErrText)
+bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, QString &pErrText)
 {
     QString host;
     QString instancia;

@@ -18,8 +18,7 @@ namespace ZelSrv {
 // Finds the server and sends. True when the reply is in the grid; its status is not looked
 // at. An error text other than "" or "0" on entry sends nothing. When the look-up fails the
 // grid is released.
-bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg,
-                   QString &pErrText);
+bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, QString &pErrText);
 
 // Sends through LlamaServicio and checks the status: empty or "!OK" is the failure message,
 // "ERR" the server's text of cell (0,1), anything else success. Title and failure are numbers

@@ -114,8 +114,8 @@ bool ConsultaIPR(const QString &pCuit, DatosIPR &pDatos, qint16 pMuestra, QStrin
 
 bool ConsultaEDT(const QString &pPosicion, const QString &pSufijos, const QString &pOrigen,
                  const QString &pProcedencia, const QString &pEstado, const QString &pPagReg,
-                 const QString &pCalDst, const QString &pImpExp, Value &pValor,
-                 QString &pIndicador, QString &pErrText)
+                 const QString &pCalDst, const QString &pImpExp, Value &pValor, QString &pIndicador,
+                 QString &pErrText)
 {
     Screen::setMousePointer(Screen::MousePointer::Busy);
     const DefaultPointerAtExit restore;

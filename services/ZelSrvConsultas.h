@@ -70,8 +70,8 @@ bool ConsultaIPR(const QString &pCuit, DatosIPR &pDatos, qint16 pMuestra, QStrin
 // system has none). Busy pointer while it runs.
 bool ConsultaEDT(const QString &pPosicion, const QString &pSufijos, const QString &pOrigen,
                  const QString &pProcedencia, const QString &pEstado, const QString &pPagReg,
-                 const QString &pCalDst, const QString &pImpExp, Value &pValor,
-                 QString &pIndicador, QString &pErrText);
+                 const QString &pCalDst, const QString &pImpExp, Value &pValor, QString &pIndicador,
+                 QString &pErrText);
 
 // sa_ktax: the tariff data of a position (without its check letter) at a date ddmmyyyy. In
 // silent mode a failure leaves its text (the server's own, or a message number) in pErrText

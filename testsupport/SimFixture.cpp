@@ -3,12 +3,9 @@
 #include <stdexcept>
 
 SimFixture::SimFixture(const QString &dataDir)
-    : m_server(
-          std::make_unique<SimServer>(dataDir.isEmpty() ? QStringLiteral(VELNA_SIM_DATA) : dataDir))
+    : m_dataDir(dataDir.isEmpty() ? QStringLiteral(VELNA_SIM_DATA) : dataDir)
 {
-    m_port = m_server->listen(0);
-    if (m_port == 0)
-        throw std::runtime_error("velna-sim: no free loopback port");
+    restart();
 }
 
 SimFixture::~SimFixture() = default;
@@ -21,4 +18,13 @@ QString SimFixture::host() const
 void SimFixture::stop()
 {
     m_server.reset();
+}
+
+void SimFixture::restart()
+{
+    m_server.reset();
+    m_server = std::make_unique<SimServer>(m_dataDir);
+    m_port = m_server->listen(0);
+    if (m_port == 0)
+        throw std::runtime_error("velna-sim: no free loopback port");
 }

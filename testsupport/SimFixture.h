@@ -21,8 +21,11 @@ public:
     // The server as a row of table SRV names it: "127.0.0.1:<port>".
     QString host() const;
     void stop();
+    // A fresh server, without the handlers and failures set on the old one, on a new port.
+    void restart();
 
 private:
+    QString m_dataDir;
     std::unique_ptr<SimServer> m_server;
     quint16 m_port = 0;
 };
