@@ -12,7 +12,7 @@ namespace {
 
 class ObtieneServidorTest : public DbTest
 {
-protected:
+public:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -140,7 +140,7 @@ TEST_P(ObtieneServidorTest, ADatabaseFailureIsReportedNotRaised)
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"Error: "))
         << m_dialogs->messages()[0].text.toStdString();
-    EXPECT_EQ(m_dialogs->messages()[0].title, QCoreApplication::applicationName() + u" - Error");
+    EXPECT_EQ(m_dialogs->messages()[0].title, QCoreApplication::applicationName() + QStringLiteral(" - Error"));
 }
 
 TEST(FormatoCampo, WritesEachModesWireForm)

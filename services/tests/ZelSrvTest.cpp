@@ -1,5 +1,6 @@
 #include "ZelSrv.h"
 
+#include "CDataBase.h"
 #include "Globals.h"
 #include "Registry.h"
 #include "Screen.h"
@@ -70,7 +71,7 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
     const struct Row
     {
         const char *name;
-        std::function<void(ZelSrvTest &)> arrange;
+        std::function<void(CDataBase &, SimFixture &)> arrange;
         // LlamaServicio: what it shows or returns, and whether the exchange took place.
         const char *llamaBox; // nullptr: no box
         bool llamaOk;
@@ -80,33 +81,33 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
         QString ejecutaTitle;
         const char *ejecutaCode;
     } rows[] = {
-        {"no SRV row", [](ZelSrvTest &t) { t.db().Execute(QStringLiteral("DELETE FROM SRV")); },
+        {"no SRV row", [](CDataBase &db, SimFixture &) { db.Execute(QStringLiteral("DELETE FROM SRV")); },
          "No existen datos en la tabla SRV", false, "14", sent16, title, "16"},
-        {"server not there", [](ZelSrvTest &t) { t.m_sim.stop(); }, "rechazó la conexión", false,
+        {"server not there", [](CDataBase &, SimFixture &sim) { sim.stop(); }, "rechazó la conexión", false,
          "16", sent16, title, "16"},
         {"time-out",
-         [](ZelSrvTest &t) { t.m_sim.server().injectFailure(Eco, Failure::Slow, {}, 2000); },
+         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Slow, {}, 2000); },
          "no respondió", false, "16", sent16, title, "16"},
         {"dropped connection",
-         [](ZelSrvTest &t) { t.m_sim.server().injectFailure(Eco, Failure::Drop); },
+         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Drop); },
          "cerró la conexión", false, "16", sent16, title, "16"},
         {"body not JSON",
-         [](ZelSrvTest &t) { t.m_sim.server().injectFailure(Eco, Failure::Malformed); },
+         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Malformed); },
          "no tiene la forma esperada", false, "16", sent16, title, "16"},
         {"no status row",
-         [](ZelSrvTest &t) { t.m_sim.server().injectFailure(Eco, Failure::NoStatusRow); },
+         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::NoStatusRow); },
          "fila de estado", false, "16", sent16, title, "16"},
         {"HTTP error",
-         [](ZelSrvTest &t) { t.m_sim.server().injectFailure(Eco, Failure::HttpError); },
+         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::HttpError); },
          "estado HTTP 500", false, "16", sent16, title, "16"},
         {"empty status",
-         [](ZelSrvTest &t) { t.m_sim.server().injectFailure(Eco, Failure::EmptyStatus, "t"); },
+         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::EmptyStatus, "t"); },
          nullptr, true, "0", mensaje(15), title, "15"},
-        {"!OK", [](ZelSrvTest &t) { t.m_sim.server().injectFailure(Eco, Failure::NotOk, "t"); },
+        {"!OK", [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::NotOk, "t"); },
          nullptr, true, "0", mensaje(15), title, "15"},
         {"ERR",
-         [](ZelSrvTest &t) {
-             t.m_sim.server().injectFailure(Eco, Failure::Err, QStringLiteral("Rechazado: CUIT"));
+         [](CDataBase &, SimFixture &sim) {
+             sim.server().injectFailure(Eco, Failure::Err, QStringLiteral("Rechazado: CUIT"));
          },
          nullptr, true, "0", QStringLiteral("Rechazado: CUIT"), title, "15"},
     };
@@ -121,7 +122,7 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
         db().Execute(QStringLiteral("DELETE FROM SRV"));
         addSrv(QStringLiteral("NODOT"), QStringLiteral("default"), m_sim.host(),
                QStringLiteral("1"), QStringLiteral("PRUEBA"));
-        row.arrange(*this);
+        row.arrange(db(), m_sim);
 
         // LlamaServicio, interactive and silent.
         for (const bool silent : {false, true}) {
