@@ -140,7 +140,8 @@ TEST_P(ObtieneServidorTest, ADatabaseFailureIsReportedNotRaised)
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"Error: "))
         << m_dialogs->messages()[0].text.toStdString();
-    EXPECT_EQ(m_dialogs->messages()[0].title, QCoreApplication::applicationName() + QStringLiteral(" - Error"));
+    EXPECT_EQ(m_dialogs->messages()[0].title,
+              QCoreApplication::applicationName() + QStringLiteral(" - Error"));
 }
 
 TEST(FormatoCampo, WritesEachModesWireForm)

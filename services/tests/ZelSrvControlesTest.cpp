@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         m_vorn = std::make_unique<Vorn>(tempPath(QStringLiteral("orlek.ini")));
         ZelInfo::setControl(m_vorn.get());
         m_id = m_vorn->IdInstalacion();

@@ -81,12 +81,15 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
         QString ejecutaTitle;
         const char *ejecutaCode;
     } rows[] = {
-        {"no SRV row", [](CDataBase &db, SimFixture &) { db.Execute(QStringLiteral("DELETE FROM SRV")); },
+        {"no SRV row",
+         [](CDataBase &db, SimFixture &) { db.Execute(QStringLiteral("DELETE FROM SRV")); },
          "No existen datos en la tabla SRV", false, "14", sent16, title, "16"},
-        {"server not there", [](CDataBase &, SimFixture &sim) { sim.stop(); }, "rechazó la conexión", false,
-         "16", sent16, title, "16"},
+        {"server not there", [](CDataBase &, SimFixture &sim) { sim.stop(); },
+         "rechazó la conexión", false, "16", sent16, title, "16"},
         {"time-out",
-         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Slow, {}, 2000); },
+         [](CDataBase &, SimFixture &sim) {
+             sim.server().injectFailure(Eco, Failure::Slow, {}, 2000);
+         },
          "no respondió", false, "16", sent16, title, "16"},
         {"dropped connection",
          [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Drop); },
@@ -95,15 +98,20 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
          [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Malformed); },
          "no tiene la forma esperada", false, "16", sent16, title, "16"},
         {"no status row",
-         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::NoStatusRow); },
+         [](CDataBase &, SimFixture &sim) {
+             sim.server().injectFailure(Eco, Failure::NoStatusRow);
+         },
          "fila de estado", false, "16", sent16, title, "16"},
         {"HTTP error",
          [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::HttpError); },
          "estado HTTP 500", false, "16", sent16, title, "16"},
         {"empty status",
-         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::EmptyStatus, "t"); },
+         [](CDataBase &, SimFixture &sim) {
+             sim.server().injectFailure(Eco, Failure::EmptyStatus, "t");
+         },
          nullptr, true, "0", mensaje(15), title, "15"},
-        {"!OK", [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::NotOk, "t"); },
+        {"!OK",
+         [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::NotOk, "t"); },
          nullptr, true, "0", mensaje(15), title, "15"},
         {"ERR",
          [](CDataBase &, SimFixture &sim) {
