@@ -1,6 +1,10 @@
+#include "CDataBase.h"
+#include "Globals.h"
 #include "HttpExchange.h"
 #include "MensajeSrv.h"
+#include "Registry.h"
 #include "SimServer.h"
+#include "ZelSrv.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,6 +19,8 @@
 // Round trips of a small request grid to velna-sim on loopback, beside bare POSTs of the same
 // body: through the grid's own transport (a connection per exchange, never resent) and through
 // Qt's pooled client, so the cost of the grid and of the fresh connection can be told apart.
+// The last line is the whole client path: the server looked up in table SRV (embedded
+// database), the exchange, and the status check.
 
 namespace {
 
@@ -47,6 +53,19 @@ void GridRoundTrip(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(GridRoundTrip)->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ClientWithServerLookUp(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto grid = request();
+        QString err = QStringLiteral("0");
+        if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_eco"), grid, 2100, 15, err))
+            state.SkipWithError("the service failed");
+        benchmark::DoNotOptimize(grid);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ClientWithServerLookUp)->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BarePostSameTransport(benchmark::State &state)
 {
@@ -96,8 +115,20 @@ int main(int argc, char **argv)
         return 1;
     gSim = &sim;
 
+    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), settings.path());
+    CDataBase db;
+    if (!db.OpenDB(QString()))
+        return 1;
+    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
+                              "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
+               {host()});
+    Inicio::gDataBase = &db;
+    Constantes::gMainHost = QStringLiteral("NODOB");
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Inicio::gDataBase = nullptr;
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "SimFixture.h"
 
+#include "CDataBase.h"
+
 #include <stdexcept>
 
 SimFixture::SimFixture(const QString &dataDir)
@@ -13,6 +15,13 @@ SimFixture::~SimFixture() = default;
 QString SimFixture::host() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+void SimFixture::routeServices(CDataBase &db, const QString &mainHost) const
+{
+    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
+                              "VALUES (?, 'default', ?, '', 'PRUEBA')"),
+               {mainHost, host()});
 }
 
 void SimFixture::stop()

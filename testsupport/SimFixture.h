@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CDataBase;
+
 #include <memory>
 
 // A velna-sim of a test's own, in this process and thread, on a free loopback port. The
@@ -20,6 +22,9 @@ public:
     quint16 port() const { return m_port; }
     // The server as a row of table SRV names it: "127.0.0.1:<port>".
     QString host() const;
+    // Sends every service of the main host to this server: the fallback row "default" of
+    // table SRV, instance "PRUEBA".
+    void routeServices(CDataBase &db, const QString &mainHost) const;
     void stop();
     // A fresh server, without the handlers and failures set on the old one, on a new port.
     void restart();

@@ -47,8 +47,7 @@ void ServiceTest::SetUp()
         db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                      {numero, texto});
     Constantes::gMainHost = QStringLiteral("NODOT");
-    addSrv(QStringLiteral("NODOT"), QStringLiteral("default"), m_sim.host(), QStringLiteral("1"),
-           QStringLiteral("PRUEBA"));
+    m_sim.routeServices(db(), Constantes::gMainHost);
 }
 
 void ServiceTest::addSrv(const QString &mainHost, const QString &service, const QString &host,

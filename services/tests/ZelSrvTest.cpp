@@ -254,7 +254,7 @@ TEST_P(ZelSrvTest, AnErrorTextThatIsNeitherModeSendsNothing)
 
 TEST_P(ZelSrvTest, TheGridGoesToTheRowsServerAndInstanceNotItsPort)
 {
-    // The fixture's row names port "1"; the host carries the real one.
+    // The row names port "1"; the host carries the real one.
     const QString service = QStringLiteral("sd_inst");
     addSrv(QStringLiteral("NODOT"), service, m_sim.host(), QStringLiteral("1"),
            QStringLiteral("ADUANA"));
