@@ -59,12 +59,12 @@ HttpResponse::State HttpResponse::closed()
 {
     if (m_state != State::Reading)
         return m_state;
-    if (m_part == Part::UntilClose) {
-        m_part = Part::Done;
+    if (m_stage == Stage::UntilClose) {
+        m_stage = Stage::Done;
         m_state = State::Complete;
         return m_state;
     }
-    if (m_part == Part::Head && m_buffer.isEmpty() && m_status == 0)
+    if (m_stage == Stage::Head && m_buffer.isEmpty() && m_status == 0)
         return fail(QStringLiteral("cerró la conexión sin responder"));
     return fail(QStringLiteral("cerró la conexión antes de terminar la respuesta"));
 }
@@ -132,13 +132,13 @@ bool HttpResponse::parseHead(const QByteArray &head)
             fail(QStringLiteral("pidió cambiar de protocolo"));
             return false;
         }
-        m_part = Part::Head; // an interim response: the final one follows
+        m_stage = Stage::Head; // an interim response: the final one follows
         return true;
     }
     if (status == 204 || status == 304) {
-        m_part = Part::Done;
+        m_stage = Stage::Done;
     } else if (chunked) {
-        m_part = Part::ChunkSize;
+        m_stage = Stage::ChunkSize;
     } else if (length >= 0) {
         if (length > m_maxBody) {
             fail(QStringLiteral("anunció una respuesta de %1 bytes, más que los %2 admitidos")
@@ -149,9 +149,9 @@ bool HttpResponse::parseHead(const QByteArray &head)
         }
         m_remaining = length;
         m_body.reserve(length);
-        m_part = length == 0 ? Part::Done : Part::FixedBody;
+        m_stage = length == 0 ? Stage::Done : Stage::FixedBody;
     } else {
-        m_part = Part::UntilClose;
+        m_stage = Stage::UntilClose;
     }
     return true;
 }
@@ -160,8 +160,8 @@ void HttpResponse::step()
 {
     QByteArray line;
     while (m_state == State::Reading) {
-        switch (m_part) {
-        case Part::Head: {
+        switch (m_stage) {
+        case Stage::Head: {
             const qsizetype end = headEnd(m_buffer);
             if (end < 0) {
                 if (m_buffer.size() > MaxHead)
@@ -178,7 +178,7 @@ void HttpResponse::step()
                 return;
             break;
         }
-        case Part::FixedBody: {
+        case Stage::FixedBody: {
             const qint64 take = qMin<qint64>(m_remaining, m_buffer.size());
             if (take == 0)
                 return;
@@ -187,10 +187,10 @@ void HttpResponse::step()
             m_buffer.remove(0, take);
             m_remaining -= take;
             if (m_remaining == 0)
-                m_part = Part::Done;
+                m_stage = Stage::Done;
             break;
         }
-        case Part::ChunkSize: {
+        case Stage::ChunkSize: {
             if (!takeLine(m_buffer, line)) {
                 if (m_buffer.size() > MaxLine)
                     fail(QStringLiteral("envió un bloque de respuesta inválido"));
@@ -210,10 +210,10 @@ void HttpResponse::step()
                 return;
             }
             m_remaining = size;
-            m_part = size == 0 ? Part::Trailer : Part::ChunkData;
+            m_stage = size == 0 ? Stage::Trailer : Stage::ChunkData;
             break;
         }
-        case Part::ChunkData: {
+        case Stage::ChunkData: {
             const qint64 take = qMin<qint64>(m_remaining, m_buffer.size());
             if (take == 0)
                 return;
@@ -222,10 +222,10 @@ void HttpResponse::step()
             m_buffer.remove(0, take);
             m_remaining -= take;
             if (m_remaining == 0)
-                m_part = Part::ChunkEnd;
+                m_stage = Stage::ChunkEnd;
             break;
         }
-        case Part::ChunkEnd:
+        case Stage::ChunkEnd:
             if (!takeLine(m_buffer, line)) {
                 if (m_buffer.size() > 2)
                     fail(QStringLiteral("envió un bloque de respuesta inválido"));
@@ -235,23 +235,23 @@ void HttpResponse::step()
                 fail(QStringLiteral("envió un bloque de respuesta inválido"));
                 return;
             }
-            m_part = Part::ChunkSize;
+            m_stage = Stage::ChunkSize;
             break;
-        case Part::Trailer:
+        case Stage::Trailer:
             if (!takeLine(m_buffer, line)) {
                 if (m_buffer.size() > MaxLine)
                     fail(QStringLiteral("envió encabezados demasiado largos"));
                 return;
             }
             if (line.isEmpty())
-                m_part = Part::Done;
+                m_stage = Stage::Done;
             break;
-        case Part::UntilClose:
+        case Stage::UntilClose:
             if (!appendBody(m_buffer.constData(), m_buffer.size()))
                 return;
             m_buffer.clear();
             return;
-        case Part::Done:
+        case Stage::Done:
             m_state = State::Complete;
             m_buffer.clear();
             return;

@@ -28,7 +28,7 @@ public:
     bool tooLarge() const { return m_tooLarge; }
 
 private:
-    enum class Part { Head, FixedBody, ChunkSize, ChunkData, ChunkEnd, Trailer, UntilClose, Done };
+    enum class Stage { Head, FixedBody, ChunkSize, ChunkData, ChunkEnd, Trailer, UntilClose, Done };
 
     State fail(const QString &why, bool tooLarge = false);
     bool parseHead(const QByteArray &head);
@@ -37,7 +37,7 @@ private:
 
     qint64 m_maxBody;
     State m_state = State::Reading;
-    Part m_part = Part::Head;
+    Stage m_stage = Stage::Head;
     QByteArray m_buffer;
     int m_status = 0;
     QByteArray m_reason;
