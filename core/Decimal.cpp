@@ -174,7 +174,7 @@ Decimal Decimal::fromDouble(double v)
 std::optional<Decimal> Decimal::parseDot(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t.endsWith(u'.') && t.size() == 1)
+    if (t.isEmpty() || t == u".")
         return std::nullopt;
     return parsePlain(t, false);
 }

@@ -339,8 +339,9 @@ TEST_P(CDataBaseTest, ValidityRunsFromInclusiveToExclusive)
                                  date, QStringLiteral("DMGAEFF"), QStringLiteral("DMGAFIN"), rs),
                   c.valid);
         EXPECT_TRUE(rs.isOpen());
-        if (c.valid)
+        if (c.valid) {
             EXPECT_TRUE(rs.value(QStringLiteral("LMGAABR")).toText().startsWith(u"desc"));
+        }
     }
     // Empty date: the operation date, 30/12/3000 before sign-in.
     QString date;

@@ -1,0 +1,41 @@
+#include "DeclarationTables.h"
+
+#include "CDataBase.h"
+#include "CatalogoIdentificadores.h"
+#include "Recordset.h"
+
+#include <QStringList>
+
+namespace DeclarationTables {
+
+Recordset sp_BorraDetallado(CDataBase &db, const QList<Value> &inputs)
+{
+    const Value iddt = inputs.value(0);
+    QStringList tables;
+    QStringList keys;
+    Catalogo::ListaTablas(tables, keys, 0);
+    Transaction transaction(db);
+    // Detail rows before the rows they belong to, the header last.
+    for (qsizetype i = tables.size() - 1; i >= 0; --i)
+        db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tables[i], keys[i]), {iddt});
+    db.Execute(QStringLiteral("DELETE FROM DDT WHERE IDDT = ?"), {iddt});
+    transaction.commit();
+    return Recordset();
+}
+
+void registerProcedures()
+{
+    static const bool registered = [] {
+        CDataBase::registerProcedure(QStringLiteral("sp_BorraDetallado"), sp_BorraDetallado);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+// In place as soon as the program holds this file, for callers that run the procedure
+// through CDataBase::ExecSP themselves.
+const bool registeredAtStart = (registerProcedures(), true);
+} // namespace
+
+} // namespace DeclarationTables

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Persistence of the item form.
+namespace ItemDb {
+
+// True when PTR holds a row with that code type and national code (and description object,
+// when lptrnatobj is not empty), whatever its validity dates. A database failure reaches the
+// caller.
+bool ExistePTR(const QString &ctpt, const QString &cptrnat, const QString &lptrnatobj);
+
+} // namespace ItemDb
