@@ -2,9 +2,26 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform reports what it cannot do for every window; that says nothing about
+// the code under test.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QStringLiteral("does not support propagateSizeHints")))
+        return;
+    if (defaultHandler)
+        defaultHandler(type, context, message);
+}
+
+} // namespace
+
 // Every test executable runs offscreen with a fixed locale-independent environment.
 int main(int argc, char **argv)
 {
+    defaultHandler = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
     QApplication app(argc, argv);

@@ -1,0 +1,220 @@
+#include "UtilFncWindows.h"
+
+#include "Entrel.h"
+#include "FormOrder.h"
+#include "Twips.h"
+
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace UtilFnc {
+
+void CentraForm(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QRect frame = window->frameGeometry();
+    window->move(area.x() + (area.width() - frame.width()) / 2,
+                 area.y() + (area.height() - frame.height()) / 2);
+}
+
+void LimpiaForm(QWidget *window)
+{
+    for (QWidget *control : FormOrder::controls(window)) {
+        if (auto *field = qobject_cast<Entrel *>(control)) {
+            field->setIsTextOk(false);
+            field->setText(QString());
+            field->setTypeUse(Entrel::UseOptional);
+        } else if (auto *label = qobject_cast<QLabel *>(control)) {
+            if (label->objectName().endsWith(QStringLiteral("DESC"), Qt::CaseInsensitive))
+                label->clear();
+        } else if (auto *tree = qobject_cast<QTreeWidget *>(control)) {
+            tree->clear();
+        } else if (auto *list = qobject_cast<QListWidget *>(control)) {
+            list->clear();
+        } else if (auto *table = qobject_cast<QTableWidget *>(control)) {
+            table->setRowCount(0);
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(control)) {
+            if (auto *model = qobject_cast<QStandardItemModel *>(view->model()))
+                model->removeRows(0, model->rowCount());
+        }
+    }
+}
+
+void ReseteaControles(QWidget *window)
+{
+    for (QWidget *control : FormOrder::controls(window)) {
+        if (auto *field = qobject_cast<Entrel *>(control)) {
+            field->setIsTextOk(false);
+            field->setTypeUse(Entrel::UseNotApplicable);
+        }
+    }
+}
+
+void OrdenaListView(QTreeView *listView, qint16 column)
+{
+    QHeaderView *header = listView->header();
+    // A list never sorted counts as ascending, so its first sort is descending.
+    const bool wasAscending =
+        !listView->isSortingEnabled() || header->sortIndicatorOrder() == Qt::AscendingOrder;
+    const Qt::SortOrder order = wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    header->setSortIndicator(column - 1, order);
+    listView->setSortingEnabled(true);
+    listView->sortByColumn(column - 1, order);
+}
+
+namespace {
+
+const QString LineEnd = QStringLiteral("\r\n");
+const QString Ellipsis = QStringLiteral("...");
+
+// The platform's Trim: blanks only.
+QString trimBlanks(const QString &s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && s.at(from) == u' ')
+        ++from;
+    while (to > from && s.at(to - 1) == u' ')
+        --to;
+    return s.mid(from, to - from);
+}
+
+// 1-based, as the wrapping rules count: Left, Mid and InStr.
+QString left(const QString &s, qsizetype n)
+{
+    return s.left(qMax<qsizetype>(0, n));
+}
+
+QString midFrom(const QString &s, qsizetype position)
+{
+    return s.mid(position - 1);
+}
+
+qsizetype blankAfter(const QString &s, qsizetype position)
+{
+    return s.indexOf(u' ', position) + 1; // search from position + 1 (1-based); 0 when none
+}
+
+class Fitter
+{
+public:
+    Fitter(const QFont &font, qint32 width) : m_metrics(font), m_width(width) {}
+
+    bool exceeds(const QString &text) const
+    {
+        return m_metrics.horizontalAdvance(text) * Twips::PerPixel > m_width;
+    }
+
+    // The longest prefix of a word that fits; at least one character, so that cutting a
+    // word too wide for any line always moves on.
+    qsizetype fittingPrefix(const QString &word) const
+    {
+        qsizetype n = 1;
+        while (n < word.size() && !exceeds(word.left(n + 1)))
+            ++n;
+        return n;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    qint32 m_width;
+};
+
+// The line that ends the room: less its last two characters, then "...".
+QString cutLine(const QString &line)
+{
+    return left(line, line.size() - 2) + Ellipsis + LineEnd;
+}
+
+} // namespace
+
+QString AjustaTexto(QWidget *window, const QString &text, qint32 width, qint32 lines)
+{
+    if (lines < 1 || width <= 0)
+        return QString();
+    const Fitter fit(window->font(), width);
+    QString s = trimBlanks(text);
+
+    if (lines == 1) {
+        for (qsizetype n = 1; n <= s.size(); ++n)
+            if (fit.exceeds(left(s, n)))
+                return left(s, n - 3) + Ellipsis;
+        return s;
+    }
+
+    QString result;
+    qint32 line = 1;
+    qsizetype mark = 1; // the blank that ends the words accepted on this line; 1 for none
+    while (line <= lines) {
+        const qsizetype blank = blankAfter(s, mark);
+        if (blank > 0) {
+            if (!fit.exceeds(trimBlanks(left(s, blank)))) {
+                mark = blank;
+                continue;
+            }
+            QString current;
+            qsizetype rest;
+            if (mark == 1) {
+                // The first word of the line alone is too wide: it is cut where it reaches
+                // the width and goes on on the next line.
+                const qsizetype n = fit.fittingPrefix(left(s, blank - 1));
+                current = left(s, n);
+                rest = n + 1;
+            } else {
+                current = trimBlanks(left(s, mark));
+                rest = mark;
+            }
+            ++line;
+            if (line > lines) {
+                result += cutLine(current);
+                break;
+            }
+            result += current + LineEnd;
+            s = trimBlanks(midFrom(s, rest));
+            mark = 1;
+            continue;
+        }
+
+        const QString current = mark == 1 ? QString() : trimBlanks(left(s, mark));
+        const QString last = mark == 1 ? s : trimBlanks(midFrom(s, mark));
+        const QString joined = current.isEmpty() ? last : current + u' ' + last;
+        if (!fit.exceeds(joined)) {
+            result += joined + LineEnd;
+            break;
+        }
+        if (current.isEmpty()) {
+            // One word left, too wide for a line: cut it as above.
+            const qsizetype n = fit.fittingPrefix(last);
+            if (line == lines) {
+                result += cutLine(left(last, n));
+                break;
+            }
+            result += left(last, n) + LineEnd;
+            s = last.mid(n);
+            ++line;
+            continue;
+        }
+        if (line == lines) {
+            result += current + Ellipsis + LineEnd;
+            break;
+        }
+        // The accepted words make this line; the last word starts the next one.
+        result += current + LineEnd;
+        s = last;
+        mark = 1;
+        ++line;
+    }
+    return result;
+}
+
+} // namespace UtilFnc

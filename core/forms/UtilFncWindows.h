@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QTreeView;
+class QWidget;
+
+// Window helpers of the shared module. A window's controls are taken in its tab order
+// (FormOrder).
+namespace UtilFnc {
+
+// Centres the window on its screen.
+void CentraForm(QWidget *window);
+// Clears the window: every data-entry field becomes empty, not validated and optional (use
+// 2); every label whose name ends in "DESC" (any case) is emptied; every list view loses
+// its rows.
+void LimpiaForm(QWidget *window);
+// Marks every data-entry field of the window as not validated and out of use (use 4).
+void ReseteaControles(QWidget *window);
+// Sorts the list view by the 1-based column, reversing the order at each call (the first
+// call on a list never sorted sorts descending).
+void OrdenaListView(QTreeView *listView, qint16 column);
+// The text, trimmed, fitted into at most `lines` lines `width` twips wide in the window's
+// font. One line: cut with "..." where it grows too wide, no line break. Several lines:
+// wrapped at blanks, each line followed by CR LF, the last one ending in "..." when the
+// text goes on. A word wider than a whole line is cut across lines where it reaches the
+// width. A width of 0 or less, or fewer than one line, gives the empty text.
+QString AjustaTexto(QWidget *window, const QString &text, qint32 width, qint32 lines);
+
+} // namespace UtilFnc

@@ -1,0 +1,174 @@
+#include "UtilFncWindows.h"
+
+#include "FormOrder.h"
+#include "FormsFixture.h"
+#include "Twips.h"
+
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+TEST_F(FormsTest, FormOrderIsTheTabOrderWithoutTheFieldsInnerParts)
+{
+    auto *label = new QLabel(QStringLiteral("x"));
+    layout->insertWidget(1, label); // put on the window after the fields: comes last
+    auto *button = new QPushButton(QStringLiteral("ok"));
+    layout->addWidget(button);
+    EXPECT_EQ(FormOrder::controls(window.get()),
+              (QList<QWidget *>{fields[0], fields[1], fields[2], label, button}));
+
+    QWidget::setTabOrder(fields[2], fields[0]);
+    QWidget::setTabOrder(fields[0], fields[1]);
+    const QList<QWidget *> order = FormOrder::controls(window.get());
+    EXPECT_LT(order.indexOf(fields[2]), order.indexOf(fields[0]));
+    EXPECT_LT(order.indexOf(fields[0]), order.indexOf(fields[1]));
+    EXPECT_EQ(order.size(), 5);
+}
+
+TEST_F(FormsTest, LimpiaFormClearsFieldsDescriptionsAndLists)
+{
+    auto *desc = new QLabel(QStringLiteral("Argentina"));
+    desc->setObjectName(QStringLiteral("LaPaisDesc"));
+    auto *caption = new QLabel(QStringLiteral("País"));
+    caption->setObjectName(QStringLiteral("LaPais"));
+    auto *upper = new QLabel(QStringLiteral("Brasil"));
+    upper->setObjectName(QStringLiteral("LBLDESC"));
+    auto *list = new QTreeWidget;
+    list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1")}));
+    for (QWidget *w : {static_cast<QWidget *>(desc), static_cast<QWidget *>(caption),
+                       static_cast<QWidget *>(upper), static_cast<QWidget *>(list)})
+        layout->addWidget(w);
+    for (Entrel *f : fields) {
+        f->setText(QStringLiteral("X"));
+        f->setIsTextOk(true);
+        f->setTypeUse(0);
+    }
+
+    UtilFnc::LimpiaForm(window.get());
+    for (Entrel *f : fields) {
+        EXPECT_EQ(f->text(), QString());
+        EXPECT_FALSE(f->isTextOk());
+        EXPECT_EQ(f->typeUse(), 2);
+    }
+    EXPECT_EQ(desc->text(), QString());
+    EXPECT_EQ(upper->text(), QString());
+    EXPECT_EQ(caption->text(), QStringLiteral("País"));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_F(FormsTest, ReseteaControlesPutsEveryFieldOutOfUse)
+{
+    for (Entrel *f : fields) {
+        f->setIsTextOk(true);
+        f->setTypeUse(0);
+        f->setText(QStringLiteral("X"));
+        f->setIsTextOk(true);
+    }
+    UtilFnc::ReseteaControles(window.get());
+    for (Entrel *f : fields) {
+        EXPECT_FALSE(f->isTextOk());
+        EXPECT_EQ(f->typeUse(), 4);
+        EXPECT_EQ(f->text(), QStringLiteral("X"));
+    }
+}
+
+TEST_F(FormsTest, OrdenaListViewReversesAtEachCall)
+{
+    auto *list = new QTreeWidget;
+    list->setColumnCount(2);
+    for (const char *code : {"B", "C", "A"})
+        list->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString::fromUtf8(code), QStringLiteral("-")}));
+    layout->addWidget(list);
+    const auto order = [list] {
+        QString s;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            s += list->topLevelItem(i)->text(0);
+        return s;
+    };
+    UtilFnc::OrdenaListView(list, 1);
+    EXPECT_EQ(order(), QStringLiteral("CBA"));
+    UtilFnc::OrdenaListView(list, 1);
+    EXPECT_EQ(order(), QStringLiteral("ABC"));
+    UtilFnc::OrdenaListView(list, 1);
+    EXPECT_EQ(order(), QStringLiteral("CBA"));
+    EXPECT_TRUE(list->isSortingEnabled());
+    EXPECT_EQ(list->header()->sortIndicatorSection(), 0);
+}
+
+TEST_F(FormsTest, CentraFormCentresOnTheScreen)
+{
+    QWidget dialog;
+    dialog.resize(300, 200);
+    dialog.show();
+    UtilFnc::CentraForm(&dialog);
+    const QRect screen = dialog.screen()->geometry();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_LE(qAbs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(qAbs(frame.center().y() - screen.center().y()), 1);
+}
+
+// Widths are measured in the window's font, as the procedure measures them.
+class AjustaTextoTest : public FormsTest
+{
+protected:
+    qint32 twips(const QString &text) const
+    {
+        return qint32(QFontMetricsF(window->font()).horizontalAdvance(text) * Twips::PerPixel);
+    }
+    QString fit(const QString &text, qint32 width, qint32 lines) const
+    {
+        return UtilFnc::AjustaTexto(window.get(), text, width, lines);
+    }
+};
+
+TEST_F(AjustaTextoTest, OneLine)
+{
+    const QString text = QStringLiteral("ADUANA DE BUENOS AIRES");
+    EXPECT_EQ(fit(QStringLiteral("  ") + text + QStringLiteral(" "), twips(text) + 1, 1), text)
+        << "a text that fits comes back trimmed";
+    EXPECT_EQ(fit(QString(), 1000, 1), QString());
+
+    // Cut at the shortest prefix that is too wide, less three characters, then "...".
+    const qint32 width = twips(QStringLiteral("ADUANA DE")) + 1;
+    qsizetype n = 1;
+    while (twips(text.left(n)) <= width)
+        ++n;
+    EXPECT_EQ(fit(text, width, 1), text.left(n - 3) + QStringLiteral("..."));
+}
+
+TEST_F(AjustaTextoTest, SeveralLinesWrapAtBlanks)
+{
+    const qint32 width = twips(QStringLiteral("UNO DOS")) + 1;
+    EXPECT_EQ(fit(QStringLiteral("UNO DOS TRES"), width, 2), QStringLiteral("UNO DOS\r\nTRES\r\n"));
+    EXPECT_EQ(fit(QStringLiteral("UNO DOS"), width, 3), QStringLiteral("UNO DOS\r\n"));
+    EXPECT_EQ(fit(QString(), width, 2), QStringLiteral("\r\n"));
+
+    // Out of room: the last line less its last two characters, then "...". Words of one
+    // letter make the widths follow the lengths.
+    const qint32 wide = twips(QStringLiteral("MMM MMM MMM")) + 1;
+    EXPECT_EQ(fit(QStringLiteral("MMM MMM MMM MMMM MM MMM MMMMM MM"), wide, 2),
+              QStringLiteral("MMM MMM MMM\r\nMMMM MM M...\r\n"));
+    // With no blank left, the accepted words of the last line get "..." whole.
+    EXPECT_EQ(fit(QStringLiteral("MMM MMM MMM MMMM MM MMM MMMMM"), wide, 2),
+              QStringLiteral("MMM MMM MMM\r\nMMMM MM MMM...\r\n"));
+    EXPECT_EQ(fit(QStringLiteral("MMM MMM MMM MMMM MM MMM MMMMM"), wide, 3),
+              QStringLiteral("MMM MMM MMM\r\nMMMM MM MMM\r\nMMMMM\r\n"));
+    // The last word that does not fit beside the others starts a line of its own.
+    EXPECT_EQ(fit(QStringLiteral("MMM MMM MMMMMMM"), wide, 2),
+              QStringLiteral("MMM MMM\r\nMMMMMMM\r\n"));
+}
+
+TEST_F(AjustaTextoTest, AWordWiderThanTheLineIsCutAcrossLines)
+{
+    const qint32 width = twips(QStringLiteral("MMMMM")) + 1;
+    EXPECT_EQ(fit(QStringLiteral("MMMMMMMMMM MM"), width, 3),
+              QStringLiteral("MMMMM\r\nMMMMM\r\nMM\r\n"));
+    EXPECT_EQ(fit(QStringLiteral("MMMMMMMMMMMMMMM"), width, 2),
+              QStringLiteral("MMMMM\r\nMMM...\r\n"));
+    EXPECT_EQ(fit(QStringLiteral("X"), 0, 2), QString());
+    EXPECT_EQ(fit(QStringLiteral("X"), 1000, 0), QString());
+}

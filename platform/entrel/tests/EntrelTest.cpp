@@ -1,0 +1,385 @@
+#include "EntrelFixture.h"
+
+#include <QSignalSpy>
+
+using Dialogs::Icon;
+
+TEST_F(EntrelForm, TypingIntoMasks)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Entrel *)> setUp;
+        QString keys;
+        QString typed; // the text while still in the field
+        QString left;  // the text once Enter accepted it
+    };
+    const Case cases[] = {
+        {"amount, decimal comma", [](Entrel *f) { f->setTypeMask(7); }, "1234,5", "1234,5",
+         "1.234,50"},
+        {"amount drops letters and a third decimal", [](Entrel *f) { f->setTypeMask(7); },
+         "12a3,456", "123,45", "123,45"},
+        {"amount stops at its integer digits",
+         [](Entrel *f) {
+             f->setTypeMask(7);
+             f->setNIntegers(3);
+         },
+         "12345", "123", "123,00"},
+        {"whole number zero-filled by Prop78",
+         [](Entrel *f) {
+             f->setTypeMask(1);
+             f->setNIntegers(4);
+             f->setProp78(true);
+         },
+         "7", "7", "0007"},
+        {"date typed without slashes", [](Entrel *f) { f->setTypeMask(5); }, "01022024", "01022024",
+         "01/02/2024"},
+        {"upper-case text", [](Entrel *f) { f->setUpperCase(true); }, "abc", "ABC", "ABC"},
+        {"maximum length", [](Entrel *f) { f->setMaxLength(3); }, "ABCD", "ABC", "ABC"},
+        {"fixed length also limits typing", [](Entrel *f) { f->setFixedLength(2); }, "ABC", "AB",
+         "AB"},
+        {"Prop66 trims the blanks", [](Entrel *f) { f->setProp66(true); }, " AB ", " AB ", "AB"},
+    };
+    for (const Case &c : cases) {
+        auto *field = new Entrel(window.get());
+        window->layout()->addWidget(field);
+        c.setUp(field);
+        field->setFocus();
+        settle();
+        type(field, c.keys);
+        EXPECT_EQ(field->text(), c.typed) << c.name;
+        key(field, Qt::Key_Return);
+        EXPECT_EQ(field->text(), c.left) << c.name;
+        EXPECT_TRUE(field->isTextOk()) << c.name;
+        EXPECT_FALSE(field->hasFocus()) << c.name;
+        delete field;
+    }
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+TEST_F(EntrelForm, KeypadDecimalKeyTypesTheComma)
+{
+    a->setTypeMask(7);
+    type(a, QStringLiteral("12"));
+    QTest::keyClick(a->lineEdit(), Qt::Key_Period, Qt::KeypadModifier);
+    type(a, QStringLiteral("5"));
+    EXPECT_EQ(a->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(a->value(), Value(*Decimal::parseDot(QStringLiteral("12.5"))));
+}
+
+TEST_F(EntrelForm, EnterValidatesAndMovesOn)
+{
+    Checks checks;
+    countChecks(a, checks);
+    type(a, QStringLiteral("X"));
+    key(a, Qt::Key_Return);
+    EXPECT_EQ(checks.count, 1);
+    EXPECT_TRUE(a->isTextOk());
+    EXPECT_TRUE(b->hasFocus());
+}
+
+TEST_F(EntrelForm, RefusedValueKeepsTheFocusAndTheNextFieldIsNotChecked)
+{
+    Checks checksA{0, true};
+    Checks checksB;
+    countChecks(a, checksA);
+    countChecks(b, checksB);
+    type(a, QStringLiteral("MAL"));
+
+    key(a, Qt::Key_Return);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_EQ(a->lineEdit()->selectedText(), QStringLiteral("MAL"));
+    EXPECT_FALSE(a->isTextOk());
+
+    key(a, Qt::Key_Tab);
+    EXPECT_TRUE(a->hasFocus()) << "Tab away from a refused value comes back";
+    EXPECT_EQ(checksA.count, 2);
+    EXPECT_EQ(checksB.count, 0);
+
+    checksA.refuse = false;
+    type(a, QStringLiteral("BIEN"));
+    key(a, Qt::Key_Tab);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(checksA.count, 3);
+}
+
+TEST_F(EntrelForm, LeavingChecksOnlyWhatIsNotYetAccepted)
+{
+    Checks checks;
+    countChecks(a, checks);
+    type(a, QStringLiteral("X"));
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(checks.count, 1);
+
+    a->setFocus();
+    settle();
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(checks.count, 1) << "an accepted value is not checked again";
+
+    a->setRevalidate(true);
+    a->setFocus();
+    settle();
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(checks.count, 2) << "Revalidate checks on every leave";
+}
+
+TEST_F(EntrelForm, ValidateEventFollowsTheFieldsOwnCheck)
+{
+    Checks checks{0, true};
+    countChecks(a, checks);
+    QList<bool> seen;
+    QObject::connect(a, &Entrel::Validate, a, [&seen](bool &cancel) { seen << cancel; });
+    type(a, QStringLiteral("X"));
+    key(a, Qt::Key_Tab);
+    ASSERT_EQ(seen, QList<bool>{true});
+
+    // The container's handler may refuse a value the field accepted.
+    checks.refuse = false;
+    QObject::disconnect(a, &Entrel::Validate, nullptr, nullptr);
+    QObject::connect(a, &Entrel::Validate, a, [](bool &cancel) { cancel = true; });
+    key(a, Qt::Key_Tab);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_TRUE(a->isTextOk());
+}
+
+TEST_F(EntrelForm, CancelButtonDoesNotValidate)
+{
+    Checks checks{0, true};
+    countChecks(a, checks);
+    type(a, QStringLiteral("MAL"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(checks.count, 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+TEST_F(EntrelForm, MouseClickOnAnotherFieldValidates)
+{
+    Checks checks{0, true};
+    countChecks(a, checks);
+    type(a, QStringLiteral("MAL"));
+    QTest::mouseClick(c->lineEdit(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(checks.count, 1);
+    EXPECT_TRUE(a->hasFocus());
+}
+
+TEST_F(EntrelForm, EscapeGoesToTheWindow)
+{
+    type(a, QStringLiteral("X"));
+    key(a, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EntrelForm, KeyPressedMayDropOrReplaceKeys)
+{
+    // The percentage fields let digits, "*", "," and "." through and drop any other key;
+    // here a handler also turns "*" into "0".
+    QList<qint16> codes;
+    QObject::connect(a, &Entrel::KeyPressed, a, [&codes](qint16 &code) {
+        codes << code;
+        if (code == '*')
+            code = '0';
+        else if (code != 13 && code != 8 && !QChar(code).isDigit())
+            code = 0;
+    });
+    type(a, QStringLiteral("1x2*"));
+    EXPECT_EQ(a->text(), QStringLiteral("120"));
+    key(a, Qt::Key_Backspace);
+    EXPECT_EQ(a->text(), QStringLiteral("12"));
+    key(a, Qt::Key_Return);
+    EXPECT_EQ(codes, (QList<qint16>{'1', 'x', '2', '*', 8, 13}));
+    EXPECT_TRUE(b->hasFocus());
+}
+
+TEST_F(EntrelForm, EnterArmsAnOkThatRunsOncePerKey)
+{
+    // The sign-in pattern: Enter arms OK through KeyPressed; the Validate handler runs it
+    // when the field passed.
+    int okRuns = 0;
+    Checks checks;
+    countChecks(a, checks);
+    QObject::connect(a, &Entrel::KeyPressed, a, [this](qint16 &code) {
+        if (code == 13)
+            ok->setProperty("Tag", QStringLiteral("OK"));
+    });
+    QObject::connect(a, &Entrel::Validate, a, [this, &okRuns](bool &cancel) {
+        if (!ok->property("Tag").toString().isEmpty() && !cancel) {
+            ok->setProperty("Tag", QString());
+            ++okRuns;
+        }
+    });
+    type(a, QStringLiteral("001"));
+    checks.refuse = true;
+    key(a, Qt::Key_Return);
+    EXPECT_EQ(okRuns, 0) << "Enter on a refused value runs nothing";
+    checks.refuse = false;
+    key(a, Qt::Key_Return);
+    EXPECT_EQ(okRuns, 1);
+    EXPECT_EQ(checks.count, 2);
+}
+
+TEST_F(EntrelForm, FieldRefusesWhatItsSettingsForbidBeforeTheFormSees)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Entrel *)> setUp;
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"short for its fixed length", [](Entrel *f) { f->setFixedLength(4); }, "123",
+         "Debe ingresar 4 caracteres"},
+        {"a day the month lacks", [](Entrel *f) { f->setTypeMask(5); }, "31022024",
+         "Fecha inválida: ingrésela como dd/mm/aaaa"},
+        {"an unfinished date", [](Entrel *f) { f->setTypeMask(5); }, "3102",
+         "Fecha inválida: ingrésela como dd/mm/aaaa"},
+        {"a number set too long by the program",
+         [](Entrel *f) {
+             f->setTypeMask(7);
+             f->setNIntegers(2);
+         },
+         "123", "Número inválido: admite hasta 2 dígitos enteros y 2 decimales"},
+    };
+    for (const Case &c : cases) {
+        auto *field = new Entrel(window.get());
+        window->layout()->addWidget(field);
+        c.setUp(field);
+        Checks checks;
+        countChecks(field, checks);
+        field->setText(c.text);
+        m_dialogs->clear();
+        bool cancel = false;
+        field->NewValidate(cancel);
+        EXPECT_TRUE(cancel) << c.name;
+        EXPECT_EQ(checks.count, 0) << c.name;
+        ASSERT_EQ(m_dialogs->messages().size(), 1) << c.name;
+        EXPECT_EQ(m_dialogs->messages().at(0).text, c.message) << c.name;
+        EXPECT_EQ(m_dialogs->messages().at(0).icon, Icon::Critical) << c.name;
+        EXPECT_EQ(m_dialogs->messages().at(0).title, QStringLiteral("Sistema Informático VELNA"));
+        delete field;
+    }
+}
+
+TEST_F(EntrelForm, EmptyTextIsLeftToTheForm)
+{
+    Checks checks;
+    countChecks(a, checks);
+    a->setFixedLength(11);
+    a->setTypeUse(Entrel::UseMandatory);
+    bool cancel = false;
+    a->NewValidate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(checks.count, 1);
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+TEST_F(EntrelForm, FieldsNotInUseAreNeitherCheckedNorReachedByTab)
+{
+    Checks checks;
+    countChecks(b, checks);
+    b->setText(QStringLiteral("X"));
+    for (int use : {Entrel::UseShown, Entrel::UseNotApplicable}) {
+        b->setTypeUse(use);
+        bool cancel = false;
+        b->NewValidate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_FALSE(b->isTextOk()) << "the validated flag is left as it was";
+        a->setFocus();
+        settle();
+        key(a, Qt::Key_Tab);
+        EXPECT_TRUE(c->hasFocus()) << "use " << use;
+    }
+    EXPECT_EQ(checks.count, 0);
+    EXPECT_TRUE(b->lineEdit()->isReadOnly() == false && !b->lineEdit()->isEnabled());
+    b->setTypeUse(Entrel::UseShown);
+    EXPECT_TRUE(b->lineEdit()->isReadOnly());
+    b->setTypeUse(Entrel::UseOptional);
+    EXPECT_TRUE(b->lineEdit()->isEnabled());
+    EXPECT_FALSE(b->lineEdit()->isReadOnly());
+}
+
+TEST_F(EntrelForm, AnyChangeOfTheTextAsksForValidationAgain)
+{
+    QSignalSpy changed(a, &Entrel::Changed);
+    a->setIsTextOk(true);
+    type(a, QStringLiteral("A"));
+    EXPECT_FALSE(a->isTextOk());
+    a->setIsTextOk(true);
+    a->setText(QStringLiteral("B"));
+    EXPECT_FALSE(a->isTextOk());
+    a->setText(QStringLiteral("B"));
+    EXPECT_EQ(changed.count(), 2) << "setting the same text again is no change";
+
+    // Marked validated after the text was set, it stays so.
+    a->setText(QStringLiteral("C"));
+    a->setIsTextOk(true);
+    EXPECT_TRUE(a->isTextOk());
+}
+
+TEST_F(EntrelForm, ValueSetAndReadByMask)
+{
+    a->setTypeMask(7);
+    a->setNDecimals(3);
+    a->setValue(Value(*Decimal::parseDot(QStringLiteral("1234.5"))));
+    EXPECT_EQ(a->text(), QStringLiteral("1.234,500"));
+    EXPECT_EQ(a->value().toDecimal(), *Decimal::parseDot(QStringLiteral("1234.5")));
+    a->setValue(Value());
+    EXPECT_EQ(a->text(), QString());
+    EXPECT_TRUE(a->value().isEmpty());
+
+    b->setTypeMask(5);
+    b->setValue(Value(QDate(2005, 3, 10)));
+    EXPECT_EQ(b->text(), QStringLiteral("10/03/2005"));
+    EXPECT_EQ(b->value(), Value(QDate(2005, 3, 10)));
+}
+
+TEST_F(EntrelForm, Prop60SelectsTheTextOnEntry)
+{
+    b->setText(QStringLiteral("ABC"));
+    b->setProp60(true);
+    key(a, Qt::Key_Tab);
+    ASSERT_TRUE(b->hasFocus());
+    EXPECT_EQ(b->lineEdit()->selectedText(), QStringLiteral("ABC"));
+    type(b, QStringLiteral("Z"));
+    EXPECT_EQ(b->text(), QStringLiteral("Z"));
+}
+
+TEST_F(EntrelForm, Prop7CAnd7DSetTheSelection)
+{
+    a->setText(QStringLiteral("ARCHIVO.TXT"));
+    a->setProperty("Prop7C", 0);
+    a->setProperty("Prop7D", int(a->text().size()) - 1);
+    EXPECT_EQ(a->lineEdit()->selectedText(), QStringLiteral("ARCHIVO.TX"));
+    EXPECT_EQ(a->property("Prop7C").toInt(), 0);
+    EXPECT_EQ(a->property("Prop7D").toInt(), 10);
+}
+
+TEST_F(EntrelForm, MembersAreReachableByTheirNames)
+{
+    // The loops and the forms reach the field's members by name.
+    for (const char *name :
+         {"Text",          "IsTextOk",    "TypeUse",  "TypeMask",         "NIntegers",  "NDecimals",
+          "MaxLength",     "FixedLength", "NColumns", "ValidateWithList", "TypeOfList", "UpperCase",
+          "ButtonVisible", "Alignment",   "Negative", "Revalidate",       "Tag",        "Prop60",
+          "Prop66",        "Prop71",      "Prop78",   "Prop79",           "Prop7C",     "Prop7D"})
+        EXPECT_TRUE(a->property(name).isValid()) << name;
+    a->setProperty("Prop79", 4);
+    EXPECT_EQ(a->typeOfList(), Entrel::ListSearch);
+    a->setProperty("TypeUse", 3);
+    EXPECT_EQ(a->typeUse(), 3);
+}
+
+TEST_F(EntrelForm, ATextTooLongFromTheProgramIsKeptAndMayBeShortened)
+{
+    a->setMaxLength(3);
+    a->setText(QStringLiteral("ABCDE"));
+    EXPECT_EQ(a->text(), QStringLiteral("ABCDE")) << "a stored value is never cut";
+    a->lineEdit()->end(false);
+    key(a, Qt::Key_Backspace);
+    EXPECT_EQ(a->text(), QStringLiteral("ABCD"));
+    type(a, QStringLiteral("X"));
+    EXPECT_EQ(a->text(), QStringLiteral("ABCD"));
+}
