@@ -9,7 +9,7 @@
 #include "Inicio.h"
 #include "StringTable.h"
 #include "Twips.h"
-#include "UtilFncForms.h"
+#include "UtilFncWindows.h"
 #include "UtilFncLog.h"
 #include "Vorn.h"
 #include "ZelInfo.h"

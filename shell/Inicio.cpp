@@ -13,7 +13,8 @@
 #include "Registry.h"
 #include "StringTable.h"
 #include "Twips.h"
-#include "UtilFncForms.h"
+#include "UtilFncText.h"
+#include "UtilFncWindows.h"
 #include "Version.h"
 #include "ZelError.h"
 #include "frmSplash.h"
@@ -201,7 +202,7 @@ void HabilitaControl(QWidget *control, bool enabled, qint16 tab)
 
 void MuestraMensajes(QString &texto)
 {
-    UtilFnc::ReemplazaCaracter(texto, QStringLiteral("\n"), QStringLiteral("\r\n"));
+    UtilFnc::ReemplazaCaracter(texto, u'\n', QStringLiteral("\r\n"));
     if (texto.endsWith(u'\r'))
         texto.chop(1);
 
