@@ -26,7 +26,7 @@ void place(QWidget *w, int left, int top, int width, int height)
                    Twips::toPixels(height));
 }
 
-QFont font(const QString &family, qreal points, bool bold = false)
+QFont fontOf(const QString &family, qreal points, bool bold = false)
 {
     QFont f(family);
     f.setPointSizeF(points);
@@ -58,7 +58,7 @@ frmSplash::frmSplash()
 
     lblName = new QLabel(Frame1);
     lblName->setObjectName(QStringLiteral("lblName"));
-    lblName->setFont(font(QStringLiteral("Arial"), 18, true));
+    lblName->setFont(fontOf(QStringLiteral("Arial"), 18, true));
     QPalette darkBlue = lblName->palette();
     darkBlue.setColor(QPalette::WindowText, QColor(0, 0, 128));
     lblName->setPalette(darkBlue);
@@ -67,12 +67,12 @@ frmSplash::frmSplash()
 
     lblVer = new QLabel(Frame1);
     lblVer->setObjectName(QStringLiteral("lblVer"));
-    lblVer->setFont(font(QStringLiteral("MS Sans Serif"), 9.75));
+    lblVer->setFont(fontOf(QStringLiteral("MS Sans Serif"), 9.75));
     place(lblVer, 1560, 1800, 5820, 360);
 
     lblInit = new QLabel(Frame1);
     lblInit->setObjectName(QStringLiteral("lblInit"));
-    lblInit->setFont(font(QStringLiteral("MS Sans Serif"), 9.75));
+    lblInit->setFont(fontOf(QStringLiteral("MS Sans Serif"), 9.75));
     place(lblInit, 1560, 2400, 5820, 360);
 
     PBStatus = new QProgressBar(Frame1);
