@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "frmError.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -95,12 +97,7 @@ std::optional<QString> QtDialogs::input(QWidget *parent, const Dialogs::InputBox
 
 void QtDialogs::errorWindow(QWidget *parent, const Dialogs::ErrorWindow &window)
 {
-    // Replaced by the program's own error window when the shell installs it.
-    QMessageBox dialog(QMessageBox::Critical, window.title, window.shortDescription,
-                       QMessageBox::Close, parent);
-    dialog.setDetailedText(window.detail);
-    QApplication::restoreOverrideCursor();
-    dialog.exec();
+    frmError::InitError(parent, window.shortDescription, window.detail, window.title);
 }
 
 QString QtDialogs::chooseFile(QWidget *parent, const Dialogs::FileChooser &chooser)

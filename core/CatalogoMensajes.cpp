@@ -1,0 +1,325 @@
+#include "CatalogoMensajes.h"
+
+#include "CDataBase.h"
+#include "Dialogs.h"
+#include "ExitHook.h"
+#include "Globals.h"
+#include "Recordset.h"
+#include "Registry.h"
+#include "StringTable.h"
+#include "UtilFncLog.h"
+#include "ZelError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace Catalogo {
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int FatalExitCode = 1;
+
+CDataBase &database()
+{
+    if (!Inicio::gDataBase)
+        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
+                       QStringLiteral("Zel"));
+    return *Inicio::gDataBase;
+}
+
+// Each line ends with CR LF, the last one too.
+QString lines(const QStringList &list)
+{
+    QString out;
+    for (const QString &line : list)
+        out += line + CrLf;
+    return out;
+}
+
+QString missingMessage(int numero)
+{
+    return StringTable::text(109) + u'(' + QString::number(numero) + u')';
+}
+
+QString failureText(int number, const QString &description)
+{
+    return QStringLiteral("Error: ") + QString::number(number) + QStringLiteral(" (") +
+           description + u')';
+}
+
+// The exception being handled, as the one error type of the program.
+ZelError pendingError()
+{
+    if (!std::current_exception())
+        return ZelError(0, QString(), QString());
+    try {
+        throw;
+    } catch (const ZelError &e) {
+        return e;
+    } catch (const std::exception &e) {
+        return ZelError(ZelError::UnexpectedNumber, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return ZelError(ZelError::UnexpectedNumber, QStringLiteral("Error desconocido"));
+    }
+}
+
+DescripcionWindow &descripcionSlot()
+{
+    static DescripcionWindow window;
+    return window;
+}
+
+QString executableName()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// Null and values that do not convert print as nothing, as text concatenation treats them.
+QString parameterText(const Value &value)
+{
+    try {
+        return value.isNull() ? QString() : value.toText();
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString parameterLines(const QList<Value> &parametros)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < parametros.size(); ++i)
+        out << StringTable::text(7) + u' ' + QString::number(i) + QStringLiteral(": ") +
+                   parameterText(parametros[i]);
+    return lines(out);
+}
+
+// Where the log goes when the work folder cannot take it.
+QString fallbackLogPath()
+{
+    return QDir::tempPath() + u'/' + QString::fromUtf16(UtilFnc::LogFileName);
+}
+
+QString resolveLogPath()
+{
+    try {
+        const QString path = UtilFnc::LogFilePath();
+        if (QFileInfo(QFileInfo(path).absolutePath()).isDir())
+            return path;
+    } catch (...) {
+    }
+    return fallbackLogPath();
+}
+
+using DetailFor = std::function<QString(const QString &logPath)>;
+
+// The report of a fatal failure, in the order the handlers keep; the program ends whatever
+// fails on the way, so that nothing of the failed operation runs after the handler.
+[[noreturn]] void endAfterFatal(QWidget *parent, const QString &title,
+                                const QString &shortDescription, const DetailFor &detailFor,
+                                bool disconnect)
+{
+    const QString logPath = resolveLogPath();
+    try {
+        Dialogs::ErrorWindow window;
+        window.shortDescription = maskSecrets(shortDescription);
+        window.detail = maskSecrets(detailFor(logPath));
+        window.title = title;
+        Dialogs::errorWindow(window, parent);
+    } catch (...) {
+        // A window that cannot be shown does not keep the program alive.
+    }
+    try {
+        UtilFnc::WriteLogFile(maskSecrets(detailFor(logPath)), logPath);
+    } catch (...) {
+        const QString fallback = fallbackLogPath();
+        try {
+            if (fallback != logPath)
+                UtilFnc::WriteLogFile(maskSecrets(detailFor(fallback)), fallback);
+        } catch (...) {
+            // Nowhere to write: the program ends all the same.
+        }
+    }
+    UtilFnc::DescargaForms();
+    if (disconnect && Inicio::gDataBase) {
+        try {
+            Inicio::gDataBase->Disconnect();
+        } catch (...) {
+        }
+    }
+    ExitHook::endProgram(FatalExitCode);
+}
+
+} // namespace
+
+QString ObtieneMensaje(int numero, QString &sufijo, QString *texto)
+{
+    try {
+        Recordset rs;
+        if (database().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs)) {
+            // A null MENSAJE cannot be composed: it fails like a database error.
+            const QString mensaje = rs.value(QStringLiteral("MENSAJE")).toText();
+            if (texto)
+                *texto = mensaje;
+            return QString::number(numero) + QStringLiteral(" - ") + mensaje + sufijo;
+        }
+        if (!sufijo.isEmpty())
+            sufijo.clear();
+        return missingMessage(numero);
+    } catch (const ZelError &e) {
+        return failureText(e.number(), e.description());
+    } catch (const std::exception &e) {
+        return failureText(ZelError::UnexpectedNumber, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString ObtieneMensaje(int numero, const QString &sufijo, QString *texto)
+{
+    QString copy = sufijo;
+    return ObtieneMensaje(numero, copy, texto);
+}
+
+QString ObtieneTextoMensaje(int numero)
+{
+    Recordset rs;
+    if (database().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs))
+        return rs.value(QStringLiteral("MENSAJE")).toText();
+    return missingMessage(numero);
+}
+
+void MuestraError(int numero, QString &sufijo)
+{
+    Dialogs::message(ObtieneMensaje(numero, sufijo),
+                     StringTable::text(100) + QStringLiteral(" - Error"), Dialogs::Icon::Critical);
+}
+
+void MuestraError(int numero, const QString &sufijo)
+{
+    QString copy = sufijo;
+    MuestraError(numero, copy);
+}
+
+void MuestraAdvertencia(int numero, QString &sufijo)
+{
+    Dialogs::message(ObtieneMensaje(numero, sufijo),
+                     StringTable::text(100) + QStringLiteral(" - Advertencia"),
+                     Dialogs::Icon::Information);
+}
+
+void MuestraAdvertencia(int numero, const QString &sufijo)
+{
+    QString copy = sufijo;
+    MuestraAdvertencia(numero, copy);
+}
+
+void MuestraDescripcion(const QString &texto, const QString &caption, QWidget *parent)
+{
+    const DescripcionWindow window = descripcionSlot();
+    if (!window)
+        throw ZelError(5, QStringLiteral("No hay ventana de descripción instalada"),
+                       QStringLiteral("Catalogo.MuestraDescripcion"));
+    window(texto, caption, parent);
+}
+
+DescripcionWindow setDescripcionWindow(DescripcionWindow window)
+{
+    DescripcionWindow previous = std::move(descripcionSlot());
+    descripcionSlot() = std::move(window);
+    return previous;
+}
+
+void TrataErrorFatal(const QString &procedimiento, QWidget *parent, const QList<Value> &parametros)
+{
+    TrataErrorFatal(pendingError(), procedimiento, parent, parametros);
+}
+
+void TrataErrorFatal(const ZelError &error, const QString &procedimiento, QWidget *parent,
+                     const QList<Value> &parametros)
+{
+    const QString executable = executableName();
+    const DetailFor detail = [&](const QString &logPath) {
+        return lines({
+                   StringTable::text(1) + executable,
+                   StringTable::text(3) + QString::number(error.number()),
+                   StringTable::text(4) + error.description(),
+                   StringTable::text(2) + error.source(),
+                   QString(),
+                   StringTable::text(5) + procedimiento,
+               }) +
+               parameterLines(parametros) +
+               lines({
+                   QString(),
+                   QStringLiteral("Errores en ") + logPath,
+               });
+    };
+    endAfterFatal(parent, QStringLiteral("Error Fatal de en la Aplicación"),
+                  error.description() + QStringLiteral(" [") + error.source() + u']', detail, true);
+}
+
+void TrataErrorDatos(QWidget *parent, const QString &procedimiento, const QList<Value> &parametros)
+{
+    TrataErrorDatos(pendingError(), parent, procedimiento, parametros);
+}
+
+void TrataErrorDatos(const ZelError &error, QWidget *parent, const QString &procedimiento,
+                     const QList<Value> &parametros)
+{
+    const QString executable = executableName();
+    QString providerLines;
+    if (Inicio::gDataBase) {
+        for (const ProviderError &p : Inicio::gDataBase->providerErrors())
+            providerLines += lines({
+                StringTable::text(3) + QString::number(p.number),
+                StringTable::text(4) + p.description,
+                StringTable::text(2) + p.source,
+            });
+    }
+    const DetailFor detail = [&](const QString &logPath) {
+        return lines({
+                   StringTable::text(1) + executable,
+                   StringTable::text(4) + error.description(),
+                   StringTable::text(2) + error.source(),
+                   QString(),
+                   QString(),
+                   QStringLiteral("Errores de la capa de Datos: "),
+               }) +
+               providerLines +
+               lines({
+                   QString(),
+                   StringTable::text(5) + procedimiento,
+               }) +
+               parameterLines(parametros) +
+               lines({
+                   QString(),
+                   QStringLiteral("Errores en ") + logPath,
+               });
+    };
+    endAfterFatal(parent, QStringLiteral("Error Fatal de Acceso a Datos"),
+                  error.description() + u'[' + error.source() + u']', detail, false);
+}
+
+QString maskSecrets(const QString &text)
+{
+    static const QRegularExpression keyValue(
+        QStringLiteral(R"((\b(?:pwd|password|passwd|pass|contraseña|clave)\s*=\s*))"
+                       R"(('[^']*'|"[^"]*"|\{[^}]*\}|[^;\s]*))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression urlUserInfo(QStringLiteral(R"((://[^/:@\s]*:)[^@\s/]*@)"));
+    QString masked = text;
+    masked.replace(keyValue, QStringLiteral("\\1****"));
+    masked.replace(urlUserInfo, QStringLiteral("\\1****@"));
+    // The database password of the settings, wherever a driver may have echoed it. Very short
+    // ones would mask ordinary words and are left to the patterns above.
+    const QString password =
+        Registry::RegGetValor(QString::fromUtf16(ApplicationName), QStringLiteral("DBPassword"));
+    if (password.size() >= 4)
+        masked.replace(password, QStringLiteral("****"));
+    return masked;
+}
+
+} // namespace Catalogo

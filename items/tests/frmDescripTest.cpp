@@ -1,0 +1,95 @@
+#include "frmDescrip.h"
+#include "CatalogoMensajes.h"
+#include "StringTable.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(w);
+        }
+    });
+    poll->start();
+}
+
+class frmDescripTest : public ZelTest
+{
+protected:
+    void SetUp() override
+    {
+        ZelTest::SetUp();
+        installDescripcionWindow();
+    }
+    void TearDown() override
+    {
+        Catalogo::setDescripcionWindow(nullptr);
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        ZelTest::TearDown();
+    }
+};
+
+TEST_F(frmDescripTest, LoadsWithItsOwnCaptionAndOkButton)
+{
+    frmDescrip window;
+    EXPECT_EQ(window.windowTitle(), StringTable::text(304));
+    EXPECT_EQ(window.windowTitle(), u"Descripción de la posición arancelaria.");
+    auto *cmdOk = window.findChild<QPushButton *>(QStringLiteral("cmdOk"));
+    ASSERT_TRUE(cmdOk);
+    EXPECT_EQ(cmdOk->text(), u"&Ok");
+    EXPECT_TRUE(cmdOk->isDefault());
+    auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("txtDescrip"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isReadOnly());
+}
+
+// The road of Catalogo::MuestraDescripcion: the caller's caption, the text read only, modal
+// over the parent; the pointer is normal meanwhile and as it was afterwards.
+TEST_F(frmDescripTest, MuestraDescripcionShowsTheTextUnderTheCaption)
+{
+    QWidget parent;
+    parent.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool seen = false;
+    whenModal([&](QWidget *w) {
+        seen = true;
+        EXPECT_EQ(w->objectName(), u"frmDescrip");
+        EXPECT_EQ(w->parentWidget(), &parent);
+        EXPECT_EQ(w->windowTitle(), u"Estados de la destinación 24001IC04000123K : ");
+        EXPECT_EQ(w->findChild<QPlainTextEdit *>(QStringLiteral("txtDescrip"))->toPlainText(),
+                  u"Carátula: válida\nItems: 3 inválidos");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        w->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+    });
+    Catalogo::MuestraDescripcion(QStringLiteral("Carátula: válida\r\nItems: 3 inválidos"),
+                                 QStringLiteral("Estados de la destinación 24001IC04000123K : "),
+                                 &parent);
+    EXPECT_TRUE(seen);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // The window was unloaded when the call returned.
+    EXPECT_EQ(parent.findChild<frmDescrip *>(), nullptr);
+}
+
+TEST_F(frmDescripTest, WithoutAnInstalledWindowTheCallerIsTold)
+{
+    Catalogo::setDescripcionWindow(nullptr);
+    EXPECT_ANY_THROW(
+        Catalogo::MuestraDescripcion(QStringLiteral("x"), QStringLiteral("y"), nullptr));
+}
+
+} // namespace
