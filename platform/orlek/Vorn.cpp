@@ -25,6 +25,8 @@ constexpr int LockWaitMs = 10000;
 
 Vorn::Vorn(QString settingsPath) : m_settingsPath(std::move(settingsPath)) {}
 
+Vorn::~Vorn() = default;
+
 QString Vorn::defaultSettingsPath()
 {
     return QFileInfo(Registry::settingsFilePath()).absolutePath() + QStringLiteral("/orlek.ini");
@@ -61,7 +63,3 @@ QString Vorn::IdInstalacion()
     return m_idInstalacion;
 }
 
-QString Vorn::TipoUsuario()
-{
-    return m_tipoUsuario;
-}
