@@ -1,19 +1,93 @@
 #include "SimServer.h"
 
+#include "SimServices.h"
+
 #include <QHostAddress>
-#include <QHttpServerResponse>
+#include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
 
-SimServer::SimServer(QString dataDir, QObject *parent)
-    : QObject(parent), m_dataDir(std::move(dataDir))
+#include <memory>
+
+namespace {
+
+const QByteArray Json = QByteArrayLiteral("application/json");
+
+// Larger than any client accepts (64 MiB).
+constexpr qsizetype HugeBytes = 65 * 1024 * 1024;
+
+} // namespace
+
+SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data(std::move(dataDir))
 {
-    m_server.route(QStringLiteral("/<arg>/<arg>"), QHttpServerRequest::Method::Post,
-                   [this](const QString &instance, const QString &service,
-                          const QHttpServerRequest &request) {
-                       return QHttpServerResponse(QByteArrayLiteral("application/json"),
-                                                  answer(instance, service, request.body()));
-                   });
+    SimServices::registerAll(*this);
+    m_server.route(
+        QStringLiteral("/<arg>/<arg>"), QHttpServerRequest::Method::Post,
+        [this](const QString &instance, const QString &service, const QHttpServerRequest &request,
+               QHttpServerResponder &&responder) {
+            const QString key = service.toLower();
+            ++m_counts[key];
+            Grid received;
+            if (parseGrid(request.body(), received))
+                m_last[key] = received;
+
+            const auto it = m_failures.find(key);
+            if (it == m_failures.end()) {
+                responder.write(answer(instance, service, request.body()), Json);
+                return;
+            }
+            const Injection injection = it->second;
+            switch (injection.failure) {
+            case Failure::Err:
+                responder.write(renderGrid({{QStringLiteral("ERR"), injection.text}}), Json);
+                return;
+            case Failure::NotOk:
+                responder.write(renderGrid({{QStringLiteral("!OK"), injection.text}}), Json);
+                return;
+            case Failure::EmptyStatus:
+                responder.write(renderGrid({{QString(), injection.text}}), Json);
+                return;
+            case Failure::NoStatusRow:
+                responder.write(QByteArrayLiteral("[]"), Json);
+                return;
+            case Failure::Malformed:
+                responder.write(QByteArrayLiteral("[[\"OK\", \"sin cerrar"), Json);
+                return;
+            case Failure::NotGrid:
+                responder.write(QByteArrayLiteral("[[\"OK\"], {\"fila\": 1}]"), Json);
+                return;
+            case Failure::Huge: {
+                QByteArray body("[[\"OK\",\"");
+                body.append(HugeBytes, 'x');
+                body.append("\"]]");
+                responder.write(body, Json);
+                return;
+            }
+            case Failure::HttpError:
+                responder.write(QByteArrayLiteral("falla simulada"),
+                                QByteArrayLiteral("text/plain"),
+                                QHttpServerResponder::StatusCode::InternalServerError);
+                return;
+            case Failure::Drop:
+                responder.socket()->abort();
+                return;
+            case Failure::Slow: {
+                // The thread stays free (the client may share it); the answer waits on a timer
+                // and is dropped when the client has gone meanwhile.
+                const QByteArray body = answer(instance, service, request.body());
+                QPointer<QTcpSocket> socket = responder.socket();
+                auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
+                QTimer::singleShot(injection.delayMs, this, [pending, socket, body] {
+                    if (socket)
+                        pending->write(body, Json);
+                });
+                return;
+            }
+            }
+        });
 }
 
 quint16 SimServer::listen(quint16 port)
@@ -26,6 +100,29 @@ quint16 SimServer::listen(quint16 port)
 void SimServer::setHandler(const QString &service, Handler handler)
 {
     m_handlers[service.toLower()] = std::move(handler);
+}
+
+void SimServer::injectFailure(const QString &service, Failure failure, const QString &text,
+                              int delayMs)
+{
+    m_failures[service.toLower()] = Injection{failure, text, delayMs};
+}
+
+void SimServer::clearFailures()
+{
+    m_failures.clear();
+}
+
+int SimServer::requestCount(const QString &service) const
+{
+    const auto it = m_counts.find(service.toLower());
+    return it == m_counts.end() ? 0 : it->second;
+}
+
+SimServer::Grid SimServer::lastRequest(const QString &service) const
+{
+    const auto it = m_last.find(service.toLower());
+    return it == m_last.end() ? Grid() : it->second;
 }
 
 bool SimServer::parseGrid(const QByteArray &body, Grid &grid)
@@ -63,10 +160,15 @@ QByteArray SimServer::answer(const QString &instance, const QString &service,
 {
     Grid request;
     if (!parseGrid(body, request))
-        return renderGrid({{QStringLiteral("ERR"), QStringLiteral("Pedido mal formado")}});
+        return renderGrid(error(QStringLiteral("Pedido mal formado")));
     const auto it = m_handlers.find(service.toLower());
     if (it == m_handlers.end())
+        return renderGrid(error(QStringLiteral("Servicio inexistente: ") + service));
+    try {
+        return renderGrid(it->second(instance, request));
+    } catch (const std::exception &e) {
+        // A fault in the simulator's own data, told to the client as the central system would.
         return renderGrid(
-            {{QStringLiteral("ERR"), QStringLiteral("Servicio inexistente: ") + service}});
-    return renderGrid(it->second(instance, request));
+            error(QStringLiteral("Falla del simulador: ") + QString::fromUtf8(e.what())));
+    }
 }

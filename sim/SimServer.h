@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimData.h"
+
 #include <QHttpServer>
 #include <QObject>
 #include <QStringList>
@@ -9,7 +11,7 @@
 
 // Serves the request-grid protocol on loopback: POST /<instance>/<service> with a JSON body
 // (an array of rows, each an array of text cells), answered with a grid of the same form whose
-// row 0 is the status row.
+// row 0 is the status row: "OK" with data rows, "!OK" or "ERR" with a text in cell (0,1).
 class SimServer : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,22 @@ public:
     using Grid = QList<QStringList>;
     using Handler = std::function<Grid(const QString &instance, const Grid &request)>;
 
+    // What a service can be made to do instead of answering, so that the client's failure
+    // paths are tried against a real server.
+    enum class Failure {
+        Err,         // status "ERR" with the text in (0,1)
+        NotOk,       // status "!OK" with the text in (0,1)
+        EmptyStatus, // an empty status
+        NoStatusRow, // an empty grid
+        Malformed,   // a body that is not JSON
+        NotGrid,     // JSON that is not rows of text cells
+        Huge,        // a body larger than a client accepts
+        HttpError,   // HTTP status 500
+        Slow,        // the normal answer, after a delay
+        Drop,        // the connection closed without an answer
+    };
+
+    // A server with every service of the simulator, answering from the data folder.
     explicit SimServer(QString dataDir, QObject *parent = nullptr);
 
     // Listens on 127.0.0.1; port 0 takes any free port. Returns the port, 0 on failure.
@@ -24,17 +42,38 @@ public:
     quint16 port() const { return m_port; }
 
     void setHandler(const QString &service, Handler handler);
+    SimData &data() { return m_data; }
+    const QString &dataDir() const { return m_data.folder(); }
 
-    const QString &dataDir() const { return m_dataDir; }
+    // Until cleared, every request to the service meets the failure. `text` is the text of
+    // Err and NotOk; `delayMs` the delay of Slow.
+    void injectFailure(const QString &service, Failure failure, const QString &text = QString(),
+                       int delayMs = 0);
+    void clearFailures();
+
+    // What the server received: requests per service since start, and the last one.
+    int requestCount(const QString &service) const;
+    Grid lastRequest(const QString &service) const;
 
     static bool parseGrid(const QByteArray &body, Grid &grid);
     static QByteArray renderGrid(const Grid &grid);
+    static Grid error(const QString &text) { return {{QStringLiteral("ERR"), text}}; }
 
 private:
+    struct Injection
+    {
+        Failure failure;
+        QString text;
+        int delayMs;
+    };
+
     QByteArray answer(const QString &instance, const QString &service, const QByteArray &body);
 
-    QString m_dataDir;
+    SimData m_data;
     QHttpServer m_server;
     quint16 m_port = 0;
     std::map<QString, Handler> m_handlers;
+    std::map<QString, Injection> m_failures;
+    std::map<QString, int> m_counts;
+    std::map<QString, Grid> m_last;
 };

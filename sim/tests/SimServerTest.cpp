@@ -1,26 +1,44 @@
 #include "SimServer.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray post(quint16 port, const QString &path, const QByteArray &body)
+struct Reply
+{
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0;
+    QByteArray body;
+};
+
+Reply post(quint16 port, const QString &path, const QByteArray &body)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(5000);
     QNetworkReply *reply = manager.post(request, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const QByteArray out = reply->readAll();
+    Reply out{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+              reply->readAll()};
     reply->deleteLater();
     return out;
+}
+
+SimServer::Grid grid(const Reply &reply)
+{
+    SimServer::Grid g;
+    EXPECT_TRUE(SimServer::parseGrid(reply.body, g)) << reply.body.left(200).constData();
+    return g;
 }
 
 TEST(SimServer, AnswersGridsByServiceName)
@@ -28,20 +46,75 @@ TEST(SimServer, AnswersGridsByServiceName)
     QTemporaryDir data;
     SimServer server(data.path());
     ASSERT_NE(server.listen(0), 0);
-    server.setHandler(QStringLiteral("sd_eco"), [](const QString &instance, const SimServer::Grid &g) {
-        return SimServer::Grid{{QStringLiteral("OK"), instance}, g.value(0)};
-    });
+    server.setHandler(QStringLiteral("sd_eco"),
+                      [](const QString &instance, const SimServer::Grid &g) {
+                          return SimServer::Grid{{QStringLiteral("OK"), instance}, g.value(0)};
+                      });
 
-    SimServer::Grid reply;
-    ASSERT_TRUE(SimServer::parseGrid(post(server.port(), QStringLiteral("/PRUEBA/SD_ECO"),
-                                          R"([["a","ñ"],["b"]])"),
-                                     reply));
-    EXPECT_EQ(reply, (SimServer::Grid{{"OK", "PRUEBA"}, {"a", "ñ"}}));
+    EXPECT_EQ(grid(post(server.port(), QStringLiteral("/PRUEBA/SD_ECO"), R"([["a","ñ"],["b"]])")),
+              (SimServer::Grid{{"OK", "PRUEBA"}, {"a", "ñ"}}));
+    EXPECT_EQ(server.requestCount(QStringLiteral("sd_eco")), 1);
+    EXPECT_EQ(server.lastRequest(QStringLiteral("sd_eco")), (SimServer::Grid{{"a", "ñ"}, {"b"}}));
 
-    ASSERT_TRUE(SimServer::parseGrid(post(server.port(), QStringLiteral("/PRUEBA/sd_nada"), "[]"), reply));
+    EXPECT_EQ(grid(post(server.port(), QStringLiteral("/PRUEBA/sd_nada"), "[]")).value(0).value(0),
+              u"ERR");
+    EXPECT_EQ(grid(post(server.port(), QStringLiteral("/PRUEBA/sd_eco"), "{}")).value(0),
+              (QStringList{"ERR", "Pedido mal formado"}));
+}
+
+TEST(SimServer, AFaultInItsDataIsAnErrAnswerNotACrash)
+{
+    // An empty data folder: every service that reads a table answers "ERR" with the reason.
+    QTemporaryDir data;
+    SimServer server(data.path());
+    ASSERT_NE(server.listen(0), 0);
+    const SimServer::Grid reply =
+        grid(post(server.port(), QStringLiteral("/PRUEBA/sd_ddt"), R"([["24001IC04000101S"]])"));
     EXPECT_EQ(reply.value(0).value(0), u"ERR");
-    ASSERT_TRUE(SimServer::parseGrid(post(server.port(), QStringLiteral("/PRUEBA/sd_eco"), "{}"), reply));
-    EXPECT_EQ(reply.value(0), (QStringList{"ERR", "Pedido mal formado"}));
+    EXPECT_TRUE(reply.value(0).value(1).contains(u"declaraciones.txt"));
+}
+
+TEST(SimServer, FailuresOnDemand)
+{
+    QTemporaryDir data;
+    SimServer server(data.path());
+    ASSERT_NE(server.listen(0), 0);
+    server.setHandler(QStringLiteral("sd_eco"), [](const QString &, const SimServer::Grid &) {
+        return SimServer::Grid{{QStringLiteral("OK")}};
+    });
+    const QString path = QStringLiteral("/PRUEBA/sd_eco");
+    using F = SimServer::Failure;
+
+    server.injectFailure(QStringLiteral("SD_ECO"), F::Err, QStringLiteral("no"));
+    EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), (SimServer::Grid{{"ERR", "no"}}));
+    server.injectFailure(QStringLiteral("sd_eco"), F::NotOk, QStringLiteral("nada"));
+    EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), (SimServer::Grid{{"!OK", "nada"}}));
+    server.injectFailure(QStringLiteral("sd_eco"), F::EmptyStatus);
+    EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), (SimServer::Grid{{"", ""}}));
+    server.injectFailure(QStringLiteral("sd_eco"), F::NoStatusRow);
+    EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), SimServer::Grid());
+
+    SimServer::Grid g;
+    server.injectFailure(QStringLiteral("sd_eco"), F::Malformed);
+    EXPECT_FALSE(SimServer::parseGrid(post(server.port(), path, "[[\"x\"]]").body, g));
+    server.injectFailure(QStringLiteral("sd_eco"), F::NotGrid);
+    EXPECT_FALSE(SimServer::parseGrid(post(server.port(), path, "[[\"x\"]]").body, g));
+    server.injectFailure(QStringLiteral("sd_eco"), F::Huge);
+    EXPECT_GT(post(server.port(), path, "[[\"x\"]]").body.size(), 64 * 1024 * 1024);
+    server.injectFailure(QStringLiteral("sd_eco"), F::HttpError);
+    EXPECT_EQ(post(server.port(), path, "[[\"x\"]]").status, 500);
+    server.injectFailure(QStringLiteral("sd_eco"), F::Drop);
+    EXPECT_NE(post(server.port(), path, "[[\"x\"]]").error, QNetworkReply::NoError);
+
+    // Slow: the thread stays free meanwhile (a timer of this thread fires during the wait).
+    server.injectFailure(QStringLiteral("sd_eco"), F::Slow, QString(), 300);
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] { timerRan = true; });
+    EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), (SimServer::Grid{{"OK"}}));
+    EXPECT_TRUE(timerRan);
+
+    server.clearFailures();
+    EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), (SimServer::Grid{{"OK"}}));
 }
 
 TEST(SimServer, GridParserRefusesWhatIsNotAGridOfTexts)

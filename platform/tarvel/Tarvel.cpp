@@ -1,0 +1,6 @@
+#include "Tarvel.h"
+
+void Tarvel::clear()
+{
+    *this = Tarvel();
+}

@@ -1,0 +1,81 @@
+#include "GridJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace ZelSock {
+
+std::optional<QByteArray> renderGrid(const Grid &grid, QString *why)
+{
+    auto fail = [why](const QString &reason) -> std::optional<QByteArray> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (grid.isEmpty())
+        return fail(QStringLiteral("El pedido no tiene celdas."));
+    if (grid.size() > MaxRows)
+        return fail(QStringLiteral("El pedido tiene %1 filas; el máximo es %2.")
+                        .arg(grid.size())
+                        .arg(MaxRows));
+    QJsonArray rows;
+    for (const QStringList &row : grid)
+        rows.append(QJsonArray::fromStringList(row));
+    QByteArray json = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+    if (json.size() > MaxBodyBytes)
+        return fail(QStringLiteral("El pedido ocupa %1 bytes; el máximo es %2.")
+                        .arg(json.size())
+                        .arg(MaxBodyBytes));
+    return json;
+}
+
+std::optional<Grid> parseReply(const QByteArray &json, QString *why)
+{
+    auto fail = [why](const QString &reason) -> std::optional<Grid> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (json.size() > MaxBodyBytes)
+        return fail(QStringLiteral("ocupa %1 bytes, más que los %2 admitidos")
+                        .arg(json.size())
+                        .arg(MaxBodyBytes));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("no es JSON válido (%1, posición %2)")
+                        .arg(error.errorString())
+                        .arg(error.offset));
+    if (!doc.isArray())
+        return fail(QStringLiteral("no es una lista de filas"));
+    const QJsonArray rows = doc.array();
+    if (rows.isEmpty())
+        return fail(QStringLiteral("no tiene la fila de estado"));
+    if (rows.size() > MaxRows)
+        return fail(QStringLiteral("tiene %1 filas, más que las %2 admitidas")
+                        .arg(rows.size())
+                        .arg(MaxRows));
+    Grid grid;
+    grid.reserve(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (!rows.at(r).isArray())
+            return fail(QStringLiteral("la fila %1 no es una lista de celdas").arg(r));
+        const QJsonArray cells = rows.at(r).toArray();
+        if (cells.size() > MaxColumns)
+            return fail(QStringLiteral("la fila %1 tiene %2 celdas, más que las %3 admitidas")
+                            .arg(r)
+                            .arg(cells.size())
+                            .arg(MaxColumns));
+        QStringList row;
+        row.reserve(cells.size());
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (!cells.at(c).isString())
+                return fail(QStringLiteral("la celda (%1,%2) no es un texto").arg(r).arg(c));
+            row.append(cells.at(c).toString());
+        }
+        grid.append(std::move(row));
+    }
+    return grid;
+}
+
+} // namespace ZelSock

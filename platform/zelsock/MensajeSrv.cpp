@@ -1,0 +1,113 @@
+#include "MensajeSrv.h"
+
+#include "Globals.h"
+#include "HttpExchange.h"
+#include "Registry.h"
+#include "ZelError.h"
+
+#include <cmath>
+
+namespace {
+
+QString application()
+{
+    return Constantes::gAplicacion.isEmpty() ? QString::fromUtf16(ApplicationName)
+                                             : Constantes::gAplicacion;
+}
+
+int timeoutMs()
+{
+    const QString text =
+        Registry::RegGetValor(application(), QString::fromUtf16(MensajeSrv::TimeoutSetting))
+            .trimmed()
+            .replace(u',', u'.');
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400)
+        return MensajeSrv::DefaultTimeoutSeconds * 1000;
+    return qMax(1, int(seconds * 1000));
+}
+
+} // namespace
+
+qint16 MensajeSrv::Columnas(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? qint16(m_rows.at(row).size()) : qint16(0);
+}
+
+QString MensajeSrv::Celda(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QString();
+    return m_rows.at(row).value(column);
+}
+
+void MensajeSrv::PoneCelda(int row, int column, const QString &text)
+{
+    if (row < 0 || column < 0 || row >= ZelSock::MaxRows || column >= ZelSock::MaxColumns)
+        throw ZelError(
+            9, QStringLiteral("La celda (%1,%2) está fuera de la grilla.").arg(row).arg(column),
+            QStringLiteral("MensajeSrv.PoneCelda"));
+    while (m_rows.size() <= row)
+        m_rows.append(QStringList());
+    QStringList &cells = m_rows[row];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+}
+
+void MensajeSrv::Limpia()
+{
+    m_rows.clear();
+    m_msgError.clear();
+}
+
+QString MensajeSrv::Texto() const
+{
+    QString why;
+    const auto json = ZelSock::renderGrid(m_rows, &why);
+    if (!json) {
+        m_msgError = why;
+        return QString();
+    }
+    m_msgError.clear();
+    return QString::fromUtf8(*json);
+}
+
+void MensajeSrv::setTexto(const QString &text)
+{
+    QString why;
+    auto grid = ZelSock::parseReply(text.toUtf8(), &why);
+    if (!grid)
+        throw ZelError(ZelSock::Err::Reply,
+                       QStringLiteral("El texto no es una respuesta de servicio: %1.").arg(why),
+                       QStringLiteral("MensajeSrv.Texto"));
+    m_rows = std::move(*grid);
+}
+
+void MensajeSrv::Ejecuta()
+{
+    const ZelSock::Endpoint endpoint = ZelSock::endpointFor(m_host, m_instancia, m_servicio);
+    QString why;
+    const auto body = ZelSock::renderGrid(m_rows, &why);
+    if (!body)
+        throw ZelError(
+            ZelSock::Err::Request,
+            QStringLiteral("El pedido del servicio %1 no se puede enviar: %2").arg(m_servicio, why),
+            QStringLiteral("MensajeSrv.Ejecuta"));
+
+    ZelSock::ExchangeOptions options;
+    options.timeoutMs = timeoutMs();
+    options.caFile =
+        Registry::RegGetValor(application(), QString::fromUtf16(CaFileSetting)).trimmed();
+    const QByteArray reply = ZelSock::post(endpoint, *body, options);
+
+    auto grid = ZelSock::parseReply(reply, &why);
+    if (!grid)
+        throw ZelError(ZelSock::Err::Reply,
+                       QStringLiteral("La respuesta del servidor %1 al servicio %2 no tiene la "
+                                      "forma esperada: %3.")
+                           .arg(endpoint.authority(), m_servicio, why),
+                       QStringLiteral("MensajeSrv.Ejecuta"));
+    m_rows = std::move(*grid);
+}

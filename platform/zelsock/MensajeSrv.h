@@ -1,0 +1,60 @@
+#pragma once
+
+#include "GridJson.h"
+
+#include <QString>
+
+// The request/reply grid of a service: text cells by (row, column), both from 0. The caller
+// fills the request, Ejecuta sends it to <host>/<instance>/<service> and replaces it with the
+// reply, whose row 0 is the status row. One object per exchange.
+class MensajeSrv
+{
+public:
+    // Settings (under the application name) read by every exchange.
+    static constexpr auto TimeoutSetting = u"VelnaTimeout"; // seconds; 120 when unset
+    static constexpr auto CaFileSetting = u"VelnaCA";       // further trusted certificates, PEM
+    static constexpr int DefaultTimeoutSeconds = 120;
+
+    void setHost(const QString &host) { m_host = host; }
+    const QString &Host() const { return m_host; }
+    void setServicio(const QString &servicio) { m_servicio = servicio; }
+    const QString &Servicio() const { return m_servicio; }
+    void setInstancia(const QString &instancia) { m_instancia = instancia; }
+    const QString &Instancia() const { return m_instancia; }
+    // Kept for the builders that set it; it does not change the exchange.
+    void setParametro(qint16 parametro) { m_parametro = parametro; }
+    qint16 Parametro() const { return m_parametro; }
+
+    // Rows of the grid, the status row included.
+    qint16 Filas() const { return qint16(m_rows.size()); }
+    // Cells of one row; 0 for a row the grid does not have.
+    qint16 Columnas(int row) const;
+    // One cell; the empty text for a cell the grid does not have.
+    QString Celda(int row, int column) const;
+    // Sets one cell, making its row and column exist. Raises for a negative position or one
+    // beyond the grid's limits.
+    void PoneCelda(int row, int column, const QString &text);
+    void Limpia();
+
+    // The grid as one text (the wire form); empty when it cannot be sent, and then MsgError
+    // says why.
+    QString Texto() const;
+    // Loads a reply given as one text. A text that is no reply raises and leaves the grid as
+    // it was.
+    void setTexto(const QString &text);
+    const QString &MsgError() const { return m_msgError; }
+
+    // Sends the grid and replaces it with the reply. Any failure of the exchange raises, and the
+    // grid keeps the request.
+    void Ejecuta();
+
+    const ZelSock::Grid &grid() const { return m_rows; }
+
+private:
+    ZelSock::Grid m_rows;
+    QString m_host;
+    QString m_servicio;
+    QString m_instancia;
+    qint16 m_parametro = 0;
+    mutable QString m_msgError;
+};

@@ -1,0 +1,308 @@
+#include "HttpExchange.h"
+#include "MensajeSrv.h"
+
+#include "Globals.h"
+#include "Registry.h"
+#include "SimFixture.h"
+#include "TestEnvironment.h"
+#include "ZelError.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Failure = SimServer::Failure;
+
+// The grid against a velna-sim of the test's own, with an echo service that answers "OK",
+// the instance, and the request rows.
+class ExchangeTest : public ZelTest
+{
+protected:
+    void SetUp() override
+    {
+        ZelTest::SetUp();
+        m_sim.server().setHandler(QStringLiteral("sd_eco"),
+                                  [](const QString &instance, const SimServer::Grid &request) {
+                                      SimServer::Grid reply{{QStringLiteral("OK"), instance}};
+                                      reply.append(request);
+                                      return reply;
+                                  });
+    }
+
+    void setting(const char16_t *name, const QString &value)
+    {
+        ASSERT_TRUE(
+            Registry::RegSetValor(Constantes::gAplicacion, QString::fromUtf16(name), value));
+    }
+
+    MensajeSrv request(const QString &service = QStringLiteral("sd_eco"))
+    {
+        MensajeSrv grid;
+        grid.setHost(m_sim.host());
+        grid.setInstancia(QStringLiteral("PRUEBA"));
+        grid.setServicio(service);
+        grid.PoneCelda(0, 0, QStringLiteral("pedido"));
+        grid.PoneCelda(0, 1, QStringLiteral("ñ €"));
+        return grid;
+    }
+
+    // Runs the exchange and gives the error it raised (number 0 when none).
+    static ZelError failureOf(MensajeSrv &grid)
+    {
+        try {
+            grid.Ejecuta();
+        } catch (const ZelError &e) {
+            return e;
+        }
+        return ZelError(0, QString());
+    }
+
+    SimFixture m_sim;
+};
+
+TEST_F(ExchangeTest, TheReplyReplacesTheRequest)
+{
+    MensajeSrv grid = request();
+    grid.Ejecuta();
+    EXPECT_EQ(grid.grid(), (ZelSock::Grid{{"OK", "PRUEBA"}, {"pedido", "ñ €"}}));
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_eco")),
+              (SimServer::Grid{{"pedido", "ñ €"}}));
+
+    // The same grid, emptied and refilled, serves a further request.
+    grid.Limpia();
+    grid.PoneCelda(0, 0, QStringLiteral("otra"));
+    grid.Ejecuta();
+    EXPECT_EQ(grid.Celda(1, 0), u"otra");
+    EXPECT_EQ(grid.Filas(), 2);
+}
+
+TEST_F(ExchangeTest, StatusRepliesAreRepliesForTheGrid)
+{
+    // "ERR", "!OK" and an empty status are the caller's to judge: the exchange worked.
+    const struct
+    {
+        Failure failure;
+        const char *status;
+    } cases[] = {{Failure::Err, "ERR"}, {Failure::NotOk, "!OK"}, {Failure::EmptyStatus, ""}};
+    for (const auto &c : cases) {
+        m_sim.server().injectFailure(QStringLiteral("sd_eco"), c.failure, QStringLiteral("texto"));
+        MensajeSrv grid = request();
+        grid.Ejecuta();
+        EXPECT_EQ(grid.grid(), (ZelSock::Grid{{c.status, "texto"}})) << c.status;
+    }
+}
+
+TEST_F(ExchangeTest, AFailedExchangeRaisesAndKeepsTheRequest)
+{
+    const struct
+    {
+        const char *name;
+        Failure failure;
+        int number;
+        const char *says;
+    } cases[] = {
+        {"not JSON", Failure::Malformed, ZelSock::Err::Reply, "no es JSON"},
+        {"not a grid", Failure::NotGrid, ZelSock::Err::Reply, "no es una lista de celdas"},
+        {"no status row", Failure::NoStatusRow, ZelSock::Err::Reply, "fila de estado"},
+        {"huge body", Failure::Huge, ZelSock::Err::Reply, "admitidos"},
+        {"server error", Failure::HttpError, ZelSock::Err::HttpStatus, "estado HTTP 500"},
+        {"dropped connection", Failure::Drop, ZelSock::Err::Closed, "cerró la conexión"},
+        {"slower than the time-out", Failure::Slow, ZelSock::Err::Timeout, "no respondió en 0.5"},
+    };
+    for (const auto &c : cases) {
+        const bool slow = c.failure == Failure::Slow;
+        setting(MensajeSrv::TimeoutSetting, slow ? QStringLiteral("0,5") : QStringLiteral("30"));
+        m_sim.server().injectFailure(QStringLiteral("sd_eco"), c.failure, QString(), 3000);
+        const int before = m_sim.server().requestCount(QStringLiteral("sd_eco"));
+        MensajeSrv grid = request();
+        const ZelError e = failureOf(grid);
+        EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.what();
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says)))
+            << c.name << ": " << e.what();
+        EXPECT_TRUE(e.description().contains(m_sim.host())) << c.name << ": " << e.what();
+        EXPECT_EQ(e.source(), u"MensajeSrv.Ejecuta") << c.name;
+        EXPECT_EQ(grid.grid(), (ZelSock::Grid{{"pedido", "ñ €"}})) << c.name;
+        // Nothing is sent twice, whatever happened to the first attempt.
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_eco")), before + 1) << c.name;
+    }
+}
+
+TEST_F(ExchangeTest, ASlowReplyWithinTheTimeOutArrives)
+{
+    setting(MensajeSrv::TimeoutSetting, QStringLiteral("5"));
+    m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 300);
+    MensajeSrv grid = request();
+    grid.Ejecuta();
+    EXPECT_EQ(grid.Celda(0, 0), u"OK");
+}
+
+TEST_F(ExchangeTest, TheServerGoneAfterATimeOutStillAnswersTheNext)
+{
+    setting(MensajeSrv::TimeoutSetting, QStringLiteral("0.2"));
+    m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 600);
+    MensajeSrv slow = request();
+    EXPECT_EQ(failureOf(slow).number(), ZelSock::Err::Timeout);
+    m_sim.server().clearFailures();
+    // Let the late answer come due while nobody waits for it any longer.
+    QEventLoop wait;
+    QTimer::singleShot(800, &wait, &QEventLoop::quit);
+    wait.exec();
+    MensajeSrv grid = request();
+    grid.Ejecuta();
+    EXPECT_EQ(grid.Celda(0, 0), u"OK");
+}
+
+TEST_F(ExchangeTest, ARefusedConnectionSaysWhereAndWhatToCheck)
+{
+    const QString host = m_sim.host();
+    m_sim.stop();
+    MensajeSrv grid;
+    grid.setHost(host);
+    grid.setInstancia(QStringLiteral("PRUEBA"));
+    grid.setServicio(QStringLiteral("sd_ddt"));
+    grid.PoneCelda(0, 0, QStringLiteral("x"));
+    const ZelError e = failureOf(grid);
+    EXPECT_EQ(e.number(), ZelSock::Err::Connect);
+    EXPECT_TRUE(e.description().contains(u"rechazó la conexión")) << e.what();
+    EXPECT_TRUE(e.description().contains(host)) << e.what();
+    EXPECT_TRUE(e.description().contains(u"sd_ddt")) << e.what();
+    EXPECT_TRUE(e.description().contains(u"SRV")) << e.what();
+}
+
+TEST_F(ExchangeTest, NothingIsSentWithoutAnAddressOrARequest)
+{
+    MensajeSrv noHost = request();
+    noHost.setHost(QString());
+    EXPECT_EQ(failureOf(noHost).number(), ZelSock::Err::Address);
+
+    MensajeSrv empty = request();
+    empty.Limpia();
+    EXPECT_EQ(failureOf(empty).number(), ZelSock::Err::Request);
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_eco")), 0);
+}
+
+TEST_F(ExchangeTest, TheTimeOutSettingFallsBackTo120Seconds)
+{
+    // A time-out that cannot be read must not become "no wait at all".
+    for (const char *bad : {"", "abc", "0", "-5", "1e9", "nan"}) {
+        setting(MensajeSrv::TimeoutSetting, QString::fromUtf8(bad));
+        m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 100);
+        MensajeSrv grid = request();
+        grid.Ejecuta();
+        EXPECT_EQ(grid.Celda(0, 0), u"OK") << bad;
+    }
+}
+
+// A server that answers every connection with fixed bytes once the request has arrived:
+// what velna-sim never sends (chunked bodies, TLS with a private authority).
+class RawServer
+{
+public:
+    explicit RawServer(QByteArray answer, QTcpServer *server = nullptr,
+                       const QHostAddress &address = QHostAddress::LocalHost)
+        : m_server(server ? server : new QTcpServer), m_answer(std::move(answer))
+    {
+        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, m_server.get(),
+                         [this] { accept(); });
+        EXPECT_TRUE(m_server->listen(address, 0));
+    }
+    quint16 port() const { return m_server->serverPort(); }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *s = m_server->nextPendingConnection()) {
+            auto *buffer = new QByteArray;
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                buffer->append(s->readAll());
+                const qsizetype head = buffer->indexOf("\r\n\r\n");
+                const qsizetype length = buffer->mid(buffer->indexOf("Content-Length: ") + 16)
+                                             .split('\r')
+                                             .value(0)
+                                             .toLongLong();
+                if (head >= 0 && buffer->size() >= head + 4 + length) {
+                    s->write(m_answer);
+                    s->disconnectFromHost();
+                }
+            });
+            QObject::connect(s, &QTcpSocket::disconnected, s, [s, buffer] {
+                delete buffer;
+                s->deleteLater();
+            });
+        }
+    }
+
+    std::unique_ptr<QTcpServer> m_server;
+    QByteArray m_answer;
+};
+
+TEST_F(ExchangeTest, ReadsAChunkedReply)
+{
+    RawServer server("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     "6\r\n[[\"OK\"\r\n7\r\n,\"x\"]]\r\n0\r\n\r\n");
+    MensajeSrv grid = request();
+    grid.setHost(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    grid.Ejecuta();
+    EXPECT_EQ(grid.grid(), (ZelSock::Grid{{"OK", "x"}}));
+}
+
+QSslServer *tlsServer()
+{
+    auto *server = new QSslServer;
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificate(
+        QSslCertificate::fromPath(QStringLiteral(ZELSOCK_TEST_DATA "/server.pem")).value(0));
+    QFile key(QStringLiteral(ZELSOCK_TEST_DATA "/server-key.pem"));
+    EXPECT_TRUE(key.open(QIODevice::ReadOnly));
+    conf.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+    conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(conf);
+    return server;
+}
+
+TEST_F(ExchangeTest, HttpsVerifiesTheServerAgainstTheTrustedAuthorities)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n[[\"OK\",\"s\"]]", tlsServer());
+    const QString host = QStringLiteral("https://127.0.0.1:%1").arg(server.port());
+
+    // Signed by an authority nobody told us about: refused, with the way out named.
+    MensajeSrv untrusted = request();
+    untrusted.setHost(host);
+    const ZelError e = failureOf(untrusted);
+    EXPECT_EQ(e.number(), ZelSock::Err::Tls) << e.what();
+    EXPECT_TRUE(e.description().contains(u"VelnaCA")) << e.what();
+
+    setting(MensajeSrv::CaFileSetting, QStringLiteral(ZELSOCK_TEST_DATA "/ca.pem"));
+    MensajeSrv trusted = request();
+    trusted.setHost(host);
+    trusted.Ejecuta();
+    EXPECT_EQ(trusted.grid(), (ZelSock::Grid{{"OK", "s"}}));
+
+    // The certificate names 127.0.0.1 and localhost, not another address of the same machine.
+    RawServer other("HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n[[\"OK\",\"s\"]]", tlsServer(),
+                    QHostAddress(QStringLiteral("127.0.0.2")));
+    MensajeSrv wrongName = request();
+    wrongName.setHost(QStringLiteral("https://127.0.0.2:%1").arg(other.port()));
+    EXPECT_EQ(failureOf(wrongName).number(), ZelSock::Err::Tls);
+
+    setting(MensajeSrv::CaFileSetting, tempPath(QStringLiteral("no-existe.pem")));
+    MensajeSrv missingCa = request();
+    missingCa.setHost(host);
+    const ZelError m = failureOf(missingCa);
+    EXPECT_EQ(m.number(), ZelSock::Err::Tls);
+    EXPECT_TRUE(m.description().contains(u"no-existe.pem")) << m.what();
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#include "SimServices.h"
+
+namespace SimServices {
+
+void registerAll(SimServer &server)
+{
+    registerSignIn(server);
+    registerRegisters(server);
+    registerDeclarations(server);
+    registerTariff(server);
+    registerOrlek(server);
+}
+
+SimServer::Grid ok(const QList<QStringList> &rows)
+{
+    SimServer::Grid grid{{QStringLiteral("OK")}};
+    grid.append(rows);
+    return grid;
+}
+
+SimServer::Grid notOk(const QString &text)
+{
+    return {{QStringLiteral("!OK"), text}};
+}
+
+QString cell(const SimServer::Grid &request, int row, int column)
+{
+    return request.value(row).value(column);
+}
+
+} // namespace SimServices

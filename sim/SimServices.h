@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SimServer.h"
+
+// The services of the simulator, one group per file. Each group registers its handlers.
+namespace SimServices {
+
+void registerAll(SimServer &server);
+
+void registerSignIn(SimServer &server);       // SignInServices.cpp
+void registerRegisters(SimServer &server);    // RegisterServices.cpp
+void registerDeclarations(SimServer &server); // DeclarationServices.cpp
+void registerTariff(SimServer &server);       // TariffServices.cpp
+void registerOrlek(SimServer &server);        // OrlekServices.cpp
+
+// A reply "OK" with its data rows.
+SimServer::Grid ok(const QList<QStringList> &rows = {});
+SimServer::Grid notOk(const QString &text);
+// A request cell; the empty text when the request lacks it.
+QString cell(const SimServer::Grid &request, int row, int column);
+
+} // namespace SimServices

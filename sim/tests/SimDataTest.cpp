@@ -1,0 +1,69 @@
+#include "SimData.h"
+#include "SimServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QTemporaryDir &dir, const char *name, const char *text)
+{
+    QFile f(dir.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+TEST(SimTable, ReadsCommentsHeaderAndTrimmedCells)
+{
+    QTemporaryDir dir;
+    write(dir, "t.txt", "# comment | with bars\n\n a | b |c\n1 | dos palabras |\n# x\n3|4|5\n");
+    const SimTable t = SimTable::load(dir.filePath(QStringLiteral("t.txt")));
+    EXPECT_EQ(t.columns(), (QStringList{"a", "b", "c"}));
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t.row(0)[QStringLiteral("b")], u"dos palabras");
+    EXPECT_EQ(t.row(0)[QStringLiteral("c")], u"");
+    EXPECT_EQ(t.where(QStringLiteral("a"), QStringLiteral("3")).size(), 1);
+    EXPECT_THROW(t.row(0)[QStringLiteral("z")], SimDataError);
+}
+
+TEST(SimTable, RefusesFilesThatDoNotFit)
+{
+    QTemporaryDir dir;
+    write(dir, "short.txt", "a | b\n1\n");
+    write(dir, "empty.txt", "# nothing\n");
+    for (const char *name : {"short.txt", "empty.txt", "missing.txt"})
+        EXPECT_THROW(SimTable::load(dir.filePath(QString::fromUtf8(name))), SimDataError) << name;
+}
+
+// Every data file the simulator ships reads, so an edit that breaks one shows here.
+TEST(SimTable, TheSimulatorsOwnDataReads)
+{
+    const QDir data(QStringLiteral(VELNA_SIM_DATA));
+    const QStringList files = data.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files)
+        EXPECT_NO_THROW(SimTable::load(data.filePath(file))) << file.toStdString();
+    SimData sim(data.path());
+    EXPECT_TRUE(sim.operationDate().isValid());
+}
+
+TEST(SimText, CuitsDatesAndPositions)
+{
+    EXPECT_TRUE(SimText::isCuit(QStringLiteral("20314567898")));
+    EXPECT_FALSE(SimText::isCuit(QStringLiteral("20314567890")));
+    EXPECT_FALSE(SimText::isCuit(QStringLiteral("2031456789")));
+    EXPECT_FALSE(SimText::isCuit(QStringLiteral("2031456789X")));
+    EXPECT_EQ(SimText::parseDate(QStringLiteral("05032006")), QDate(2006, 3, 5));
+    EXPECT_EQ(SimText::parseDate(QStringLiteral("05/03/2006")), QDate(2006, 3, 5));
+    EXPECT_FALSE(SimText::parseDate(QStringLiteral("31/02/2006")).isValid());
+    EXPECT_TRUE(SimText::validAt(QStringLiteral("01/01/2000"), QString(), QDate(2024, 1, 1)));
+    EXPECT_FALSE(SimText::validAt(QStringLiteral("01/01/2000"), QStringLiteral("01/01/2024"),
+                                  QDate(2024, 1, 1)));
+    EXPECT_EQ(SimText::position(QStringLiteral("1234.56.78.9001X")), u"1234.56.78.9001");
+    EXPECT_EQ(SimText::position(QStringLiteral(" 1234.56.78.9001 ")), u"1234.56.78.9001");
+}
+
+} // namespace
