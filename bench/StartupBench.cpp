@@ -88,7 +88,8 @@ struct Sandbox
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
         QFile settings(dir.filePath(QStringLiteral("settings.ini")));
         if (settings.open(QIODevice::WriteOnly))
-            settings.write("[ZelVelna]\nEXE=" + dir.filePath(QStringLiteral("work/")).toUtf8() + "\n");
+            settings.write("[ZelVelna]\nEXE=" + dir.filePath(QStringLiteral("work/")).toUtf8() +
+                           "\n");
     }
 };
 

@@ -9,8 +9,8 @@
 #include "Inicio.h"
 #include "StringTable.h"
 #include "Twips.h"
-#include "UtilFncWindows.h"
 #include "UtilFncLog.h"
+#include "UtilFncWindows.h"
 #include "Vorn.h"
 #include "ZelInfo.h"
 
@@ -40,8 +40,7 @@ void place(QWidget *w, int left, int top, int width, int height)
                    Twips::toPixels(height));
 }
 
-template <typename W, typename... Args>
-W *make(QWidget *parent, const char *name, Args &&...args)
+template <typename W, typename... Args> W *make(QWidget *parent, const char *name, Args &&...args)
 {
     auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -60,8 +59,7 @@ QFrame *panel(QWidget *parent, const char *name, int width, int height)
 }
 
 // Runs an event's work; a failure is shown, as the outermost handler does.
-template <typename Work>
-void muestraErrores(Work &&work)
+template <typename Work> void muestraErrores(Work &&work)
 {
     try {
         work();

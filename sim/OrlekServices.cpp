@@ -58,7 +58,8 @@ std::optional<Oficializada> oficializada(SimData &data, const State &state, cons
 {
     if (auto it = state.registradas.find(numero); it != state.registradas.end())
         return it->second;
-    for (const SimTable::Row &row : data.table(Declaraciones).where(QStringLiteral("identificador"), numero)) {
+    for (const SimTable::Row &row :
+         data.table(Declaraciones).where(QStringLiteral("identificador"), numero)) {
         if (row[QStringLiteral("oficializacion")].isEmpty())
             continue;
         Oficializada d;
@@ -67,7 +68,8 @@ std::optional<Oficializada> oficializada(SimData &data, const State &state, cons
         d.aduana = row[QStringLiteral("aduana")];
         d.estado = row[QStringLiteral("estado")];
         d.fecha = row[QStringLiteral("oficializacion")];
-        for (const SimTable::Row &s : data.table(Subregimenes).where(QStringLiteral("subregimen"), d.subregimen)) {
+        for (const SimTable::Row &s :
+             data.table(Subregimenes).where(QStringLiteral("subregimen"), d.subregimen)) {
             d.canal = s[QStringLiteral("canal")];
             d.ramo = s[QStringLiteral("ramo")];
         }
@@ -130,8 +132,8 @@ void registerOrlek(SimServer &server)
         const QString cuit = cell(request, 0, 0).trimmed();
         const QString aduana = cell(request, 0, 4).trimmed();
         if (cell(request, 0, 3) != u"DESP")
-            return SimServer::error(QStringLiteral("Tipo de ingreso no habilitado: %1")
-                                        .arg(cell(request, 0, 3)));
+            return SimServer::error(
+                QStringLiteral("Tipo de ingreso no habilitado: %1").arg(cell(request, 0, 3)));
         if (cell(request, 0, 5).trimmed().isEmpty())
             return SimServer::error(QStringLiteral("Falta el identificador de la instalación."));
         const QList<SimTable::Row> users = data.table(Usuarios).where(QStringLiteral("cuit"), cuit);
@@ -148,8 +150,9 @@ void registerOrlek(SimServer &server)
     // or_oficializa: (0,0) declaration identifier, (0,1) item count, (0,2) declarant's CUIT,
     // (0,3) office of the sign-in, (0,4) installation id. Row 1: official number, channel,
     // branch, "morado" indicator, registration date.
-    server.setHandler(QStringLiteral("or_oficializa"), [&data, state](const QString &,
-                                                                      const SimServer::Grid &request) {
+    server.setHandler(QStringLiteral("or_oficializa"), [&data,
+                                                        state](const QString &,
+                                                               const SimServer::Grid &request) {
         const QString iddt = cell(request, 0, 0).trimmed();
         bool numeric = false;
         const int items = cell(request, 0, 1).toInt(&numeric);
@@ -158,7 +161,8 @@ void registerOrlek(SimServer &server)
             return SimServer::error(
                 QStringLiteral("El CUIT %1 no está habilitado como declarante.").arg(cuit));
         if (iddt.size() != 16)
-            return SimServer::error(QStringLiteral("Identificador de declaración inválido: %1").arg(iddt));
+            return SimServer::error(
+                QStringLiteral("Identificador de declaración inválido: %1").arg(iddt));
         const QString aduana = iddt.mid(2, 3);
         const QString subregimen = iddt.mid(5, 4);
         if (aduana != cell(request, 0, 3).trimmed())
@@ -174,7 +178,8 @@ void registerOrlek(SimServer &server)
         if (!numeric || items < 1)
             return SimServer::error(QStringLiteral("La declaración %1 no tiene ítems.").arg(iddt));
         if (state->iddtRegistrados.count(iddt))
-            return SimServer::error(QStringLiteral("La declaración %1 ya está oficializada.").arg(iddt));
+            return SimServer::error(
+                QStringLiteral("La declaración %1 ya está oficializada.").arg(iddt));
 
         const QDate fecha = data.operationDate();
         const QString year = fecha.toString(QStringLiteral("yy"));
@@ -198,8 +203,9 @@ void registerOrlek(SimServer &server)
 
     // or_oficializa_post: (0,0) official number, (0,1) -1 to open the filing, else the count
     // of items sent, which closes it; (0,2) declarant's CUIT.
-    server.setHandler(QStringLiteral("or_oficializa_post"), [&data, state](const QString &,
-                                                                           const SimServer::Grid &request) {
+    server.setHandler(QStringLiteral("or_oficializa_post"), [&data, state](
+                                                                const QString &,
+                                                                const SimServer::Grid &request) {
         const QString numero = cell(request, 0, 0).trimmed();
         bool numeric = false;
         const int valor = cell(request, 0, 1).toInt(&numeric);
@@ -207,7 +213,8 @@ void registerOrlek(SimServer &server)
             return SimServer::error(QStringLiteral("El CUIT %1 no está habilitado como declarante.")
                                         .arg(cell(request, 0, 2)));
         if (!oficializada(data, *state, numero))
-            return SimServer::error(QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
         if (!numeric || valor < -1)
             return SimServer::error(QStringLiteral("Valor inválido: %1").arg(cell(request, 0, 1)));
         if (valor == -1) {
@@ -222,15 +229,17 @@ void registerOrlek(SimServer &server)
 
     // or_declaracion: (0,0) official number, (0,1) item ("0000"), (0,2) mode, (0,3) CUIT. The
     // header reply of the declaration.
-    server.setHandler(QStringLiteral("or_declaracion"), [&data, state](const QString &,
-                                                                       const SimServer::Grid &request) {
+    server.setHandler(QStringLiteral("or_declaracion"), [&data,
+                                                         state](const QString &,
+                                                                const SimServer::Grid &request) {
         const QString numero = cell(request, 0, 0).trimmed();
         const QString modo = cell(request, 0, 2);
         if (!QStringList{"0", "1", "2", "X"}.contains(modo))
             return SimServer::error(QStringLiteral("Modo de recuperación inválido: %1").arg(modo));
         const auto d = oficializada(data, *state, numero);
         if (!d)
-            return SimServer::error(QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
         return headerReply(*d, modo);
     });
 }

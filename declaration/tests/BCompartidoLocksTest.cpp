@@ -154,9 +154,10 @@ TEST_P(BCompartidoLocksTest, StartUpCleanUpIsAllOrNothing)
     declaration(QStringLiteral("MINE-STAMPED-2"), Mine, Estado, 1);
     // A row elsewhere that still needs an item of the second one: its deletion fails.
     const QString text = isPostgres() ? QStringLiteral("citext") : QStringLiteral("VARCHAR(16)");
-    db().Execute(QStringLiteral("CREATE TABLE XREF (IDDT %1 NOT NULL, NART %1 NOT NULL, PRIMARY KEY "
-                                "(IDDT, NART), FOREIGN KEY (IDDT, NART) REFERENCES ART (IDDT, NART))")
-                     .arg(text));
+    db().Execute(
+        QStringLiteral("CREATE TABLE XREF (IDDT %1 NOT NULL, NART %1 NOT NULL, PRIMARY KEY "
+                       "(IDDT, NART), FOREIGN KEY (IDDT, NART) REFERENCES ART (IDDT, NART))")
+            .arg(text));
     db().Execute(QStringLiteral("INSERT INTO XREF (IDDT, NART) VALUES ('MINE-STAMPED-2', '0001')"));
 
     BCompartido::BorraDeclaracionesPendientes();

@@ -62,4 +62,3 @@ QString Vorn::IdInstalacion()
     m_idInstalacion = id;
     return m_idInstalacion;
 }
-

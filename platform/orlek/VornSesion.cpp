@@ -102,8 +102,8 @@ std::unique_ptr<MensajeSrv> Vorn::pide(const QString &servicio, const QStringLis
     return msg;
 }
 
-QString Vorn::Ingresa(QString &pCuit, QString &pIdUsuario, QString &pVersion,
-                      const QString &pTipo, QString &pAduana)
+QString Vorn::Ingresa(QString &pCuit, QString &pIdUsuario, QString &pVersion, const QString &pTipo,
+                      QString &pAduana)
 {
     const QString miembro = QStringLiteral("Ingresa");
     // A new sign-in replaces the last one, also when it is refused.
@@ -128,9 +128,9 @@ QString Vorn::Oficializa(QString &pIddt, qint32 pItems, QString &pCanal, QString
     const QString miembro = QStringLiteral("Oficializa");
     if (m_cuit.isEmpty())
         refuse(QStringLiteral("No hay un declarante ingresado."), miembro);
-    const auto reply = pide(Oficializacion,
-                            {pIddt, QString::number(pItems), m_cuit, m_aduana, IdInstalacion()},
-                            miembro);
+    const auto reply =
+        pide(Oficializacion, {pIddt, QString::number(pItems), m_cuit, m_aduana, IdInstalacion()},
+             miembro);
     pCanal = reply->Celda(1, 1);
     pRamo = reply->Celda(1, 2);
     pMorado = reply->Celda(1, 3);

@@ -1,6 +1,6 @@
+#include "FMain.h"
 #include "BCompartidoLocks.h"
 #include "DbTest.h"
-#include "FMain.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "ShellTest.h"

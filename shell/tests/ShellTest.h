@@ -25,8 +25,7 @@ inline void whenModal(std::function<void(QWidget *)> act)
 }
 
 // How a piece of work left: nullopt when it returned, else the exit code it ended with.
-template <typename Work>
-std::optional<int> endsWith(Work &&work)
+template <typename Work> std::optional<int> endsWith(Work &&work)
 {
     try {
         work();

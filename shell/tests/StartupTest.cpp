@@ -162,8 +162,8 @@ TEST_F(StartupTest, TheStartCleansUpWhatThisInstallationLeftBehind)
 
 TEST_F(StartupTest, RegionalSettingsNotAsRequiredEndTheProgramFirst)
 {
-    ASSERT_TRUE(Registry::RegSetValor(QString::fromUtf16(LocInfo::Section), QStringLiteral("sDecimal"),
-                                      QStringLiteral(".")));
+    ASSERT_TRUE(Registry::RegSetValor(QString::fromUtf16(LocInfo::Section),
+                                      QStringLiteral("sDecimal"), QStringLiteral(".")));
     SplashWatcher splash;
     EXPECT_EQ(start(), 1);
 
@@ -171,15 +171,16 @@ TEST_F(StartupTest, RegionalSettingsNotAsRequiredEndTheProgramFirst)
     const Dialogs::MessageBox box = m_dialogs->messages()[0];
     EXPECT_EQ(box.title, u"Error en la configuración regional de Windows");
     EXPECT_EQ(box.icon, Dialogs::Icon::Critical);
-    EXPECT_EQ(box.text,
-              u"Para poder trabajar correctamente es necesaria la siguiente configuración regional:\r\n"
-              u"Formato de fecha: dd/mm/aaaa\r\n"
-              u"Separador decimal: \",\" (coma)\r\n"
-              u"Separador de miles: \".\" (punto)\r\n"
-              u"Número de dígitos en grupo: 3 (tres)\r\n"
-              u"Esta configuración debe realizarse tanto para los formatos numéricos como para los "
-              u"monetarios.\r\n"
-              u"La aplicación no podrá continuar hasta no contar con dicha configuración.");
+    EXPECT_EQ(
+        box.text,
+        u"Para poder trabajar correctamente es necesaria la siguiente configuración regional:\r\n"
+        u"Formato de fecha: dd/mm/aaaa\r\n"
+        u"Separador decimal: \",\" (coma)\r\n"
+        u"Separador de miles: \".\" (punto)\r\n"
+        u"Número de dígitos en grupo: 3 (tres)\r\n"
+        u"Esta configuración debe realizarse tanto para los formatos numéricos como para los "
+        u"monetarios.\r\n"
+        u"La aplicación no podrá continuar hasta no contar con dicha configuración.");
     // Nothing else has been done.
     EXPECT_EQ(splash.shown, 0);
     EXPECT_TRUE(workFilesKept());
@@ -200,13 +201,17 @@ TEST_F(StartupTest, AnUnusableEmbeddedDatabaseEndsTheProgram)
     {
         const char *server;
         bool checked;
-    } servers[] = {{"", true}, {"(local)", true}, {"(LOCAL)", true}, {"(Local)", true},
+    } servers[] = {{"", true},
+                   {"(local)", true},
+                   {"(LOCAL)", true},
+                   {"(Local)", true},
                    {"127.0.0.1:1", false}};
     for (const auto &s : servers) {
         SCOPED_TRACE(s.server);
         m_dialogs->clear();
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), unusable));
-        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), QString::fromLatin1(s.server)));
+        ASSERT_TRUE(
+            Registry::RegSetValor(app, QStringLiteral("SRV"), QString::fromLatin1(s.server)));
         SplashWatcher splash;
         EXPECT_EQ(start(), 1);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
@@ -251,7 +256,8 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStartUnderTheSplash)
 
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     const Dialogs::MessageBox box = m_dialogs->messages()[0];
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error: %1 (").arg(CDataBase::ProviderFailureNumber)))
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("Error: %1 (").arg(CDataBase::ProviderFailureNumber)))
         << box.text.toStdString();
     EXPECT_TRUE(box.text.endsWith(u')'));
     EXPECT_EQ(box.title, u"ZUR - Error");

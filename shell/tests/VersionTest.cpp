@@ -1,7 +1,7 @@
+#include "Version.h"
 #include "DbTest.h"
 #include "Globals.h"
 #include "ShellTest.h"
-#include "Version.h"
 #include "ZelInfo.h"
 #include "frmVersion.h"
 
@@ -48,7 +48,8 @@ protected:
     QList<Row> rows()
     {
         Recordset rs;
-        db().GetRs(QStringLiteral("SELECT nverint, nvernro, dverpcnx FROM VER ORDER BY nverint"), rs);
+        db().GetRs(QStringLiteral("SELECT nverint, nvernro, dverpcnx FROM VER ORDER BY nverint"),
+                   rs);
         QList<Row> out;
         for (; !rs.eof(); rs.moveNext()) {
             const Value date = rs.value(2);

@@ -80,8 +80,8 @@ TEST_P(VornSesionTest, SignInGivesTheDeclarantAndTheUsersValues)
 
     const SimServer::Grid sent = sim->server().lastRequest(QStringLiteral("or_ingreso"));
     ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(sent[0], (QStringList{Declarante, "USR1", "40.0", "DESP", "001",
-                                    vorn->IdInstalacion()}));
+    EXPECT_EQ(sent[0],
+              (QStringList{Declarante, "USR1", "40.0", "DESP", "001", vorn->IdInstalacion()}));
 }
 
 TEST_P(VornSesionTest, SignInRefusesUnknownTaxpayersAndOffices)
@@ -98,9 +98,8 @@ TEST_P(VornSesionTest, SignInRefusesUnknownTaxpayersAndOffices)
         {"20314567898", "999", "La aduana 999 no existe."},
     };
     for (const auto &c : cases) {
-        const auto error = raised([&] {
-            ingresa(QString::fromLatin1(c.cuit), QString::fromLatin1(c.office));
-        });
+        const auto error =
+            raised([&] { ingresa(QString::fromLatin1(c.cuit), QString::fromLatin1(c.office)); });
         ASSERT_TRUE(error) << c.cuit << c.office;
         EXPECT_EQ(error->number(), Vorn::RefusalNumber);
         EXPECT_EQ(error->description(), QString::fromUtf8(c.text));
@@ -126,7 +125,8 @@ TEST_P(VornSesionTest, NoServerOrNoAnswerIsAnError)
     EXPECT_TRUE(error->source().endsWith(QStringLiteral(" - Vorn.Ingresa")));
 
     sim->restart();
-    db().Execute(QStringLiteral("UPDATE SRV SET srvhost = ? WHERE MAINHOST = 'NODO2'"), {sim->host()});
+    db().Execute(QStringLiteral("UPDATE SRV SET srvhost = ? WHERE MAINHOST = 'NODO2'"),
+                 {sim->host()});
     sim->server().injectFailure(QStringLiteral("or_ingreso"), SimServer::Failure::NotOk,
                                 QStringLiteral("x"));
     error = raised([&] { ingresa(); });
@@ -166,8 +166,8 @@ TEST_P(VornSesionTest, RegistrationGivesANewOfficialNumberWithItsCheckLetter)
         EXPECT_EQ(r.fecha, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
     const SimServer::Grid sent = sim->server().lastRequest(QStringLiteral("or_oficializa"));
-    EXPECT_EQ(sent[0], (QStringList{"24001IC04000002@", "2", Declarante, "001",
-                                    vorn->IdInstalacion()}));
+    EXPECT_EQ(sent[0],
+              (QStringList{"24001IC04000002@", "2", Declarante, "001", vorn->IdInstalacion()}));
 }
 
 TEST_P(VornSesionTest, RegistrationRefusesWhatItCannotRegister)
@@ -189,9 +189,8 @@ TEST_P(VornSesionTest, RegistrationRefusesWhatItCannotRegister)
     for (const auto &c : cases) {
         Registro r{"-", "-", "-", "-", "-"};
         QString id = QString::fromLatin1(c.iddt);
-        const auto error = raised([&] {
-            r.numero = vorn->Oficializa(id, c.items, r.canal, r.ramo, r.morado, r.fecha);
-        });
+        const auto error = raised(
+            [&] { r.numero = vorn->Oficializa(id, c.items, r.canal, r.ramo, r.morado, r.fecha); });
         ASSERT_TRUE(error) << c.iddt;
         EXPECT_EQ(error->number(), Vorn::RefusalNumber);
         EXPECT_EQ(error->description(), QString::fromUtf8(c.text));
