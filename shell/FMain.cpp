@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace {
 
@@ -75,6 +76,7 @@ FMain::FMain()
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("-"));
     resize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
 
     // Created empty: the commands fill it.
     menuBar();
