@@ -24,7 +24,7 @@ inline void whenModal(std::function<void(QWidget *)> act)
     poll->start();
 }
 
-// How a piece of work left: nullopt when it returned, else the exit code it ended with.
+// How the work left: nullopt when it returned, else the exit code it ended with.
 template <typename Work> std::optional<int> endsWith(Work &&work)
 {
     try {
