@@ -34,5 +34,7 @@ extern QString gFechaFutura;  // future operation date asked for test taxpayers
 
 // The settings application name every caller passes.
 inline constexpr auto ApplicationName = u"ZelVelna";
+// The program's title, which boxes show alone or followed by " - Error".
+inline constexpr auto ApplicationTitle = u"ZUR";
 
 void resetGlobals();
