@@ -70,7 +70,7 @@ QString regionalMessage()
 
 QString tituloAplicacion()
 {
-    return QStringLiteral("ZUR");
+    return QString::fromUtf16(ApplicationTitle);
 }
 
 QString tituloError()
