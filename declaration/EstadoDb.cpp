@@ -75,7 +75,8 @@ bool SubregimenConIngBrutos(const QString &pIddt)
     bool resultado = false;
     if (db().ValidaRef(QStringLiteral("sta"), QStringLiteral("ista"), pIddt.mid(5, 4), fecha,
                        QStringLiteral("dstaeff"), QStringLiteral("dstafin"), rs))
-        resultado = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("cstaingbt"))) == Constantes::gSi;
+        resultado =
+            UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("cstaingbt"))) == Constantes::gSi;
     rs.close();
     return resultado;
 }
@@ -94,8 +95,8 @@ bool HayItemsModificados(const QString &pIddt, bool &pEncontrado)
                     rs))
         return false;
     for (; !rs.eof(); rs.moveNext()) {
-        if (UtilFnc::LeeCampoTexto(rs.value(0)) == Constantes::gInvalido
-            && UtilFnc::LeeCampoTexto(rs.value(1)) == Constantes::gInvalido) {
+        if (UtilFnc::LeeCampoTexto(rs.value(0)) == Constantes::gInvalido &&
+            UtilFnc::LeeCampoTexto(rs.value(1)) == Constantes::gInvalido) {
             pEncontrado = true;
             break;
         }

@@ -9,6 +9,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 namespace MenuStates {
 
 namespace {
@@ -94,14 +96,14 @@ const QList<Fila> tabla = {
 // The connected state enables these first, in this order, so that a failed look-up of the
 // office (b) or of the agent type (c, d) leaves just these on; then the rest in table order.
 const char *const primerosConexion[] = {
-    "MnuAccion", "MnuDescon",        "MnuClave",     "MnuDespa",     "MnuIng",
-    "mnuModif",  "mnuSuprimir",      "MnuReimp",     "mnuAvisoCarga", "menuPostEmbarque",
-    "mnuConvLAPI2", "mnuModelos",    "mnuRecDec",    "MnuBorrarDec",
+    "MnuAccion",    "MnuDescon",   "MnuClave",  "MnuDespa",      "MnuIng",
+    "mnuModif",     "mnuSuprimir", "MnuReimp",  "mnuAvisoCarga", "menuPostEmbarque",
+    "mnuConvLAPI2", "mnuModelos",  "mnuRecDec", "MnuBorrarDec",
 };
 
 // Enabled last in the connected state, by HabilitaInterfaz.
-const char *const interfaz[] = {
-    "MnuInterDesp", "mnuInterGenArchivos", "mnuInterLectArchivos", "mnuInterDepuRetornos"};
+const char *const interfaz[] = {"MnuInterDesp", "mnuInterGenArchivos", "mnuInterLectArchivos",
+                                "mnuInterDepuRetornos"};
 
 const Fila *fila(const QString &nombre)
 {
@@ -111,12 +113,10 @@ const Fila *fila(const QString &nombre)
     return nullptr;
 }
 
-bool esInterfaz(const QString &nombre)
+template <std::size_t N> bool enLista(const char *const (&lista)[N], const QString &nombre)
 {
-    for (const char *n : interfaz)
-        if (nombre == QLatin1String(n))
-            return true;
-    return false;
+    return std::any_of(std::begin(lista), std::end(lista),
+                       [&](const char *n) { return nombre == QLatin1String(n); });
 }
 
 CDataBase &db()
@@ -144,7 +144,8 @@ public:
         case 'c':
         case 'd':
             if (!m_zonaFranca)
-                m_zonaFranca = db().PtrCNat(QStringLiteral("TYPAGR"), 13) == Constantes::gTipoAgente;
+                m_zonaFranca =
+                    db().PtrCNat(QStringLiteral("TYPAGR"), 13) == Constantes::gTipoAgente;
             return c == 'c' ? *m_zonaFranca : !*m_zonaFranca;
         case 'e':
             if (!m_ingBrutos)
@@ -240,10 +241,7 @@ void Habilita(QObject &menus, Estado estado)
         aplica(menus, *fila(QString::fromLatin1(nombre)), estado, condiciones);
     for (const Fila &f : tabla) {
         const QString nombre = QString::fromLatin1(f.nombre);
-        if (!esInterfaz(nombre)
-            && std::find_if(std::begin(primerosConexion), std::end(primerosConexion),
-                            [&](const char *p) { return nombre == QLatin1String(p); })
-                   == std::end(primerosConexion))
+        if (!enLista(interfaz, nombre) && !enLista(primerosConexion, nombre))
             aplica(menus, f, estado, condiciones);
     }
     HabilitaInterfaz(menus);

@@ -108,8 +108,7 @@ TEST_P(EstadoDb, HeaderWritersSetTheirOwnColumnOfTheirOwnDeclaration)
                 const QString expected = c == w.column ? (flag ? Valido : Invalido) : Otro;
                 EXPECT_EQ(ddt(IddtA, columns[c]), expected)
                     << w.name << "(" << flag << ") " << columns[c].toStdString();
-                EXPECT_EQ(ddt(IddtB, columns[c]), Otro)
-                    << w.name << " touched another declaration";
+                EXPECT_EQ(ddt(IddtB, columns[c]), Otro) << w.name << " touched another declaration";
             }
         }
     }

@@ -2,15 +2,18 @@
 
 #include "CommandAvailability.h"
 #include "DbTest.h"
+#include "FMain.h"
 #include "Globals.h"
 #include "MainMenu.h"
+#include "MenuFnc.h"
 #include "Registry.h"
+#include "ShellTest.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,8 +21,8 @@ using MenuStates::Estado;
 
 const Estado Estados[] = {Estado::Apagado, Estado::SinConexion, Estado::Conexion,
                           Estado::Declaracion, Estado::Oficializar};
-const char *const NombresEstado[] = {"all off", "not connected", "connected",
-                                     "declaration open", "ready to officialize"};
+const char *const NombresEstado[] = {"all off", "not connected", "connected", "declaration open",
+                                     "ready to officialize"};
 
 // The enable table of the main menu as the users were promised it: caption, then the cell of
 // each state ('-' off, '+' on, a letter: the condition of that name).
@@ -29,84 +32,84 @@ const struct
     const char *caption;
     const char *celdas;
 } Esperado[] = {
-        {"MnuAccion", "&Acciones", "-++++"},
-        {"MnuConex", "&Conexión con tarjeta", "-+---"},
-        {"MnuConexClave", "Conexión con clave fiscal", "-+---"},
-        {"MnuConexClaveTit", "Titular o Apoderado", "-+---"},
-        {"MnuConexClaveExt", "Autorizado", "-+---"},
-        {"MnuDescon", "&Desconexión", "--+++"},
-        {"MnuClave", "Ca&mbio de Clave Tarjeta", "-+a++"},
-        {"MnuInterDesp", "&Interfaz Despachantes", "--+--"},
-        {"mnuInterLectArchivos", "&Lectura de archivos", "--+--"},
-        {"mnuInterGenArchivos", "&Generación de archivos", "--i--"},
-        {"mnuInterDepuRetornos", "&Depuración retornos", "--+--"},
-        {"MnuSalir", "&Salir", "+++++"},
-        {"MnuDespa", "&Destinación", "--+++"},
-        {"MnuIng", "&Ingresar Destinación", "--+--"},
-        {"mnuModif", "&Modificar Destinación", "--+++"},
-        {"mnuSuprimir", "&Suprimir Destinación", "--+--"},
-        {"MnuTerminar", "&Terminar Tratamiento", "---++"},
-        {"MnuIngBr", "Ingresos brutos", "---ee"},
-        {"MnuItem", "I&tem", "---++"},
-        {"MnuIngItem", "I&ngresar", "---++"},
-        {"MnuModItem", "Mo&dificar", "---ff"},
-        {"MnuSupItem", "Suprimi&r", "---ff"},
-        {"MnuValItem", "&Validación total de los ítems", "---gg"},
-        {"MnuBultos", "B&ultos", "---++"},
-        {"MnuCerPACORI", "Certificación Pac / Origen", "---+-"},
-        {"MnuPresupGen", "Presupuesto &General", "---++"},
-        {"MnuImpProv", "Impresión Pr&ovisoria", "---++"},
-        {"MnuReimp", "&Reimpresión", "--+--"},
-        {"menuPostEmbarque", "&Post Embarque", "--+--"},
-        {"mnuZonaFranca", "&Zona franca", "--c--"},
-        {"mnuPreDdt", "&Presentación de Declaraciones", "--c--"},
-        {"mnuAnuDdt", "&Anulación de Declaraciones", "--c--"},
-        {"mnuConvLAPI2", "&Conversión de licencias", "--+--"},
-        {"mnuIngDbk", "Ingr&eso Ventaja Draw - Back", "--d--"},
-        {"mnuAvisoCarga", "&Aviso de Carga", "--b--"},
-        {"mnuModelos", "Mo&delos", "--+++"},
-        {"MnuGuardaDecMod", "&Guardar declaración modelo", "----+"},
-        {"mnuRecDec", "Re&cuperar declaración modelo", "--+--"},
-        {"MnuBorrarDec", "&Borrar declaración modelo", "--+++"},
-        {"MnuOfic", "&Oficializar", "----h"},
-        {"mnuCons", "&Consultas", "--+++"},
-        {"MnuNomenclador", "&Nomenclador", "--+++"},
-        {"MnuSubcuenta", "&Subcuenta", "--+++"},
-        {"MnuDecOfic", "&Declaraciones Oficializadas", "--+++"},
-        {"MnuGarantias", "&Garantías", "--+++"},
-        {"MnuConsBul", "&Bultos", "--+++"},
-        {"mnuConsZFranca", "&Zona Franca", "--c--"},
-        {"mnuHistorico", "&Histórico de Destinaciones", "--c--"},
-        {"mnuPorDeposito", "Mercadería por &Depósito/Cuit", "--c--"},
-        {"mnuPorPosicion", "Mercadería por &Cuit/Posición", "--c--"},
-        {"mnuConsCruceExp", "&Cruce de Exportación", "--+--"},
-        {"MnuRecau", "&Recaudación", "--+++"},
-        {"MnuConsGarEfec", "&Constitución garantías en efectivo", "--+++"},
-        {"mnuIngresar", "&Ingresar", "--++-"},
-        {"mnuModificar", "&Modificar", "--++-"},
-        {"mnuBorrar", "&Suprimir", "--++-"},
-        {"MnuPagGar", "&Pagar/Garantizar una liquidación pendiente", "--+--"},
-        {"MnuVersion", "&Versión", "-++++"},
-        {"MnuAuxiliar", "A&uxiliar", "-+---"},
-        {"mnuPasIC05aIC04", "&Pasaje de IC05 a IC04", "-+---"},
-        {"MnuResg", "&Resguardos", "-+---"},
-        {"MnuCopiaResg", "&Copia de Resguardo", "-+---"},
-        {"MnuRecResg", "Recu&peración de Resguardo", "-+---"},
-        {"mnuRestau", "Res&taurar", "-+---"},
-        {"mnuTabAplic", "Tablas de &Aplicación", "-+---"},
-        {"mnuTabRef", "Tablas de &Referencia", "-+---"},
-        {"MnuOtros", "&Otros", "-+---"},
-        {"mnuCopArch", "&Copia de Tablas de Referencia", "-+---"},
-        {"MnuForTele", "For&zar la Telecarga", "-+---"},
-        {"mnuOtrosImpresion", "I&mpresión", "-+---"},
-        {"mnuDesdeArchivo", "&Desde Archivo", "-+---"},
-        {"mnuDeReversos", "De Re&versos", "-+---"},
+    {"MnuAccion", "&Acciones", "-++++"},
+    {"MnuConex", "&Conexión con tarjeta", "-+---"},
+    {"MnuConexClave", "Conexión con clave fiscal", "-+---"},
+    {"MnuConexClaveTit", "Titular o Apoderado", "-+---"},
+    {"MnuConexClaveExt", "Autorizado", "-+---"},
+    {"MnuDescon", "&Desconexión", "--+++"},
+    {"MnuClave", "Ca&mbio de Clave Tarjeta", "-+a++"},
+    {"MnuInterDesp", "&Interfaz Despachantes", "--+--"},
+    {"mnuInterLectArchivos", "&Lectura de archivos", "--+--"},
+    {"mnuInterGenArchivos", "&Generación de archivos", "--i--"},
+    {"mnuInterDepuRetornos", "&Depuración retornos", "--+--"},
+    {"MnuSalir", "&Salir", "+++++"},
+    {"MnuDespa", "&Destinación", "--+++"},
+    {"MnuIng", "&Ingresar Destinación", "--+--"},
+    {"mnuModif", "&Modificar Destinación", "--+++"},
+    {"mnuSuprimir", "&Suprimir Destinación", "--+--"},
+    {"MnuTerminar", "&Terminar Tratamiento", "---++"},
+    {"MnuIngBr", "Ingresos brutos", "---ee"},
+    {"MnuItem", "I&tem", "---++"},
+    {"MnuIngItem", "I&ngresar", "---++"},
+    {"MnuModItem", "Mo&dificar", "---ff"},
+    {"MnuSupItem", "Suprimi&r", "---ff"},
+    {"MnuValItem", "&Validación total de los ítems", "---gg"},
+    {"MnuBultos", "B&ultos", "---++"},
+    {"MnuCerPACORI", "Certificación Pac / Origen", "---+-"},
+    {"MnuPresupGen", "Presupuesto &General", "---++"},
+    {"MnuImpProv", "Impresión Pr&ovisoria", "---++"},
+    {"MnuReimp", "&Reimpresión", "--+--"},
+    {"menuPostEmbarque", "&Post Embarque", "--+--"},
+    {"mnuZonaFranca", "&Zona franca", "--c--"},
+    {"mnuPreDdt", "&Presentación de Declaraciones", "--c--"},
+    {"mnuAnuDdt", "&Anulación de Declaraciones", "--c--"},
+    {"mnuConvLAPI2", "&Conversión de licencias", "--+--"},
+    {"mnuIngDbk", "Ingr&eso Ventaja Draw - Back", "--d--"},
+    {"mnuAvisoCarga", "&Aviso de Carga", "--b--"},
+    {"mnuModelos", "Mo&delos", "--+++"},
+    {"MnuGuardaDecMod", "&Guardar declaración modelo", "----+"},
+    {"mnuRecDec", "Re&cuperar declaración modelo", "--+--"},
+    {"MnuBorrarDec", "&Borrar declaración modelo", "--+++"},
+    {"MnuOfic", "&Oficializar", "----h"},
+    {"mnuCons", "&Consultas", "--+++"},
+    {"MnuNomenclador", "&Nomenclador", "--+++"},
+    {"MnuSubcuenta", "&Subcuenta", "--+++"},
+    {"MnuDecOfic", "&Declaraciones Oficializadas", "--+++"},
+    {"MnuGarantias", "&Garantías", "--+++"},
+    {"MnuConsBul", "&Bultos", "--+++"},
+    {"mnuConsZFranca", "&Zona Franca", "--c--"},
+    {"mnuHistorico", "&Histórico de Destinaciones", "--c--"},
+    {"mnuPorDeposito", "Mercadería por &Depósito/Cuit", "--c--"},
+    {"mnuPorPosicion", "Mercadería por &Cuit/Posición", "--c--"},
+    {"mnuConsCruceExp", "&Cruce de Exportación", "--+--"},
+    {"MnuRecau", "&Recaudación", "--+++"},
+    {"MnuConsGarEfec", "&Constitución garantías en efectivo", "--+++"},
+    {"mnuIngresar", "&Ingresar", "--++-"},
+    {"mnuModificar", "&Modificar", "--++-"},
+    {"mnuBorrar", "&Suprimir", "--++-"},
+    {"MnuPagGar", "&Pagar/Garantizar una liquidación pendiente", "--+--"},
+    {"MnuVersion", "&Versión", "-++++"},
+    {"MnuAuxiliar", "A&uxiliar", "-+---"},
+    {"mnuPasIC05aIC04", "&Pasaje de IC05 a IC04", "-+---"},
+    {"MnuResg", "&Resguardos", "-+---"},
+    {"MnuCopiaResg", "&Copia de Resguardo", "-+---"},
+    {"MnuRecResg", "Recu&peración de Resguardo", "-+---"},
+    {"mnuRestau", "Res&taurar", "-+---"},
+    {"mnuTabAplic", "Tablas de &Aplicación", "-+---"},
+    {"mnuTabRef", "Tablas de &Referencia", "-+---"},
+    {"MnuOtros", "&Otros", "-+---"},
+    {"mnuCopArch", "&Copia de Tablas de Referencia", "-+---"},
+    {"MnuForTele", "For&zar la Telecarga", "-+---"},
+    {"mnuOtrosImpresion", "I&mpresión", "-+---"},
+    {"mnuDesdeArchivo", "&Desde Archivo", "-+---"},
+    {"mnuDeReversos", "De Re&versos", "-+---"},
 };
 
 // Entries that no state enables.
-const char *const NuncaHabilitadas[] = {"mnuConvLAPI", "mnuTrans", "mnuMsgs", "mnuCodProd",
+const char *const NuncaHabilitadas[] = {"mnuConvLAPI",  "mnuTrans",  "mnuMsgs",    "mnuCodProd",
                                         "mnuConsCupos", "mnuResCup", "mnuIntPrev", "mnuCtc",
-                                        "mnuRegCtc", "MnuIngCtc", "MnuModCtc", "MnuSupCtc",
+                                        "mnuRegCtc",    "MnuIngCtc", "MnuModCtc",  "MnuSupCtc",
                                         "MnuConCtc"};
 
 const QString Iddt = QStringLiteral("05001IC04000001@");
@@ -120,16 +123,27 @@ struct Escenario
     bool cumple(char condicion) const
     {
         switch (condicion) {
-        case 'a': return a;
-        case 'b': return b;
-        case 'c': return c;
-        case 'd': return !c;
-        case 'e': return e;
-        case 'f': return f;
-        case 'g': return g;
-        case 'h': return h;
-        case 'i': return true;
-        default: ADD_FAILURE() << "unknown condition " << condicion; return false;
+        case 'a':
+            return a;
+        case 'b':
+            return b;
+        case 'c':
+            return c;
+        case 'd':
+            return !c;
+        case 'e':
+            return e;
+        case 'f':
+            return f;
+        case 'g':
+            return g;
+        case 'h':
+            return h;
+        case 'i':
+            return true;
+        default:
+            ADD_FAILURE() << "unknown condition " << condicion;
+            return false;
         }
     }
 };
@@ -151,8 +165,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_bar = std::make_unique<QMenuBar>();
-        MainMenu::Construye(*m_bar);
+        m_scope.emplace();
         Constantes::gSi = QStringLiteral("S");
         Constantes::gNo = QStringLiteral("N");
         Constantes::gValido = QStringLiteral("V");
@@ -163,12 +176,34 @@ protected:
 
     void TearDown() override
     {
-        m_bar.reset();
+        delete FMain::instance();
+        m_scope.reset();
         DbTest::TearDown();
     }
 
-    QObject &menus() { return *m_bar; }
-    void entra(Estado estado) { MenuStates::Habilita(menus(), estado); }
+    QObject &menus() { return *FMain::Carga().menuBar(); }
+
+    // Through the operations the rest of the program calls.
+    void entra(Estado estado)
+    {
+        switch (estado) {
+        case Estado::Apagado:
+            MenuFnc::DeshabilitaMenus();
+            break;
+        case Estado::SinConexion:
+            MenuFnc::HabilitaMenuSinConexion();
+            break;
+        case Estado::Conexion:
+            MenuFnc::HabilitaMenuConexion();
+            break;
+        case Estado::Declaracion:
+            MenuFnc::HabilitaMenuDeclaracion();
+            break;
+        case Estado::Oficializar:
+            MenuFnc::HabilitaMenuOficializar();
+            break;
+        }
+    }
 
     QAction *accion(const char *nombre)
     {
@@ -179,10 +214,10 @@ protected:
 
     void addBur(const char *office, const char *from, const char *to, const Value &avc)
     {
-        db().Execute(QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN, CBURAVC) "
-                                    "VALUES (?, ?, ?, ?)"),
-                     {QString::fromLatin1(office), QString::fromLatin1(from),
-                      QString::fromLatin1(to), avc});
+        db().Execute(
+            QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN, CBURAVC) "
+                           "VALUES (?, ?, ?, ?)"),
+            {QString::fromLatin1(office), QString::fromLatin1(from), QString::fromLatin1(to), avc});
     }
 
     void setAgentTypeCode(const char *code)
@@ -227,7 +262,7 @@ protected:
         return on;
     }
 
-    std::unique_ptr<QMenuBar> m_bar;
+    std::optional<ShellScope> m_scope;
 };
 ZEL_DB_TEST_SUITE(MenuStatesTest);
 
@@ -266,9 +301,8 @@ TEST_P(MenuStatesTest, EveryStateEnablesItsColumnOfTheTable)
                 // shortcut.
                 if (on && !(estado == Estado::Apagado && e.nombre == std::string("MnuSalir")))
                     for (QAction *p = padre(a); p; p = padre(p))
-                        EXPECT_TRUE(p->isEnabled())
-                            << e.nombre << " is on but its menu "
-                            << p->objectName().toStdString() << " is off";
+                        EXPECT_TRUE(p->isEnabled()) << e.nombre << " is on but its menu "
+                                                    << p->objectName().toStdString() << " is off";
             }
             // Everything else: off, but separators, which are never touched.
             for (QAction *a : menus().findChildren<QAction *>()) {
@@ -305,8 +339,8 @@ TEST_P(MenuStatesTest, CommandsNotYetAvailableStayOffWhateverTheState)
     for (Estado estado : Estados) {
         entra(estado);
         for (const auto &p : CommandAvailability::Pendientes())
-            EXPECT_FALSE(accion(p.nombre)->isEnabled()) << NombresEstado[int(estado)] << " "
-                                                        << p.nombre;
+            EXPECT_FALSE(accion(p.nombre)->isEnabled())
+                << NombresEstado[int(estado)] << " " << p.nombre;
     }
     // Those built are governed by the table alone.
     entra(Estado::Declaracion);
@@ -330,8 +364,10 @@ TEST_P(MenuStatesTest, LoadNoticeFollowsTheOfficeRowValidAtTheOperationDate)
         Value avc;
         bool on;
     } cases[] = {
-        {"yes code", "001", "2005-01-01 00:00:00", "2006-01-01 00:00:00", QStringLiteral("S"), true},
-        {"no code", "001", "2005-01-01 00:00:00", "2006-01-01 00:00:00", QStringLiteral("N"), false},
+        {"yes code", "001", "2005-01-01 00:00:00", "2006-01-01 00:00:00", QStringLiteral("S"),
+         true},
+        {"no code", "001", "2005-01-01 00:00:00", "2006-01-01 00:00:00", QStringLiteral("N"),
+         false},
         {"null", "001", "2005-01-01 00:00:00", "2006-01-01 00:00:00", Value::null(), false},
         {"other letter case", "001", "2005-01-01 00:00:00", "2006-01-01 00:00:00",
          QStringLiteral("s"), false},
@@ -339,8 +375,8 @@ TEST_P(MenuStatesTest, LoadNoticeFollowsTheOfficeRowValidAtTheOperationDate)
          QStringLiteral("S"), true},
         {"valid until the operation date", "001", "2004-01-01 00:00:00", "2005-03-15 00:00:00",
          QStringLiteral("S"), false},
-        {"another office", "002", "2005-01-01 00:00:00", "2006-01-01 00:00:00",
-         QStringLiteral("S"), false},
+        {"another office", "002", "2005-01-01 00:00:00", "2006-01-01 00:00:00", QStringLiteral("S"),
+         false},
     };
     for (const auto &c : cases) {
         db().Execute(QStringLiteral("DELETE FROM BUR"));
@@ -381,12 +417,16 @@ TEST_P(MenuStatesTest, AFailedLookUpLeavesWhatWasEnabledBeforeIt)
 {
     const CommandAvailability::SetAside todas;
     prepara({"every condition holds", true, true, true, true, true, true, true, true});
-    QStringList antesDeLaOficina = {"MnuAccion", "MnuDescon", "MnuClave", "MnuDespa", "MnuIng",
-                                    "mnuModif", "mnuSuprimir", "MnuReimp", "MnuSalir"};
+    QStringList antesDeLaOficina = {"MnuAccion", "MnuDescon",   "MnuClave", "MnuDespa", "MnuIng",
+                                    "mnuModif",  "mnuSuprimir", "MnuReimp", "MnuSalir"};
     antesDeLaOficina.sort();
     QStringList antesDelAgente = antesDeLaOficina;
-    antesDelAgente << "mnuAvisoCarga" << "menuPostEmbarque" << "mnuConvLAPI2" << "mnuModelos"
-                   << "mnuRecDec" << "MnuBorrarDec";
+    antesDelAgente << "mnuAvisoCarga"
+                   << "menuPostEmbarque"
+                   << "mnuConvLAPI2"
+                   << "mnuModelos"
+                   << "mnuRecDec"
+                   << "MnuBorrarDec";
     antesDelAgente.sort();
 
     db().Execute(QStringLiteral("DROP TABLE PTR"));
