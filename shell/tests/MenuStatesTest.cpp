@@ -299,10 +299,12 @@ TEST_P(MenuStatesTest, EveryStateEnablesItsColumnOfTheTable)
                 EXPECT_EQ(a->isEnabled(), on) << e.nombre << " cell " << celda;
                 // "&Salir" is on in every state; with everything else off it is reached by its
                 // shortcut.
-                if (on && !(estado == Estado::Apagado && e.nombre == std::string("MnuSalir")))
-                    for (QAction *p = padre(a); p; p = padre(p))
+                if (on && !(estado == Estado::Apagado && e.nombre == std::string("MnuSalir"))) {
+                    for (QAction *p = padre(a); p; p = padre(p)) {
                         EXPECT_TRUE(p->isEnabled()) << e.nombre << " is on but its menu "
                                                     << p->objectName().toStdString() << " is off";
+                    }
+                }
             }
             // Everything else: off, but separators, which are never touched.
             for (QAction *a : menus().findChildren<QAction *>()) {
