@@ -171,7 +171,7 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
 }
 
-TEST_P(MenuCommandsTest, KeysOfEntriesSwitchedOffDoNothing)
+TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
 {
     QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
     QSignalSpy terminar(accion("MnuTerminar"), &QAction::triggered);
@@ -193,6 +193,17 @@ TEST_P(MenuCommandsTest, KeysOfEntriesSwitchedOffDoNothing)
     EXPECT_EQ(ingresar.count(), 0);
     QTest::keyClick(&w(), Qt::Key_F6);
     EXPECT_EQ(terminar.count(), 0);
+
+    // The pop-up shows the same entries in the same state.
+    Constantes::gIddtActual = Abierta;
+    QTest::mouseClick(w().centralWidget(), Qt::RightButton, {}, QPoint(60, 60));
+    QMenu *despa = MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa"));
+    clickIn(despa, accion("MnuTerminar"));
+    clickIn(despa, accion("MnuIng"));
+    EXPECT_EQ(terminar.count(), 0);
+    EXPECT_EQ(ingresar.count(), 0);
+    EXPECT_EQ(Constantes::gIddtActual, Abierta);
+    despa->hide();
 }
 
 TEST_P(MenuCommandsTest, CloseTheDeclarationFromEveryWayIn)
