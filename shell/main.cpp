@@ -1,6 +1,7 @@
 #include "Inicio.h"
 #include "InstanciaUnica.h"
 #include "QtDialogs.h"
+#include "frmDescrip.h"
 #include "frmError.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Dialogs::install(std::make_shared<QtDialogs>());
     installWindowUnloader();
+    installDescripcionWindow();
 
     InstanciaUnica instancia;
     Inicio::Main(instancia);
