@@ -82,26 +82,3 @@ bool SubregimenConIngBrutos(const QString &pIddt)
 }
 
 } // namespace BCompartido
-
-namespace ItemDb {
-
-bool HayItemsModificados(const QString &pIddt, bool &pEncontrado)
-{
-    pEncontrado = false;
-    if (pIddt.isEmpty())
-        return false;
-    Recordset rs;
-    if (!db().GetRs(QStringLiteral("SELECT CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ?"), {pIddt},
-                    rs))
-        return false;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (UtilFnc::LeeCampoTexto(rs.value(0)) == Constantes::gInvalido &&
-            UtilFnc::LeeCampoTexto(rs.value(1)) == Constantes::gInvalido) {
-            pEncontrado = true;
-            break;
-        }
-    }
-    return true;
-}
-
-} // namespace ItemDb

@@ -31,11 +31,3 @@ bool IngBrutosNoValido(const QString &pIddt);
 bool SubregimenConIngBrutos(const QString &pIddt);
 
 } // namespace BCompartido
-
-namespace ItemDb {
-
-// True when the declaration has items; pEncontrado tells whether one of them has both state
-// columns at the invalid code. An empty identifier has no items. Errors reach the caller.
-bool HayItemsModificados(const QString &pIddt, bool &pEncontrado);
-
-} // namespace ItemDb

@@ -5,10 +5,6 @@
 
 #include <QMenuBar>
 
-namespace Constantes {
-QString gPacOri;
-} // namespace Constantes
-
 namespace MenuFnc {
 
 namespace {

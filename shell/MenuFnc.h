@@ -15,9 +15,3 @@ void HabilitaMenuDeclaracion(); // a declaration open
 void HabilitaMenuOficializar(); // ready to officialize
 
 } // namespace MenuFnc
-
-namespace Constantes {
-// "S" once the origin certification of the open declaration was accepted, else "N"; the
-// general budget refuses to start without it.
-extern QString gPacOri;
-} // namespace Constantes

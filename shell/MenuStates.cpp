@@ -3,6 +3,7 @@
 #include "CDataBase.h"
 #include "CommandAvailability.h"
 #include "EstadoDb.h"
+#include "ItemDb.h"
 #include "Globals.h"
 #include "Registry.h"
 #include "UtilFnc.h"

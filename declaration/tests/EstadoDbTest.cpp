@@ -1,4 +1,5 @@
 #include "EstadoDb.h"
+#include "ItemDb.h"
 
 #include "DbTest.h"
 #include "Globals.h"

@@ -104,9 +104,11 @@ TEST_F(MainMenuTest, ShortcutsAreTheOnesPromisedAndNoOthers)
         EXPECT_EQ(accion(c.nombre)->shortcut(), c.atajo) << c.nombre;
         conAtajo << QString::fromLatin1(c.nombre);
     }
-    for (QAction *a : m_bar.findChildren<QAction *>())
-        if (!conAtajo.contains(a->objectName()))
+    for (QAction *a : m_bar.findChildren<QAction *>()) {
+        if (!conAtajo.contains(a->objectName())) {
             EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(MainMenuTest, EntriesNoStateEnablesAreDisabledInTheDesign)
@@ -151,8 +153,9 @@ TEST_F(MainMenuTest, StateTableAndAvailabilityListNameEntriesOfTheTree)
     }
     for (int i = 0; i < MainMenu::Arbol().size(); ++i) {
         const auto &e = MainMenu::Arbol()[i];
-        if (e.caption && !e.deshabilitada)
+        if (e.caption && !e.deshabilitada) {
             EXPECT_TRUE(conFila.contains(QLatin1String(e.nombre))) << "no state row: " << e.nombre;
+        }
     }
     for (const auto &p : CommandAvailability::Pendientes()) {
         QAction *a = accion(p.nombre);
