@@ -16,8 +16,8 @@ PanelTelecarga::PanelTelecarga(QWidget *parent) : QFrame(parent)
     lstTele = new QTreeWidget(this);
     lstTele->setObjectName(QStringLiteral("lstTele"));
     lstTele->setColumnCount(4);
-    lstTele->setHeaderLabels({QStringLiteral("Tabla"), QStringLiteral("Estado"),
-                              QStringLiteral("Cod"), QString()});
+    lstTele->setHeaderLabels(
+        {QStringLiteral("Tabla"), QStringLiteral("Estado"), QStringLiteral("Cod"), QString()});
     lstTele->setRootIsDecorated(false);
     lstTele->setSelectionMode(QAbstractItemView::SingleSelection);
     lstTele->header()->setSectionResizeMode(QHeaderView::Fixed);

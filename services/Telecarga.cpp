@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Telecarga {
 
@@ -179,8 +180,7 @@ QList<Value> ArmaInsertFila(const QStringList &campos, const QList<Columna> &col
 
 // Whether a row may be stored: every row of a table that is not per office; of a per-office
 // table, a row whose office field is the signed-in office.
-bool EsFilaDeAduana(const QString &tabla, const QStringList &campos,
-                    const QList<Columna> &columnas)
+bool EsFilaDeAduana(const QString &tabla, const QStringList &campos, const QList<Columna> &columnas)
 {
     QString columna;
     qint16 posicion = 0;
@@ -198,13 +198,13 @@ bool EsFilaDeAduana(const QString &tabla, const QStringList &campos,
 void GuardaTabla(Descarga &d, const QString &tabla, const QDate &fecha, const MensajeSrv &reply)
 {
     QList<Columna> columnas;
-    QString insert;
+    QStringList locales;
     const bool conFilas = reply.Filas() >= 3;
     if (conFilas) {
         if (!GeneraInsert(d, tabla, reply.Celda(1, 0), columnas))
-            throw ZelError(ZelError::DomainNumber,
-                           QStringLiteral("La tabla %1 no existe en la base de datos local.").arg(tabla));
-        QStringList locales;
+            throw ZelError(
+                ZelError::DomainNumber,
+                QStringLiteral("La tabla %1 no existe en la base de datos local.").arg(tabla));
         for (const Columna &c : std::as_const(columnas)) {
             if (c.local)
                 locales.append(c.nombre);
@@ -214,33 +214,35 @@ void GuardaTabla(Descarga &d, const QString &tabla, const QDate &fecha, const Me
                            QStringLiteral("Ninguna columna de la tabla %1 existe en la base de "
                                           "datos local.")
                                .arg(tabla));
-        insert = TelecargaDb::TextoInsert(tabla, locales);
     }
 
     QString columnaAduana;
     qint16 posicion = 0;
     BuscaTablaAduana(tabla, TablasPorAduana(), columnaAduana, posicion);
 
+    std::optional<TelecargaDb::Insercion> insercion;
+    if (conFilas)
+        insercion.emplace(d.db, tabla, locales);
     Transaction transaction(d.db);
     TelecargaDb::VaciaTabla(d.db, tabla, columnaAduana, Constantes::gAduana);
-    if (conFilas) {
-        for (int r = 2; r < reply.Filas(); ++r) {
-            const QStringList campos = CamposDeFila(reply.Celda(r, 0));
-            const QString fila = QStringLiteral("Tabla %1, fila %2: ").arg(tabla).arg(r - 1);
-            if (campos.size() != columnas.size())
-                throw ZelError(ZelError::DomainNumber,
-                               fila + QStringLiteral("trae %1 valores para %2 columnas.")
-                                          .arg(campos.size())
-                                          .arg(columnas.size()));
-            if (!EsFilaDeAduana(tabla, campos, columnas))
-                continue;
-            try {
-                TelecargaDb::Inserta(d.db, insert, ArmaInsertFila(campos, columnas));
-            } catch (const ZelError &e) {
-                throw ZelError(e.number(), fila + e.description(), e.source());
-            }
+    for (int r = 2; conFilas && r < reply.Filas(); ++r) {
+        const QStringList campos = CamposDeFila(reply.Celda(r, 0));
+        auto fila = [&] { return QStringLiteral("Tabla %1, fila %2: ").arg(tabla).arg(r - 1); };
+        if (campos.size() != columnas.size())
+            throw ZelError(ZelError::DomainNumber,
+                           fila() + QStringLiteral("trae %1 valores para %2 columnas.")
+                                        .arg(campos.size())
+                                        .arg(columnas.size()));
+        if (!EsFilaDeAduana(tabla, campos, columnas))
+            continue;
+        try {
+            insercion->inserta(ArmaInsertFila(campos, columnas));
+        } catch (const ZelError &e) {
+            throw ZelError(e.number(), fila() + e.description(), e.source());
         }
     }
+    if (insercion)
+        insercion->termina();
     TelecargaDb::GrabaVersion(d.db, tabla, fecha, Constantes::gAduana);
     transaction.commit();
 }
@@ -409,7 +411,8 @@ bool DescargaTablas(Panel &panel)
     panel.oculta();
     Screen::setMousePointer(Screen::MousePointer::Default);
     if (!omisiones.isEmpty())
-        Dialogs::message(omisiones.join(u'\n'), StringTable::text(100) + QStringLiteral(" - Advertencia"),
+        Dialogs::message(omisiones.join(u'\n'),
+                         StringTable::text(100) + QStringLiteral(" - Advertencia"),
                          Dialogs::Icon::Exclamation);
     return resultado;
 }

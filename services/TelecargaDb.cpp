@@ -2,11 +2,13 @@
 
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"
+#include "DbDialect.h"
 #include "Decimal.h"
 #include "ZelError.h"
 
-#include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace TelecargaDb {
 namespace {
@@ -57,15 +59,34 @@ bool esEntero(int type)
     }
 }
 
+// dd/mm/yyyy (day and month of one or two digits) or yyyymmdd; invalid for anything else.
 QDate fecha(const QString &text)
 {
-    static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    static const QRegularExpression ymd(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-    if (const auto m = dmy.match(text); m.hasMatch())
-        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (const auto m = ymd.match(text); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return QDate();
+    auto number = [&](qsizetype from, qsizetype to, int &out) {
+        if (from >= to)
+            return false;
+        out = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            out = out * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int day = 0, month = 0, year = 0;
+    const qsizetype first = text.indexOf(u'/');
+    if (first < 0) {
+        if (text.size() != 8 || !number(0, 4, year) || !number(4, 6, month) || !number(6, 8, day))
+            return QDate();
+        return QDate(year, month, day);
+    }
+    const qsizetype second = text.indexOf(u'/', first + 1);
+    if (second < 0 || first > 2 || second - first > 3 || text.size() - second != 5 ||
+        !number(0, first, day) || !number(first + 1, second, month) ||
+        !number(second + 1, text.size(), year))
+        return QDate();
+    return QDate(year, month, day);
 }
 
 } // namespace
@@ -116,9 +137,9 @@ void VaciaTabla(CDataBase &db, const QString &tabla, const QString &columnaAduan
     if (columnaAduana.isEmpty())
         db.Execute(QStringLiteral("DELETE FROM %1").arg(nombre(tabla)));
     else
-        db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                       .arg(nombre(tabla), nombre(columnaAduana)),
-                   {aduana});
+        db.Execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nombre(tabla), nombre(columnaAduana)),
+            {aduana});
 }
 
 QString TextoInsert(const QString &tabla, const QStringList &columnas)
@@ -132,9 +153,53 @@ QString TextoInsert(const QString &tabla, const QStringList &columnas)
         .arg(nombre(tabla), columnas.join(QStringLiteral(", ")), marks.join(u','));
 }
 
-void Inserta(CDataBase &db, const QString &texto, const QList<Value> &valores)
+struct Insercion::Impl
 {
-    db.Execute(texto, valores);
+    QSqlQuery query;
+    QString source;
+    // Reference rows repeat a few dates (validity from, validity to): each is formatted once.
+    QHash<qint64, QVariant> fechas;
+};
+
+Insercion::Insercion(CDataBase &db, const QString &tabla, const QStringList &columnas)
+    : m(std::make_unique<Impl>(
+          Impl{QSqlQuery(db.Connection()),
+               db.isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
+               {}}))
+{
+    const QString texto = TextoInsert(tabla, columnas);
+    if (!m->query.prepare(texto))
+        throw ZelError(CDataBase::ProviderFailureNumber, m->query.lastError().text(), m->source);
+}
+
+Insercion::~Insercion() = default;
+
+void Insercion::termina()
+{
+    m->query.finish();
+}
+
+void Insercion::inserta(const QList<Value> &valores)
+{
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const Value &v = valores[i];
+        if (v.type() == Value::Type::Date) {
+            // Dates travel as the text both back ends read, as the database object binds them.
+            const QDateTime d = v.toDateTime();
+            const qint64 key = d.toMSecsSinceEpoch();
+            auto it = m->fechas.constFind(key);
+            if (it == m->fechas.constEnd())
+                it = m->fechas.insert(key, DbDialect::dateText(d));
+            m->query.bindValue(int(i), *it);
+        } else {
+            m->query.bindValue(int(i), v.toQVariant());
+        }
+    }
+    if (!m->query.exec()) {
+        const QSqlError e = m->query.lastError();
+        throw ZelError(CDataBase::ProviderFailureNumber,
+                       e.databaseText().isEmpty() ? e.text() : e.databaseText(), m->source);
+    }
 }
 
 Value ValorDeCampo(const QString &texto, int tipo, const QString &columna)
@@ -161,9 +226,9 @@ Value ValorDeCampo(const QString &texto, int tipo, const QString &columna)
     } else {
         return Value(texto);
     }
-    throw ZelError(13,
-                   QStringLiteral("El valor «%1» no es válido para la columna %2.").arg(texto, columna),
-                   QStringLiteral("TelecargaDb.ValorDeCampo"));
+    throw ZelError(
+        13, QStringLiteral("El valor «%1» no es válido para la columna %2.").arg(texto, columna),
+        QStringLiteral("TelecargaDb.ValorDeCampo"));
 }
 
 QString LeeSecuencia(CDataBase &db, const QString &tabla, const QString &columna)
@@ -178,8 +243,9 @@ void GrabaSecuencia(CDataBase &db, const QString &tabla, const QString &columna,
                     const Value &numero, bool primera)
 {
     if (primera)
-        db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(nombre(tabla), nombre(columna)),
-                   {numero});
+        db.Execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(nombre(tabla), nombre(columna)),
+            {numero});
     else
         db.Execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(nombre(tabla), nombre(columna)),
                    {numero});

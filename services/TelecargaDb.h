@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class CDataBase;
 
 // The SQL of the reference download: table INI, the emptying and filling of a downloaded
@@ -31,9 +33,9 @@ void GrabaVersion(CDataBase &db, const QString &tabla, const QDate &fecha, const
 
 // Whether the download may replace a table the central system names.
 enum class Destino {
-    Referencia,   // a local table that holds reference data
-    NoExiste,     // not a table of the local database (or not a name at all)
-    DelPrograma,  // a table of the program's own work: declarations, counters, bookkeeping
+    Referencia,  // a local table that holds reference data
+    NoExiste,    // not a table of the local database (or not a name at all)
+    DelPrograma, // a table of the program's own work: declarations, counters, bookkeeping
 };
 Destino DestinoDeTabla(CDataBase &db, const QString &tabla);
 
@@ -45,7 +47,27 @@ void VaciaTabla(CDataBase &db, const QString &tabla, const QString &columnaAduan
                 const QString &aduana);
 // The INSERT of a row of these columns, with one bound value per column.
 QString TextoInsert(const QString &tabla, const QStringList &columnas);
-void Inserta(CDataBase &db, const QString &texto, const QList<Value> &valores);
+
+// The rows of one table, through one statement prepared once: a downloaded table brings
+// thousands of rows of one shape. Made before the transaction it inserts in, and released
+// after it: on PostgreSQL a statement cannot be released inside a failed transaction. A row
+// that fails leaves rolling back to the caller.
+class Insercion
+{
+public:
+    Insercion(CDataBase &db, const QString &tabla, const QStringList &columnas);
+    ~Insercion();
+    Insercion(const Insercion &) = delete;
+    Insercion &operator=(const Insercion &) = delete;
+    // Raises with the database's text when the row is refused.
+    void inserta(const QList<Value> &valores);
+    // Done inserting: the statement no longer holds the transaction up.
+    void termina();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 
 // The value a reply field stands for in a column of the given ADO type: the empty text is
 // Null, numbers come with "." as decimal point, dates as dd/mm/yyyy or yyyymmdd, texts as they

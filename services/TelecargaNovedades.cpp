@@ -58,8 +58,8 @@ QString descripcionDe(const std::exception &failure)
 void GrabaNovedades(CDataBase &db, const QString &numero, const QString &tabla,
                     const QString &columna, const MensajeSrv &reply, Panel &panel, int entrada)
 {
-    const QString novedades = tabla.toUpper() == u"SECPOS" ? QStringLiteral("NOVPOS")
-                                                            : QStringLiteral("NOVSUF");
+    const QString novedades =
+        tabla.toUpper() == u"SECPOS" ? QStringLiteral("NOVPOS") : QStringLiteral("NOVSUF");
     marca(panel, entrada, QString::fromUtf16(EstadoActualizando));
     marca(panel, entrada + 1, QString::fromUtf16(EstadoActualizando));
 
@@ -67,8 +67,7 @@ void GrabaNovedades(CDataBase &db, const QString &numero, const QString &tabla,
     QStringList nombres;
     for (const FieldInfo &c : columnas)
         nombres.append(c.name);
-    const QString insert = TelecargaDb::TextoInsert(novedades, nombres);
-
+    TelecargaDb::Insercion insercion(db, novedades, nombres);
     Transaction transaction(db);
     for (int r = 1; r < reply.Filas(); ++r) {
         dejaCorrerMensajes();
@@ -82,21 +81,21 @@ void GrabaNovedades(CDataBase &db, const QString &numero, const QString &tabla,
         QList<Value> valores;
         try {
             for (int j = 0; j < celdas; ++j)
-                valores.append(
-                    TelecargaDb::ValorDeCampo(reply.Celda(r, j), columnas[j].type, columnas[j].name));
-            TelecargaDb::Inserta(db, insert, valores);
+                valores.append(TelecargaDb::ValorDeCampo(reply.Celda(r, j), columnas[j].type,
+                                                         columnas[j].name));
+            insercion.inserta(valores);
         } catch (const ZelError &e) {
             throw ZelError(e.number(), fila + e.description(), e.source());
         }
     }
+    insercion.termina();
     const QList<FieldInfo> secuencia = TelecargaDb::ColumnasLocales(db, tabla);
     int tipo = AdType::VarChar;
     for (const FieldInfo &c : secuencia) {
         if (c.name.compare(columna, Qt::CaseInsensitive) == 0)
             tipo = c.type;
     }
-    const Value nuevo =
-        TelecargaDb::ValorDeCampo(reply.Celda(reply.Filas() - 1, 4), tipo, columna);
+    const Value nuevo = TelecargaDb::ValorDeCampo(reply.Celda(reply.Filas() - 1, 4), tipo, columna);
     TelecargaDb::GrabaSecuencia(db, tabla, columna, nuevo, numero == u"-1");
     transaction.commit();
 

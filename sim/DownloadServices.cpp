@@ -51,8 +51,8 @@ QString filaDeTabla(const QStringList &values, const QString &table)
     QString row;
     for (const QString &v : values) {
         if (v.contains(u'@'))
-            throw SimDataError(
-                QStringLiteral("%1: el valor «%2» contiene @, que separa los campos").arg(table, v));
+            throw SimDataError(QStringLiteral("%1: el valor «%2» contiene @, que separa los campos")
+                                   .arg(table, v));
         row += v;
         row += u'@';
     }
@@ -115,51 +115,51 @@ void registerDownload(SimServer &server)
     // sg_tele2: (0,0) a table code. Row 1 the column names, rows 2.. the table's rows, each
     // in cell 0 with every field followed by "@". Every office's rows of the per-office
     // tables: the program keeps those of its own office.
-    server.setHandler(QStringLiteral("sg_tele2"), [&server](const QString &,
-                                                            const SimServer::Grid &request) {
-        const QString code = cell(request, 0, 0);
-        if (!esNombreDeTabla(code))
-            return SimServer::error(QStringLiteral("Tabla no válida: %1").arg(code));
-        const QDir data(server.dataDir());
-        const SimTable tables = SimTable::load(data.filePath(Catalogo));
-        if (tables.where(QStringLiteral("tabla"), code).isEmpty())
-            return SimServer::error(QStringLiteral("La tabla %1 no existe").arg(code));
-        const QString path = data.filePath(Carpeta + u'/' + code + QStringLiteral(".txt"));
-        if (!QFile::exists(path))
-            return SimServer::error(QStringLiteral("La tabla %1 no está disponible").arg(code));
-        const SimTable table = SimTable::load(path);
-        SimServer::Grid reply = ok({{filaDeTabla(table.columns(), code)}});
-        reply.reserve(table.size() + 2);
-        QStringList values;
-        for (int i = 0; i < table.size(); ++i) {
-            values.clear();
-            const SimTable::Row row = table.row(i);
-            for (const QString &column : table.columns())
-                values.append(valorDeCelda(row[column], server.port()));
-            reply.append({filaDeTabla(values, code)});
-        }
-        return reply;
-    });
+    server.setHandler(
+        QStringLiteral("sg_tele2"), [&server](const QString &, const SimServer::Grid &request) {
+            const QString code = cell(request, 0, 0);
+            if (!esNombreDeTabla(code))
+                return SimServer::error(QStringLiteral("Tabla no válida: %1").arg(code));
+            const QDir data(server.dataDir());
+            const SimTable tables = SimTable::load(data.filePath(Catalogo));
+            if (tables.where(QStringLiteral("tabla"), code).isEmpty())
+                return SimServer::error(QStringLiteral("La tabla %1 no existe").arg(code));
+            const QString path = data.filePath(Carpeta + u'/' + code + QStringLiteral(".txt"));
+            if (!QFile::exists(path))
+                return SimServer::error(QStringLiteral("La tabla %1 no está disponible").arg(code));
+            const SimTable table = SimTable::load(path);
+            SimServer::Grid reply = ok({{filaDeTabla(table.columns(), code)}});
+            reply.reserve(table.size() + 2);
+            QStringList values;
+            for (int i = 0; i < table.size(); ++i) {
+                values.clear();
+                const SimTable::Row row = table.row(i);
+                for (const QString &column : table.columns())
+                    values.append(valorDeCelda(row[column], server.port()));
+                reply.append({filaDeTabla(values, code)});
+            }
+            return reply;
+        });
 
     // sd_novara: (0,0) the last sequence number loaded or "-1", (0,1) the kind: "P" tariff
     // positions, "S" value suffixes. The news after that number, in order, their cells in the
     // columns' order of the file (the sequence number fifth).
-    server.setHandler(QStringLiteral("sd_novara"), [&server](const QString &,
-                                                             const SimServer::Grid &request) {
-        bool numeric = false;
-        const qint64 after = cell(request, 0, 0).toLongLong(&numeric);
-        if (!numeric)
-            return notOk(QStringLiteral("Número de secuencia no válido"));
-        const QString kind = cell(request, 0, 1);
-        QString file;
-        if (kind == u"P")
-            file = QStringLiteral("novedades_posiciones.txt");
-        else if (kind == u"S")
-            file = QStringLiteral("novedades_sufijos.txt");
-        else
-            return notOk(QStringLiteral("Tipo de novedad desconocido: %1").arg(kind));
-        return novedades(SimTable::load(QDir(server.dataDir()).filePath(file)), after);
-    });
+    server.setHandler(
+        QStringLiteral("sd_novara"), [&server](const QString &, const SimServer::Grid &request) {
+            bool numeric = false;
+            const qint64 after = cell(request, 0, 0).toLongLong(&numeric);
+            if (!numeric)
+                return notOk(QStringLiteral("Número de secuencia no válido"));
+            const QString kind = cell(request, 0, 1);
+            QString file;
+            if (kind == u"P")
+                file = QStringLiteral("novedades_posiciones.txt");
+            else if (kind == u"S")
+                file = QStringLiteral("novedades_sufijos.txt");
+            else
+                return notOk(QStringLiteral("Tipo de novedad desconocido: %1").arg(kind));
+            return novedades(SimTable::load(QDir(server.dataDir()).filePath(file)), after);
+        });
 }
 
 } // namespace SimServices

@@ -68,8 +68,8 @@ TEST_P(TelecargaNovedades, NewsAreAppendedAndTheSequenceNumberKept)
                            {}, rs));
     EXPECT_EQ(rs.value(0).toText(), u"3456.90.11.0000");
     EXPECT_EQ(rs.value(3).toDateTime().date(), QDate(2012, 1, 1));
-    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT DNOVPOSFIN FROM NOVPOS WHERE NNOVPOSSEC = 101"),
-                           {}, rs));
+    ASSERT_TRUE(
+        db().GetRs(QStringLiteral("SELECT DNOVPOSFIN FROM NOVPOS WHERE NNOVPOSSEC = 101"), {}, rs));
     EXPECT_TRUE(rs.value(0).isNull()) << "an empty cell is stored as NULL";
 
     QFile news(dataPath(QStringLiteral("novedades_posiciones.txt")));
@@ -123,10 +123,10 @@ TEST_P(TelecargaNovedades, FailedPositionsSkipTheSuffixesAndTheSignInGoesOn)
 // answered, so the suffixes are asked for too.
 TEST_P(TelecargaNovedades, AnotherStatusStoresNothingSilently)
 {
-    m_sim->server().setHandler(QStringLiteral("sd_novara"), [](const QString &,
-                                                               const SimServer::Grid &) {
-        return SimServer::Grid{{QStringLiteral("XX")}, {"a", "b", "c", "d", "7", "f"}};
-    });
+    m_sim->server().setHandler(
+        QStringLiteral("sd_novara"), [](const QString &, const SimServer::Grid &) {
+            return SimServer::Grid{{QStringLiteral("XX")}, {"a", "b", "c", "d", "7", "f"}};
+        });
     EXPECT_TRUE(download());
     EXPECT_EQ(newsRequests(), 2);
     EXPECT_TRUE(m_dialogs->shown().isEmpty());

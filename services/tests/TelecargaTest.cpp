@@ -61,11 +61,11 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
 
     for (int i = 0; i < catalog.size(); ++i) {
         const QString table = catalog.row(i)[QStringLiteral("tabla")];
-        const SimTable rows = SimTable::load(dataPath(QStringLiteral("telecarga/%1.txt").arg(table)));
+        const SimTable rows =
+            SimTable::load(dataPath(QStringLiteral("telecarga/%1.txt").arg(table)));
         const QString office = officeColumn(table);
-        const int expected = office.isEmpty()
-                                 ? rows.size()
-                                 : int(rows.where(office, QStringLiteral("001")).size());
+        const int expected =
+            office.isEmpty() ? rows.size() : int(rows.where(office, QStringLiteral("001")).size());
         EXPECT_GT(expected, 0) << table.toStdString();
         EXPECT_EQ(count(table), expected) << table.toStdString();
         EXPECT_EQ(version(table), catalog.row(i)[QStringLiteral("version")]) << table.toStdString();
@@ -80,7 +80,8 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
     EXPECT_EQ(rs.value(0).toText(), u"Sí");
     EXPECT_EQ(rs.value(1).toInt(), 1);
     EXPECT_EQ(count(QStringLiteral("DHA"), QStringLiteral("DDHA = ?"), {QDate(2024, 5, 1)}), 1);
-    EXPECT_EQ(count(QStringLiteral("BUR"), QStringLiteral("CBURNODO = 'NODO1' AND CBURTRN1 = 3")), 1);
+    EXPECT_EQ(count(QStringLiteral("BUR"), QStringLiteral("CBURNODO = 'NODO1' AND CBURTRN1 = 3")),
+              1);
     // The downloaded servers send the program back to the simulator that served them.
     EXPECT_EQ(count(QStringLiteral("SRV"), QStringLiteral("srvhost = ?"), {m_sim->host()}), 3);
     EXPECT_EQ(count(QStringLiteral("SRV")), 3);
@@ -194,8 +195,9 @@ TEST_P(TelecargaTablas, AFailedTableIsRolledBackAndStopsTheDownload)
         db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI) VALUES ('VIEJO', ?)"),
                      {QDate(2000, 1, 1)});
         for (const QString &t : tables)
-            db().Execute(QStringLiteral("INSERT INTO INI (tabini, fecini, aduini) VALUES (?, ?, '001')"),
-                         {t, QDate(2020, 1, 1)});
+            db().Execute(
+                QStringLiteral("INSERT INTO INI (tabini, fecini, aduini) VALUES (?, ?, '001')"),
+                {t, QDate(2020, 1, 1)});
         QStringList catalog;
         for (const QString &t : tables)
             catalog.append(t + QStringLiteral(" | 01/03/2024 | G"));
@@ -320,13 +322,13 @@ TEST_P(TelecargaTablas, RepliesWithoutRowsOrWithRowsThatDoNotFit)
     // A row with one field more than the columns: the simulator's files cannot hold it.
     db().Execute(QStringLiteral("INSERT INTO ORG (CAGE, LAGE) VALUES ('VIEJO', 'x')"));
     writeCatalog({QStringLiteral("ORG | 02/03/2024 | G")});
-    m_sim->server().setHandler(QStringLiteral("sg_tele2"), [](const QString &,
-                                                              const SimServer::Grid &) {
-        return SimServer::Grid{{QStringLiteral("OK")},
-                               {QStringLiteral("CAGE@LAGE@")},
-                               {QStringLiteral("A1@Uno@")},
-                               {QStringLiteral("A2@Dos@de más@")}};
-    });
+    m_sim->server().setHandler(QStringLiteral("sg_tele2"),
+                               [](const QString &, const SimServer::Grid &) {
+                                   return SimServer::Grid{{QStringLiteral("OK")},
+                                                          {QStringLiteral("CAGE@LAGE@")},
+                                                          {QStringLiteral("A1@Uno@")},
+                                                          {QStringLiteral("A2@Dos@de más@")}};
+                               });
     m_dialogs->clear();
     EXPECT_FALSE(download());
     EXPECT_EQ(count(QStringLiteral("ORG")), 1);
@@ -348,13 +350,20 @@ TEST_P(TelecargaTablas, AnUnusableTableListLoadsNothing)
     };
     const QList<Case> cases = {
         {"status ERR",
-         [](SimServer &s) { s.injectFailure(QStringLiteral("sd_ini"), SimServer::Failure::Err, QStringLiteral("fuera de servicio")); },
+         [](SimServer &s) {
+             s.injectFailure(QStringLiteral("sd_ini"), SimServer::Failure::Err,
+                             QStringLiteral("fuera de servicio"));
+         },
          1},
-        {"server gone", [](SimServer &s) { s.injectFailure(QStringLiteral("sd_ini"), SimServer::Failure::Drop); }, 2},
+        {"server gone",
+         [](SimServer &s) { s.injectFailure(QStringLiteral("sd_ini"), SimServer::Failure::Drop); },
+         2},
         {"a success other than OK",
          [](SimServer &s) {
              s.setHandler(QStringLiteral("sd_ini"), [](const QString &, const SimServer::Grid &) {
-                 return SimServer::Grid{{QStringLiteral("SI")}, {QStringLiteral("ORG"), QStringLiteral("20240301"), QStringLiteral("G"), QStringLiteral("Org")}};
+                 return SimServer::Grid{{QStringLiteral("SI")},
+                                        {QStringLiteral("ORG"), QStringLiteral("20240301"),
+                                         QStringLiteral("G"), QStringLiteral("Org")}};
              });
          },
          0},
@@ -376,12 +385,16 @@ TEST_P(TelecargaTablas, AnUnusableTableListLoadsNothing)
 // Dates of sd_ini that are not eight digits of a day: the table is left out and reported.
 TEST_P(TelecargaTablas, AVersionDateThatIsNoneLeavesTheTableOut)
 {
-    m_sim->server().setHandler(QStringLiteral("sd_ini"), [](const QString &, const SimServer::Grid &) {
-        return SimServer::Grid{{QStringLiteral("OK")},
-                               {QStringLiteral("ORG"), QStringLiteral("20240231"), QStringLiteral("G"), QStringLiteral("Org")},
-                               {QStringLiteral("PAY"), QStringLiteral("1/3/2024"), QStringLiteral("G"), QStringLiteral("Países")},
-                               {QStringLiteral("TAX"), QStringLiteral("20240301"), QStringLiteral("G"), QStringLiteral("Conceptos")}};
-    });
+    m_sim->server().setHandler(
+        QStringLiteral("sd_ini"), [](const QString &, const SimServer::Grid &) {
+            return SimServer::Grid{{QStringLiteral("OK")},
+                                   {QStringLiteral("ORG"), QStringLiteral("20240231"),
+                                    QStringLiteral("G"), QStringLiteral("Org")},
+                                   {QStringLiteral("PAY"), QStringLiteral("1/3/2024"),
+                                    QStringLiteral("G"), QStringLiteral("Países")},
+                                   {QStringLiteral("TAX"), QStringLiteral("20240301"),
+                                    QStringLiteral("G"), QStringLiteral("Conceptos")}};
+        });
     ASSERT_TRUE(download());
     EXPECT_EQ(m_panel.codigos(), (QStringList{"TAX"}));
     ASSERT_EQ(m_dialogs->messages().size(), 1);
@@ -398,12 +411,14 @@ TEST_P(TelecargaTablas, PlacementFollowsTheLastRowThatDecidedIt)
                   QStringLiteral("TAX | 01/03/2024 | G"), QStringLiteral("MGA | 01/03/2024 | G")});
     // SRV known (P: end); ORG new (stays end); PAY changed (top); DHA same office, no version
     // (stays top); TAX unchanged (not listed); MGA new (top).
-    for (const auto &[table, date] : {std::pair{"SRV", QDate(2024, 3, 1)},
-                                      std::pair{"PAY", QDate(2020, 1, 1)},
-                                      std::pair{"TAX", QDate(2024, 3, 1)}})
-        db().Execute(QStringLiteral("INSERT INTO INI (tabini, fecini, aduini) VALUES (?, ?, '001')"),
-                     {QString::fromLatin1(table), date});
-    db().Execute(QStringLiteral("INSERT INTO INI (tabini, fecini, aduini) VALUES ('DHA', NULL, NULL)"));
+    for (const auto &[table, date] :
+         {std::pair{"SRV", QDate(2024, 3, 1)}, std::pair{"PAY", QDate(2020, 1, 1)},
+          std::pair{"TAX", QDate(2024, 3, 1)}})
+        db().Execute(
+            QStringLiteral("INSERT INTO INI (tabini, fecini, aduini) VALUES (?, ?, '001')"),
+            {QString::fromLatin1(table), date});
+    db().Execute(
+        QStringLiteral("INSERT INTO INI (tabini, fecini, aduini) VALUES ('DHA', NULL, NULL)"));
 
     ASSERT_TRUE(download());
     EXPECT_EQ(m_panel.codigos(), (QStringList{"MGA", "DHA", "PAY", "SRV", "ORG"}));
