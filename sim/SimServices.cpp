@@ -9,6 +9,7 @@ void registerAll(SimServer &server)
     registerDeclarations(server);
     registerTariff(server);
     registerDownload(server);
+    registerOrlek(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)
