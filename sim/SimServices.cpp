@@ -8,6 +8,7 @@ void registerAll(SimServer &server)
     registerRegisters(server);
     registerDeclarations(server);
     registerTariff(server);
+    registerDownload(server);
     registerOrlek(server);
 }
 

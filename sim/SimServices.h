@@ -11,6 +11,7 @@ void registerSignIn(SimServer &server);       // SignInServices.cpp
 void registerRegisters(SimServer &server);    // RegisterServices.cpp
 void registerDeclarations(SimServer &server); // DeclarationServices.cpp
 void registerTariff(SimServer &server);       // TariffServices.cpp
+void registerDownload(SimServer &server);     // DownloadServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 
 // A reply "OK" with its data rows.
