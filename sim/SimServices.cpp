@@ -8,6 +8,8 @@ void registerAll(SimServer &server)
     registerRegisters(server);
     registerDeclarations(server);
     registerTariff(server);
+    registerManifests(server);
+    registerPayments(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

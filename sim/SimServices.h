@@ -11,6 +11,8 @@ void registerSignIn(SimServer &server);       // SignInServices.cpp
 void registerRegisters(SimServer &server);    // RegisterServices.cpp
 void registerDeclarations(SimServer &server); // DeclarationServices.cpp
 void registerTariff(SimServer &server);       // TariffServices.cpp
+void registerManifests(SimServer &server);    // ManifestServices.cpp
+void registerPayments(SimServer &server);     // PaymentServices.cpp
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});
