@@ -26,19 +26,19 @@ struct Campo
 
 // The titles layout; the first 25 fields are the reply's columns in order.
 constexpr Campo camposTitulos[] = {
-    {u"ititdecper", AdType::BSTR, 16},  {u"ltitmarbul", AdType::BSTR, 81},
-    {u"nageimm", AdType::BSTR, 12},     {u"medio", AdType::BSTR, 30},
-    {u"ddsoarvdpt", AdType::Date, 0},   {u"tdsomdetrn", AdType::BSTR, 5},
-    {u"cdsontn", AdType::BSTR, 10},     {u"ctiteta", AdType::BSTR, 5},
-    {u"ievs", AdType::BSTR, 21},        {u"ttitindfra", AdType::BSTR, 5},
-    {u"ntitnumfra", AdType::BSTR, 10},  {u"ctitltcfra", AdType::BSTR, 5},
-    {u"igco", AdType::BSTR, 5},         {u"clma", AdType::BSTR, 5},
-    {u"ttitindcie", AdType::BSTR, 5},   {u"ttitietgrp", AdType::BSTR, 5},
-    {u"ctitorgtit", AdType::BSTR, 5},   {u"cdsoeta", AdType::BSTR, 5},
-    {u"lage", AdType::BSTR, 40},        {u"evsingreso", AdType::BSTR, 3},
-    {u"haytraslado", AdType::BSTR, 3},  {u"etatraslado", AdType::BSTR, 3},
-    {u"ttitcori", AdType::BSTR, 5},     {u"haytld", AdType::BSTR, 3},
-    {u"idtld", AdType::BSTR, 5},        {u"Primera_Fraccion", AdType::Boolean, 0},
+    {u"ititdecper", AdType::BSTR, 16}, {u"ltitmarbul", AdType::BSTR, 81},
+    {u"nageimm", AdType::BSTR, 12},    {u"medio", AdType::BSTR, 30},
+    {u"ddsoarvdpt", AdType::Date, 0},  {u"tdsomdetrn", AdType::BSTR, 5},
+    {u"cdsontn", AdType::BSTR, 10},    {u"ctiteta", AdType::BSTR, 5},
+    {u"ievs", AdType::BSTR, 21},       {u"ttitindfra", AdType::BSTR, 5},
+    {u"ntitnumfra", AdType::BSTR, 10}, {u"ctitltcfra", AdType::BSTR, 5},
+    {u"igco", AdType::BSTR, 5},        {u"clma", AdType::BSTR, 5},
+    {u"ttitindcie", AdType::BSTR, 5},  {u"ttitietgrp", AdType::BSTR, 5},
+    {u"ctitorgtit", AdType::BSTR, 5},  {u"cdsoeta", AdType::BSTR, 5},
+    {u"lage", AdType::BSTR, 40},       {u"evsingreso", AdType::BSTR, 3},
+    {u"haytraslado", AdType::BSTR, 3}, {u"etatraslado", AdType::BSTR, 3},
+    {u"ttitcori", AdType::BSTR, 5},    {u"haytld", AdType::BSTR, 3},
+    {u"idtld", AdType::BSTR, 5},       {u"Primera_Fraccion", AdType::Boolean, 0},
 };
 constexpr int columnasTitulo = 25;
 
@@ -145,9 +145,9 @@ void CreaRsTitulos(Recordset &pRs)
     pRs.open();
 }
 
-bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero,
-                        const QString &pManifiesto, const QString &pOrigen, qint16 &pCantManif,
-                        Recordset &pRsTitulos, qint32 &pErrorCode)
+bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const QString &pManifiesto,
+                        const QString &pOrigen, qint16 &pCantManif, Recordset &pRsTitulos,
+                        qint32 &pErrorCode)
 {
     pCantManif = 0;
     pErrorCode = 0;

@@ -25,18 +25,16 @@ struct Columna
 };
 
 constexpr Columna columnasLIQ[] = {
-    {u"cliqexe", Texto},    {u"cliqbur", Texto},    {u"cliqtypdec", Texto},
-    {u"nliqseq", Entero},   {u"cliqltecle", Texto}, {u"iliq", Texto},
-    {u"iliqext", Texto},    {u"cliqimpexp", Texto}, {u"cliqdsp", Texto},
-    {u"cliqtipref", Texto}, {u"cliqdocref", Texto}, {u"cliqnumexp", Texto},
-    {u"cliqimp", Texto},    {u"cliqaut", Texto},    {u"dliqemi", Fecha},
-    {u"dliqvto", Fecha},    {u"dliqmim", Fecha},    {u"cliqeta", Texto},
-    {u"dliqeta", Fecha},    {u"cliqmon", Texto},    {u"dliqfal", Fecha},
-    {u"mliq", Importe},     {u"mliqgar", Importe},  {u"cliqmotliq", Texto},
+    {u"cliqexe", Texto},    {u"cliqbur", Texto},    {u"cliqtypdec", Texto}, {u"nliqseq", Entero},
+    {u"cliqltecle", Texto}, {u"iliq", Texto},       {u"iliqext", Texto},    {u"cliqimpexp", Texto},
+    {u"cliqdsp", Texto},    {u"cliqtipref", Texto}, {u"cliqdocref", Texto}, {u"cliqnumexp", Texto},
+    {u"cliqimp", Texto},    {u"cliqaut", Texto},    {u"dliqemi", Fecha},    {u"dliqvto", Fecha},
+    {u"dliqmim", Fecha},    {u"cliqeta", Texto},    {u"dliqeta", Fecha},    {u"cliqmon", Texto},
+    {u"dliqfal", Fecha},    {u"mliq", Importe},     {u"mliqgar", Importe},  {u"cliqmotliq", Texto},
     {u"cliqtrapen", Texto},
 };
 constexpr Columna columnasLIT[] = {
-    {u"iliq", Texto},     {u"clittax", Texto},  {u"clittyp", Texto}, {u"mlit", Importe},
+    {u"iliq", Texto},      {u"clittax", Texto},   {u"clittyp", Texto}, {u"mlit", Importe},
     {u"mlitboc", Importe}, {u"mlitsal", Importe}, {u"clitmot", Texto}, {u"dlitven", Fecha},
 };
 constexpr Columna columnasLCF[] = {
@@ -50,9 +48,8 @@ constexpr Columna columnasLGP[] = {
     {u"mlgpimpgar", Importe},
 };
 constexpr Columna columnasLPP[] = {
-    {u"iddt", Texto},          {u"clpptipcta", Texto},    {u"clppmdpago", Texto},
-    {u"clppbol", Texto},       {u"mlppimppag", Importe}, {u"mlppimpcon", Importe},
-    {u"clppexe", Texto},
+    {u"iddt", Texto},         {u"clpptipcta", Texto},   {u"clppmdpago", Texto}, {u"clppbol", Texto},
+    {u"mlppimppag", Importe}, {u"mlppimpcon", Importe}, {u"clppexe", Texto},
 };
 
 // The grid counts its rows in 16 bits.
@@ -64,8 +61,7 @@ void siguienteFila(qint32 &pFila)
 }
 
 template <std::size_t N>
-void escribeFila(MensajeSrv &pMsg, const Recordset &rs, const Columna (&columnas)[N],
-                 qint32 &pFila)
+void escribeFila(MensajeSrv &pMsg, const Recordset &rs, const Columna (&columnas)[N], qint32 &pFila)
 {
     for (std::size_t c = 0; c < N; ++c)
         pMsg.PoneCelda(pFila, int(c),

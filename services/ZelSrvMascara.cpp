@@ -87,7 +87,8 @@ Zcp leeZcp(const QString &codigo)
     if (!db.ValidaRef(QStringLiteral("ZCP"), QStringLiteral("CZCP"), codigo, fecha,
                       QStringLiteral("DZCPINI"), QStringLiteral("DZCPFIN"), rs))
         return {};
-    return {db.NatPtr(QStringLiteral("TIPO"), UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("czcptyp")))),
+    return {db.NatPtr(QStringLiteral("TIPO"),
+                      UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("czcptyp")))),
             UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CZCPMASCAR")))};
 }
 

@@ -23,11 +23,10 @@ const Layout &header()
 {
     using K = Kind;
     static const Layout l{QStringLiteral("cabecera"),
-                          {K::Text,   K::Text,   K::Text,   K::Whole, K::Text,   K::Text,
-                           K::Text,   K::Text,   K::Text,   K::Text,  K::Text,   K::Text,
-                           K::Text,   K::Text,   K::Date,   K::Date,  K::Date,   K::Text,
-                           K::Date,   K::Text,   K::Date,   K::Amount, K::Amount, K::Text,
-                           K::Text},
+                          {K::Text,   K::Text,   K::Text, K::Whole, K::Text, K::Text, K::Text,
+                           K::Text,   K::Text,   K::Text, K::Text,  K::Text, K::Text, K::Text,
+                           K::Date,   K::Date,   K::Date, K::Text,  K::Date, K::Text, K::Date,
+                           K::Amount, K::Amount, K::Text, K::Text},
                           5};
     return l;
 }
@@ -38,11 +37,13 @@ const QList<Layout> &blocks()
     using K = Kind;
     static const QList<Layout> b = {
         {QStringLiteral("LIQ"),
-         {K::Text, K::Text, K::Text, K::Amount, K::Amount, K::Amount, K::Text, K::Date}, 0},
+         {K::Text, K::Text, K::Text, K::Amount, K::Amount, K::Amount, K::Text, K::Date},
+         0},
         {QStringLiteral("LCF"), {K::Text, K::Text, K::Text, K::Text, K::Amount}, 0},
         {QStringLiteral("LGP"), {K::Text, K::Text, K::Text, K::Amount}, 0},
         {QStringLiteral("LPP"),
-         {K::Text, K::Text, K::Text, K::Text, K::Amount, K::Amount, K::Text}, 0},
+         {K::Text, K::Text, K::Text, K::Text, K::Amount, K::Amount, K::Text},
+         0},
     };
     return b;
 }
@@ -91,7 +92,8 @@ QString checkLayout(const SimServer::Grid &request, QString &id)
         }
         const QString rowId = row[layout.idCell];
         if (!id.isEmpty() && rowId != id)
-            return fail(QStringLiteral("la liquidación %1 no es la del pedido (%2)").arg(rowId, id));
+            return fail(
+                QStringLiteral("la liquidación %1 no es la del pedido (%2)").arg(rowId, id));
         id = rowId;
         return QString();
     };
@@ -151,8 +153,7 @@ void registerPayments(SimServer &server)
             paid->insert(external);
             return ok({{external, QStringLiteral("PAGO REGISTRADO")}});
         }
-        return refused(
-            QStringLiteral("La liquidación %1 no está pendiente de pago").arg(external));
+        return refused(QStringLiteral("La liquidación %1 no está pendiente de pago").arg(external));
     });
 }
 

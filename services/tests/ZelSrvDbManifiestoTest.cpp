@@ -138,8 +138,7 @@ TEST_P(ManifiestoTest, EachRepeatedRequestCarriesTheLastManifestReceived)
     ASSERT_EQ(m_requests.size(), 3);
     const QStringList keys = {" ", "24001MANI000007H", "24001MANI000015G"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(m_requests[i],
-                  (Grid{{"BLCNT77001", "24001MANI000099Z", "B", keys[i], "001"}}))
+        EXPECT_EQ(m_requests[i], (Grid{{"BLCNT77001", "24001MANI000099Z", "B", keys[i], "001"}}))
             << "request " << i;
     EXPECT_EQ(manifests(m_titulos).size(), 4);
 }
@@ -173,8 +172,8 @@ TEST_P(ManifiestoTest, FirstFractionOfTheTitleOnItsManifest)
     {
         const char *fraccion;
         bool primera;
-    } expected[] = {{"2", true},   {"3", false},  {"", true}, {"15", true}, {"16", false},
-                    {"17", false}, {"", true},    {"", true}, {"", true}};
+    } expected[] = {{"2", true},   {"3", false}, {"", true}, {"15", true}, {"16", false},
+                    {"17", false}, {"", true},   {"", true}, {"", true}};
     int i = 0;
     for (m_titulos.moveFirst(); !m_titulos.eof(); m_titulos.moveNext(), ++i) {
         EXPECT_EQ(m_titulos.value(QStringLiteral("ntitnumfra")).toText(),
@@ -297,8 +296,8 @@ TEST_P(ManifiestoTest, AnOpenRecordsetGainsTheRowsOnlyWhenTheQueryEnds)
 
     m_requests.clear();
     m_dialogs->clear();
-    scriptPages({{{"OK", "CONT"}, titleRow("24001MANI000002C")},
-                 {{"OK"}, titleRow("24001MANI000007H")}});
+    scriptPages(
+        {{{"OK", "CONT"}, titleRow("24001MANI000002C")}, {{"OK"}, titleRow("24001MANI000007H")}});
     ASSERT_TRUE(titulos("BLCNT77001"));
     EXPECT_EQ(m_cantidad, 2);
     EXPECT_EQ(manifests(m_titulos),
@@ -372,13 +371,12 @@ TEST_P(LineasTest, NumberCellsAreReadUpToTheirFirstForeignCharacter)
     const struct
     {
         const char *cell;
-        const char *peso;   // into the gross weight, a decimal
-        qint64 bultos;      // into a whole-number field, halves to even
+        const char *peso; // into the gross weight, a decimal
+        qint64 bultos;    // into a whole-number field, halves to even
     } cases[] = {
-        {"12.5kg", "12.5", 12},  {"", "0", 0},           {"abc", "0", 0},
-        {" 1 000.5", "1000.5", 1000}, {"-3.25", "-3.25", -3}, {"2.5", "2.5", 2},
-        {"3.5", "3.5", 4},       {"1.2.3", "1.2", 1},    {".5", "0.5", 0},
-        {"7,9", "7", 7},         {"+4", "4", 4},
+        {"12.5kg", "12.5", 12}, {"", "0", 0},      {"abc", "0", 0},   {" 1 000.5", "1000.5", 1000},
+        {"-3.25", "-3.25", -3}, {"2.5", "2.5", 2}, {"3.5", "3.5", 4}, {"1.2.3", "1.2", 1},
+        {".5", "0.5", 0},       {"7,9", "7", 7},   {"+4", "4", 4},
     };
     QList<QStringList> rows;
     for (const auto &c : cases) {
