@@ -509,22 +509,27 @@ auto CDataBase::guarded(Body &&body) -> decltype(body(std::declval<QSqlQuery &>(
 
 // --- statements ------------------------------------------------------------------------------
 
+void CDataBase::runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &params)
+{
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const Value &v : params)
+                q.addBindValue(bindable(v));
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw providerError(q.lastError(), sql);
+}
+
 int CDataBase::run(const QString &sql, const QList<Value> &params)
 {
     return guarded([&](QSqlQuery &q) {
-        bool ok;
-        if (params.isEmpty()) {
-            ok = q.exec(sql);
-        } else {
-            ok = q.prepare(sql);
-            if (ok) {
-                for (const Value &v : params)
-                    q.addBindValue(bindable(v));
-                ok = q.exec();
-            }
-        }
-        if (!ok)
-            throw providerError(q.lastError(), sql);
+        runQuery(q, sql, params);
         return q.numRowsAffected();
     });
 }
@@ -554,19 +559,7 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
     return guarded([&](QSqlQuery &q) {
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok;
-        if (params.isEmpty()) {
-            ok = q.exec(sql);
-        } else {
-            ok = q.prepare(sql);
-            if (ok) {
-                for (const Value &v : params)
-                    q.addBindValue(bindable(v));
-                ok = q.exec();
-            }
-        }
-        if (!ok)
-            throw providerError(q.lastError(), sql);
+        runQuery(q, sql, params);
 
         Recordset rs;
         const QSqlRecord record = q.record();

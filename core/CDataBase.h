@@ -142,6 +142,7 @@ private:
 
     Recordset fetch(const QString &sql, const QList<Value> &params, int kind);
     int run(const QString &sql, const QList<Value> &params);
+    void runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &params);
     template <typename Body>
     auto guarded(Body &&body) -> decltype(body(std::declval<QSqlQuery &>()));
     ZelError providerError(const QSqlError &error, const QString &sql);

@@ -15,8 +15,6 @@ namespace Catalogo {
 
 namespace {
 
-// The title of the program's message boxes.
-const QString ApplicationTitle = QStringLiteral("ZUR");
 
 struct TableKey
 {
@@ -239,11 +237,11 @@ bool BorraDetallado(const QString &iddtext, const QString &iddt)
         return db.ExecSP(QStringLiteral("sp_BorraDetallado"));
     } catch (const ZelError &e) {
         Dialogs::message(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
-                         ApplicationTitle, Dialogs::Icon::Critical);
+                         QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical);
     } catch (const std::exception &e) {
         Dialogs::message(QString::number(ZelError::UnexpectedNumber) + QStringLiteral(" - ") +
                              QString::fromLocal8Bit(e.what()),
-                         ApplicationTitle, Dialogs::Icon::Critical);
+                         QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical);
     }
     return false;
 }

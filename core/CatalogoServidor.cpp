@@ -69,7 +69,7 @@ bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstanc
                 QStringLiteral("Error: %1 (%2)")
                     .arg(e ? e->number() : ZelError::UnexpectedNumber)
                     .arg(e ? e->description() : QString::fromLocal8Bit(failure.what())),
-                QCoreApplication::applicationName() + QStringLiteral(" - Error"),
+                QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
                 Dialogs::Icon::Critical);
         }
         return false;

@@ -10,6 +10,7 @@ QString gTipoTarjeta;
 namespace Constantes {
 QString gAplicacion;
 QString gAduana;
+QString gIddtActual;
 QString gMainHost;
 QString gIstaActual;
 QString gImpExp;
@@ -33,6 +34,7 @@ void resetGlobals()
     Inicio::gTipoTarjeta.clear();
     Constantes::gAplicacion.clear();
     Constantes::gAduana.clear();
+    Constantes::gIddtActual.clear();
     Constantes::gMainHost.clear();
     Constantes::gIstaActual.clear();
     Constantes::gImpExp.clear();

@@ -16,6 +16,7 @@ extern QString gTipoTarjeta;  // "T" holder or attorney, "E" authorised person
 namespace Constantes {
 extern QString gAplicacion;   // settings application name, "ZelVelna"
 extern QString gAduana;       // customs office of the sign-in; empty when signed out
+extern QString gIddtActual;   // identifier of the open declaration; empty when none
 extern QString gMainHost;     // main host of that office, key of table SRV
 extern QString gIstaActual;   // subregime of the open declaration (chars 6-9 of its id)
 extern QString gImpExp;       // import/export indicator of the open declaration
@@ -33,5 +34,7 @@ extern QString gFechaFutura;  // future operation date asked for test taxpayers
 
 // The settings application name every caller passes.
 inline constexpr auto ApplicationName = u"ZelVelna";
+// The program's title, which boxes show alone or followed by " - Error".
+inline constexpr auto ApplicationTitle = u"ZUR";
 
 void resetGlobals();

@@ -6,7 +6,6 @@
 #include "Dialogs.h"
 #include "Globals.h"
 #include "Recordset.h"
-#include "StringTable.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
 #include "ZelSrv.h"
@@ -212,7 +211,7 @@ bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const Q
         Dialogs::message(QStringLiteral("Error: %1 ( sd_mani - %2)")
                              .arg(e ? e->number() : ZelError::UnexpectedNumber)
                              .arg(e ? e->description() : QString::fromLocal8Bit(failure.what())),
-                         StringTable::text(100) + QStringLiteral(" - Error"),
+                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
                          Dialogs::Icon::Critical);
         return false;
     }

@@ -1,21 +1,23 @@
-#include "Globals.h"
+#include "Inicio.h"
+#include "InstanciaUnica.h"
 #include "QtDialogs.h"
-#include "StringTable.h"
+#include "frmDescrip.h"
+#include "frmError.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zel"));
     QApplication::setApplicationVersion(QStringLiteral(ZEL_VERSION));
+    // The program ends through its exit command, never because its last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     Dialogs::install(std::make_shared<QtDialogs>());
-    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
-    Constantes::gVersion = QStringLiteral(ZEL_VERSION);
+    installWindowUnloader();
+    installDescripcionWindow();
 
-    QMainWindow window;
-    window.setWindowTitle(StringTable::text(100));
-    window.showMaximized();
+    InstanciaUnica instancia;
+    Inicio::Main(instancia);
     return QApplication::exec();
 }

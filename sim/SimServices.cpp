@@ -10,6 +10,7 @@ void registerAll(SimServer &server)
     registerTariff(server);
     registerManifests(server);
     registerPayments(server);
+    registerOrlek(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

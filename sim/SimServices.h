@@ -13,6 +13,7 @@ void registerDeclarations(SimServer &server); // DeclarationServices.cpp
 void registerTariff(SimServer &server);       // TariffServices.cpp
 void registerManifests(SimServer &server);    // ManifestServices.cpp
 void registerPayments(SimServer &server);     // PaymentServices.cpp
+void registerOrlek(SimServer &server);        // OrlekServices.cpp
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});

@@ -1,6 +1,7 @@
 #include "UtilFncValidation.h"
 
 #include "Dialogs.h"
+#include "Globals.h"
 #include "Entrel.h"
 #include "EntrelMask.h"
 #include "FormOrder.h"
@@ -122,7 +123,7 @@ bool ValidaControlesInformados(const QList<QObject *> &fields)
             if (!passes(field, cancel))
                 return false;
         } else if (field->text().isEmpty()) {
-            Dialogs::message(QStringLiteral("Falta Informar Datos"), StringTable::text(100),
+            Dialogs::message(QStringLiteral("Falta Informar Datos"), QString::fromUtf16(ApplicationTitle),
                              Dialogs::Icon::Critical, Dialogs::Buttons::Ok, field->window());
             field->SetFocus();
             return false;

@@ -25,6 +25,8 @@ constexpr int LockWaitMs = 10000;
 
 Vorn::Vorn(QString settingsPath) : m_settingsPath(std::move(settingsPath)) {}
 
+Vorn::~Vorn() = default;
+
 QString Vorn::defaultSettingsPath()
 {
     return QFileInfo(Registry::settingsFilePath()).absolutePath() + QStringLiteral("/orlek.ini");
@@ -59,9 +61,4 @@ QString Vorn::IdInstalacion()
     }
     m_idInstalacion = id;
     return m_idInstalacion;
-}
-
-QString Vorn::TipoUsuario()
-{
-    return m_tipoUsuario;
 }

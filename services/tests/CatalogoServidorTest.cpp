@@ -141,7 +141,7 @@ TEST_P(ObtieneServidorTest, ADatabaseFailureIsReportedNotRaised)
     EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"Error: "))
         << m_dialogs->messages()[0].text.toStdString();
     EXPECT_EQ(m_dialogs->messages()[0].title,
-              QCoreApplication::applicationName() + QStringLiteral(" - Error"));
+              QStringLiteral("ZUR - Error"));
 }
 
 TEST(FormatoCampo, WritesEachModesWireForm)

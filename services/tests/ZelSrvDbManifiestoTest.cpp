@@ -17,7 +17,7 @@ namespace {
 
 using Grid = SimServer::Grid;
 
-const QString appError = QStringLiteral("Sistema Informático VELNA - Error");
+const QString appError = QStringLiteral("ZUR - Error");
 
 // Invented texts of the messages the manifest queries show.
 const std::map<int, QString> &textos()

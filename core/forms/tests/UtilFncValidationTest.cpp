@@ -181,6 +181,7 @@ TEST_F(FormsTest, ValidaControlesInformadosRefusesAnAcceptedEmptyField)
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages().at(0).text, QStringLiteral("Falta Informar Datos"));
     EXPECT_EQ(m_dialogs->messages().at(0).icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(m_dialogs->messages().at(0).title, QStringLiteral("ZUR"));
     EXPECT_TRUE(fields[0]->hasFocus());
     EXPECT_EQ(checks[0].count, 0);
 

@@ -1,0 +1,256 @@
+#include "FMain.h"
+
+#include "BCompartidoLocks.h"
+#include "BMainLookups.h"
+#include "CDataBase.h"
+#include "Dialogs.h"
+#include "ExitHook.h"
+#include "Globals.h"
+#include "Inicio.h"
+#include "StringTable.h"
+#include "Twips.h"
+#include "UtilFncLog.h"
+#include "UtilFncWindows.h"
+#include "Vorn.h"
+#include "ZelInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+
+namespace {
+
+FMain *loaded = nullptr;
+
+const QString SinSesion = QStringLiteral("30/12/3000");
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
+                   Twips::toPixels(height));
+}
+
+template <typename W, typename... Args> W *make(QWidget *parent, const char *name, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QFrame *panel(QWidget *parent, const char *name, int width, int height)
+{
+    auto *frame = make<QFrame>(parent, name);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setAutoFillBackground(true);
+    frame->resize(Twips::toPixels(width), Twips::toPixels(height));
+    frame->hide();
+    return frame;
+}
+
+// Runs an event's work; a failure is shown, as the outermost handler does.
+template <typename Work> void muestraErrores(Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        Dialogs::message(Inicio::textoError(e), Inicio::tituloError(), Dialogs::Icon::Critical);
+    }
+}
+
+} // namespace
+
+FMain::FMain()
+{
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(QStringLiteral("-"));
+    resize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+
+    // Created empty: the commands fill it.
+    menuBar();
+
+    auto *workspace = make<QWidget>(this, "workspace");
+    workspace->setBackgroundRole(QPalette::Dark);
+    workspace->setAutoFillBackground(true);
+    setCentralWidget(workspace);
+
+    stbStatus = make<QStatusBar>(this, "stbStatus");
+    stbStatus->setSizeGripEnabled(false);
+    stbPanel1 = make<QLabel>(stbStatus, "stbPanel1", QStringLiteral("Fecha de Operación VELNA"));
+    stbStatus->addWidget(stbPanel1, 1);
+    setStatusBar(stbStatus);
+
+    picImp = panel(workspace, "picImp", 6135, 1335);
+    lblImp = make<QLabel>(picImp, "lblImp");
+    lblImp->setAlignment(Qt::AlignCenter);
+    place(lblImp, 120, 120, 5895, 495);
+    pgrImp = make<QProgressBar>(picImp, "pgrImp");
+    pgrImp->setRange(0, 100);
+    place(pgrImp, 120, 720, 5895, 375);
+
+    filePreDesp = make<QListWidget>(workspace, "filePreDesp");
+    filePreDesp->setStyleSheet(QStringLiteral("background: white"));
+    filePreDesp->hide();
+
+    picCancelar = panel(workspace, "picCancelar", 5055, 1815);
+    lblMensajes = make<QLabel>(picCancelar, "lblMensajes");
+    lblMensajes->setAlignment(Qt::AlignCenter);
+    lblMensajes->setWordWrap(true);
+    place(lblMensajes, 120, 120, 4815, 615);
+    pgrLee = make<QProgressBar>(picCancelar, "pgrLee");
+    place(pgrLee, 120, 840, 4815, 315);
+    cmdCancelar = make<QPushButton>(picCancelar, "cmdCancelar", QStringLiteral("&Cancelar"));
+    cmdCancelar->setDefault(true);
+    place(cmdCancelar, 1920, 1290, 1215, 375);
+    connect(cmdCancelar, &QPushButton::clicked, this, &FMain::cmdCancelar_Click);
+
+    FMsgs = panel(workspace, "FMsgs", 5535, 3375);
+    place(FMsgs, 240, 120, 5535, 3375);
+    TMsgs = make<QPlainTextEdit>(FMsgs, "TMsgs");
+    TMsgs->setReadOnly(true);
+    TMsgs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TMsgs->viewport()->setCursor(Qt::ArrowCursor);
+    QPalette lightYellow = TMsgs->palette();
+    lightYellow.setColor(QPalette::Base, QColor(255, 255, 224));
+    TMsgs->setPalette(lightYellow);
+    place(TMsgs, 120, 120, 5295, 2535);
+    BMsgOk = make<QPushButton>(FMsgs, "BMsgOk", QStringLiteral("&Ok"));
+    place(BMsgOk, 2160, 2820, 1215, 375);
+    connect(BMsgOk, &QPushButton::clicked, this, &FMain::BMsgOk_Click);
+
+    FTelecarga = panel(workspace, "FTelecarga", 4815, 2415);
+    place(FTelecarga, 120, 5280, 4815, 2415);
+
+    m_zelSp = std::make_unique<Vorn>();
+    ZelSp = m_zelSp.get();
+    ZelInfo::setControl(ZelSp, this);
+
+    // What the window says while it loads; the start-up replaces it.
+    setWindowTitle(StringTable::text(100));
+    loaded = this;
+}
+
+FMain::~FMain()
+{
+    if (loaded == this) {
+        loaded = nullptr;
+        ZelInfo::setControl(nullptr);
+    }
+}
+
+FMain &FMain::Carga()
+{
+    if (!loaded)
+        new FMain;
+    return *loaded;
+}
+
+FMain *FMain::instance()
+{
+    return loaded;
+}
+
+void FMain::StatusVELNA(const QString &label)
+{
+    QString text = label;
+    if (text.isEmpty()) {
+        const QString fecha = Inicio::gDataBase ? Inicio::gDataBase->OperDate() : QString();
+        text = fecha != SinSesion && !fecha.isEmpty()
+                   ? QStringLiteral("Fecha de Operación VELNA: ") + fecha
+                   : Inicio::tituloAplicacion();
+    }
+    stbPanel1->setText(text);
+}
+
+void FMain::MnuSalir_Click()
+{
+    m_saliendo = true;
+    if (!Constantes::gIddtActual.isEmpty())
+        muestraErrores([] { BCompartido::UnlockDDT(Constantes::gIddtActual); });
+    // Does nothing more when the close box started the exit.
+    close();
+    Form_Unload();
+    UtilFnc::DescargaForms();
+    ExitHook::endProgram(0);
+}
+
+void FMain::Form_Unload()
+{
+    if (m_descargada)
+        return;
+    m_descargada = true;
+    muestraErrores([] {
+        BCompartido::UnlockAllDDT();
+        if (Inicio::gDataBase)
+            Inicio::gDataBase->Disconnect();
+    });
+}
+
+void FMain::closeEvent(QCloseEvent *event)
+{
+    // The close box starts the exit, which is never refused.
+    if (!m_saliendo)
+        MnuSalir_Click();
+    Form_Unload();
+    event->accept();
+}
+
+void FMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    UtilFnc::CentraForm(FTelecarga);
+    StatusVELNA(QString());
+}
+
+void FMain::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Menu)
+        return QMainWindow::keyPressEvent(event);
+    muestraErrores([this] {
+        if (BMain::ObtieneNombreAduana().isEmpty()) {
+            if (auto *conexion = menuBar()->findChild<QAction *>(QStringLiteral("MnuConex")))
+                conexion->trigger();
+        } else {
+            muestraMenuDestinacion(QPoint(Twips::toPixels(3900), Twips::toPixels(1300)));
+        }
+    });
+}
+
+void FMain::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        muestraMenuDestinacion(event->position().toPoint());
+    else
+        QMainWindow::mousePressEvent(event);
+}
+
+void FMain::muestraMenuDestinacion(const QPoint &pos)
+{
+    if (auto *menu = menuBar()->findChild<QMenu *>(QStringLiteral("MnuDespa")))
+        menu->popup(mapToGlobal(pos));
+}
+
+void FMain::cmdCancelar_Click()
+{
+    Q_EMIT cancelacionPedida();
+    QCoreApplication::processEvents();
+}
+
+void FMain::BMsgOk_Click()
+{
+    FMsgs->hide();
+    repaint();
+    Q_EMIT mensajesLeidos();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class Vorn;
+
+// The program's one top-level window: the menu bar of every command, the status bar with the
+// operation date, the panels that other parts of the program show while they work, and the
+// customs connection component. Every other window opens modally over it.
+class FMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Design size in twips.
+    static constexpr int DesignWidth = 11130;
+    static constexpr int DesignHeight = 7800;
+
+    ~FMain() override;
+
+    // The main window, loaded (hidden) on first use, as the rest of the program refers to it.
+    static FMain &Carga();
+    // The loaded main window; nullptr when there is none.
+    static FMain *instance();
+
+    // Panel 1 of the status bar: the label when not empty, else the operation date of the
+    // customs system once somebody is signed in, else "ZUR".
+    void StatusVELNA(const QString &label);
+
+    // The exit command: releases the open declaration, unloads this window (every row lock
+    // of the installation released, database closed) and every other, and ends the program.
+    void MnuSalir_Click();
+
+    // Parameter text other windows pass through the main window.
+    QString gpParam;
+
+    QStatusBar *stbStatus;
+    QLabel *stbPanel1;
+
+    QFrame *picImp;
+    QLabel *lblImp;
+    QProgressBar *pgrImp;
+
+    QListWidget *filePreDesp;
+
+    QFrame *picCancelar;
+    QLabel *lblMensajes;
+    QProgressBar *pgrLee;
+    QPushButton *cmdCancelar;
+
+    QFrame *FMsgs;
+    QPlainTextEdit *TMsgs;
+    QPushButton *BMsgOk;
+
+    // The download panel; its contents belong to the reference-table download.
+    QFrame *FTelecarga;
+
+    // The customs connection component.
+    Vorn *ZelSp;
+
+Q_SIGNALS:
+    // "&Cancelar" of the progress panel: the long run that shows the panel stops at its next
+    // step.
+    void cancelacionPedida();
+    // "&Ok" of the message panel: the sign-in goes on.
+    void mensajesLeidos();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    FMain();
+
+    void Form_Unload();
+    void cmdCancelar_Click();
+    void BMsgOk_Click();
+    // The "&Destinación" menu as a pop-up at a point of the window, when the menu bar has it.
+    void muestraMenuDestinacion(const QPoint &pos);
+
+    std::unique_ptr<Vorn> m_zelSp;
+    bool m_saliendo = false; // the exit has begun
+    bool m_descargada = false;
+};

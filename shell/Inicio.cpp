@@ -1,0 +1,217 @@
+#include "Inicio.h"
+
+#include "BCompartidoLocks.h"
+#include "BMainLookups.h"
+#include "CDataBase.h"
+#include "Dialogs.h"
+#include "ExitHook.h"
+#include "FMain.h"
+#include "Globals.h"
+#include "InstanciaUnica.h"
+#include "LocInfo.h"
+#include "MenuFnc.h"
+#include "Registry.h"
+#include "StringTable.h"
+#include "Twips.h"
+#include "UtilFncText.h"
+#include "UtilFncWindows.h"
+#include "Version.h"
+#include "ZelError.h"
+#include "frmSplash.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTabWidget>
+#include <QTemporaryFile>
+
+namespace Inicio {
+namespace {
+
+constexpr int FailedStart = 1;
+// How many times the splash window yields before the database is opened: a count, not a
+// time, so that the window can paint before a connection that may block.
+constexpr int SplashPasses = 1001;
+
+void yield()
+{
+    QCoreApplication::processEvents();
+}
+
+void progress(frmSplash &splash, int value)
+{
+    splash.PBStatus->setValue(value);
+    splash.repaint();
+}
+
+bool isLocalServer(const QString &server)
+{
+    return server.isEmpty() || server.toUpper() == u"(LOCAL)";
+}
+
+[[noreturn]] void refuse(const QString &text, const QString &title)
+{
+    Dialogs::message(text, title, Dialogs::Icon::Critical);
+    ExitHook::endProgram(FailedStart);
+}
+
+QString regionalMessage()
+{
+    QStringList lines;
+    for (int number : {802, 803, 804, 805, 808, 806, 807})
+        lines << StringTable::text(number);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+QString tituloAplicacion()
+{
+    return QString::fromUtf16(ApplicationTitle);
+}
+
+QString tituloError()
+{
+    return tituloAplicacion() + QStringLiteral(" - Error");
+}
+
+QString textoError(const std::exception &error)
+{
+    if (const auto *e = dynamic_cast<const ZelError *>(&error))
+        return QStringLiteral("Error: %1 (%2)").arg(e->number()).arg(e->description());
+    return QStringLiteral("Error: %1 (%2)")
+        .arg(ZelError::UnexpectedNumber)
+        .arg(QString::fromLocal8Bit(error.what()));
+}
+
+void Main(InstanciaUnica &instancia)
+{
+    // A second copy is refused before it does anything, so that it cannot delete the work
+    // files of the running one.
+    if (!instancia.tomar())
+        refuse(StringTable::text(10), StringTable::text(100));
+
+    if (!LocInfo::ConfigRegionalOk())
+        refuse(regionalMessage(), StringTable::text(801));
+
+    std::unique_ptr<frmSplash> splash;
+    try {
+        Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
+
+        if (isLocalServer(Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("SRV"))) &&
+            !ServidorLocalInstalado())
+            refuse(StringTable::text(813), tituloAplicacion());
+
+        gDataBase = new CDataBase;
+        gDataBase->setOperDate(QStringLiteral("30/12/3000"));
+
+        Constantes::gIddtActual.clear();
+        Constantes::gAduana.clear();
+        Constantes::gIstaActual.clear();
+
+        const QString exe = Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("EXE"));
+        Constantes::gArchivoBatchLog = exe;
+        Constantes::gArchivoPresupDoc = exe;
+        BMain::BorraArchivosTrabajo();
+
+        Constantes::gVersion = Version::ObtieneVersion();
+
+        splash = frmSplash::InitForm();
+        InicializaAplicacion(splash);
+        splash.reset();
+
+        BCompartido::BorraDeclaracionesPendientes();
+        BCompartido::UnlockAllDDT();
+
+        MenuFnc::HabilitaMenuSinConexion();
+
+        FMain &main = FMain::Carga();
+        main.gpParam.clear();
+        main.showMaximized();
+    } catch (const std::exception &e) {
+        Dialogs::message(textoError(e), tituloError(), Dialogs::Icon::Critical);
+        delete gDataBase;
+        gDataBase = nullptr;
+        ExitHook::endProgram(FailedStart);
+    }
+}
+
+void InicializaAplicacion(std::unique_ptr<frmSplash> &splash)
+{
+    splash->repaint();
+    progress(*splash, 10);
+
+    for (int pass = 0; pass < SplashPasses; ++pass) {
+        yield();
+        splash->repaint();
+        yield();
+    }
+
+    yield();
+    gDataBase->OpenDB(QString());
+
+    yield();
+    for (int value : {20, 30, 40, 50, 60})
+        progress(*splash, value);
+
+    yield();
+    ArmaCaption(FMain::Carga());
+
+    yield();
+    progress(*splash, 70);
+    yield();
+
+    MenuFnc::DeshabilitaMenus();
+
+    yield();
+    progress(*splash, 100);
+    splash.reset();
+}
+
+bool ServidorLocalInstalado()
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return false;
+    QTemporaryFile probe(Paths::workFolder() + QStringLiteral("zel-probe-XXXXXX"));
+    return probe.open();
+}
+
+void ArmaCaption(QWidget &form)
+{
+    QString caption = StringTable::text(110) + u' ' + Version::VersionSistema();
+    if (!Constantes::gAduana.isEmpty()) {
+        caption += QStringLiteral(" - ") + Constantes::gAduana + u' ' +
+                   BMain::ObtieneNombreAduana(QString());
+        if (!Constantes::gIddtActual.isEmpty())
+            caption += QStringLiteral(" - ") + Constantes::gIddtActual;
+    }
+    form.setWindowTitle(caption);
+}
+
+void HabilitaControl(QWidget *control, bool enabled, qint16 tab)
+{
+    auto *tabs = qobject_cast<QTabWidget *>(control);
+    if (tabs && tab != -1)
+        tabs->setTabEnabled(tab, enabled);
+    else
+        control->setEnabled(enabled);
+}
+
+void MuestraMensajes(QString &texto)
+{
+    UtilFnc::ReemplazaCaracter(texto, u'\n', QStringLiteral("\r\n"));
+    if (texto.endsWith(u'\r'))
+        texto.chop(1);
+
+    FMain &main = FMain::Carga();
+    main.TMsgs->setPlainText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    UtilFnc::CentraForm(main.FMsgs);
+    main.FMsgs->move(main.FMsgs->x(), main.FMsgs->y() - Twips::toPixels(500));
+    main.FMsgs->show();
+    main.BMsgOk->setFocus();
+}
+
+} // namespace Inicio

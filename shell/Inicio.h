@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+class InstanciaUnica;
+class QWidget;
+class frmSplash;
+
+// The start-up of the program and two helpers that many windows use.
+namespace Inicio {
+
+// The application title, and the title of the boxes of the outermost error handlers.
+QString tituloAplicacion(); // "ZUR"
+QString tituloError();      // "ZUR - Error"
+// "Error: " + number + " (" + description + ")", what the outermost handlers show.
+QString textoError(const std::exception &error);
+
+// The program's entry point. Refuses a second running copy first, so that a refused copy
+// touches nothing of the running one; then checks the regional settings and the embedded
+// database, creates the database object, clears the work files, opens the database under
+// the splash window, cleans up this installation's leftovers and shows the main window in the
+// not-connected state. Every check that fails ends the program (ExitHook).
+void Main(InstanciaUnica &instancia);
+
+// The work done while the splash window is on the screen; closes it at the end. Errors reach
+// Main.
+void InicializaAplicacion(std::unique_ptr<frmSplash> &splash);
+
+// The embedded database can be used: the SQLite driver is there and the work folder takes
+// files. What "the local server is installed" means here.
+bool ServidorLocalInstalado();
+
+// "ZUR Versión 4.0", with " - " office and office name once signed in, and " - " the open
+// declaration when there is one.
+void ArmaCaption(QWidget &form);
+
+// Switches a control, or only one tab of a tab widget (tab -1: the whole control).
+void HabilitaControl(QWidget *control, bool enabled, qint16 tab = -1);
+
+// Shows the text in the main window's message panel and gives the focus to its button.
+// Line feeds become CR LF in the caller's text, and a last CR is dropped.
+void MuestraMensajes(QString &texto);
+
+} // namespace Inicio

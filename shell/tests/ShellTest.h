@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ExitHook.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+// Runs `act` on the modal window once it is up, while the caller waits in exec().
+inline void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(w);
+        }
+    });
+    poll->start();
+}
+
+// How the work left: nullopt when it returned, else the exit code it ended with.
+template <typename Work> std::optional<int> endsWith(Work &&work)
+{
+    try {
+        work();
+    } catch (const ExitHook::Ended &ended) {
+        return ended.exitCode;
+    }
+    return std::nullopt;
+}
+
+// While it lives: the program's end is observable (ExitHook throws), the single-instance
+// lock lives in a folder of its own, and the screen's pointer is normal again afterwards.
+class ShellScope
+{
+public:
+    ShellScope()
+    {
+        m_previousExit = ExitHook::install(ExitHook::throwing());
+        m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    }
+    ~ShellScope()
+    {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
+        ExitHook::install(m_previousExit);
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    QByteArray m_previousRuntime;
+    ExitHook::Handler m_previousExit;
+};

@@ -1,0 +1,164 @@
+#include "Version.h"
+#include "DbTest.h"
+#include "Globals.h"
+#include "ShellTest.h"
+#include "ZelInfo.h"
+#include "frmVersion.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class Installation : public ZelInfo::Control
+{
+public:
+    QString IdInstalacion() override { return QStringLiteral("5D1E-INSTALACION"); }
+    QString TipoUsuario() override { return QString(); }
+};
+
+class VersionTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ZelInfo::setControl(&m_installation);
+    }
+    void TearDown() override
+    {
+        ZelInfo::setControl(nullptr);
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        DbTest::TearDown();
+    }
+
+    struct Row
+    {
+        qint64 nverint;
+        QString nvernro;
+        QString dverpcnx;
+        friend bool operator==(const Row &, const Row &) = default;
+        friend std::ostream &operator<<(std::ostream &os, const Row &r)
+        {
+            return os << r.nverint << ", " << r.nvernro.toStdString() << ", "
+                      << r.dverpcnx.toStdString();
+        }
+    };
+    QList<Row> rows()
+    {
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT nverint, nvernro, dverpcnx FROM VER ORDER BY nverint"),
+                   rs);
+        QList<Row> out;
+        for (; !rs.eof(); rs.moveNext()) {
+            const Value date = rs.value(2);
+            out << Row{rs.value(0).toInt(), rs.value(1).toDecimal().toDotString(),
+                       date.isNull() ? QString()
+                                     : date.toDateTime().toString(QStringLiteral("dd/MM/yyyy"))};
+        }
+        return out;
+    }
+
+    // Opens the About window as the menu does and returns what its label said.
+    QString about()
+    {
+        QString shown;
+        whenModal([&](QWidget *w) {
+            EXPECT_EQ(w->windowTitle(), u"Versión");
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            shown = w->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
+            w->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        QWidget owner;
+        frmVersion form;
+        Version::MuestraVersion(&form, &owner);
+        return shown;
+    }
+
+    Installation m_installation;
+};
+ZEL_DB_TEST_SUITE(VersionTest);
+
+TEST_P(VersionTest, ProgramAndDisplayVersions)
+{
+    const QStringList project = QStringLiteral(ZEL_VERSION).split(u'.');
+    EXPECT_EQ(Version::ObtieneVersion(), project[0] + u'.' + project[1]);
+    EXPECT_EQ(Version::VersionSistema(), u"4.0");
+}
+
+TEST_P(VersionTest, EachNewProgramVersionGetsItsRowOnce)
+{
+    // A new database starts with the row of version 40.0.
+    ASSERT_EQ(rows(), (QList<Row>{{1, "40", ""}}));
+
+    Constantes::gVersion = QStringLiteral("40.0");
+    EXPECT_TRUE(Version::RegistraVersion());
+    EXPECT_EQ(rows(), (QList<Row>{{1, "40", ""}}));
+
+    Constantes::gVersion = QStringLiteral("41.2");
+    EXPECT_TRUE(Version::RegistraVersion());
+    EXPECT_TRUE(Version::RegistraVersion());
+    EXPECT_EQ(rows(), (QList<Row>{{1, "40", ""}, {2, "41.2", ""}}));
+
+    // A downgrade is a new newest row too.
+    Constantes::gVersion = QStringLiteral("40.0");
+    EXPECT_TRUE(Version::RegistraVersion());
+    EXPECT_EQ(rows().last(), (Row{3, "40", ""}));
+}
+
+TEST_P(VersionTest, AnEmptyTableGetsRowOne)
+{
+    db().Execute(QStringLiteral("DELETE FROM VER"));
+    Constantes::gVersion = QStringLiteral("1.0");
+    EXPECT_TRUE(Version::RegistraVersion());
+    EXPECT_EQ(rows(), (QList<Row>{{1, "1", ""}}));
+}
+
+TEST_P(VersionTest, FirstConnectionDateIsKeptOnce)
+{
+    Constantes::gVersion = QStringLiteral("41.0");
+    Version::RegistraVersion();
+    db().setOperDate(QStringLiteral("15/03/2005"));
+    Version::GrabaFechaPrimerConexion();
+    EXPECT_EQ(rows(), (QList<Row>{{1, "40", ""}, {2, "41", "15/03/2005"}}));
+
+    db().setOperDate(QStringLiteral("16/03/2005"));
+    Version::GrabaFechaPrimerConexion();
+    EXPECT_EQ(rows().last().dverpcnx, u"15/03/2005");
+
+    // Nothing to do on an empty table.
+    db().Execute(QStringLiteral("DELETE FROM VER"));
+    Version::GrabaFechaPrimerConexion();
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_P(VersionTest, AboutBoxLines)
+{
+    Constantes::gVersion = QStringLiteral("40.0");
+    EXPECT_EQ(about(), u"ZUR Versión 4.0\nIdentificador: 5D1E-INSTALACION");
+
+    db().setOperDate(QStringLiteral("15/03/2005"));
+    Version::GrabaFechaPrimerConexion();
+    EXPECT_EQ(about(), u"ZUR Versión 4.0\nFecha de primer conexión 15/03/2005\n"
+                       u"Identificador: 5D1E-INSTALACION");
+
+    // The newest row belongs to another program version: no first-connection line.
+    Constantes::gVersion = QStringLiteral("39.0");
+    EXPECT_EQ(about(), u"ZUR Versión 4.0\nIdentificador: 5D1E-INSTALACION");
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+TEST_P(VersionTest, AnErrorIsShownAndTheWindowIsNot)
+{
+    db().Disconnect();
+    frmVersion form;
+    Version::MuestraVersion(&form, nullptr);
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(QStringLiteral("Error: ")));
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"ZUR - Error");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

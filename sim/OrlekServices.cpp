@@ -1,0 +1,247 @@
+// The services of the customs connection component: sign-in, official registration, the
+// post-shipment filing and the header of an officialized declaration. Registrations live in
+// the simulator's memory until it stops.
+#include "SimServices.h"
+
+#include "CatalogoIdentificadores.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace SimServices {
+namespace {
+
+const QString Usuarios = QStringLiteral("orlek_usuarios.txt");
+const QString Aduanas = QStringLiteral("orlek_aduanas.txt");
+const QString Subregimenes = QStringLiteral("orlek_subregimenes.txt");
+const QString Sistema = QStringLiteral("orlek_sistema.txt");
+const QString Declaraciones = QStringLiteral("declaraciones.txt");
+
+// Cells of the records of the header reply, and the blocks that follow them.
+constexpr int DdtCells = 93;
+constexpr int LiqCells = 23;
+constexpr int TprCells = 7;
+const QStringList BlocksBeforeTpr = {"LCF", "APT", "APL", "ARL", "TDB"};
+const QStringList BlocksAfterTpr = {"LIT", "TRC", "BUL", "LPP", "LGP", "CPL", "DVD",
+                                    "BNF", "DIB", "CIB", "DBK", "MRK", "RGD", "LMSG"};
+
+// An officialized declaration as the header reply tells it.
+struct Oficializada
+{
+    QString numero;
+    QString subregimen;
+    QString aduana;
+    QString estado;
+    QString canal;
+    QString ramo;
+    QString fecha; // dd/mm/yyyy
+    int items = 0;
+};
+
+struct State
+{
+    std::map<QString, Oficializada> registradas; // by official number
+    std::set<QString> iddtRegistrados;           // declarations already registered
+    std::map<QString, int> contadores;           // by year, office and subregime
+    std::set<QString> postAbiertas;              // post-shipment filings open
+};
+
+bool known(SimData &data, const QString &file, const QString &column, const QString &value)
+{
+    return !data.table(file).where(column, value).isEmpty();
+}
+
+// The officialized declaration with that number: registered here, or listed in the data with
+// an official date.
+std::optional<Oficializada> oficializada(SimData &data, const State &state, const QString &numero)
+{
+    if (auto it = state.registradas.find(numero); it != state.registradas.end())
+        return it->second;
+    for (const SimTable::Row &row :
+         data.table(Declaraciones).where(QStringLiteral("identificador"), numero)) {
+        if (row[QStringLiteral("oficializacion")].isEmpty())
+            continue;
+        Oficializada d;
+        d.numero = numero;
+        d.subregimen = row[QStringLiteral("subregimen")];
+        d.aduana = row[QStringLiteral("aduana")];
+        d.estado = row[QStringLiteral("estado")];
+        d.fecha = row[QStringLiteral("oficializacion")];
+        for (const SimTable::Row &s :
+             data.table(Subregimenes).where(QStringLiteral("subregimen"), d.subregimen)) {
+            d.canal = s[QStringLiteral("canal")];
+            d.ramo = s[QStringLiteral("ramo")];
+        }
+        return d;
+    }
+    return std::nullopt;
+}
+
+QStringList cells(int count)
+{
+    return QStringList(count, QString());
+}
+
+// The header reply of a retrieval: status row with the date, the item count, the DDT
+// and LIQ records, the blocks (all empty: the simulator keeps no detail), the TPR record.
+SimServer::Grid headerReply(const Oficializada &d, const QString &modo)
+{
+    QStringList ddt = cells(DdtCells);
+    ddt[0] = d.numero;
+    ddt[1] = d.numero;
+    ddt[2] = d.subregimen;
+    ddt[12] = d.aduana;
+    ddt[21] = d.estado;
+    ddt[22] = d.subregimen.startsWith(u'E') ? QStringLiteral("1") : QStringLiteral("0");
+    ddt[23] = d.canal;
+    ddt[24] = d.ramo;
+    ddt[69] = d.fecha;
+    QStringList liq = cells(LiqCells);
+    liq[1] = d.aduana;
+    liq[5] = d.numero;
+    QStringList tpr = cells(TprCells);
+    tpr[0] = d.numero;
+
+    SimServer::Grid reply{{QStringLiteral("OK"), d.fecha}, {QString::number(d.items)}, ddt, liq};
+    auto block = [&reply](const QString &name) {
+        reply.append({name});
+        reply.append({name});
+    };
+    if (modo != u"1") {
+        for (const QString &name : BlocksBeforeTpr)
+            block(name);
+    }
+    reply.append(tpr);
+    for (const QString &name : BlocksAfterTpr)
+        block(name);
+    return reply;
+}
+
+} // namespace
+
+void registerOrlek(SimServer &server)
+{
+    SimData &data = server.data();
+    auto state = std::make_shared<State>();
+
+    // or_ingreso: (0,0) CUIT, (0,1) user id, (0,2) program version, (0,3) kind ("DESP"),
+    // (0,4) office, (0,5) installation id. Row 1: name, agent type, user type, network id.
+    server.setHandler(QStringLiteral("or_ingreso"), [&data](const QString &,
+                                                            const SimServer::Grid &request) {
+        const QString cuit = cell(request, 0, 0).trimmed();
+        const QString aduana = cell(request, 0, 4).trimmed();
+        if (cell(request, 0, 3) != u"DESP")
+            return SimServer::error(
+                QStringLiteral("Tipo de ingreso no habilitado: %1").arg(cell(request, 0, 3)));
+        if (cell(request, 0, 5).trimmed().isEmpty())
+            return SimServer::error(QStringLiteral("Falta el identificador de la instalación."));
+        const QList<SimTable::Row> users = data.table(Usuarios).where(QStringLiteral("cuit"), cuit);
+        if (users.isEmpty())
+            return SimServer::error(
+                QStringLiteral("El CUIT %1 no está habilitado como declarante.").arg(cuit));
+        if (!known(data, Aduanas, QStringLiteral("aduana"), aduana))
+            return SimServer::error(QStringLiteral("La aduana %1 no existe.").arg(aduana));
+        const SimTable::Row &user = users.first();
+        return ok({{user[QStringLiteral("nombre")], user[QStringLiteral("tipo_agente")],
+                    user[QStringLiteral("tipo_usuario")], user[QStringLiteral("id_red")]}});
+    });
+
+    // or_oficializa: (0,0) declaration identifier, (0,1) item count, (0,2) declarant's CUIT,
+    // (0,3) office of the sign-in, (0,4) installation id. Row 1: official number, channel,
+    // branch, "morado" indicator, registration date.
+    server.setHandler(QStringLiteral("or_oficializa"), [&data,
+                                                        state](const QString &,
+                                                               const SimServer::Grid &request) {
+        const QString iddt = cell(request, 0, 0).trimmed();
+        bool numeric = false;
+        const int items = cell(request, 0, 1).toInt(&numeric);
+        const QString cuit = cell(request, 0, 2).trimmed();
+        if (!known(data, Usuarios, QStringLiteral("cuit"), cuit))
+            return SimServer::error(
+                QStringLiteral("El CUIT %1 no está habilitado como declarante.").arg(cuit));
+        if (iddt.size() != 16)
+            return SimServer::error(
+                QStringLiteral("Identificador de declaración inválido: %1").arg(iddt));
+        const QString aduana = iddt.mid(2, 3);
+        const QString subregimen = iddt.mid(5, 4);
+        if (aduana != cell(request, 0, 3).trimmed())
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no es de la aduana del ingreso.").arg(iddt));
+        if (!known(data, Aduanas, QStringLiteral("aduana"), aduana))
+            return SimServer::error(QStringLiteral("La aduana %1 no existe.").arg(aduana));
+        const QList<SimTable::Row> rules =
+            data.table(Subregimenes).where(QStringLiteral("subregimen"), subregimen);
+        if (rules.isEmpty())
+            return SimServer::error(
+                QStringLiteral("El subrégimen %1 no se puede oficializar.").arg(subregimen));
+        if (!numeric || items < 1)
+            return SimServer::error(QStringLiteral("La declaración %1 no tiene ítems.").arg(iddt));
+        if (state->iddtRegistrados.count(iddt))
+            return SimServer::error(
+                QStringLiteral("La declaración %1 ya está oficializada.").arg(iddt));
+
+        const QDate fecha = data.operationDate();
+        const QString year = fecha.toString(QStringLiteral("yy"));
+        int &counter = state->contadores[year + aduana + subregimen];
+        if (counter == 0)
+            counter = data.setting(Sistema, QStringLiteral("primer_numero")).toInt();
+        const QString base = Catalogo::ArmaIddtext(year, aduana, subregimen, counter++, QString());
+        Oficializada d;
+        d.numero = base + Catalogo::CalculaLetraControl(base);
+        d.subregimen = subregimen;
+        d.aduana = aduana;
+        d.estado = QStringLiteral("OFIC");
+        d.canal = rules.first()[QStringLiteral("canal")];
+        d.ramo = rules.first()[QStringLiteral("ramo")];
+        d.fecha = fecha.toString(QStringLiteral("dd/MM/yyyy"));
+        d.items = items;
+        state->iddtRegistrados.insert(iddt);
+        state->registradas[d.numero] = d;
+        return ok({{d.numero, d.canal, d.ramo, rules.first()[QStringLiteral("morado")], d.fecha}});
+    });
+
+    // or_oficializa_post: (0,0) official number, (0,1) -1 to open the filing, else the count
+    // of items sent, which closes it; (0,2) declarant's CUIT.
+    server.setHandler(QStringLiteral("or_oficializa_post"), [&data, state](
+                                                                const QString &,
+                                                                const SimServer::Grid &request) {
+        const QString numero = cell(request, 0, 0).trimmed();
+        bool numeric = false;
+        const int valor = cell(request, 0, 1).toInt(&numeric);
+        if (!known(data, Usuarios, QStringLiteral("cuit"), cell(request, 0, 2).trimmed()))
+            return SimServer::error(QStringLiteral("El CUIT %1 no está habilitado como declarante.")
+                                        .arg(cell(request, 0, 2)));
+        if (!oficializada(data, *state, numero))
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
+        if (!numeric || valor < -1)
+            return SimServer::error(QStringLiteral("Valor inválido: %1").arg(cell(request, 0, 1)));
+        if (valor == -1) {
+            state->postAbiertas.insert(numero);
+            return ok();
+        }
+        if (!state->postAbiertas.erase(numero))
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no tiene un post embarque abierto.").arg(numero));
+        return ok();
+    });
+
+    // or_declaracion: (0,0) official number, (0,1) item ("0000"), (0,2) mode, (0,3) CUIT. The
+    // header reply of the declaration.
+    server.setHandler(QStringLiteral("or_declaracion"), [&data,
+                                                         state](const QString &,
+                                                                const SimServer::Grid &request) {
+        const QString numero = cell(request, 0, 0).trimmed();
+        const QString modo = cell(request, 0, 2);
+        if (!QStringList{"0", "1", "2", "X"}.contains(modo))
+            return SimServer::error(QStringLiteral("Modo de recuperación inválido: %1").arg(modo));
+        const auto d = oficializada(data, *state, numero);
+        if (!d)
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
+        return headerReply(*d, modo);
+    });
+}
+
+} // namespace SimServices
