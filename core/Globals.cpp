@@ -24,6 +24,7 @@ QString gInvalido;
 QString gArchivoBatchLog;
 QString gArchivoPresupDoc;
 QString gFechaFutura;
+QString gPacOri;
 } // namespace Constantes
 
 void resetGlobals()
@@ -48,4 +49,5 @@ void resetGlobals()
     Constantes::gArchivoBatchLog.clear();
     Constantes::gArchivoPresupDoc.clear();
     Constantes::gFechaFutura.clear();
+    Constantes::gPacOri.clear();
 }

@@ -30,6 +30,9 @@ extern QString gInvalido;
 extern QString gArchivoBatchLog;  // full paths of the two work files of the batch run
 extern QString gArchivoPresupDoc;
 extern QString gFechaFutura;  // future operation date asked for test taxpayers
+// "S" once the origin certification of the open declaration was accepted, else "N"; the
+// general budget refuses to start without it.
+extern QString gPacOri;
 } // namespace Constantes
 
 // The settings application name every caller passes.

@@ -3,6 +3,7 @@
 #include "CDataBase.h"
 #include "Globals.h"
 #include "Recordset.h"
+#include "UtilFnc.h"
 #include "ZelError.h"
 
 namespace ItemDb {
@@ -20,6 +21,28 @@ bool ExistePTR(const QString &ctpt, const QString &cptrnat, const QString &lptrn
     }
     Recordset rs;
     return Inicio::gDataBase->GetRs(sql, params, rs);
+}
+
+bool HayItemsModificados(const QString &pIddt, bool &pEncontrado)
+{
+    pEncontrado = false;
+    if (pIddt.isEmpty())
+        return false;
+    if (!Inicio::gDataBase)
+        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
+                       QStringLiteral("Zel"));
+    Recordset rs;
+    if (!Inicio::gDataBase->GetRs(
+            QStringLiteral("SELECT CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ?"), {pIddt}, rs))
+        return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (UtilFnc::LeeCampoTexto(rs.value(0)) == Constantes::gInvalido &&
+            UtilFnc::LeeCampoTexto(rs.value(1)) == Constantes::gInvalido) {
+            pEncontrado = true;
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace ItemDb

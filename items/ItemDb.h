@@ -10,4 +10,8 @@ namespace ItemDb {
 // caller.
 bool ExistePTR(const QString &ctpt, const QString &cptrnat, const QString &lptrnatobj);
 
+// True when the declaration has items; pEncontrado tells whether one of them has both state
+// columns at the invalid code. An empty identifier has no items. Errors reach the caller.
+bool HayItemsModificados(const QString &pIddt, bool &pEncontrado);
+
 } // namespace ItemDb

@@ -7,12 +7,16 @@
 #include "ExitHook.h"
 #include "Globals.h"
 #include "Inicio.h"
+#include "MainMenu.h"
+#include "MenuFnc.h"
 #include "StringTable.h"
 #include "Twips.h"
 #include "UtilFncLog.h"
 #include "UtilFncWindows.h"
+#include "Version.h"
 #include "Vorn.h"
 #include "ZelInfo.h"
+#include "frmVersion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,8 +82,11 @@ FMain::FMain()
     resize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
 
-    // Created empty: the commands fill it.
-    menuBar();
+    MainMenu::Construye(*menuBar());
+    conectaMenus();
+    // While every menu is off the exit still answers its key, which would otherwise die with
+    // its menu "&Acciones".
+    addAction(MainMenu::Accion(*menuBar(), QStringLiteral("MnuSalir")));
 
     auto *workspace = make<QWidget>(this, "workspace");
     workspace->setBackgroundRole(QPalette::Dark);
@@ -184,6 +191,42 @@ void FMain::MnuSalir_Click()
     Form_Unload();
     UtilFnc::DescargaForms();
     ExitHook::endProgram(0);
+}
+
+void FMain::MnuTerminar_Click()
+{
+    MenuFnc::HabilitaMenuConexion();
+    BCompartido::UnlockDDT(Constantes::gIddtActual);
+    Constantes::gIddtActual.clear();
+    Constantes::gIstaActual.clear();
+    Constantes::gPacOri = QStringLiteral("N");
+    Inicio::ArmaCaption(*this);
+}
+
+void FMain::MnuVersion_Click()
+{
+    frmVersion form(this);
+    Version::MuestraVersion(&form, this);
+}
+
+void FMain::conectaMenus()
+{
+    const struct
+    {
+        const char *nombre;
+        void (FMain::*handler)();
+    } comandos[] = {
+        {"MnuSalir", &FMain::MnuSalir_Click},
+        {"MnuTerminar", &FMain::MnuTerminar_Click},
+        {"MnuVersion", &FMain::MnuVersion_Click},
+    };
+    for (const auto &c : comandos) {
+        QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));
+        Q_ASSERT(accion);
+        // The outermost handler: an error is shown here and goes no further.
+        connect(accion, &QAction::triggered, this,
+                [this, handler = c.handler] { muestraErrores([&] { (this->*handler)(); }); });
+    }
 }
 
 void FMain::Form_Unload()

@@ -39,6 +39,10 @@ public:
     // The exit command: releases the open declaration, unloads this window (every row lock
     // of the installation released, database closed) and every other, and ends the program.
     void MnuSalir_Click();
+    // "&Terminar Tratamiento": closes the open declaration and releases its lock.
+    void MnuTerminar_Click();
+    // "&Versión": the About box.
+    void MnuVersion_Click();
 
     // Parameter text other windows pass through the main window.
     QString gpParam;
@@ -84,6 +88,8 @@ private:
     FMain();
 
     void Form_Unload();
+    // Each command of the menu tree to its handler.
+    void conectaMenus();
     void cmdCancelar_Click();
     void BMsgOk_Click();
     // The "&Destinación" menu as a pop-up at a point of the window, when the menu bar has it.

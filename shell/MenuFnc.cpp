@@ -1,19 +1,52 @@
 #include "MenuFnc.h"
 
-// Deliberately empty: the menu bar has no items yet. The work that builds the menu tree
-// fills these bodies with the state table; the callers are in place.
+#include "FMain.h"
+#include "MenuStates.h"
+
+#include <QMenuBar>
+
 namespace MenuFnc {
 
-void DeshabilitaMenus() {}
+namespace {
 
-void HabilitaMenuSinConexion() {}
+using MenuStates::Estado;
 
-void HabilitaMenuConexion() {}
+QMenuBar &menus()
+{
+    return *FMain::Carga().menuBar();
+}
 
-void HabilitaMenuInterfaz() {}
+} // namespace
 
-void HabilitaMenuDeclaracion() {}
+void DeshabilitaMenus()
+{
+    MenuStates::Deshabilita(menus());
+}
 
-void HabilitaMenuOficializar() {}
+void HabilitaMenuSinConexion()
+{
+    MenuStates::Habilita(menus(), Estado::SinConexion);
+}
+
+void HabilitaMenuConexion()
+{
+    MenuStates::Habilita(menus(), Estado::Conexion);
+    FMain::Carga().StatusVELNA(QString());
+}
+
+void HabilitaMenuInterfaz()
+{
+    MenuStates::HabilitaInterfaz(menus());
+}
+
+void HabilitaMenuDeclaracion()
+{
+    MenuStates::Habilita(menus(), Estado::Declaracion);
+}
+
+void HabilitaMenuOficializar()
+{
+    MenuStates::Habilita(menus(), Estado::Oficializar);
+}
 
 } // namespace MenuFnc

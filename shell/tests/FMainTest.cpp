@@ -66,7 +66,6 @@ TEST_P(FMainTest, LoadsHiddenWithItsPanelsHidden)
     EXPECT_EQ(&FMain::Carga(), &w) << "one main window";
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), u"Sistema Informático VELNA");
-    EXPECT_TRUE(w.menuBar()->actions().isEmpty());
 
     for (const char *name : {"picImp", "filePreDesp", "picCancelar", "FMsgs", "FTelecarga"}) {
         auto *panel = w.findChild<QWidget *>(QString::fromLatin1(name));
@@ -163,14 +162,11 @@ TEST_P(FMainTest, CancelButtonAsksTheRunningWorkToStop)
 TEST_P(FMainTest, ContextMenuKeyAndRightClick)
 {
     FMain &w = main();
-    // What the menu bar will hold: the card connection command and the declaration menu.
-    auto *conexion = new QAction(QStringLiteral("&Conexión con tarjeta"), w.menuBar());
-    conexion->setObjectName(QStringLiteral("MnuConex"));
-    w.menuBar()->addAction(conexion);
-    auto *despa = new QMenu(QStringLiteral("&Destinación"), w.menuBar());
-    despa->setObjectName(QStringLiteral("MnuDespa"));
-    despa->addAction(QStringLiteral("&Ingresar Destinación"));
-    w.menuBar()->addMenu(despa);
+    // The card connection command and the declaration menu of the menu bar.
+    auto *conexion = w.menuBar()->findChild<QAction *>(QStringLiteral("MnuConex"));
+    auto *despa = w.menuBar()->findChild<QMenu *>(QStringLiteral("MnuDespa"));
+    ASSERT_TRUE(conexion && despa);
+    conexion->setEnabled(true);
     w.show();
     QSignalSpy conectar(conexion, &QAction::triggered);
 

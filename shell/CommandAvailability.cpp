@@ -1,0 +1,94 @@
+#include "CommandAvailability.h"
+
+namespace CommandAvailability {
+
+namespace {
+
+int setAside = 0;
+
+// clang-format off
+const QList<Pendiente> pendientes = {
+    {"MnuConex", "sign-in with the chip card"},
+    {"MnuConexClaveTit", "sign-in with the fiscal key"},
+    {"MnuConexClaveExt", "sign-in with the fiscal key"},
+    {"MnuDescon", "disconnection"},
+    {"MnuClave", "chip-card operations"},
+    {"mnuInterLectArchivos", "declaration file import"},
+    {"mnuInterGenArchivos", "interface file commands"},
+    {"mnuInterDepuRetornos", "interface file commands"},
+    {"MnuIng", "declaration header window"},
+    {"mnuModif", "declaration picker, declaration summary, header window"},
+    {"mnuSuprimir", "declaration picker"},
+    {"MnuIngBr", "gross-income window"},
+    {"MnuIngItem", "item window"},
+    {"MnuModItem", "item window"},
+    {"MnuSupItem", "item window"},
+    {"MnuValItem", "total item validation run"},
+    {"MnuBultos", "packages window"},
+    {"MnuCerPACORI", "origin-certification marks and window"},
+    {"MnuPresupGen", "general budget"},
+    {"MnuImpProv", "print run"},
+    {"MnuReimp", "reprint window"},
+    {"menuPostEmbarque", "post-shipment window"},
+    {"mnuPreDdt", "free-zone presentation"},
+    {"mnuAnuDdt", "free-zone annulment"},
+    {"mnuConvLAPI2", "licence conversion window"},
+    {"mnuIngDbk", "drawback window"},
+    {"mnuAvisoCarga", "load-notice window"},
+    {"MnuGuardaDecMod", "declaration models window"},
+    {"mnuRecDec", "declaration models window"},
+    {"MnuBorrarDec", "declaration models window"},
+    {"MnuOfic", "officialization and official registration"},
+    {"MnuNomenclador", "tariff nomenclature query"},
+    {"MnuSubcuenta", "sub-account query"},
+    {"MnuDecOfic", "officialized declarations query"},
+    {"MnuGarantias", "guarantees query"},
+    {"MnuConsBul", "package query"},
+    {"mnuHistorico", "free-zone queries"},
+    {"mnuPorDeposito", "free-zone queries"},
+    {"mnuPorPosicion", "free-zone queries"},
+    {"mnuConsCruceExp", "export-crossing query"},
+    {"mnuIngresar", "cash guarantee window"},
+    {"mnuModificar", "cash guarantee window"},
+    {"mnuBorrar", "cash guarantee window"},
+    {"MnuPagGar", "manual settlement and general budget"},
+    {"mnuPasIC05aIC04", "IC05 to IC04 re-keying window"},
+    {"MnuCopiaResg", "database backup"},
+    {"MnuRecResg", "database restore"},
+    {"mnuTabAplic", "local table maintenance"},
+    {"mnuTabRef", "local table maintenance"},
+    {"mnuCopArch", "local table maintenance"},
+    {"MnuForTele", "local table maintenance"},
+    {"mnuDesdeArchivo", "stored print files"},
+    {"mnuDeReversos", "reverse-side printing"},
+};
+// clang-format on
+
+} // namespace
+
+const QList<Pendiente> &Pendientes()
+{
+    return pendientes;
+}
+
+bool Disponible(const QString &nombre)
+{
+    if (setAside > 0)
+        return true;
+    for (const Pendiente &p : pendientes)
+        if (nombre == QLatin1String(p.nombre))
+            return false;
+    return true;
+}
+
+SetAside::SetAside()
+{
+    ++setAside;
+}
+
+SetAside::~SetAside()
+{
+    --setAside;
+}
+
+} // namespace CommandAvailability

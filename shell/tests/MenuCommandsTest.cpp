@@ -1,0 +1,295 @@
+#include "CommandAvailability.h"
+#include "DbTest.h"
+#include "FMain.h"
+#include "Globals.h"
+#include "MainMenu.h"
+#include "MenuFnc.h"
+#include "ShellTest.h"
+#include "UtilFnc.h"
+#include "ZelInfo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+enum class Estado { Apagado, SinConexion, Conexion, Declaracion, Oficializar };
+
+const QString Abierta = QStringLiteral("05001IC04000001K");
+const QString OtraMia = QStringLiteral("05001IC04000002L");
+
+// The main window on the screen, signed in at office 001 with a declaration of items that
+// satisfy every condition of the menu states.
+class MenuCommandsTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_scope.emplace();
+        FMain &w = FMain::Carga(); // hosts the component that knows the installation
+        Constantes::gSi = QStringLiteral("S");
+        Constantes::gValido = QStringLiteral("V");
+        Constantes::gInvalido = QStringLiteral("X");
+        Constantes::gAduana = QStringLiteral("001");
+        Constantes::gConTarjeta = true;
+        Inicio::gTipoTarjeta = QStringLiteral("T");
+        db().setOperDate(QStringLiteral("15/03/2005"));
+        db().Execute(QStringLiteral("UPDATE BUR SET CBURAVC = 'S' WHERE CBUR = '001'"));
+        db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTAINGBT) VALUES "
+                                    "('IC04', '2000-01-01 00:00:00', '2100-01-01 00:00:00', 'S')"));
+        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, CARTETA, CARTSTUDEV) VALUES "
+                                    "(?, '0001', 'X', 'X')"),
+                     {Abierta});
+        const QString mia = ZelInfo::GetZelId();
+        for (const QString &id : {Abierta, OtraMia})
+            db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTZELID) "
+                                        "VALUES (?, ?, ?)"),
+                         {id, id, mia});
+
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    void TearDown() override
+    {
+        delete FMain::instance();
+        m_scope.reset();
+        DbTest::TearDown();
+    }
+
+    FMain &w() { return FMain::Carga(); }
+
+    QAction *accion(const char *nombre)
+    {
+        QAction *a = MainMenu::Accion(*w().menuBar(), QString::fromLatin1(nombre));
+        EXPECT_TRUE(a) << nombre;
+        return a;
+    }
+
+    void entra(Estado estado)
+    {
+        switch (estado) {
+        case Estado::Apagado:
+            MenuFnc::DeshabilitaMenus();
+            break;
+        case Estado::SinConexion:
+            MenuFnc::HabilitaMenuSinConexion();
+            break;
+        case Estado::Conexion:
+            MenuFnc::HabilitaMenuConexion();
+            break;
+        case Estado::Declaracion:
+            MenuFnc::HabilitaMenuDeclaracion();
+            break;
+        case Estado::Oficializar:
+            MenuFnc::HabilitaMenuOficializar();
+            break;
+        }
+    }
+
+    // The declaration open, as the declaration picker leaves it.
+    void abre()
+    {
+        Constantes::gIddtActual = Abierta;
+        Constantes::gIstaActual = QStringLiteral("IC04");
+        Constantes::gPacOri = QStringLiteral("S");
+        entra(Estado::Declaracion);
+    }
+
+    Value holder(const QString &id)
+    {
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT CDDTZELID FROM DDT WHERE IDDT = ?"), {id}, rs);
+        return rs.value(0);
+    }
+
+    // A click on an entry of an open menu.
+    void clickIn(QMenu *menu, QAction *entry)
+    {
+        ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+
+    std::optional<ShellScope> m_scope;
+};
+ZEL_DB_TEST_SUITE(MenuCommandsTest);
+
+TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
+{
+    const CommandAvailability::SetAside todas;
+    // The exit would end the test program; here only that its key reaches it.
+    QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
+    abre();
+    const struct
+    {
+        const char *nombre;
+        QKeyCombination tecla;
+        Estado estado; // one where the entry is on
+    } cases[] = {
+        {"MnuConex", Qt::Key_F2, Estado::SinConexion},
+        {"MnuDescon", Qt::SHIFT | Qt::Key_F2, Estado::Conexion},
+        {"MnuSalir", Qt::CTRL | Qt::Key_X, Estado::Apagado},
+        {"MnuIng", Qt::Key_F3, Estado::Conexion},
+        {"mnuModif", Qt::Key_F4, Estado::Declaracion},
+        {"mnuSuprimir", Qt::Key_F5, Estado::Conexion},
+        {"MnuIngBr", Qt::SHIFT | Qt::Key_F3, Estado::Declaracion},
+        {"MnuIngItem", Qt::Key_F7, Estado::Declaracion},
+        {"MnuModItem", Qt::Key_F8, Estado::Oficializar},
+        {"MnuSupItem", Qt::Key_F9, Estado::Declaracion},
+        {"MnuValItem", Qt::Key_F11, Estado::Declaracion},
+        {"MnuBultos", Qt::Key_F12, Estado::Oficializar},
+        {"MnuPresupGen", Qt::CTRL | Qt::Key_G, Estado::Declaracion},
+        {"MnuImpProv", Qt::CTRL | Qt::Key_I, Estado::Oficializar},
+        {"MnuReimp", Qt::CTRL | Qt::Key_R, Estado::Conexion},
+        {"menuPostEmbarque", Qt::CTRL | Qt::Key_P, Estado::Conexion},
+        {"MnuGuardaDecMod", Qt::CTRL | Qt::Key_H, Estado::Oficializar},
+        {"mnuRecDec", Qt::CTRL | Qt::Key_F, Estado::Conexion},
+        {"MnuBorrarDec", Qt::CTRL | Qt::Key_B, Estado::Declaracion},
+        {"MnuOfic", Qt::CTRL | Qt::Key_O, Estado::Oficializar},
+        // Last: it closes the declaration.
+        {"MnuTerminar", Qt::Key_F6, Estado::Declaracion},
+    };
+    for (const auto &c : cases) {
+        entra(c.estado);
+        QSignalSpy triggered(accion(c.nombre), &QAction::triggered);
+        QTest::keyClick(&w(), c.tecla.key(), c.tecla.keyboardModifiers());
+        EXPECT_EQ(triggered.count(), 1) << c.nombre;
+    }
+    EXPECT_TRUE(Constantes::gIddtActual.isEmpty()) << "F6 ran its command";
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
+{
+    QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
+    QSignalSpy terminar(accion("MnuTerminar"), &QAction::triggered);
+    QSignalSpy ingresar(accion("MnuIng"), &QAction::triggered);
+    QSignalSpy salir(accion("MnuSalir"), &QAction::triggered);
+
+    abre();
+    entra(Estado::Apagado);
+    QTest::keyClick(&w(), Qt::Key_F6);
+    EXPECT_EQ(terminar.count(), 0);
+    EXPECT_EQ(Constantes::gIddtActual, Abierta);
+    // All off: the exit is the one key that works.
+    QTest::keyClick(&w(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(salir.count(), 1);
+
+    // Connected: a new declaration would be on, but its window does not exist yet.
+    entra(Estado::Conexion);
+    QTest::keyClick(&w(), Qt::Key_F3);
+    EXPECT_EQ(ingresar.count(), 0);
+    QTest::keyClick(&w(), Qt::Key_F6);
+    EXPECT_EQ(terminar.count(), 0);
+
+    // The pop-up shows the same entries in the same state.
+    Constantes::gIddtActual = Abierta;
+    QTest::mouseClick(w().centralWidget(), Qt::RightButton, {}, QPoint(60, 60));
+    QMenu *despa = MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa"));
+    clickIn(despa, accion("MnuTerminar"));
+    clickIn(despa, accion("MnuIng"));
+    EXPECT_EQ(terminar.count(), 0);
+    EXPECT_EQ(ingresar.count(), 0);
+    EXPECT_EQ(Constantes::gIddtActual, Abierta);
+    despa->hide();
+}
+
+TEST_P(MenuCommandsTest, CloseTheDeclarationFromEveryWayIn)
+{
+    const struct
+    {
+        const char *way;
+        std::function<void()> act;
+    } ways[] = {
+        {"F6", [this] { QTest::keyClick(&w(), Qt::Key_F6); }},
+        {"the menu bar",
+         [this] {
+             QMenuBar *bar = w().menuBar();
+             QMenu *despa = MainMenu::Menu(*bar, QStringLiteral("MnuDespa"));
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               bar->actionGeometry(despa->menuAction()).center());
+             clickIn(despa, accion("MnuTerminar"));
+         }},
+        {"the pop-up of a right click",
+         [this] {
+             QTest::mouseClick(w().centralWidget(), Qt::RightButton, {}, QPoint(60, 60));
+             clickIn(MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa")),
+                     accion("MnuTerminar"));
+         }},
+        {"the pop-up of the context-menu key",
+         [this] {
+             QTest::keyClick(&w(), Qt::Key_Menu);
+             clickIn(MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa")),
+                     accion("MnuTerminar"));
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTZELID = ?"), {ZelInfo::GetZelId()});
+        abre();
+        w().setWindowTitle(QStringLiteral("-"));
+        w().stbPanel1->setText(QStringLiteral("-"));
+
+        way.act();
+
+        EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+        EXPECT_TRUE(Constantes::gIstaActual.isEmpty());
+        EXPECT_EQ(Constantes::gPacOri, u"N");
+        EXPECT_TRUE(holder(Abierta).isNull()) << "its lock released";
+        EXPECT_EQ(holder(OtraMia).toText(), ZelInfo::GetZelId()) << "no other lock";
+        // The connected state, with the operation date on the status bar.
+        EXPECT_FALSE(accion("MnuTerminar")->isEnabled());
+        EXPECT_FALSE(accion("MnuItem")->isEnabled());
+        EXPECT_TRUE(accion("MnuDespa")->isEnabled());
+        EXPECT_EQ(w().stbPanel1->text(), u"Fecha de Operación VELNA: 15/03/2005");
+        EXPECT_EQ(w().windowTitle(), u"ZUR Versión 4.0 - 001 ADUANA CAPITAL");
+    }
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+TEST_P(MenuCommandsTest, AnErrorOfACommandIsShownAndGoesNoFurther)
+{
+    abre();
+    db().Execute(QStringLiteral("DROP TABLE BUR"));
+    QTest::keyClick(&w(), Qt::Key_F6);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    const Dialogs::MessageBox box = m_dialogs->messages()[0];
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error: "))) << box.text.toStdString();
+    EXPECT_EQ(box.title, u"ZUR - Error");
+    EXPECT_EQ(box.icon, Dialogs::Icon::Critical);
+    // The command stopped at the failed step: the declaration is still open.
+    EXPECT_EQ(Constantes::gIddtActual, Abierta);
+    EXPECT_EQ(holder(Abierta).toText(), ZelInfo::GetZelId());
+}
+
+TEST_P(MenuCommandsTest, VersionOnTheMenuBarShowsTheAboutBox)
+{
+    Constantes::gVersion = QStringLiteral("40.0");
+    entra(Estado::SinConexion);
+    QString shown;
+    QWidget *owner = nullptr;
+    whenModal([&](QWidget *modal) {
+        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("lblVersion")))
+            shown = label->text();
+        owner = modal->parentWidget();
+        modal->close();
+    });
+    QMenuBar *bar = w().menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(accion("MnuVersion")).center());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("ZUR Versión 4.0\n"))) << shown.toStdString();
+    EXPECT_EQ(owner, &w());
+}
+
+} // namespace
