@@ -9,6 +9,8 @@ void registerAll(SimServer &server)
     registerDeclarations(server);
     registerTariff(server);
     registerDownload(server);
+    registerManifests(server);
+    registerPayments(server);
     registerOrlek(server);
 }
 

@@ -12,6 +12,8 @@ void registerRegisters(SimServer &server);    // RegisterServices.cpp
 void registerDeclarations(SimServer &server); // DeclarationServices.cpp
 void registerTariff(SimServer &server);       // TariffServices.cpp
 void registerDownload(SimServer &server);     // DownloadServices.cpp
+void registerManifests(SimServer &server);    // ManifestServices.cpp
+void registerPayments(SimServer &server);     // PaymentServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 
 // A reply "OK" with its data rows.
