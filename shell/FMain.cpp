@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Inicio.h"
 #include "MainMenu.h"
+#include "PanelTelecarga.h"
 #include "MenuFnc.h"
 #include "StringTable.h"
 #include "Twips.h"
@@ -137,8 +138,8 @@ FMain::FMain()
     place(BMsgOk, 2160, 2820, 1215, 375);
     connect(BMsgOk, &QPushButton::clicked, this, &FMain::BMsgOk_Click);
 
-    FTelecarga = panel(workspace, "FTelecarga", 4815, 2415);
-    place(FTelecarga, 120, 5280, 4815, 2415);
+    FTelecarga = new PanelTelecarga(workspace);
+    place(FTelecarga, 120, 5280, PanelTelecarga::DesignWidth, PanelTelecarga::DesignHeight);
 
     m_zelSp = std::make_unique<Vorn>();
     ZelSp = m_zelSp.get();

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class PanelTelecarga;
+
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -66,7 +68,7 @@ public:
     QPushButton *BMsgOk;
 
     // The download panel; its contents belong to the reference-table download.
-    QFrame *FTelecarga;
+    PanelTelecarga *FTelecarga; // the reference-table download reports here
 
     // The customs connection component.
     Vorn *ZelSp;

@@ -1,8 +1,10 @@
 #include "FMain.h"
+
 #include "BCompartidoLocks.h"
 #include "DbTest.h"
 #include "Globals.h"
 #include "Inicio.h"
+#include "PanelTelecarga.h"
 #include "ShellTest.h"
 #include "Twips.h"
 #include "Vorn.h"
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -79,6 +82,8 @@ TEST_P(FMainTest, LoadsHiddenWithItsPanelsHidden)
     EXPECT_EQ(w.FMsgs->geometry(), QRect(Twips::toPixels(240), Twips::toPixels(120),
                                          Twips::toPixels(5535), Twips::toPixels(3375)));
     EXPECT_EQ(w.FTelecarga->size(), QSize(Twips::toPixels(4815), Twips::toPixels(2415)));
+    // The download reports in its list, placed here.
+    EXPECT_NE(w.FTelecarga->findChild<QTreeWidget *>(QStringLiteral("lstTele")), nullptr);
     EXPECT_TRUE(w.TMsgs->isReadOnly());
     EXPECT_EQ(w.TMsgs->palette().color(QPalette::Base), QColor(255, 255, 224));
     EXPECT_EQ(w.cmdCancelar->text(), u"&Cancelar");
