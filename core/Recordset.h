@@ -47,7 +47,7 @@ struct FieldInfo
 
 class Recordset;
 
-// One field of the current row, as the Parts' code reads it: rs.field("CDDTETA").value().
+// One field of the current row, as the program reads it: rs.field("CDDTETA").value().
 class Field
 {
 public:

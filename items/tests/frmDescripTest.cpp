@@ -2,6 +2,7 @@
 #include "CatalogoMensajes.h"
 #include "StringTable.h"
 #include "TestEnvironment.h"
+#include "WhenModal.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -12,19 +13,6 @@
 
 namespace {
 
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(w);
-        }
-    });
-    poll->start();
-}
 
 class frmDescripTest : public ZelTest
 {

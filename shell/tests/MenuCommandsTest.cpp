@@ -3,6 +3,7 @@
 #include "FMain.h"
 #include "Globals.h"
 #include "MainMenu.h"
+#include "MenuTestSupport.h"
 #include "MenuFnc.h"
 #include "ShellTest.h"
 #include "UtilFnc.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum class Estado { Apagado, SinConexion, Conexion, Declaracion, Oficializar };
+using MenuStates::Estado;
 
 const QString Abierta = QStringLiteral("05001IC04000001K");
 const QString OtraMia = QStringLiteral("05001IC04000002L");
@@ -80,23 +81,7 @@ protected:
 
     void entra(Estado estado)
     {
-        switch (estado) {
-        case Estado::Apagado:
-            MenuFnc::DeshabilitaMenus();
-            break;
-        case Estado::SinConexion:
-            MenuFnc::HabilitaMenuSinConexion();
-            break;
-        case Estado::Conexion:
-            MenuFnc::HabilitaMenuConexion();
-            break;
-        case Estado::Declaracion:
-            MenuFnc::HabilitaMenuDeclaracion();
-            break;
-        case Estado::Oficializar:
-            MenuFnc::HabilitaMenuOficializar();
-            break;
-        }
+        entraEstado(estado);
     }
 
     // The declaration open, as the declaration picker leaves it.

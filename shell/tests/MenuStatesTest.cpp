@@ -5,6 +5,7 @@
 #include "FMain.h"
 #include "Globals.h"
 #include "MainMenu.h"
+#include "MenuTestSupport.h"
 #include "MenuFnc.h"
 #include "Registry.h"
 #include "ShellTest.h"
@@ -186,23 +187,7 @@ protected:
     // Through the operations the rest of the program calls.
     void entra(Estado estado)
     {
-        switch (estado) {
-        case Estado::Apagado:
-            MenuFnc::DeshabilitaMenus();
-            break;
-        case Estado::SinConexion:
-            MenuFnc::HabilitaMenuSinConexion();
-            break;
-        case Estado::Conexion:
-            MenuFnc::HabilitaMenuConexion();
-            break;
-        case Estado::Declaracion:
-            MenuFnc::HabilitaMenuDeclaracion();
-            break;
-        case Estado::Oficializar:
-            MenuFnc::HabilitaMenuOficializar();
-            break;
-        }
+        entraEstado(estado);
     }
 
     QAction *accion(const char *nombre)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExitHook.h"
+#include "WhenModal.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -9,20 +10,6 @@
 #include <functional>
 #include <optional>
 
-// Runs `act` on the modal window once it is up, while the caller waits in exec().
-inline void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(w);
-        }
-    });
-    poll->start();
-}
 
 // How the work left: nullopt when it returned, else the exit code it ended with.
 template <typename Work> std::optional<int> endsWith(Work &&work)

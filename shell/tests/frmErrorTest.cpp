@@ -6,6 +6,7 @@
 #include "Twips.h"
 #include "UtilFncLog.h"
 #include "ZelError.h"
+#include "WhenModal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,20 +20,6 @@
 
 namespace {
 
-// Runs `act` on the modal window once it is up, while the caller waits in exec().
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(w);
-        }
-    });
-    poll->start();
-}
 
 class ClosingWindow : public QWidget
 {
