@@ -395,7 +395,8 @@ bool TelecargaLista(Descarga &d)
 bool DescargaTablas(Panel &panel)
 {
     Screen::setMousePointer(Screen::MousePointer::Busy);
-    gPathTemp = Registry::RegGetExe(Constantes::gAplicacion);
+    // The work folder, with the same fallback as every other work file.
+    gPathTemp = Paths::workFolder();
     bool resultado = false;
     QStringList omisiones;
     try {

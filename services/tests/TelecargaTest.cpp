@@ -497,7 +497,7 @@ TEST_P(TelecargaTablas, BorraTemporalDeletesTheSavedQueryFile)
     Telecarga::gPathTemp.clear();
     writeCatalog({});
     ASSERT_TRUE(download());
-    const QString folder = Registry::RegGetExe(Constantes::gAplicacion);
+    const QString folder = Paths::workFolder();
     EXPECT_EQ(Telecarga::gPathTemp, folder);
     for (const char *name : {"CGAR", "CPOSAR", "CDDT"}) {
         QFile f(folder + QString::fromLatin1(name) + QStringLiteral(".TMP"));
