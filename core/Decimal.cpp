@@ -14,6 +14,21 @@ using Wide = boost::multiprecision::int512_t;
 
 struct DecimalAccess
 {
+    static __int128 narrow(const Decimal &d)
+    {
+        return static_cast<__int128>(
+            (static_cast<unsigned __int128>(static_cast<std::uint64_t>(d.m_hi)) << 64) | d.m_lo);
+    }
+
+    static Decimal fromNarrow(__int128 v, int scale)
+    {
+        Decimal d;
+        d.m_lo = static_cast<std::uint64_t>(v);
+        d.m_hi = static_cast<std::int64_t>(v >> 64);
+        d.m_scale = static_cast<std::uint8_t>(scale);
+        return d;
+    }
+
     static Wide mantissa(const Decimal &d)
     {
         const __int128 v = (static_cast<__int128>(d.m_hi) << 64) | d.m_lo;
@@ -41,6 +56,28 @@ struct DecimalAccess
 };
 
 namespace {
+
+// Most amounts fit a 128-bit mantissa with room to spare: the fast paths below work there and
+// leave everything else to the wide arithmetic.
+using Narrow = __int128;
+
+constexpr Narrow narrowPow10(int n)
+{
+    Narrow p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+constexpr Narrow NarrowMax = narrowPow10(38) - 1;
+
+// m * 10^k without overflow, or false.
+bool scaleUp(Narrow m, int k, Narrow &out)
+{
+    if (k > 38)
+        return false;
+    return !__builtin_mul_overflow(m, narrowPow10(k), &out);
+}
 
 const Wide &pow10(int n)
 {
@@ -287,6 +324,16 @@ Decimal Decimal::rounded(int decimals) const
 {
     if (m_scale <= decimals)
         return *this;
+    if (decimals >= 0) {
+        // The mantissa only shrinks: the narrow arithmetic is exact here.
+        const Narrow m = DecimalAccess::narrow(*this);
+        const Narrow p = narrowPow10(m_scale - decimals);
+        Narrow q = m / p;
+        const Narrow r = m - q * p;
+        if ((r < 0 ? -r : r) * 2 >= p)
+            q += m < 0 ? -1 : 1;
+        return DecimalAccess::fromNarrow(q, decimals);
+    }
     return make(divideRounded(DecimalAccess::mantissa(*this), m_scale - decimals), decimals);
 }
 
@@ -324,6 +371,15 @@ Decimal Decimal::operator-() const
 Decimal &Decimal::operator+=(const Decimal &o)
 {
     const int scale = std::max(m_scale, o.m_scale);
+    Narrow a = 0;
+    Narrow b = 0;
+    Narrow sum = 0;
+    if (scaleUp(DecimalAccess::narrow(*this), scale - m_scale, a) &&
+        scaleUp(DecimalAccess::narrow(o), scale - o.m_scale, b) &&
+        !__builtin_add_overflow(a, b, &sum) && sum <= NarrowMax && sum >= -NarrowMax) {
+        *this = DecimalAccess::fromNarrow(sum, scale);
+        return *this;
+    }
     *this = make(DecimalAccess::mantissa(*this) * pow10(scale - m_scale) +
                      DecimalAccess::mantissa(o) * pow10(scale - o.m_scale),
                  scale);
@@ -337,7 +393,15 @@ Decimal &Decimal::operator-=(const Decimal &o)
 
 Decimal &Decimal::operator*=(const Decimal &o)
 {
-    *this = make(DecimalAccess::mantissa(*this) * DecimalAccess::mantissa(o), m_scale + o.m_scale);
+    Narrow product = 0;
+    const int scale = m_scale + o.m_scale;
+    if (scale <= MaxScale &&
+        !__builtin_mul_overflow(DecimalAccess::narrow(*this), DecimalAccess::narrow(o), &product) &&
+        product <= NarrowMax && product >= -NarrowMax) {
+        *this = DecimalAccess::fromNarrow(product, scale);
+        return *this;
+    }
+    *this = make(DecimalAccess::mantissa(*this) * DecimalAccess::mantissa(o), scale);
     return *this;
 }
 
@@ -369,7 +433,12 @@ int Decimal::compare(const Decimal &o) const
     if (m_scale == o.m_scale && m_hi == o.m_hi && m_lo == o.m_lo)
         return 0;
     const int scale = std::max(m_scale, o.m_scale);
-    const Wide a = DecimalAccess::mantissa(*this) * pow10(scale - m_scale);
-    const Wide b = DecimalAccess::mantissa(o) * pow10(scale - o.m_scale);
-    return a < b ? -1 : a > b ? 1 : 0;
+    Narrow a = 0;
+    Narrow b = 0;
+    if (scaleUp(DecimalAccess::narrow(*this), scale - m_scale, a) &&
+        scaleUp(DecimalAccess::narrow(o), scale - o.m_scale, b))
+        return a < b ? -1 : a > b ? 1 : 0;
+    const Wide wa = DecimalAccess::mantissa(*this) * pow10(scale - m_scale);
+    const Wide wb = DecimalAccess::mantissa(o) * pow10(scale - o.m_scale);
+    return wa < wb ? -1 : wa > wb ? 1 : 0;
 }

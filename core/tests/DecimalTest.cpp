@@ -126,3 +126,29 @@ TEST(Decimal, ArithmeticAndComparison)
 }
 
 } // namespace
+
+namespace {
+
+// Results near the 38-digit limit leave the fast 128-bit arithmetic for the wide one.
+TEST(Decimal, LimitsOfTheMantissa)
+{
+    const Decimal nines = *Decimal::parseDot(QStringLiteral("99999999999999999999999999999999999999"));
+    EXPECT_THROW(nines + Decimal(1), std::exception);
+    const Decimal e19 = *Decimal::parseDot(QStringLiteral("10000000000000000000"));
+    EXPECT_THROW(e19 * e19, std::exception); // 39 digits
+    const Decimal e18 = *Decimal::parseDot(QStringLiteral("1000000000000000000"));
+    EXPECT_EQ((e18 * e18).toDotString(), QStringLiteral("1") + QString(36, u'0'));
+
+    // Adding a value 38 orders of magnitude smaller rounds it away instead of overflowing.
+    const Decimal tiny = *Decimal::parseDot(QStringLiteral("0.0000000000000000000000000001"));
+    const Decimal big = *Decimal::parseDot(QStringLiteral("10000000000"));
+    EXPECT_EQ(big + tiny, big);
+    EXPECT_LT(big, big + Decimal(1));
+    // Places beyond 28 in a product are rounded.
+    EXPECT_EQ((tiny * *Decimal::parseDot(QStringLiteral("0.5"))).toDotString(),
+              u"0.0000000000000000000000000001");
+    EXPECT_EQ(-nines < nines, true);
+    EXPECT_EQ((nines - nines).isZero(), true);
+}
+
+} // namespace
