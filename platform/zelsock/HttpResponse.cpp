@@ -69,6 +69,18 @@ HttpResponse::State HttpResponse::closed()
     return fail(QStringLiteral("cerró la conexión antes de terminar la respuesta"));
 }
 
+bool HttpResponse::takeBody(Stage next)
+{
+    const qint64 take = qMin<qint64>(m_remaining, m_buffer.size());
+    if (take == 0 || !appendBody(m_buffer.constData(), take))
+        return false;
+    m_buffer.remove(0, take);
+    m_remaining -= take;
+    if (m_remaining == 0)
+        m_stage = next;
+    return true;
+}
+
 bool HttpResponse::appendBody(const char *data, qint64 size)
 {
     if (m_body.size() + size > m_maxBody) {
@@ -178,18 +190,10 @@ void HttpResponse::step()
                 return;
             break;
         }
-        case Stage::FixedBody: {
-            const qint64 take = qMin<qint64>(m_remaining, m_buffer.size());
-            if (take == 0)
+        case Stage::FixedBody:
+            if (!takeBody(Stage::Done))
                 return;
-            if (!appendBody(m_buffer.constData(), take))
-                return;
-            m_buffer.remove(0, take);
-            m_remaining -= take;
-            if (m_remaining == 0)
-                m_stage = Stage::Done;
             break;
-        }
         case Stage::ChunkSize: {
             if (!takeLine(m_buffer, line)) {
                 if (m_buffer.size() > MaxLine)
@@ -213,18 +217,10 @@ void HttpResponse::step()
             m_stage = size == 0 ? Stage::Trailer : Stage::ChunkData;
             break;
         }
-        case Stage::ChunkData: {
-            const qint64 take = qMin<qint64>(m_remaining, m_buffer.size());
-            if (take == 0)
+        case Stage::ChunkData:
+            if (!takeBody(Stage::ChunkEnd))
                 return;
-            if (!appendBody(m_buffer.constData(), take))
-                return;
-            m_buffer.remove(0, take);
-            m_remaining -= take;
-            if (m_remaining == 0)
-                m_stage = Stage::ChunkEnd;
             break;
-        }
         case Stage::ChunkEnd:
             if (!takeLine(m_buffer, line)) {
                 if (m_buffer.size() > 2)

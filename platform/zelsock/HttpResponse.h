@@ -33,6 +33,9 @@ private:
     State fail(const QString &why, bool tooLarge = false);
     bool parseHead(const QByteArray &head);
     bool appendBody(const char *data, qint64 size);
+    // Moves what the buffer holds of the expected body into it; at its end, goes to `next`.
+    // False when there is nothing to take yet or the body was refused.
+    bool takeBody(Stage next);
     void step();
 
     qint64 m_maxBody;
