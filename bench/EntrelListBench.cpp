@@ -2,6 +2,7 @@
 #include "CatAyuda.h"
 #include "Entrel.h"
 #include "Globals.h"
+#include "RatioReporter.h"
 #include "Registry.h"
 
 #include <QApplication>
@@ -84,18 +85,6 @@ void BareQuery(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,9 +129,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double list = reporter.times["EntrelList20k"];
     const double bare = reporter.times["BareQuery20k"];
+    const double ratio = reporter.ratio("EntrelList20k", "BareQuery20k");
     std::printf("list of %d rows filled and shown in %.1f ms; the bare query of the same rows "
                 "takes %.1f ms (%.2fx)\n",
-                Rows, list, bare, bare > 0 ? list / bare : 0.0);
+                Rows, list, bare, ratio);
     Inicio::gDataBase = nullptr;
     return 0;
 }

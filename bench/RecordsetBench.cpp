@@ -1,5 +1,6 @@
 #include "CDataBase.h"
 #include "Globals.h"
+#include "RatioReporter.h"
 #include "Registry.h"
 
 #include <QCoreApplication>
@@ -126,18 +127,6 @@ void reportMemory()
                 rs.recordCount(), after - before, raw / 1024, double(after - before) * 1024 / raw);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,14 +148,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *a, const char *b) {
-        const double x = reporter.times[a], y = reporter.times[b];
-        return y > 0 ? x / y : 0.0;
-    };
     std::printf("fetch: record set / bare = %.2fx (aim at most 2x)\n",
-                ratio("RecordsetFetch100k", "BareFetch100k"));
+                reporter.ratio("RecordsetFetch100k", "BareFetch100k"));
     std::printf("write: record set / bare = %.2fx (aim at most 2x)\n",
-                ratio("RecordsetUpdateBatch10k", "BareUpdate10k"));
+                reporter.ratio("RecordsetUpdateBatch10k", "BareUpdate10k"));
     reportMemory();
     return 0;
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+// Prints as the console reporter does and keeps each benchmark's real time, so that a run can
+// print the ratio of two of them at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // time(a) / time(b); 0 when b did not run.
+    double ratio(const std::string &a, const std::string &b) const
+    {
+        const auto x = times.find(a), y = times.find(b);
+        return x != times.end() && y != times.end() && y->second > 0 ? x->second / y->second : 0.0;
+    }
+
+    std::map<std::string, double> times;
+};
