@@ -6,7 +6,21 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace DeclarationTables {
+namespace {
+
+// Tables of a declaration's items and settlement beyond the declaration list, with the column
+// that holds the declaration id.
+constexpr std::pair<const char16_t *, const char16_t *> ItemTables[] = {
+    {u"ICT", u"IDDT"}, {u"DSN", u"IDDT"}, {u"RTL", u"IDDT"}, {u"CID", u"IDDT"},
+    {u"AFI", u"IDDT"}, {u"MRK", u"IDDT"}, {u"RGD", u"IDDT"}, {u"LMSG", u"IDDT"},
+    {u"MAPL", u"IDDT"}, {u"MMC", u"IDDT"}, {u"CCM", u"IDDT"}, {u"DCM", u"IDDT"},
+    {u"DEP", u"ILIQ"},
+};
+
+} // namespace
 
 Recordset sp_BorraDetallado(CDataBase &db, const QList<Value> &inputs)
 {
@@ -14,6 +28,10 @@ Recordset sp_BorraDetallado(CDataBase &db, const QList<Value> &inputs)
     QStringList tables;
     QStringList keys;
     Catalogo::ListaTablas(tables, keys, 0);
+    for (const auto &[table, key] : ItemTables) {
+        tables.prepend(QString::fromUtf16(table));
+        keys.prepend(QString::fromUtf16(key));
+    }
     Transaction transaction(db);
     // Detail rows before the rows they belong to, the header last.
     for (qsizetype i = tables.size() - 1; i >= 0; --i)

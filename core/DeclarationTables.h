@@ -10,7 +10,7 @@ class Value;
 namespace DeclarationTables {
 
 // sp_BorraDetallado(@IDDT_1): deletes the declaration with that identifier from DDT and
-// every declaration table of Catalogo::ListaTablas, in one transaction.
+// every declaration table of Catalogo::ListaTablas and every item table, in one transaction.
 Recordset sp_BorraDetallado(CDataBase &db, const QList<Value> &inputs);
 
 // Registers the procedures above with the database object; running it again does nothing.

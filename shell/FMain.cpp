@@ -17,6 +17,7 @@
 #include "Version.h"
 #include "Vorn.h"
 #include "ZelInfo.h"
+#include "ZelOfic.h"
 #include "frmVersion.h"
 
 #include <QAction>
@@ -144,6 +145,8 @@ FMain::FMain()
     m_zelSp = std::make_unique<Vorn>();
     ZelSp = m_zelSp.get();
     ZelInfo::setControl(ZelSp, this);
+    // The forms that send a declaration take the network user from the connection control.
+    ZelOfic::setIdRed([this] { return ZelSp->IdRed(); });
 
     // What the window says while it loads; the start-up replaces it.
     setWindowTitle(StringTable::text(100));
@@ -155,6 +158,7 @@ FMain::~FMain()
     if (loaded == this) {
         loaded = nullptr;
         ZelInfo::setControl(nullptr);
+        ZelOfic::setIdRed(nullptr);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "OficStore.h"
 #include "SimServer.h"
 
 #include <QCommandLineParser>
@@ -17,9 +18,22 @@ int main(int argc, char **argv)
                       QStringLiteral("port"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of the simulator's data."),
                       QStringLiteral("folder"), QStringLiteral(VELNA_SIM_DATA)});
+    parser.addOption({QStringLiteral("store"),
+                      QStringLiteral("SQLite file that keeps the declarations received; "
+                                     "default recibidas.sqlite in the data folder."),
+                      QStringLiteral("file")});
     parser.process(app);
 
     SimServer server(parser.value(QStringLiteral("data")));
+    const QString store = parser.isSet(QStringLiteral("store"))
+                              ? parser.value(QStringLiteral("store"))
+                              : server.dataDir() + QStringLiteral("/recibidas.sqlite");
+    try {
+        OficStore::of(server).open(store);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     const quint16 port = server.listen(parser.value(QStringLiteral("port")).toUShort());
     if (port == 0) {
         std::fprintf(stderr, "velna-sim: cannot listen on 127.0.0.1:%s\n",

@@ -1,0 +1,216 @@
+// The officialization services: so_ddt_c, so_art_c, so_bul_c, so_prg_c and so_delart. Each
+// message is read block by block, checked against data/bloques_oficializacion.txt and the
+// reference data, and kept per declaration in the server's store (OficStore).
+#include "OficStore.h"
+#include "SimServices.h"
+
+#include <QRegularExpression>
+
+namespace SimServices {
+namespace {
+
+const QString FinBloque = QString(QChar(8));
+
+// A refusal naming the block and the grid row it found at fault.
+struct Rechazo
+{
+    QString texto;
+};
+
+[[noreturn]] void rechaza(const QString &tabla, qsizetype fila, const QString &motivo)
+{
+    throw Rechazo{QStringLiteral("Bloque %1, fila %2: %3").arg(tabla).arg(fila).arg(motivo)};
+}
+
+bool esFecha(const QString &t)
+{
+    static const QRegularExpression ocho(QStringLiteral("^\\d{8}$"));
+    return t.isEmpty() || (ocho.match(t).hasMatch() &&
+                           QDate::fromString(t, QStringLiteral("ddMMyyyy")).isValid());
+}
+
+bool esEntero(const QString &t)
+{
+    static const QRegularExpression e(QStringLiteral("^-?\\d{1,10}$"));
+    return e.match(t).hasMatch();
+}
+
+bool esDecimal(const QString &t, int decimales)
+{
+    const QRegularExpression d(QStringLiteral("^-?\\d+\\.\\d{%1}$").arg(decimales));
+    return t == u"0" || d.match(t).hasMatch();
+}
+
+// Why a cell is not in its wire kind; empty when it is.
+QString faltaTipo(const QString &tipo, const QString &t)
+{
+    if (tipo == u"F")
+        return esFecha(t) ? QString() : QStringLiteral("no es una fecha ddmmaaaa");
+    if (tipo == u"E")
+        return esEntero(t) ? QString() : QStringLiteral("no es un número entero");
+    if (tipo.startsWith(u'D')) {
+        const int decimales = tipo.mid(1).toInt();
+        return esDecimal(t, decimales)
+                   ? QString()
+                   : QStringLiteral("no es un número con %1 decimales").arg(decimales);
+    }
+    return QString();
+}
+
+class Lector
+{
+public:
+    Lector(SimData &data, const QString &servicio) : m_data(data), m_servicio(servicio) {}
+
+    // The blocks of a message, in order, each with the grid row of its header.
+    QList<OficStore::Bloque> lee(const SimServer::Grid &request)
+    {
+        QList<OficStore::Bloque> bloques;
+        qsizetype i = 0;
+        while (i < request.size()) {
+            const QStringList &cabecera = request[i];
+            const QString tabla = cabecera.value(2);
+            if (cabecera.size() != 5)
+                rechaza(tabla.isEmpty() ? QStringLiteral("?") : tabla, i,
+                        QStringLiteral("se esperaba una fila de cabecera de 5 celdas"));
+            const SimTable::Row *fila = disposicion(tabla);
+            if (!fila)
+                rechaza(tabla, i,
+                        QStringLiteral("la tabla no viaja en el servicio %1").arg(m_servicio));
+            if (bloques.isEmpty())
+                m_declaracion = cabecera[0];
+            if (cabecera[0].isEmpty() && m_declaracion.isEmpty())
+                rechaza(tabla, i, QStringLiteral("falta el identificador de la declaración"));
+            static const QRegularExpression item(QStringLiteral("^\\d{4}$"));
+            if (!item.match(cabecera[3]).hasMatch())
+                rechaza(tabla, i, QStringLiteral("el número de ítem \"%1\" no tiene 4 cifras")
+                                      .arg(cabecera[3]));
+            const QStringList tipos =
+                (*fila)[QStringLiteral("celdas")].split(u' ', Qt::SkipEmptyParts);
+            OficStore::Bloque b{tabla, cabecera[3], {}};
+            for (++i;; ++i) {
+                if (i >= request.size())
+                    rechaza(tabla, i, QStringLiteral("falta la fila de fin de bloque"));
+                const QStringList &datos = request[i];
+                if (datos.size() == 1 && datos[0] == FinBloque)
+                    break;
+                // A header whose record is missing leaves its data row empty.
+                if (datos.isEmpty() && b.filas.isEmpty() && (tabla == u"DDT" || tabla == u"ART"))
+                    continue;
+                compruebaFila(tabla, i, tipos, datos);
+                b.filas.append(datos);
+            }
+            ++i;
+            bloques.append(b);
+        }
+        return bloques;
+    }
+
+    const QString &declaracion() const { return m_declaracion; }
+
+private:
+    const SimTable::Row *disposicion(const QString &tabla)
+    {
+        const SimTable &t = m_data.table(QStringLiteral("bloques_oficializacion.txt"));
+        const auto filas = t.where(QStringLiteral("tabla"), tabla);
+        if (filas.isEmpty() ||
+            !filas[0][QStringLiteral("servicios")].split(u',').contains(m_servicio))
+            return nullptr;
+        m_fila.emplace(filas[0]);
+        return &*m_fila;
+    }
+
+    void compruebaFila(const QString &tabla, qsizetype i, const QStringList &tipos,
+                       const QStringList &datos)
+    {
+        if (datos.size() != tipos.size())
+            rechaza(tabla, i, QStringLiteral("se esperaban %1 celdas y llegaron %2")
+                                  .arg(tipos.size())
+                                  .arg(datos.size()));
+        for (qsizetype c = 0; c < tipos.size(); ++c) {
+            const QString falta = faltaTipo(tipos[c], datos[c]);
+            if (!falta.isEmpty())
+                rechaza(tabla, i, QStringLiteral("la celda %1 (\"%2\") %3").arg(c).arg(datos[c], falta));
+        }
+        compruebaReferencias(tabla, i, datos);
+    }
+
+    // The codes the central system knows: the customs office of a header, the tariff
+    // position of an item.
+    void compruebaReferencias(const QString &tabla, qsizetype i, const QStringList &datos)
+    {
+        if (tabla == u"DDT" && !datos[12].isEmpty() &&
+            m_data.table(QStringLiteral("orlek_aduanas.txt"))
+                .where(QStringLiteral("aduana"), datos[12])
+                .isEmpty())
+            rechaza(tabla, i, QStringLiteral("la aduana %1 no existe").arg(datos[12]));
+        if (tabla == u"ART" && !datos[5].isEmpty() &&
+            m_data.table(QStringLiteral("posiciones.txt"))
+                .where(QStringLiteral("posicion"), SimText::position(datos[5]))
+                .isEmpty())
+            rechaza(tabla, i, QStringLiteral("la posición %1 no existe").arg(datos[5]));
+    }
+
+    SimData &m_data;
+    QString m_servicio;
+    QString m_declaracion;
+    std::optional<SimTable::Row> m_fila;
+};
+
+SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
+                       const SimServer::Grid &request)
+{
+    try {
+        Lector lector(data, servicio);
+        const QList<OficStore::Bloque> bloques = lector.lee(request);
+        if (bloques.isEmpty())
+            return ok();
+        // An item, its cancellations or its certification only for a declaration whose
+        // header was received.
+        if (servicio == u"so_art_c" && !store.tieneCabecera(lector.declaracion()))
+            rechaza(bloques[0].tabla, 0,
+                    QStringLiteral("la declaración %1 no fue recibida").arg(lector.declaracion()));
+        store.guarda(lector.declaracion(), bloques);
+        return ok();
+    } catch (const Rechazo &r) {
+        return SimServer::error(r.texto);
+    }
+}
+
+} // namespace
+
+void registerOfficialization(SimServer &server)
+{
+    SimData &data = server.data();
+    auto *store = new OficStore(&server);
+    for (const char *servicio : {"so_ddt_c", "so_art_c", "so_bul_c", "so_prg_c"}) {
+        const QString nombre = QString::fromLatin1(servicio);
+        server.setHandler(nombre, [&data, store, nombre](const QString &,
+                                                         const SimServer::Grid &request) {
+            return recibe(data, *store, nombre, request);
+        });
+    }
+
+    // so_delart: one row: (0,0) the declaration, (0,1) the installation, (0,2) the item
+    // number, (0,3) the network user.
+    server.setHandler(QStringLiteral("so_delart"),
+                      [store](const QString &, const SimServer::Grid &request) {
+                          static const QRegularExpression item(QStringLiteral("^\\d{4}$"));
+                          const QStringList fila = request.value(0);
+                          if (request.size() != 1 || fila.size() != 4)
+                              return SimServer::error(QStringLiteral(
+                                  "Fila 0: se esperaba una sola fila de 4 celdas"));
+                          if (fila[0].isEmpty())
+                              return SimServer::error(QStringLiteral(
+                                  "Fila 0: falta el identificador de la declaración"));
+                          if (!item.match(fila[2]).hasMatch())
+                              return SimServer::error(
+                                  QStringLiteral("Fila 0: el número de ítem \"%1\" no tiene 4 "
+                                                 "cifras")
+                                      .arg(fila[2]));
+                          store->borraItem(fila[0], fila[2]);
+                          return ok();
+                      });
+}
+
+} // namespace SimServices

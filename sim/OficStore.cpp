@@ -1,0 +1,151 @@
+#include "OficStore.h"
+
+#include "SimServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace {
+
+void check(QSqlQuery &q, bool ok)
+{
+    if (!ok)
+        throw std::runtime_error("velna-sim store: " + q.lastError().text().toStdString());
+}
+
+QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    check(q, q.prepare(sql));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    check(q, q.exec());
+    return q;
+}
+
+QString celdas(const QStringList &fila)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(fila)).toJson(QJsonDocument::Compact));
+}
+
+QStringList celdas(const QString &texto)
+{
+    QStringList fila;
+    for (const QJsonValue &v : QJsonDocument::fromJson(texto.toUtf8()).array())
+        fila.append(v.toString());
+    return fila;
+}
+
+} // namespace
+
+OficStore::OficStore(QObject *parent)
+    : QObject(parent), m_connection(QStringLiteral("velna-store-") + QUuid::createUuid().toString())
+{
+    abre(QStringLiteral(":memory:"));
+}
+
+OficStore::~OficStore()
+{
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+OficStore &OficStore::of(SimServer &server)
+{
+    auto *store = server.findChild<OficStore *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!store)
+        throw std::logic_error("velna-sim: the server has no store");
+    return *store;
+}
+
+void OficStore::abre(const QString &path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isValid())
+            db.close();
+        else
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw std::runtime_error("velna-sim store: cannot open " + path.toStdString() + ": " +
+                                     db.lastError().text().toStdString());
+    }
+    run(m_connection, QStringLiteral("CREATE TABLE IF NOT EXISTS fila (declaracion TEXT NOT NULL, "
+                                     "tabla TEXT NOT NULL, item TEXT NOT NULL, orden INTEGER NOT "
+                                     "NULL, celdas TEXT NOT NULL, "
+                                     "PRIMARY KEY (declaracion, tabla, item, orden))"));
+}
+
+void OficStore::open(const QString &path)
+{
+    abre(path);
+}
+
+void OficStore::guarda(const QString &declaracion, const QList<Bloque> &bloques)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    db.transaction();
+    try {
+        for (const Bloque &b : bloques) {
+            run(m_connection,
+                QStringLiteral("DELETE FROM fila WHERE declaracion = ? AND tabla = ? AND item = ?"),
+                {declaracion, b.tabla, b.item});
+            for (qsizetype i = 0; i < b.filas.size(); ++i)
+                run(m_connection,
+                    QStringLiteral("INSERT INTO fila (declaracion, tabla, item, orden, celdas) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {declaracion, b.tabla, b.item, qint64(i), celdas(b.filas[i])});
+        }
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    db.commit();
+}
+
+void OficStore::borraItem(const QString &declaracion, const QString &item)
+{
+    run(m_connection, QStringLiteral("DELETE FROM fila WHERE declaracion = ? AND item = ?"),
+        {declaracion, item});
+}
+
+bool OficStore::tieneCabecera(const QString &declaracion) const
+{
+    QSqlQuery q = run(m_connection,
+                      QStringLiteral("SELECT 1 FROM fila WHERE declaracion = ? AND tabla = 'DDT'"),
+                      {declaracion});
+    return q.next();
+}
+
+QList<QStringList> OficStore::filas(const QString &declaracion, const QString &tabla,
+                                    const QString &item) const
+{
+    QSqlQuery q = run(m_connection,
+                      QStringLiteral("SELECT celdas FROM fila WHERE declaracion = ? AND tabla = ? "
+                                     "AND item = ? ORDER BY orden"),
+                      {declaracion, tabla, item});
+    QList<QStringList> result;
+    while (q.next())
+        result.append(celdas(q.value(0).toString()));
+    return result;
+}
+
+QStringList OficStore::bloques(const QString &declaracion) const
+{
+    QSqlQuery q = run(m_connection,
+                      QStringLiteral("SELECT DISTINCT tabla || '/' || item FROM fila "
+                                     "WHERE declaracion = ? ORDER BY 1"),
+                      {declaracion});
+    QStringList result;
+    while (q.next())
+        result.append(q.value(0).toString());
+    return result;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class SimServer;
+
+// What velna-sim keeps of the declarations sent to it: the data rows of every block it
+// accepted, per declaration, table and item number (header cell 3), in the order they came.
+// A block replaces what the store held under its declaration, table and item; a table that a
+// message does not carry keeps its rows. In memory until open() names a file.
+class OficStore : public QObject
+{
+    Q_OBJECT
+public:
+    struct Bloque
+    {
+        QString tabla;
+        QString item;
+        QList<QStringList> filas;
+    };
+
+    explicit OficStore(QObject *parent = nullptr);
+    ~OficStore() override;
+
+    // The store of a server (each server has one).
+    static OficStore &of(SimServer &server);
+
+    // Keeps the store in an SQLite file from now on (created when missing); raises when the
+    // file cannot be opened.
+    void open(const QString &path);
+
+    // Keeps the blocks of one message, all or none.
+    void guarda(const QString &declaracion, const QList<Bloque> &bloques);
+    // Forgets every row of one item of the declaration.
+    void borraItem(const QString &declaracion, const QString &item);
+
+    bool tieneCabecera(const QString &declaracion) const;
+    QList<QStringList> filas(const QString &declaracion, const QString &tabla,
+                             const QString &item = QStringLiteral("0000")) const;
+    // The tables of the declaration with rows kept, as "TABLA/item", sorted.
+    QStringList bloques(const QString &declaracion) const;
+
+private:
+    void abre(const QString &path);
+
+    QString m_connection;
+};

@@ -1,0 +1,140 @@
+// velna-sim's checks of the officialization blocks and what it keeps.
+#include "OficStore.h"
+#include "SimFixture.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Grid = SimServer::Grid;
+
+const QString D = QStringLiteral("24001IC04000101@");
+const QString Fin = QString(QChar(8));
+const QString Zel = QStringLiteral("     ZEL-1");
+
+Grid post(SimFixture &sim, const QString &service, const Grid &request)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest r(QUrl(QStringLiteral("http://%1/PRUEBA/%2").arg(sim.host(), service)));
+    r.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply *reply = manager.post(r, SimServer::renderGrid(request));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    Grid g;
+    EXPECT_TRUE(SimServer::parseGrid(reply->readAll(), g));
+    reply->deleteLater();
+    return g;
+}
+
+QStringList header(const QString &table, const QString &item = QStringLiteral("0000"),
+                   const QString &decl = D)
+{
+    return {decl, Zel, table, item, QStringLiteral("usuario1")};
+}
+
+QStringList trc(const QString &num)
+{
+    return {D, "80", num, "ACME", "Calle 1"};
+}
+
+// A header row of 101 cells whose office is known.
+QStringList ddt(const QString &office = QStringLiteral("001"), const QString &date = QString())
+{
+    QStringList row;
+    for (int i = 0; i < 101; ++i)
+        row << QString();
+    row[1] = D;
+    row[12] = office;
+    for (const int i : {14, 27, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52})
+        row[i] = QStringLiteral("0");
+    row[66] = date;
+    return row;
+}
+
+class Oficializacion : public ::testing::Test
+{
+protected:
+    SimFixture sim;
+    OficStore &store() { return OficStore::of(sim.server()); }
+};
+
+TEST_F(Oficializacion, KeepsWhatItAccepts)
+{
+    Grid ok = post(sim, "so_ddt_c",
+                   {header("DDT"), ddt("001", "18032024"), {Fin}, header("TRC"), trc("1"),
+                    trc("2"), {Fin}, header("DVD"), {Fin}});
+    EXPECT_EQ(ok, (Grid{{"OK"}}));
+    EXPECT_EQ(store().filas(D, "TRC"), (QList<QStringList>{trc("1"), trc("2")}));
+    EXPECT_EQ(store().bloques(D), (QStringList{"DDT/0000", "TRC/0000"}));
+    // A block received again replaces its rows; a table the message leaves out keeps them.
+    post(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}, header("TRC"), trc("3"), {Fin}});
+    EXPECT_EQ(store().filas(D, "TRC"), QList<QStringList>{trc("3")});
+    post(sim, "so_bul_c", {header("DDT"), ddt(), {Fin}});
+    EXPECT_EQ(store().filas(D, "TRC"), QList<QStringList>{trc("3")});
+}
+
+// Each malformed message is refused with the block and row at fault, and nothing is kept.
+TEST_F(Oficializacion, RefusesMalformedBlocks)
+{
+    QStringList badDate = ddt("001", "31022024");
+    QStringList shortRow = trc("1");
+    shortRow.removeLast();
+    QStringList badDecimal = {D, "901", "0.25", "V"};
+    struct
+    {
+        const char *caso;
+        const char *service;
+        Grid request;
+        const char *message;
+    } cases[] = {
+        {"short header", "so_ddt_c", {{D, Zel, "DDT"}, {Fin}},
+         "Bloque DDT, fila 0: se esperaba una fila de cabecera de 5 celdas"},
+        {"table of another service", "so_bul_c", {header("TRC"), {Fin}},
+         "Bloque TRC, fila 0: la tabla no viaja en el servicio so_bul_c"},
+        {"no declaration", "so_ddt_c", {header("CIB", "0000", ""), {Fin}},
+         "Bloque CIB, fila 0: falta el identificador de la declaración"},
+        {"item number", "so_ddt_c", {header("DVD", "1"), {Fin}},
+         "Bloque DVD, fila 0: el número de ítem \"1\" no tiene 4 cifras"},
+        {"cells per row", "so_ddt_c", {header("DDT"), ddt(), {Fin}, header("TRC"), shortRow, {Fin}},
+         "Bloque TRC, fila 4: se esperaban 5 celdas y llegaron 4"},
+        {"date", "so_ddt_c", {header("DDT"), badDate, {Fin}},
+         "Bloque DDT, fila 1: la celda 66 (\"31022024\") no es una fecha ddmmaaaa"},
+        {"decimal", "so_ddt_c", {header("DIB"), badDecimal, {Fin}},
+         "Bloque DIB, fila 1: la celda 2 (\"0.25\") no es un número con 4 decimales"},
+        {"end row", "so_ddt_c", {header("DDT"), ddt()},
+         "Bloque DDT, fila 2: falta la fila de fin de bloque"},
+        {"office", "so_ddt_c", {header("DDT"), ddt("999"), {Fin}},
+         "Bloque DDT, fila 1: la aduana 999 no existe"},
+        {"item without its declaration", "so_art_c",
+         {header("SRG", "0001"), {D, "0001", "ADV"}, {Fin}},
+         "Bloque SRG, fila 0: la declaración 24001IC04000101@ no fue recibida"},
+        {"deletion", "so_delart", {{D, Zel, "0001"}}, "Fila 0: se esperaba una sola fila de 4 celdas"},
+        {"deletion item", "so_delart", {{D, Zel, "1", "u"}},
+         "Fila 0: el número de ítem \"1\" no tiene 4 cifras"},
+    };
+    for (const auto &c : cases) {
+        const Grid reply = post(sim, QString::fromUtf8(c.service), c.request);
+        EXPECT_EQ(reply, (Grid{{"ERR", QString::fromUtf8(c.message)}})) << c.caso;
+    }
+    EXPECT_TRUE(store().bloques(D).isEmpty());
+}
+
+// The executable keeps what it received in a file, across restarts.
+TEST_F(Oficializacion, FileStoreSurvivesReopening)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("recibidas.sqlite");
+    store().open(path);
+    post(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}});
+    OficStore other;
+    other.open(path);
+    EXPECT_EQ(other.filas(D, "DDT").value(0).value(1), D);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class MensajeSrv;
+
+// Officialization: a declaration, or one part of it, sent to the central system as request
+// grids built block by block, one block per local table. A block is a header row, one data row
+// per record and an end-of-block row, which the builder writes. Nothing is trapped here: a
+// failure while a message is built reaches the caller, and that message is not sent.
+namespace ZelOfic {
+
+enum TipoOficializacion {
+    OficDeclaracion = 0,
+    OficItem = 1,
+    OficIngBrutos = 2,
+    OficBultos = 3,
+    OficPresupGral = 4,
+    OficBorraItem = 6,
+};
+
+// The network user identifier of the signed-in user, as the customs connection control of the
+// main window answers it. The main window installs the source; without one it is empty.
+void setIdRed(std::function<QString()> source);
+QString IdRed();
+
+// The one entry of the forms: builds and sends the messages of the operation type. True when
+// the service call (both, for an item) succeeded. An empty error text lets the service client
+// show failures; a non-empty one keeps it silent and receives the failure's number.
+bool EnviaOficializacion(const QString &pIddt, const QString &pNart, int pTipo,
+                         const QString &pIdRed, QString &pErrText, bool pPostCar,
+                         bool pLiquidacion);
+// The same for a form: the network user identifier of the signed-in user (IdRed above).
+bool EnviaOficializacion(const QString &pIddt, const QString &pNart, int pTipo,
+                         QString &pErrText, bool pPostCar = false, bool pLiquidacion = true);
+
+// The message builders, reached through the dispatcher.
+bool EnviaDeclaracion(const QString &pIddt, const QString &pIdRed, bool pPostCar,
+                      QString &pErrText, bool pLiquidacion);
+bool EnviaItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+               QString &pErrText, bool pPostCar);
+bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                    QString &pErrText, bool pPostCar);
+bool EnviaCancelaciones(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                        QString &pErrText, bool pPostCar);
+bool EnviaIngBrutos(const QString &pIddt, const QString &pIdRed, bool pPostCar,
+                    QString &pErrText);
+bool EnviaBultos(const QString &pIddt, const QString &pIdRed, bool pPostCar, QString &pErrText);
+bool EnviaPresupGral(const QString &pIddt, const QString &pIdRed, bool pPostCar);
+bool EnviaBorraItem(const QString &pIdRed, const QString &pNart);
+
+// PAC/origin certification. EnviaCertPacOri sends every marked item of the open declaration
+// and is True when all were accepted or none is marked. EnviaCertPacPost does the same for the
+// items with destination documents of the post-shipment form's declaration (its local
+// identifier). Each item travels through EnviaCertPacItem, whose checks for rows and whose
+// blocks all look at the declaration it is given.
+bool EnviaCertPacOri();
+bool EnviaCertPacPost(const QString &pIddtPost);
+bool EnviaCertPacItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                      QString &pErrText, bool pOmiteVacio);
+
+// The block serializers. With pOmiteVacio set the query runs first and a table without rows
+// writes nothing and gives False; clear, the header row is written first and the result is
+// True. The row counter names the next row and advances with every row written.
+void AgregaFinBloque(MensajeSrv &grid, qint32 &fila);
+
+// Header row at row 0, data row at row 1; True when the record exists.
+bool AgregaDDT(MensajeSrv &grid, const QString &pIddt, const QString &pIdRed);
+bool AgregaART(MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               const QString &pNart);
+
+// Declaration-level blocks: no item number (header cell 3 is "0000").
+bool AgregaTRC(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaAPL(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaAPT(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaDEP(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaBUL(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaLIT(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaLPP(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaLGP(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaLCF(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaCIB(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+bool AgregaDIB(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio);
+// With pOmiteVacio set the block needs the liquidation flag as well.
+bool AgregaLIQ(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
+               bool pOmiteVacio, bool pLiquidacion);
+// Always a block, a header row alone when the table has no rows.
+bool AgregaBNC(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed);
+
+// Blocks of one item, or of the declaration with item number "0000".
+#define ZELOFIC_AGREGA_ITEM(Tabla)                                                              \
+    bool Agrega##Tabla(qint32 &fila, MensajeSrv &grid, const QString &pIddt,                   \
+                       const QString &pNart, const QString &pIdRed, bool pOmiteVacio);
+ZELOFIC_AGREGA_ITEM(CID)
+ZELOFIC_AGREGA_ITEM(AFI)
+ZELOFIC_AGREGA_ITEM(BNF)
+ZELOFIC_AGREGA_ITEM(CDB)
+ZELOFIC_AGREGA_ITEM(CPL)
+ZELOFIC_AGREGA_ITEM(DBK)
+ZELOFIC_AGREGA_ITEM(DCN)
+ZELOFIC_AGREGA_ITEM(DVD)
+ZELOFIC_AGREGA_ITEM(ICT)
+ZELOFIC_AGREGA_ITEM(LQA)
+ZELOFIC_AGREGA_ITEM(SBT)
+ZELOFIC_AGREGA_ITEM(SRG)
+ZELOFIC_AGREGA_ITEM(TDB)
+ZELOFIC_AGREGA_ITEM(LMSG)
+ZELOFIC_AGREGA_ITEM(MRK)
+ZELOFIC_AGREGA_ITEM(RGD)
+ZELOFIC_AGREGA_ITEM(MAPL)
+ZELOFIC_AGREGA_ITEM(DSN)
+ZELOFIC_AGREGA_ITEM(RTL)
+ZELOFIC_AGREGA_ITEM(DCM)
+ZELOFIC_AGREGA_ITEM(MMC)
+ZELOFIC_AGREGA_ITEM(CCM)
+#undef ZELOFIC_AGREGA_ITEM
+
+} // namespace ZelOfic

@@ -1,0 +1,68 @@
+// PAC/origin certification: the certification rows of each marked item, one so_art_c message
+// per item.
+#include "ZelOfic.h"
+
+#include "Dialogs.h"
+#include "Globals.h"
+#include "MensajeSrv.h"
+#include "ZelOficDb.h"
+#include "ZelSrv.h"
+
+#include <memory>
+
+namespace ZelOfic {
+namespace {
+
+using Serializador = bool (*)(qint32 &, MensajeSrv &, const QString &, const QString &,
+                              const QString &, bool);
+
+// Sends every item of the list; stops at the first one the central system does not accept.
+bool enviaItems(const QList<QString> &items, const QString &pIddt)
+{
+    for (const QString &nart : items) {
+        QString errText;
+        if (!EnviaCertPacItem(pIddt, nart.left(4), IdRed(), errText, false)) {
+            Dialogs::message(QStringLiteral("Problemas con el servicio so_art_c - PAC"),
+                             QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool EnviaCertPacItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                      QString &pErrText, bool pOmiteVacio)
+{
+    auto grid = std::make_unique<MensajeSrv>();
+    grid->Limpia();
+    grid->setParametro(0);
+    qint32 fila = 0;
+    // The check for rows looks at the whole declaration, not at the item: an item without rows
+    // of its own still sends the block's header when the declaration has rows for others.
+    const struct
+    {
+        const char16_t *tabla;
+        Serializador agrega;
+    } bloques[] = {{u"MMC", AgregaMMC}, {u"CCM", AgregaCCM}, {u"DCM", AgregaDCM}};
+    for (const auto &b : bloques) {
+        if (!ZelOficDb::TieneCertificacion(QString::fromUtf16(b.tabla), pIddt))
+            continue;
+        if (b.agrega(fila, *grid, pIddt, pNart, pIdRed, pOmiteVacio) || !pOmiteVacio)
+            AgregaFinBloque(*grid, fila);
+    }
+    return ZelSrv::EjecutaServicio(QStringLiteral("so_art_c"), grid, 2100, 15, pErrText);
+}
+
+bool EnviaCertPacOri()
+{
+    return enviaItems(ZelOficDb::ItemsMarcados(Constantes::gIddtActual), Constantes::gIddtActual);
+}
+
+bool EnviaCertPacPost(const QString &pIddtPost)
+{
+    return enviaItems(ZelOficDb::ItemsConDestino(pIddtPost), pIddtPost);
+}
+
+} // namespace ZelOfic

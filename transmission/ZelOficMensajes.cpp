@@ -1,0 +1,218 @@
+// The officialization messages: one builder per service and the dispatcher by operation type.
+#include "ZelOfic.h"
+
+#include "MensajeSrv.h"
+#include "Globals.h"
+#include "ZelInfo.h"
+#include "ZelSrv.h"
+
+#include <memory>
+
+namespace ZelOfic {
+namespace {
+
+constexpr int Titulo = 2100;
+const QString SinItem = QStringLiteral("0000");
+
+std::function<QString()> &fuenteIdRed()
+{
+    static std::function<QString()> fuente;
+    return fuente;
+}
+
+// A grid prepared for a message, and its row counter.
+struct Mensaje
+{
+    std::unique_ptr<MensajeSrv> grid = std::make_unique<MensajeSrv>();
+    qint32 fila = 0;
+
+    Mensaje()
+    {
+        grid->Limpia();
+        grid->setParametro(0);
+    }
+    // Closes the block of a serializer that wrote one.
+    void cierra(bool escrito)
+    {
+        if (escrito)
+            AgregaFinBloque(*grid, fila);
+    }
+    // DDT and ART fill rows 0 and 1; their block closes at row 2 whatever they found.
+    void cierraPrimero()
+    {
+        fila = 2;
+        AgregaFinBloque(*grid, fila);
+    }
+    bool envia(const QString &servicio, int fallo, QString &pErrText)
+    {
+        return ZelSrv::EjecutaServicio(servicio, grid, Titulo, fallo, pErrText);
+    }
+};
+
+} // namespace
+
+void setIdRed(std::function<QString()> source)
+{
+    fuenteIdRed() = std::move(source);
+}
+
+QString IdRed()
+{
+    return fuenteIdRed() ? fuenteIdRed()() : QString();
+}
+
+bool EnviaDeclaracion(const QString &pIddt, const QString &pIdRed, bool pPostCar,
+                      QString &pErrText, bool pLiquidacion)
+{
+    Mensaje m;
+    AgregaDDT(*m.grid, pIddt, pIdRed);
+    m.cierraPrimero();
+    qint32 &f = m.fila;
+    MensajeSrv &g = *m.grid;
+    m.cierra(AgregaTRC(f, g, pIddt, pIdRed, pPostCar));
+    m.cierra(AgregaDVD(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaCPL(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    if (pPostCar) {
+        m.cierra(AgregaAPL(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaAPT(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaDEP(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaBUL(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaLIQ(f, g, pIddt, pIdRed, pPostCar, pLiquidacion));
+        m.cierra(AgregaLIT(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaLPP(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaLGP(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaLCF(f, g, pIddt, pIdRed, pPostCar));
+        m.cierra(AgregaBNF(f, g, pIddt, SinItem, pIdRed, pPostCar));
+        m.cierra(AgregaDBK(f, g, pIddt, SinItem, pIdRed, pPostCar));
+        m.cierra(AgregaCDB(f, g, pIddt, SinItem, pIdRed, pPostCar));
+        m.cierra(AgregaMRK(f, g, pIddt, SinItem, pIdRed, pPostCar));
+        m.cierra(AgregaRGD(f, g, pIddt, SinItem, pIdRed, pPostCar));
+        m.cierra(AgregaLMSG(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    }
+    return m.envia(QStringLiteral("so_ddt_c"), 1700, pErrText);
+}
+
+bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                    QString &pErrText, bool pPostCar)
+{
+    Mensaje m;
+    if (!AgregaART(*m.grid, pIddt, pIdRed, pNart)) {
+        pErrText = QStringLiteral("16");
+        return false;
+    }
+    m.cierraPrimero();
+    qint32 &f = m.fila;
+    MensajeSrv &g = *m.grid;
+    // With the flag clear every serializer writes its block, empty or not.
+    for (auto agrega : {AgregaSRG, AgregaCPL, AgregaDVD, AgregaLQA, AgregaBNF, AgregaDBK,
+                        AgregaTDB, AgregaSBT, AgregaMRK, AgregaRGD, AgregaLMSG, AgregaMAPL,
+                        AgregaICT, AgregaAFI, AgregaCID, AgregaDSN, AgregaRTL})
+        m.cierra(agrega(f, g, pIddt, pNart, pIdRed, pPostCar) || !pPostCar);
+    return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
+}
+
+// Under the post-shipment flag too the block is written, a header row alone when the item
+// has no cancellation, so the central system always learns the item's current list.
+bool EnviaCancelaciones(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                        QString &pErrText, bool pPostCar)
+{
+    Mensaje m;
+    m.cierra(AgregaDCN(m.fila, *m.grid, pIddt, pNart, pIdRed, false));
+    return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
+}
+
+bool EnviaItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,
+               QString &pErrText, bool pPostCar)
+{
+    if (!EnviaDatosItem(pIddt, pNart, pIdRed, pErrText, pPostCar))
+        return false;
+    return EnviaCancelaciones(pIddt, pNart, pIdRed, pErrText, pPostCar);
+}
+
+bool EnviaIngBrutos(const QString &pIddt, const QString &pIdRed, bool pPostCar,
+                    QString &pErrText)
+{
+    Mensaje m;
+    m.cierra(AgregaCIB(m.fila, *m.grid, pIddt, pIdRed, pPostCar));
+    m.cierra(AgregaDIB(m.fila, *m.grid, pIddt, pIdRed, pPostCar));
+    return m.envia(QStringLiteral("so_ddt_c"), 1700, pErrText);
+}
+
+bool EnviaBultos(const QString &pIddt, const QString &pIdRed, bool pPostCar, QString &pErrText)
+{
+    Mensaje m;
+    AgregaDDT(*m.grid, pIddt, pIdRed);
+    m.cierraPrimero();
+    m.cierra(AgregaDVD(m.fila, *m.grid, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaBUL(m.fila, *m.grid, pIddt, pIdRed, pPostCar));
+    return m.envia(QStringLiteral("so_bul_c"), 15, pErrText);
+}
+
+bool EnviaPresupGral(const QString &pIddt, const QString &pIdRed, bool pPostCar)
+{
+    Mensaje m;
+    AgregaDDT(*m.grid, pIddt, pIdRed);
+    m.cierraPrimero();
+    qint32 &f = m.fila;
+    MensajeSrv &g = *m.grid;
+    m.cierra(AgregaLIQ(f, g, pIddt, pIdRed, pPostCar, true));
+    m.cierra(AgregaLIT(f, g, pIddt, pIdRed, pPostCar));
+    m.cierra(AgregaLPP(f, g, pIddt, pIdRed, pPostCar));
+    m.cierra(AgregaLGP(f, g, pIddt, pIdRed, pPostCar));
+    m.cierra(AgregaLCF(f, g, pIddt, pIdRed, pPostCar));
+    m.cierra(AgregaBNF(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaBNC(f, g, pIddt, pIdRed));
+    m.cierra(AgregaLQA(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaDVD(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaCPL(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaDBK(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaCDB(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaMRK(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaRGD(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaLMSG(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    QString errText;
+    return m.envia(QStringLiteral("so_prg_c"), 15, errText);
+}
+
+bool EnviaBorraItem(const QString &pIdRed, const QString &pNart)
+{
+    Mensaje m;
+    m.grid->PoneCelda(0, 0, Constantes::gIddtActual);
+    m.grid->PoneCelda(0, 1, QStringLiteral("     ") + ZelInfo::GetZelId());
+    m.grid->PoneCelda(0, 2, pNart);
+    m.grid->PoneCelda(0, 3, pIdRed);
+    QString errText;
+    return m.envia(QStringLiteral("so_delart"), 16, errText);
+}
+
+bool EnviaOficializacion(const QString &pIddt, const QString &pNart, int pTipo,
+                         const QString &pIdRed, QString &pErrText, bool pPostCar,
+                         bool pLiquidacion)
+{
+    switch (pTipo) {
+    case OficDeclaracion:
+        return EnviaDeclaracion(pIddt, pIdRed, pPostCar, pErrText, pLiquidacion);
+    case OficItem:
+        return EnviaItem(pIddt, pNart, pIdRed, pErrText, pPostCar);
+    case OficIngBrutos:
+        return EnviaIngBrutos(pIddt, pIdRed, pPostCar, pErrText);
+    case OficBultos: {
+        QString errText;
+        return EnviaBultos(pIddt, pIdRed, pPostCar, errText);
+    }
+    case OficPresupGral:
+        return EnviaPresupGral(pIddt, pIdRed, pPostCar);
+    case OficBorraItem:
+        return EnviaBorraItem(pIdRed, pNart);
+    default:
+        return false;
+    }
+}
+
+bool EnviaOficializacion(const QString &pIddt, const QString &pNart, int pTipo,
+                         QString &pErrText, bool pPostCar, bool pLiquidacion)
+{
+    return EnviaOficializacion(pIddt, pNart, pTipo, IdRed(), pErrText, pPostCar, pLiquidacion);
+}
+
+} // namespace ZelOfic

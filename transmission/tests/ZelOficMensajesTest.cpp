@@ -1,0 +1,211 @@
+// The messages of each operation type, velna-sim's refusals and a broken exchange.
+#include "OficTest.h"
+
+#include "Globals.h"
+#include "Recordset.h"
+#include "ZelOfic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Mensajes : public OficTest
+{
+protected:
+    void SetUp() override
+    {
+        OficTest::SetUp();
+        if (IsSkipped())
+            return;
+        declaracion();
+        item();
+    }
+    bool envia(int tipo, QString &err, bool post = false, bool liq = true,
+               const QString &nart = QStringLiteral("0001"))
+    {
+        return ZelOfic::EnviaOficializacion(D, nart, tipo, QStringLiteral("usuario1"), err, post,
+                                            liq);
+    }
+    QString lastBox()
+    {
+        const auto shown = m_dialogs->messages();
+        return shown.isEmpty() ? QString() : shown.last().text;
+    }
+};
+ZEL_DB_TEST_SUITE(Mensajes);
+
+// Which blocks each message carries, in order, and how many data rows each has.
+TEST_P(Mensajes, BlocksOfEachMessage)
+{
+    inserta("TRC", {{"IDDT", D}, {"CTRCTIPDOC", "80"}, {"CTRCNUMDOC", "1"}});
+    inserta("TRC", {{"IDDT", D}, {"CTRCTIPDOC", "80"}, {"CTRCNUMDOC", "2"}});
+    inserta("TRC", {{"IDDT", D}, {"CTRCTIPDOC", "80"}, {"CTRCNUMDOC", "3"}});
+    inserta("LIQ", {{"ILIQ", D}});
+    inserta("BUL", {{"IDDT", D}, {"NBULLIG", 1}});
+    inserta("MRK", {{"IDDT", D}, {"NART", "0000"}, {"MARCA", "M"}});
+    inserta("DCN", {{"IDCN", D}, {"NDCNART", "0001"}, {"IDCNAPU", "X"}, {"NDCNARTAPU", "0001"},
+                    {"NDCNSBTAPU", "0000"}});
+    struct
+    {
+        const char *caso;
+        int tipo;
+        bool post, liq;
+        const char *servicio;
+        QStringList bloques;
+    } casos[] = {
+        {"declaration", 0, false, true, "so_ddt_c",
+         {"DDT/0000:1", "TRC/0000:3", "DVD/0000:0", "CPL/0000:0"}},
+        {"post-shipment declaration: tables with rows only", 0, true, true, "so_ddt_c",
+         {"DDT/0000:1", "TRC/0000:3", "BUL/0000:1", "LIQ/0000:1", "MRK/0000:1"}},
+        {"post-shipment declaration without the liquidation flag", 0, true, false, "so_ddt_c",
+         {"DDT/0000:1", "TRC/0000:3", "BUL/0000:1", "MRK/0000:1"}},
+        {"gross income starts at row 0", 2, false, true, "so_ddt_c",
+         {"CIB/0000:0", "DIB/0000:0"}},
+        {"item", 1, false, true, "so_art_c",
+         {"DCN/0001:1"}}, // the cancellations message goes last
+        {"packages", 3, false, true, "so_bul_c", {"DDT/0000:1", "DVD/0000:0", "BUL/0000:1"}},
+        {"general budget", 4, false, true, "so_prg_c",
+         {"DDT/0000:1", "LIQ/0000:1", "LIT/0000:0", "LPP/0000:0", "LGP/0000:0", "LCF/0000:0",
+          "BNF/0000:0", "BNC/0000:0", "LQA/0000:0", "DVD/0000:0", "CPL/0000:0", "DBK/0000:0",
+          "CDB/0000:0", "MRK/0000:1", "RGD/0000:0", "LMSG/0000:0"}},
+        {"post-shipment general budget keeps its benefits block", 4, true, true, "so_prg_c",
+         {"DDT/0000:1", "LIQ/0000:1", "BNC/0000:0", "MRK/0000:1"}},
+    };
+    for (const auto &c : casos) {
+        QString err;
+        EXPECT_TRUE(envia(c.tipo, err, c.post, c.liq)) << c.caso;
+        EXPECT_EQ(blocks(sent(QString::fromUtf8(c.servicio))), c.bloques) << c.caso;
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+}
+
+TEST_P(Mensajes, ItemMessageCarriesEighteenBlocks)
+{
+    QString err;
+    ASSERT_TRUE(envia(0, err));
+    ASSERT_TRUE(ZelOfic::EnviaDatosItem(D, "0001", "usuario1", err, false));
+    QStringList expected{"ART/0001:1"};
+    for (const char *t : {"SRG", "CPL", "DVD", "LQA", "BNF", "DBK", "TDB", "SBT", "MRK", "RGD",
+                          "LMSG", "MAPL", "ICT", "AFI", "CID", "DSN", "RTL"})
+        expected << QString::fromUtf8(t) + QStringLiteral("/0001:0");
+    EXPECT_EQ(blocks(sent("so_art_c")), expected);
+    // Under the post-shipment flag only the tables with rows travel.
+    inserta("SBT", {{"IDDT", D}, {"NART", "0001"}, {"ISBT", "0000"}});
+    ASSERT_TRUE(ZelOfic::EnviaDatosItem(D, "0001", "usuario1", err, true));
+    EXPECT_EQ(blocks(sent("so_art_c")), (QStringList{"ART/0001:1", "SBT/0001:1"}));
+}
+
+// A declaration without its header record still sends rows 0 to 2.
+TEST_P(Mensajes, MissingHeaderLeavesRowOneEmpty)
+{
+    db().Execute(QStringLiteral("DELETE FROM DDT"));
+    QString err;
+    ASSERT_TRUE(envia(0, err));
+    const Grid g = sent("so_ddt_c");
+    EXPECT_EQ(g.value(1), QStringList());
+    EXPECT_EQ(g.value(2), QStringList{Fin});
+    EXPECT_EQ(g.value(3).value(2), u"TRC");
+}
+
+TEST_P(Mensajes, DispatcherOutcomes)
+{
+    // No operation type 5: nothing sent, the error text untouched.
+    QString err = QStringLiteral("x");
+    EXPECT_FALSE(envia(5, err));
+    EXPECT_EQ(err, u"x");
+    // An item the declaration does not have: nothing sent, "16" whatever the text held.
+    err.clear();
+    EXPECT_FALSE(envia(1, err, false, true, QStringLiteral("0009")));
+    EXPECT_EQ(err, u"16");
+    for (const char *s : {"so_ddt_c", "so_art_c", "so_bul_c", "so_prg_c", "so_delart"})
+        EXPECT_EQ(count(QString::fromUtf8(s)), 0) << s;
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+}
+
+// Packages, budget and deletion always report in boxes and never touch the caller's text.
+TEST_P(Mensajes, RefusalsReachTheCaller)
+{
+    for (const char *s : {"so_ddt_c", "so_art_c", "so_bul_c", "so_prg_c", "so_delart"})
+        m_sim.server().injectFailure(QString::fromUtf8(s), SimServer::Failure::Err,
+                                     QStringLiteral("Rechazado"));
+    struct
+    {
+        int tipo;
+        const char *err, *errDespues;
+        bool caja;
+    } casos[] = {{0, "", "", true},   {0, "0", "1700", false}, {1, "0", "15", false},
+                 {2, "0", "1700", false}, {3, "0", "0", true},   {4, "0", "0", true},
+                 {6, "0", "0", true}};
+    for (const auto &c : casos) {
+        m_dialogs->clear();
+        QString err = QString::fromUtf8(c.err);
+        EXPECT_FALSE(envia(c.tipo, err)) << c.tipo;
+        EXPECT_EQ(err, QString::fromUtf8(c.errDespues)) << c.tipo;
+        EXPECT_EQ(lastBox(), c.caja ? QStringLiteral("Rechazado") : QString()) << c.tipo;
+    }
+    // A refused item message sends no cancellations.
+    EXPECT_EQ(count("so_art_c"), 1);
+}
+
+// velna-sim's own checks, through the program: the message names the block and the row.
+TEST_P(Mensajes, CentralSystemChecks)
+{
+    QString err;
+    // The item before its declaration's header.
+    EXPECT_FALSE(envia(1, err));
+    EXPECT_EQ(lastBox(), u"Bloque ART, fila 0: la declaración 24001IC04000101@ no fue recibida");
+    ASSERT_TRUE(envia(0, err));
+    db().Execute(QStringLiteral("UPDATE ART SET IESPNCE = '9999.99.99.9999'"));
+    EXPECT_FALSE(envia(1, err));
+    EXPECT_EQ(lastBox(), u"Bloque ART, fila 1: la posición 9999.99.99.9999 no existe");
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTBUR = '999'"));
+    EXPECT_FALSE(envia(0, err));
+    EXPECT_EQ(lastBox(), u"Bloque DDT, fila 1: la aduana 999 no existe");
+    // What was refused is not kept: the header as first received stays.
+    EXPECT_EQ(store().filas(D, "DDT").value(0).value(12), u"001");
+    EXPECT_TRUE(store().filas(D, "ART", "0001").isEmpty());
+}
+
+// The exchange breaks: the program reports it, and neither side changes.
+TEST_P(Mensajes, InterruptedExchangeChangesNothing)
+{
+    QString err;
+    ASSERT_TRUE(envia(0, err));
+    inserta("TRC", {{"IDDT", D}, {"CTRCTIPDOC", "80"}, {"CTRCNUMDOC", "1"}});
+    m_sim.server().injectFailure("so_ddt_c", SimServer::Failure::Drop);
+    m_sim.server().injectFailure("so_art_c", SimServer::Failure::Drop);
+    EXPECT_FALSE(envia(0, err));
+    EXPECT_FALSE(envia(1, err));
+    EXPECT_FALSE(lastBox().isEmpty());
+    EXPECT_EQ(store().bloques(D), QStringList{"DDT/0000"});
+    EXPECT_TRUE(store().filas(D, "TRC").isEmpty());
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT COUNT(*) FROM TRC"), {}, rs));
+    EXPECT_EQ(rs.value(0).toInt(), 1);
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT COUNT(*) FROM ART"), {}, rs));
+    EXPECT_EQ(rs.value(0).toInt(), 1);
+}
+
+// The deletion row: one row of four cells; velna-sim forgets the item.
+TEST_P(Mensajes, DeletingAnItem)
+{
+    QString err;
+    ASSERT_TRUE(envia(0, err));
+    ASSERT_TRUE(envia(1, err));
+    ASSERT_FALSE(store().filas(D, "ART", "0001").isEmpty());
+    ASSERT_TRUE(envia(6, err));
+    EXPECT_EQ(sent("so_delart"), (Grid{{D, ZelId, "0001", "usuario1"}}));
+    EXPECT_TRUE(store().filas(D, "ART", "0001").isEmpty());
+    EXPECT_TRUE(store().filas(D, "DCN", "0001").isEmpty());
+    EXPECT_FALSE(store().filas(D, "DDT").isEmpty());
+}
+
+// A form sends with the network user of the signed-in user.
+TEST_P(Mensajes, FormEntryTakesTheSignedInUser)
+{
+    QString err;
+    ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, QString(), ZelOfic::OficDeclaracion, err));
+    EXPECT_EQ(sent("so_ddt_c").value(0).value(4), u"usuario1");
+}
+
+} // namespace
