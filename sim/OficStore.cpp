@@ -13,19 +13,19 @@
 
 namespace {
 
-void check(QSqlQuery &q, bool ok)
+void compruebaSql(QSqlQuery &q, bool ok)
 {
     if (!ok)
         throw std::runtime_error("velna-sim store: " + q.lastError().text().toStdString());
 }
 
-QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &values = {})
+QSqlQuery ejecuta(const QString &connection, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q(QSqlDatabase::database(connection));
-    check(q, q.prepare(sql));
+    compruebaSql(q, q.prepare(sql));
     for (const QVariant &v : values)
         q.addBindValue(v);
-    check(q, q.exec());
+    compruebaSql(q, q.exec());
     return q;
 }
 
@@ -78,7 +78,7 @@ void OficStore::abre(const QString &path)
             throw std::runtime_error("velna-sim store: cannot open " + path.toStdString() + ": " +
                                      db.lastError().text().toStdString());
     }
-    run(m_connection, QStringLiteral("CREATE TABLE IF NOT EXISTS fila (declaracion TEXT NOT NULL, "
+    ejecuta(m_connection, QStringLiteral("CREATE TABLE IF NOT EXISTS fila (declaracion TEXT NOT NULL, "
                                      "tabla TEXT NOT NULL, item TEXT NOT NULL, orden INTEGER NOT "
                                      "NULL, celdas TEXT NOT NULL, "
                                      "PRIMARY KEY (declaracion, tabla, item, orden))"));
@@ -95,11 +95,11 @@ void OficStore::guarda(const QString &declaracion, const QList<Bloque> &bloques)
     db.transaction();
     try {
         for (const Bloque &b : bloques) {
-            run(m_connection,
+            ejecuta(m_connection,
                 QStringLiteral("DELETE FROM fila WHERE declaracion = ? AND tabla = ? AND item = ?"),
                 {declaracion, b.tabla, b.item});
             for (qsizetype i = 0; i < b.filas.size(); ++i)
-                run(m_connection,
+                ejecuta(m_connection,
                     QStringLiteral("INSERT INTO fila (declaracion, tabla, item, orden, celdas) "
                                    "VALUES (?, ?, ?, ?, ?)"),
                     {declaracion, b.tabla, b.item, qint64(i), celdas(b.filas[i])});
@@ -113,13 +113,13 @@ void OficStore::guarda(const QString &declaracion, const QList<Bloque> &bloques)
 
 void OficStore::borraItem(const QString &declaracion, const QString &item)
 {
-    run(m_connection, QStringLiteral("DELETE FROM fila WHERE declaracion = ? AND item = ?"),
+    ejecuta(m_connection, QStringLiteral("DELETE FROM fila WHERE declaracion = ? AND item = ?"),
         {declaracion, item});
 }
 
 bool OficStore::tieneCabecera(const QString &declaracion) const
 {
-    QSqlQuery q = run(m_connection,
+    QSqlQuery q = ejecuta(m_connection,
                       QStringLiteral("SELECT 1 FROM fila WHERE declaracion = ? AND tabla = 'DDT'"),
                       {declaracion});
     return q.next();
@@ -128,7 +128,7 @@ bool OficStore::tieneCabecera(const QString &declaracion) const
 QList<QStringList> OficStore::filas(const QString &declaracion, const QString &tabla,
                                     const QString &item) const
 {
-    QSqlQuery q = run(m_connection,
+    QSqlQuery q = ejecuta(m_connection,
                       QStringLiteral("SELECT celdas FROM fila WHERE declaracion = ? AND tabla = ? "
                                      "AND item = ? ORDER BY orden"),
                       {declaracion, tabla, item});
@@ -140,7 +140,7 @@ QList<QStringList> OficStore::filas(const QString &declaracion, const QString &t
 
 QStringList OficStore::bloques(const QString &declaracion) const
 {
-    QSqlQuery q = run(m_connection,
+    QSqlQuery q = ejecuta(m_connection,
                       QStringLiteral("SELECT DISTINCT tabla || '/' || item FROM fila "
                                      "WHERE declaracion = ? ORDER BY 1"),
                       {declaracion});

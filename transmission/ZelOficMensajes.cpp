@@ -12,7 +12,7 @@ namespace ZelOfic {
 namespace {
 
 constexpr int Titulo = 2100;
-const QString SinItem = QStringLiteral("0000");
+const QString ItemDeclaracion = QStringLiteral("0000");
 
 std::function<QString()> &fuenteIdRed()
 {
@@ -70,8 +70,8 @@ bool EnviaDeclaracion(const QString &pIddt, const QString &pIdRed, bool pPostCar
     qint32 &f = m.fila;
     MensajeSrv &g = *m.grid;
     m.cierra(AgregaTRC(f, g, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaDVD(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaCPL(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaDVD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaCPL(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
     if (pPostCar) {
         m.cierra(AgregaAPL(f, g, pIddt, pIdRed, pPostCar));
         m.cierra(AgregaAPT(f, g, pIddt, pIdRed, pPostCar));
@@ -82,12 +82,12 @@ bool EnviaDeclaracion(const QString &pIddt, const QString &pIdRed, bool pPostCar
         m.cierra(AgregaLPP(f, g, pIddt, pIdRed, pPostCar));
         m.cierra(AgregaLGP(f, g, pIddt, pIdRed, pPostCar));
         m.cierra(AgregaLCF(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaBNF(f, g, pIddt, SinItem, pIdRed, pPostCar));
-        m.cierra(AgregaDBK(f, g, pIddt, SinItem, pIdRed, pPostCar));
-        m.cierra(AgregaCDB(f, g, pIddt, SinItem, pIdRed, pPostCar));
-        m.cierra(AgregaMRK(f, g, pIddt, SinItem, pIdRed, pPostCar));
-        m.cierra(AgregaRGD(f, g, pIddt, SinItem, pIdRed, pPostCar));
-        m.cierra(AgregaLMSG(f, g, pIddt, SinItem, pIdRed, pPostCar));
+        m.cierra(AgregaBNF(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+        m.cierra(AgregaDBK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+        m.cierra(AgregaCDB(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+        m.cierra(AgregaMRK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+        m.cierra(AgregaRGD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+        m.cierra(AgregaLMSG(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
     }
     return m.envia(QStringLiteral("so_ddt_c"), 1700, pErrText);
 }
@@ -143,7 +143,7 @@ bool EnviaBultos(const QString &pIddt, const QString &pIdRed, bool pPostCar, QSt
     Mensaje m;
     AgregaDDT(*m.grid, pIddt, pIdRed);
     m.cierraPrimero();
-    m.cierra(AgregaDVD(m.fila, *m.grid, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaDVD(m.fila, *m.grid, pIddt, ItemDeclaracion, pIdRed, pPostCar));
     m.cierra(AgregaBUL(m.fila, *m.grid, pIddt, pIdRed, pPostCar));
     return m.envia(QStringLiteral("so_bul_c"), 15, pErrText);
 }
@@ -160,16 +160,16 @@ bool EnviaPresupGral(const QString &pIddt, const QString &pIdRed, bool pPostCar)
     m.cierra(AgregaLPP(f, g, pIddt, pIdRed, pPostCar));
     m.cierra(AgregaLGP(f, g, pIddt, pIdRed, pPostCar));
     m.cierra(AgregaLCF(f, g, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaBNF(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaBNF(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
     m.cierra(AgregaBNC(f, g, pIddt, pIdRed));
-    m.cierra(AgregaLQA(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaDVD(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaCPL(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaDBK(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaCDB(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaMRK(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaRGD(f, g, pIddt, SinItem, pIdRed, pPostCar));
-    m.cierra(AgregaLMSG(f, g, pIddt, SinItem, pIdRed, pPostCar));
+    m.cierra(AgregaLQA(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaDVD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaCPL(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaDBK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaCDB(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaMRK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaRGD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaLMSG(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
     QString errText;
     return m.envia(QStringLiteral("so_prg_c"), 15, errText);
 }

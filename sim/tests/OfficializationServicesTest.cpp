@@ -17,7 +17,7 @@ const QString D = QStringLiteral("24001IC04000101@");
 const QString Fin = QString(QChar(8));
 const QString Zel = QStringLiteral("     ZEL-1");
 
-Grid post(SimFixture &sim, const QString &service, const Grid &request)
+Grid envia(SimFixture &sim, const QString &service, const Grid &request)
 {
     QNetworkAccessManager manager;
     QNetworkRequest r(QUrl(QStringLiteral("http://%1/PRUEBA/%2").arg(sim.host(), service)));
@@ -66,16 +66,16 @@ protected:
 
 TEST_F(Oficializacion, KeepsWhatItAccepts)
 {
-    Grid ok = post(sim, "so_ddt_c",
+    Grid ok = envia(sim, "so_ddt_c",
                    {header("DDT"), ddt("001", "18032024"), {Fin}, header("TRC"), trc("1"),
                     trc("2"), {Fin}, header("DVD"), {Fin}});
     EXPECT_EQ(ok, (Grid{{"OK"}}));
     EXPECT_EQ(store().filas(D, "TRC"), (QList<QStringList>{trc("1"), trc("2")}));
     EXPECT_EQ(store().bloques(D), (QStringList{"DDT/0000", "TRC/0000"}));
     // A block received again replaces its rows; a table the message leaves out keeps them.
-    post(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}, header("TRC"), trc("3"), {Fin}});
+    envia(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}, header("TRC"), trc("3"), {Fin}});
     EXPECT_EQ(store().filas(D, "TRC"), QList<QStringList>{trc("3")});
-    post(sim, "so_bul_c", {header("DDT"), ddt(), {Fin}});
+    envia(sim, "so_bul_c", {header("DDT"), ddt(), {Fin}});
     EXPECT_EQ(store().filas(D, "TRC"), QList<QStringList>{trc("3")});
 }
 
@@ -119,7 +119,7 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
          "Fila 0: el número de ítem \"1\" no tiene 4 cifras"},
     };
     for (const auto &c : cases) {
-        const Grid reply = post(sim, QString::fromUtf8(c.service), c.request);
+        const Grid reply = envia(sim, QString::fromUtf8(c.service), c.request);
         EXPECT_EQ(reply, (Grid{{"ERR", QString::fromUtf8(c.message)}})) << c.caso;
     }
     EXPECT_TRUE(store().bloques(D).isEmpty());
@@ -131,7 +131,7 @@ TEST_F(Oficializacion, FileStoreSurvivesReopening)
     QTemporaryDir dir;
     const QString path = dir.filePath("recibidas.sqlite");
     store().open(path);
-    post(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}});
+    envia(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}});
     OficStore other;
     other.open(path);
     EXPECT_EQ(other.filas(D, "DDT").value(0).value(1), D);
