@@ -71,29 +71,19 @@ bool AgregaDDT(MensajeSrv &grid, const QString &pIddt, const QString &pIdRed);
 bool AgregaART(MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
                const QString &pNart);
 
+// The tables of the blocks below, for the declarations here and the definitions.
+#define ZELOFIC_TABLAS_DECLARACION(X)                                                          \
+    X(TRC) X(APL) X(APT) X(DEP) X(BUL) X(LIT) X(LPP) X(LGP) X(LCF) X(CIB) X(DIB)
+#define ZELOFIC_TABLAS_ITEM(X)                                                                 \
+    X(CID) X(AFI) X(BNF) X(CDB) X(CPL) X(DBK) X(DCN) X(DVD) X(ICT) X(LQA) X(SBT) X(SRG)     \
+    X(TDB) X(LMSG) X(MRK) X(RGD) X(MAPL) X(DSN) X(RTL) X(DCM) X(MMC) X(CCM)
+
 // Declaration-level blocks: no item number (header cell 3 is "0000").
-bool AgregaTRC(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaAPL(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaAPT(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaDEP(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaBUL(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaLIT(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaLPP(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaLGP(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaLCF(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaCIB(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
-bool AgregaDIB(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
-               bool pOmiteVacio);
+#define ZELOFIC_AGREGA_DECLARACION(Tabla)                                                       \
+    bool Agrega##Tabla(qint32 &fila, MensajeSrv &grid, const QString &pIddt,                   \
+                       const QString &pIdRed, bool pOmiteVacio);
+ZELOFIC_TABLAS_DECLARACION(ZELOFIC_AGREGA_DECLARACION)
+#undef ZELOFIC_AGREGA_DECLARACION
 // With pOmiteVacio set the block needs the liquidation flag as well.
 bool AgregaLIQ(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QString &pIdRed,
                bool pOmiteVacio, bool pLiquidacion);
@@ -104,28 +94,7 @@ bool AgregaBNC(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QStri
 #define ZELOFIC_AGREGA_ITEM(Tabla)                                                              \
     bool Agrega##Tabla(qint32 &fila, MensajeSrv &grid, const QString &pIddt,                   \
                        const QString &pNart, const QString &pIdRed, bool pOmiteVacio);
-ZELOFIC_AGREGA_ITEM(CID)
-ZELOFIC_AGREGA_ITEM(AFI)
-ZELOFIC_AGREGA_ITEM(BNF)
-ZELOFIC_AGREGA_ITEM(CDB)
-ZELOFIC_AGREGA_ITEM(CPL)
-ZELOFIC_AGREGA_ITEM(DBK)
-ZELOFIC_AGREGA_ITEM(DCN)
-ZELOFIC_AGREGA_ITEM(DVD)
-ZELOFIC_AGREGA_ITEM(ICT)
-ZELOFIC_AGREGA_ITEM(LQA)
-ZELOFIC_AGREGA_ITEM(SBT)
-ZELOFIC_AGREGA_ITEM(SRG)
-ZELOFIC_AGREGA_ITEM(TDB)
-ZELOFIC_AGREGA_ITEM(LMSG)
-ZELOFIC_AGREGA_ITEM(MRK)
-ZELOFIC_AGREGA_ITEM(RGD)
-ZELOFIC_AGREGA_ITEM(MAPL)
-ZELOFIC_AGREGA_ITEM(DSN)
-ZELOFIC_AGREGA_ITEM(RTL)
-ZELOFIC_AGREGA_ITEM(DCM)
-ZELOFIC_AGREGA_ITEM(MMC)
-ZELOFIC_AGREGA_ITEM(CCM)
+ZELOFIC_TABLAS_ITEM(ZELOFIC_AGREGA_ITEM)
 #undef ZELOFIC_AGREGA_ITEM
 
 } // namespace ZelOfic

@@ -6,6 +6,7 @@
 #include "ZelInfo.h"
 #include "ZelSrv.h"
 
+#include <initializer_list>
 #include <memory>
 
 namespace ZelOfic {
@@ -43,6 +44,23 @@ struct Mensaje
         fila = 2;
         AgregaFinBloque(*grid, fila);
     }
+    using Declaracion = bool (*)(qint32 &, MensajeSrv &, const QString &, const QString &, bool);
+    using Item = bool (*)(qint32 &, MensajeSrv &, const QString &, const QString &,
+                          const QString &, bool);
+    // Blocks without an item number, each closed when written.
+    void agrega(std::initializer_list<Declaracion> bloques, const QString &pIddt,
+                const QString &pIdRed, bool pOmiteVacio)
+    {
+        for (Declaracion b : bloques)
+            cierra(b(fila, *grid, pIddt, pIdRed, pOmiteVacio));
+    }
+    // Blocks of one item, or of the declaration with item "0000".
+    void agrega(std::initializer_list<Item> bloques, const QString &pIddt, const QString &pNart,
+                const QString &pIdRed, bool pOmiteVacio)
+    {
+        for (Item b : bloques)
+            cierra(b(fila, *grid, pIddt, pNart, pIdRed, pOmiteVacio));
+    }
     bool envia(const QString &servicio, int fallo, QString &pErrText)
     {
         return ZelSrv::EjecutaServicio(servicio, grid, Titulo, fallo, pErrText);
@@ -67,27 +85,14 @@ bool EnviaDeclaracion(const QString &pIddt, const QString &pIdRed, bool pPostCar
     Mensaje m;
     AgregaDDT(*m.grid, pIddt, pIdRed);
     m.cierraPrimero();
-    qint32 &f = m.fila;
-    MensajeSrv &g = *m.grid;
-    m.cierra(AgregaTRC(f, g, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaDVD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaCPL(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.agrega({AgregaTRC}, pIddt, pIdRed, pPostCar);
+    m.agrega({AgregaDVD, AgregaCPL}, pIddt, ItemDeclaracion, pIdRed, pPostCar);
     if (pPostCar) {
-        m.cierra(AgregaAPL(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaAPT(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaDEP(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaBUL(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaLIQ(f, g, pIddt, pIdRed, pPostCar, pLiquidacion));
-        m.cierra(AgregaLIT(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaLPP(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaLGP(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaLCF(f, g, pIddt, pIdRed, pPostCar));
-        m.cierra(AgregaBNF(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-        m.cierra(AgregaDBK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-        m.cierra(AgregaCDB(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-        m.cierra(AgregaMRK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-        m.cierra(AgregaRGD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-        m.cierra(AgregaLMSG(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+        m.agrega({AgregaAPL, AgregaAPT, AgregaDEP, AgregaBUL}, pIddt, pIdRed, pPostCar);
+        m.cierra(AgregaLIQ(m.fila, *m.grid, pIddt, pIdRed, pPostCar, pLiquidacion));
+        m.agrega({AgregaLIT, AgregaLPP, AgregaLGP, AgregaLCF}, pIddt, pIdRed, pPostCar);
+        m.agrega({AgregaBNF, AgregaDBK, AgregaCDB, AgregaMRK, AgregaRGD, AgregaLMSG}, pIddt,
+                 ItemDeclaracion, pIdRed, pPostCar);
     }
     return m.envia(QStringLiteral("so_ddt_c"), 1700, pErrText);
 }
@@ -101,13 +106,11 @@ bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &p
         return false;
     }
     m.cierraPrimero();
-    qint32 &f = m.fila;
-    MensajeSrv &g = *m.grid;
     // With the flag clear every serializer writes its block, empty or not.
-    for (auto agrega : {AgregaSRG, AgregaCPL, AgregaDVD, AgregaLQA, AgregaBNF, AgregaDBK,
-                        AgregaTDB, AgregaSBT, AgregaMRK, AgregaRGD, AgregaLMSG, AgregaMAPL,
-                        AgregaICT, AgregaAFI, AgregaCID, AgregaDSN, AgregaRTL})
-        m.cierra(agrega(f, g, pIddt, pNart, pIdRed, pPostCar) || !pPostCar);
+    m.agrega({AgregaSRG, AgregaCPL, AgregaDVD, AgregaLQA, AgregaBNF, AgregaDBK, AgregaTDB,
+              AgregaSBT, AgregaMRK, AgregaRGD, AgregaLMSG, AgregaMAPL, AgregaICT, AgregaAFI,
+              AgregaCID, AgregaDSN, AgregaRTL},
+             pIddt, pNart, pIdRed, pPostCar);
     return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
 }
 
@@ -133,8 +136,7 @@ bool EnviaIngBrutos(const QString &pIddt, const QString &pIdRed, bool pPostCar,
                     QString &pErrText)
 {
     Mensaje m;
-    m.cierra(AgregaCIB(m.fila, *m.grid, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaDIB(m.fila, *m.grid, pIddt, pIdRed, pPostCar));
+    m.agrega({AgregaCIB, AgregaDIB}, pIddt, pIdRed, pPostCar);
     return m.envia(QStringLiteral("so_ddt_c"), 1700, pErrText);
 }
 
@@ -143,8 +145,8 @@ bool EnviaBultos(const QString &pIddt, const QString &pIdRed, bool pPostCar, QSt
     Mensaje m;
     AgregaDDT(*m.grid, pIddt, pIdRed);
     m.cierraPrimero();
-    m.cierra(AgregaDVD(m.fila, *m.grid, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaBUL(m.fila, *m.grid, pIddt, pIdRed, pPostCar));
+    m.agrega({AgregaDVD}, pIddt, ItemDeclaracion, pIdRed, pPostCar);
+    m.agrega({AgregaBUL}, pIddt, pIdRed, pPostCar);
     return m.envia(QStringLiteral("so_bul_c"), 15, pErrText);
 }
 
@@ -153,23 +155,13 @@ bool EnviaPresupGral(const QString &pIddt, const QString &pIdRed, bool pPostCar)
     Mensaje m;
     AgregaDDT(*m.grid, pIddt, pIdRed);
     m.cierraPrimero();
-    qint32 &f = m.fila;
-    MensajeSrv &g = *m.grid;
-    m.cierra(AgregaLIQ(f, g, pIddt, pIdRed, pPostCar, true));
-    m.cierra(AgregaLIT(f, g, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaLPP(f, g, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaLGP(f, g, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaLCF(f, g, pIddt, pIdRed, pPostCar));
-    m.cierra(AgregaBNF(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaBNC(f, g, pIddt, pIdRed));
-    m.cierra(AgregaLQA(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaDVD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaCPL(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaDBK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaCDB(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaMRK(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaRGD(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
-    m.cierra(AgregaLMSG(f, g, pIddt, ItemDeclaracion, pIdRed, pPostCar));
+    m.cierra(AgregaLIQ(m.fila, *m.grid, pIddt, pIdRed, pPostCar, true));
+    m.agrega({AgregaLIT, AgregaLPP, AgregaLGP, AgregaLCF}, pIddt, pIdRed, pPostCar);
+    m.agrega({AgregaBNF}, pIddt, ItemDeclaracion, pIdRed, pPostCar);
+    m.cierra(AgregaBNC(m.fila, *m.grid, pIddt, pIdRed));
+    m.agrega({AgregaLQA, AgregaDVD, AgregaCPL, AgregaDBK, AgregaCDB, AgregaMRK, AgregaRGD,
+              AgregaLMSG},
+             pIddt, ItemDeclaracion, pIdRed, pPostCar);
     QString errText;
     return m.envia(QStringLiteral("so_prg_c"), 15, errText);
 }
