@@ -50,7 +50,9 @@ public:
     void setCupos(QuelobListaRef lista) { gCupos = std::move(lista); }
 
     // --- public fields, in the order of the object's interface ---------------------------
-    Tarvel *AraObj = nullptr;   // the owner's tariff control
+    // The controls belong to the owners' forms, which keep them alive while the object holds
+    // them: the object clears them when it goes.
+    Tarvel *AraObj = nullptr;    // the owner's tariff control
     Mandro *MandroObj = nullptr; // the manual liquidation form's control
     qint32 hWnd = 0;
     QuelobListaRef gInfoCpl;
