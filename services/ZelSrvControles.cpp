@@ -50,9 +50,10 @@ bool ConfiguraArancel(Tarvel &pArancel, QString &pErrText)
     QString port;
     if (!Catalogo::ObtieneServidor(QStringLiteral("arasrv"), host, instancia, port, pErrText))
         return false;
-    pArancel.clear();
+    pArancel.Limpia();
     pArancel.setServer(host);
     pArancel.setPort(port);
+    pArancel.setInstancia(instancia);
     pArancel.setOnline(true);
     pArancel.setMode(0);
     const QString debug = debugValue();
@@ -70,6 +71,7 @@ bool ConfiguraLiqManual(Mandro &pLiqManual, QString &pErrText)
     if (!Catalogo::ObtieneServidor(QStringLiteral("mandro"), host, instancia, port, pErrText))
         return false;
     pLiqManual.setServer(host);
+    pLiqManual.setInstancia(instancia);
     pLiqManual.setService(QStringLiteral("mandro_shadow"));
     const QString debug = debugValue();
     // Unlike the tariff control, the path is not checked.

@@ -13,6 +13,7 @@ void registerAll(SimServer &server)
     registerPayments(server);
     registerOrlek(server);
     registerOfficialization(server);
+    registerCalculation(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

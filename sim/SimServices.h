@@ -16,6 +16,7 @@ void registerManifests(SimServer &server);    // ManifestServices.cpp
 void registerPayments(SimServer &server);     // PaymentServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
+void registerCalculation(SimServer &server);  // CalculationServices.cpp
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});

@@ -71,6 +71,7 @@ TEST_P(ControlesTest, PointsEachControlAtItsServer)
     ASSERT_TRUE(ZelSrv::ConfiguraArancel(tarvel, err));
     EXPECT_EQ(tarvel.server(), u"tarifas.example");
     EXPECT_EQ(tarvel.port(), u"8010");
+    EXPECT_EQ(tarvel.instancia(), u"INSTANCIA");
     EXPECT_TRUE(tarvel.online());
     EXPECT_EQ(tarvel.mode(), 0);
     EXPECT_FALSE(tarvel.debug());
@@ -80,6 +81,7 @@ TEST_P(ControlesTest, PointsEachControlAtItsServer)
     ASSERT_TRUE(ZelSrv::ConfiguraLiqManual(mandro, err));
     EXPECT_EQ(mandro.server(), u"liquida.example");
     EXPECT_EQ(mandro.service(), u"mandro_shadow");
+    EXPECT_EQ(mandro.instancia(), u"INSTANCIA");
     EXPECT_FALSE(mandro.debug());
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
 }

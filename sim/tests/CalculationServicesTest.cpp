@@ -1,0 +1,87 @@
+#include "SimServer.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SimServer::Grid ask(SimServer &server, const QString &service, const SimServer::Grid &request)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest http(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/PRUEBA/%2").arg(server.port()).arg(service)));
+    http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    http.setTransferTimeout(5000);
+    QNetworkReply *reply = manager.post(http, SimServer::renderGrid(request));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    SimServer::Grid grid;
+    EXPECT_TRUE(SimServer::parseGrid(reply->readAll(), grid));
+    reply->deleteLater();
+    return grid;
+}
+
+const SimServer::Grid item = {{"ARA", "S", "0"},
+                              {"ITM", "NIVEL", "I", ""},
+                              {"ITM", "IESPNCE", "1234.56.78.9002", ""},
+                              {"ITM", "MARTFOB", "100.00", ""}};
+
+// Requests the program's controls never send still get an answer that says what is wrong.
+TEST(CalculationServices, MalformedRequestsAreRefusedWithTheReason)
+{
+    SimServer server(QStringLiteral(VELNA_SIM_DATA));
+    ASSERT_NE(server.listen(0), 0);
+    struct Case
+    {
+        const char *service;
+        SimServer::Grid request;
+        QStringList status;
+    };
+    const Case cases[] = {
+        {"arasrv", {}, {"ERR", "Cabecera de cálculo inválida"}},
+        {"arasrv", {{"MANDRO"}}, {"ERR", "Cabecera de cálculo inválida"}},
+        {"arasrv", {{"ARA"}, {"COE", "010", "1"}}, {"ERR", "Lista de entrada desconocida: COE"}},
+        {"mandro_shadow", {{"MANDRO"}, {"CLA", "*"}}, {"ERR", "Lista de entrada desconocida: CLA"}},
+        {"mandro_shadow",
+         {{"MANDRO"}, {"CAR", "A", "1"}, {"ITM", "B", "2"}, {"COE", "010", "x"}},
+         {"ERR", "Importe inválido en el concepto 010"}},
+        {"mandro_shadow",
+         {{"MANDRO"}, {"CAR", "A", "1"}, {"ITM", "B", "2"}, {"BEE", "010", ""}},
+         {"ERR", "Porcentaje inválido en el beneficio 010"}},
+        {"arasrv", item, {"OK"}},
+    };
+    for (const Case &c : cases) {
+        const SimServer::Grid reply = ask(server, QString::fromUtf8(c.service), c.request);
+        ASSERT_FALSE(reply.isEmpty());
+        EXPECT_EQ(reply.first(), c.status) << c.service << " " << c.status.join(u' ').toStdString();
+    }
+}
+
+TEST(CalculationServices, AFaultInTheDataIsTheSimulatorsNotTheClients)
+{
+    QTemporaryDir dir;
+    const QDir source(QStringLiteral(VELNA_SIM_DATA));
+    for (const QString &name : source.entryList({QStringLiteral("*.txt")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+    QFile rates(dir.filePath(QStringLiteral("arancel_conceptos.txt")));
+    ASSERT_TRUE(rates.open(QIODevice::Append));
+    rates.write("1234.56.78.9002 | *      | 012      | P    | FOB  | doce  |\n");
+    rates.close();
+
+    SimServer server(dir.path());
+    ASSERT_NE(server.listen(0), 0);
+    const SimServer::Grid reply = ask(server, QStringLiteral("arasrv"), item);
+    ASSERT_FALSE(reply.isEmpty());
+    EXPECT_EQ(reply.first().value(0), u"ERR");
+    EXPECT_TRUE(reply.first().value(1).startsWith(u"Falla del simulador"))
+        << reply.first().value(1).toStdString();
+}
+
+} // namespace

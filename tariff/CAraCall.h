@@ -1,0 +1,196 @@
+#pragma once
+
+#include "Quelob.h"
+#include "Value.h"
+
+#include <QObject>
+#include <QString>
+
+class Mandro;
+class Tarvel;
+
+// One tariff calculation of an item, of a model of an item or of a whole declaration. It holds
+// the values the tariff control needs, drives the owner's control and keeps what the control
+// returned. It asks its owner for inputs through its events (signals with a Cancel flag by
+// reference; connect them directly): the owner's answer sets Cancel True on entry and False
+// when its work succeeded, and a Cancel left True stops the operation, which then returns
+// False without an error. An event nobody answers leaves Cancel False.
+//
+// Amounts (Variant fields) are Values: empty until assigned, then a Decimal; an empty Value
+// reads as 0 and as the empty text.
+class CAraCall : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CAraCall(QObject *parent = nullptr);
+    // Clears the controls the object holds (Limpia, ClearAllData) and lets them go.
+    ~CAraCall() override;
+
+    // Loads the declaration-level fields of the declaration whose external number is given
+    // (DDT by IDDTEXT, TPR by IDDT, both with this number). False, changing only what was
+    // already read, when either row is missing. Errors gain " - CAraCall.InitItem".
+    bool InitItem(const QString &pIddt);
+
+    // Properties over the result lists: a read of an empty field creates an empty list and
+    // keeps it, so a read never gives nothing; a write stores the given list unchanged (also
+    // nothing).
+    const QuelobListaRef &InfoCpl();
+    void setInfoCpl(QuelobListaRef lista) { gInfoCpl = std::move(lista); }
+    const QuelobListaRef &SufAra();
+    void setSufAra(QuelobListaRef lista) { gSufAra = std::move(lista); }
+    const QuelobListaRef &Documentos();
+    void setDocumentos(QuelobListaRef lista) { GDocumentos = std::move(lista); }
+    const QuelobConceptosRef &Conceptos();
+    void setConceptos(QuelobConceptosRef lista) { gConceptos = std::move(lista); }
+    const QuelobConceptosRef &Beneficios();
+    void setBeneficios(QuelobConceptosRef lista) { gBeneficios = std::move(lista); }
+    const QuelobListaRef &Modelos();
+    void setModelos(QuelobListaRef lista) { gModelos = std::move(lista); }
+    const QuelobListaRef &Cupos();
+    void setCupos(QuelobListaRef lista) { gCupos = std::move(lista); }
+
+    // --- public fields, in the order of the object's interface ---------------------------
+    // The controls belong to the owners' forms, which keep them alive while the object holds
+    // them: the object clears them when it goes.
+    Tarvel *AraObj = nullptr;    // the owner's tariff control
+    Mandro *MandroObj = nullptr; // the manual liquidation form's control
+    qint32 hWnd = 0;
+    QuelobListaRef gInfoCpl;
+    QuelobListaRef gSufAra;
+    QuelobListaRef GDocumentos;
+    QuelobConceptosRef gConceptos;
+    QuelobConceptosRef gBeneficios;
+    QuelobListaRef gModelos;
+    QuelobListaRef gCupos;
+    QuelobListaRef gSito; // requests to other agencies; no property
+    bool CArtCatal = false;
+    Value MontoFOBEstadistico;
+    bool CertifInsp = false;
+    Value MDdtBasImp;
+    QString IddtApu;
+    Value ConvMDDTFOB;
+    Value ConvMARTFOB;
+    Value ConvMARTAJUINC;
+    Value ConvMARTJUDED;
+    Value ConvMDDTFLE;
+    Value ConvMARTFLE;
+    Value ConvMDDTASS;
+    Value ConvMARTASS;
+    qint32 CallNumber = 0;
+    Value CotDivisa;
+    QString cddtdevfob;
+    QString CStaDbk;
+    QString CArtRegla;
+    QString CArtVerif;
+    bool InvalidARA = false;
+    QString CArtNorma;
+    Value PorcAJUINC;
+    Value PorcAJUDED;
+    QString CArtPro;
+    Value Martvalde;
+    QString CArtCirvis;
+    Value LArtTXT;
+    QString LiqM;
+    QString LMan;
+    Value QartUnst;
+    Value QartValst;
+    QString CupoL;
+    QString DescCupoL;
+    QString CupoV;
+    QString DescCupoV;
+    QString CodAcuV;
+    QString CodAcu;
+    QString CuitImp;
+    QString Dddtdjv;
+    QString Dddtarvtrn;
+    QString Dartimponi;
+    Value MArtMonDsp;
+    Value MArtBasDiv;
+    Value MArtBasImp;
+    QString CArtSBItem;
+    bool PosTieneSuf = false;
+    QString Iddt;
+    QString Nart;
+    Value MDDTFOB;
+    Value MARTFOB;
+    Value MARTAJUINC;
+    Value MArtAjuDed;
+    Value MDdtAjuInc;
+    Value MDdtAjuDed;
+    Value MDDTFLE;
+    Value MARTFLE;
+    Value MDdtAss;
+    Value MARTASS;
+    QString Iespnce;
+    QString Iespnalgat;
+    QString CArtAcu;
+    QString Ista;
+    QString Cartpayori;
+    QString Cartuso;
+    QString Cartpayprc;
+    Value Qartuntdcl;
+    QString CArtUntEst;
+    QString CArtUnDE;
+    QString Cartuntdcl;
+    Value Qartkgrnet;
+    Value Martcoefic;
+    Value Qartunde;
+    Value QartuntEst;
+    QString Nartprdfin;
+    QString Carttyp;
+    Value Martinstmp;
+    Value Martinscon;
+    QString CartcodEan;
+    QString nartext;
+    QString CartPagReg;
+    QString CartCalDst;
+    QString SufijosIng;
+    QString CDdtPaiDst;
+    QString CArtEta;
+    QString CArtStuDev;
+    QString DescZUR;
+    Value gTotFobgarst;
+    Value gTotFobRecom;
+
+    // The events, in the order of their declaration.
+    enum class Evento {
+        CallLiqM,
+        CallLiqMan,
+        LoadInfoMandro,
+        LoadInfoCpl,
+        LoadVentajas,
+        LoadItemData,
+        LoadDDTData,
+        LoadIngBrutos,
+        LoadCancelaciones,
+        LoadTotals,
+        LoadInfoMarcas,
+    };
+
+Q_SIGNALS:
+    void Progress(QString &pCaption, int &pPorcent);
+    void CallLiqM(bool &Cancel);
+    void CallLiqMan(bool &Cancel);
+    void LoadInfoMandro(bool &Cancel);
+    void LoadInfoCpl(bool &Cancel);
+    void LoadVentajas(bool &Cancel);
+    void LoadItemData(bool &Cancel);
+    void LoadDDTData(bool &Cancel);
+    void LoadIngBrutos(bool &Cancel);
+    void LoadCancelaciones(bool &Cancel);
+    void LoadTotals(bool &Cancel);
+    void LoadInfoMarcas(bool &Cancel);
+
+protected:
+    // Raises one event with the caller's Cancel and gives it back: True means go on.
+    bool Lanza(Evento pEvento, bool &Cancel);
+    void Avance(const QString &pCaption, int pPorcent);
+    // The input events of a run, each after its progress line, in the order the control's
+    // inputs are built (the item-data answer creates the list that the cancellation and
+    // gross-income answers extend). One Cancel serves all seven: the first answer that leaves
+    // it True stops the sequence and the result is False.
+    bool EnviaEntradas(bool &Cancel);
+
+    // The number of the last model applied to the item; "0" until one is.
+    QuelobItemRef gUltimoModelo;
+};
