@@ -4,6 +4,7 @@
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "ErrorTexto.h"
 #include "Globals.h"
 #include "Registry.h"
 #include "BMainLookups.h"
@@ -12,7 +13,6 @@
 #include "Twips.h"
 #include "UtilFncValidation.h"
 #include "UtilFncWindows.h"
-#include "ZelError.h"
 #include "ZelSrvConsultas.h"
 #include "ZelSrvDb.h"
 
@@ -34,15 +34,6 @@ template <typename W, typename... Args> W *make(QWidget *parent, const char *nam
     auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(QString::fromLatin1(name));
     return w;
-}
-
-QString textoError(const std::exception &error)
-{
-    if (const auto *e = dynamic_cast<const ZelError *>(&error))
-        return QStringLiteral("Error: %1 (%2)").arg(e->number()).arg(e->description());
-    return QStringLiteral("Error: %1 (%2)")
-        .arg(ZelError::UnexpectedNumber)
-        .arg(QString::fromLocal8Bit(error.what()));
 }
 
 } // namespace
@@ -172,7 +163,10 @@ void FConexion::BOk_Click()
         iniciaSesion();
     } catch (const std::exception &e) {
         Screen::setMousePointer(Screen::MousePointer::Default);
-        Dialogs::message(textoError(e), QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+        Dialogs::message(QStringLiteral("Error: %1 (%2)")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
                          Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
     }
 }

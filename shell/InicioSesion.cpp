@@ -2,6 +2,7 @@
 
 #include "CDataBase.h"
 #include "Dialogs.h"
+#include "ErrorTexto.h"
 #include "FMain.h"
 #include "Globals.h"
 #include "GlobalsSesion.h"
@@ -10,27 +11,10 @@
 #include "Registry.h"
 #include "Version.h"
 #include "Vorn.h"
-#include "ZelError.h"
 #include "ZelInfo.h"
 
 namespace Inicio {
 namespace {
-
-QString errorSinFuente(const std::exception &error)
-{
-    if (const auto *e = dynamic_cast<const ZelError *>(&error))
-        return QStringLiteral("[%1] %2").arg(e->number()).arg(e->description());
-    return QStringLiteral("[%1] %2")
-        .arg(ZelError::UnexpectedNumber)
-        .arg(QString::fromLocal8Bit(error.what()));
-}
-
-QString descripcion(const std::exception &error)
-{
-    if (const auto *e = dynamic_cast<const ZelError *>(&error))
-        return e->description();
-    return QString::fromLocal8Bit(error.what());
-}
 
 Vorn &zelSp()
 {
@@ -59,7 +43,10 @@ bool IniciaSesion(QString &pVersion)
             Constantes::gTipoAgente = componente.TipoAgente();
         return true;
     } catch (const std::exception &e) {
-        Dialogs::message(errorSinFuente(e), tituloAplicacion(), Dialogs::Icon::Critical);
+        Dialogs::message(QStringLiteral("[%1] %2")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         tituloAplicacion(), Dialogs::Icon::Critical);
         return false;
     }
 }
@@ -100,7 +87,7 @@ bool EnviaIddtSesion(QString &pDeclaracion, qint16 &pValor)
         componente.OficializaPost(pDeclaracion, qint32(pValor));
         return true;
     } catch (const std::exception &e) {
-        Dialogs::message(descripcion(e), tituloAplicacion(), Dialogs::Icon::Critical);
+        Dialogs::message(ErrorTexto::descripcion(e), tituloAplicacion(), Dialogs::Icon::Critical);
         return false;
     }
 }

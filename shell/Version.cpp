@@ -2,6 +2,7 @@
 
 #include "CDataBase.h"
 #include "Dialogs.h"
+#include "ErrorTexto.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "StringTable.h"
@@ -107,10 +108,9 @@ void PideFechaFutura()
         Constantes::gFechaFutura = fecha.toString(QStringLiteral("dd/MM/yyyy"));
     } catch (const std::exception &e) {
         Constantes::gFechaFutura.clear();
-        const auto *error = dynamic_cast<const ZelError *>(&e);
         Dialogs::message(QStringLiteral("Error [%1]: %2")
-                             .arg(error ? error->number() : ZelError::UnexpectedNumber)
-                             .arg(error ? error->description() : QString::fromLocal8Bit(e.what())),
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
                          Inicio::tituloError(), Dialogs::Icon::Critical);
     }
 }
