@@ -9,6 +9,7 @@
 #include "Identificacion.h"
 #include "Inicio.h"
 #include "InicioSesion.h"
+#include "LocInfo.h"
 #include "MainMenu.h"
 #include "Registry.h"
 #include "ShellTest.h"
@@ -386,6 +387,20 @@ TEST_P(SignInTest, SignInModeParameterDecidesWhichCommandsConnect)
             }
         }
     }
+}
+
+TEST_P(SignInTest, WrongRegionalSettingsAtConnectionEndTheProgram)
+{
+    // Changed while the program runs: the connection checks them again.
+    ASSERT_TRUE(Registry::RegSetValor(QString::fromUtf16(LocInfo::Section),
+                                      QStringLiteral("iDate"), QStringLiteral("2")));
+    EXPECT_EQ(endsWith([this] { main().MnuConex_Click(); }), 1);
+    EXPECT_EQ(m_id.llamadas, 0);
+    EXPECT_FALSE(db().isOpen());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Error en la configuración regional de Windows");
+    EXPECT_EQ(m_dialogs->messages()[0].text, LocInfo::MensajeConfigRegional());
+    EXPECT_FALSE(main().isVisible());
 }
 
 TEST_P(SignInTest, DisconnectionReleasesTheOpenDeclarationFirst)
