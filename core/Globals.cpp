@@ -1,10 +1,12 @@
 #include "Globals.h"
+#include "GlobalsSesion.h"
 
 namespace Inicio {
 CDataBase *gDataBase = nullptr;
 QString gCuit;
 QString gIdUsuario;
 QString gTipoTarjeta;
+QString gDescAgente;
 } // namespace Inicio
 
 namespace Constantes {
@@ -12,6 +14,7 @@ QString gAplicacion;
 QString gAduana;
 QString gIddtActual;
 QString gMainHost;
+QString gDescDesp;
 QString gIstaActual;
 QString gImpExp;
 QString gTipoAgente;
@@ -33,10 +36,12 @@ void resetGlobals()
     Inicio::gCuit.clear();
     Inicio::gIdUsuario.clear();
     Inicio::gTipoTarjeta.clear();
+    Inicio::gDescAgente.clear();
     Constantes::gAplicacion.clear();
     Constantes::gAduana.clear();
     Constantes::gIddtActual.clear();
     Constantes::gMainHost.clear();
+    Constantes::gDescDesp.clear();
     Constantes::gIstaActual.clear();
     Constantes::gImpExp.clear();
     Constantes::gTipoAgente.clear();

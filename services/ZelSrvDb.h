@@ -50,4 +50,8 @@ void AgregaLCF(MensajeSrv &pMsg, const QString &pIliq, qint32 &pFila);
 void AgregaLGP(MensajeSrv &pMsg, const QString &pIliq, qint32 &pFila);
 void AgregaLPP(MensajeSrv &pMsg, const QString &pIliq, qint32 &pFila);
 
+// The look-up list of the sign-in's office field: description and code (LBUR, CBUR) of the
+// offices valid at the operation date, by description.
+QString ConsultaAduanasVigentes();
+
 } // namespace ZelSrvDb

@@ -8,11 +8,10 @@ int setAside = 0;
 
 // clang-format off
 const QList<Pendiente> pendientes = {
-    {"MnuConex", "sign-in with the chip card"},
-    {"MnuConexClaveTit", "sign-in with the fiscal key"},
-    {"MnuConexClaveExt", "sign-in with the fiscal key"},
-    {"MnuDescon", "disconnection"},
-    {"MnuClave", "chip-card operations"},
+    {"MnuConex", "chip-card operations (Inicio.CallTrj)"},
+    {"MnuConexClaveTit", "fiscal-key sign-in window, reached through Inicio.CallTrj"},
+    {"MnuConexClaveExt", "fiscal-key sign-in window, reached through Inicio.CallTrj"},
+    {"MnuClave", "chip-card operations (Inicio.CallTrj)"},
     {"mnuInterLectArchivos", "declaration file import"},
     {"mnuInterGenArchivos", "interface file commands"},
     {"mnuInterDepuRetornos", "interface file commands"},

@@ -138,6 +138,8 @@ FMain::FMain()
     BMsgOk = make<QPushButton>(FMsgs, "BMsgOk", QStringLiteral("&Ok"));
     place(BMsgOk, 2160, 2820, 1215, 375);
     connect(BMsgOk, &QPushButton::clicked, this, &FMain::BMsgOk_Click);
+    // The sign-in that stopped at the messages goes on.
+    connect(this, &FMain::mensajesLeidos, this, [this] { muestraErrores([this] { ConectarZel(); }); });
 
     FTelecarga = new PanelTelecarga(workspace);
     place(FTelecarga, 120, 5280, PanelTelecarga::DesignWidth, PanelTelecarga::DesignHeight);
@@ -224,6 +226,11 @@ void FMain::conectaMenus()
         {"MnuSalir", &FMain::MnuSalir_Click},
         {"MnuTerminar", &FMain::MnuTerminar_Click},
         {"MnuVersion", &FMain::MnuVersion_Click},
+        {"MnuConex", &FMain::MnuConex_Click},
+        {"MnuConexClaveTit", &FMain::MnuConexClaveTit_Click},
+        {"MnuConexClaveExt", &FMain::MnuConexClaveExt_Click},
+        {"MnuDescon", &FMain::MnuDescon_Click},
+        {"MnuClave", &FMain::MnuClave_Click},
     };
     for (const auto &c : comandos) {
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));

@@ -46,6 +46,23 @@ public:
     // "&Versión": the About box.
     void MnuVersion_Click();
 
+    // "&Conexión con tarjeta": refused when the fiscal key is the only way (MNLDAP "O").
+    void MnuConex_Click();
+    // "Titular o Apoderado" and "Autorizado": the fiscal-key connection for card type "T" or
+    // "E".
+    void MnuConexClaveTit_Click();
+    void MnuConexClaveExt_Click();
+    void ConectarClaveFiscal();
+    // The whole connection: identification, the sign-in form, then ConectarZel, or the message
+    // panel whose Ok button runs it. Any failed step disconnects.
+    void Conectar();
+    // After the sign-in form: the reference-table download, then the connected state.
+    void ConectarZel();
+    // "&Desconexión": back to the not-connected state.
+    void MnuDescon_Click();
+    // "Ca&mbio de Clave Tarjeta".
+    void MnuClave_Click();
+
     // Parameter text other windows pass through the main window.
     QString gpParam;
 
@@ -90,6 +107,11 @@ private:
     FMain();
 
     void Form_Unload();
+    // The disconnection after a sign-in that failed at some step: nothing of that session
+    // stays in the sign-in values.
+    void desconectaSesionFallida();
+    // Enables a menu entry unless it waits on the availability list.
+    void habilitaEntrada(const char *nombre, bool enabled);
     // Each command of the menu tree to its handler.
     void conectaMenus();
     void cmdCancelar_Click();

@@ -58,14 +58,6 @@ bool isLocalServer(const QString &server)
     ExitHook::endProgram(FailedStart);
 }
 
-QString regionalMessage()
-{
-    QStringList lines;
-    for (int number : {802, 803, 804, 805, 808, 806, 807})
-        lines << StringTable::text(number);
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 } // namespace
 
 QString tituloAplicacion()
@@ -95,7 +87,7 @@ void Main(InstanciaUnica &instancia)
         refuse(StringTable::text(10), StringTable::text(100));
 
     if (!LocInfo::ConfigRegionalOk())
-        refuse(regionalMessage(), StringTable::text(801));
+        refuse(LocInfo::MensajeConfigRegional(), StringTable::text(801));
 
     std::unique_ptr<frmSplash> splash;
     try {

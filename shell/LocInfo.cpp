@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Inicio.h"
 #include "Registry.h"
+#include "StringTable.h"
 #include "ZelError.h"
 
 namespace LocInfo {
@@ -154,6 +155,14 @@ bool ConfigRegionalOk(const Reader &reader)
     return fecha == u"DD/MM/YYYY" && sepDecimal == u"," && sepMiles == u"." && sepFecha == u"/" &&
            agrupamiento == 3 && agrupamientoMon == 3 && sepMilesMon == u"." &&
            sepDecimalMon == u",";
+}
+
+QString MensajeConfigRegional()
+{
+    QStringList lines;
+    for (int number : {802, 803, 804, 805, 808, 806, 807})
+        lines << StringTable::text(number);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace LocInfo

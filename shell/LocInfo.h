@@ -52,4 +52,8 @@ void LeeConfigRegional(QString &pFecha, QString &pSepDecimal, QString &pSepMiles
 // True only when every item is exactly what the program requires. Shows nothing itself.
 bool ConfigRegionalOk(const Reader &reader = readSetting);
 
+// The message of wrong regional settings (strings 802 to 808 in their order, one a line); its
+// title is string 801.
+QString MensajeConfigRegional();
+
 } // namespace LocInfo

@@ -2,13 +2,17 @@
 
 #include "CDataBase.h"
 #include "Dialogs.h"
+#include "ErrorTexto.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "StringTable.h"
+#include "Registry.h"
 #include "UtilFnc.h"
+#include "ZelError.h"
 #include "ZelInfo.h"
 #include "frmVersion.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -78,6 +82,37 @@ void GrabaFechaPrimerConexion()
         rs.updateBatch();
     }
     rs.close();
+}
+
+void PideFechaFutura()
+{
+    Constantes::gFechaFutura.clear();
+    try {
+        if (Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("FechaFutura")) != u"S")
+            return;
+        if (Inicio::gCuit != u"20864013572" && Inicio::gCuit != u"27059316480")
+            return;
+        const std::optional<QString> typed =
+            Dialogs::input(Dialogs::InputBox{QStringLiteral("Ingrese Fecha Futura:"),
+                                             Inicio::tituloAplicacion(), QString()});
+        const QString text = typed.value_or(QString()).trimmed();
+        if (text.isEmpty())
+            return;
+        // The prompt's field takes dates only, typed with or without the slashes.
+        QDate fecha = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (!fecha.isValid())
+            fecha = QDate::fromString(text, QStringLiteral("ddMMyyyy"));
+        if (!fecha.isValid())
+            throw ZelError(13, QStringLiteral("Fecha inválida: %1").arg(text),
+                           QStringLiteral("Version.PideFechaFutura"));
+        Constantes::gFechaFutura = fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    } catch (const std::exception &e) {
+        Constantes::gFechaFutura.clear();
+        Dialogs::message(QStringLiteral("Error [%1]: %2")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         Inicio::tituloError(), Dialogs::Icon::Critical);
+    }
 }
 
 void MuestraVersion(frmVersion *form, QWidget *owner)

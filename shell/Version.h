@@ -23,6 +23,11 @@ bool RegistraVersion();
 // Errors reach the caller.
 void GrabaFechaPrimerConexion();
 
+// Constantes::gFechaFutura: empty, or for the two test taxpayers, when the setting
+// "FechaFutura" is exactly "S", the date typed at the prompt (empty when cancelled). A text
+// that is no date, or any other error, is shown and leaves it empty.
+void PideFechaFutura();
+
 // Fills the About window with the display version, the first connection of this program
 // version and the installation identifier, and shows it modal over the owner. Errors are
 // shown and the window is not.

@@ -136,6 +136,8 @@ void registerOrlek(SimServer &server)
                 QStringLiteral("Tipo de ingreso no habilitado: %1").arg(cell(request, 0, 3)));
         if (cell(request, 0, 5).trimmed().isEmpty())
             return SimServer::error(QStringLiteral("Falta el identificador de la instalación."));
+        if (cell(request, 0, 1).trimmed().isEmpty())
+            return SimServer::error(QStringLiteral("Falta el identificador del usuario."));
         const QList<SimTable::Row> users = data.table(Usuarios).where(QStringLiteral("cuit"), cuit);
         if (users.isEmpty())
             return SimServer::error(

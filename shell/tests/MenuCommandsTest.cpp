@@ -114,8 +114,10 @@ ZEL_DB_TEST_SUITE(MenuCommandsTest);
 TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
 {
     const CommandAvailability::SetAside todas;
-    // The exit would end the test program; here only that its key reaches it.
-    QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
+    // The exit would end the test program, and connecting or disconnecting would leave the
+    // state each case sets; here only that their keys reach them.
+    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon"})
+        QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
     {

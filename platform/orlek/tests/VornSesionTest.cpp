@@ -110,6 +110,16 @@ TEST_P(VornSesionTest, SignInRefusesUnknownTaxpayersAndOffices)
     }
 }
 
+TEST_P(VornSesionTest, SignInRefusesAMissingUser)
+{
+    QString cuit = Declarante, user, version = QStringLiteral("40.0"),
+            aduana = QStringLiteral("001");
+    const auto error =
+        raised([&] { vorn->Ingresa(cuit, user, version, QStringLiteral("DESP"), aduana); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), u"Falta el identificador del usuario.");
+}
+
 TEST_P(VornSesionTest, NoServerOrNoAnswerIsAnError)
 {
     vorn->setClaveHost(QStringLiteral("NODO-SIN-SERVIDOR"));

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The declarant's name of the sign-in, beside the other sign-in values of Globals.h; reset by
+// resetGlobals() with them.
+namespace Inicio {
+extern QString gDescAgente;   // declarant's name of the sign-in
+} // namespace Inicio
+
+namespace Constantes {
+extern QString gDescDesp;     // declarant's name of the sign-in; empty when signed out
+} // namespace Constantes
