@@ -352,83 +352,6 @@ bool CDataBase::OpenDB(const QString &pStrConn)
     });
 }
 
-void CDataBase::openSqlite(const QString &database)
-{
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        throw ZelError(ProviderFailureNumber,
-                       QStringLiteral("No está instalado el controlador de SQLite."),
-                       QStringLiteral("Zel"));
-    m_dialect = DbDialect::create(DbDialect::Kind::Sqlite);
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
-                          ? QSqlDatabase::database(m_connectionName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    if (db.isOpen())
-        db.close();
-    db.setDatabaseName(Paths::workFile(database + QStringLiteral(".sqlite")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-    if (!db.open())
-        throw providerError(db.lastError(), QString());
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
-                               "PRAGMA synchronous=NORMAL"})
-        exec(QString::fromLatin1(pragma));
-}
-
-void CDataBase::openPostgres(const QString &server, const QString &database, const QString &user,
-                             const QString &password)
-{
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw ZelError(ProviderFailureNumber,
-                       QStringLiteral("No está instalado el controlador de PostgreSQL."),
-                       QStringLiteral("Zel"));
-    m_dialect = DbDialect::create(DbDialect::Kind::Postgres);
-    const int colon = server.lastIndexOf(u':');
-    const QString host = colon > 0 ? server.left(colon) : server;
-    const int port = colon > 0 ? server.mid(colon + 1).toInt() : 5432;
-
-    auto configure = [&](QSqlDatabase &db, const QString &name) {
-        db.setHostName(host);
-        db.setPort(port);
-        db.setDatabaseName(name);
-        db.setUserName(user);
-        db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=15"));
-    };
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
-                          ? QSqlDatabase::database(m_connectionName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    if (db.isOpen())
-        db.close();
-    configure(db, database);
-    if (db.open())
-        return;
-
-    // A database that does not exist yet is created, as the embedded one is on first use.
-    const QSqlError first = db.lastError();
-    if (!first.databaseText().contains(QStringLiteral("does not exist")) || !isIdentifier(database))
-        throw providerError(first, QString());
-    const QString adminName = m_connectionName + QStringLiteral("-create");
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
-        configure(admin, QStringLiteral("postgres"));
-        bool created = false;
-        if (admin.open()) {
-            QSqlQuery q(admin);
-            created = q.exec(QStringLiteral("CREATE DATABASE %1").arg(database)) ||
-                      q.lastError().nativeErrorCode() == u"42P04"; // created meanwhile
-            admin.close();
-        }
-        if (!created) {
-            const QSqlError e = admin.lastError();
-            admin = QSqlDatabase();
-            QSqlDatabase::removeDatabase(adminName);
-            throw providerError(e.isValid() ? e : first, QString());
-        }
-    }
-    QSqlDatabase::removeDatabase(adminName);
-    if (!db.open())
-        throw providerError(db.lastError(), QString());
-}
-
 void CDataBase::Disconnect()
 {
     trapped(QStringLiteral("CDataBase.Disconnect"), [&] {
@@ -445,7 +368,9 @@ void CDataBase::Disconnect()
 ZelError CDataBase::providerError(const QSqlError &error, const QString &sql)
 {
     const QString code = error.nativeErrorCode();
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // One line: libpq's texts carry tabs and line breaks.
+    const QString text =
+        (error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified();
     const QString source = isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     int number = ProviderFailureNumber;
     QString description = text;
@@ -1109,6 +1034,10 @@ void CDataBase::migrate()
     exec(m_dialect->schemaSql(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS zel_schema (version INTEGER PRIMARY KEY, "
         "name VARCHAR(200) NOT NULL, applied {DATETIME} NOT NULL)")));
+    if (!files.isEmpty()) {
+        const auto newest = numbered.match(files.last());
+        refuseNewerSchema(newest.hasMatch() ? newest.captured(1).toInt() : 0);
+    }
 
     Transaction transaction(*this);
     if (isPostgres())

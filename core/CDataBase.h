@@ -148,6 +148,9 @@ private:
     ZelError providerError(const QSqlError &error, const QString &sql);
     void exec(const QString &sql); // a fixed statement of our own; raises
     void migrate();
+    // Closes the connection and raises when the schema is newer than the newest migration
+    // this program carries.
+    void refuseNewerSchema(int newestKnown);
     void openSqlite(const QString &database);
     void openPostgres(const QString &server, const QString &database, const QString &user,
                       const QString &password);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace ExitHook {
 namespace {
@@ -19,6 +21,12 @@ Handler &slot()
     std::_Exit(exitCode);
 }
 
+std::map<int, std::function<void()>> &endWork()
+{
+    static std::map<int, std::function<void()>> work;
+    return work;
+}
+
 } // namespace
 
 Handler install(Handler handler)
@@ -30,6 +38,10 @@ Handler install(Handler handler)
 
 void endProgram(int exitCode)
 {
+    // Taken out first: work that ends the program again must not run twice.
+    const auto work = std::exchange(endWork(), {});
+    for (const auto &[key, w] : work)
+        w();
     if (const Handler handler = slot())
         handler(exitCode);
     exitProcess(exitCode);
@@ -38,6 +50,18 @@ void endProgram(int exitCode)
 Handler throwing()
 {
     return [](int exitCode) { throw Ended{exitCode}; };
+}
+
+int onEnd(std::function<void()> work)
+{
+    static int nextKey = 0;
+    endWork().emplace(++nextKey, std::move(work));
+    return nextKey;
+}
+
+void cancelOnEnd(int key)
+{
+    endWork().erase(key);
 }
 
 } // namespace ExitHook

@@ -26,4 +26,10 @@ Handler install(Handler handler);
 // A handler that throws Ended: what tests install.
 Handler throwing();
 
+// Work that has to be done however the program ends, such as removing the lock file of the
+// running copy: endProgram runs it before the handler. Returns a key for cancelOnEnd, which
+// the owner of the work calls before it goes away.
+int onEnd(std::function<void()> work);
+void cancelOnEnd(int key);
+
 } // namespace ExitHook

@@ -5,6 +5,7 @@
 #include "StringTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -46,6 +47,8 @@ WriteResult write(const QString &app, const QString &name, const QString &value)
     settings.sync();
     switch (settings.status()) {
     case QSettings::NoError:
+        // The file may hold the database password in clear: for its owner only.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return WriteResult::Written;
     case QSettings::AccessError:
         return WriteResult::Refused;

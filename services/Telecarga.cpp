@@ -1,5 +1,6 @@
 #include "Telecarga.h"
 
+#include "BMainLookups.h"
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "Globals.h"
@@ -404,6 +405,9 @@ bool DescargaTablas(Panel &panel)
         resultado = TelecargaLista(d);
         if (resultado && novedadesActivas())
             resultado = DescargaNovedades(panel);
+        // The yes/no and valid/invalid codes follow the PTR just downloaded.
+        if (resultado)
+            BMain::CargaCodigosTabon();
     } catch (const std::exception &failure) {
         // A failure outside a table's load (the list, table INI): nothing was half stored.
         resultado = false;

@@ -77,11 +77,20 @@ struct Zcp
     QString mascara;
 };
 
+// The database object, as every other look-up reaches it: error 91 while there is none.
+CDataBase &baseMascara()
+{
+    if (!Inicio::gDataBase)
+        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
+                       QStringLiteral("Zel"));
+    return *Inicio::gDataBase;
+}
+
 // The kind of a ZCP code at the operation date (the option of its czcptyp in PTR TIPO) and its
 // mask; a code without a valid row is a text.
 Zcp leeZcp(const QString &codigo)
 {
-    CDataBase &db = *Inicio::gDataBase;
+    CDataBase &db = baseMascara();
     Recordset rs;
     QString fecha;
     if (!db.ValidaRef(QStringLiteral("ZCP"), QStringLiteral("CZCP"), codigo, fecha,
@@ -109,7 +118,7 @@ int reglaIncumplida(const Zcp &zcp, QString &valor)
         return valor.size() <= 40 ? 0 : 592;
     case Logico:
         if (!esNumerico(valor) && valor.size() == 1)
-            return Inicio::gDataBase->NatPtr(QStringLiteral("TABON"), valor) != -1 ? 0 : 593;
+            return baseMascara().NatPtr(QStringLiteral("TABON"), valor) != -1 ? 0 : 593;
         return 594;
     case Fecha: {
         if (!esFecha(valor))

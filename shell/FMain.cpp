@@ -202,8 +202,19 @@ void FMain::MnuSalir_Click()
 
 void FMain::MnuTerminar_Click()
 {
-    MenuFnc::HabilitaMenuConexion();
-    BCompartido::UnlockDDT(Constantes::gIddtActual);
+    // A release that fails leaves the declaration open: its menus come back as they were,
+    // this command among them, so that it can be tried again.
+    QHash<QAction *, bool> antes;
+    for (QAction *accion : menuBar()->findChildren<QAction *>())
+        antes.insert(accion, accion->isEnabled());
+    try {
+        MenuFnc::HabilitaMenuConexion();
+        BCompartido::UnlockDDT(Constantes::gIddtActual);
+    } catch (...) {
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            it.key()->setEnabled(it.value());
+        throw;
+    }
     Constantes::gIddtActual.clear();
     Constantes::gIstaActual.clear();
     Constantes::gPacOri = QStringLiteral("N");

@@ -20,6 +20,7 @@
 #include "frmSplash.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -58,6 +59,17 @@ bool isLocalServer(const QString &server)
     ExitHook::endProgram(FailedStart);
 }
 
+// What a refused second copy asks of the running one: its main window in front.
+void adelanteVentanaPrincipal()
+{
+    FMain *main = FMain::instance();
+    if (!main || !main->isVisible())
+        return;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->raise();
+    main->activateWindow();
+}
+
 } // namespace
 
 QString tituloAplicacion()
@@ -83,8 +95,13 @@ void Main(InstanciaUnica &instancia)
 {
     // A second copy is refused before it does anything, so that it cannot delete the work
     // files of the running one.
-    if (!instancia.tomar())
+    if (!instancia.tomar()) {
+        if (!instancia.problema().isEmpty())
+            refuse(instancia.problema(), StringTable::text(100));
+        instancia.pidePaso();
         refuse(StringTable::text(10), StringTable::text(100));
+    }
+    instancia.alPedirPaso(adelanteVentanaPrincipal);
 
     if (!LocInfo::ConfigRegionalOk())
         refuse(LocInfo::MensajeConfigRegional(), StringTable::text(801));
@@ -92,6 +109,17 @@ void Main(InstanciaUnica &instancia)
     std::unique_ptr<frmSplash> splash;
     try {
         Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
+
+        // A relative work folder would follow the current folder and silently start on a new,
+        // empty database.
+        const QString carpeta =
+            Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("EXE")).trimmed();
+        if (!carpeta.isEmpty() && QDir::isRelativePath(QString(carpeta).replace(u'\\', u'/')))
+            refuse(StringTable::text(813) + QStringLiteral("\r\n") +
+                       QStringLiteral("La carpeta de trabajo (\"EXE\" en la configuración) no es "
+                                      "una ruta completa: \"%1\".")
+                           .arg(carpeta),
+                   tituloAplicacion());
 
         if (isLocalServer(Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("SRV"))) &&
             !ServidorLocalInstalado())
@@ -124,6 +152,8 @@ void Main(InstanciaUnica &instancia)
         main.gpParam.clear();
         main.showMaximized();
     } catch (const std::exception &e) {
+        // The splash stays on top of everything: the box would open under it.
+        splash.reset();
         Dialogs::message(textoError(e), tituloError(), Dialogs::Icon::Critical);
         delete gDataBase;
         gDataBase = nullptr;

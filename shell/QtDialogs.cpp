@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <utility>
 
@@ -80,6 +81,16 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const Dialogs::MessageBox &b
 {
     QMessageBox dialog(iconOf(box.icon), box.title, box.text, buttonsOf(box.buttons), parent);
     dialog.setDefaultButton(toButton(box.defaultAnswer));
+    // A box of no window while none of the program's has the focus (the start-up, a refused
+    // second copy) would open under whatever window is in front: it goes on top and takes
+    // the focus.
+    if (!parent && !QApplication::activeWindow()) {
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.raise();
+            dialog.activateWindow();
+        });
+    }
     const int result = dialog.exec();
     // Closing the box with Escape or the window button answers as its escape button does.
     return toAnswer(result);

@@ -127,10 +127,10 @@ void MuestraVersion(frmVersion *form, QWidget *owner)
             if (!primera.isNull() &&
                 UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("nvernro"))) ==
                     UtilFnc::ConvierteDecimalPunto(Constantes::gVersion))
-                texto += u'\n' + StringTable::text(111) + u' ' +
+                texto += QStringLiteral("\r\n") + StringTable::text(111) + u' ' +
                          primera.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
         }
-        texto += u'\n' + StringTable::text(866) + ZelInfo::GetZelId();
+        texto += QStringLiteral("\r\n") + StringTable::text(866) + ZelInfo::GetZelId();
         rs.close();
     } catch (const std::exception &e) {
         hourglass.restore();

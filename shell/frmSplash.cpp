@@ -104,11 +104,12 @@ std::unique_ptr<frmSplash> frmSplash::InitForm()
         splash->show();
         return splash;
     } catch (const std::exception &e) {
-        // The window's unload returns the pointer; without a window it is returned here.
+        // The window's unload returns the pointer; without a window it is returned here. The
+        // window goes first: it stays on top and would hide the box.
         if (!splash)
             QGuiApplication::restoreOverrideCursor();
-        Dialogs::message(Inicio::textoError(e), Inicio::tituloError(), Dialogs::Icon::Critical);
         splash.reset();
+        Dialogs::message(Inicio::textoError(e), Inicio::tituloError(), Dialogs::Icon::Critical);
         ExitHook::endProgram(1);
     }
 }

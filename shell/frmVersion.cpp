@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 void place(QWidget *w, int left, int top, int width, int height)
@@ -53,6 +55,16 @@ frmVersion::frmVersion(QWidget *parent)
 
 void frmVersion::mostrar(QWidget *owner)
 {
+    // The window grows to the text: an installation identifier is longer than the design
+    // leaves room for, and a cut one cannot be read out to the help desk.
+    const QSize need = lblVersion->sizeHint();
+    const int wider = std::max(0, need.width() - lblVersion->width());
+    const int taller = std::max(0, need.height() - lblVersion->height());
+    if (wider || taller) {
+        lblVersion->resize(lblVersion->width() + wider, lblVersion->height() + taller);
+        cmdOK->move(cmdOK->x() + wider, cmdOK->y() + taller);
+        setFixedSize(width() + wider, height() + taller);
+    }
     if (owner && parentWidget() != owner)
         setParent(owner, windowFlags());
     setWindowModality(Qt::ApplicationModal);

@@ -29,10 +29,19 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
         [this](const QString &instance, const QString &service, const QHttpServerRequest &request,
                QHttpServerResponder &&responder) {
             const QString key = service.toLower();
-            ++m_counts[key];
-            Grid received;
-            if (parseGrid(request.body(), received))
-                m_last[key] = received;
+            // No request of the program comes near this; a larger one is refused unread.
+            if (request.body().size() > MaxRequestBytes) {
+                responder.write(renderGrid(error(QStringLiteral("Pedido demasiado grande"))), Json);
+                return;
+            }
+            // Kept only for services that exist or that a test set up: a name made up per
+            // request would otherwise grow the server for ever.
+            if (m_handlers.count(key) || m_failures.count(key)) {
+                ++m_counts[key];
+                Grid received;
+                if (parseGrid(request.body(), received))
+                    m_last[key] = received;
+            }
 
             const auto it = m_failures.find(key);
             if (it == m_failures.end()) {

@@ -34,6 +34,9 @@ public:
         Drop,        // the connection closed without an answer
     };
 
+    // The largest request body served; a larger one gets "ERR" and is not kept.
+    static constexpr qsizetype MaxRequestBytes = 4 * 1024 * 1024;
+
     // A server with every service of the simulator, answering from the data folder.
     explicit SimServer(QString dataDir, QObject *parent = nullptr);
 
@@ -51,7 +54,8 @@ public:
                        int delayMs = 0);
     void clearFailures();
 
-    // What the server received: requests per service since start, and the last one.
+    // What the server received, for the services it has or a test set up: requests per
+    // service since start, and the last one.
     int requestCount(const QString &service) const;
     Grid lastRequest(const QString &service) const;
 

@@ -37,6 +37,19 @@ TEST_F(RegistryTest, NamesMatchWithoutRegardToCase)
     EXPECT_FALSE(readRaw().contains("/srv/out/"));
 }
 
+// The file may hold the database password: whatever it was before, a write leaves it readable
+// by its owner alone.
+TEST_F(RegistryTest, TheSettingsFileIsTheOwnersOnly)
+{
+    const QFile::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(Registry::settingsFilePath(),
+                                      ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBPassword"), QStringLiteral("s3cret")));
+    EXPECT_EQ(QFile::permissions(Registry::settingsFilePath()) & ~QFile::Permissions(0x7700),
+              QFile::Permissions()) << "nothing for group or others";
+    EXPECT_TRUE(QFile::permissions(Registry::settingsFilePath()).testFlags(ownerOnly));
+}
+
 TEST_F(RegistryTest, ValuesAreTextAsStored)
 {
     const QString values[] = {QStringLiteral("  (LOCAL) "), QStringLiteral("a,b;c=d"),

@@ -42,8 +42,21 @@ QString Vorn::IdInstalacion()
     // Two programs starting at once on a new installation must agree on one identifier. (The
     // settings file takes "<file>.lock" for itself while it writes.)
     QLockFile lock(m_settingsPath + QStringLiteral(".id.lock"));
-    if (!lock.tryLock(LockWaitMs))
-        fail(QStringLiteral("No se puede bloquear"), m_settingsPath);
+    if (!lock.tryLock(LockWaitMs)) {
+        const QString folder = QFileInfo(m_settingsPath).absolutePath();
+        switch (lock.error()) {
+        case QLockFile::PermissionError:
+            fail(QStringLiteral("No hay permiso de escritura en la carpeta \"%1\" para bloquear")
+                     .arg(folder),
+                 m_settingsPath);
+        case QLockFile::LockFailedError:
+            fail(QStringLiteral("Otro programa tiene bloqueado"), m_settingsPath);
+        default:
+            fail(QStringLiteral("La carpeta \"%1\" no admite archivos; no se puede bloquear")
+                     .arg(folder),
+                 m_settingsPath);
+        }
+    }
 
     QSettings settings(m_settingsPath, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)

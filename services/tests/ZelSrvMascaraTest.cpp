@@ -1,7 +1,9 @@
 #include "ZelSrvMascara.h"
 
 #include "DbTest.h"
+#include "Globals.h"
 #include "StringTable.h"
+#include "ZelError.h"
 
 #include <QDate>
 
@@ -165,6 +167,26 @@ TEST_P(MascaraTest, AnEmptyValueIsMessage9006)
         EXPECT_EQ(shown[0].text, u"9006 - Debe ingresar un valor");
         EXPECT_EQ(shown[0].title, u"Sistema Informático VELNA - Error");
         m_dialogs->clear();
+    }
+}
+
+// Without a database object the check fails as every other look-up does, for each kind of
+// code that reaches the database.
+TEST(ZelSrvMascara, WithoutADatabaseItIsError91)
+{
+    ASSERT_EQ(Inicio::gDataBase, nullptr);
+    for (const char *codigo : {"IMPORTE", "REFRIGERADO"}) {
+        SCOPED_TRACE(codigo);
+        bool resultado = true;
+        QString valor = QStringLiteral("S");
+        QString error = QStringLiteral(" ");
+        try {
+            ZelSrv::ValidaMascaraZCP(resultado, QString::fromUtf8(codigo), valor, error);
+            ADD_FAILURE() << "checked without a database";
+        } catch (const ZelError &e) {
+            EXPECT_EQ(e.number(), 91);
+        }
+        EXPECT_FALSE(resultado);
     }
 }
 

@@ -259,6 +259,9 @@ TEST_P(MenuCommandsTest, AnErrorOfACommandIsShownAndGoesNoFurther)
     // The command stopped at the failed step: the declaration is still open.
     EXPECT_EQ(Constantes::gIddtActual, Abierta);
     EXPECT_EQ(holder(Abierta).toText(), ZelInfo::GetZelId());
+    // ... and its menus stay usable, this command among them.
+    for (const char *nombre : {"MnuTerminar", "MnuItem", "MnuDespa"})
+        EXPECT_TRUE(accion(nombre)->isEnabled()) << nombre;
 }
 
 TEST_P(MenuCommandsTest, VersionOnTheMenuBarShowsTheAboutBox)
@@ -275,7 +278,7 @@ TEST_P(MenuCommandsTest, VersionOnTheMenuBarShowsTheAboutBox)
     });
     QMenuBar *bar = w().menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(accion("MnuVersion")).center());
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("ZUR Versión 4.0\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("ZUR Versión 4.0\r\n"))) << shown.toStdString();
     EXPECT_EQ(owner, &w());
 }
 

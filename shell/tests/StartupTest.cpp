@@ -5,6 +5,7 @@
 #include "InstanciaUnica.h"
 #include "LocInfo.h"
 #include "Registry.h"
+#include "ScriptedDialogs.h"
 #include "ShellTest.h"
 #include "StringTable.h"
 #include "TestEnvironment.h"
@@ -12,10 +13,12 @@
 #include "Vorn.h"
 #include "frmSplash.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTest>
 
 namespace {
 
@@ -278,6 +281,132 @@ TEST_F(StartupTest, TheInstanceLockIsHeldWhileItsHolderLives)
     EXPECT_TRUE(again.tomar());
     InstanciaUnica third(path);
     EXPECT_FALSE(third.tomar());
+}
+
+} // namespace
+
+namespace {
+
+// Answers as the scripted dialogs do, and notes for each box whether the splash window was
+// still on the screen when it opened.
+class SplashAtEachBox : public Dialogs::Backend
+{
+public:
+    explicit SplashAtEachBox(std::shared_ptr<ScriptedDialogs> inner) : m_inner(std::move(inner)) {}
+
+    QList<bool> splashUp;
+
+    Dialogs::Answer message(QWidget *parent, const Dialogs::MessageBox &box) override
+    {
+        bool up = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            up = up || (qobject_cast<frmSplash *>(w) && w->isVisible());
+        splashUp << up;
+        return m_inner->message(parent, box);
+    }
+    std::optional<QString> input(QWidget *parent, const Dialogs::InputBox &box) override
+    {
+        return m_inner->input(parent, box);
+    }
+    void errorWindow(QWidget *parent, const Dialogs::ErrorWindow &window) override
+    {
+        m_inner->errorWindow(parent, window);
+    }
+    QString chooseFile(QWidget *parent, const Dialogs::FileChooser &chooser) override
+    {
+        return m_inner->chooseFile(parent, chooser);
+    }
+
+private:
+    std::shared_ptr<ScriptedDialogs> m_inner;
+};
+
+TEST_F(StartupTest, TheSplashGoesBeforeTheBoxOfAFailedStart)
+{
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), QStringLiteral("127.0.0.1:1")));
+    auto watcher = std::make_shared<SplashAtEachBox>(m_dialogs);
+    const auto previous = Dialogs::install(watcher);
+    EXPECT_EQ(start(), 1);
+    Dialogs::install(previous);
+    EXPECT_EQ(watcher->splashUp, QList<bool>{false}) << "the box opened under the splash";
+}
+
+TEST_F(StartupTest, ARelativeWorkFolderIsRefusedBeforeItMakesAnything)
+{
+    // The folder the program was started from: a relative work folder would land here.
+    QDir().mkpath(tempPath(QStringLiteral("cwd")));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tempPath(QStringLiteral("cwd"))));
+    for (const char *exe : {"work", "./zel/", "C:\\ZEL\\"}) {
+        SCOPED_TRACE(exe);
+        m_dialogs->clear();
+        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(exe)));
+        SplashWatcher splash;
+        EXPECT_EQ(start(), 1);
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        const Dialogs::MessageBox box = m_dialogs->messages()[0];
+        EXPECT_EQ(box.text, QStringLiteral("El sistema no esta instalado correctamente.\r\nLa "
+                                           "carpeta de trabajo (\"EXE\" en la configuración) no "
+                                           "es una ruta completa: \"%1\".")
+                                .arg(QString::fromUtf8(exe)));
+        EXPECT_EQ(box.title, u"ZUR");
+        EXPECT_EQ(splash.shown, 0);
+        EXPECT_EQ(Inicio::gDataBase, nullptr);
+        EXPECT_TRUE(QDir(tempPath(QStringLiteral("cwd"))).isEmpty()) << "nothing made there";
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(StartupTest, ALockThatCannotBeMadeEndsTheStartAndTouchesNothing)
+{
+    // The lock's folder cannot exist: its parent is a file.
+    QFile blocker(tempPath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = blocker.fileName() + QStringLiteral("/ZelVelna.lock");
+    InstanciaUnica instancia(path);
+    EXPECT_EQ(endsWith([&] { Inicio::Main(instancia); }), 1);
+
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    const Dialogs::MessageBox box = m_dialogs->messages()[0];
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("No se puede crear el archivo de bloqueo \"%1\"")
+                                        .arg(path)))
+        << box.text.toStdString();
+    EXPECT_EQ(box.title, u"Sistema Informático VELNA");
+    EXPECT_TRUE(workFilesKept()) << "a running copy may be using them";
+    EXPECT_FALSE(QFile::exists(databaseFile()));
+    EXPECT_EQ(Inicio::gDataBase, nullptr);
+}
+
+TEST_F(StartupTest, TheLockFileGoesWhenTheProgramEnds)
+{
+    const QString path = InstanciaUnica::defaultPath();
+    InstanciaUnica running(path);
+    ASSERT_TRUE(running.tomar());
+    ASSERT_TRUE(QFile::exists(path));
+    // The program ends without unwinding: the holder is still alive afterwards.
+    EXPECT_EQ(endsWith([] { ExitHook::endProgram(0); }), 0);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// Two copies in one test process: the refused one asks as Main does before it ends (its end
+// would also end the running one's work here, so the asking is tried on its own).
+TEST_F(StartupTest, ARefusedCopyAsksTheRunningOneToComeForward)
+{
+    InstanciaUnica refused;
+    EXPECT_FALSE(refused.pidePaso()) << "nobody runs yet";
+
+    InstanciaUnica running;
+    ASSERT_TRUE(running.tomar());
+    int asked = 0;
+    running.alPedirPaso([&] { ++asked; });
+
+    EXPECT_FALSE(refused.tomar());
+    EXPECT_TRUE(refused.problema().isEmpty()) << "refused because another copy runs";
+    EXPECT_TRUE(refused.pidePaso());
+    for (int i = 0; i < 200 && asked == 0; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace

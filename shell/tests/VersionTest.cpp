@@ -13,8 +13,9 @@ namespace {
 class Installation : public ZelInfo::Control
 {
 public:
-    QString IdInstalacion() override { return QStringLiteral("5D1E-INSTALACION"); }
+    QString IdInstalacion() override { return id; }
     QString TipoUsuario() override { return QString(); }
+    QString id = QStringLiteral("5D1E-INSTALACION");
 };
 
 class VersionTest : public DbTest
@@ -82,8 +83,7 @@ ZEL_DB_TEST_SUITE(VersionTest);
 
 TEST_P(VersionTest, ProgramAndDisplayVersions)
 {
-    const QStringList project = QStringLiteral(ZEL_VERSION).split(u'.');
-    EXPECT_EQ(Version::ObtieneVersion(), project[0] + u'.' + project[1]);
+    EXPECT_EQ(Version::ObtieneVersion(), u"40.0");
     EXPECT_EQ(Version::VersionSistema(), u"4.0");
 }
 
@@ -105,6 +105,13 @@ TEST_P(VersionTest, EachNewProgramVersionGetsItsRowOnce)
     Constantes::gVersion = QStringLiteral("40.0");
     EXPECT_TRUE(Version::RegistraVersion());
     EXPECT_EQ(rows().last(), (Row{3, "40", ""}));
+}
+
+TEST_P(VersionTest, TheFirstSignInOfThisProgramKeepsTheNewDatabasesOneRow)
+{
+    Constantes::gVersion = Version::ObtieneVersion();
+    EXPECT_TRUE(Version::RegistraVersion());
+    EXPECT_EQ(rows(), (QList<Row>{{1, "40", ""}}));
 }
 
 TEST_P(VersionTest, AnEmptyTableGetsRowOne)
@@ -136,17 +143,42 @@ TEST_P(VersionTest, FirstConnectionDateIsKeptOnce)
 TEST_P(VersionTest, AboutBoxLines)
 {
     Constantes::gVersion = QStringLiteral("40.0");
-    EXPECT_EQ(about(), u"ZUR Versión 4.0\nIdentificador: 5D1E-INSTALACION");
+    EXPECT_EQ(about(), u"ZUR Versión 4.0\r\nIdentificador: 5D1E-INSTALACION");
 
     db().setOperDate(QStringLiteral("15/03/2005"));
     Version::GrabaFechaPrimerConexion();
-    EXPECT_EQ(about(), u"ZUR Versión 4.0\nFecha de primer conexión 15/03/2005\n"
+    EXPECT_EQ(about(), u"ZUR Versión 4.0\r\nFecha de primer conexión 15/03/2005\r\n"
                        u"Identificador: 5D1E-INSTALACION");
 
     // The newest row belongs to another program version: no first-connection line.
     Constantes::gVersion = QStringLiteral("39.0");
-    EXPECT_EQ(about(), u"ZUR Versión 4.0\nIdentificador: 5D1E-INSTALACION");
+    EXPECT_EQ(about(), u"ZUR Versión 4.0\r\nIdentificador: 5D1E-INSTALACION");
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+TEST_P(VersionTest, TheAboutBoxShowsTheWholeIdentifier)
+{
+    // An identifier as the installation generates it: 32 characters without a blank.
+    m_installation.id = QStringLiteral("9F3C2A7B4D5E6F708192A3B4C5D6E7F8");
+    Constantes::gVersion = QStringLiteral("40.0");
+    db().setOperDate(QStringLiteral("15/03/2005"));
+    Version::GrabaFechaPrimerConexion();
+    bool seen = false;
+    whenModal([&](QWidget *w) {
+        const auto *label = w->findChild<QLabel *>(QStringLiteral("lblVersion"));
+        const auto *ok = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        EXPECT_TRUE(label->text().endsWith(m_installation.id));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "no line is cut";
+        EXPECT_GE(label->height(), label->sizeHint().height());
+        EXPECT_LE(label->geometry().right(), w->width());
+        EXPECT_LE(ok->geometry().bottom(), w->height());
+        EXPECT_FALSE(ok->geometry().intersects(label->geometry()));
+        seen = true;
+        w->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    frmVersion form;
+    Version::MuestraVersion(&form, nullptr);
+    EXPECT_TRUE(seen);
 }
 
 TEST_P(VersionTest, AnErrorIsShownAndTheWindowIsNot)

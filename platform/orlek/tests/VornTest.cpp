@@ -4,10 +4,15 @@
 #include "ZelError.h"
 #include "ZelInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -69,6 +74,33 @@ TEST_F(VornTest, AnIdentifierThatCannotBeKeptIsAnError)
     plain.close();
     Vorn vorn(tempPath(QStringLiteral("plainfile/orlek.ini")));
     EXPECT_THROW(vorn.IdInstalacion(), ZelError);
+}
+
+// Root writes whatever the permissions say: the identifier is asked for in a child process
+// under an ordinary account, on a settings folder it may read but not write.
+TEST_F(VornTest, ASettingsFolderThatCannotBeWrittenIsNamedWithTheCause)
+{
+    const QString folder = tempPath(QStringLiteral("orlek"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                std::_Exit(3);
+            try {
+                Vorn(settingsPath()).IdInstalacion();
+                std::_Exit(1);
+            } catch (const ZelError &e) {
+                const QString expected =
+                    QStringLiteral("No hay permiso de escritura en la carpeta \"%1\" para "
+                                   "bloquear \"%2\"")
+                        .arg(folder, settingsPath());
+                std::_Exit(e.description() == expected ? 0 : 2);
+            }
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(VornTest, UserTypeIsEmptyBeforeSignIn)
