@@ -15,6 +15,7 @@ QString gMainHost;
 QString gIstaActual;
 QString gImpExp;
 QString gTipoAgente;
+QString gDescDesp;
 bool gConTarjeta = false;
 QString gVersion;
 QString gSi;
@@ -40,6 +41,7 @@ void resetGlobals()
     Constantes::gIstaActual.clear();
     Constantes::gImpExp.clear();
     Constantes::gTipoAgente.clear();
+    Constantes::gDescDesp.clear();
     Constantes::gConTarjeta = false;
     Constantes::gVersion.clear();
     Constantes::gSi.clear();

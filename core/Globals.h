@@ -21,6 +21,7 @@ extern QString gMainHost;     // main host of that office, key of table SRV
 extern QString gIstaActual;   // subregime of the open declaration (chars 6-9 of its id)
 extern QString gImpExp;       // import/export indicator of the open declaration
 extern QString gTipoAgente;   // agent type of the signed-in user
+extern QString gDescDesp;     // name of the signed-in declarant
 extern bool gConTarjeta;      // signed in with the chip card (else the fiscal key)
 extern QString gVersion;      // program version text
 extern QString gSi;           // national codes of options 1 and 2 of "TABON"
