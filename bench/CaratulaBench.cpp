@@ -106,9 +106,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (const double r =
-            reporter.ratio("HeaderFormMode0/real_time", "BareDialog/real_time");
-        r > 0)
+    if (const double r = reporter.ratio("HeaderFormMode0/real_time", "BareDialog/real_time"); r > 0)
         std::printf("header form, mode 0: %.1fx a bare dialog of %d widgets\n", r, gWidgets);
     delete FMain::instance();
     Inicio::gDataBase = nullptr;

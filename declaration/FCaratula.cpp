@@ -34,21 +34,21 @@ constexpr struct
     int nDecimals;
     int nColumns;
 } Entradas[] = {
-    {"AcIsta", 0, 4, -1, -1, 2},        {"AcOrganismo", 0, 4, -1, -1, 2},
+    {"AcIsta", 0, 4, -1, -1, 2},         {"AcOrganismo", 0, 4, -1, -1, 2},
     {"AcNddtimmioe", 0, 11, -1, -1, -1}, {"AcCddtiva", 0, 1, -1, -1, 2},
-    {"AcCddtpaidst", 0, 3, -1, -1, 2},  {"AcCddtBurdst", 0, 3, -1, -1, 2},
+    {"AcCddtpaidst", 0, 3, -1, -1, 2},   {"AcCddtBurdst", 0, 3, -1, -1, 2},
     {"AcLddtnomfod", 0, 50, -1, -1, -1}, {"AcCddtmot", 0, 11, -1, -1, 2},
     {"AcNddtnumcvt", 0, 12, -1, -1, -1}, {"AcQddtregsus", 2, -1, 4, -1, -1},
-    {"AcIdal", 0, 16, -1, -1, -1},      {"AcDddtdjv", 5, -1, -1, -1, -1},
-    {"AcCddtdevfob", 0, 3, -1, -1, 2},  {"AcCddtdevfle", 0, 3, -1, -1, 2},
-    {"AcCddtdevass", 0, 3, -1, -1, 2},  {"AcMddtfob", 7, -1, 14, 2, -1},
-    {"AcMddtfle", 7, -1, 14, 2, -1},    {"AcMddtass", 7, -1, 14, 2, -1},
-    {"AcPorcen", 7, -1, 4, 2, -1},      {"AcAjuinc", 7, -1, 13, 2, -1},
-    {"AcAjuDed", 7, -1, 13, 2, -1},     {"AcCddtfacpag", 0, 1, -1, -1, 2},
-    {"AcCddtincote", 0, 4, -1, -1, 2},  {"AcCzcp", 0, 16, -1, -1, 2},
-    {"AcMcpl", 0, 40, -1, -1, 2},       {"acPresencia", 0, 1, -1, -1, 2},
+    {"AcIdal", 0, 16, -1, -1, -1},       {"AcDddtdjv", 5, -1, -1, -1, -1},
+    {"AcCddtdevfob", 0, 3, -1, -1, 2},   {"AcCddtdevfle", 0, 3, -1, -1, 2},
+    {"AcCddtdevass", 0, 3, -1, -1, 2},   {"AcMddtfob", 7, -1, 14, 2, -1},
+    {"AcMddtfle", 7, -1, 14, 2, -1},     {"AcMddtass", 7, -1, 14, 2, -1},
+    {"AcPorcen", 7, -1, 4, 2, -1},       {"AcAjuinc", 7, -1, 13, 2, -1},
+    {"AcAjuDed", 7, -1, 13, 2, -1},      {"AcCddtfacpag", 0, 1, -1, -1, 2},
+    {"AcCddtincote", 0, 4, -1, -1, 2},   {"AcCzcp", 0, 16, -1, -1, 2},
+    {"AcMcpl", 0, 40, -1, -1, 2},        {"acPresencia", 0, 1, -1, -1, 2},
     {"AcReferencia", 0, 30, -1, -1, -1}, {"AcTipo", 0, 4, -1, -1, 2},
-    {"AcNumero", 0, 12, -1, -1, -1},    {"AcNombre", 0, 30, -1, -1, -1},
+    {"AcNumero", 0, 12, -1, -1, -1},     {"AcNombre", 0, 30, -1, -1, -1},
     {"AcDomicilio", 0, 50, -1, -1, -1},
 };
 
@@ -69,16 +69,16 @@ constexpr struct
     const char *control;
     int texto;
 } Carteles[] = {
-    {"LaRegimen", 114},   {"LaDelaracion", 115}, {"LaProc", 116},      {"LaRuc", 117},
-    {"LaImpExp", 118},    {"LaCondva", 119},     {"LaPaisProc", 120},  {"LaLugEmb", 121},
-    {"LaCompVend", 122},  {"LaMotivo", 123},     {"LaNroAut", 124},    {"LaPlazo", 125},
-    {"LaDias", 126},      {"LaDecAso", 127},     {"LaFecCie", 128},    {"BOk", 12},
-    {"BCancel", 13},      {"BAlmacenar", 135},   {"LaFob", 136},       {"LaFlete", 137},
-    {"LaSeguro", 138},    {"LaPorcSeg", 139},    {"LaAjuInc", 140},    {"LaAjuDed", 141},
-    {"LaIvaFrac", 142},   {"LaCondVen", 143},    {"LaCodigo", 148},    {"LaValor", 149},
-    {"BInsertar", 150},   {"BBaja", 151},        {"LaNumFac", 152},    {"BInsFac", 150},
-    {"BBajaFac", 151},    {"laTipo", 154},       {"LaNro", 155},       {"LaRazSoc", 156},
-    {"BInsTrc", 150},     {"BBajaTrc", 151},
+    {"LaRegimen", 114},  {"LaDelaracion", 115}, {"LaProc", 116},     {"LaRuc", 117},
+    {"LaImpExp", 118},   {"LaCondva", 119},     {"LaPaisProc", 120}, {"LaLugEmb", 121},
+    {"LaCompVend", 122}, {"LaMotivo", 123},     {"LaNroAut", 124},   {"LaPlazo", 125},
+    {"LaDias", 126},     {"LaDecAso", 127},     {"LaFecCie", 128},   {"BOk", 12},
+    {"BCancel", 13},     {"BAlmacenar", 135},   {"LaFob", 136},      {"LaFlete", 137},
+    {"LaSeguro", 138},   {"LaPorcSeg", 139},    {"LaAjuInc", 140},   {"LaAjuDed", 141},
+    {"LaIvaFrac", 142},  {"LaCondVen", 143},    {"LaCodigo", 148},   {"LaValor", 149},
+    {"BInsertar", 150},  {"BBaja", 151},        {"LaNumFac", 152},   {"BInsFac", 150},
+    {"BBajaFac", 151},   {"laTipo", 154},       {"LaNro", 155},      {"LaRazSoc", 156},
+    {"BInsTrc", 150},    {"BBajaTrc", 151},
 };
 
 // The fields each page checks when the user leaves it; the amounts page checks nothing.
@@ -92,8 +92,7 @@ const QList<const char *> CamposSolapa[] = {
 
 } // namespace
 
-FCaratula::FCaratula()
-    : QDialog(FMain::instance()), ui(std::make_unique<Ui::FCaratula>())
+FCaratula::FCaratula() : QDialog(FMain::instance()), ui(std::make_unique<Ui::FCaratula>())
 {
     cargado = this;
     ui->setupUi(this);
@@ -123,10 +122,9 @@ void FCaratula::Form_Load()
     InicializaControles();
     InitCarteles();
     conectaCampos();
-    // The caption and the number travel as the Spanish texts they are.
     ui->AcIsta->setDescControl(ui->LaIstaDesc);
     Entrel::setCausesValidation(ui->BCancel, false);
-    // Accept and store write the header, which comes with its own writer.
+    // Accept and store wait for the header's writer.
     ui->BOk->setEnabled(false);
     ui->BAlmacenar->setEnabled(false);
 

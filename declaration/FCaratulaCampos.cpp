@@ -47,9 +47,9 @@ void FCaratula::AcIsta_ListRequest(EntrelListRequest &pedido)
         organismo.replace(QLatin1Char('\''), QStringLiteral("''"));
         CatAyuda::ArmaListaCatalogoFiltro(
             *ui->AcIsta, QStringLiteral("STA"), QStringLiteral("ISTA"), QStringLiteral("LSTA"),
-            fecha, QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"),
-            QStringLiteral("CSTAORG"), QStringLiteral("="),
-            QLatin1Char('\'') + organismo + QLatin1Char('\''), pedido, 800, 5700, 1, 0);
+            fecha, QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), QStringLiteral("CSTAORG"),
+            QStringLiteral("="), QLatin1Char('\'') + organismo + QLatin1Char('\''), pedido, 800,
+            5700, 1, 0);
     }
 }
 

@@ -26,7 +26,7 @@ constexpr int NoAplicable = Entrel::UseNotApplicable;
 void FCaratula::IndicadoresInfGral(Recordset &gen)
 {
     const std::pair<Entrel *, const char *> campos[] = {
-        {ui->AcCddtmot, "cddtmot"},   {ui->AcNddtnumcvt, "nddtnumcvt"},
+        {ui->AcCddtmot, "cddtmot"},       {ui->AcNddtnumcvt, "nddtnumcvt"},
         {ui->AcQddtregsus, "qddtregsus"}, {ui->AcIdal, "idal"},
         {ui->AcDddtdjv, "dddtdjv"},
     };
@@ -80,8 +80,7 @@ void FCaratula::aplicaPagina(Recordset &gen, const char *columna, int pagina,
 
 void FCaratula::IndicadoresInfCompl(Recordset &gen)
 {
-    aplicaPagina(gen, "ICPL", 2, {ui->AcCzcp, ui->AcMcpl}, ui->BInsertar, ui->BBaja,
-                 ui->lstInfo);
+    aplicaPagina(gen, "ICPL", 2, {ui->AcCzcp, ui->AcMcpl}, ui->BInsertar, ui->BBaja, ui->lstInfo);
 }
 
 void FCaratula::IndicadoresTerceros(Recordset &gen)
@@ -112,10 +111,9 @@ void FCaratula::IndicadorPorcentaje()
     const QString fob = ui->AcCddtdevfob->value().toText();
     const QString seguro = ui->AcCddtdevass->value().toText();
     const QString flete = ui->AcCddtdevfle->value().toText();
-    const bool unaMoneda = !fob.isEmpty() && !seguro.isEmpty() && !flete.isEmpty() &&
-                           fob == seguro && flete == seguro;
-    BMain::MuestraEstadoCampo(ui->AcPorcen,
-                              unaMoneda ? QStringLiteral("F") : QStringLiteral("P"));
+    const bool unaMoneda =
+        !fob.isEmpty() && !seguro.isEmpty() && !flete.isEmpty() && fob == seguro && flete == seguro;
+    BMain::MuestraEstadoCampo(ui->AcPorcen, unaMoneda ? QStringLiteral("F") : QStringLiteral("P"));
     update();
 }
 

@@ -130,8 +130,8 @@ void ValidaIsta(const QString &valor, bool &rechazo, CaratulaForm *form, const Q
             const int contador = Registry::RegGetNroInt();
             if (contador == 0)
                 return rehusa(490, rechazo, form, mensaje);
-            declaracion = Catalogo::ArmaIddtext(db.OperDate().mid(8, 2), Constantes::gAduana,
-                                                valor, contador, QStringLiteral("@"));
+            declaracion = Catalogo::ArmaIddtext(db.OperDate().mid(8, 2), Constantes::gAduana, valor,
+                                                contador, QStringLiteral("@"));
         }
 
         Constantes::gImpExp = impExp;

@@ -19,9 +19,9 @@ inline void cargaDatosCaratula(CDataBase &db)
     Constantes::gAduana = QStringLiteral("001");
     Constantes::gTipoAgente.clear();
     const char *const ptr[][3] = {
-        {"TABON", "1", "S"},  {"TABON", "2", "N"}, {"FP", "1", "S"},     {"FP", "2", "N"},
-        {"ESTAUX", "1", "O"}, {"TYPAGR", "7", "D"}, {"TYPAGR", "13", "Z"}, {"IMPEXP", "1", "I"},
-        {"IMPEXP", "2", "E"},
+        {"TABON", "1", "S"},   {"TABON", "2", "N"},  {"FP", "1", "S"},
+        {"FP", "2", "N"},      {"ESTAUX", "1", "O"}, {"TYPAGR", "7", "D"},
+        {"TYPAGR", "13", "Z"}, {"IMPEXP", "1", "I"}, {"IMPEXP", "2", "E"},
     };
     for (const auto &p : ptr)
         db.Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "
@@ -59,14 +59,14 @@ inline void cargaDatosCaratula(CDataBase &db)
     // nddtnumcvt cddtmot qddtregsus dddtdjv cddtdevfob mddtfob cddtdevass mddtass cddtdevfle
     // mddtfle cddtfacpag cddtincote, and ICPL, ITRC.
     const char *const gen[][21] = {
-        {"IC04", "1", "O", "F", "P", "P", "O", "P", "O", "F", "F", "O", "O", "O", "F", "O", "F",
-         "F", "O", "S", "S"},
-        {"IC05", "1", "O", "F", "P", "P", "O", "F", "O", "P", "F", "O", "C", "O", "F", "O", "F",
-         "F", "O", "S", "N"},
-        {"EC03", "2", "O", "O", "O", "O", "O", "P", "F", "F", "O", "O", "V", "O", "F", "O", "F",
-         "P", "O", "S", "S"},
-        {"AL01", "3", "F", "F", "P", "P", "P", "P", "P", "P", "P", "O", "O", "O", "F", "O", "F",
-         "F", "O", "N", "S"},
+        {"IC04", "1", "O", "F", "P", "P", "O", "P", "O", "F", "F",
+         "O",    "O", "O", "F", "O", "F", "F", "O", "S", "S"},
+        {"IC05", "1", "O", "F", "P", "P", "O", "F", "O", "P", "F",
+         "O",    "C", "O", "F", "O", "F", "F", "O", "S", "N"},
+        {"EC03", "2", "O", "O", "O", "O", "O", "P", "F", "F", "O",
+         "O",    "V", "O", "F", "O", "F", "P", "O", "S", "S"},
+        {"AL01", "3", "F", "F", "P", "P", "P", "P", "P", "P", "P",
+         "O",    "O", "O", "F", "O", "F", "F", "O", "N", "S"},
     };
     for (const auto &g : gen) {
         QList<Value> values;

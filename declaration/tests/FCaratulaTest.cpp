@@ -1,7 +1,7 @@
+#include "FCaratula.h"
 #include "CaratulaDatos.h"
 #include "DbTest.h"
 #include "Entrel.h"
-#include "FCaratula.h"
 #include "FMain.h"
 #include "MainMenu.h"
 #include "MenuFnc.h"
@@ -134,8 +134,8 @@ TEST_P(FCaratulaTest, ANewDeclarationOpensWithOnlyDestinationAndImporterToFill)
         for (Entrel *field : f.findChildren<Entrel *>()) {
             const QString nombre = field->objectName();
             const int esperado = nombre == u"AcIsta" || nombre == u"AcNddtimmioe" ? 0
-                                 : nombre == u"AcOrganismo"                        ? 3
-                                                                                   : 4;
+                                 : nombre == u"AcOrganismo"                       ? 3
+                                                                                  : 4;
             EXPECT_EQ(field->typeUse(), esperado) << nombre.toStdString();
         }
         EXPECT_EQ(texto("LaCddtAgr"), Inicio::gCuit);
@@ -177,13 +177,27 @@ TEST_P(FCaratulaTest, AnAcceptedDestinationTypeNumbersTheDeclarationAndOpensItsF
             const char *campo;
             int uso;
         } estados[] = {
-            {"AcIsta", 3},       {"AcOrganismo", 3}, {"AcNddtimmioe", 0}, {"AcCddtiva", 0},
-            {"AcLddtnomfod", 2}, {"AcIdal", 4},      {"AcCddtBurdst", 4}, {"AcCddtpaidst", 0},
-            {"AcNddtnumcvt", 4}, {"AcCddtmot", 0},
+            {"AcIsta", 3},
+            {"AcOrganismo", 3},
+            {"AcNddtimmioe", 0},
+            {"AcCddtiva", 0},
+            {"AcLddtnomfod", 2},
+            {"AcIdal", 4},
+            {"AcCddtBurdst", 4},
+            {"AcCddtpaidst", 0},
+            {"AcNddtnumcvt", 4},
+            {"AcCddtmot", 0},
             // The term takes the motive's letter first, then its own.
-            {"AcQddtregsus", 2}, {"AcDddtdjv", 2},   {"AcCddtdevfob", 0}, {"AcMddtfob", 0},
-            {"AcPorcen", 4},     {"AcCddtfacpag", 2}, {"AcCzcp", 2},      {"AcTipo", 2},
-            {"acPresencia", 2},  {"AcReferencia", 2},
+            {"AcQddtregsus", 2},
+            {"AcDddtdjv", 2},
+            {"AcCddtdevfob", 0},
+            {"AcMddtfob", 0},
+            {"AcPorcen", 4},
+            {"AcCddtfacpag", 2},
+            {"AcCzcp", 2},
+            {"AcTipo", 2},
+            {"acPresencia", 2},
+            {"AcReferencia", 2},
         };
         for (const auto &e : estados)
             EXPECT_EQ(entrel(e.campo)->typeUse(), e.uso) << e.campo;
@@ -203,12 +217,12 @@ TEST_P(FCaratulaTest, TheIndicatorsOfTheDestinationTypeOpenAndCloseThePages)
     const struct
     {
         const char *codigo;
-        bool general;    // page 0 enabled
-        int pagina;      // current page
-        int ajustes;     // use of both adjustments
-        bool infCompl;   // page 2, its list and buttons
-        bool terceros;   // page 4, its list and buttons
-        bool facturas;   // page 3 and gDestConFact
+        bool general;  // page 0 enabled
+        int pagina;    // current page
+        int ajustes;   // use of both adjustments
+        bool infCompl; // page 2, its list and buttons
+        bool terceros; // page 4, its list and buttons
+        bool facturas; // page 3 and gDestConFact
     } cases[] = {
         {"IC04", true, 0, 2, true, true, true},
         {"IC05", true, 0, 2, true, false, false},  // FOB total "C"; no third parties
@@ -257,7 +271,8 @@ TEST_P(FCaratulaTest, ARefusedDestinationTypeKeepsTheFocusAndTheNumberIsDrawnOnl
     nueva([&](FCaratula &) {
         tecleaDestinacion("zz99");
         EXPECT_EQ(mensajes(), QStringList{QStringLiteral("410 - Mensaje 410")});
-        EXPECT_EQ(m_dialogs->messages().value(0).title, QStringLiteral("Sistema Informático VELNA - Error"));
+        EXPECT_EQ(m_dialogs->messages().value(0).title,
+                  QStringLiteral("Sistema Informático VELNA - Error"));
         EXPECT_TRUE(entrel("AcIsta")->lineEdit()->hasFocus());
         EXPECT_FALSE(tinfo()->isEnabled());
         EXPECT_EQ(entrel("AcIsta")->typeUse(), 0);

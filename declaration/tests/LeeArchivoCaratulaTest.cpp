@@ -1,6 +1,6 @@
+#include "LeeArchivoCaratula.h"
 #include "CaratulaDatos.h"
 #include "DbTest.h"
-#include "LeeArchivoCaratula.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
