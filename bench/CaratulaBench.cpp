@@ -2,7 +2,7 @@
 #include "FCaratula.h"
 #include "FMain.h"
 #include "Globals.h"
-#include "NoPanel.h"
+#include "SimBench.h"
 #include "RatioReporter.h"
 #include "Registry.h"
 #include "SimServer.h"
@@ -78,12 +78,7 @@ int main(int argc, char **argv)
     db.setOperDate(QStringLiteral("30/12/3000"));
     if (!db.OpenDB(QString()))
         return 1;
-    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
-                              "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
-               {QStringLiteral("127.0.0.1:%1").arg(sim.port())});
-    Inicio::gDataBase = &db;
-    Constantes::gMainHost = QStringLiteral("NODOB");
-    Constantes::gAduana = QStringLiteral("001");
+    conectaSim(db, sim.port());
     NoPanel panel;
     if (!Telecarga::DescargaTablas(panel)) {
         std::fprintf(stderr, "the reference download from velna-sim failed\n");

@@ -2,7 +2,7 @@
 #include "Globals.h"
 #include "Registry.h"
 #include "SimServer.h"
-#include "NoPanel.h"
+#include "SimBench.h"
 #include "Telecarga.h"
 
 #include <QApplication>
@@ -157,13 +157,8 @@ int main(int argc, char **argv)
     if (!db.OpenDB(QString()))
         return 1;
     createTables(db);
-    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
-                              "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
-               {QStringLiteral("127.0.0.1:%1").arg(sim.port())});
-    Inicio::gDataBase = &db;
+    conectaSim(db, sim.port());
     gDb = &db;
-    Constantes::gMainHost = QStringLiteral("NODOB");
-    Constantes::gAduana = QStringLiteral("001");
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

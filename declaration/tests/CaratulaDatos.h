@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDataBase.h"
+#include "DbTest.h"
 #include "Globals.h"
 
 // Reference rows of the header's checks, at the operation date 15/03/2005, signed in at
@@ -91,3 +92,15 @@ inline int contadorNroInt(CDataBase &db)
         return 0;
     return rs.value(QStringLiteral("CPRMVAL")).toText().toInt();
 }
+
+// A fresh database with the reference rows above.
+class CaratulaDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            cargaDatosCaratula(db());
+    }
+};

@@ -25,15 +25,14 @@ namespace {
 
 // The main window signed in at office 001 with the connection menus, and the reference rows
 // of the header's checks. The header form opens as the user opens it: F3 on the main window.
-class FCaratulaTest : public DbTest
+class FCaratulaTest : public CaratulaDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        CaratulaDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        cargaDatosCaratula(db());
         Inicio::gCuit = QStringLiteral("20123456786");
         Constantes::gDescDesp = QStringLiteral("DESPACHANTE DE PRUEBA");
         FMain &w = FMain::Carga();

@@ -8,15 +8,14 @@
 namespace {
 
 // The destination-type check as the file import calls it: no form, no boxes.
-class ValidaIstaArchivo : public DbTest
+class ValidaIstaArchivo : public CaratulaDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        CaratulaDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        cargaDatosCaratula(db());
         Constantes::gImpExp = QStringLiteral("antes");
         LeeArchivo::gEsEntrada = false;
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+// What the benchmarks that download from velna-sim share.
+
+#include "CDataBase.h"
+#include "Globals.h"
 #include "Telecarga.h"
 
 #include <QList>
@@ -29,3 +33,15 @@ public:
 private:
     QList<QStringList> m_rows;
 };
+
+// Signs the program in at office 001 under a main host whose servers are velna-sim's port,
+// so that the download reaches it.
+inline void conectaSim(CDataBase &db, quint16 port)
+{
+    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
+                              "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
+               {QStringLiteral("127.0.0.1:%1").arg(port)});
+    Inicio::gDataBase = &db;
+    Constantes::gMainHost = QStringLiteral("NODOB");
+    Constantes::gAduana = QStringLiteral("001");
+}
