@@ -2,9 +2,9 @@
 #include "FCaratula.h"
 #include "FMain.h"
 #include "Globals.h"
-#include "SimBench.h"
 #include "RatioReporter.h"
 #include "Registry.h"
+#include "SimBench.h"
 #include "SimServer.h"
 #include "Telecarga.h"
 
@@ -71,14 +71,18 @@ int main(int argc, char **argv)
     Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), dir.path());
 
+    Dialogs::install(std::make_shared<PrintedDialogs>());
     SimServer sim(QStringLiteral(VELNA_SIM_DATA));
-    if (sim.listen(0) == 0)
+    const quint16 port = sim.listen(0);
+    if (port == 0)
         return 1;
     CDataBase db;
     db.setOperDate(QStringLiteral("30/12/3000"));
     if (!db.OpenDB(QString()))
         return 1;
-    conectaSim(db, sim.port());
+    conectaSim(db, port);
+    // The download replaces SRV with velna-sim's rows, which name the offices' own hosts.
+    Constantes::gMainHost = QStringLiteral("NODO2");
     NoPanel panel;
     if (!Telecarga::DescargaTablas(panel)) {
         std::fprintf(stderr, "the reference download from velna-sim failed\n");

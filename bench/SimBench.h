@@ -3,8 +3,11 @@
 // What the benchmarks that download from velna-sim share.
 
 #include "CDataBase.h"
+#include "Dialogs.h"
 #include "Globals.h"
 #include "Telecarga.h"
+
+#include <cstdio>
 
 #include <QList>
 #include <QStringList>
@@ -41,7 +44,27 @@ inline void conectaSim(CDataBase &db, quint16 port)
     db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
                               "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
                {QStringLiteral("127.0.0.1:%1").arg(port)});
+    db.Execute(QStringLiteral("UPDATE SRV SET srvhost = ?"),
+               {QStringLiteral("127.0.0.1:%1").arg(port)});
     Inicio::gDataBase = &db;
     Constantes::gMainHost = QStringLiteral("NODOB");
     Constantes::gAduana = QStringLiteral("001");
 }
+
+// Boxes go to the standard error output and take their default answer, so that a run never
+// waits for a user.
+class PrintedDialogs : public Dialogs::Backend
+{
+public:
+    Dialogs::Answer message(QWidget *, const Dialogs::MessageBox &box) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
+        return box.defaultAnswer;
+    }
+    std::optional<QString> input(QWidget *, const Dialogs::InputBox &) override
+    {
+        return std::nullopt;
+    }
+    void errorWindow(QWidget *, const Dialogs::ErrorWindow &) override {}
+    QString chooseFile(QWidget *, const Dialogs::FileChooser &) override { return QString(); }
+};
