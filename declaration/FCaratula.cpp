@@ -176,6 +176,16 @@ void FCaratula::InitCarteles()
 
 void FCaratula::InitForm()
 {
+    // The hourglass until the form shows, also when a step fails.
+    struct Espera
+    {
+        FCaratula *form;
+        ~Espera()
+        {
+            if (form)
+                form->setBusy(false);
+        }
+    } espera{this};
     setBusy(true);
     UtilFnc::LimpiaForm(this);
     gNddtimmioe.clear();
@@ -200,6 +210,7 @@ void FCaratula::InitForm()
         AcIsta_CheckValue(rechazo);
         if (rechazo) {
             setBusy(false);
+            espera.form = nullptr;
             BCancel_Click();
             return;
         }
@@ -213,6 +224,7 @@ void FCaratula::InitForm()
     ui->LaAgrDesc->setText(Constantes::gDescDesp);
     ui->TInfo->setCurrentIndex(ui->TInfo->isTabEnabled(0) ? 0 : 1);
     setBusy(false);
+    espera.form = nullptr;
     exec();
 }
 
