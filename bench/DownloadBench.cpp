@@ -2,6 +2,7 @@
 #include "Globals.h"
 #include "Registry.h"
 #include "SimServer.h"
+#include "SimBench.h"
 #include "Telecarga.h"
 
 #include <QApplication>
@@ -44,30 +45,6 @@ QStringList row(int t, int i)
 }
 
 const QStringList Columns = {"CBEN", "DBENEFF", "DBENFIN", "LBEN", "QBEN", "MBEN"};
-
-class NoPanel : public Telecarga::Panel
-{
-public:
-    void limpia() override { m_rows.clear(); }
-    void agrega(const QString &, bool alPrincipio) override
-    {
-        if (alPrincipio)
-            m_rows.prepend(QStringList(4));
-        else
-            m_rows.append(QStringList(4));
-    }
-    int cantidad() const override { return int(m_rows.size()); }
-    void selecciona(int) override {}
-    QString subItem(int e, int s) const override { return m_rows.at(e).at(s); }
-    void poneSubItem(int e, int s, const QString &t) override { m_rows[e][s] = t; }
-    void refresca() override {}
-    void muestra(const Geometria &) override {}
-    void oculta() override {}
-    QSize pantalla() const override { return QSize(19200, 14400); }
-
-private:
-    QList<QStringList> m_rows;
-};
 
 CDataBase *gDb = nullptr;
 double gDownloadRate = 0;
@@ -180,13 +157,8 @@ int main(int argc, char **argv)
     if (!db.OpenDB(QString()))
         return 1;
     createTables(db);
-    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
-                              "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
-               {QStringLiteral("127.0.0.1:%1").arg(sim.port())});
-    Inicio::gDataBase = &db;
+    conectaSim(db, sim.port());
     gDb = &db;
-    Constantes::gMainHost = QStringLiteral("NODOB");
-    Constantes::gAduana = QStringLiteral("001");
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

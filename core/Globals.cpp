@@ -1,5 +1,4 @@
 #include "Globals.h"
-#include "GlobalsSesion.h"
 
 namespace Inicio {
 CDataBase *gDataBase = nullptr;
@@ -14,10 +13,10 @@ QString gAplicacion;
 QString gAduana;
 QString gIddtActual;
 QString gMainHost;
-QString gDescDesp;
 QString gIstaActual;
 QString gImpExp;
 QString gTipoAgente;
+QString gDescDesp;
 bool gConTarjeta = false;
 QString gVersion;
 QString gSi;
@@ -41,10 +40,10 @@ void resetGlobals()
     Constantes::gAduana.clear();
     Constantes::gIddtActual.clear();
     Constantes::gMainHost.clear();
-    Constantes::gDescDesp.clear();
     Constantes::gIstaActual.clear();
     Constantes::gImpExp.clear();
     Constantes::gTipoAgente.clear();
+    Constantes::gDescDesp.clear();
     Constantes::gConTarjeta = false;
     Constantes::gVersion.clear();
     Constantes::gSi.clear();

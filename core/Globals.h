@@ -11,6 +11,7 @@ extern CDataBase *gDataBase;  // the one database object; owned by start-up
 extern QString gCuit;         // 11-digit CUIT of the signed-in declarant
 extern QString gIdUsuario;    // user identifier; empty: not identified
 extern QString gTipoTarjeta;  // "T" holder or attorney, "E" authorised person
+extern QString gDescAgente;   // declarant's name of the sign-in
 } // namespace Inicio
 
 namespace Constantes {
@@ -21,6 +22,7 @@ extern QString gMainHost;     // main host of that office, key of table SRV
 extern QString gIstaActual;   // subregime of the open declaration (chars 6-9 of its id)
 extern QString gImpExp;       // import/export indicator of the open declaration
 extern QString gTipoAgente;   // agent type of the signed-in user
+extern QString gDescDesp;     // name of the signed-in declarant
 extern bool gConTarjeta;      // signed in with the chip card (else the fiscal key)
 extern QString gVersion;      // program version text
 extern QString gSi;           // national codes of options 1 and 2 of "TABON"

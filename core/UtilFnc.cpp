@@ -319,34 +319,57 @@ bool esNumeroConMascara(const QString &text, const QString &mask)
     const QString t = text.trimmed();
     const QChar group = mask.size() >= 2 ? mask.at(1) : QChar();
     const QChar point = mask.size() >= 6 ? mask.at(5) : QChar();
-    QString whole;
-    QString fraction;
+
+    // Digit by digit in double precision, as the original read it: a number with more
+    // significant digits than a double holds reads differently from its text and is refused.
+    double digits = 0;
+    int decimals = -1;
     bool negative = false;
-    bool seenPoint = false;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (c >= u'0' && c <= u'9') {
-            (seenPoint ? fraction : whole) += c;
-        } else if (c == u'-' && i == 0) {
+            digits = std::floor(digits * 10 + 0.05) + (c.unicode() - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'-') {
+            if (i != 0)
+                return false;
             negative = true;
-        } else if (!point.isNull() && c == point && !seenPoint) {
-            seenPoint = true;
-        } else if (!group.isNull() && c == group) {
-            // group separators carry no value
-        } else {
+        } else if (!point.isNull() && c == point) {
+            if (decimals != -1)
+                return false;
+            decimals = 0;
+        } else if (group.isNull() || c != group) {
             return false;
         }
     }
-    // What the platform's conversion reads: a text it cannot read is no number.
-    const std::optional<Decimal> converted = leeNumeroRegional(t);
+    if (decimals > 0) {
+        const double scale = std::pow(10.0, decimals);
+        // The added half-unit keeps binary error from pulling the quotient below its value.
+        digits = digits / scale + 0.05 / scale;
+        digits = std::floor(digits * scale + 0.5) / scale;
+    }
+    if (negative)
+        digits = -digits;
+    if (digits == 0)
+        digits = 0; // no "-0"
+
+    // The regional conversion reads the untrimmed text with its trailing decimal zeros and a
+    // trailing separator removed, every "." taken for ",".
+    QString regional = text;
+    if (!point.isNull() && regional.contains(point)) {
+        while (regional.endsWith(u'0'))
+            regional.chop(1);
+        if (regional.endsWith(point))
+            regional.chop(1);
+    }
+    regional.replace(u'.', u',');
+    const std::optional<Decimal> converted = leeNumeroRegional(regional);
     if (!converted)
         return false;
-    QString plain = (negative ? QStringLiteral("-") : QString()) +
-                    (whole.isEmpty() ? QStringLiteral("0") : whole);
-    if (!fraction.isEmpty())
-        plain += u'.' + fraction;
-    const std::optional<Decimal> digitByDigit = Decimal::parseDot(plain);
-    return digitByDigit && *digitByDigit == *converted;
+    // Both sides as the program writes numbers: a double with 15 significant digits (an
+    // exponent beyond them), a decimal with every digit.
+    return QString::number(digits, 'g', 15) == converted->toDotString();
 }
 
 } // namespace UtilFnc

@@ -66,10 +66,13 @@ bool ValidaCanbi(const QString &destType, const QString &refDestType, const Exis
 std::optional<Decimal> leeNumeroRegional(const QString &text);
 
 // The number check of the file import (LeeArchivo::EsNumeroValido), kept here because the
-// weighting-factor check above needs it and core/ does not reach the import: the text,
-// trimmed, holds only digits, a leading "-", at most one decimal separator (the mask's sixth
-// character) and group separators (its second), and reads as the same number digit by digit
-// and through the regional conversion.
+// weighting-factor check above needs it and core/ does not reach the import. The text,
+// trimmed, may hold only digits, a leading "-", at most one decimal separator (the mask's
+// sixth character) and group separators (its second); its digits read one by one in double
+// precision must give the number that the regional conversion reads from the text with its
+// trailing decimal zeros dropped and every "." taken for ",". Under the "#,##0.0" mask
+// "1234.50" passes and "12,5" does not; group separators never pass; neither do numbers
+// with more significant digits than a double holds.
 bool esNumeroConMascara(const QString &text, const QString &mask);
 
 } // namespace UtilFnc

@@ -15,7 +15,6 @@ const QList<Pendiente> pendientes = {
     {"mnuInterLectArchivos", "declaration file import"},
     {"mnuInterGenArchivos", "interface file commands"},
     {"mnuInterDepuRetornos", "interface file commands"},
-    {"MnuIng", "declaration header window"},
     {"mnuModif", "declaration picker, declaration summary, header window"},
     {"mnuSuprimir", "declaration picker"},
     {"MnuIngBr", "gross-income window"},

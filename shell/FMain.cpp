@@ -5,6 +5,7 @@
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "ExitHook.h"
+#include "FCaratula.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "MainMenu.h"
@@ -221,6 +222,14 @@ void FMain::MnuTerminar_Click()
     Inicio::ArmaCaption(*this);
 }
 
+void FMain::MnuIng_Click()
+{
+    MenuFnc::DeshabilitaMenus();
+    FCaratula &caratula = FCaratula::Carga();
+    caratula.gModo = 0;
+    caratula.InitForm();
+}
+
 void FMain::MnuVersion_Click()
 {
     frmVersion form(this);
@@ -236,6 +245,7 @@ void FMain::conectaMenus()
     } comandos[] = {
         {"MnuSalir", &FMain::MnuSalir_Click},
         {"MnuTerminar", &FMain::MnuTerminar_Click},
+        {"MnuIng", &FMain::MnuIng_Click},
         {"MnuVersion", &FMain::MnuVersion_Click},
         {"MnuConex", &FMain::MnuConex_Click},
         {"MnuConexClaveTit", &FMain::MnuConexClaveTit_Click},

@@ -43,6 +43,8 @@ public:
     void MnuSalir_Click();
     // "&Terminar Tratamiento": closes the open declaration and releases its lock.
     void MnuTerminar_Click();
+    // "&Ingresar Destinación": the header form for a new declaration.
+    void MnuIng_Click();
     // "&Versión": the About box.
     void MnuVersion_Click();
 

@@ -9,7 +9,6 @@
 #include "ExitHook.h"
 #include "FConexion.h"
 #include "Globals.h"
-#include "GlobalsSesion.h"
 #include "Identificacion.h"
 #include "Inicio.h"
 #include "InicioSesion.h"

@@ -5,7 +5,6 @@
 #include "ErrorTexto.h"
 #include "FMain.h"
 #include "Globals.h"
-#include "GlobalsSesion.h"
 #include "Inicio.h"
 #include "Recordset.h"
 #include "Registry.h"

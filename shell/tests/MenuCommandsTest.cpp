@@ -114,9 +114,10 @@ ZEL_DB_TEST_SUITE(MenuCommandsTest);
 TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
 {
     const CommandAvailability::SetAside todas;
-    // The exit would end the test program, and connecting or disconnecting would leave the
-    // state each case sets; here only that their keys reach them.
-    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon"})
+    // The exit would end the test program, connecting or disconnecting would leave the state
+    // each case sets, and the header form would wait for its user; here only that their keys
+    // reach them.
+    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
@@ -162,7 +163,7 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
 {
     QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
     QSignalSpy terminar(accion("MnuTerminar"), &QAction::triggered);
-    QSignalSpy ingresar(accion("MnuIng"), &QAction::triggered);
+    QSignalSpy suprimir(accion("mnuSuprimir"), &QAction::triggered);
     QSignalSpy salir(accion("MnuSalir"), &QAction::triggered);
 
     abre();
@@ -174,10 +175,10 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::keyClick(&w(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(salir.count(), 1);
 
-    // Connected: a new declaration would be on, but its window does not exist yet.
+    // Connected: deleting a declaration would be on, but its picker does not exist yet.
     entra(Estado::Conexion);
-    QTest::keyClick(&w(), Qt::Key_F3);
-    EXPECT_EQ(ingresar.count(), 0);
+    QTest::keyClick(&w(), Qt::Key_F5);
+    EXPECT_EQ(suprimir.count(), 0);
     QTest::keyClick(&w(), Qt::Key_F6);
     EXPECT_EQ(terminar.count(), 0);
 
@@ -186,9 +187,9 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::mouseClick(w().centralWidget(), Qt::RightButton, {}, QPoint(60, 60));
     QMenu *despa = MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa"));
     clickIn(despa, accion("MnuTerminar"));
-    clickIn(despa, accion("MnuIng"));
+    clickIn(despa, accion("mnuSuprimir"));
     EXPECT_EQ(terminar.count(), 0);
-    EXPECT_EQ(ingresar.count(), 0);
+    EXPECT_EQ(suprimir.count(), 0);
     EXPECT_EQ(Constantes::gIddtActual, Abierta);
     despa->hide();
 }

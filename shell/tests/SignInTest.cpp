@@ -5,7 +5,6 @@
 #include "Entrel.h"
 #include "FConexion.h"
 #include "Globals.h"
-#include "GlobalsSesion.h"
 #include "Identificacion.h"
 #include "Inicio.h"
 #include "InicioSesion.h"

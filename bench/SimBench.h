@@ -1,0 +1,70 @@
+#pragma once
+
+// What the benchmarks that download from velna-sim share.
+
+#include "CDataBase.h"
+#include "Dialogs.h"
+#include "Globals.h"
+#include "Telecarga.h"
+
+#include <cstdio>
+
+#include <QList>
+#include <QStringList>
+
+// A download panel that keeps its rows and shows nothing.
+class NoPanel : public Telecarga::Panel
+{
+public:
+    void limpia() override { m_rows.clear(); }
+    void agrega(const QString &, bool alPrincipio) override
+    {
+        if (alPrincipio)
+            m_rows.prepend(QStringList(4));
+        else
+            m_rows.append(QStringList(4));
+    }
+    int cantidad() const override { return int(m_rows.size()); }
+    void selecciona(int) override {}
+    QString subItem(int e, int s) const override { return m_rows.at(e).at(s); }
+    void poneSubItem(int e, int s, const QString &t) override { m_rows[e][s] = t; }
+    void refresca() override {}
+    void muestra(const Geometria &) override {}
+    void oculta() override {}
+    QSize pantalla() const override { return QSize(19200, 14400); }
+
+private:
+    QList<QStringList> m_rows;
+};
+
+// Signs the program in at office 001 under a main host whose servers are velna-sim's port,
+// so that the download reaches it.
+inline void conectaSim(CDataBase &db, quint16 port)
+{
+    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
+                              "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
+               {QStringLiteral("127.0.0.1:%1").arg(port)});
+    db.Execute(QStringLiteral("UPDATE SRV SET srvhost = ?"),
+               {QStringLiteral("127.0.0.1:%1").arg(port)});
+    Inicio::gDataBase = &db;
+    Constantes::gMainHost = QStringLiteral("NODOB");
+    Constantes::gAduana = QStringLiteral("001");
+}
+
+// Boxes go to the standard error output and take their default answer, so that a run never
+// waits for a user.
+class PrintedDialogs : public Dialogs::Backend
+{
+public:
+    Dialogs::Answer message(QWidget *, const Dialogs::MessageBox &box) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
+        return box.defaultAnswer;
+    }
+    std::optional<QString> input(QWidget *, const Dialogs::InputBox &) override
+    {
+        return std::nullopt;
+    }
+    void errorWindow(QWidget *, const Dialogs::ErrorWindow &) override {}
+    QString chooseFile(QWidget *, const Dialogs::FileChooser &) override { return QString(); }
+};

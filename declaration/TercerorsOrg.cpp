@@ -1,0 +1,23 @@
+#include "TercerorsOrg.h"
+
+#include "CDataBase.h"
+#include "Globals.h"
+#include "UtilFnc.h"
+
+namespace TercerorsOrg {
+
+bool ValidaOrganismo(const QString &organism, QString &name)
+{
+    try {
+        Recordset rs;
+        const bool found = Inicio::gDataBase->GetRs(
+            QStringLiteral("SELECT CAGE, LAGE FROM ORG WHERE CAGE = ?"), {organism}, rs);
+        name = found ? UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("LAGE"))) : QString();
+        return found;
+    } catch (ZelError &e) {
+        e.appendSource(QStringLiteral("TercerorsOrg.ValidaOrganismo"));
+        throw;
+    }
+}
+
+} // namespace TercerorsOrg
