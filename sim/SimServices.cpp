@@ -12,6 +12,7 @@ void registerAll(SimServer &server)
     registerManifests(server);
     registerPayments(server);
     registerOrlek(server);
+    registerQuotes(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

@@ -15,6 +15,7 @@ void registerDownload(SimServer &server);     // DownloadServices.cpp
 void registerManifests(SimServer &server);    // ManifestServices.cpp
 void registerPayments(SimServer &server);     // PaymentServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
+void registerQuotes(SimServer &server);       // QuoteServices.cpp
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});

@@ -16,9 +16,13 @@ bool knownPosition(SimData &data, const QString &position, const QDate &date)
     return false;
 }
 
+// A date dd/mm/yyyy or ddmmyyyy, or yyyymmdd as the suffix checker sends it; without one, the
+// operation date.
 QDate dateOr(SimData &data, const QString &text)
 {
-    const QDate date = SimText::parseDate(text);
+    QDate date = SimText::parseDate(text);
+    if (!date.isValid())
+        date = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
     return date.isValid() ? date : data.operationDate();
 }
 
@@ -78,7 +82,8 @@ void registerTariff(SimServer &server)
         return ok();
     });
 
-    // sg_sufval: (0,0) position, (0,1) date ddmmyyyy. Rows 1..: suffix code, description.
+    // sg_sufval: (0,0) position, (0,1) date ddmmyyyy or yyyymmdd. Rows 1..: suffix code,
+    // description.
     server.setHandler(QStringLiteral("sg_sufval"), [&data](const QString &,
                                                            const SimServer::Grid &request) {
         const QString position = SimText::position(cell(request, 0, 0));
