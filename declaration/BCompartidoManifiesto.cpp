@@ -13,14 +13,6 @@
 namespace BCompartido {
 namespace {
 
-CDataBase &baseDatos()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("No hay base de datos abierta"),
-                       QStringLiteral("BCompartido"));
-    return *Inicio::gDataBase;
-}
-
 QString texto(const Recordset &rs, const QString &campo)
 {
     return UtilFnc::LeeCampoTexto(rs.value(campo));
@@ -36,8 +28,9 @@ QString descripcionEmbalaje(const QString &codigo)
 {
     QString fecha;
     Recordset neb;
-    if (!baseDatos().ValidaRef(QStringLiteral("NEB"), QStringLiteral("TNEBNATEMB"), codigo, fecha,
-                               QStringLiteral("DNEBEFF"), QStringLiteral("DNEBFIN"), neb))
+    if (!ChequeosDb::baseDatos().ValidaRef(QStringLiteral("NEB"), QStringLiteral("TNEBNATEMB"),
+                                           codigo, fecha, QStringLiteral("DNEBEFF"),
+                                           QStringLiteral("DNEBFIN"), neb))
         return QString();
     return UtilFnc::LeeCampoTexto(neb.value(QStringLiteral("LNEBNATEMB")));
 }
@@ -123,7 +116,7 @@ void CalculaFaltaSobra(QString &pResultado, Recordset &pRsLineas, Decimal &pCant
     pPeso = numero(pRsLineas, QStringLiteral("peso_total"));
     pCantidad = numero(pRsLineas, QStringLiteral("cant_total"));
     const Decimal sobTotal = numero(pRsLineas, QStringLiteral("sob_total"));
-    const QString fecha = baseDatos().OperDate();
+    const QString fecha = ChequeosDb::baseDatos().OperDate();
     const QString &sta = Constantes::gIstaActual;
     const bool destino123 = TipoDest::EsTipoDest1(sta, fecha) ||
                             TipoDest::EsTipoDest2(sta, fecha) || TipoDest::EsTipoDest3(sta, fecha);
@@ -142,7 +135,7 @@ void CalculaFaltaSobra(QString &pResultado, Recordset &pRsLineas, Decimal &pCant
 bool ValidaTituloManifiesto(Recordset &pRsTitulos, QString &pCandso, const QString &pProcedimiento,
                             QString &pSiNo, qint32 &pError)
 {
-    CDataBase &db = baseDatos();
+    CDataBase &db = ChequeosDb::baseDatos();
     QString fecha;
     qint16 impExp = -1;
     {
@@ -216,7 +209,7 @@ bool ValidaTituloManifiesto(Recordset &pRsTitulos, QString &pCandso, const QStri
 
 bool VerifEstadoTitulo(Recordset &pRsTitulos)
 {
-    CDataBase &db = baseDatos();
+    CDataBase &db = ChequeosDb::baseDatos();
     pRsTitulos.setFilter(filtroFraccion(texto(pRsTitulos, QStringLiteral("ntitnumfra")),
                                         texto(pRsTitulos, QStringLiteral("ctitltcfra"))));
     bool respuesta = false;
@@ -259,7 +252,7 @@ bool ValidaLineaBulto(const QString &pEmbalaje, const QString &pTipoEmbalaje,
                       const QString &pNaturaleza, bool pExporta, const QString &pTipoUnitario,
                       QString &pEtiqueta, qint32 &pError)
 {
-    CDataBase &db = baseDatos();
+    CDataBase &db = ChequeosDb::baseDatos();
     const QString embalaje = QStringLiteral("Codigo de embalaje");
     const QString tipo = QStringLiteral("Tipo de embalaje");
     const QString declarada = QStringLiteral("Cantidad declarada");

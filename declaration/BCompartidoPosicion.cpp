@@ -3,6 +3,7 @@
 
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"
+#include "ChequeosDb.h"
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "Globals.h"
@@ -129,10 +130,7 @@ qint16 ValidaDestinacionCancelada(const QString &pAduana, const QString &pDestin
     }
     if (pDestinacion.size() != 16)
         return -1;
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("No hay base de datos abierta"),
-                       QStringLiteral("BCompartido.ValidaDestinacionCancelada"));
-    CDataBase &db = *Inicio::gDataBase;
+    CDataBase &db = ChequeosDb::baseDatos();
     QString fecha;
     if (!db.ValidaRefSimple(QStringLiteral("BUR"), QStringLiteral("CBUR"), pDestinacion.mid(2, 3),
                             fecha, QStringLiteral("DBUREFF"), QStringLiteral("DBURFIN")))

@@ -2,6 +2,7 @@
 #include "BCompartido.h"
 
 #include "CDataBase.h"
+#include "ChequeosDb.h"
 #include "Dialogs.h"
 #include "Globals.h"
 #include "SufObj.h"
@@ -24,9 +25,7 @@ ZelError comoZelError(const std::exception &failure)
 bool InitSufObj(SufObj &pSufObj, const QString &pPosicion, QString &pMsg)
 {
     try {
-        if (!Inicio::gDataBase)
-            throw ZelError(91, QStringLiteral("No hay base de datos abierta"));
-        CDataBase &db = *Inicio::gDataBase;
+        CDataBase &db = ChequeosDb::baseDatos();
         pSufObj.setClaveHost(Constantes::gMainHost);
         pSufObj.setConexion(db.GetSConnectAdo(QString(), QString(), QString(), QString()));
         const QDate operacion = QDate::fromString(db.OperDate(), QStringLiteral("dd/MM/yyyy"));

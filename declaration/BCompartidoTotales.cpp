@@ -31,9 +31,7 @@ bool TotalFobVerificado(const QString &pIddt, Decimal &pTotal)
         }
         pTotal = Decimal(0);
         if (*suma > Decimal(0)) {
-            if (!Inicio::gDataBase)
-                throw ZelError(91, QStringLiteral("No hay base de datos abierta"));
-            if (!CalculaCotiz::DolarALocal(*suma, pTotal, Inicio::gDataBase->OperDate(),
+            if (!CalculaCotiz::DolarALocal(*suma, pTotal, ChequeosDb::baseDatos().OperDate(),
                                            QString())) {
                 cajaSinCotizacion();
                 return false;

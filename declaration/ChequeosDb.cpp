@@ -6,14 +6,20 @@
 #include "ZelError.h"
 
 namespace ChequeosDb {
+
+CDataBase &baseDatos()
+{
+    if (!Inicio::gDataBase)
+        throw ZelError(91, QStringLiteral("No hay base de datos abierta"),
+                       QStringLiteral("BCompartido"));
+    return *Inicio::gDataBase;
+}
+
 namespace {
 
 CDataBase &db()
 {
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("No hay base de datos abierta"),
-                       QStringLiteral("ChequeosDb"));
-    return *Inicio::gDataBase;
+    return baseDatos();
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 
 #include <optional>
 
+class CDataBase;
+
 // The look-ups of the shared declaration checks. Every value is bound; failures reach the caller.
 namespace ChequeosDb {
+
+// The program's database; raises error 91 when none is open.
+CDataBase &baseDatos();
 
 // Whether UDD lists the declarant as a user of the deposit at the office, valid at the
 // operation date.

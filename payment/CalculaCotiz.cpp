@@ -71,6 +71,17 @@ bool cotizacionesCruzadas(const QString &pFecha, const QString &pImpExp)
     return true;
 }
 
+// amount x quote of the target / quote of the source, rounded to 2 places.
+bool conversionCruzada(const Decimal &pImporte, Decimal &pResultado, const QString &pFecha,
+                       const QString &pImpExp, const std::optional<Decimal> &destino,
+                       const std::optional<Decimal> &origen)
+{
+    if (!cotizacionesCruzadas(pFecha, pImpExp))
+        return false;
+    pResultado = UtilFnc::Redondea(Value(pImporte * *destino / *origen), 2);
+    return true;
+}
+
 } // namespace
 
 bool SrvSdImpco(const QString &pDe, const QString &pA, const QString &pFecha,
@@ -152,19 +163,13 @@ bool LiqALocal(const Decimal &pImporte, Decimal &pResultado, const QString &pImp
 bool DolarALocal(const Decimal &pImporte, Decimal &pResultado, const QString &pFecha,
                  const QString &pImpExp)
 {
-    if (!cotizacionesCruzadas(pFecha, pImpExp))
-        return false;
-    pResultado = UtilFnc::Redondea(Value(pImporte * *gCotizLocal / *gCotizDolar), 2);
-    return true;
+    return conversionCruzada(pImporte, pResultado, pFecha, pImpExp, gCotizLocal, gCotizDolar);
 }
 
 bool LocalADolar(const Decimal &pImporte, Decimal &pResultado, const QString &pFecha,
                  const QString &pImpExp)
 {
-    if (!cotizacionesCruzadas(pFecha, pImpExp))
-        return false;
-    pResultado = UtilFnc::Redondea(Value(pImporte * *gCotizDolar / *gCotizLocal), 2);
-    return true;
+    return conversionCruzada(pImporte, pResultado, pFecha, pImpExp, gCotizDolar, gCotizLocal);
 }
 
 } // namespace CalculaCotiz

@@ -1,8 +1,5 @@
+#include "SimAsk.h"
 #include "SimServer.h"
-
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -16,18 +13,7 @@ protected:
 
     SimServer::Grid ask(const QStringList &row)
     {
-        QNetworkAccessManager manager;
-        QNetworkRequest r(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/PRUEBA/sd_impco").arg(m_server.port())));
-        r.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        QNetworkReply *reply = manager.post(r, SimServer::renderGrid({row}));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        SimServer::Grid grid;
-        EXPECT_TRUE(SimServer::parseGrid(reply->readAll(), grid));
-        delete reply;
-        return grid;
+        return askSim(m_server.port(), QStringLiteral("sd_impco"), {row});
     }
 
     SimServer m_server{QStringLiteral(VELNA_SIM_DATA)};
