@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Registry.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <atomic>
@@ -38,7 +39,10 @@ TEST_P(CDataBaseTest, NewDatabaseHasTheWholeSchemaOnce)
     auto again = openAnother();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->schemaVersion(), version);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zel_schema")), version);
+    // One row per migration: their numbers may leave gaps until a branch is merged.
+    const qsizetype migrations =
+        QDir(QStringLiteral(":/zel/migrations")).entryList({QStringLiteral("*.sql")}).size();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zel_schema")), migrations);
 }
 
 TEST_P(CDataBaseTest, ColumnCatalogueKeepsOrderTypesAndSizes)
