@@ -50,7 +50,8 @@ public:
         sql.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT COLLATE NOCASE"));
         sql.replace(QStringLiteral("{DATETIME}"), QStringLiteral("DATETIME"));
         sql.replace(QStringLiteral("{DOUBLE}"), QStringLiteral("REAL"));
-        sql.replace(QStringLiteral("{SERIAL}"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
+        sql.replace(QStringLiteral("{SERIAL}"),
+                    QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
         return sql;
     }
 
