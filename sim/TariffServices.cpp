@@ -16,13 +16,15 @@ bool knownPosition(SimData &data, const QString &position, const QDate &date)
     return false;
 }
 
-// A date dd/mm/yyyy or ddmmyyyy, or yyyymmdd as the suffix checker sends it; without one, the
-// operation date.
+// A date dd/mm/yyyy, ddmmyyyy or yyyymmdd; without one, the operation date. Eight digits come
+// day first from some callers and year first from others: the reading with a plausible year
+// wins.
 QDate dateOr(SimData &data, const QString &text)
 {
     QDate date = SimText::parseDate(text);
-    if (!date.isValid())
-        date = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
+    const QDate yearFirst = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
+    if (yearFirst.isValid() && (!date.isValid() || date.year() < 1900))
+        date = yearFirst;
     return date.isValid() ? date : data.operationDate();
 }
 

@@ -163,6 +163,33 @@ TEST_P(SufObjTest, FillsTheTableFromTheCentralSystemOncePerPosition)
     EXPECT_EQ(pedidos(), 2);
 }
 
+// The central system answers the suffixes of the position at the checker's date.
+TEST_P(SufObjTest, AsksForTheSuffixesAtItsDate)
+{
+    const QString vencida = QStringLiteral("3456.90.11.0000"); // in force from 2000 to 2012
+    const struct
+    {
+        const char *fecha;
+        bool existe;
+    } casos[] = {{"20100615", true}, {"20120101", false}, {"30001230", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fecha);
+        SufObj s;
+        s.setClaveHost(QStringLiteral("NODOT"));
+        s.setConexion(db().GetSConnectAdo(QString(), QString(), QString(), QString()));
+        s.setFecha(QString::fromLatin1(c.fecha));
+        s.setPosicion(vencida);
+        QString info;
+        if (c.existe) {
+            s.Inicia(info);
+            EXPECT_EQ(info, u"0");
+        } else {
+            EXPECT_EQ(errorDe([&] { s.Inicia(info); }),
+                      QStringLiteral("La posición %1 no existe a la fecha").arg(vencida));
+        }
+    }
+}
+
 TEST_P(SufObjTest, AFailedFillRaisesAndKeepsTheRowsThatWereThere)
 {
     sufval(QStringLiteral("OTRA"), {"QB01", "QB02"});
