@@ -148,6 +148,10 @@ TEST_P(SufObjTest, FillsTheTableFromTheCentralSystemOncePerPosition)
     primero.setSufijos(QStringLiteral("ZB(3)-AA(ACME)-AB(X1)"));
     EXPECT_EQ(primero.Sufijo0000(), u"AA(ACME)-AB(X1)-ZB(3)-");
     primero.Libera();
+    // Released, it checks nothing more; the last answer can still be read.
+    EXPECT_EQ(errorDe([&] { primero.setSufijos(QStringLiteral("AA(X)-AB(Y)-ZB(1)-")); }),
+              u"El verificador de sufijos no fue iniciado.");
+    EXPECT_EQ(primero.Sufijo0000(), u"AA(ACME)-AB(X1)-ZB(3)-");
 
     SufObj segundo;
     prepara(segundo, PosicionSim);
