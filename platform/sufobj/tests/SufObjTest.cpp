@@ -78,7 +78,7 @@ TEST_P(SufObjTest, NormalisesACompleteSuffixText)
     {
         const char *nombre;
         const char *texto;
-        const char *resultado; // nullptr: refused, with the start of the description below
+        const char *resultado; // nullptr: refused, with the description below
         const char *error;
     } casos[] = {
         {"as the dialog writes it", "QB02-AD(ROJO)-QC00-ZE(120)-", "QB02-AD(ROJO)-QC00-ZE(120)-",
