@@ -26,6 +26,35 @@ bool isEmptyValue(const Value &v)
 
 } // namespace
 
+bool BuscaServidor(CDataBase &db, const QString &pMainHost, const QString &pServicio,
+                   QString &pHost, QString &pInstancia, QString &pPort)
+{
+    Recordset rs;
+    if (db.GetRs(QStringLiteral("SELECT * FROM SRV WHERE MAINHOST = ?"), {pMainHost}, rs)) {
+        auto take = [&] {
+            pInstancia = textOf(rs.value(QStringLiteral("instance")));
+            if (pInstancia.isEmpty())
+                pInstancia = QStringLiteral("PRUEBA");
+            pPort = textOf(rs.value(QStringLiteral("port"))).trimmed();
+            pHost = textOf(rs.value(QStringLiteral("srvhost"))).trimmed();
+        };
+        // The service's own row ends the scan; a later fallback row replaces an earlier one.
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const Value service = rs.value(QStringLiteral("service"));
+            if (service.isNull() || service.isEmpty())
+                continue;
+            const QString name = service.toText();
+            if (name == pServicio) {
+                take();
+                break;
+            }
+            if (name.toUpper() == u"DEFAULT")
+                take();
+        }
+    }
+    return !pHost.isEmpty();
+}
+
 bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstancia, QString &pPort,
                      QString &pErrCode)
 {
@@ -34,31 +63,8 @@ bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstanc
         if (!Inicio::gDataBase)
             throw ZelError(91, QStringLiteral("No hay base de datos abierta"),
                            QStringLiteral("Catalogo.ObtieneServidor"));
-        Recordset rs;
-        if (Inicio::gDataBase->GetRs(QStringLiteral("SELECT * FROM SRV WHERE MAINHOST = ?"),
-                                     {Constantes::gMainHost}, rs)) {
-            auto take = [&] {
-                pInstancia = textOf(rs.value(QStringLiteral("instance")));
-                if (pInstancia.isEmpty())
-                    pInstancia = QStringLiteral("PRUEBA");
-                pPort = textOf(rs.value(QStringLiteral("port"))).trimmed();
-                pHost = textOf(rs.value(QStringLiteral("srvhost"))).trimmed();
-            };
-            // The service's own row ends the scan; a later fallback row replaces an earlier one.
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                const Value service = rs.value(QStringLiteral("service"));
-                if (service.isNull() || service.isEmpty())
-                    continue;
-                const QString name = service.toText();
-                if (name == pServicio) {
-                    take();
-                    break;
-                }
-                if (name.toUpper() == u"DEFAULT")
-                    take();
-            }
-        }
-        if (!pHost.isEmpty())
+        if (BuscaServidor(*Inicio::gDataBase, Constantes::gMainHost, pServicio, pHost, pInstancia,
+                          pPort))
             return true;
     } catch (const std::exception &failure) {
         if (silent) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CDataBase;
+
 // The server of a service and the text form of request cells.
 namespace Catalogo {
 
@@ -15,6 +17,11 @@ namespace Catalogo {
 // callers pass empty texts.
 bool ObtieneServidor(const QString &pServicio, QString &pHost, QString &pInstancia, QString &pPort,
                      QString &pErrCode);
+
+// The same choice of row for any main host, on the given database, without any report: True
+// when a server was found. Database failures reach the caller.
+bool BuscaServidor(CDataBase &db, const QString &pMainHost, const QString &pServicio,
+                   QString &pHost, QString &pInstancia, QString &pPort);
 
 // A field value as the services expect it: 0 text, 1 date ddmmyyyy, 2 whole number, 3 to 6
 // decimals with 2, 3, 4 or 6 places and "." as separator; an empty value gives "" (modes 0

@@ -50,6 +50,8 @@ public:
         sql.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT COLLATE NOCASE"));
         sql.replace(QStringLiteral("{DATETIME}"), QStringLiteral("DATETIME"));
         sql.replace(QStringLiteral("{DOUBLE}"), QStringLiteral("REAL"));
+        sql.replace(QStringLiteral("{SERIAL}"),
+                    QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
         return sql;
     }
 
@@ -93,6 +95,7 @@ public:
         sql.replace(QStringLiteral("{TEXT}"), QStringLiteral("citext"));
         sql.replace(QStringLiteral("{DATETIME}"), QStringLiteral("TIMESTAMP(3)"));
         sql.replace(QStringLiteral("{DOUBLE}"), QStringLiteral("DOUBLE PRECISION"));
+        sql.replace(QStringLiteral("{SERIAL}"), QStringLiteral("SERIAL PRIMARY KEY"));
         return sql;
     }
 

@@ -29,6 +29,11 @@ QString gFechaFutura;
 QString gPacOri;
 } // namespace Constantes
 
+namespace CalculaCotiz {
+std::optional<Decimal> gCotizDolar;
+std::optional<Decimal> gCotizLocal;
+} // namespace CalculaCotiz
+
 void resetGlobals()
 {
     Inicio::gDataBase = nullptr;
@@ -54,4 +59,6 @@ void resetGlobals()
     Constantes::gArchivoPresupDoc.clear();
     Constantes::gFechaFutura.clear();
     Constantes::gPacOri.clear();
+    CalculaCotiz::gCotizDolar.reset();
+    CalculaCotiz::gCotizLocal.reset();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Decimal.h"
+
 #include <QString>
+
+#include <optional>
 
 class CDataBase;
 
@@ -36,6 +40,12 @@ extern QString gFechaFutura;  // future operation date asked for test taxpayers
 // general budget refuses to start without it.
 extern QString gPacOri;
 } // namespace Constantes
+
+// The exchange quotes held for the rest of the run: empty until the first successful fetch.
+namespace CalculaCotiz {
+extern std::optional<Decimal> gCotizDolar; // dollars per unit of settlement currency
+extern std::optional<Decimal> gCotizLocal; // local currency per unit of settlement currency
+} // namespace CalculaCotiz
 
 // The settings application name every caller passes.
 inline constexpr auto ApplicationName = u"ZelVelna";

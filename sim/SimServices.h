@@ -17,6 +17,7 @@ void registerPayments(SimServer &server);     // PaymentServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
+void registerQuotes(SimServer &server);       // QuoteServices.cpp
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});

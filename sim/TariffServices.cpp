@@ -16,9 +16,15 @@ bool knownPosition(SimData &data, const QString &position, const QDate &date)
     return false;
 }
 
+// A date dd/mm/yyyy, ddmmyyyy or yyyymmdd; without one, the operation date. Eight digits come
+// day first from some callers and year first from others: the reading with a plausible year
+// wins.
 QDate dateOr(SimData &data, const QString &text)
 {
-    const QDate date = SimText::parseDate(text);
+    QDate date = SimText::parseDate(text);
+    const QDate yearFirst = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
+    if (yearFirst.isValid() && (!date.isValid() || date.year() < 1900))
+        date = yearFirst;
     return date.isValid() ? date : data.operationDate();
 }
 
@@ -78,7 +84,8 @@ void registerTariff(SimServer &server)
         return ok();
     });
 
-    // sg_sufval: (0,0) position, (0,1) date ddmmyyyy. Rows 1..: suffix code, description.
+    // sg_sufval: (0,0) position, (0,1) date ddmmyyyy or yyyymmdd. Rows 1..: suffix code,
+    // description.
     server.setHandler(QStringLiteral("sg_sufval"), [&data](const QString &,
                                                            const SimServer::Grid &request) {
         const QString position = SimText::position(cell(request, 0, 0));

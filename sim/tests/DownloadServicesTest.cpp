@@ -1,10 +1,8 @@
+#include "SimAsk.h"
 #include "SimServer.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,18 +45,7 @@ protected:
 
     SimServer::Grid ask(const QString &service, const SimServer::Grid &request)
     {
-        QNetworkAccessManager manager;
-        QNetworkRequest r(QUrl(
-            QStringLiteral("http://127.0.0.1:%1/PRUEBA/%2").arg(m_server->port()).arg(service)));
-        r.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        QNetworkReply *reply = manager.post(r, SimServer::renderGrid(request));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        SimServer::Grid grid;
-        EXPECT_TRUE(SimServer::parseGrid(reply->readAll(), grid));
-        delete reply;
-        return grid;
+        return askSim(m_server->port(), service, request);
     }
 
     QString port() const { return QString::number(m_server->port()); }
