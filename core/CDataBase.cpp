@@ -1096,9 +1096,28 @@ int CDataBase::schemaVersion() const
 
 // --- schema ----------------------------------------------------------------------------------
 
+namespace {
+QString &migrationFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void CDataBase::setMigrationFolder(const QString &folder)
+{
+    migrationFolderOverride() = folder;
+}
+
+QString CDataBase::migrationFolder()
+{
+    const QString &folder = migrationFolderOverride();
+    return folder.isEmpty() ? QStringLiteral(":/zel/migrations") : folder;
+}
+
 void CDataBase::migrate()
 {
-    QDir dir(QStringLiteral(":/zel/migrations"));
+    QDir dir(migrationFolder());
     QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     static const QRegularExpression numbered(QStringLiteral("^(\\d{4})-.+\\.sql$"));
 
