@@ -373,6 +373,29 @@ void CDataBase::openSqlite(const QString &database)
         exec(QString::fromLatin1(pragma));
 }
 
+namespace {
+
+// "host", "host:port", "[IPv6]", "[IPv6]:port" or a bare IPv6 address; the port is 5432
+// unless given.
+std::pair<QString, int> splitServerText(const QString &server)
+{
+    constexpr int DefaultPort = 5432;
+    if (server.startsWith(u'[')) {
+        const qsizetype close = server.indexOf(u']');
+        if (close > 0) {
+            const QString rest = server.mid(close + 1);
+            return {server.mid(1, close - 1),
+                    rest.startsWith(u':') ? rest.mid(1).toInt() : DefaultPort};
+        }
+    }
+    const qsizetype colon = server.indexOf(u':');
+    if (colon > 0 && colon == server.lastIndexOf(u':'))
+        return {server.left(colon), server.mid(colon + 1).toInt()};
+    return {server, DefaultPort};
+}
+
+} // namespace
+
 void CDataBase::openPostgres(const QString &server, const QString &database, const QString &user,
                              const QString &password)
 {
@@ -381,9 +404,7 @@ void CDataBase::openPostgres(const QString &server, const QString &database, con
                        QStringLiteral("No está instalado el controlador de PostgreSQL."),
                        QStringLiteral("Zel"));
     m_dialect = DbDialect::create(DbDialect::Kind::Postgres);
-    const int colon = server.lastIndexOf(u':');
-    const QString host = colon > 0 ? server.left(colon) : server;
-    const int port = colon > 0 ? server.mid(colon + 1).toInt() : 5432;
+    const auto [host, port] = splitServerText(server);
 
     auto configure = [&](QSqlDatabase &db, const QString &name) {
         db.setHostName(host);
@@ -411,14 +432,25 @@ void CDataBase::openPostgres(const QString &server, const QString &database, con
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
         configure(admin, QStringLiteral("postgres"));
         bool created = false;
+        QSqlError failure;
         if (admin.open()) {
+            // Workstations that start together make it one at a time: a second one waits and
+            // finds it made (two at once would trip over the template being copied).
             QSqlQuery q(admin);
-            created = q.exec(QStringLiteral("CREATE DATABASE %1").arg(database)) ||
-                      q.lastError().nativeErrorCode() == u"42P04"; // created meanwhile
+            if (q.exec(QStringLiteral("SELECT pg_advisory_lock(74120002)"))) {
+                q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = lower(?)"));
+                q.addBindValue(database);
+                created = q.exec() && (q.next() ||
+                                       q.exec(QStringLiteral("CREATE DATABASE %1").arg(database)));
+                failure = q.lastError();
+                QSqlQuery(admin).exec(QStringLiteral("SELECT pg_advisory_unlock(74120002)"));
+            } else {
+                failure = q.lastError();
+            }
             admin.close();
         }
         if (!created) {
-            const QSqlError e = admin.lastError();
+            const QSqlError e = failure.isValid() ? failure : admin.lastError();
             admin = QSqlDatabase();
             QSqlDatabase::removeDatabase(adminName);
             throw providerError(e.isValid() ? e : first, QString());
@@ -1121,17 +1153,17 @@ void CDataBase::migrate()
     QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     static const QRegularExpression numbered(QStringLiteral("^(\\d{4})-.+\\.sql$"));
 
+    // One workstation at a time, from the first statement: two that start on an empty
+    // database together would both create the extension and the version table.
+    Transaction transaction(*this);
     if (isPostgres()) {
         exec(QStringLiteral("SET client_min_messages = warning"));
+        run(QStringLiteral("SELECT pg_advisory_xact_lock(74120001)"), {});
         exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     }
     exec(m_dialect->schemaSql(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS zel_schema (version INTEGER PRIMARY KEY, "
         "name VARCHAR(200) NOT NULL, applied {DATETIME} NOT NULL)")));
-
-    Transaction transaction(*this);
-    if (isPostgres())
-        run(QStringLiteral("SELECT pg_advisory_xact_lock(74120001)"), {});
     const int current = schemaVersion();
     for (const QString &file : files) {
         const auto m = numbered.match(file);

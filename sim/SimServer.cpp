@@ -83,7 +83,7 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 QTimer::singleShot(injection.delayMs, this, [this, pending, socket, body, service] {
                     if (socket)
                         pending->write(body, Json);
-                    emit delayedAnswerDue(service);
+                    Q_EMIT delayedAnswerDue(service);
                 });
                 return;
             }

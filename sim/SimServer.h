@@ -59,7 +59,7 @@ public:
     static QByteArray renderGrid(const Grid &grid);
     static Grid error(const QString &text) { return {{QStringLiteral("ERR"), text}}; }
 
-signals:
+Q_SIGNALS:
     // The delayed answer of a Slow service came due: written, or dropped when the client had
     // gone.
     void delayedAnswerDue(const QString &service);

@@ -130,7 +130,8 @@ TEST_F(PasswordServerTest, TheServerGetsThePasswordOfTheSettings)
 TEST_F(PasswordServerTest, AServerNamedByItsIPv6Address)
 {
     setting("DBPassword", server->password());
-    for (const QString &srv : {QStringLiteral("[::1]:%1").arg(server->port())}) {
+    for (const QString &srv : {QStringLiteral("[::1]:%1").arg(server->port()),
+                               QStringLiteral("[0:0:0:0:0:0:0:1]:%1").arg(server->port())}) {
         SCOPED_TRACE(srv.toStdString());
         setting("SRV", srv);
         CDataBase db;

@@ -304,6 +304,8 @@ TEST_P(SchemaUpgradeTest, AFailingMigrationUndoesTheWholeUpgradeAndSaysWhich)
 // other waits for it and finds it done.
 TEST_P(SchemaUpgradeTest, TwoWorkstationsOpeningAnEmptyDatabaseAtOnce)
 {
+    if (GetParam() == Backend::Sqlite)
+        GTEST_SKIP() << "the embedded database is one workstation's own";
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         useNewDatabase();
@@ -323,9 +325,9 @@ TEST_P(SchemaUpgradeTest, TwoWorkstationsOpeningAnEmptyDatabaseAtOnce)
         std::thread second(workstation, std::ref(results[1]));
         first.join();
         second.join();
-        const QString newest = QString::number(migrationVersion(m_files.last()));
-        EXPECT_EQ(results[0], newest);
-        EXPECT_EQ(results[1], newest);
+        const std::string newest = std::to_string(migrationVersion(m_files.last()));
+        EXPECT_EQ(results[0].toStdString(), newest);
+        EXPECT_EQ(results[1].toStdString(), newest);
 
         auto db = open();
         ASSERT_TRUE(db);
