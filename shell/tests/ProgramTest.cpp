@@ -45,6 +45,8 @@ TEST_F(ZelProgram, StartsOnAFreshInstallationAndStaysUp)
     const ScopedEnv components("ZEL_COMPONENTS",
                                tempPath(QStringLiteral("components.ini")).toLocal8Bit());
     ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("run"))));
+    ASSERT_TRUE(QFile::setPermissions(tempPath(QStringLiteral("run")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("home"))));
     QFile batchLog(tempPath(QStringLiteral("work/BATCHLOG.LOG")));
     ASSERT_TRUE(batchLog.open(QIODevice::WriteOnly));

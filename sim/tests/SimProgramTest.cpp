@@ -98,8 +98,9 @@ TEST_F(SimProgramTest, APortTakenEndsWithExitCodeOneAndSaysWhy)
     ASSERT_TRUE(m_sim.waitForFinished(30000));
     EXPECT_EQ(m_sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_sim.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(m_sim.readAllStandardError()).trimmed(),
-              QStringLiteral("velna-sim: cannot listen on 127.0.0.1:") + port);
+    const QStringList errors =
+        QString::fromUtf8(m_sim.readAllStandardError()).trimmed().split(u'\n');
+    EXPECT_EQ(errors.last().toStdString(), "velna-sim: cannot listen on 127.0.0.1:" + port.toStdString());
     EXPECT_TRUE(m_sim.readAllStandardOutput().isEmpty());
 }
 

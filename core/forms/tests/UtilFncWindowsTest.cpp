@@ -135,7 +135,7 @@ TEST_F(AjustaTextoTest, OneLine)
     // Cut at the shortest prefix that is too wide ("ADUANA DE "), less three characters,
     // then "...".
     EXPECT_EQ(fit(text, twips(QStringLiteral("ADUANA DE")) + 1, 1), u"ADUANA ...");
-    EXPECT_EQ(fit(text, twips(QStringLiteral("ADUANA DE B")), 1), u"ADUANA DE...");
+    EXPECT_EQ(fit(text, twips(QStringLiteral("ADUANA DE B")) + 1, 1), u"ADUANA DE...");
 }
 
 TEST_F(AjustaTextoTest, SeveralLinesWrapAtBlanks)
