@@ -1,8 +1,6 @@
+#include "SimRequest.h"
 #include "SimServer.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -47,19 +45,7 @@ protected:
 
     static SimServer::Grid ask(quint16 port, const QString &service, const QByteArray &body)
     {
-        QNetworkAccessManager manager;
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/PRUEBA/%2").arg(port).arg(service)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setTransferTimeout(30000);
-        QNetworkReply *reply = manager.post(request, body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        SimServer::Grid grid;
-        EXPECT_TRUE(SimServer::parseGrid(reply->readAll(), grid)) << reply->errorString().toStdString();
-        delete reply;
-        return grid;
+        return grid(post(port, QStringLiteral("/PRUEBA/") + service, body));
     }
 
     QProcess m_sim;

@@ -1,3 +1,4 @@
+#include "SimRequest.h"
 #include "SimServer.h"
 
 #include <QEventLoop>
@@ -10,36 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Reply
-{
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray body;
-};
-
-Reply post(quint16 port, const QString &path, const QByteArray &body)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(5000);
-    QNetworkReply *reply = manager.post(request, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Reply out{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-              reply->readAll()};
-    reply->deleteLater();
-    return out;
-}
-
-SimServer::Grid grid(const Reply &reply)
-{
-    SimServer::Grid g;
-    EXPECT_TRUE(SimServer::parseGrid(reply.body, g)) << reply.body.left(200).constData();
-    return g;
-}
 
 TEST(SimServer, AnswersGridsByServiceName)
 {
