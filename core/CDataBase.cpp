@@ -1021,27 +1021,42 @@ int CDataBase::schemaVersion() const
 
 // --- schema ----------------------------------------------------------------------------------
 
+namespace {
+QString &migrationFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void CDataBase::setMigrationFolder(const QString &folder)
+{
+    migrationFolderOverride() = folder;
+}
+
+QString CDataBase::migrationFolder()
+{
+    const QString &folder = migrationFolderOverride();
+    return folder.isEmpty() ? QStringLiteral(":/zel/migrations") : folder;
+}
+
 void CDataBase::migrate()
 {
-    QDir dir(QStringLiteral(":/zel/migrations"));
+    QDir dir(migrationFolder());
     QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     static const QRegularExpression numbered(QStringLiteral("^(\\d{4})-.+\\.sql$"));
 
+    // One workstation at a time, from the first statement: two that start on an empty
+    // database together would both create the extension and the version table.
+    Transaction transaction(*this);
     if (isPostgres()) {
         exec(QStringLiteral("SET client_min_messages = warning"));
+        run(QStringLiteral("SELECT pg_advisory_xact_lock(74120001)"), {});
         exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     }
     exec(m_dialect->schemaSql(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS zel_schema (version INTEGER PRIMARY KEY, "
         "name VARCHAR(200) NOT NULL, applied {DATETIME} NOT NULL)")));
-    if (!files.isEmpty()) {
-        const auto newest = numbered.match(files.last());
-        refuseNewerSchema(newest.hasMatch() ? newest.captured(1).toInt() : 0);
-    }
-
-    Transaction transaction(*this);
-    if (isPostgres())
-        run(QStringLiteral("SELECT pg_advisory_xact_lock(74120001)"), {});
     const int current = schemaVersion();
     for (const QString &file : files) {
         const auto m = numbered.match(file);
@@ -1081,4 +1096,9 @@ void CDataBase::migrate()
             {Value(version), Value(file), Value(QDateTime::currentDateTime())});
     }
     transaction.commit();
+    // A database that a newer program has upgraded had nothing to apply here; it is refused.
+    if (!files.isEmpty()) {
+        const auto newest = numbered.match(files.last());
+        refuseNewerSchema(newest.hasMatch() ? newest.captured(1).toInt() : 0);
+    }
 }

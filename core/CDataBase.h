@@ -132,6 +132,10 @@ public:
 
     // The version of the schema: the highest migration applied.
     int schemaVersion() const;
+    // The folder the migrations are read from: the program's own unless a test names another
+    // (an older schema to fill before an upgrade, a migration that fails).
+    static void setMigrationFolder(const QString &folder);
+    static QString migrationFolder();
 
     // A name that is safe to put into SQL text as an identifier (table, column).
     static bool isIdentifier(const QString &name);

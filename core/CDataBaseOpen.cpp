@@ -38,20 +38,43 @@ struct PostgresAddress
     int port = DefaultPostgresPort;
 };
 
-// "host" or "host:port". A port that is not a number from 1 to 65535 is refused here: the
-// driver would read it as 0 and report a failure that names neither the setting nor the port.
+// "host", "host:port", "[IPv6]", "[IPv6]:port" or a bare IPv6 address. A port that is not a
+// number from 1 to 65535 is refused here: the driver would read it as 0 and report a failure
+// that names neither the setting nor the port.
 PostgresAddress postgresAddress(const QString &server)
 {
-    const int colon = server.lastIndexOf(u':');
-    if (colon <= 0)
-        return {server, DefaultPostgresPort};
+    QString host = server;
+    QString port;
+    if (server.startsWith(u'[') && server.indexOf(u']') > 0) {
+        const qsizetype close = server.indexOf(u']');
+        host = server.mid(1, close - 1);
+        const QString rest = server.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(u':'))
+                port = rest;
+            else
+                port = rest.mid(1);
+            if (port.isEmpty())
+                port = QStringLiteral("?");
+        }
+    } else {
+        const qsizetype colon = server.indexOf(u':');
+        if (colon == 0)
+            port = QStringLiteral("?");
+        else if (colon > 0 && colon == server.lastIndexOf(u':')) {
+            host = server.left(colon);
+            port = server.mid(colon + 1);
+        }
+    }
+    if (port.isEmpty())
+        return {host, DefaultPostgresPort};
     bool ok = false;
-    const int port = server.mid(colon + 1).trimmed().toInt(&ok);
-    if (!ok || port < 1 || port > 65535)
+    const int number = port.trimmed().toInt(&ok);
+    if (!ok || number < 1 || number > 65535)
         throw openFailure(QStringLiteral("El servidor de base de datos \"%1\" no es válido: el "
                                          "puerto debe ser un número de 1 a 65535.")
                               .arg(server));
-    return {server.left(colon), port};
+    return {host, number};
 }
 
 // A database name as an SQL identifier: quoted, so that "ZelSQL" keeps its case.
@@ -148,12 +171,17 @@ void CDataBase::openPostgres(const QString &server, const QString &database, con
         if (!admin.open()) {
             failure = cannotConnect(first);
         } else {
-            // The query goes before its connection closes.
+            // The query goes before its connection closes. Workstations that start together
+            // create it one at a time: the one that waited finds it there (two at once would
+            // trip over the template being copied).
             QSqlQuery q(admin);
+            const bool locked = q.exec(QStringLiteral("SELECT pg_advisory_lock(74120002)"));
             q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
             q.addBindValue(database);
-            if (!q.exec() || q.next()) {
-                failure = cannotConnect(first); // there, so the failure was something else
+            if (!locked || !q.exec()) {
+                failure = cannotConnect(first);
+            } else if (q.next()) {
+                // There: made meanwhile, or the failure was something else; opening again tells.
             } else if (!q.exec(QStringLiteral("CREATE DATABASE ") + quotedIdentifier(database)) &&
                        q.lastError().nativeErrorCode() != u"42P04") { // created meanwhile
                 failure = openFailure(
@@ -162,6 +190,8 @@ void CDataBase::openPostgres(const QString &server, const QString &database, con
                                    "datos): %3")
                         .arg(database, server, driverDetail(q.lastError())));
             }
+            if (locked)
+                q.exec(QStringLiteral("SELECT pg_advisory_unlock(74120002)"));
             q = QSqlQuery();
             admin.close();
         }

@@ -89,9 +89,10 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 const QByteArray body = answer(instance, service, request.body());
                 QPointer<QTcpSocket> socket = responder.socket();
                 auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
-                QTimer::singleShot(injection.delayMs, this, [pending, socket, body] {
+                QTimer::singleShot(injection.delayMs, this, [this, pending, socket, body, service] {
                     if (socket)
                         pending->write(body, Json);
+                    Q_EMIT delayedAnswerDue(service);
                 });
                 return;
             }

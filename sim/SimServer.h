@@ -63,6 +63,11 @@ public:
     static QByteArray renderGrid(const Grid &grid);
     static Grid error(const QString &text) { return {{QStringLiteral("ERR"), text}}; }
 
+Q_SIGNALS:
+    // The delayed answer of a Slow service came due: written, or dropped when the client had
+    // gone.
+    void delayedAnswerDue(const QString &service);
+
 private:
     struct Injection
     {

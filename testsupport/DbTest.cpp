@@ -1,6 +1,7 @@
 #include "DbTest.h"
 
 #include "Globals.h"
+#include "PgServer.h"
 #include "Registry.h"
 
 #include <QAtomicInt>
@@ -13,56 +14,42 @@ namespace {
 
 QAtomicInt databaseCounter;
 
-QString pgServer()
-{
-    return qEnvironmentVariable("ZEL_TEST_PG");
-}
-
-QString pgUser()
-{
-    const QString user = qEnvironmentVariable("ZEL_TEST_PG_USER");
-    return user.isEmpty() ? QStringLiteral("postgres") : user;
-}
-
-// Runs one statement on the server's maintenance database.
-void adminExec(const QString &sql)
-{
-    const QString name = QStringLiteral("zel-test-admin");
-    {
-        QSqlDatabase admin = QSqlDatabase::contains(name)
-                                 ? QSqlDatabase::database(name, false)
-                                 : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        if (!admin.isOpen()) {
-            const QString server = pgServer();
-            const int colon = server.lastIndexOf(u':');
-            admin.setHostName(colon > 0 ? server.left(colon) : server);
-            admin.setPort(colon > 0 ? server.mid(colon + 1).toInt() : 5432);
-            admin.setDatabaseName(QStringLiteral("postgres"));
-            admin.setUserName(pgUser());
-            ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
-        }
-        QSqlQuery q(admin);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-}
-
 // Migrating once per test process and copying the result keeps each case fast.
-QString templateDatabase()
+QString &templateName()
 {
     static QString name;
+    return name;
+}
+
+QString templateDatabase()
+{
+    QString &name = templateName();
     if (!name.isEmpty())
         return name;
     const QString candidate = QStringLiteral("zel_tpl_%1").arg(QCoreApplication::applicationPid());
     {
         CDataBase db;
-        if (!db.OpenDB(QStringLiteral("Server=%1;Database=%2; UID=%3;PWD=;")
-                           .arg(pgServer(), candidate, pgUser())))
+        if (!db.OpenDB(PgServer::connectText(candidate)))
             return QString();
         db.Disconnect();
     }
     name = candidate;
     return name;
 }
+
+// The template goes when the test process ends its run, so that none stays on the server.
+class TemplateCleanup : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (!templateName().isEmpty())
+            PgServer::adminExec(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(templateName()));
+    }
+};
+const ::testing::Environment *const templateCleanup =
+    ::testing::AddGlobalTestEnvironment(new TemplateCleanup);
 
 } // namespace
 
@@ -76,17 +63,17 @@ void DbTest::SetUp()
     ZelTest::SetUp();
     const QString app = Constantes::gAplicacion;
     if (isPostgres()) {
-        if (pgServer().isEmpty())
+        if (PgServer::server().isEmpty())
             GTEST_SKIP() << "ZEL_TEST_PG is not set";
         const QString tpl = templateDatabase();
         ASSERT_FALSE(tpl.isEmpty()) << "cannot create the template database";
         m_pgDatabase = QStringLiteral("zel_t_%1_%2")
                            .arg(QCoreApplication::applicationPid())
                            .arg(databaseCounter.fetchAndAddRelaxed(1));
-        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, tpl));
-        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), pgServer()));
+        PgServer::adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, tpl));
+        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), PgServer::server()));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBName"), m_pgDatabase));
-        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBUser"), pgUser()));
+        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBUser"), PgServer::user()));
     }
     m_db = std::make_unique<CDataBase>();
     m_db->setOperDate(QStringLiteral("30/12/3000"));
@@ -99,7 +86,7 @@ void DbTest::TearDown()
     Inicio::gDataBase = nullptr;
     m_db.reset();
     if (!m_pgDatabase.isEmpty())
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+        PgServer::adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
     ZelTest::TearDown();
 }
 

@@ -2,6 +2,11 @@
 
 #include "CDataBase.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
 #include <stdexcept>
 
 SimFixture::SimFixture(const QString &dataDir)
@@ -11,6 +16,27 @@ SimFixture::SimFixture(const QString &dataDir)
 }
 
 SimFixture::~SimFixture() = default;
+
+QString SimFixture::copyData(const QString &target, const QDate &operationDate)
+{
+    const QDir source(QStringLiteral(VELNA_SIM_DATA));
+    QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = target + u'/' + source.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).path());
+        if (!QFile::copy(file, copy))
+            throw std::runtime_error("velna-sim: cannot copy " + copy.toStdString());
+    }
+    if (operationDate.isValid()) {
+        QFile settings(target + QStringLiteral("/sistema.txt"));
+        if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("velna-sim: cannot write sistema.txt");
+        settings.write("nombre | valor\nfecha_operacion | " +
+                       operationDate.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + '\n');
+    }
+    return target;
+}
 
 QString SimFixture::host() const
 {

@@ -2,6 +2,7 @@
 
 #include "SimServer.h"
 
+#include <QDate>
 #include <QString>
 
 class CDataBase;
@@ -17,6 +18,10 @@ public:
     // The simulator's own data folder unless another is given.
     explicit SimFixture(const QString &dataDir = QString());
     ~SimFixture();
+
+    // A copy of the simulator's own data in `target`, to change for a test; with a date, the
+    // copy answers that operation date instead of today's. Returns `target`.
+    static QString copyData(const QString &target, const QDate &operationDate = QDate());
 
     SimServer &server() { return *m_server; }
     quint16 port() const { return m_port; }

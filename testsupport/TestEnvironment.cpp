@@ -8,7 +8,7 @@
 void ZelTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    qputenv("ZEL_CONFIG", m_dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    m_config.set(m_dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
     resetGlobals();
     Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
     m_dialogs = ScriptedDialogs::install();
@@ -21,5 +21,4 @@ void ZelTest::TearDown()
 {
     Dialogs::install(nullptr);
     resetGlobals();
-    qunsetenv("ZEL_CONFIG");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScopedEnv.h"
 #include "ScriptedDialogs.h"
 
 #include <QTemporaryDir>
@@ -19,5 +20,6 @@ protected:
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
+    ScopedEnv m_config{"ZEL_CONFIG"};
     std::shared_ptr<ScriptedDialogs> m_dialogs;
 };

@@ -1,6 +1,7 @@
 #include "CDataBase.h"
 #include "DbTest.h"
 #include "Globals.h"
+#include "MigrationFiles.h"
 #include "Registry.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ ZEL_DB_TEST_SUITE(CDataBaseTest);
 TEST_P(CDataBaseTest, NewDatabaseHasTheWholeSchemaOnce)
 {
     const int version = db().schemaVersion();
-    EXPECT_GE(version, 3);
+    EXPECT_EQ(version, migrationFiles().size());
     for (const char *table : {"PTR", "ERR", "SRV", "PRM", "MGA", "DDT", "ART"})
         EXPECT_TRUE(db().tableExists(QString::fromLatin1(table))) << table;
     // Opening again applies nothing twice.

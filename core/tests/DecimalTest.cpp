@@ -1,4 +1,5 @@
 #include "Decimal.h"
+#include "ZelError.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,20 @@ Decimal dot(const char *text)
     auto d = Decimal::parseDot(QString::fromUtf8(text));
     EXPECT_TRUE(d.has_value()) << text;
     return d.value_or(Decimal());
+}
+
+// The number of the error the operation raised; 0 when it raised none, -1 for another kind.
+template <typename Operation>
+int errorNumberOf(Operation operation)
+{
+    try {
+        (void)operation();
+    } catch (const ZelError &e) {
+        return e.number();
+    } catch (...) {
+        return -1;
+    }
+    return 0;
 }
 
 struct RoundCase
@@ -122,7 +137,7 @@ TEST(Decimal, ArithmeticAndComparison)
     EXPECT_EQ(dot("2.50"), dot("2.5"));
     EXPECT_EQ(dot("-7.9").truncated().toDotString(), u"-7");
     EXPECT_EQ(dot("1234.5").toLocaleString(), u"1234,5");
-    EXPECT_THROW(dot("1") / Decimal(), std::exception);
+    EXPECT_EQ(errorNumberOf([] { return dot("1") / Decimal(); }), 11);
 }
 
 } // namespace
@@ -133,9 +148,9 @@ namespace {
 TEST(Decimal, LimitsOfTheMantissa)
 {
     const Decimal nines = *Decimal::parseDot(QStringLiteral("99999999999999999999999999999999999999"));
-    EXPECT_THROW(nines + Decimal(1), std::exception);
+    EXPECT_EQ(errorNumberOf([&] { return nines + Decimal(1); }), 6);
     const Decimal e19 = *Decimal::parseDot(QStringLiteral("10000000000000000000"));
-    EXPECT_THROW(e19 * e19, std::exception); // 39 digits
+    EXPECT_EQ(errorNumberOf([&] { return e19 * e19; }), 6); // 39 digits
     const Decimal e18 = *Decimal::parseDot(QStringLiteral("1000000000000000000"));
     EXPECT_EQ((e18 * e18).toDotString(), QStringLiteral("1") + QString(36, u'0'));
 

@@ -124,10 +124,9 @@ TEST_F(RegistryTest, WorkFolderFromTheSettingOrTheDataFolder)
     EXPECT_TRUE(QDir(tempPath(QStringLiteral("w1"))).exists());
     EXPECT_EQ(Paths::workFile(QStringLiteral("DbgError.dbg")),
               tempPath(QStringLiteral("w1/DbgError.dbg")));
-    qputenv("XDG_DATA_HOME", tempPath(QStringLiteral("xdg")).toLocal8Bit());
+    const ScopedEnv data("XDG_DATA_HOME", tempPath(QStringLiteral("xdg")).toLocal8Bit());
     ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString()));
     EXPECT_EQ(Paths::workFolder(), tempPath(QStringLiteral("xdg/ZelVelna/")));
-    qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -3,10 +3,15 @@
 #include "Globals.h"
 #include "ZelInfo.h"
 
+#include <QDeadlineTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
-#include <atomic>
 #include <future>
+#include <latch>
+#include <utility>
 
 namespace {
 
@@ -193,6 +198,42 @@ TEST_P(BCompartidoLocksTest, AnotherWorkstationIsRefusedUntilTheLockIsReleased)
     EXPECT_EQ(holderOut, Other);
 }
 
+// Whether the database shows that the first workstation holds the row: PostgreSQL lists a
+// connection waiting for a lock; SQLite refuses a write to a connection that does not wait.
+bool heldAgainstOthers(CDataBase &db)
+{
+    if (db.isPostgres()) {
+        const QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            Recordset rs;
+            db.GetRs(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                    "WHERE datname = current_database() AND wait_event_type = 'Lock'"),
+                     {}, rs);
+            if (rs.value(0).toInt() > 0)
+                return true;
+            QThread::yieldCurrentThread();
+        }
+        return false;
+    }
+    const QString name = QStringLiteral("zel-test-probe");
+    bool refused = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(db.Connection().databaseName());
+        probe.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (probe.open()) {
+            QSqlQuery q(probe);
+            refused = !q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                      q.lastError().nativeErrorCode() == u"5"; // SQLITE_BUSY
+            if (!refused)
+                q.exec(QStringLiteral("ROLLBACK"));
+            probe.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return refused;
+}
+
 // Two workstations reach for a free declaration at the same moment: the second waits for the
 // first's transaction and then sees its identifier, so both can never find the row free.
 TEST_P(BCompartidoLocksTest, ASecondWorkstationWaitsForTheFirstsReadAndSeesItsLock)
@@ -200,26 +241,30 @@ TEST_P(BCompartidoLocksTest, ASecondWorkstationWaitsForTheFirstsReadAndSeesItsLo
     const QString id = QStringLiteral("06001IC04000008@");
     declaration(id, Value::null());
 
-    std::atomic<bool> ready = false;
-    std::atomic<bool> go = false;
+    std::latch opened(1);
+    std::latch go(1);
     auto second = std::async(std::launch::async, [&] {
         auto ws = openAnother();
-        ready = true;
+        opened.count_down();
+        go.wait();
         if (!ws)
             return QStringLiteral("no connection");
-        while (!go)
-            QThread::msleep(5);
         QString holderOut;
         const bool locked = BCompartido::LockDDT(*ws, id, Other, holderOut);
         return locked ? QStringLiteral("locked") : holderOut;
     });
-    while (!ready)
-        QThread::msleep(5);
+    opened.wait();
     // Whatever happens below, the second workstation is let go before it is waited for.
     struct Release
     {
-        std::atomic<bool> &flag;
-        ~Release() { flag = true; }
+        std::latch &latch;
+        bool done = false;
+        void operator()()
+        {
+            if (!std::exchange(done, true))
+                latch.count_down();
+        }
+        ~Release() { (*this)(); }
     } release{go};
 
     db().BeginTrans();
@@ -228,9 +273,8 @@ TEST_P(BCompartidoLocksTest, ASecondWorkstationWaitsForTheFirstsReadAndSeesItsLo
                                db().forUpdate(),
                            {id}, rs, CDataBase::Updatable));
     ASSERT_TRUE(rs.value(QStringLiteral("CDDTZELID")).isNull());
-    go = true;
-    // The second workstation is held at the row while this transaction lasts.
-    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout);
+    release();
+    EXPECT_TRUE(heldAgainstOthers(db())) << "the row read for the lock is not held";
 
     rs.setValue(QStringLiteral("CDDTZELID"), Mine);
     rs.update();

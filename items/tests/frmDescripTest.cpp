@@ -53,7 +53,7 @@ TEST_F(frmDescripTest, MuestraDescripcionShowsTheTextUnderTheCaption)
     parent.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool seen = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         seen = true;
         EXPECT_EQ(w->objectName(), u"frmDescrip");
         EXPECT_EQ(w->parentWidget(), &parent);

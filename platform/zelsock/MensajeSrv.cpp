@@ -15,7 +15,9 @@ QString application()
                                              : Constantes::gAplicacion;
 }
 
-int timeoutMs()
+} // namespace
+
+int MensajeSrv::timeoutMs()
 {
     const QString text =
         Registry::RegGetValor(application(), QString::fromUtf16(MensajeSrv::TimeoutSetting))
@@ -27,8 +29,6 @@ int timeoutMs()
         return MensajeSrv::DefaultTimeoutSeconds * 1000;
     return qMax(1, int(seconds * 1000));
 }
-
-} // namespace
 
 qint16 MensajeSrv::Columnas(int row) const
 {

@@ -14,6 +14,8 @@ public:
     static constexpr auto TimeoutSetting = u"VelnaTimeout"; // seconds; 120 when unset
     static constexpr auto CaFileSetting = u"VelnaCA";       // further trusted certificates, PEM
     static constexpr int DefaultTimeoutSeconds = 120;
+    // The time-out of an exchange, from the setting: the default when it is no sensible number.
+    static int timeoutMs();
 
     void setHost(const QString &host) { m_host = host; }
     const QString &Host() const { return m_host; }

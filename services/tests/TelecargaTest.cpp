@@ -21,18 +21,6 @@ using Telecarga::Panel;
 const QStringList Estados = {QString(), QStringLiteral("Telecargando"),
                              QStringLiteral("Actualizando"), QStringLiteral("OK")};
 
-// The office column of the per-office tables.
-QString officeColumn(const QString &table)
-{
-    if (table == u"DHA")
-        return QStringLiteral("CDHACODBUR");
-    if (table == u"MAG")
-        return QStringLiteral("CMAGCODBUR");
-    if (table == u"UDD")
-        return QStringLiteral("CUDDBUR");
-    return QString();
-}
-
 class TelecargaTablas : public TelecargaTest
 {
 };
@@ -42,34 +30,40 @@ ZEL_DB_TEST_SUITE(TelecargaTablas);
 // with the rows of the office signed in), loaded last listed first, each with its version.
 TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
 {
-    const SimTable catalog = SimTable::load(dataPath(QStringLiteral("telecarga.txt")));
-    ASSERT_GT(catalog.size(), 0);
+    // Table, version, rows for office 001: the simulator's data files as they stand.
+    struct Expected
+    {
+        const char *table;
+        const char *version;
+        int rows;
+    };
+    const Expected expected[] = {
+        {"PTR", "02/01/2024", 41}, {"ERR", "02/01/2024", 27}, {"SRV", "02/01/2024", 3},
+        {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 7},  {"STA", "15/01/2024", 4},
+        {"NOX", "15/01/2024", 5},  {"ORG", "02/01/2024", 4},  {"PAY", "02/01/2024", 9},
+        {"TAX", "01/02/2024", 7},  {"MGA", "02/01/2024", 3},  {"ZCP", "01/02/2024", 5},
+        {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 3},  {"UDD", "02/01/2024", 2},
+    };
 
     ASSERT_TRUE(download());
 
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "every table and column of the simulator's "
                                                  "data must exist in the local schema";
-    QStringList expectedOrder;
-    for (int i = catalog.size() - 1; i >= 0; --i)
-        expectedOrder.append(catalog.row(i)[QStringLiteral("tabla")]);
-    EXPECT_EQ(m_panel.codigos(), expectedOrder) << "new tables go to the top of the list";
+    EXPECT_EQ(m_panel.codigos(),
+              (QStringList{"UDD", "MAG", "DHA", "ZCP", "MGA", "TAX", "PAY", "ORG", "NOX", "STA",
+                           "DOC", "BUR", "SRV", "ERR", "PTR"}))
+        << "new tables go to the top of the list";
     for (int i = 0; i < m_panel.cantidad(); ++i)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 1500 + 200 * catalog.size());
+    EXPECT_EQ(m_panel.geometria.listHeight, 4500);
 
-    for (int i = 0; i < catalog.size(); ++i) {
-        const QString table = catalog.row(i)[QStringLiteral("tabla")];
-        const SimTable rows =
-            SimTable::load(dataPath(QStringLiteral("telecarga/%1.txt").arg(table)));
-        const QString office = officeColumn(table);
-        const int expected =
-            office.isEmpty() ? rows.size() : int(rows.where(office, QStringLiteral("001")).size());
-        EXPECT_GT(expected, 0) << table.toStdString();
-        EXPECT_EQ(count(table), expected) << table.toStdString();
-        EXPECT_EQ(version(table), catalog.row(i)[QStringLiteral("version")]) << table.toStdString();
-        EXPECT_EQ(aduini(table), u"001") << table.toStdString();
+    for (const Expected &e : expected) {
+        const QString table = QString::fromLatin1(e.table);
+        EXPECT_EQ(count(table), e.rows) << e.table;
+        EXPECT_EQ(version(table), QString::fromLatin1(e.version)) << e.table;
+        EXPECT_EQ(aduini(table), u"001") << e.table;
     }
 
     // Typed values as the readers use them.
@@ -479,13 +473,16 @@ TEST(TelecargaPanel, SizeAndPlaceForTheNumberOfEntries)
     {
         int entries;
         int listHeight;
+        int panelHeight;
+        int panelTop;
     };
-    for (const Case &c : {Case{0, 2500}, Case{5, 2500}, Case{6, 2700}, Case{40, 9500}}) {
+    for (const Case &c : {Case{0, 2500, 2950, 5225}, Case{5, 2500, 2950, 5225},
+                          Case{6, 2700, 3150, 5125}, Case{40, 9500, 9950, 1725}}) {
         const Panel::Geometria g = Telecarga::MuestraPanel(c.entries, screen);
         EXPECT_EQ(g.listHeight, c.listHeight) << c.entries;
-        EXPECT_EQ(g.panelHeight, c.listHeight + 450) << c.entries;
-        EXPECT_EQ(g.panelTop, (14400 - g.panelHeight) / 2 - 500) << c.entries;
-        EXPECT_EQ(g.panelLeft, (19200 - 4450) / 2);
+        EXPECT_EQ(g.panelHeight, c.panelHeight) << c.entries;
+        EXPECT_EQ(g.panelTop, c.panelTop) << c.entries;
+        EXPECT_EQ(g.panelLeft, 7375);
         EXPECT_EQ(g.panelWidth, 4450);
         EXPECT_EQ(g.listWidth, 4000);
     }

@@ -4,7 +4,6 @@
 #include "Recordset.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 void PanelDePrueba::agrega(const QString &texto, bool alPrincipio)
@@ -59,15 +58,7 @@ void TelecargaTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_data = tempPath(QStringLiteral("sim"));
-    const QDir source(QStringLiteral(VELNA_SIM_DATA));
-    QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = m_data + u'/' + source.relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
-    }
+    m_data = SimFixture::copyData(tempPath(QStringLiteral("sim")));
     m_sim = std::make_unique<SimFixture>(m_data);
     for (const auto &[numero, texto] :
          {std::pair{5, "El sistema central respondió con un error."},

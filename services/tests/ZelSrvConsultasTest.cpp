@@ -391,10 +391,20 @@ TEST_P(ConsultasTest, CMA)
 
 TEST_P(ConsultasTest, DatosIngreso)
 {
+    // The simulator's own date, on a copy of its data with a fixed one.
+    const auto routeTo = [&](const QString &from, const QString &to) {
+        db().Execute(QStringLiteral("UPDATE SRV SET srvhost = ? WHERE srvhost = ?"), {to, from});
+    };
     QString mensajes = QStringLiteral("de antes");
-    ASSERT_TRUE(ZelSrv::ObtieneDatosIngreso(0, mensajes));
-    EXPECT_EQ(sent("sg_desmsg"), (SimServer::Grid{{"20314567898"}}));
-    EXPECT_EQ(db().OperDate(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    {
+        SimFixture dated(SimFixture::copyData(tempPath(QStringLiteral("sim")), QDate(2025, 3, 14)));
+        routeTo(m_sim.host(), dated.host());
+        ASSERT_TRUE(ZelSrv::ObtieneDatosIngreso(0, mensajes));
+        routeTo(dated.host(), m_sim.host());
+        EXPECT_EQ(dated.server().lastRequest(QStringLiteral("sg_desmsg")),
+                  (SimServer::Grid{{"20314567898"}}));
+    }
+    EXPECT_EQ(db().OperDate(), u"14/03/2025");
     EXPECT_EQ(mensajes, u"de antes");
 
     ASSERT_TRUE(ZelSrv::ObtieneDatosIngreso(1, mensajes));

@@ -348,10 +348,8 @@ TEST_P(LineasTest, LinesOfATitleWithTheirTotalGrossWeight)
 {
     ASSERT_TRUE(lineas("HBLTRX0012345", "24001MANI000044X"));
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_lineas")),
-              (Grid{{"24001MANI000044X",
-                     Catalogo::JustificaLinea(QStringLiteral("HBL"), QStringLiteral("TRX0012345"),
-                                              QStringLiteral("24001MANI000044X")),
-                     "N", "B", "001"}}));
+              (Grid{{"24001MANI000044X", "HBLTRX0012345          24001MANI000044X", "N", "B",
+                     "001"}}));
     EXPECT_EQ(m_peso, *Decimal::parseDot(QStringLiteral("12.5")));
     ASSERT_EQ(m_lineas.recordCount(), 3);
     EXPECT_EQ(m_lineas.absolutePosition(), 1);
@@ -471,9 +469,7 @@ TEST_P(LineasTest, TheSimulatorRefusesAMalformedTitleIdentifier)
     auto msg = grid();
     msg->Limpia();
     msg->PoneCelda(0, 0, QStringLiteral("24001MANI000044X"));
-    msg->PoneCelda(0, 1,
-                   Catalogo::JustificaLinea(QStringLiteral("HBL"), QStringLiteral("TRX0012345"),
-                                            QStringLiteral("24001MANI000002C")));
+    msg->PoneCelda(0, 1, QStringLiteral("HBLTRX0012345          24001MANI000002C"));
     msg->PoneCelda(0, 2, QStringLiteral("N"));
     msg->PoneCelda(0, 3, QStringLiteral("B"));
     msg->PoneCelda(0, 4, QStringLiteral("001"));

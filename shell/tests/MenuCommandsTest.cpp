@@ -271,7 +271,7 @@ TEST_P(MenuCommandsTest, VersionOnTheMenuBarShowsTheAboutBox)
     entra(Estado::SinConexion);
     QString shown;
     QWidget *owner = nullptr;
-    whenModal([&](QWidget *modal) {
+    const WhenModal watch([&](QWidget *modal) {
         if (auto *label = modal->findChild<QLabel *>(QStringLiteral("lblVersion")))
             shown = label->text();
         owner = modal->parentWidget();

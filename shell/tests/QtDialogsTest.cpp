@@ -1,6 +1,10 @@
 #include "QtDialogs.h"
 #include "WhenModal.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -9,13 +13,155 @@
 
 namespace {
 
+using Dialogs::Answer;
+using Dialogs::Buttons;
+
+// The program's real boxes, answered by keys and clicks as a user would.
+class QtDialogsTest : public ::testing::Test
+{
+protected:
+    QtDialogs m_backend;
+};
+
+QString buttonTexts(QWidget *box)
+{
+    QStringList texts;
+    for (QAbstractButton *b : box->findChild<QDialogButtonBox *>()->buttons())
+        texts.append(b->text().remove(u'&'));
+    texts.sort();
+    return texts.join(u',');
+}
+
+TEST_F(QtDialogsTest, AMessageBoxAnswersWithTheButtonTheUserChose)
+{
+    struct Case
+    {
+        const char *what;
+        Buttons buttons;
+        Answer defaultAnswer;
+        std::function<void(QWidget *)> act;
+        Answer expected;
+    };
+    const auto key = [](Qt::Key k) { return [k](QWidget *w) { QTest::keyClick(w, k); }; };
+    const auto click = [](QMessageBox::StandardButton b) {
+        return [b](QWidget *w) { static_cast<QMessageBox *>(w)->button(b)->click(); };
+    };
+    const Case cases[] = {
+        {"Enter on a lone OK", Buttons::Ok, Answer::Ok, key(Qt::Key_Return), Answer::Ok},
+        {"Enter takes the default No", Buttons::YesNo, Answer::No, key(Qt::Key_Return), Answer::No},
+        {"Enter takes the default Yes", Buttons::YesNo, Answer::Yes, key(Qt::Key_Return),
+         Answer::Yes},
+        {"Enter takes the default Ignore", Buttons::AbortRetryIgnore, Answer::Ignore,
+         key(Qt::Key_Return), Answer::Ignore},
+        {"Escape is Cancel", Buttons::YesNoCancel, Answer::Yes, key(Qt::Key_Escape),
+         Answer::Cancel},
+        {"Escape is Cancel whatever the default", Buttons::OkCancel, Answer::Ok,
+         key(Qt::Key_Escape), Answer::Cancel},
+        {"Escape without Cancel is No", Buttons::YesNo, Answer::Yes, key(Qt::Key_Escape),
+         Answer::No},
+        {"Escape on a lone OK", Buttons::Ok, Answer::Ok, key(Qt::Key_Escape), Answer::Ok},
+        {"a click on Retry", Buttons::RetryCancel, Answer::Cancel, click(QMessageBox::Retry),
+         Answer::Retry},
+        {"a click on Abort", Buttons::AbortRetryIgnore, Answer::Retry, click(QMessageBox::Abort),
+         Answer::Abort},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const WhenModal modal(c.act);
+        EXPECT_EQ(m_backend.message(nullptr, {QStringLiteral("¿Continúa?"), QStringLiteral("Zel"),
+                                              Dialogs::Icon::Question, c.buttons, c.defaultAnswer}),
+                  c.expected);
+    }
+}
+
+TEST_F(QtDialogsTest, AMessageBoxShowsItsTextTitleIconAndButtons)
+{
+    QString title, text, buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget parent;
+    QWidget *owner = nullptr;
+    const WhenModal modal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = buttonTexts(box);
+        owner = box->parentWidget();
+        box->button(QMessageBox::Abort)->click();
+    });
+    m_backend.message(&parent, {QStringLiteral("No se pudo leer «a.txt»"), QStringLiteral("Importar"),
+                                Dialogs::Icon::Exclamation, Buttons::AbortRetryIgnore,
+                                Answer::Retry});
+    EXPECT_EQ(title, u"Importar");
+    EXPECT_EQ(text, u"No se pudo leer «a.txt»");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, u"Abort,Ignore,Retry");
+    EXPECT_EQ(owner, &parent);
+}
+
+TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(QLineEdit *)> act;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"the default text accepted", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Return); },
+         QStringLiteral("001")},
+        {"a typed text",
+         [](QLineEdit *e) {
+             e->selectAll();
+             QTest::keyClicks(e, QStringLiteral("073 Ñ"));
+             QTest::keyClick(e, Qt::Key_Return);
+         },
+         QStringLiteral("073 Ñ")},
+        {"an empty text accepted is no cancel",
+         [](QLineEdit *e) {
+             e->clear();
+             QTest::keyClick(e, Qt::Key_Return);
+         },
+         QString()},
+        {"Escape cancels", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Escape); }, std::nullopt},
+        {"Cancel cancels, whatever was typed",
+         [](QLineEdit *e) {
+             QTest::keyClicks(e, QStringLiteral("x"));
+             auto *box = e->window()->findChild<QDialogButtonBox *>();
+             box->button(QDialogButtonBox::Cancel)->click();
+         },
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString prompt, title, shownText;
+        const WhenModal modal([&](QWidget *w) {
+            title = w->windowTitle();
+            for (QLabel *label : w->findChildren<QLabel *>())
+                prompt += label->text();
+            auto *edit = w->findChild<QLineEdit *>();
+            ASSERT_NE(edit, nullptr);
+            shownText = edit->text();
+            c.act(edit);
+        });
+        const std::optional<QString> answer = m_backend.input(
+            nullptr, {QStringLiteral("Código de aduana:"), QStringLiteral("Aduana"),
+                      QStringLiteral("001")});
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(title, u"Aduana");
+        EXPECT_EQ(prompt, u"Código de aduana:");
+        EXPECT_EQ(shownText, u"001");
+    }
+}
+
 // At start-up nothing of the program has the focus yet, and a refused second copy has no
 // window at all: a box of theirs must not open under the window in front.
 TEST(QtDialogsTest, ABoxOfNoWindowWhileNoneHasTheFocusComesOnTopWithIt)
 {
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     bool seen = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         seen = true;
         EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
@@ -37,7 +183,7 @@ TEST(QtDialogsTest, ABoxWhileTheProgramHasTheFocusStaysOrdinary)
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     bool seen = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         seen = true;
         EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExitHook.h"
+#include "ScopedEnv.h"
 #include "WhenModal.h"
 
 #include <QApplication>
@@ -30,19 +31,17 @@ public:
     ShellScope()
     {
         m_previousExit = ExitHook::install(ExitHook::throwing());
-        m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        m_runtimeVariable.set(m_runtime.path().toLocal8Bit());
     }
     ~ShellScope()
     {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
         ExitHook::install(m_previousExit);
     }
 
 private:
     QTemporaryDir m_runtime;
-    QByteArray m_previousRuntime;
+    ScopedEnv m_runtimeVariable{"XDG_RUNTIME_DIR"};
     ExitHook::Handler m_previousExit;
 };

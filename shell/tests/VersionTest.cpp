@@ -65,7 +65,7 @@ protected:
     QString about()
     {
         QString shown;
-        whenModal([&](QWidget *w) {
+        const WhenModal modal([&](QWidget *w) {
             EXPECT_EQ(w->windowTitle(), u"Versión");
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
             shown = w->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();

@@ -88,7 +88,7 @@ TEST_F(frmErrorTest, TheProgramsErrorWindowIsModalOverItsParentAndClosesWithCerr
     parent.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool seen = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         seen = true;
         EXPECT_EQ(w->objectName(), u"frmError");
         EXPECT_EQ(w->parentWidget(), &parent);
@@ -137,7 +137,7 @@ TEST_F(frmErrorTest, FatalFailureEndToEnd)
     main.show();
 
     bool logBeforeClose = true;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         EXPECT_EQ(w->parentWidget(), &main);
         logBeforeClose = QFile::exists(UtilFnc::LogFilePath());
         w->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();

@@ -1,4 +1,5 @@
 #include "ComponentRegistry.h"
+#include "ScopedEnv.h"
 
 #include <lacrum/Component.h>
 
@@ -109,23 +110,15 @@ TEST_F(ComponentRegistryFile, ReportsWhatCannotBeReadOrWritten)
 
 TEST(ComponentRegistryPath, ComesFromTheEnvironment)
 {
-    const QByteArray savedComponents = qgetenv("ZEL_COMPONENTS");
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("ZEL_COMPONENTS", "/tmp/some/components.ini");
+    const ScopedEnv components("ZEL_COMPONENTS", "/tmp/some/components.ini");
+    const ScopedEnv config("XDG_CONFIG_HOME");
     EXPECT_EQ(ComponentRegistry::defaultPath(), "/tmp/some/components.ini");
-    qunsetenv("ZEL_COMPONENTS");
-    qputenv("XDG_CONFIG_HOME", "/tmp/config");
+    components.unset();
+    config.set("/tmp/config");
     EXPECT_EQ(ComponentRegistry::defaultPath(), "/tmp/config/ZelVelna/components.ini");
-    qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
+    config.set("relative/is/ignored");
     EXPECT_EQ(ComponentRegistry::defaultPath(),
               qgetenv("HOME").toStdString() + "/.config/ZelVelna/components.ini");
-    for (const auto &[name, value] : {std::pair{"ZEL_COMPONENTS", savedComponents},
-                                      std::pair{"XDG_CONFIG_HOME", savedConfig}}) {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
 }
 
 TEST(Guid, ReadsAndWritesTheRegistryForm)

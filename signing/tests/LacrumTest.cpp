@@ -102,14 +102,8 @@ const TestKeys &TestKeys::get()
 void LacrumTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    qputenv("ZEL_COMPONENTS", QFile::encodeName(registryPath()));
-    qputenv("LACRUM_LOG", QFile::encodeName(logPath()));
-}
-
-void LacrumTest::TearDown()
-{
-    qunsetenv("ZEL_COMPONENTS");
-    qunsetenv("LACRUM_LOG");
+    m_components.set(QFile::encodeName(registryPath()));
+    m_log.set(QFile::encodeName(logPath()));
 }
 
 com::ComPtr<lacrum::Iversign> LacrumTest::newVersign()

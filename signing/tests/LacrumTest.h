@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -49,7 +51,6 @@ class LacrumTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     static const LacrumLibrary &lib() { return LacrumLibrary::get(); }
     static com::ComPtr<lacrum::Iversign> newVersign();
@@ -61,6 +62,8 @@ protected:
     void writeFile(const QString &name, const QByteArray &contents) const;
 
     QTemporaryDir m_dir;
+    ScopedEnv m_components{"ZEL_COMPONENTS"};
+    ScopedEnv m_log{"LACRUM_LOG"};
 };
 
 // Calls through the interface with Qt texts.

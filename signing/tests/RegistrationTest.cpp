@@ -146,13 +146,12 @@ TEST_F(Registration, FailsWhenTheRegistryCannotBeWritten)
 
 TEST_F(Registration, DefaultRegistryIsInTheUsersConfigFolder)
 {
-    qunsetenv("ZEL_COMPONENTS");
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tempPath(QStringLiteral("config"))));
-    EXPECT_EQ(lib().registerServer(), com::S_OK);
-    qputenv("XDG_CONFIG_HOME", saved);
-    if (saved.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
+    m_components.unset();
+    {
+        const ScopedEnv config("XDG_CONFIG_HOME",
+                               QFile::encodeName(tempPath(QStringLiteral("config"))));
+        EXPECT_EQ(lib().registerServer(), com::S_OK);
+    }
     com::ComponentRegistry registry(
         tempPath(QStringLiteral("config/ZelVelna/components.ini")).toStdString());
     ASSERT_TRUE(registry.load());

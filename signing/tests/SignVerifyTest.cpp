@@ -276,16 +276,17 @@ TEST_F(SignVerify, SignReplacesTheCallersString)
 
 TEST_F(SignVerify, LogGoesToTheStateFolderUnlessNamed)
 {
-    qunsetenv("LACRUM_LOG");
-    qputenv("XDG_STATE_HOME", QFile::encodeName(tempPath(QStringLiteral("state"))));
-    EXPECT_EQ(verify(Token, QString(), tempPath(QStringLiteral("missing.pem"))), 0);
-    qunsetenv("XDG_STATE_HOME");
+    m_log.unset();
+    {
+        const ScopedEnv state("XDG_STATE_HOME", QFile::encodeName(tempPath(QStringLiteral("state"))));
+        EXPECT_EQ(verify(Token, QString(), tempPath(QStringLiteral("missing.pem"))), 0);
+    }
     QFile log(tempPath(QStringLiteral("state/ZelVelna/signlog.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), ">> Error 1 - inicializando public_key bio\n");
 
     // A log that cannot be written loses its line, never the answer.
-    qputenv("LACRUM_LOG", QFile::encodeName(tempPath(QStringLiteral("state"))));
+    m_log.set(QFile::encodeName(tempPath(QStringLiteral("state"))));
     const TestKeys &keys = TestKeys::get();
     EXPECT_EQ(verify(Token, signText(Token, keys.rsaPrivate), keys.rsaPublic), 1);
     EXPECT_EQ(verify(Token, QString(), tempPath(QStringLiteral("missing.pem"))), 0);

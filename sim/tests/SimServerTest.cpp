@@ -1,3 +1,4 @@
+#include "SimRequest.h"
 #include "SimServer.h"
 
 #include <QEventLoop>
@@ -10,36 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Reply
-{
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray body;
-};
-
-Reply post(quint16 port, const QString &path, const QByteArray &body)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(5000);
-    QNetworkReply *reply = manager.post(request, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Reply out{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-              reply->readAll()};
-    reply->deleteLater();
-    return out;
-}
-
-SimServer::Grid grid(const Reply &reply)
-{
-    SimServer::Grid g;
-    EXPECT_TRUE(SimServer::parseGrid(reply.body, g)) << reply.body.left(200).constData();
-    return g;
-}
 
 TEST(SimServer, AnswersGridsByServiceName)
 {
@@ -106,15 +77,61 @@ TEST(SimServer, FailuresOnDemand)
     server.injectFailure(QStringLiteral("sd_eco"), F::Drop);
     EXPECT_NE(post(server.port(), path, "[[\"x\"]]").error, QNetworkReply::NoError);
 
-    // Slow: the thread stays free meanwhile (a timer of this thread fires during the wait).
-    server.injectFailure(QStringLiteral("sd_eco"), F::Slow, QString(), 300);
-    bool timerRan = false;
-    QTimer::singleShot(50, [&] { timerRan = true; });
+    server.injectFailure(QStringLiteral("sd_eco"), F::Slow, QString(), 50);
     EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), (SimServer::Grid{{"OK"}}));
-    EXPECT_TRUE(timerRan);
 
     server.clearFailures();
     EXPECT_EQ(grid(post(server.port(), path, "[[\"x\"]]")), (SimServer::Grid{{"OK"}}));
+}
+
+// A slow service keeps the server free: a request that comes after it is answered before it.
+TEST(SimServer, ASlowAnswerDoesNotHoldUpTheNextRequest)
+{
+    QTemporaryDir data;
+    SimServer server(data.path());
+    ASSERT_NE(server.listen(0), 0);
+    const auto ok = [](const QString &, const SimServer::Grid &) {
+        return SimServer::Grid{{QStringLiteral("OK")}};
+    };
+    server.setHandler(QStringLiteral("sd_lento"), ok);
+    server.setHandler(QStringLiteral("sd_eco"), ok);
+    server.injectFailure(QStringLiteral("sd_lento"), SimServer::Failure::Slow, QString(), 5000);
+
+    QNetworkAccessManager manager;
+    auto send = [&](const char *service) {
+        QNetworkRequest request(QUrl(
+            QStringLiteral("http://127.0.0.1:%1/PRUEBA/%2").arg(server.port()).arg(service)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setTransferTimeout(20000);
+        return manager.post(request, QByteArrayLiteral("[[\"x\"]]"));
+    };
+    QStringList finished;
+    QEventLoop loop;
+    QNetworkReply *slow = send("sd_lento");
+    QObject::connect(slow, &QNetworkReply::finished, [&] { finished.append(QStringLiteral("lento")); });
+    // The fast request leaves once the slow one has reached the server.
+    QNetworkReply *fast = nullptr;
+    QObject::connect(&server, &SimServer::delayedAnswerDue, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (server.requestCount(QStringLiteral("sd_lento")) == 1 && !fast) {
+            fast = send("sd_eco");
+            QObject::connect(fast, &QNetworkReply::finished, [&] {
+                finished.append(QStringLiteral("eco"));
+                loop.quit();
+            });
+        }
+    });
+    poll.start(5);
+    loop.exec();
+    poll.stop();
+
+    EXPECT_EQ(finished, QStringList{QStringLiteral("eco")});
+    ASSERT_NE(fast, nullptr);
+    EXPECT_EQ(grid(Reply{fast->error(), 200, fast->readAll()}), (SimServer::Grid{{"OK"}}));
+    slow->abort();
+    delete slow;
+    delete fast;
 }
 
 TEST(SimServer, GridParserRefusesWhatIsNotAGridOfTexts)

@@ -132,12 +132,10 @@ TEST_F(AjustaTextoTest, OneLine)
         << "a text that fits comes back trimmed";
     EXPECT_EQ(fit(QString(), 1000, 1), QString());
 
-    // Cut at the shortest prefix that is too wide, less three characters, then "...".
-    const qint32 width = twips(QStringLiteral("ADUANA DE")) + 1;
-    qsizetype n = 1;
-    while (twips(text.left(n)) <= width)
-        ++n;
-    EXPECT_EQ(fit(text, width, 1), text.left(n - 3) + QStringLiteral("..."));
+    // Cut at the shortest prefix that is too wide ("ADUANA DE "), less three characters,
+    // then "...".
+    EXPECT_EQ(fit(text, twips(QStringLiteral("ADUANA DE")) + 1, 1), u"ADUANA ...");
+    EXPECT_EQ(fit(text, twips(QStringLiteral("ADUANA DE B")) + 1, 1), u"ADUANA DE...");
 }
 
 TEST_F(AjustaTextoTest, SeveralLinesWrapAtBlanks)

@@ -13,6 +13,7 @@
 namespace {
 
 const QString Declarante = QStringLiteral("20314567898");
+const QDate OperationDate(2025, 3, 14);
 
 class VornSesionTest : public DbTest
 {
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        sim.emplace();
+        sim.emplace(SimFixture::copyData(tempPath(QStringLiteral("sim")), OperationDate));
         // The host key of office 001 points at this test's simulator.
         db().Execute(QStringLiteral("UPDATE SRV SET srvhost = ? WHERE MAINHOST = 'NODO2'"),
                      {sim->host()});
@@ -164,16 +165,15 @@ TEST_P(VornSesionTest, RegistrationGivesANewOfficialNumberWithItsCheckLetter)
     ingresa();
     const Registro first = oficializa(QStringLiteral("24001IC04000001@"));
     const Registro second = oficializa(QStringLiteral("24001IC04000002@"));
-    const QString year = QDate::currentDate().toString(QStringLiteral("yy"));
-    EXPECT_EQ(first.numero.left(15), year + QStringLiteral("001IC04000500"));
-    EXPECT_EQ(second.numero.left(15), year + QStringLiteral("001IC04000501"));
+    EXPECT_EQ(first.numero.left(15), u"25001IC04000500");
+    EXPECT_EQ(second.numero.left(15), u"25001IC04000501");
     for (const Registro &r : {first, second}) {
         ASSERT_EQ(r.numero.size(), 16);
         EXPECT_EQ(r.numero.right(1), Catalogo::CalculaLetraControl(r.numero.left(15)));
         EXPECT_EQ(r.canal, u"R");
         EXPECT_EQ(r.ramo, u"1");
         EXPECT_EQ(r.morado, u"N");
-        EXPECT_EQ(r.fecha, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(r.fecha, u"14/03/2025");
     }
     const SimServer::Grid sent = sim->server().lastRequest(QStringLiteral("or_oficializa"));
     EXPECT_EQ(sent[0],

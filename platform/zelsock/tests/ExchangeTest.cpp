@@ -9,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
@@ -154,9 +155,8 @@ TEST_F(ExchangeTest, TheServerGoneAfterATimeOutStillAnswersTheNext)
     EXPECT_EQ(failureOf(slow).number(), ZelSock::Err::Timeout);
     m_sim.server().clearFailures();
     // Let the late answer come due while nobody waits for it any longer.
-    QEventLoop wait;
-    QTimer::singleShot(800, &wait, &QEventLoop::quit);
-    wait.exec();
+    QSignalSpy late(&m_sim.server(), &SimServer::delayedAnswerDue);
+    ASSERT_TRUE(late.wait(10000));
     MensajeSrv grid = request();
     grid.Ejecuta();
     EXPECT_EQ(grid.Celda(0, 0), u"OK");
@@ -193,13 +193,18 @@ TEST_F(ExchangeTest, NothingIsSentWithoutAnAddressOrARequest)
 
 TEST_F(ExchangeTest, TheTimeOutSettingFallsBackTo120Seconds)
 {
-    // A time-out that cannot be read must not become "no wait at all".
-    for (const char *bad : {"", "abc", "0", "-5", "1e9", "nan"}) {
-        setting(MensajeSrv::TimeoutSetting, QString::fromUtf8(bad));
-        m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 100);
-        MensajeSrv grid = request();
-        grid.Ejecuta();
-        EXPECT_EQ(grid.Celda(0, 0), u"OK") << bad;
+    // A time-out that cannot be read must not become "no wait at all", nor days.
+    struct Case
+    {
+        const char *text;
+        int ms;
+    };
+    for (const Case &c : {Case{"", 120000}, Case{"abc", 120000}, Case{"0", 120000},
+                          Case{"-5", 120000}, Case{"1e9", 120000}, Case{"nan", 120000},
+                          Case{"inf", 120000}, Case{"0,5", 500}, Case{" 2.25 ", 2250},
+                          Case{"86400", 86400000}, Case{"0.0001", 1}}) {
+        setting(MensajeSrv::TimeoutSetting, QString::fromUtf8(c.text));
+        EXPECT_EQ(MensajeSrv::timeoutMs(), c.ms) << '"' << c.text << '"';
     }
 }
 

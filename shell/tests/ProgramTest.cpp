@@ -1,0 +1,79 @@
+#include "MigrationFiles.h"
+#include "ScopedEnv.h"
+#include "TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+// The schema version of the embedded database of a work folder; 0 while there is none.
+int embeddedSchemaVersion(const QString &file)
+{
+    if (!QFile::exists(file))
+        return 0;
+    const QString name = QStringLiteral("zel-program-probe");
+    int version = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT MAX(version) FROM zel_schema")) && q.next())
+                version = q.value(0).toInt();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return version;
+}
+
+// zel started as a user starts it, with the settings file and folders of the test.
+class ZelProgram : public ZelTest
+{
+};
+
+TEST_F(ZelProgram, StartsOnAFreshInstallationAndStaysUp)
+{
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", tempPath(QStringLiteral("run")).toLocal8Bit());
+    const ScopedEnv home("HOME", tempPath(QStringLiteral("home")).toLocal8Bit());
+    const ScopedEnv components("ZEL_COMPONENTS",
+                               tempPath(QStringLiteral("components.ini")).toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("run"))));
+    ASSERT_TRUE(QFile::setPermissions(tempPath(QStringLiteral("run")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("home"))));
+    QFile batchLog(tempPath(QStringLiteral("work/BATCHLOG.LOG")));
+    ASSERT_TRUE(batchLog.open(QIODevice::WriteOnly));
+    batchLog.write("de la corrida anterior");
+    batchLog.close();
+
+    QProcess zel;
+    zel.setProgram(QStringLiteral(ZEL_PATH));
+    zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    zel.start();
+    ASSERT_TRUE(zel.waitForStarted(10000)) << zel.errorString().toStdString();
+
+    // Up once it has made its database, brought it to the newest schema and cleared the work
+    // files of the last run.
+    const QString database = tempPath(QStringLiteral("work/ZelSQL.sqlite"));
+    const int newest = migrationVersion(migrationFiles().last());
+    const QDeadlineTimer deadline(60000);
+    while ((embeddedSchemaVersion(database) != newest || batchLog.exists()) &&
+           !deadline.hasExpired() && !zel.waitForFinished(50)) {
+    }
+    EXPECT_EQ(zel.state(), QProcess::Running) << "exit code " << zel.exitCode();
+    EXPECT_EQ(embeddedSchemaVersion(database), newest);
+    EXPECT_FALSE(batchLog.exists());
+    EXPECT_TRUE(QFile::exists(tempPath(QStringLiteral("run/ZelVelna.lock"))));
+
+    zel.terminate();
+    EXPECT_TRUE(zel.waitForFinished(10000));
+}
+
+} // namespace

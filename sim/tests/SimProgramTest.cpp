@@ -1,0 +1,93 @@
+#include "SimRequest.h"
+#include "SimServer.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// velna-sim as the program it is: its options, its first line, its exit code.
+class SimProgramTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_sim.state() != QProcess::NotRunning) {
+            m_sim.terminate();
+            m_sim.waitForFinished(10000);
+        }
+    }
+
+    void start(const QStringList &arguments)
+    {
+        m_sim.setProgram(QStringLiteral(VELNA_SIM_PATH));
+        m_sim.setArguments(arguments);
+        m_sim.start();
+        ASSERT_TRUE(m_sim.waitForStarted(10000)) << m_sim.errorString().toStdString();
+    }
+
+    // The port of the line it prints once it listens.
+    quint16 listeningPort()
+    {
+        while (!m_sim.canReadLine() && m_sim.state() == QProcess::Running)
+            m_sim.waitForReadyRead(30000);
+        const QString line = QString::fromUtf8(m_sim.readLine()).trimmed();
+        static const QRegularExpression listening(
+            QStringLiteral("^velna-sim listening on 127\\.0\\.0\\.1:(\\d+)$"));
+        const auto m = listening.match(line);
+        EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+        return quint16(m.captured(1).toUInt());
+    }
+
+    static SimServer::Grid ask(quint16 port, const QString &service, const QByteArray &body)
+    {
+        return grid(post(port, QStringLiteral("/PRUEBA/") + service, body));
+    }
+
+    QProcess m_sim;
+};
+
+TEST_F(SimProgramTest, ListensOnTheFreePortItPrintsAndAnswersFromItsOwnData)
+{
+    start({QStringLiteral("--port"), QStringLiteral("0")});
+    const quint16 port = listeningPort();
+    ASSERT_NE(port, 0);
+    // The sign-in of the simulator's own data: its operation date, dd/mm/yyyy.
+    const SimServer::Grid reply = ask(port, QStringLiteral("sg_desmsg"), R"([["20314567898"]])");
+    ASSERT_GE(reply.size(), 2);
+    EXPECT_EQ(reply[0].value(0), u"OK");
+    EXPECT_TRUE(QDate::fromString(reply[1].value(0), QStringLiteral("dd/MM/yyyy")).isValid())
+        << reply[1].value(0).toStdString();
+}
+
+TEST_F(SimProgramTest, TheDataOptionNamesTheFolderItAnswersFrom)
+{
+    QTemporaryDir empty;
+    start({QStringLiteral("--data"), empty.path()});
+    const quint16 port = listeningPort();
+    ASSERT_NE(port, 0);
+    const SimServer::Grid reply = ask(port, QStringLiteral("sd_ddt"), R"([["24001IC04000101S"]])");
+    EXPECT_EQ(reply.value(0).value(0), u"ERR");
+    EXPECT_TRUE(reply.value(0).value(1).contains(u"declaraciones.txt"));
+}
+
+TEST_F(SimProgramTest, APortTakenEndsWithExitCodeOneAndSaysWhy)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(taken.serverPort());
+    start({QStringLiteral("--port"), port});
+    ASSERT_TRUE(m_sim.waitForFinished(30000));
+    EXPECT_EQ(m_sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_sim.exitCode(), 1);
+    const QStringList errors =
+        QString::fromUtf8(m_sim.readAllStandardError()).trimmed().split(u'\n');
+    EXPECT_EQ(errors.last().toStdString(), "velna-sim: cannot listen on 127.0.0.1:" + port.toStdString());
+    EXPECT_TRUE(m_sim.readAllStandardOutput().isEmpty());
+}
+
+} // namespace
