@@ -11,6 +11,10 @@ extern CDataBase *gDataBase;  // the one database object; owned by start-up
 extern QString gCuit;         // 11-digit CUIT of the signed-in declarant
 extern QString gIdUsuario;    // user identifier; empty: not identified
 extern QString gTipoTarjeta;  // "T" holder or attorney, "E" authorised person
+
+// The database object; error 91 when start-up has not made one, as the platform raised for
+// an object variable that is not set.
+CDataBase &baseDeDatos(const QString &source = QStringLiteral("Zel"));
 } // namespace Inicio
 
 namespace Constantes {

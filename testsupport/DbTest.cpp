@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QFile>
 
 namespace {
 
@@ -64,6 +66,30 @@ QString templateDatabase()
     return name;
 }
 
+// The same for the embedded database: one migrated file per process, copied into each case's
+// work folder before the case opens it.
+QString sqliteTemplate()
+{
+    static QTemporaryDir folder;
+    static QString file;
+    if (!file.isEmpty())
+        return file;
+    const QString app = Constantes::gAplicacion;
+    const QString exe = Registry::RegGetValor(app, QStringLiteral("EXE"));
+    Registry::RegSetValor(app, QStringLiteral("EXE"), folder.path() + u'/');
+    bool opened = false;
+    {
+        CDataBase db;
+        db.setOperDate(QStringLiteral("30/12/3000"));
+        opened = db.OpenDB(QString());
+        db.Disconnect();
+    }
+    Registry::RegSetValor(app, QStringLiteral("EXE"), exe);
+    if (opened)
+        file = folder.filePath(QStringLiteral("ZelSQL.sqlite"));
+    return file;
+}
+
 } // namespace
 
 QString backendName(const ::testing::TestParamInfo<Backend> &info)
@@ -87,6 +113,10 @@ void DbTest::SetUp()
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), pgServer()));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBName"), m_pgDatabase));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBUser"), pgUser()));
+    } else {
+        const QString tpl = sqliteTemplate();
+        ASSERT_FALSE(tpl.isEmpty()) << "cannot create the template database";
+        ASSERT_TRUE(QFile::copy(tpl, Paths::workFile(QStringLiteral("ZelSQL.sqlite"))));
     }
     m_db = std::make_unique<CDataBase>();
     m_db->setOperDate(QStringLiteral("30/12/3000"));
