@@ -12,13 +12,6 @@
 namespace BMain {
 namespace {
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
 
 QString description(const QString &table, const QString &keyColumn, const QString &code,
                     const QString &validFrom, const QString &validTo,
@@ -26,7 +19,7 @@ QString description(const QString &table, const QString &keyColumn, const QStrin
 {
     Recordset rs;
     QString date; // empty: the operation date
-    if (!database().ValidaRef(table, keyColumn, code, date, validFrom, validTo, rs))
+    if (!Inicio::baseDeDatos().ValidaRef(table, keyColumn, code, date, validFrom, validTo, rs))
         return QString();
     return UtilFnc::LeeCampoTexto(rs.value(descriptionColumn));
 }
@@ -66,7 +59,7 @@ QString ObtieneNombreDeposito(const QString &deposito)
 {
     Recordset rs;
     QString date;
-    if (!database().ValidaRefCompuestos(QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR"),
+    if (!Inicio::baseDeDatos().ValidaRefCompuestos(QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR"),
                                         Constantes::gAduana, QStringLiteral("CMAG"), deposito, date,
                                         QStringLiteral("DMAGEFF"), QStringLiteral("DMAGFIN"), rs))
         return deposito;
@@ -89,7 +82,7 @@ QString ObtieneAbrevTax(const QString &tax)
 
 void CargaCodigosTabon()
 {
-    CDataBase &db = database();
+    CDataBase &db = Inicio::baseDeDatos();
     Constantes::gSi = db.PtrCNat(QStringLiteral("TABON"), 1);
     Constantes::gNo = db.PtrCNat(QStringLiteral("TABON"), 2);
     Constantes::gValido = db.PtrCNat(QStringLiteral("STADDT"), 1);
@@ -98,7 +91,7 @@ void CargaCodigosTabon()
 
 void ReseteaEstados()
 {
-    CDataBase &db = database();
+    CDataBase &db = Inicio::baseDeDatos();
     db.ExecuteSQL(
         QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'I', CDDTSTUBUL = 'I', CDDTSTUSGG = 'I'"));
     db.ExecuteSQL(QStringLiteral("UPDATE ART SET CARTETA = 'I', CARTSTUDEV = 'I'"));

@@ -64,13 +64,6 @@ void resize(QStringList &list, qsizetype size)
         list.append(QString());
 }
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
 
 } // namespace
 
@@ -188,7 +181,7 @@ void ListaTablas(QStringList &tables, QStringList &keys, int kind)
 
 QString ObtieneCodDoc(qint16 option)
 {
-    CDataBase &db = database();
+    CDataBase &db = Inicio::baseDeDatos();
     const QString code = db.PtrCNat(QStringLiteral("CODDOC"), option);
     QString date = db.OperDate();
     Recordset rs;
@@ -222,7 +215,7 @@ QString ObtieneCodDoc6()
 bool BorraDetallado(const QString &iddtext, const QString &iddt)
 {
     try {
-        CDataBase &db = database();
+        CDataBase &db = Inicio::baseDeDatos();
         QString id = iddt;
         if (id.isEmpty()) {
             Recordset rs;
@@ -251,7 +244,7 @@ bool BorraRegistros(const QString &table, const QString &column, const QString &
     // Table and column come from the program; anything else is refused like a failed statement.
     if (!CDataBase::isIdentifier(table) || !CDataBase::isIdentifier(column))
         return false;
-    return database().ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column),
+    return Inicio::baseDeDatos().ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column),
                                  {value});
 }
 

@@ -23,13 +23,6 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int FatalExitCode = 1;
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
 
 // Each line ends with CR LF, the last one too.
 QString lines(const QStringList &list)
@@ -161,7 +154,7 @@ QString ObtieneMensaje(int numero, QString &sufijo, QString *texto)
 {
     try {
         Recordset rs;
-        if (database().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs)) {
+        if (Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs)) {
             // A null MENSAJE cannot be composed: it fails like a database error.
             const QString mensaje = rs.value(QStringLiteral("MENSAJE")).toText();
             if (texto)
@@ -187,7 +180,7 @@ QString ObtieneMensaje(int numero, const QString &sufijo, QString *texto)
 QString ObtieneTextoMensaje(int numero)
 {
     Recordset rs;
-    if (database().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs))
+    if (Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs))
         return rs.value(QStringLiteral("MENSAJE")).toText();
     return missingMessage(numero);
 }

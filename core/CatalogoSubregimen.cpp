@@ -10,13 +10,6 @@
 
 namespace {
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
 
 // The STA row of a subregime valid at a date; nothing when none is. With several valid rows
 // the first one returned is used.
@@ -24,7 +17,7 @@ std::optional<Recordset> staRow(const QString &subregime, const QString &date)
 {
     QString day = date;
     Recordset rs;
-    if (!database().ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), subregime, day,
+    if (!Inicio::baseDeDatos().ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), subregime, day,
                               QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), rs))
         return std::nullopt;
     return rs;
@@ -69,12 +62,12 @@ bool holdsCode(const Recordset &rs, const QString &column, const QString &code)
 
 int option(const QString &type, const QString &code)
 {
-    return database().NatPtr(type, code);
+    return Inicio::baseDeDatos().NatPtr(type, code);
 }
 
 QString code(const QString &type, int option)
 {
-    return database().PtrCNat(type, qint16(option));
+    return Inicio::baseDeDatos().PtrCNat(type, qint16(option));
 }
 
 const QString Tabon = QStringLiteral("TABON");
@@ -83,7 +76,7 @@ const QString Esn = QStringLiteral("ESN");
 // ESN options of the two suspension codes of the row valid at the operation date.
 std::optional<bool> suspension(const QString &subregime, int suspenOption)
 {
-    const std::optional<Recordset> rs = staRow(subregime, database().OperDate());
+    const std::optional<Recordset> rs = staRow(subregime, Inicio::baseDeDatos().OperDate());
     if (!rs)
         return std::nullopt;
     return option(Esn, textReader(*rs, QStringLiteral("CSTASUSTRS"))) == 1 &&
@@ -252,7 +245,7 @@ qint16 ObtieneBloqueoNox(const QString &subregime, const QString &itemType, cons
         return -1;
     QString day = date;
     Recordset rs;
-    if (!database().ValidaRefCompuestos(QStringLiteral("NOX"), QStringLiteral("ISTA"), subregime,
+    if (!Inicio::baseDeDatos().ValidaRefCompuestos(QStringLiteral("NOX"), QStringLiteral("ISTA"), subregime,
                                         QStringLiteral("CARTTYP"), itemType, day,
                                         QStringLiteral("DNOXEFF"), QStringLiteral("DNOXFIN"), rs))
         return -1;
@@ -288,7 +281,7 @@ bool ObtieneOrganismo(const QString &subregime, const QString &date, QString &or
         return true;
     organism = org;
     Recordset names;
-    if (database().GetRs(QStringLiteral("SELECT LAGE FROM ORG WHERE CAGE = ?"), {org}, names))
+    if (Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT LAGE FROM ORG WHERE CAGE = ?"), {org}, names))
         organism = names.value(QStringLiteral("LAGE")).toText();
     else
         organism.clear();

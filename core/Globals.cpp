@@ -1,11 +1,21 @@
 #include "Globals.h"
 
+#include "ZelError.h"
+
 namespace Inicio {
 CDataBase *gDataBase = nullptr;
 QString gCuit;
 QString gIdUsuario;
 QString gTipoTarjeta;
 QString gDescAgente;
+
+CDataBase &baseDeDatos(const QString &source)
+{
+    if (!gDataBase)
+        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
+                       source);
+    return *gDataBase;
+}
 } // namespace Inicio
 
 namespace Constantes {

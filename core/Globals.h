@@ -16,6 +16,10 @@ extern QString gCuit;         // 11-digit CUIT of the signed-in declarant
 extern QString gIdUsuario;    // user identifier; empty: not identified
 extern QString gTipoTarjeta;  // "T" holder or attorney, "E" authorised person
 extern QString gDescAgente;   // declarant's name of the sign-in
+
+// The database object; error 91 when start-up has not made one, as the platform raised for
+// an object variable that is not set.
+CDataBase &baseDeDatos(const QString &source = QStringLiteral("Zel"));
 } // namespace Inicio
 
 namespace Constantes {

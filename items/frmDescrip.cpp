@@ -3,6 +3,7 @@
 #include "CatalogoMensajes.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "TwipsLayout.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -13,11 +14,7 @@
 
 namespace {
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
-                   Twips::toPixels(height));
-}
+using Twips::place;
 
 constexpr Qt::WindowFlags DialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;

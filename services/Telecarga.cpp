@@ -9,6 +9,7 @@
 #include "Screen.h"
 #include "StringTable.h"
 #include "TelecargaDb.h"
+#include "TelecargaPanel.h"
 #include "ZelError.h"
 #include "ZelSrv.h"
 
@@ -56,31 +57,11 @@ bool novedadesActivas()
     return Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("Novedades")) == u"ON";
 }
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("Telecarga"));
-    return *Inicio::gDataBase;
-}
 
 void muestraError(const QString &descripcion)
 {
     Dialogs::message(StringTable::text(4) + descripcion, QStringLiteral("ERROR"),
                      Dialogs::Icon::Critical);
-}
-
-QString descripcionDe(const std::exception &failure)
-{
-    if (const auto *e = dynamic_cast<const ZelError *>(&failure))
-        return e->description();
-    return QString::fromLocal8Bit(failure.what());
-}
-
-void marca(Panel &panel, int entrada, const QString &estado)
-{
-    panel.poneSubItem(entrada, Panel::Estado, estado);
-    panel.refresca();
 }
 
 // The version date of the sd_ini reply: eight digits yyyymmdd.
@@ -393,6 +374,19 @@ bool TelecargaLista(Descarga &d)
 
 } // namespace
 
+QString descripcionDe(const std::exception &failure)
+{
+    if (const auto *e = dynamic_cast<const ZelError *>(&failure))
+        return e->description();
+    return QString::fromLocal8Bit(failure.what());
+}
+
+void marca(Panel &panel, int entrada, const QString &estado)
+{
+    panel.poneSubItem(entrada, Panel::Estado, estado);
+    panel.refresca();
+}
+
 bool DescargaTablas(Panel &panel)
 {
     Screen::setMousePointer(Screen::MousePointer::Busy);
@@ -401,7 +395,7 @@ bool DescargaTablas(Panel &panel)
     bool resultado = false;
     QStringList omisiones;
     try {
-        Descarga d{panel, database(), omisiones};
+        Descarga d{panel, Inicio::baseDeDatos(QStringLiteral("Telecarga")), omisiones};
         resultado = TelecargaLista(d);
         if (resultado && novedadesActivas())
             resultado = DescargaNovedades(panel);

@@ -8,6 +8,7 @@
 #include "MensajeSrv.h"
 #include "StringTable.h"
 #include "TelecargaDb.h"
+#include "TelecargaPanel.h"
 #include "ZelError.h"
 #include "ZelSrv.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 const QString TituloNovedades = QStringLiteral("Servicio Novedades");
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("Telecarga"));
-    return *Inicio::gDataBase;
-}
 
 // Lets the window repaint; the user's commands wait until the download is over.
 void dejaCorrerMensajes()
@@ -34,22 +28,9 @@ void dejaCorrerMensajes()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void marca(Panel &panel, int entrada, const QString &estado)
-{
-    panel.poneSubItem(entrada, Panel::Estado, estado);
-    panel.refresca();
-}
-
 void falla(const QString &texto, const QString &titulo)
 {
     Dialogs::message(texto, titulo, Dialogs::Icon::Critical);
-}
-
-QString descripcionDe(const std::exception &failure)
-{
-    if (const auto *e = dynamic_cast<const ZelError *>(&failure))
-        return e->description();
-    return QString::fromLocal8Bit(failure.what());
 }
 
 // Appends the news of the reply to their table and records the new last sequence number,
@@ -114,7 +95,7 @@ bool DescargaNovedad(const QString &tabla, const QString &columna, const QString
     panel.selecciona(entrada);
     marca(panel, entrada, QString::fromUtf16(EstadoTelecargando));
 
-    CDataBase &db = database();
+    CDataBase &db = Inicio::baseDeDatos(QStringLiteral("Telecarga"));
     QString numero;
     try {
         numero = TelecargaDb::LeeSecuencia(db, tabla, columna);

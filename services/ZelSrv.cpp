@@ -10,11 +10,6 @@
 namespace ZelSrv {
 namespace {
 
-bool interactive(const QString &errText)
-{
-    return errText.trimmed().isEmpty();
-}
-
 void box(const QString &text, const QString &title)
 {
     Dialogs::message(text, title, Dialogs::Icon::Critical);
@@ -28,6 +23,11 @@ ZelError asZelError(const std::exception &failure)
 }
 
 } // namespace
+
+bool EsInteractivo(const QString &pErrText)
+{
+    return pErrText.trimmed().isEmpty();
+}
 
 bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, QString &pErrText)
 {
@@ -51,7 +51,7 @@ bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, 
         pMsg->Ejecuta();
         return true;
     } catch (const std::exception &failure) {
-        if (interactive(pErrText))
+        if (EsInteractivo(pErrText))
             box(asZelError(failure).description(), StringTable::text(100));
         else
             pErrText = QStringLiteral("16");
@@ -70,7 +70,7 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
     };
 
     if (!LlamaServicio(pServicio, pMsg, pErrText)) {
-        if (interactive(pErrText))
+        if (EsInteractivo(pErrText))
             box(Catalogo::ObtieneMensaje(16) + QStringLiteral(" - ") + pServicio,
                 Catalogo::ObtieneMensaje(pTitulo));
         else
@@ -83,14 +83,14 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
     try {
         const QString status = pMsg->Celda(0, 0);
         if (status.isEmpty() || status == u"!OK") {
-            if (interactive(pErrText))
+            if (EsInteractivo(pErrText))
                 box(Catalogo::ObtieneMensaje(pMsgErr), Catalogo::ObtieneMensaje(pTitulo));
             else
                 pErrText = QString::number(pMsgErr);
             return fail(true);
         }
         if (status == u"ERR") {
-            if (interactive(pErrText))
+            if (EsInteractivo(pErrText))
                 box(pMsg->Celda(0, 1), Catalogo::ObtieneMensaje(pTitulo));
             else
                 pErrText = QString::number(pMsgErr);
@@ -98,7 +98,7 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
         }
         return true;
     } catch (const std::exception &failure) {
-        if (interactive(pErrText)) {
+        if (EsInteractivo(pErrText)) {
             const ZelError e = asZelError(failure);
             box(QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()),
                 Catalogo::ObtieneMensaje(pTitulo));

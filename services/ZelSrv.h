@@ -18,6 +18,10 @@ namespace ZelSrv {
 // Finds the server and sends. True when the reply is in the grid; its status is not looked
 // at. An error text other than "" or "0" on entry sends nothing. When the look-up fails the
 // grid is released.
+// The two modes of the service helpers: with an empty error text they show their boxes,
+// otherwise they return the message in it.
+bool EsInteractivo(const QString &pErrText);
+
 bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, QString &pErrText);
 
 // Sends through LlamaServicio and checks the status: empty or "!OK" is the failure message,

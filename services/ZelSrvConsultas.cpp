@@ -15,11 +15,6 @@
 namespace ZelSrv {
 namespace {
 
-bool interactive(const QString &errText)
-{
-    return errText.trimmed().isEmpty();
-}
-
 // "box n titled t": the message of n under the message of t, critical icon.
 void box(int numero, int titulo)
 {
@@ -62,7 +57,7 @@ bool ConsultaAgente(const QString &pAduana, const QString &pAgente, const QStrin
     if (!EjecutaServicio(QStringLiteral("sd_age"), msg, 2070, 230, pErrText))
         return false;
     if (msg->Filas() == 1) {
-        if (interactive(pErrText))
+        if (EsInteractivo(pErrText))
             box(102, 47);
         else
             pErrText = QStringLiteral("102");
@@ -82,7 +77,7 @@ bool ConsultaDDT(const QString &pIddt, DatosDDT &pDatos, QString &pErrText)
     if (!EjecutaServicio(QStringLiteral("sd_ddt"), msg, 35, 15, pErrText))
         return false;
     if (msg->Filas() == 1) {
-        if (interactive(pErrText))
+        if (EsInteractivo(pErrText))
             box(482, 35);
         else
             pErrText = QStringLiteral("482");
@@ -129,7 +124,7 @@ bool ConsultaEDT(const QString &pPosicion, const QString &pSufijos, const QStrin
     msg->PoneCelda(0, 6, pCalDst);
     msg->PoneCelda(0, 7, pImpExp);
     if (!LlamaServicio(QStringLiteral("sd_edt"), msg, pErrText)) {
-        if (interactive(pErrText))
+        if (EsInteractivo(pErrText))
             box(16, 39);
         else
             pErrText = QStringLiteral("16");
@@ -137,7 +132,7 @@ bool ConsultaEDT(const QString &pPosicion, const QString &pSufijos, const QStrin
     }
     const QString status = msg->Celda(0, 0);
     if (status == u"ERR" || status.isEmpty()) {
-        if (interactive(pErrText))
+        if (EsInteractivo(pErrText))
             box(15, 39);
         else
             pErrText = QStringLiteral("16");
@@ -171,7 +166,7 @@ bool ConsultaKTax(const QString &pPosicion, const QString &pFecha, QList<ParClav
         msg->PoneCelda(0, 0, pPosicion);
         msg->PoneCelda(0, 1, pFecha);
         if (!LlamaServicio(QStringLiteral("sa_ktax"), msg, pErrText)) {
-            if (interactive(pErrText)) {
+            if (EsInteractivo(pErrText)) {
                 Dialogs::message(Catalogo::ObtieneMensaje(16) + QStringLiteral(" - sa_ktax"),
                                  Catalogo::ObtieneMensaje(57), Dialogs::Icon::Critical);
             } else {
@@ -183,7 +178,7 @@ bool ConsultaKTax(const QString &pPosicion, const QString &pFecha, QList<ParClav
         }
         const QString status = msg->Celda(0, 0);
         if (status.isEmpty() || status == u"!OK") {
-            if (interactive(pErrText)) {
+            if (EsInteractivo(pErrText)) {
                 Dialogs::message(msg->Celda(0, 1), Catalogo::ObtieneMensaje(57),
                                  Dialogs::Icon::Critical);
             } else {
@@ -195,7 +190,7 @@ bool ConsultaKTax(const QString &pPosicion, const QString &pFecha, QList<ParClav
         }
         const int filas = msg->Filas();
         if (filas == 1) {
-            if (interactive(pErrText)) {
+            if (EsInteractivo(pErrText)) {
                 box(2042, 57);
             } else {
                 pErrText = QStringLiteral("2042");
@@ -257,7 +252,7 @@ bool ValidaNalad(const QString &pPosicion, const QString &pFecha, const QString 
     if (msg->Filas() > 1 && msg->Celda(1, 0) == u"1")
         return true;
     const qint32 numero = MensajeNalad(pTipo);
-    if (interactive(pErrText))
+    if (EsInteractivo(pErrText))
         box(numero, 38);
     else
         pErrText = QString::number(numero);

@@ -20,6 +20,7 @@
 #include "ZelInfo.h"
 #include "ZelOfic.h"
 #include "frmVersion.h"
+#include "TwipsLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,18 +43,9 @@ FMain *loaded = nullptr;
 
 const QString SinSesion = QStringLiteral("30/12/3000");
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
-                   Twips::toPixels(height));
-}
+using Twips::place;
 
-template <typename W, typename... Args> W *make(QWidget *parent, const char *name, Args &&...args)
-{
-    auto *w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using Twips::make;
 
 QFrame *panel(QWidget *parent, const char *name, int width, int height)
 {

@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 #include "UtilFncLog.h"
+#include "TwipsLayout.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,18 +17,9 @@ namespace {
 
 constexpr int FormWidth = 6990;
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
-                   Twips::toPixels(height));
-}
+using Twips::place;
 
-template <typename W, typename... Args> W *make(QWidget *parent, const char *name, Args &&...args)
-{
-    auto *w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using Twips::make;
 
 // The screen's pointer back to normal: no override cursor left.
 void normalPointer()

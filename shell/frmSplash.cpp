@@ -6,6 +6,7 @@
 #include "StringTable.h"
 #include "Twips.h"
 #include "Version.h"
+#include "TwipsLayout.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -17,14 +18,10 @@
 
 namespace {
 
-constexpr int FormWidth = 7620;
-constexpr int FormHeight = 4110;
+constexpr int SplashWidth = 7620;
+constexpr int SplashHeight = 4110;
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
-                   Twips::toPixels(height));
-}
+using Twips::place;
 
 QFont fontOf(const QString &family, qreal points, bool bold = false)
 {
@@ -40,7 +37,7 @@ frmSplash::frmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setFixedSize(Twips::toPixels(FormWidth), Twips::toPixels(FormHeight));
+    setFixedSize(Twips::toPixels(SplashWidth), Twips::toPixels(SplashHeight));
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -49,7 +46,7 @@ frmSplash::frmSplash()
     QPalette white = Frame1->palette();
     white.setColor(QPalette::Window, Qt::white);
     Frame1->setPalette(white);
-    place(Frame1, 0, 0, FormWidth, FormHeight);
+    place(Frame1, 0, 0, SplashWidth, SplashHeight);
 
     Image2 = new QLabel(Frame1);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -80,7 +77,7 @@ frmSplash::frmSplash()
     PBStatus->setRange(0, 100);
     PBStatus->setValue(0);
     PBStatus->setTextVisible(false);
-    place(PBStatus, 120, FormHeight - 480, FormWidth - 240, 300);
+    place(PBStatus, 120, SplashHeight - 480, SplashWidth - 240, 300);
 }
 
 frmSplash::~frmSplash()

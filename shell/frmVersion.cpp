@@ -2,6 +2,7 @@
 
 #include "StringTable.h"
 #include "Twips.h"
+#include "TwipsLayout.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,11 +12,7 @@
 
 namespace {
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
-                   Twips::toPixels(height));
-}
+using Twips::place;
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QFile>
 
 namespace {
 
@@ -51,6 +53,30 @@ public:
 const ::testing::Environment *const templateCleanup =
     ::testing::AddGlobalTestEnvironment(new TemplateCleanup);
 
+// The same for the embedded database: one migrated file per process, copied into each case's
+// work folder before the case opens it.
+QString sqliteTemplate()
+{
+    static QTemporaryDir folder;
+    static QString file;
+    if (!file.isEmpty())
+        return file;
+    const QString app = Constantes::gAplicacion;
+    const QString exe = Registry::RegGetValor(app, QStringLiteral("EXE"));
+    Registry::RegSetValor(app, QStringLiteral("EXE"), folder.path() + u'/');
+    bool opened = false;
+    {
+        CDataBase db;
+        db.setOperDate(QStringLiteral("30/12/3000"));
+        opened = db.OpenDB(QString());
+        db.Disconnect();
+    }
+    Registry::RegSetValor(app, QStringLiteral("EXE"), exe);
+    if (opened)
+        file = folder.filePath(QStringLiteral("ZelSQL.sqlite"));
+    return file;
+}
+
 } // namespace
 
 QString backendName(const ::testing::TestParamInfo<Backend> &info)
@@ -74,6 +100,10 @@ void DbTest::SetUp()
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), PgServer::server()));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBName"), m_pgDatabase));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBUser"), PgServer::user()));
+    } else {
+        const QString tpl = sqliteTemplate();
+        ASSERT_FALSE(tpl.isEmpty()) << "cannot create the template database";
+        ASSERT_TRUE(QFile::copy(tpl, Paths::workFile(QStringLiteral("ZelSQL.sqlite"))));
     }
     m_db = std::make_unique<CDataBase>();
     m_db->setOperDate(QStringLiteral("30/12/3000"));

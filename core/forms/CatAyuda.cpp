@@ -18,15 +18,6 @@ ZelError invalidArgument()
                     QStringLiteral("Zel"));
 }
 
-CDataBase &database()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91,
-                       QStringLiteral("Variable de tipo Object o la variable de bloque With no "
-                                      "está establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
 
 const QString &identifier(const QString &name)
 {
@@ -84,7 +75,7 @@ void armaLista(Entrel &control, const QString &table, const QString &codeColumn,
                EntrelListRequest &request, qint32 codeWidth, qint32 descWidth, qint16 codeIndex,
                qint16 descIndex)
 {
-    CDataBase &db = database();
+    CDataBase &db = Inicio::baseDeDatos();
     const QString from = db.DBDate(date);
     const QString to = db.DBDate(date);
     request.sql = QStringLiteral("SELECT ") + identifier(descColumn) + u',' +
@@ -131,7 +122,7 @@ bool ValidaRefCatalogo(const QString &table, const QString &codeColumn, const QS
                        const QString &value, Recordset &rs)
 {
     return trapped(QStringLiteral("CatAyuda.ValidaRefCatalogo"), [&] {
-        CDataBase &db = database();
+        CDataBase &db = Inicio::baseDeDatos();
         QList<Value> params{Value(codeValue)};
         const QString from = db.DBDate(date);
         const QString to = db.DBDate(date);
