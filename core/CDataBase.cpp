@@ -51,17 +51,55 @@ bool isLocalServer(const QString &server)
 }
 
 // "Key=value;Key=value;" as the connection text writes it; keys in any case, blanks around.
+// The connection text's items "key=value;": a value in braces may hold ";" ("}}" is a brace),
+// as ODBC writes them, so that a password with ";" stays one value.
 QHash<QString, QString> parseConnectionText(const QString &text)
 {
     QHash<QString, QString> parts;
-    const QStringList items = text.split(u';');
-    for (const QString &item : items) {
-        const int eq = item.indexOf(u'=');
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(u'=', i);
+        const qsizetype semicolon = text.indexOf(u';', i);
         if (eq < 0)
+            break;
+        if (semicolon >= 0 && semicolon < eq) {
+            i = semicolon + 1; // an item without "="
             continue;
-        parts.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1));
+        }
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        QString value;
+        i = eq + 1;
+        if (i < n && text.at(i) == u'{') {
+            for (++i; i < n; ++i) {
+                if (text.at(i) == u'}') {
+                    if (i + 1 < n && text.at(i + 1) == u'}') {
+                        value += u'}';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text.at(i);
+            }
+            const qsizetype end = text.indexOf(u';', i);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const qsizetype end = text.indexOf(u';', i);
+            value = text.mid(i, end < 0 ? n - i : end - i);
+            i = end < 0 ? n : end + 1;
+        }
+        parts.insert(key, value);
     }
     return parts;
+}
+
+QString connectionValue(const QString &value)
+{
+    if (!value.contains(u';') && !value.startsWith(u'{'))
+        return value;
+    return u'{' + QString(value).replace(QStringLiteral("}"), QStringLiteral("}}")) + u'}';
 }
 
 QVariant bindable(const Value &v)
@@ -327,8 +365,9 @@ QString CDataBase::GetSConnectAdo(const QString &pServer, const QString &pBase,
         if (base.isEmpty())
             base = DefaultDatabase;
     }
-    return QStringLiteral("Driver={SQL SERVER};Server=") + server + QStringLiteral(";Database=") +
-           base + QStringLiteral("; UID=") + user + QStringLiteral(";PWD=") + password +
+    return QStringLiteral("Driver={SQL SERVER};Server=") + connectionValue(server) +
+           QStringLiteral(";Database=") + connectionValue(base) + QStringLiteral("; UID=") +
+           connectionValue(user) + QStringLiteral(";PWD=") + connectionValue(password) +
            QStringLiteral(";");
 }
 
@@ -576,13 +615,21 @@ bool CDataBase::GetRs(const QString &pSQL, const QList<Value> &params, Recordset
 
 // --- transactions ----------------------------------------------------------------------------
 
+namespace {
+QString levelSavepoint(int depth)
+{
+    return QStringLiteral("zel_level_%1").arg(depth);
+}
+} // namespace
+
 void CDataBase::BeginTrans()
 {
     trapped(QStringLiteral("CDataBase.gDB.BeginTrans"), [&] {
         if (!isOpen())
             throw notOpen();
-        if (m_transactionDepth == 0)
-            exec(m_dialect->beginSql());
+        exec(m_transactionDepth == 0
+                 ? m_dialect->beginSql()
+                 : QStringLiteral("SAVEPOINT ") + levelSavepoint(m_transactionDepth));
         ++m_transactionDepth;
     });
 }
@@ -593,8 +640,9 @@ void CDataBase::CommitTrans()
         if (m_transactionDepth == 0)
             throw ZelError(3034, QStringLiteral("No hay ninguna transacción activa."),
                            QStringLiteral("Zel"));
-        if (m_transactionDepth == 1)
-            exec(QStringLiteral("COMMIT"));
+        exec(m_transactionDepth == 1
+                 ? QStringLiteral("COMMIT")
+                 : QStringLiteral("RELEASE SAVEPOINT ") + levelSavepoint(m_transactionDepth - 1));
         --m_transactionDepth;
     });
 }
@@ -605,8 +653,14 @@ void CDataBase::RollBackTrans()
         if (m_transactionDepth == 0)
             throw ZelError(3034, QStringLiteral("No hay ninguna transacción activa."),
                            QStringLiteral("Zel"));
-        m_transactionDepth = 0;
-        exec(QStringLiteral("ROLLBACK"));
+        if (m_transactionDepth == 1) {
+            m_transactionDepth = 0;
+            exec(QStringLiteral("ROLLBACK"));
+            return;
+        }
+        const QString savepoint = levelSavepoint(--m_transactionDepth);
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
     });
 }
 
@@ -670,11 +724,7 @@ void CDataBase::writeBatch(Recordset &rs)
         return conditions.join(QStringLiteral(" AND "));
     };
 
-    const bool own = m_transactionDepth == 0;
-    if (own)
-        BeginTrans();
-    else
-        exec(QStringLiteral("SAVEPOINT zel_batch"));
+    BeginTrans();
     m_providerErrors.clear();
     std::map<QString, QSqlQuery> statements;
     try {
@@ -740,22 +790,16 @@ void CDataBase::writeBatch(Recordset &rs)
                                QStringLiteral("Zel"));
         }
         statements.clear();
-        if (own)
-            CommitTrans();
-        else
-            exec(QStringLiteral("RELEASE SAVEPOINT zel_batch"));
+        CommitTrans();
     } catch (...) {
-        statements.clear();
         const auto errors = m_providerErrors;
-        if (own) {
-            try {
-                RollBackTrans();
-            } catch (...) {
-            }
-        } else {
-            QSqlQuery(Connection()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_batch"));
-            QSqlQuery(Connection()).exec(QStringLiteral("RELEASE SAVEPOINT zel_batch"));
+        try {
+            RollBackTrans();
+        } catch (...) {
         }
+        // Freed only now: PostgreSQL refuses to deallocate a prepared statement inside a
+        // failed transaction, and the statement would stay on the server.
+        statements.clear();
         m_providerErrors = errors;
         throw;
     }

@@ -66,7 +66,12 @@ public:
     const QList<ProviderError> &providerErrors() const { return m_providerErrors; }
     bool isPostgres() const;
 
-    // Transactions. Nested calls nest: only the outermost commit commits; a rollback undoes all.
+    // Transactions. A call inside a transaction opens a savepoint: its commit keeps the work
+    // for the enclosing level, its rollback undoes only the work since its own BeginTrans and
+    // the enclosing transaction goes on. Only the outermost commit writes; the outermost
+    // rollback undoes everything. Procedures that run their own transaction (BorraDetallado)
+    // can thus fail inside a caller's transaction and leave the caller to decide: every
+    // BeginTrans needs its own CommitTrans or RollBackTrans.
     void BeginTrans();
     void CommitTrans();
     void RollBackTrans();
@@ -167,7 +172,6 @@ private:
     QList<SpParam> m_params;
     QList<ProviderError> m_providerErrors;
     int m_transactionDepth = 0;
-    int m_savepointCounter = 0;
 };
 
 // A transaction that rolls back unless committed (a destructor never throws).

@@ -12,10 +12,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <exception>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Catalogo {
 namespace {
@@ -92,10 +98,33 @@ QString parameterLines(const QList<Value> &parametros)
     return lines(out);
 }
 
-// Where the log goes when the work folder cannot take it.
-QString fallbackLogPath()
+// Where the log goes when the work folder cannot take it: the shared temporary folder, where
+// anybody may have put a link or a file of theirs under the fixed name. The file is made new
+// and owner-only, never through a link; our own from an earlier failure is reused, anything
+// else gives way to a unique name. Empty when nothing can be created.
+QString privateFallbackLog()
 {
-    return QDir::tempPath() + u'/' + QString::fromUtf16(UtilFnc::LogFileName);
+    const QByteArray fixed =
+        QFile::encodeName(QDir::tempPath() + u'/' + QString::fromUtf16(UtilFnc::LogFileName));
+    int fd = ::open(fixed.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        fd = ::open(fixed.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+                        st.st_nlink != 1 || (st.st_mode & 077) != 0)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    QByteArray path = fixed;
+    if (fd < 0) {
+        path = fixed + ".XXXXXX";
+        fd = ::mkostemp(path.data(), O_CLOEXEC); // exclusive, owner-only
+    }
+    if (fd < 0)
+        return QString();
+    ::close(fd);
+    return QFile::decodeName(path);
 }
 
 QString resolveLogPath()
@@ -106,7 +135,7 @@ QString resolveLogPath()
             return path;
     } catch (...) {
     }
-    return fallbackLogPath();
+    return privateFallbackLog();
 }
 
 using DetailFor = std::function<QString(const QString &logPath)>;
@@ -128,11 +157,13 @@ using DetailFor = std::function<QString(const QString &logPath)>;
         // A window that cannot be shown does not keep the program alive.
     }
     try {
+        if (logPath.isEmpty())
+            throw ZelError(ZelError::UnexpectedNumber, QStringLiteral("Sin carpeta para el log"));
         UtilFnc::WriteLogFile(maskSecrets(detailFor(logPath)), logPath);
     } catch (...) {
-        const QString fallback = fallbackLogPath();
         try {
-            if (fallback != logPath)
+            const QString fallback = logPath.isEmpty() ? QString() : privateFallbackLog();
+            if (!fallback.isEmpty() && fallback != logPath)
                 UtilFnc::WriteLogFile(maskSecrets(detailFor(fallback)), fallback);
         } catch (...) {
             // Nowhere to write: the program ends all the same.

@@ -219,36 +219,32 @@ std::optional<Decimal> Decimal::parseDot(const QString &text)
 std::optional<Decimal> Decimal::parseLocale(const QString &text)
 {
     const QString t = text.trimmed();
-    // Groups of three between points, or none; one decimal comma.
     int i = 0;
     const int n = int(t.size());
     if (i < n && (t[i] == u'-' || t[i] == u'+'))
         ++i;
     const int comma = int(t.indexOf(u',', i));
-    const QString intPart = t.mid(i, comma < 0 ? n - i : comma - i);
-    const QString fracPart = comma < 0 ? QString() : t.mid(comma + 1);
-    if (intPart.isEmpty() && fracPart.isEmpty())
+    const QStringView intPart = QStringView(t).mid(i, comma < 0 ? n - i : comma - i);
+    const QStringView fracPart = comma < 0 ? QStringView() : QStringView(t).mid(comma + 1);
+    auto ascii = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    QString plain = t.left(i);
+    for (QChar c : intPart) {
+        if (c == u'.')
+            continue; // a group separator, wherever it stands
+        if (!ascii(c))
+            return std::nullopt;
+        plain += c;
+    }
+    if (plain.size() == i && fracPart.isEmpty())
         return std::nullopt;
+    if (plain.size() == i)
+        plain += u'0';
     for (QChar c : fracPart) {
-        if (!c.isDigit() || c.unicode() >= 128)
-            return std::nullopt;
-    }
-    if (intPart.contains(u'.')) {
-        const QStringList groups = intPart.split(u'.');
-        if (groups.first().isEmpty() || groups.first().size() > 3)
-            return std::nullopt;
-        for (int g = 1; g < groups.size(); ++g) {
-            if (groups[g].size() != 3)
-                return std::nullopt;
-        }
-    }
-    QString plain = t.left(i) + QString(intPart).remove(u'.');
-    for (QChar c : QStringView(plain).mid(i)) {
-        if (!c.isDigit() || c.unicode() >= 128)
+        if (!ascii(c))
             return std::nullopt;
     }
     if (!fracPart.isEmpty())
-        plain += u'.' + fracPart;
+        plain += u'.' + fracPart.toString();
     return parsePlain(plain, false);
 }
 

@@ -26,7 +26,9 @@ public:
 
     // "." as decimal point, optional sign, no thousands separators, surrounding blanks allowed.
     static std::optional<Decimal> parseDot(const QString &text);
-    // The fixed convention: "," as decimal point, "." between groups of three digits.
+    // The fixed convention as the platform read it: "," as decimal point, "." a group
+    // separator wherever it stands in the integer part ("1.5" is 15), a leading sign,
+    // surrounding blanks. The one reader of typed and stored regional numbers.
     static std::optional<Decimal> parseLocale(const QString &text);
 
     // Plain text with "." as decimal point and no exponent, trailing zeros removed.

@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 ZelError noCurrentRecord()
@@ -209,8 +212,26 @@ bool Recordset::rowVisible(int rowIndex) const
     return !m_filter || m_filter->matches(row.values);
 }
 
+void Recordset::numberRows()
+{
+    for (Row &row : m_rows) {
+        if (row.id < 0)
+            row.id = m_nextRowId++;
+    }
+}
+
+int Recordset::viewIndexOf(Bookmark bookmark) const
+{
+    for (int i = 0; i < m_view.size(); ++i) {
+        if (m_rows[m_view[i]].id == bookmark)
+            return i;
+    }
+    return -1;
+}
+
 void Recordset::rebuildView()
 {
+    numberRows();
     m_view.clear();
     for (int i = 0; i < m_rows.size(); ++i) {
         if (rowVisible(i))
@@ -222,6 +243,7 @@ void Recordset::rebuildView()
 
 void Recordset::rebuildView(int keepRow)
 {
+    numberRows();
     m_view.clear();
     m_pos = -1;
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -347,7 +369,7 @@ void Recordset::find(const QString &criteria, int skipRecords, Direction directi
     const auto condition = RecordsetFilter::parse(criteria, *this);
     int from = m_pos;
     if (start >= 0) {
-        from = int(m_view.indexOf(start));
+        from = viewIndexOf(start);
         if (from < 0)
             throw noCurrentRecord();
     }
@@ -383,7 +405,7 @@ void Recordset::find(const QString &criteria, int skipRecords, Direction directi
 Recordset::Bookmark Recordset::bookmark() const
 {
     requireCurrent("bookmark");
-    return m_view[m_pos];
+    return m_rows[m_view[m_pos]].id;
 }
 
 void Recordset::setBookmark(Bookmark bookmark)
@@ -391,7 +413,8 @@ void Recordset::setBookmark(Bookmark bookmark)
     if (!m_open)
         throw closedRecordset();
     endEdit();
-    const int at = int(m_view.indexOf(bookmark));
+    // A row gone since (deleted and written, cancelled) is no row at all.
+    const int at = viewIndexOf(bookmark);
     if (at < 0)
         throw noCurrentRecord();
     m_pos = at;
@@ -541,7 +564,8 @@ QJsonValue encode(const Value &v)
     return QJsonValue();
 }
 
-Value decode(const QJsonValue &j)
+// One value as save() writes it; nothing for anything else.
+std::optional<Value> decode(const QJsonValue &j)
 {
     if (j.isNull())
         return Value::null();
@@ -549,27 +573,89 @@ Value decode(const QJsonValue &j)
         return Value(j.toString());
     const QJsonArray a = j.toArray();
     const QString tag = a.at(0).toString();
-    if (tag == u"E")
+    if (tag == u"E" && a.size() == 1)
         return Value();
-    if (tag == u"B")
+    if (a.size() != 2)
+        return std::nullopt;
+    if (tag == u"B" && a.at(1).isBool())
         return Value(a.at(1).toBool());
-    if (tag == u"I")
-        return Value(qint64(a.at(1).toString().toLongLong()));
-    if (tag == u"F")
+    if (tag == u"I" && a.at(1).isString()) {
+        bool ok = false;
+        const qint64 n = a.at(1).toString().toLongLong(&ok);
+        if (ok)
+            return Value(n);
+    }
+    if (tag == u"F" && a.at(1).isDouble() && std::isfinite(a.at(1).toDouble()))
         return Value(a.at(1).toDouble());
-    if (tag == u"D") {
-        const auto d = Decimal::parseDot(a.at(1).toString());
-        if (d)
+    if (tag == u"D" && a.at(1).isString()) {
+        if (const auto d = Decimal::parseDot(a.at(1).toString()))
             return Value(*d);
     }
-    if (tag == u"T") {
+    if (tag == u"T" && a.at(1).isString()) {
         const QDateTime d =
             QDateTime::fromString(a.at(1).toString(), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
         if (d.isValid())
             return Value(d);
     }
-    throw ZelError(3709, QStringLiteral("El archivo del conjunto de registros está dañado."),
-                   QStringLiteral("Zel"));
+    return std::nullopt;
+}
+
+QString cellText(const QJsonValue &cell)
+{
+    if (cell.isString())
+        return u'"' + cell.toString() + u'"';
+    const QByteArray json = QJsonDocument(QJsonArray{cell}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+bool knownFieldType(int type)
+{
+    switch (type) {
+    case AdType::SmallInt: case AdType::Integer: case AdType::Single: case AdType::Double:
+    case AdType::Currency: case AdType::Date: case AdType::BSTR: case AdType::Boolean:
+    case AdType::Decimal: case AdType::TinyInt: case AdType::BigInt: case AdType::Char:
+    case AdType::WChar: case AdType::Numeric: case AdType::DBDate: case AdType::DBTime:
+    case AdType::DBTimeStamp: case AdType::VarChar: case AdType::LongVarChar:
+    case AdType::VarWChar: case AdType::LongVarWChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a value can stand in a field of the type: it converts as the program will read it.
+// The backup and the batch log come back through here, so a damaged value must not slip in
+// as 0, False or a date far out of range.
+bool fitsField(const Value &v, int type)
+{
+    if (v.isNull() || v.isEmpty())
+        return true;
+    try {
+        switch (type) {
+        case AdType::SmallInt: case AdType::Integer: case AdType::TinyInt: case AdType::BigInt: {
+            if (v.type() == Value::Type::Date)
+                return false;
+            if (v.type() == Value::Type::Text && v.toDecimal() != v.toDecimal().truncated())
+                return false;
+            (void)v.toInt(); // error 6 beyond 64 bits
+            return true;
+        }
+        case AdType::Boolean:
+            (void)v.toBool();
+            return v.type() != Value::Type::Date;
+        case AdType::Single: case AdType::Double: case AdType::Currency: case AdType::Decimal:
+        case AdType::Numeric:
+            (void)v.toDecimal();
+            return v.type() != Value::Type::Date;
+        case AdType::Date: case AdType::DBDate: case AdType::DBTime: case AdType::DBTimeStamp:
+            (void)v.toDateTime();
+            return true;
+        default:
+            return true; // a text field takes any value as its text
+        }
+    } catch (const ZelError &) {
+        return false;
+    }
 }
 
 const char *statusName(Recordset::Status s)
@@ -633,24 +719,51 @@ Recordset Recordset::openFile(const QString &path)
         throw ZelError(3709,
                        QStringLiteral("El archivo '%1' no es un conjunto de registros.").arg(path),
                        QStringLiteral("Zel"));
+    auto damaged = [&](const QString &what) {
+        return ZelError(3709,
+                        QStringLiteral("El archivo del conjunto de registros '%1' está dañado: %2.")
+                            .arg(path, what),
+                        QStringLiteral("Zel"));
+    };
     Recordset rs;
     for (const QJsonValue &f : root.value(QStringLiteral("fields")).toArray()) {
         const QJsonObject o = f.toObject();
-        rs.appendField(o.value(QStringLiteral("name")).toString(),
-                       o.value(QStringLiteral("type")).toInt(), o.value(QStringLiteral("size")).toInt());
+        const QString name = o.value(QStringLiteral("name")).toString();
+        const int type = o.value(QStringLiteral("type")).toInt(-1);
+        if (name.isEmpty() || !knownFieldType(type))
+            throw damaged(QStringLiteral("el campo «%1» no tiene un tipo conocido").arg(name));
+        rs.appendField(name, type, o.value(QStringLiteral("size")).toInt());
     }
+    int rowNumber = 0;
     for (const QJsonValue &r : root.value(QStringLiteral("rows")).toArray()) {
+        ++rowNumber;
         const QJsonObject o = r.toObject();
         Row row;
-        for (const QJsonValue &v : o.value(QStringLiteral("v")).toArray())
-            row.values.append(decode(v));
-        for (const QJsonValue &v : o.value(QStringLiteral("o")).toArray())
-            row.original.append(decode(v));
-        if (row.values.size() != rs.m_fields.size() ||
-            (!row.original.isEmpty() && row.original.size() != rs.m_fields.size()))
-            throw ZelError(3709, QStringLiteral("El archivo del conjunto de registros está dañado."),
-                           QStringLiteral("Zel"));
+        auto read = [&](const QJsonArray &cells, QList<Value> &into) {
+            if (cells.size() != rs.m_fields.size())
+                throw damaged(QStringLiteral("la fila %1 tiene %2 valores para %3 campos")
+                                  .arg(rowNumber)
+                                  .arg(cells.size())
+                                  .arg(rs.m_fields.size()));
+            for (qsizetype k = 0; k < cells.size(); ++k) {
+                const FieldInfo &field = rs.m_fields[k];
+                const std::optional<Value> v = decode(cells[k]);
+                if (!v || !fitsField(*v, field.type))
+                    throw damaged(QStringLiteral("el valor %1 del campo %2 en la fila %3 no es "
+                                                 "del tipo del campo")
+                                      .arg(cellText(cells[k]))
+                                      .arg(field.name)
+                                      .arg(rowNumber));
+                into.append(*v);
+            }
+        };
+        read(o.value(QStringLiteral("v")).toArray(), row.values);
+        const QJsonArray original = o.value(QStringLiteral("o")).toArray();
+        if (!original.isEmpty())
+            read(original, row.original);
         const QString s = o.value(QStringLiteral("s")).toString();
+        if (s != u"U" && s != u"N" && s != u"M" && s != u"D")
+            throw damaged(QStringLiteral("la fila %1 no tiene un estado conocido").arg(rowNumber));
         row.status = s == u"N" ? Status::New
                      : s == u"M" ? Status::Modified
                      : s == u"D" ? Status::Deleted

@@ -145,6 +145,7 @@ public:
         QList<Value> values;
         QList<Value> original; // as fetched; empty for rows never stored
         Status status = Status::Unmodified;
+        int id = -1; // what a bookmark names: kept while the rows are renumbered
     };
 
 private:
@@ -158,6 +159,8 @@ private:
     Row &currentRow();
     void rebuildView();
     void rebuildView(int keepRow);
+    void numberRows();
+    int viewIndexOf(Bookmark bookmark) const;
     void beginEdit();
     void endEdit();
     bool rowVisible(int rowIndex) const;
@@ -169,6 +172,7 @@ private:
     int m_pos = -1;    // index into m_view; -1 BOF, m_view.size() EOF
     bool m_open = false;
     bool m_onDeleted = false;
+    int m_nextRowId = 0;
 
     // The edit in progress on the current row (undone by cancelUpdate).
     int m_editRow = -1;

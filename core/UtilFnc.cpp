@@ -299,19 +299,7 @@ bool ValidaCanbi(const QString &destType, const QString &refDestType, const Exis
 
 std::optional<Decimal> leeNumeroRegional(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^ *([+-]?)([\\d.]*)(?:,(\\d*))? *$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    QString whole = m.captured(2);
-    const QString fraction = m.captured(3);
-    whole.remove(u'.');
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    QString plain = m.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole);
-    if (!fraction.isEmpty())
-        plain += u'.' + fraction;
-    return Decimal::parseDot(plain);
+    return Decimal::parseLocale(text);
 }
 
 bool esNumeroConMascara(const QString &text, const QString &mask)

@@ -211,7 +211,11 @@ QDateTime Value::toDateTime() const
         return *d;
     }
     default: {
-        double days = toDouble();
+        const double days = toDouble();
+        // The platform's dates run from 01/01/100 (-657434) to 31/12/9999 (2958465): a number
+        // beyond them is no date, and converting it would overflow.
+        if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0)
+            throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
         double whole = std::floor(days);
         qint64 ms = qint64(std::llround((days - whole) * 86400000.0));
         return dateZero().addDays(qint64(whole)).addMSecs(ms);

@@ -126,10 +126,11 @@ void BorraDeclaracionesPendientes()
         db.BeginTrans();
         begun = true;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            // The identifier goes where the external number belongs: a declaration made here
-            // carries the same value in both.
-            if (!Catalogo::BorraDetallado(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("IDDT"))),
-                                          QString())) {
+            // Both numbers: a declaration stamped elsewhere may carry an external number other
+            // than its identifier.
+            if (!Catalogo::BorraDetallado(
+                    UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("IDDTEXT"))),
+                    UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("IDDT"))))) {
                 db.RollBackTrans();
                 rs.close();
                 return;

@@ -17,44 +17,52 @@ QString codigo(bool valido)
     return valido ? Constantes::gValido : Constantes::gInvalido;
 }
 
+// A state that is not written would keep saying "valid" for a part that is not: the failure
+// goes to the caller, which decides (inside its transaction) what becomes of the rest.
+void escribe(const char *procedure, const QString &sql, const QList<Value> &params)
+{
+    trapped(QStringLiteral("BCompartido.") + QLatin1String(procedure),
+            [&] { db().Execute(sql, params); });
+}
+
 } // namespace
 
 namespace BCompartido {
 
 void ActualizaEstadoSegGral(const QString &pIddt, bool pValido)
 {
-    db().ExecuteSQL(QStringLiteral("UPDATE DDT SET CDDTSTUSGG = ? WHERE IDDT = ?"),
+    escribe("ActualizaEstadoSegGral", QStringLiteral("UPDATE DDT SET CDDTSTUSGG = ? WHERE IDDT = ?"),
                     {codigo(pValido), pIddt});
 }
 
 void ActualizaEstadoBultos(const QString &pIddt, bool pValido)
 {
-    db().ExecuteSQL(QStringLiteral("UPDATE DDT SET CDDTSTUBUL = ? WHERE IDDT = ?"),
+    escribe("ActualizaEstadoBultos", QStringLiteral("UPDATE DDT SET CDDTSTUBUL = ? WHERE IDDT = ?"),
                     {codigo(pValido), pIddt});
 }
 
 void ActualizaEstadoPresupuesto(const QString &pIddt, bool pValido)
 {
-    db().ExecuteSQL(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = ? WHERE IDDT = ?"),
+    escribe("ActualizaEstadoPresupuesto", QStringLiteral("UPDATE DDT SET CDDTSTUDEV = ? WHERE IDDT = ?"),
                     {codigo(pValido), pIddt});
 }
 
 void InvalidaItems(const QString &pIddt)
 {
-    db().ExecuteSQL(QStringLiteral("UPDATE ART SET CARTSTUDEV = ?, CARTETA = ? WHERE IDDT = ?"),
+    escribe("InvalidaItems", QStringLiteral("UPDATE ART SET CARTSTUDEV = ?, CARTETA = ? WHERE IDDT = ?"),
                     {Constantes::gInvalido, Constantes::gInvalido, pIddt});
 }
 
 void ActualizaEstadoItem(const QString &pIddt, const QString &pNart, bool pValido)
 {
-    db().ExecuteSQL(
+    escribe("ActualizaEstadoItem", 
         QStringLiteral("UPDATE ART SET CARTSTUDEV = ?, CARTETA = ? WHERE IDDT = ? AND NART = ?"),
         {codigo(pValido), codigo(pValido), pIddt, pNart});
 }
 
 void InvalidaIngBrutos(const QString &pIddt)
 {
-    db().ExecuteSQL(QStringLiteral("UPDATE CIB SET CCIBSTUIB = ? WHERE IDDT = ?"),
+    escribe("InvalidaIngBrutos", QStringLiteral("UPDATE CIB SET CCIBSTUIB = ? WHERE IDDT = ?"),
                     {Constantes::gInvalido, pIddt});
 }
 

@@ -4,8 +4,8 @@
 
 // The state columns of a declaration's parts: each says whether the last validation of its
 // part still holds. The codes are Constantes::gValido and gInvalido (PTR "STADDT"), never
-// literals. The writers tolerate failure, as before: a statement that fails leaves the column
-// as it was and reports nothing. Inside a caller's transaction they take part in it.
+// literals. A writer whose statement fails raises the error (the column stays as it was); a
+// row that is not there is no failure. Inside a caller's transaction they take part in it.
 namespace BCompartido {
 
 // DDT.CDDTSTUSGG, the header (general segment).

@@ -161,16 +161,21 @@ QList<Value> ArmaInsertFila(const QStringList &campos, const QList<Columna> &col
 }
 
 // Whether a row may be stored: every row of a table that is not per office; of a per-office
-// table, a row whose office field is the signed-in office.
-bool EsFilaDeAduana(const QString &tabla, const QStringList &campos, const QList<Columna> &columnas)
+// table, a row whose office field is the signed-in office. That field is stored as it was
+// compared: a padded "001 " kept as such would escape the next load's deletion by office.
+bool EsFilaDeAduana(const QString &tabla, QStringList &campos, const QList<Columna> &columnas)
 {
     QString columna;
     qint16 posicion = 0;
     if (!BuscaTablaAduana(tabla, TablasPorAduana(), columna, posicion))
         return true;
     for (qsizetype i = 0; i < columnas.size() && i < campos.size(); ++i) {
-        if (columnas[i].nombre == columna)
-            return campos[i].trimmed() == Constantes::gAduana;
+        if (columnas[i].nombre == columna) {
+            if (campos[i].trimmed() != Constantes::gAduana)
+                return false;
+            campos[i] = Constantes::gAduana;
+            return true;
+        }
     }
     return false;
 }
@@ -208,7 +213,7 @@ void GuardaTabla(Descarga &d, const QString &tabla, const QDate &fecha, const Me
     Transaction transaction(d.db);
     TelecargaDb::VaciaTabla(d.db, tabla, columnaAduana, Constantes::gAduana);
     for (int r = 2; conFilas && r < reply.Filas(); ++r) {
-        const QStringList campos = CamposDeFila(reply.Celda(r, 0));
+        QStringList campos = CamposDeFila(reply.Celda(r, 0));
         auto fila = [&] { return QStringLiteral("Tabla %1, fila %2: ").arg(tabla).arg(r - 1); };
         if (campos.size() != columnas.size())
             throw ZelError(ZelError::DomainNumber,

@@ -137,6 +137,10 @@ bool EnviaPago(const QString &pIliq)
     AgregaLGP(*msg, pIliq, fila);
     AgregaLPP(*msg, pIliq, fila);
 
+    msg->setUnknownOutcomeAdvice(
+        QStringLiteral("consulte en el sistema central si el pago de la liquidación %1 quedó "
+                       "registrado antes de pedirlo de nuevo.")
+            .arg(pIliq));
     QString errText;
     if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_pago"), msg, 2100, 15, errText))
         return false;

@@ -11,6 +11,8 @@ enum class Backend { Sqlite, Postgres };
 // the test's work folder, or a new PostgreSQL database on the server ZEL_TEST_PG names
 // ("host:port"; the PostgreSQL cases are skipped when it is unset). Inicio::gDataBase points at
 // it and its operation date is "30/12/3000", as after start-up.
+// A skip or a failed assertion only ends DbTest::SetUp: a fixture that derives from it checks
+// `if (IsSkipped() || HasFatalFailure()) return;` right after it, before touching db().
 class DbTest : public ZelTest, public ::testing::WithParamInterface<Backend>
 {
 protected:

@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db().setOperDate(QStringLiteral("15/03/2005"));
         Constantes::gAduana = QStringLiteral("073");

@@ -181,6 +181,37 @@ TEST_P(CDataBaseTest, TransactionsNestAndRollBackWhole)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM = 'Z'")), 0);
 }
 
+TEST_P(CDataBaseTest, AnInnerRollbackUndoesOnlyTheInnerWork)
+{
+    db().BeginTrans();
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('OUTER1', '1')"));
+    db().BeginTrans();
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('INNER1', '1')"));
+    db().BeginTrans();
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('INNER2', '1')"));
+    db().CommitTrans(); // kept for the level above
+    db().RollBackTrans();
+    EXPECT_TRUE(db().inTransaction());
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('OUTER2', '1')"));
+    {
+        // A procedure's own transaction failing half-way inside the caller's.
+        Transaction inner(db());
+        db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('INNER3', '1')"));
+        EXPECT_THROW(db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('outer1', '2')")),
+                     ZelError);
+    }
+    EXPECT_TRUE(db().inTransaction());
+    db().CommitTrans();
+    EXPECT_FALSE(db().inTransaction());
+
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT CPRMPARAM FROM PRM WHERE CPRMVAL = '1' ORDER BY 1"), rs);
+    QStringList kept;
+    for (; !rs.eof(); rs.moveNext())
+        kept.append(rs.value(0).toText());
+    EXPECT_EQ(kept, (QStringList{"OUTER1", "OUTER2"}));
+}
+
 TEST_P(CDataBaseTest, UpdateBatchWritesAddsChangesAndDeletesInOneGo)
 {
     db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('A', '1')"));
@@ -217,7 +248,15 @@ TEST_P(CDataBaseTest, FailedUpdateBatchLeavesTableAndPendingChangesAsTheyWere)
     rs.setValue(QStringLiteral("CPRMVAL"), QStringLiteral("changed"));
     rs.addNew();
     rs.setValue(QStringLiteral("CPRMPARAM"), QStringLiteral("b")); // clashes with B
+    // The server keeps a prepared statement per session until it is freed.
+    const QString prepared = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements");
+    const int preparedBefore = isPostgres() ? count(prepared) : 0;
     EXPECT_THROW(rs.updateBatch(), ZelError);
+    db().BeginTrans(); // and inside a caller's transaction
+    EXPECT_THROW(rs.updateBatch(), ZelError);
+    db().CommitTrans();
+    if (isPostgres())
+        EXPECT_EQ(count(prepared), preparedBefore);
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMVAL = 'changed'")), 0);
     EXPECT_TRUE(rs.hasPendingChanges());
@@ -428,6 +467,22 @@ TEST_P(CDataBaseTest, ConnectionTextAndSettings)
     EXPECT_EQ(db().GetSConnectAdo(QStringLiteral(" "), QStringLiteral("B"), QStringLiteral("U"), QStringLiteral("P")),
               u"Driver={SQL SERVER};Server= ;Database=B; UID=U;PWD=P;");
     EXPECT_EQ(db().GetServer(), u"(LOCAL)");
+    EXPECT_EQ(db().GetSConnectAdo(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("U"),
+                                  QStringLiteral("a;b}c")),
+              u"Driver={SQL SERVER};Server=S;Database=B; UID=U;PWD={a;b}}c};");
+}
+
+// A password is one value whatever it holds: its ";" starts no item of its own.
+TEST_P(CDataBaseTest, APasswordWithASemicolonStaysThePassword)
+{
+    db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('SEEN', '1')"));
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DBPassword"),
+                                      QStringLiteral("pa;Database=zel_other;x={y}")));
+    const auto other = openAnother();
+    ASSERT_TRUE(other);
+    Recordset rs;
+    EXPECT_TRUE(other->GetRs(QStringLiteral("SELECT * FROM PRM WHERE CPRMPARAM = 'SEEN'"), rs))
+        << "the password's text chose another database";
 }
 
 TEST(CDataBaseNoConnection, OpenFailsWithTheConnectSuffixAndNoSecret)

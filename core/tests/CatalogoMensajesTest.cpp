@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                      {482, QStringLiteral("Debe ingresar el valor asegurado")});

@@ -57,7 +57,7 @@ TEST(Decimal, RoundsDecimallyWhereBinaryFloatingPointWouldNot)
     }
 }
 
-TEST(Decimal, ParsesTheFixedConventionOnly)
+TEST(Decimal, ParsesTheRegionalConvention)
 {
     struct Case
     {
@@ -67,9 +67,11 @@ TEST(Decimal, ParsesTheFixedConventionOnly)
         {"1.234,56", "1234.56"},    {"  1234,5 ", "1234.5"},   {"-0,75", "-0.75"},
         {"1.234.567,89", "1234567.89"}, {"12", "12"},          {",5", "0.5"},
         {"12,", "12"},              {"", nullptr},             {"   ", nullptr},
-        {"abc", nullptr},           {"1,2,3", nullptr},        {"12.34", nullptr},
-        {"1.23", nullptr},          {"1e5", nullptr},          {"-", nullptr},
-        {"1.2345,6", nullptr},
+        {"abc", nullptr},           {"1,2,3", nullptr},        {"1e5", nullptr},
+        {"-", nullptr},             {"12-", nullptr},          {".", nullptr},
+        // A point is a group separator wherever it stands, as the platform read it.
+        {"12.34", "1234"},          {"1.5", "15"},             {"1.2345,6", "12345.6"},
+        {"+,5", "0.5"},             {"٣", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

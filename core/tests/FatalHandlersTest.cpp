@@ -259,6 +259,44 @@ TEST_F(FatalHandlersTest, EndsWithTheLogWrittenWhateverTheWorkFolder)
     }
 }
 
+// The shared temporary folder: the log there is the user's own and never goes through a link.
+TEST_F(FatalHandlersTest, TheFallbackLogIsPrivateAndFollowsNoLink)
+{
+    QFile plain(tempPath(QStringLiteral("plainfile")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    setWorkFolder(tempPath(QStringLiteral("plainfile/work/")));
+    const ZelError error(7, QStringLiteral("Memoria insuficiente"), QStringLiteral("Zel"));
+    auto fail = [&] {
+        m_recorder->clear();
+        EXPECT_TRUE(ends(
+            [&] { Catalogo::TrataErrorFatal(error, QStringLiteral("P"), nullptr, {QString()}); }));
+        const QString detail = m_recorder->errorWindows().last().detail;
+        const qsizetype at = detail.indexOf(QStringLiteral("Errores en "));
+        return at < 0 ? QString() : detail.mid(at + 11).section(u'\r', 0, 0).trimmed();
+    };
+
+    const QString first = fail();
+    EXPECT_EQ(first, fallbackLog());
+    EXPECT_EQ(QFileInfo(first).permissions() & (QFile::ReadGroup | QFile::WriteGroup |
+                                                QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_TRUE(readFile(first).contains(u"Memoria insuficiente"));
+
+    ASSERT_TRUE(QFile::remove(fallbackLog()));
+    const QString victim = tempPath(QStringLiteral("victim.txt"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("kept");
+    v.close();
+    ASSERT_TRUE(QFile::link(victim, fallbackLog()));
+    const QString second = fail();
+    EXPECT_EQ(readFile(victim), u"kept");
+    EXPECT_NE(second, fallbackLog());
+    EXPECT_FALSE(QFileInfo(second).isSymLink());
+    EXPECT_TRUE(readFile(second).contains(u"Memoria insuficiente")) << second.toStdString();
+}
+
 TEST_F(FatalHandlersTest, EndsEvenWhenNoLogCanBeWrittenAndNoWindowShown)
 {
     QFile plain(tempPath(QStringLiteral("plainfile")));
@@ -359,8 +397,8 @@ class FatalHandlersDbTest : public DbTest
 protected:
     void SetUp() override
     {
+        m_previousExit = ExitHook::install(ExitHook::throwing()); // TearDown puts it back
         DbTest::SetUp();
-        m_previousExit = ExitHook::install(ExitHook::throwing());
     }
     void TearDown() override
     {

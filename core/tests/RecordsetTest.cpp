@@ -151,6 +151,31 @@ TEST(Recordset, BookmarksSurviveFilters)
     EXPECT_THROW(rs.setBookmark(mark), ZelError); // filtered away
 }
 
+TEST(Recordset, BookmarksNameTheirRowAcrossUpdateBatch)
+{
+    Recordset rs = documents();
+    rs.find(QStringLiteral("CDOC = 'REM'"));
+    const auto rem = rs.bookmark();
+    rs.moveFirst();
+    rs.moveNext();
+    const auto fac2 = rs.bookmark();
+    rs.deleteCurrent();
+    rs.updateBatch(); // drops the deleted row: the rows after it move up
+    rs.moveFirst();
+    rs.setBookmark(rem);
+    EXPECT_EQ(rs.value(0).toText(), u"REM");
+    rs.moveFirst();
+    rs.find(QStringLiteral("CDOC = 'CRT'"), 0, Recordset::Direction::Backward, rem);
+    EXPECT_TRUE(rs.bof()); // searched back from REM, not from the row now in its old place
+    EXPECT_THROW(rs.setBookmark(fac2), ZelError);
+
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("NEW"));
+    const auto added = rs.bookmark();
+    rs.cancelUpdate();
+    EXPECT_THROW(rs.setBookmark(added), ZelError);
+}
+
 TEST(Recordset, AddNewAndCancelUpdate)
 {
     Recordset rs = documents();
@@ -227,6 +252,73 @@ TEST(Recordset, SavedFileReopensWithValuesAndPendingChanges)
     broken.close();
     EXPECT_THROW(Recordset::openFile(broken.fileName()), ZelError);
     EXPECT_THROW(Recordset::openFile(dir.filePath(QStringLiteral("missing"))), ZelError);
+}
+
+// The backup and the batch log come back through the file reader: a value that does not fit
+// its field is refused with the field and the row, never read as 0, False or a wild date.
+TEST(Recordset, SavedFileWithValuesThatDoNotFitTheirFieldsIsRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray fields =
+        R"({"zelRecordset":1,"fields":[{"name":"NART","type":3},{"name":"BOK","type":11},)"
+        R"({"name":"DFEC","type":135},{"name":"MIMP","type":131}],"rows":[)";
+    const QByteArray good = R"({"s":"U","v":[["I","1"],["B",true],null,["D","1.5"]],"o":[]})";
+    auto file = [&](const QByteArray &second) {
+        QFile f(dir.filePath(QStringLiteral("rs.TMP")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(fields + good + ',' + second + "]}");
+        f.close();
+        return f.fileName();
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray row;
+        const char *field; // nullptr: the file is sound
+    } cases[] = {
+        {"a whole number beyond 64 bits", R"(["I","99999999999999999999"],null,null,null)", "NART"},
+        {"a word in a whole-number field", R"("doce",null,null,null)", "NART"},
+        {"a fraction in a whole-number field", R"("1,5",null,null,null)", "NART"},
+        {"a word in a yes/no field", R"(null,"si",null,null)", "BOK"},
+        {"a yes/no value that is no boolean", R"(null,["B","si"],null,null)", "BOK"},
+        {"a number far outside the dates", R"(null,null,["D","-12000000000000000000"],null)",
+         "DFEC"},
+        {"a word in an amount", R"(null,null,null,"mucho")", "MIMP"},
+        {"an unknown tag", R"(null,null,null,["X","1"])", "MIMP"},
+        {"texts that read as their fields' values", R"("12","Verdadero","15/03/2024","1.234,5")",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(R"({"s":"M","v":[)" + c.row + R"(],"o":[]})");
+        if (!c.field) {
+            Recordset rs = Recordset::openFile(path);
+            rs.moveLast();
+            EXPECT_EQ(rs.value(0).toInt(), 12);
+            EXPECT_TRUE(rs.value(1).toBool());
+            continue;
+        }
+        try {
+            Recordset::openFile(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const ZelError &e) {
+            EXPECT_EQ(e.number(), 3709);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("campo %1 en la fila 2")
+                                                     .arg(QLatin1String(c.field))))
+                << e.description().toStdString();
+        }
+    }
+
+    QFile unknown(dir.filePath(QStringLiteral("type.TMP")));
+    ASSERT_TRUE(unknown.open(QIODevice::WriteOnly));
+    unknown.write(R"({"zelRecordset":1,"fields":[{"name":"RARO","type":999}],"rows":[]})");
+    unknown.close();
+    try {
+        Recordset::openFile(unknown.fileName());
+        ADD_FAILURE() << "an unknown field type was accepted";
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("RARO")));
+    }
 }
 
 } // namespace

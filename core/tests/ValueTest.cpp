@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(Value, TellsEmptyFromNull)
@@ -47,6 +49,9 @@ TEST(Value, TextOfNumbersAndDatesUsesTheFixedConvention)
 TEST(Value, ConvertsTextsAsThePlatformDoes)
 {
     EXPECT_EQ(Value(u"1.234,56").toDecimal().toDotString(), u"1234.56");
+    // One rule with the typed regional numbers: a point is a group separator anywhere.
+    EXPECT_EQ(Value(u"1.5").toDecimal().toDotString(), u"15");
+    EXPECT_EQ(Value(u" -1.2345,6 ").toInt(), -12346);
     EXPECT_EQ(Value(u"15/03/2024").toDateTime().date(), QDate(2024, 3, 15));
     EXPECT_EQ(Value(u"2024-03-15 10:00:00").toDateTime().time(), QTime(10, 0));
     try {
@@ -75,6 +80,32 @@ TEST(Value, DatesAndDayNumbers)
     EXPECT_EQ(Value(qint64(0)).toDateTime(), Value::dateZero());
     EXPECT_EQ(Value(2.5).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(Value(QDate(1900, 1, 1)).toDecimal().toDotString(), u"2");
+    EXPECT_EQ(Value(qint64(2958465)).toDateTime().date(), QDate(9999, 12, 31));
+    EXPECT_EQ(Value(qint64(-657434)).toDateTime().date(), QDate(100, 1, 1));
+}
+
+TEST(Value, ANumberBeyondTheDateRangeIsNoDate)
+{
+    const struct
+    {
+        const char *name;
+        Value number;
+    } cases[] = {
+        {"a day after 31/12/9999", Value(2958466.0)},
+        {"a day before 01/01/100", Value(qint64(-657435))},
+        {"10^21", Value(1e21)},
+        {"a decimal of -1.2 x 10^19", Value(*Decimal::parseDot(QStringLiteral("-12000000000000000000")))},
+        {"infinity", Value(std::numeric_limits<double>::infinity())},
+        {"not a number", Value(std::numeric_limits<double>::quiet_NaN())},
+    };
+    for (const auto &c : cases) {
+        try {
+            (void)c.number.toDateTime();
+            ADD_FAILURE() << c.name << ": became a date";
+        } catch (const ZelError &e) {
+            EXPECT_EQ(e.number(), 6) << c.name;
+        }
+    }
 }
 
 TEST(Value, QtBridgeKeepsNullsAndDecimals)

@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ZelInfo::setControl(&m_installation);
     }
     void TearDown() override
@@ -149,6 +151,24 @@ TEST_P(BCompartidoLocksTest, StartUpCleanUpDeletesThisInstallationsStampedDeclar
     BCompartido::UnlockAllDDT();
     EXPECT_TRUE(holder(QStringLiteral("MINE-OPEN")).isNull());
     EXPECT_EQ(holder(QStringLiteral("OTHER-STAMPED")).toText(), Other);
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_P(BCompartidoLocksTest, StartUpCleanUpDeletesADeclarationWhoseTwoNumbersDiffer)
+{
+    db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTZELID, CDDTETA) "
+                                "VALUES ('LOCAL-7', '24001IC04000007K', ?, ?)"),
+                 {Mine, Estado});
+    db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART) VALUES ('LOCAL-7', '0001')"));
+    declaration(QStringLiteral("MINE-STAMPED-1"), Mine, Estado, 1);
+
+    BCompartido::BorraDeclaracionesPendientes();
+
+    for (const char *gone : {"LOCAL-7", "MINE-STAMPED-1"}) {
+        EXPECT_EQ(count(QStringLiteral("DDT"), QString::fromLatin1(gone)), 0) << gone;
+        EXPECT_EQ(count(QStringLiteral("ART"), QString::fromLatin1(gone)), 0) << gone;
+    }
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
     EXPECT_FALSE(db().inTransaction());
 }

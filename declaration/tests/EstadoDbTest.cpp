@@ -178,10 +178,54 @@ TEST_P(EstadoDb, IdentifiersAreValuesNeverSql)
     EXPECT_TRUE(BCompartido::IngBrutosNoValido(hostile));
 }
 
-TEST_P(EstadoDb, WritersTolerateAFailedStatementReadersRaise)
+TEST_P(EstadoDb, AFailedWriteReachesTheCallerAndLeavesTheStateAsItWas)
+{
+    addItem(IddtA, QStringLiteral("0001"), Valido, Valido);
+    // The server refuses every change of the two tables (a lock time-out, a full disk).
+    if (isPostgres())
+        db().Execute(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS "
+                                    "$$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
+    for (const char *table : {"DDT", "ART"}) {
+        const QString t = QLatin1String(table);
+        db().Execute(isPostgres()
+                         ? QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 FOR EACH "
+                                          "ROW EXECUTE FUNCTION refuse()").arg(t)
+                         : QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 BEGIN "
+                                          "SELECT RAISE(ABORT, 'refused'); END").arg(t));
+    }
+    const struct
+    {
+        const char *name;
+        std::function<void()> write;
+        const char *source;
+    } writers[] = {
+        {"header", [] { BCompartido::ActualizaEstadoSegGral(IddtA, false); },
+         "BCompartido.ActualizaEstadoSegGral"},
+        {"packages", [] { BCompartido::ActualizaEstadoBultos(IddtA, false); },
+         "BCompartido.ActualizaEstadoBultos"},
+        {"budget", [] { BCompartido::ActualizaEstadoPresupuesto(IddtA, false); },
+         "BCompartido.ActualizaEstadoPresupuesto"},
+        {"items", [] { BCompartido::InvalidaItems(IddtA); }, "BCompartido.InvalidaItems"},
+        {"item", [] { BCompartido::ActualizaEstadoItem(IddtA, QStringLiteral("0001"), false); },
+         "BCompartido.ActualizaEstadoItem"},
+    };
+    for (const auto &w : writers) {
+        try {
+            w.write();
+            ADD_FAILURE() << w.name << ": no error";
+        } catch (const ZelError &e) {
+            EXPECT_TRUE(e.source().endsWith(QLatin1String(w.source))) << w.name;
+        }
+    }
+    for (const char *column : {"CDDTSTUSGG", "CDDTSTUBUL", "CDDTSTUDEV"})
+        EXPECT_EQ(ddt(IddtA, QLatin1String(column)), Otro) << column;
+    EXPECT_EQ(item(IddtA, QStringLiteral("0001")), Valido + u'/' + Valido);
+}
+
+TEST_P(EstadoDb, WritersAndReadersRaiseOnAMissingTable)
 {
     db().Execute(QStringLiteral("DROP TABLE CIB"));
-    EXPECT_NO_THROW(BCompartido::InvalidaIngBrutos(IddtA));
+    EXPECT_THROW(BCompartido::InvalidaIngBrutos(IddtA), ZelError);
     EXPECT_THROW(BCompartido::IngBrutosNoValido(IddtA), ZelError);
     db().Execute(QStringLiteral("DROP TABLE STA"));
     EXPECT_THROW(BCompartido::SubregimenConIngBrutos(IddtA), ZelError);

@@ -63,6 +63,19 @@ bool integerDigitsFit(const Settings &s, QStringView integerPart)
     return s.nIntegers <= 0 || digitCount(integerPart) <= s.nIntegers;
 }
 
+// A whole number's value is 64 bits: with NIntegers 0 (no limit) or 19 and more, digits
+// that would not fit are refused rather than read as a value of 0.
+bool wholeFits(const Settings &s, QStringView text)
+{
+    if (!integerDigitsFit(s, text))
+        return false;
+    if (digitCount(text) == 0)
+        return true; // nothing or a lone sign typed so far
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok;
+}
+
 } // namespace
 
 bool isWhole(int kind)
@@ -90,7 +103,7 @@ QValidator::State check(const Settings &s, QString &input)
         static const QRegularExpression unsignedRe(QStringLiteral("^\\d*$"));
         if (!(minusAllowed ? signedRe : unsignedRe).match(input).hasMatch())
             return QValidator::Invalid;
-        return integerDigitsFit(s, input) ? QValidator::Acceptable : QValidator::Invalid;
+        return wholeFits(s, input) ? QValidator::Acceptable : QValidator::Invalid;
     }
     if (isDecimal(s.kind)) {
         const QString groups = s.kind == NumberPlain ? QString() : QStringLiteral(".");
@@ -127,7 +140,7 @@ std::optional<QString> normalize(const Settings &s, const QString &text)
     if (isWhole(s.kind)) {
         static const QRegularExpression re(QStringLiteral("^-?\\d+$"));
         if (!re.match(t).hasMatch() || (t.startsWith(u'-') && !minusAllowed) ||
-            !integerDigitsFit(s, t))
+            !wholeFits(s, t))
             return std::nullopt;
         return s.zeroFill && s.nIntegers > 0 ? zeroFilled(t, s.nIntegers) : t;
     }

@@ -86,6 +86,11 @@ std::unique_ptr<MensajeSrv> Vorn::pide(const QString &servicio, const QStringLis
         msg->setHost(host);
         msg->setInstancia(instancia);
         msg->setServicio(servicio);
+        if (servicio == Oficializacion || servicio == OficializacionPost)
+            msg->setUnknownOutcomeAdvice(
+                QStringLiteral("consulte en el sistema central si la declaración %1 quedó "
+                               "oficializada antes de oficializarla de nuevo.")
+                    .arg(fila.value(0)));
         for (int column = 0; column < fila.size(); ++column)
             msg->PoneCelda(0, column, fila[column]);
         msg->Ejecuta();

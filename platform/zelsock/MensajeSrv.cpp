@@ -100,7 +100,21 @@ void MensajeSrv::Ejecuta()
     options.timeoutMs = timeoutMs();
     options.caFile =
         Registry::RegGetValor(application(), QString::fromUtf16(CaFileSetting)).trimmed();
-    const QByteArray reply = ZelSock::post(endpoint, *body, options);
+    QByteArray reply;
+    try {
+        reply = ZelSock::post(endpoint, *body, options);
+    } catch (const ZelError &e) {
+        // The request may have reached the central system: only a refused or unsent request
+        // is known not to have been done.
+        const bool sent = e.number() == ZelSock::Err::Timeout || e.number() == ZelSock::Err::Closed;
+        if (!sent || m_unknownOutcomeAdvice.isEmpty())
+            throw;
+        throw ZelError(e.number(),
+                       e.description() +
+                           QStringLiteral(" No se sabe si el sistema central hizo lo pedido: ") +
+                           m_unknownOutcomeAdvice,
+                       e.source());
+    }
 
     auto grid = ZelSock::parseReply(reply, &why);
     if (!grid)

@@ -50,6 +50,11 @@ public:
     // grid keeps the request.
     void Ejecuta();
 
+    // For a request that registers or pays something: what the user must check before asking
+    // again. A time-out or a dropped connection then says that the outcome is unknown (the
+    // central system may have done it) instead of reading as a plain failure.
+    void setUnknownOutcomeAdvice(const QString &advice) { m_unknownOutcomeAdvice = advice; }
+
     const ZelSock::Grid &grid() const { return m_rows; }
 
 private:
@@ -59,4 +64,5 @@ private:
     QString m_instancia;
     qint16 m_parametro = 0;
     mutable QString m_msgError;
+    QString m_unknownOutcomeAdvice;
 };

@@ -16,6 +16,8 @@ public:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Constantes::gMainHost = QStringLiteral("NODO9");
     }
 

@@ -41,7 +41,7 @@ const std::map<int, QString> &texts()
 void ServiceTest::SetUp()
 {
     DbTest::SetUp();
-    if (IsSkipped())
+    if (IsSkipped() || HasFatalFailure())
         return;
     for (const auto &[numero, texto] : texts())
         db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),

@@ -266,6 +266,30 @@ TEST_P(TelecargaTablas, ValuesAreStoredExactly)
     EXPECT_EQ(rs.value(2).toText(), u"001");
 }
 
+// A padded office field is the office's row: stored as the office, so that the next load of
+// the table deletes it by office instead of running into its key.
+TEST_P(TelecargaTablas, APaddedOfficeIsStoredAsTheOfficeItMatched)
+{
+    writeCatalog({QStringLiteral("MAG | 01/03/2024 | S")});
+    m_sim->server().setHandler(QStringLiteral("sg_tele2"), [](const QString &,
+                                                              const SimServer::Grid &) {
+        return SimServer::Grid{{QStringLiteral("OK")},
+                               {QStringLiteral("CMAG@LMAG@CMAGCODBUR@DMAGEFF@")},
+                               {QStringLiteral("0101@Norte@001 @20000101@")},
+                               {QStringLiteral("0102@Sur@ 073@20000101@")}};
+    });
+    ASSERT_TRUE(download());
+    EXPECT_EQ(count(QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR = ?"), {QStringLiteral("001")}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("MAG")), 1);
+
+    writeCatalog({QStringLiteral("MAG | 02/03/2024 | S")});
+    ASSERT_TRUE(download());
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("MAG")), 1);
+    EXPECT_EQ(version(QStringLiteral("MAG")), u"02/03/2024");
+}
+
 // What the local schema lacks is left out and reported once; nothing of the program's own
 // work is replaced; the rest loads and the download answers True.
 TEST_P(TelecargaTablas, NamesTheLocalSchemaLacksAreSkippedAndReported)

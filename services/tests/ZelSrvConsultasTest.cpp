@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Constantes::gAduana = QStringLiteral("001");
         Inicio::gCuit = QStringLiteral("20314567898");
     }

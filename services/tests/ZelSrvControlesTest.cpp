@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         m_vorn = std::make_unique<Vorn>(tempPath(QStringLiteral("orlek.ini")));
         ZelInfo::setControl(m_vorn.get());

@@ -39,6 +39,8 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (const auto &[numero, texto] : textos())
             db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                          {numero, texto});

@@ -4,6 +4,10 @@
 #include "ZelError.h"
 #include "ZelSrv.h"
 
+#include "Globals.h"
+#include "MensajeSrv.h"
+#include "Registry.h"
+
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -22,7 +26,7 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (50, ?)"),
                      {QStringLiteral("Pago de liquidaciones")});
@@ -233,6 +237,23 @@ TEST_P(PagoTest, ARefusalShowsTheCentralSystemsText)
     EXPECT_FALSE(ZelSrvDb::EnviaPago(iliq()));
     expectBox(QStringLiteral("Falta la cabecera de la liquidación"),
               QStringLiteral("50 - Pago de liquidaciones"));
+}
+
+TEST_P(PagoTest, APaymentWithoutAnswerHasAnUnknownOutcome)
+{
+    liq();
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
+                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
+                                      QStringLiteral("0.3")));
+    m_sim.server().injectFailure(QStringLiteral("sd_pago"), SimServer::Failure::Slow, QString(),
+                                 1500);
+    EXPECT_FALSE(ZelSrvDb::EnviaPago(iliq()));
+    const auto shown = m_dialogs->messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("No se sabe si"))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(
+        QStringLiteral("si el pago de la liquidación %1 quedó registrado").arg(iliq())))
+        << shown[0].text.toStdString();
 }
 
 TEST_P(PagoTest, TheReplyStatusDecides)

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         db().setOperDate(QStringLiteral("15/05/2024"));
         for (const auto &[type, option, code] :

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_sim.server().setHandler(Eco, [](const QString &, const SimServer::Grid &request) {
             return SimServer::Grid{{request.value(0).value(0), request.value(0).value(1)},
                                    {QStringLiteral("dato")}};

@@ -35,6 +35,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_scope.emplace();
         installWindowUnloader();
     }

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ZelInfo::setControl(&m_installation);
     }
     void TearDown() override

@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace EntrelMask;
@@ -44,6 +46,13 @@ TEST(EntrelMask, WhatMayBeTyped)
         {"whole number refuses the sign unless negative", mask(Whole, 4), "-12", false},
         {"negative whole number takes the sign", with(mask(Whole, 4), true), "-12", true},
         {"digit code never takes the sign", with(mask(WholeDigits, 4), true), "-1", false},
+        {"unlimited whole number up to 64 bits", mask(Whole, 0), "9223372036854775807", true},
+        {"unlimited whole number beyond 64 bits", mask(Whole, 0), "9223372036854775808", false},
+        {"twenty digits allowed yet beyond 64 bits", mask(WholeDigits, 20),
+         "99999999999999999999", false},
+        {"negative whole number down to 64 bits", with(mask(Whole, 0), true),
+         "-9223372036854775808", true},
+        {"a lone sign may still be typed", with(mask(Whole, 0), true), "-", true},
         {"number takes the decimal comma", mask(Number, 14, 2), "1234,5", true},
         {"number takes thousands points", mask(Number, 14, 2), "1.234,56", true},
         {"number stops at NDecimals", mask(Number, 14, 2), "1,234", false},
@@ -101,6 +110,9 @@ TEST(EntrelMask, FinishedTextTakesItsShownForm)
          QStringLiteral("0007")},
         {"zero fill keeps the sign in front", with(mask(Whole, 4), true, true), "-7",
          QStringLiteral("-0007")},
+        {"whole number beyond 64 bits", mask(Whole, 0), "12345678901234567890", std::nullopt},
+        {"zero-filled to 25 digits still fits", with(mask(Whole, 25), false, true), "7",
+         QStringLiteral("0000000000000000000000007")},
         {"packed date gets its slashes", mask(Date), "01022024", QStringLiteral("01/02/2024")},
         {"short day and month are padded", mask(Date), "1/2/2024", QStringLiteral("01/02/2024")},
         {"a day the month lacks", mask(Date), "31/02/2024", std::nullopt},
@@ -116,6 +128,11 @@ TEST(EntrelMask, ValueOfATextByMask)
     EXPECT_TRUE(valueOf(mask(Text), QString()).isEmpty());
     EXPECT_EQ(valueOf(mask(Text), QStringLiteral(" AB ")), Value(QStringLiteral(" AB ")));
     EXPECT_EQ(valueOf(mask(Whole, 4), QStringLiteral("0012")), Value(qint64(12)));
+    EXPECT_EQ(valueOf(mask(Whole, 0), QStringLiteral("9223372036854775807")),
+              Value(std::numeric_limits<qint64>::max()));
+    // Never a value of 0 for digits that do not fit: no value at all.
+    EXPECT_TRUE(valueOf(mask(Whole, 0), QStringLiteral("99999999999999999999")).isEmpty());
+    EXPECT_TRUE(valueOf(mask(WholeDigits, 19), QStringLiteral("9999999999999999999")).isEmpty());
     EXPECT_EQ(valueOf(mask(Number, 14, 2), QStringLiteral("1.234,5")),
               Value(*Decimal::parseDot(QStringLiteral("1234.5"))));
     EXPECT_EQ(valueOf(mask(Date), QStringLiteral("01022024")), Value(QDate(2024, 2, 1)));

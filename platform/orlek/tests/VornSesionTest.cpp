@@ -1,5 +1,7 @@
 #include "CatalogoIdentificadores.h"
 #include "DbTest.h"
+#include "Globals.h"
+#include "Registry.h"
 #include "MensajeSrv.h"
 #include "SimFixture.h"
 #include "Vorn.h"
@@ -21,6 +23,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         sim.emplace(SimFixture::copyData(tempPath(QStringLiteral("sim")), OperationDate));
         // The host key of office 001 points at this test's simulator.
         db().Execute(QStringLiteral("UPDATE SRV SET srvhost = ? WHERE MAINHOST = 'NODO2'"),
@@ -207,6 +211,31 @@ TEST_P(VornSesionTest, RegistrationRefusesWhatItCannotRegister)
         EXPECT_EQ(error->source(), u"Vorn.Oficializa");
         EXPECT_EQ(r.canal, u"-") << "nothing filled";
     }
+}
+
+// The central system may have registered a declaration whose answer never came: the error
+// says so and what to check, where a dropped request (refused connection) stays a failure.
+TEST_P(VornSesionTest, ARegistrationWithoutAnswerHasAnUnknownOutcome)
+{
+    ingresa();
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
+                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
+                                      QStringLiteral("0.3")));
+    for (const auto failure : {SimServer::Failure::Slow, SimServer::Failure::Drop}) {
+        sim->server().injectFailure(QStringLiteral("or_oficializa"), failure, QString(), 1500);
+        const auto error = raised([&] { oficializa(QStringLiteral("24001IC04000001@")); });
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->description().contains(QStringLiteral("No se sabe si")))
+            << error->what();
+        EXPECT_TRUE(error->description().contains(
+            QStringLiteral("si la declaración 24001IC04000001@ quedó oficializada")))
+            << error->what();
+        sim->server().clearFailures();
+    }
+    sim->stop();
+    const auto refused = raised([&] { oficializa(QStringLiteral("24001IC04000001@")); });
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->description().contains(QStringLiteral("No se sabe si")));
 }
 
 TEST_P(VornSesionTest, PostShipmentFilingOpensAndCloses)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+// What every driver shares: the Qt application object some readers need, and a hard stop for
+// a property that does not hold (libFuzzer and the regression run both report an abort).
+namespace Fuzz {
+
+inline void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "zel-fuzz";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+inline QByteArray bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+[[noreturn]] inline void broken(const char *what)
+{
+    qFatal("fuzz property broken: %s", what);
+    std::abort();
+}
+
+inline void require(bool holds, const char *what)
+{
+    if (!holds)
+        broken(what);
+}
+
+} // namespace Fuzz
