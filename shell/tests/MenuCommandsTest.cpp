@@ -114,9 +114,11 @@ ZEL_DB_TEST_SUITE(MenuCommandsTest);
 TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
 {
     const CommandAvailability::SetAside todas;
-    // The exit would end the test program, and connecting or disconnecting would leave the
-    // state each case sets; here only that their keys reach them.
-    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon"})
+    // The exit would end the test program, connecting or disconnecting would leave the state
+    // each case sets, and the item commands open a modal form; here only that their keys
+    // reach them.
+    for (const char *nombre :
+         {"MnuSalir", "MnuConex", "MnuDescon", "MnuIngItem", "MnuModItem", "MnuSupItem"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
