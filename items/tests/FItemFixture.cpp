@@ -39,6 +39,9 @@ void FItemFixture::SetUp()
                                 "VALUES (?, ?, 'M1', '203')"),
                  {Id, Id});
     db().Execute(QStringLiteral("INSERT INTO TPR (IDDT) VALUES (?)"), {Id});
+    // Neither the subregime nor the motive asks for certificates until a test says so.
+    subregimen(QStringLiteral("N"));
+    motivo(QStringLiteral("N"));
 }
 
 void FItemFixture::TearDown()

@@ -8,7 +8,8 @@
 #include <QMap>
 
 // An open import declaration of subregime IC04 with its reference rows: PTR codes, the STA
-// row, the motive, and a NOX row per item type given by the test. The item form is the
+// row and the motive (neither asking for certificates; tests change them with UPDATE), and a
+// NOX row per item type given by the test. The item form is the
 // default instance, released after each test.
 class FItemFixture : public DbTest
 {

@@ -14,15 +14,6 @@ namespace {
 class FItemIndicadoresTest : public FItemFixture
 {
 protected:
-    void SetUp() override
-    {
-        FItemFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        subregimen(QStringLiteral("N"));
-        motivo(QStringLiteral("N"));
-    }
-
     static void subitem(FItem &form)
     {
         new QTreeWidgetItem(form.LVSItem, QStringList{QStringLiteral("1,00")});

@@ -21,14 +21,6 @@ using Dialogs::Answer;
 class FItemTest : public FItemFixture
 {
 protected:
-    void SetUp() override
-    {
-        FItemFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        subregimen(QStringLiteral("N"));
-    }
-
     // Opens the default form in a mode; `act` runs while it is up, then Escape closes it
     // unless `act` closed it.
     void abre(qint32 modo, const std::function<void(FItem &)> &act)
