@@ -14,11 +14,13 @@
 #include "Globals.h"
 #include "ItemDb.h"
 #include "StringTable.h"
+#include "Twips.h"
 #include "UtilFncWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QTabBar>
 
@@ -167,6 +169,10 @@ FItem::FItem(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::FItem>(
     if (!defaultInstance)
         defaultInstance = this;
     conectaControles();
+    // The set-up sizes some list columns from the lists' widths: lay the form out at its
+    // design size first.
+    resize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
+    layout()->activate();
     Form_Load();
 }
 

@@ -47,6 +47,10 @@ public:
         TabInsumos = 7,
     };
 
+    // Design size in twips.
+    static constexpr int DesignWidth = 15000;
+    static constexpr int DesignHeight = 8700;
+
     // The default instance, loaded on first use.
     static FItem &Default();
     // The loaded default instance; nullptr when there is none.

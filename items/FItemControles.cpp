@@ -10,10 +10,13 @@
 #include "Twips.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,9 +111,14 @@ int twips(double value)
     return Twips::toPixels(int(std::lround(value)));
 }
 
-int anchoTwips(const QTreeWidget *list)
+// The width of a list that spans its tab page. Hidden pages are laid out only when first
+// shown, so it is taken from the tab control, which the form's own layout has sized.
+int anchoTwips(const QTreeWidget *list, const QTabWidget *tabs)
 {
-    return Twips::fromPixels(list->viewport()->width());
+    const QMargins margenes = list->parentWidget()->layout()->contentsMargins();
+    const int ancho = tabs->width() - margenes.left() - margenes.right() - 2 * list->frameWidth() -
+                      2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    return Twips::fromPixels(std::max(ancho, 0));
 }
 
 // Widths are given for columns numbered from 1, as the form numbers its column headers.
@@ -136,7 +144,7 @@ void FItem::InicializaControles()
     anchoColumna(LVVen, 2, 6870.047);
     anchoColumna(LVInfAd, 1, 2670.236);
     anchoColumna(LVInfAd, 2, 6765.166);
-    const double cuarto = anchoTwips(LVSItem) / 4.0 - 100;
+    const double cuarto = anchoTwips(LVSItem, TInfo) / 4.0 - 100;
     for (int columna = 1; columna <= 3; ++columna)
         anchoColumna(LVSItem, columna, cuarto);
     anchoColumna(LVSItem, 4, 2100);
@@ -144,8 +152,8 @@ void FItem::InicializaControles()
                              1399.748, 1500.095, 959.8111, 1170.142};
     for (int columna = 8; columna >= 1; --columna)
         anchoColumna(lstCancel, columna, cancel[columna - 1]);
-    anchoColumna(lvwInfCat, 1, anchoTwips(lvwInfCat) / 2.0 - 300);
-    anchoColumna(lvwInfCat, 2, anchoTwips(lvwInfCat) / 2.0 - 100);
+    anchoColumna(lvwInfCat, 1, anchoTwips(lvwInfCat, TInfo) / 2.0 - 300);
+    anchoColumna(lvwInfCat, 2, anchoTwips(lvwInfCat, TInfo) / 2.0 - 100);
 
     TInfo->setTabEnabled(TabInsumos, false);
     TInfo->setTabEnabled(TabCtc, false);
