@@ -155,8 +155,7 @@ bool FItem::SetItemIndicadores(Recordset &rs)
     const QString naladisa = letra(rs, "IESPNALGAT");
     estado(AcIespnalgat, naladisa);
     if (naladisa == u"1") {
-        QString exportacion;
-        db.PtrNat(QStringLiteral("IMPEXP"), 1, exportacion);
+        const QString exportacion = db.PtrCNat(QStringLiteral("IMPEXP"), 1);
         if (ItemDb::ValidaPaisDestino(gAraCall->CDdtPaiDst, AcIespnalgat->text()) != 0 ||
             Constantes::gImpExp != exportacion)
             estado(AcIespnalgat, QStringLiteral("F"));
@@ -177,8 +176,7 @@ bool FItem::SetItemIndicadores(Recordset &rs)
 
     gAyuCARTPayOri = (origen == u"1" || origen == u"3") ? 1 : 0;
 
-    QString apagado;
-    db.PtrNat(QStringLiteral("FP"), 2, apagado);
+    const QString apagado = db.PtrCNat(QStringLiteral("FP"), 2);
     if (letra(rs, "ICPL") == apagado)
         DesHab_InfCpl();
     else

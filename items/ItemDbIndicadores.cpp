@@ -60,8 +60,7 @@ int ValidaPaisDestino(const QString &pPais, const QString &pPosicion)
     static const QRegularExpression forma(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$"));
     if (pPosicion.isEmpty() || !forma.match(pPosicion).hasMatch())
         return 0;
-    QString importacion;
-    db.PtrNat(QStringLiteral("IMPEXP"), 0, importacion);
+    const QString importacion = db.PtrCNat(QStringLiteral("IMPEXP"), 0);
     if (Constantes::gImpExp != importacion)
         return 0;
     return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CPAYALA"))) == Constantes::gSi ? 0
