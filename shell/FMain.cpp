@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ExitHook.h"
 #include "FCaratula.h"
+#include "FItem.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "MainMenu.h"
@@ -228,6 +229,28 @@ void FMain::MnuVersion_Click()
     Version::MuestraVersion(&form, this);
 }
 
+void FMain::abreItem(qint32 modo)
+{
+    FItem &form = FItem::Default();
+    form.gModo = modo;
+    form.InitForm(this);
+}
+
+void FMain::MnuIngItem_Click()
+{
+    abreItem(0);
+}
+
+void FMain::MnuModItem_Click()
+{
+    abreItem(1);
+}
+
+void FMain::MnuSupItem_Click()
+{
+    abreItem(2);
+}
+
 void FMain::conectaMenus()
 {
     const struct
@@ -244,6 +267,9 @@ void FMain::conectaMenus()
         {"MnuConexClaveExt", &FMain::MnuConexClaveExt_Click},
         {"MnuDescon", &FMain::MnuDescon_Click},
         {"MnuClave", &FMain::MnuClave_Click},
+        {"MnuIngItem", &FMain::MnuIngItem_Click},
+        {"MnuModItem", &FMain::MnuModItem_Click},
+        {"MnuSupItem", &FMain::MnuSupItem_Click},
     };
     for (const auto &c : comandos) {
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));

@@ -64,6 +64,11 @@ public:
     void MnuDescon_Click();
     // "Ca&mbio de Clave Tarjeta".
     void MnuClave_Click();
+    // The item menu: "I&ngresar", "Mo&dificar" and "Suprimi&r" open the item form in its
+    // three modes over this window.
+    void MnuIngItem_Click();
+    void MnuModItem_Click();
+    void MnuSupItem_Click();
 
     // Parameter text other windows pass through the main window.
     QString gpParam;
@@ -116,6 +121,7 @@ private:
     void habilitaEntrada(const char *nombre, bool enabled);
     // Each command of the menu tree to its handler.
     void conectaMenus();
+    void abreItem(qint32 modo);
     void cmdCancelar_Click();
     void BMsgOk_Click();
     // The "&Destinación" menu as a pop-up at a point of the window, when the menu bar has it.

@@ -56,6 +56,13 @@ const QuelobConceptosRef &CAraCall::Beneficios() { return lazy(gBeneficios); }
 const QuelobListaRef &CAraCall::Modelos() { return lazy(gModelos); }
 const QuelobListaRef &CAraCall::Cupos() { return lazy(gCupos); }
 
+CCtc &CAraCall::CTC()
+{
+    if (!m_ctc)
+        m_ctc = std::make_unique<CCtc>();
+    return *m_ctc;
+}
+
 bool CAraCall::Lanza(Evento pEvento, bool &Cancel)
 {
     using Signal = void (CAraCall::*)(bool &);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "CCtc.h"
 #include "Quelob.h"
 #include "Value.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class Mandro;
 class Tarvel;
@@ -44,6 +47,8 @@ public:
     void setConceptos(QuelobConceptosRef lista) { gConceptos = std::move(lista); }
     const QuelobConceptosRef &Beneficios();
     void setBeneficios(QuelobConceptosRef lista) { gBeneficios = std::move(lista); }
+    // The item's certificate: an empty one is made on first use, so it is never missing.
+    CCtc &CTC();
     const QuelobListaRef &Modelos();
     void setModelos(QuelobListaRef lista) { gModelos = std::move(lista); }
     const QuelobListaRef &Cupos();
@@ -193,4 +198,7 @@ protected:
 
     // The number of the last model applied to the item; "0" until one is.
     QuelobItemRef gUltimoModelo;
+
+private:
+    std::unique_ptr<CCtc> m_ctc;
 };

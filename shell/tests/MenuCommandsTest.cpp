@@ -115,9 +115,10 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
 {
     const CommandAvailability::SetAside todas;
     // The exit would end the test program, connecting or disconnecting would leave the state
-    // each case sets, and the header form would wait for its user; here only that their keys
-    // reach them.
-    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng"})
+    // each case sets, the header form would wait for its user, and the item commands open a
+    // modal form; here only that their keys reach them.
+    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "MnuIngItem",
+                               "MnuModItem", "MnuSupItem"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "Decimal.h"
+#include "Tarvel.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class CAraCall;
+class CCodProd;
+class Entrel;
+class Recordset;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace Ui {
+class FItem;
+}
+
+// The item form: a new item of the open declaration, a stored item changed, or one deleted.
+// One class, its member definitions split by subject: FItem.cpp (frame, modes, life cycle),
+// FItemControles.cpp (control set-up), FItemIndicadores.cpp (field-indicator rules). Every
+// control is in FItem.ui under its own name; the form's code reaches them through the
+// members below.
+//
+// Like the original's form, there is one default instance: the item menu sets gModo on
+// Default() and calls InitForm; unloading releases it, so each opening starts afresh.
+class FItem : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Tabs of TInfo.
+    enum Tab {
+        TabMontos = 0,
+        TabInfAdicional = 1,
+        TabVentajas = 2,
+        TabCancelaciones = 3,
+        TabSubitem = 4,
+        TabInfCatalogada = 5,
+        TabCtc = 6,
+        TabInsumos = 7,
+    };
+
+    // Design size in twips.
+    static constexpr int DesignWidth = 15000;
+    static constexpr int DesignHeight = 8700;
+
+    // The default instance, loaded on first use.
+    static FItem &Default();
+    // The loaded default instance; nullptr when there is none.
+    static FItem *Cargada();
+
+    explicit FItem(QWidget *parent = nullptr);
+    ~FItem() override;
+
+    // --- public members, in the order of the form's interface ------------------------------
+    qint16 gAyuCARTPayOri = 0; // 1: the origin field's list offers the provinces too
+    bool gNoUpdate = false;    // the item is unchanged since its stored budget was valid
+    qint32 gModo = 0;          // 0 insert, 1 modify, 2 delete
+    bool gActivo = false;      // InitForm's set-up has run for this instance
+    QString gIespnceAnt;       // the tariff position last accepted
+    QString gCodEANAnt;        // the EAN code as loaded
+    std::unique_ptr<CCodProd> gCatalogo;
+    std::unique_ptr<CAraCall> gAraCall;
+    // The tariff calculation control of the "Montos" tab; the broker never uses it.
+    Tarvel Ara;
+
+    // Opens the form in the mode of gModo, modal over the owner (the main window), and returns
+    // once it has been closed.
+    void InitForm(QWidget *pOwner = nullptr);
+    void PreparaAlta();
+    void PreparaModif();
+    void HabilitaModif();
+    void SetValsIndsSupr();
+    void Form_Load();
+    // Always unloads: the lists are emptied, the objects released and the instance goes.
+    void Form_Unload();
+    void BCancel_Click();
+    void TInfo_GotFocus();
+    void InicializaControles();
+
+    // Field-indicator rules.
+    // The item type's entry point: tabs 7, 6 and 5 off, then the rules, which switch them on
+    // as the item allows; without a NOX row the tabs are as before.
+    bool AplicaTipoItem();
+    // Every rule of the item type; False (message 437 shown) without a NOX row.
+    bool SetItemIndicadores();
+    // Reads the NOX row into rs and applies it to the header fields, EAN fields and tabs;
+    // without a row it shows message 437, locks the fields and answers False.
+    bool SetItemIndicadores(Recordset &rs);
+    void SetItemIndicadoresMon(Recordset &rs);
+    void BloqueaCabecera();
+    void BloqueaMontos();
+    void SetItemIndicadoresTercOrganismo(QWidget *frm);
+    void SetItemIndicadoresCancs(QWidget *frm);
+    void SetItemIndicadoresVen(QWidget *frm);
+    void Hab_InfCpl();
+    void DesHab_InfCpl();
+    void Hab_Canc();
+    void DesHab_Canc();
+    void Hab_SBT();
+    void DesHab_SBT();
+
+    // --- controls, by their names in the form ------------------------------------------------
+    // Header.
+    Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
+        *AcLista, *AcCartuso, *AcCtc, *AcCartpayori, *acCartPagReg, *acCartCalDst,
+        *AcCartpayprc;
+    QLabel *LaCartetaDesc, *lblPayori, *lblPayPrc;
+    QPushButton *cmdDesc, *BSufijos, *BDescMerca;
+    QTabWidget *TInfo;
+    // Tab 0 "Montos".
+    Entrel *AcMartfob, *AcMartass, *AcMartfle, *AcMartcoefic, *AcMartajuinc, *AcMartjuded,
+        *AcMartunitar, *AcMartinstmp, *AcMartinscon, *AcMartpreofi, *AcCartuntofi,
+        *AcQartkgrnet, *AcCartuntdcl, *AcQartuntdcl, *AcQartuntest, *AcQartunde;
+    QLabel *LaCartuntestDesc, *LaCartundeDesc;
+    // Tab 1 "Información Adicional".
+    Entrel *AcCzcp, *AcMcpl;
+    QTreeWidget *LVInfAd;
+    QPushButton *BInsertar, *BBaja;
+    // Tab 2 "Ventajas".
+    Entrel *AcCVen;
+    QWidget *txtVenDesc;
+    QTreeWidget *LVVen;
+    QPushButton *BInsVen, *BBajaVen;
+    // Tab 3 "Cancelaciones".
+    Entrel *acIddtApu, *acNartApu, *acNSbtAPu, *acQartuntApu, *adcExpte, *adcNroOr, *adcCertif;
+    QTreeWidget *lstCancel;
+    QPushButton *cmdInsCanc, *cmdDelCanc;
+    // Tab 4 "Subitem".
+    Entrel *AcSCant, *AcSCantEsp, *acFob, *adcQsbtUntEst, *adcCodEANSBT;
+    QTreeWidget *LVSItem;
+    QPushButton *BInsSbt, *BBajSbt, *BSufItem, *cmdCopySuf, *BDescSub;
+    QLabel *LaCartdeDesc, *LaCantTotDesc, *lblTOTFOB, *LaCantEspTotDesc, *lblPunit;
+    // Tab 5 "Inf. Catalogada".
+    Entrel *adcInfCat;
+    QTreeWidget *lvwInfCat;
+    // Tab 6 "Cert. Tip. y Clasificación".
+    Entrel *AcICtc, *AcInsCtc;
+    QTreeWidget *lVCtc;
+    QPushButton *BInsCtc, *BDelCtc;
+    // Tab 7 "Insumos Comprados en plaza".
+    Entrel *AcIafidoc, *AcCaficVen, *ACNcm, *AcQaficanc;
+    QTreeWidget *lVInsPlz;
+    QPushButton *BInsPlz, *BDelPlz;
+    // Command row.
+    QPushButton *BPresup, *BOk, *BCancel, *BAlmacenar;
+    QLabel *lblProgreso;
+    QProgressBar *Barra1;
+
+public Q_SLOTS:
+    // Escape and the Cancel button ask as "&Cancelar" does.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void conectaControles();
+    // The fields that every set-up but the loaded item's shows closed ("V").
+    QList<Entrel *> camposCerrados() const;
+    // A handler's failure shown as the outermost handlers show it.
+    template <typename Body>
+    void muestraErrores(Body &&body);
+
+    std::unique_ptr<Ui::FItem> ui;
+    bool m_descargado = false;
+    bool m_propioDefault = false; // made by Default(): unloading deletes it
+
+    // --- private state ---------------------------------------------------------------------
+    QStringList gListaSufijos;  // the item's value-suffix codes
+    QStringList gLineasDescPos; // lines of the tariff position's description
+    qint16 gTipoPosicion = 0;   // 1 Naladisa, 2 GATT
+    Decimal gCantEstSbt;        // total statistical quantity of the sub-items
+};

@@ -1,0 +1,124 @@
+#include "DbTest.h"
+#include "Entrel.h"
+#include "FItem.h"
+#include "FMain.h"
+#include "Globals.h"
+#include "MainMenu.h"
+#include "MenuTestSupport.h"
+#include "ShellTest.h"
+#include "WhenModal.h"
+#include "ZelInfo.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenuBar>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using MenuStates::Estado;
+
+const QString Abierta = QStringLiteral("05001IC04000001K");
+
+// The main window signed in, with an open declaration holding two stored items.
+class ItemMenuTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_scope.emplace();
+        FMain &w = FMain::Carga();
+        Constantes::gSi = QStringLiteral("S");
+        Constantes::gNo = QStringLiteral("N");
+        Constantes::gValido = QStringLiteral("V");
+        Constantes::gInvalido = QStringLiteral("X");
+        Constantes::gAduana = QStringLiteral("001");
+        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                    "('STADDT', 2, 'X', 'No validado')"));
+        db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN) VALUES "
+                                    "('IC04', ?, ?)"),
+                     {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+        db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTZELID) VALUES (?, ?, ?)"),
+                     {Abierta, Abierta, ZelInfo::GetZelId()});
+        for (const auto &[nart, nartext] : {std::pair{"0001", 1}, std::pair{"0002", 2}})
+            db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTETA, "
+                                        "CARTSTUDEV) VALUES (?, ?, ?, 'X', 'X')"),
+                         {Abierta, QString::fromLatin1(nart), nartext});
+        Constantes::gIddtActual = Abierta;
+        Constantes::gIstaActual = QStringLiteral("IC04");
+        Constantes::gPacOri = QStringLiteral("S");
+        entraEstado(Estado::Declaracion);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    void TearDown() override
+    {
+        delete FItem::Cargada();
+        delete FMain::instance();
+        m_scope.reset();
+        DbTest::TearDown();
+    }
+
+    std::optional<ShellScope> m_scope;
+};
+ZEL_DB_TEST_SUITE(ItemMenuTest);
+
+// F7, F8 and F9 open the item form over the main window in its three modes; Escape closes
+// it, and the next key opens a fresh one.
+TEST_P(ItemMenuTest, KeysOpenTheItemFormInItsThreeModes)
+{
+    FMain &w = FMain::Carga();
+    const struct
+    {
+        Qt::Key tecla;
+        const char *caption;
+        const char *nartext;
+        int use;
+    } cases[] = {
+        {Qt::Key_F7, "Item - Ingresar", "0003", Entrel::UseShown},
+        {Qt::Key_F8, "Item - Modificar", "", Entrel::UseMandatory},
+        {Qt::Key_F9, "Item - Suprimir", "", Entrel::UseMandatory},
+    };
+    for (const auto &c : cases) {
+        // The main window takes the keys again once the form has gone.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        bool visto = false;
+        whenModal([&](QWidget *modal) {
+            auto *form = qobject_cast<FItem *>(modal);
+            ASSERT_TRUE(form) << c.caption;
+            visto = true;
+            EXPECT_EQ(form->windowTitle(), QLatin1String(c.caption));
+            EXPECT_EQ(form->parentWidget(), &w);
+            EXPECT_EQ(form->AcNartext->text(), QLatin1String(c.nartext)) << c.caption;
+            EXPECT_EQ(form->AcNartext->typeUse(), c.use) << c.caption;
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        QTest::keyClick(&w, c.tecla);
+        EXPECT_TRUE(visto) << c.caption;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(FItem::Cargada(), nullptr) << c.caption;
+    }
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+// Without an open declaration the item commands stay off.
+TEST_P(ItemMenuTest, WithoutADeclarationTheKeysDoNothing)
+{
+    FMain &w = FMain::Carga();
+    entraEstado(Estado::Conexion);
+    for (const char *nombre : {"MnuIngItem", "MnuModItem", "MnuSupItem"})
+        EXPECT_FALSE(MainMenu::Accion(*w.menuBar(), QString::fromLatin1(nombre))->isEnabled())
+            << nombre;
+    QTest::keyClick(&w, Qt::Key_F7);
+    EXPECT_EQ(FItem::Cargada(), nullptr);
+}
+
+} // namespace
