@@ -17,6 +17,7 @@ void registerPayments(SimServer &server);     // PaymentServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
+void registerDescZur(SimServer &server);      // DescZurServices.cpp
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});
