@@ -43,7 +43,7 @@ ZEL_DB_TEST_SUITE(TelecargaTablas);
 TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
 {
     const SimTable catalog = SimTable::load(dataPath(QStringLiteral("telecarga.txt")));
-    ASSERT_EQ(catalog.size(), 15);
+    ASSERT_EQ(catalog.size(), 22);
 
     ASSERT_TRUE(download());
 
@@ -57,7 +57,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 1500 + 200 * 15);
+    EXPECT_EQ(m_panel.geometria.listHeight, 1500 + 200 * 22);
 
     for (int i = 0; i < catalog.size(); ++i) {
         const QString table = catalog.row(i)[QStringLiteral("tabla")];
