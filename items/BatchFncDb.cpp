@@ -1,21 +1,14 @@
 #include "BatchFncDb.h"
 
+#include "BatchFncProtocolo.h"
 #include "CDataBase.h"
-#include "Globals.h"
 #include "ItemDb.h"
 #include "UtilFnc.h"
-#include "ZelError.h"
+
+using BatchFncProtocolo::base;
 
 namespace BatchFncDb {
 namespace {
-
-CDataBase &base()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("BatchFncDb"));
-    return *Inicio::gDataBase;
-}
 
 bool hayFila(const QString &sql, const QList<Value> &params)
 {

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Registry.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <atomic>
@@ -38,7 +39,11 @@ TEST_P(CDataBaseTest, NewDatabaseHasTheWholeSchemaOnce)
     auto again = openAnother();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->schemaVersion(), version);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zel_schema")), version);
+    // One row per migration: numbers may leave gaps between work merged apart.
+    const int migrations = int(QDir(QStringLiteral(":/zel/migrations"))
+                                   .entryList({QStringLiteral("*.sql")}, QDir::Files)
+                                   .size());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zel_schema")), migrations);
 }
 
 TEST_P(CDataBaseTest, ColumnCatalogueKeepsOrderTypesAndSizes)
