@@ -4,13 +4,15 @@
 namespace SimServices {
 namespace {
 
-// The request's date: ddmmyyyy or dd/mm/yyyy, or yyyymmdd as the item check sends it; the
-// operation date when it is none of them.
+// The request's date: yyyymmdd as the item check sends it, or ddmmyyyy or dd/mm/yyyy; the
+// operation date when it is none of them. yyyymmdd is tried first: read as ddmmyyyy, 20050101
+// would be a day of the year 101, while no ddmmyyyy date of this era reads as yyyymmdd (its
+// month would be 20).
 QDate fechaDelPedido(SimData &data, const QString &texto)
 {
-    QDate fecha = SimText::parseDate(texto);
+    QDate fecha = QDate::fromString(texto.trimmed(), QStringLiteral("yyyyMMdd"));
     if (!fecha.isValid())
-        fecha = QDate::fromString(texto.trimmed(), QStringLiteral("yyyyMMdd"));
+        fecha = SimText::parseDate(texto);
     return fecha.isValid() ? fecha : data.operationDate();
 }
 

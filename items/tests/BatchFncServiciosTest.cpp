@@ -243,6 +243,24 @@ TEST_P(ValidaServicios, PositionDescriptionDirectly)
     EXPECT_EQ(description, u"antes");
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
 
+    // The description valid at the date, given as yyyymmdd or ddmmyyyy.
+    const struct
+    {
+        const char *date;
+        bool found;
+    } dates[] = {{"20260315", false}, {"20050101", true}, {"01012005", true}, {"15032026", false}};
+    for (const auto &c : dates) {
+        description.clear();
+        errText = QStringLiteral("0");
+        EXPECT_EQ(ItemDb::ObtieneDescPosicion(QStringLiteral("9503.00.99.000"),
+                                              QString::fromUtf8(c.date), description, errText,
+                                              false),
+                  c.found)
+            << c.date;
+        EXPECT_EQ(description, c.found ? u"Juguetes ficticios ya retirados" : u"") << c.date;
+        EXPECT_EQ(errText, c.found ? u"0" : u"2042") << c.date;
+    }
+
     // The central system refuses a request without a position: its text in the box.
     errText.clear();
     EXPECT_FALSE(ItemDb::ObtieneDescPosicion(QString(), QStringLiteral("20260315"), description,
