@@ -1,10 +1,15 @@
 #include "ItemDb.h"
 
 #include "CDataBase.h"
+#include "CatalogoIdentificadores.h"
+#include "CatalogoMensajes.h"
+#include "Dialogs.h"
 #include "Globals.h"
+#include "MensajeSrv.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
+#include "ZelSrv.h"
 
 namespace ItemDb {
 
@@ -41,6 +46,85 @@ bool HayItemsModificados(const QString &pIddt, bool &pEncontrado)
             pEncontrado = true;
             break;
         }
+    }
+    return true;
+}
+
+qint16 FormatoPosicion(const QString &pPosicion)
+{
+    // The pattern of each notation: "9" a digit, "." itself.
+    static const QString naladisa = QStringLiteral("9999.99.99");
+    static const QString gatt = QStringLiteral("99.99.99.99");
+    auto encaja = [&](const QString &patron) {
+        if (pPosicion.size() != patron.size())
+            return false;
+        for (int i = 0; i < patron.size(); ++i) {
+            const QChar c = pPosicion.at(i);
+            const bool ok = patron.at(i) == u'9' ? (c >= u'0' && c <= u'9') : c == patron.at(i);
+            if (!ok)
+                return false;
+        }
+        return true;
+    };
+    if (encaja(naladisa))
+        return 1;
+    if (encaja(gatt))
+        return 2;
+    return 0;
+}
+
+bool VerifSumaItems(const Decimal &pValor, const QString &pColumna, const Decimal &pTotal,
+                    const QString &pTipo, const QString &pNartext)
+{
+    if (!Inicio::gDataBase)
+        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
+                       QStringLiteral("ItemDb.VerifSumaItems"));
+    if (!CDataBase::isIdentifier(pColumna))
+        throw ZelError(5, QStringLiteral("Nombre de columna no válido: ") + pColumna,
+                       QStringLiteral("ItemDb.VerifSumaItems"));
+    QString sql =
+        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G'").arg(pColumna);
+    QList<Value> params{Constantes::gIddtActual};
+    if (esNumeroDeItem(pNartext)) {
+        sql += QStringLiteral(" AND NARTEXT <> ?");
+        params.append(pNartext);
+    }
+    Recordset rs;
+    if (!Inicio::gDataBase->GetRs(sql, params, rs))
+        return true;
+    const Decimal suma =
+        UtilFnc::LeeCampoDecimal(rs.value(0)) + (pTipo == u"G" ? Decimal() : pValor);
+    return suma <= pTotal || Catalogo::ComparaImportes(suma, pTotal, 2);
+}
+
+bool ObtieneDescPosicion(const QString &pPosicion, const QString &pFecha, QString &pDescripcion,
+                         QString &pErrText, bool pMuestra)
+{
+    auto msg = std::make_unique<MensajeSrv>();
+    msg->Limpia();
+    msg->PoneCelda(0, 0, pPosicion);
+    msg->PoneCelda(0, 1, pFecha);
+    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_desczur"), msg, 59, 2042, pErrText))
+        return false;
+    if (msg->Filas() > 1) {
+        pDescripcion = msg->Celda(1, 0);
+        return true;
+    }
+    if (pMuestra)
+        Dialogs::message(Catalogo::ObtieneMensaje(2042), Catalogo::ObtieneMensaje(59),
+                         Dialogs::Icon::Critical);
+    else
+        pErrText = QStringLiteral("2042");
+    return false;
+}
+
+bool esNumeroDeItem(const QString &pNumero)
+{
+    if (pNumero.isEmpty())
+        return false;
+    for (const QChar c : pNumero) {
+        if (c < u'0' || c > u'9')
+            return false;
     }
     return true;
 }

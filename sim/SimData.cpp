@@ -125,7 +125,9 @@ bool isCuit(const QString &text)
 QString position(const QString &text)
 {
     QString p = text.trimmed().toUpper();
-    if (p.size() == 16 && p.back().isLetter())
+    // The full form NNNN.NN.NN.NNNL ends in its check letter, as does the longer form the
+    // invented positions of the data take.
+    if ((p.size() == 15 || p.size() == 16) && p.back().isLetter())
         p.chop(1);
     return p;
 }

@@ -78,6 +78,7 @@ QDate parseDate(const QString &text);
 bool validAt(const QString &from, const QString &to, const QDate &date);
 // Eleven digits whose last is the check digit of the first ten.
 bool isCuit(const QString &text);
-// A tariff position without its check letter.
+// A tariff position without its check letter (the full form of 15 characters, or the
+// simulator's 16).
 QString position(const QString &text);
 } // namespace SimText

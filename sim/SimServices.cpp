@@ -15,6 +15,7 @@ void registerAll(SimServer &server)
     registerOfficialization(server);
     registerCalculation(server);
     registerQuotes(server);
+    registerDescZur(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

@@ -18,6 +18,7 @@ void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
 void registerQuotes(SimServer &server);       // QuoteServices.cpp
+void registerDescZur(SimServer &server);      // DescZurServices.cpp
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});

@@ -59,7 +59,7 @@ protected:
     void nueva(const std::function<void(FCaratula &)> &act)
     {
         bool corrio = false;
-        whenModal([&](QWidget *w) {
+        const WhenModal modal([&](QWidget *w) {
             auto *f = qobject_cast<FCaratula *>(w);
             corrio = true;
             if (f) {
@@ -399,7 +399,7 @@ TEST_P(FCaratulaTest, ModeOneOpensTheOpenDeclarationOrClosesWhenItsTypeIsRefused
         Constantes::gIddtActual = QStringLiteral("05001IC04000007K");
         Constantes::gIstaActual.clear();
         MenuFnc::DeshabilitaMenus();
-        whenModal([&](QWidget *) {
+        const WhenModal modal([&](QWidget *) {
             FCaratula &f = *FCaratula::instance();
             EXPECT_EQ(texto("LaIddtextDesc"), QStringLiteral("05001IC04000007K"));
             EXPECT_EQ(entrel("AcIsta")->text(), QStringLiteral("IC04"));

@@ -28,7 +28,7 @@ protected:
         FItem &form = FItem::Default();
         form.gModo = modo;
         bool visto = false;
-        whenModal([&](QWidget *w) {
+        const WhenModal modal([&](QWidget *w) {
             visto = true;
             auto *f = qobject_cast<FItem *>(w);
             ASSERT_TRUE(f);
@@ -255,7 +255,7 @@ TEST_P(FItemTest, GrossIncomeWarningOnlyAtTheFirstOpening)
     FItem &form = FItem::Default();
     form.gModo = 0;
     bool warnedBeforeForm = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         warnedBeforeForm = m_dialogs->messages().size() == 1;
         w->hide(); // closed without unloading: the instance stays set up
         qobject_cast<QDialog *>(w)->done(0);

@@ -38,11 +38,14 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "02/01/2024", 41}, {"ERR", "02/01/2024", 27}, {"SRV", "02/01/2024", 3},
+        {"PTR", "02/01/2024", 54}, {"ERR", "02/01/2024", 32}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 7},  {"STA", "15/01/2024", 4},
-        {"NOX", "15/01/2024", 5},  {"ORG", "02/01/2024", 4},  {"PAY", "02/01/2024", 9},
-        {"TAX", "01/02/2024", 7},  {"MGA", "02/01/2024", 3},  {"ZCP", "01/02/2024", 5},
-        {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 3},  {"UDD", "02/01/2024", 2},
+        {"GEN", "15/01/2024", 4},  {"NOX", "15/01/2024", 5},  {"ORG", "02/01/2024", 4},
+        {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 7},  {"MGA", "02/01/2024", 3},
+        {"ZCP", "01/02/2024", 5},  {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 3},
+        {"UDD", "02/01/2024", 2},  {"PRV", "01/03/2024", 3},  {"STR", "01/03/2024", 7},
+        {"UMM", "01/03/2024", 4},  {"DEV", "01/03/2024", 3},  {"VEN", "01/03/2024", 2},
+        {"EST", "01/03/2024", 3},  {"LST", "01/03/2024", 2},
     };
 
     ASSERT_TRUE(download());
@@ -57,7 +60,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 4500);
+    EXPECT_EQ(m_panel.geometria.listHeight, 6100);
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);

@@ -91,7 +91,7 @@ TEST_P(ItemMenuTest, KeysOpenTheItemFormInItsThreeModes)
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         bool visto = false;
-        whenModal([&](QWidget *modal) {
+        const WhenModal modal([&](QWidget *modal) {
             auto *form = qobject_cast<FItem *>(modal);
             ASSERT_TRUE(form) << c.caption;
             visto = true;

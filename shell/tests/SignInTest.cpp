@@ -155,7 +155,7 @@ ZEL_DB_TEST_SUITE(SignInTest);
 TEST_P(SignInTest, EnterOnTheOfficeSignsInShowsTheMessagesAndOkConnects)
 {
     bool formaVisible = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), u"Ingreso");
         EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("laRuc"))->text(), Declarante);
         escribeYEnter(w, QStringLiteral("001"));
@@ -209,7 +209,7 @@ TEST_P(SignInTest, WithoutMessagesTheDownloadRunsAtOnceFromTheProposedOffice)
     messagesOfSignIn({});
     db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('MNLDAP', 1, 'F')"));
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ADU"), QStringLiteral("073"));
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         EXPECT_EQ(oficina(w)->text(), u"073");
         pulsa(w, "BOk");
     });
@@ -264,8 +264,9 @@ TEST_P(SignInTest, EveryFailedStepLeavesTheNotConnectedState)
             m_sim->routeServices(db(), QString::fromLatin1(node));
         c.prepare(*this);
         bool opened = false;
+        std::optional<WhenModal> modal;
         if (c.inForm)
-            whenModal([&](QWidget *w) {
+            modal.emplace([&](QWidget *w) {
                 opened = true;
                 c.inForm(w);
             });
@@ -279,7 +280,7 @@ TEST_P(SignInTest, AFailedSignInServiceStillRecordsTheInstallation)
 {
     m_sim->server().injectFailure(QStringLiteral("sg_desmsg"), SimServer::Failure::Err,
                                   QStringLiteral("caído"));
-    whenModal([](QWidget *w) { escribeYEnter(w, QStringLiteral("001")); });
+    const WhenModal modal([](QWidget *w) { escribeYEnter(w, QStringLiteral("001")); });
     main().MnuConex_Click();
     EXPECT_EQ(prm("ZelID"), ZelInfo::GetZelId());
     EXPECT_EQ(prm("FecUltCx"), u"(sin fila)");
@@ -303,7 +304,7 @@ TEST_P(SignInTest, AnOfficeNotValidIsRefusedAndOkCanBePressedAgain)
     };
 
     m_id.cuit = QStringLiteral("20999999990"); // the login will be refused
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         pulsa(w, "BOk");
         EXPECT_EQ(pedidos("or_ingreso"), 0);
         EXPECT_TRUE(w->isVisible());

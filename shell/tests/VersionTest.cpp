@@ -166,7 +166,7 @@ TEST_P(VersionTest, TheAboutBoxShowsTheWholeIdentifier)
     db().setOperDate(QStringLiteral("15/03/2005"));
     Version::GrabaFechaPrimerConexion();
     bool seen = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         const auto *label = w->findChild<QLabel *>(QStringLiteral("lblVersion"));
         const auto *ok = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
         EXPECT_TRUE(label->text().endsWith(m_installation.id));
