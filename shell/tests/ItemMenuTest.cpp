@@ -20,7 +20,7 @@ namespace {
 
 using MenuStates::Estado;
 
-const QString Abierta = QStringLiteral("05001IC04000001K");
+const QString DeclaracionConItems = QStringLiteral("05001IC04000001K");
 
 // The main window signed in, with an open declaration holding two stored items.
 class ItemMenuTest : public DbTest
@@ -44,12 +44,12 @@ protected:
                                     "('IC04', ?, ?)"),
                      {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
         db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTZELID) VALUES (?, ?, ?)"),
-                     {Abierta, Abierta, ZelInfo::GetZelId()});
+                     {DeclaracionConItems, DeclaracionConItems, ZelInfo::GetZelId()});
         for (const auto &[nart, nartext] : {std::pair{"0001", 1}, std::pair{"0002", 2}})
             db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTETA, "
                                         "CARTSTUDEV) VALUES (?, ?, ?, 'X', 'X')"),
-                         {Abierta, QString::fromLatin1(nart), nartext});
-        Constantes::gIddtActual = Abierta;
+                         {DeclaracionConItems, QString::fromLatin1(nart), nartext});
+        Constantes::gIddtActual = DeclaracionConItems;
         Constantes::gIstaActual = QStringLiteral("IC04");
         Constantes::gPacOri = QStringLiteral("S");
         entraEstado(Estado::Declaracion);
