@@ -44,33 +44,25 @@ struct PostgresAddress
 PostgresAddress postgresAddress(const QString &server)
 {
     QString host = server;
-    QString port;
+    std::optional<QString> port;
     if (server.startsWith(u'[') && server.indexOf(u']') > 0) {
         const qsizetype close = server.indexOf(u']');
         host = server.mid(1, close - 1);
         const QString rest = server.mid(close + 1);
-        if (!rest.isEmpty()) {
-            if (!rest.startsWith(u':'))
-                port = rest;
-            else
-                port = rest.mid(1);
-            if (port.isEmpty())
-                port = QStringLiteral("?");
-        }
+        if (!rest.isEmpty())
+            port = rest.startsWith(u':') ? rest.mid(1) : rest;
     } else {
         const qsizetype colon = server.indexOf(u':');
-        if (colon == 0)
-            port = QStringLiteral("?");
-        else if (colon > 0 && colon == server.lastIndexOf(u':')) {
+        if (colon >= 0 && colon == server.lastIndexOf(u':')) {
             host = server.left(colon);
             port = server.mid(colon + 1);
         }
     }
-    if (port.isEmpty())
+    if (!port)
         return {host, DefaultPostgresPort};
     bool ok = false;
-    const int number = port.trimmed().toInt(&ok);
-    if (!ok || number < 1 || number > 65535)
+    const int number = port->trimmed().toInt(&ok);
+    if (host.isEmpty() || !ok || number < 1 || number > 65535)
         throw openFailure(QStringLiteral("El servidor de base de datos \"%1\" no es válido: el "
                                          "puerto debe ser un número de 1 a 65535.")
                               .arg(server));

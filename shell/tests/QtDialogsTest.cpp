@@ -157,7 +157,7 @@ TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
 
 // At start-up nothing of the program has the focus yet, and a refused second copy has no
 // window at all: a box of theirs must not open under the window in front.
-TEST(QtDialogsTest, ABoxOfNoWindowWhileNoneHasTheFocusComesOnTopWithIt)
+TEST_F(QtDialogsTest, ABoxOfNoWindowWhileNoneHasTheFocusComesOnTopWithIt)
 {
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     bool seen = false;
@@ -176,7 +176,7 @@ TEST(QtDialogsTest, ABoxOfNoWindowWhileNoneHasTheFocusComesOnTopWithIt)
 }
 
 // Once a window of the program has the focus, a box stays an ordinary one.
-TEST(QtDialogsTest, ABoxWhileTheProgramHasTheFocusStaysOrdinary)
+TEST_F(QtDialogsTest, ABoxWhileTheProgramHasTheFocusStaysOrdinary)
 {
     QWidget main;
     main.show();

@@ -448,9 +448,11 @@ TEST_P(SignInTest, IniciaSesionRecordsTheVersionAndTheInstallation)
         // The fiscal-key sign-in brings its own agent type.
         EXPECT_EQ(Constantes::gTipoAgente, tarjeta ? u"1" : u"antes");
     }
+    // The program's version is the one a new database is seeded with: no second row.
     Recordset rs;
     db().GetRs(QStringLiteral("SELECT COUNT(*) FROM VER"), rs);
-    EXPECT_EQ(rs.value(0).toInt(), 2) << "the seed row and this version's";
+    EXPECT_EQ(rs.value(0).toInt(), 1) << "the seed row is this version's";
+    EXPECT_EQ(Constantes::gVersion, u"40.0");
     EXPECT_EQ(prm("ZelID"), ZelInfo::GetZelId());
     EXPECT_EQ(m_sim->server().lastRequest(QStringLiteral("or_ingreso"))[0].mid(0, 5),
               (QStringList{Declarante, "USR1", Constantes::gVersion, "DESP", "001"}));
