@@ -6,6 +6,9 @@
 // resetGlobals() with them.
 namespace Inicio {
 extern QString gDescAgente;   // declarant's name of the sign-in
+// Two values of the chip card that only the card operations read and write.
+extern QString gDatoTarjeta1;
+extern QString gDatoTarjeta2;
 } // namespace Inicio
 
 namespace Constantes {

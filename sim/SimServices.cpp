@@ -14,6 +14,7 @@ void registerAll(SimServer &server)
     registerOrlek(server);
     registerOfficialization(server);
     registerCalculation(server);
+    registerClaveFiscal(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

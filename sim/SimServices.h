@@ -17,6 +17,10 @@ void registerPayments(SimServer &server);     // PaymentServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
+void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
+
+// The end page's address of the authentication site for a token and its signature.
+QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});
