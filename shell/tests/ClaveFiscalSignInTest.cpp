@@ -130,8 +130,6 @@ ZEL_DB_TEST_SUITE(ClaveFiscalSignInTest);
 
 TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
 {
-    if (isPostgres())
-        GTEST_SKIP() << "one browser run is enough; the database steps run on both elsewhere";
     bool ingreso = false;
     whenModal([&](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
@@ -171,8 +169,6 @@ TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
 
 TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
 {
-    if (isPostgres())
-        GTEST_SKIP() << "one browser run is enough; the database steps run on both elsewhere";
     whenModal([&](QWidget *w) { ingresa(w, QStringLiteral("20314567898"), QStringLiteral("otra")); });
     FMain::instance()->MnuConexClaveTit_Click();
 
@@ -187,8 +183,6 @@ TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
 
 TEST_P(ClaveFiscalSignInTest, ClosingTheWindowIsAFailedIdentification)
 {
-    if (isPostgres())
-        GTEST_SKIP() << "one browser run is enough; the database steps run on both elsewhere";
     whenModal([](QWidget *w) { w->close(); });
     FMain::instance()->MnuConexClaveTit_Click();
     EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
