@@ -6,7 +6,6 @@
 #include "TokenWebZel.h"
 #include "ZelError.h"
 
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -100,13 +99,6 @@ void ClaveFiscal::ProcesaToken(const QString &consulta, const QString &rutaPub)
 
 QString ClaveFiscal::RutaClavePublica()
 {
-    const QString ajuste =
-        Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("ClavePublica")).trimmed();
-    if (!ajuste.isEmpty())
-        return ajuste;
-    const QString entorno = qEnvironmentVariable("ZEL_CLAVE_PUBLICA");
-    if (!entorno.isEmpty())
-        return entorno;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/ZelVelna/pubkey.pem");
+    return Paths::dataFile(QStringLiteral("ClavePublica"), "ZEL_CLAVE_PUBLICA",
+                           QStringLiteral("pubkey.pem"));
 }

@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -127,6 +126,35 @@ QString fecha(const ASN1_TIME *time)
     return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+struct TarjetaAbierta
+{
+    X509Ptr cert;
+    PkeyPtr key;
+};
+
+std::optional<QString> pidePin(const QString &prompt);
+
+// The card in the reader opened with the PIN the user types; nothing (with the card's
+// message) when there is no card or the PIN is not given or refused.
+std::optional<TarjetaAbierta> abreTarjeta(const QString &ruta, const QString &prompt)
+{
+    const std::optional<QByteArray> pem = leeTarjeta(ruta);
+    if (!pem)
+        return std::nullopt;
+    X509Ptr cert = certificado(*pem, ruta);
+    const std::optional<QString> pin = pidePin(prompt);
+    if (!pin)
+        return std::nullopt;
+    PkeyPtr key = clave(*pem, ruta, *pin);
+    if (!key) {
+        mensaje(QStringLiteral("PIN incorrecto."));
+        return std::nullopt;
+    }
+    if (X509_check_private_key(cert.get(), key.get()) != 1)
+        throw tarjetaDanada(ruta, QStringLiteral("la clave no corresponde al certificado"));
+    return TarjetaAbierta{std::move(cert), std::move(key)};
+}
+
 // The PIN the card asks for; nothing when the user gives none.
 std::optional<QString> pidePin(const QString &prompt)
 {
@@ -142,15 +170,7 @@ std::optional<QString> pidePin(const QString &prompt)
 
 QString QuorTrjChipM::RutaTarjeta()
 {
-    const QString ajuste =
-        Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta")).trimmed();
-    if (!ajuste.isEmpty())
-        return ajuste;
-    const QString entorno = qEnvironmentVariable("ZEL_TARJETA");
-    if (!entorno.isEmpty())
-        return entorno;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/ZelVelna/tarjeta.pem");
+    return Paths::dataFile(QStringLiteral("Tarjeta"), "ZEL_TARJETA", QStringLiteral("tarjeta.pem"));
 }
 
 bool QuorTrjChipM::Opera(QString &operacion, QString &texto2, QString &texto3, QString &texto4,
@@ -168,47 +188,30 @@ bool QuorTrjChipM::Opera(QString &operacion, QString &texto2, QString &texto3, Q
 
 bool QuorTrjChipM::conexion(const QString &ruta)
 {
-    const std::optional<QByteArray> pem = leeTarjeta(ruta);
-    if (!pem)
+    const std::optional<TarjetaAbierta> tarjeta =
+        abreTarjeta(ruta, QStringLiteral("Ingrese el PIN de la tarjeta:"));
+    if (!tarjeta)
         return false;
-    const X509Ptr cert = certificado(*pem, ruta);
-    const std::optional<QString> pin = pidePin(QStringLiteral("Ingrese el PIN de la tarjeta:"));
-    if (!pin)
-        return false;
-    const PkeyPtr key = clave(*pem, ruta, *pin);
-    if (!key) {
-        mensaje(QStringLiteral("PIN incorrecto."));
-        return false;
-    }
-    if (X509_check_private_key(cert.get(), key.get()) != 1)
-        throw tarjetaDanada(ruta, QStringLiteral("la clave no corresponde al certificado"));
-    const QString cuitTarjeta = campo(cert.get(), NID_serialNumber);
-    const QString usuario = campo(cert.get(), NID_commonName);
-    const QString tipo = campo(cert.get(), NID_organizationalUnitName);
+    X509 *cert = tarjeta->cert.get();
+    const QString cuitTarjeta = campo(cert, NID_serialNumber);
+    const QString usuario = campo(cert, NID_commonName);
+    const QString tipo = campo(cert, NID_organizationalUnitName);
     if (cuitTarjeta.isEmpty() || usuario.isEmpty() || tipo.isEmpty())
         throw tarjetaDanada(ruta, QStringLiteral("le faltan la CUIT, el usuario o el tipo"));
     cuit = cuitTarjeta;
     numorden = usuario;
     tipotarj = tipo;
-    nroserietarjeta = serie(cert.get());
-    fechpers = fecha(X509_get0_notBefore(cert.get()));
+    nroserietarjeta = serie(cert);
+    fechpers = fecha(X509_get0_notBefore(cert));
     return true;
 }
 
 bool QuorTrjChipM::cambioDeClave(const QString &ruta)
 {
-    const std::optional<QByteArray> pem = leeTarjeta(ruta);
-    if (!pem)
+    const std::optional<TarjetaAbierta> tarjeta =
+        abreTarjeta(ruta, QStringLiteral("Ingrese el PIN actual:"));
+    if (!tarjeta)
         return false;
-    const X509Ptr cert = certificado(*pem, ruta);
-    const std::optional<QString> actual = pidePin(QStringLiteral("Ingrese el PIN actual:"));
-    if (!actual)
-        return false;
-    const PkeyPtr key = clave(*pem, ruta, *actual);
-    if (!key) {
-        mensaje(QStringLiteral("PIN incorrecto."));
-        return false;
-    }
     const std::optional<QString> nuevo = pidePin(QStringLiteral("Ingrese el PIN nuevo:"));
     if (!nuevo)
         return false;
@@ -220,9 +223,9 @@ bool QuorTrjChipM::cambioDeClave(const QString &ruta)
     BioPtr out(BIO_new(BIO_s_mem()));
     QByteArray bytes = nuevo->toUtf8();
     const bool escrita =
-        PEM_write_bio_PKCS8PrivateKey(out.get(), key.get(), EVP_aes_256_cbc(), nullptr, 0,
+        PEM_write_bio_PKCS8PrivateKey(out.get(), tarjeta->key.get(), EVP_aes_256_cbc(), nullptr, 0,
                                       pinCallback, &bytes) == 1 &&
-        PEM_write_bio_X509(out.get(), cert.get()) == 1;
+        PEM_write_bio_X509(out.get(), tarjeta->cert.get()) == 1;
     bytes.fill('\0');
     if (!escrita)
         throw tarjetaDanada(ruta, QStringLiteral("no se pudo cifrar la clave"));
