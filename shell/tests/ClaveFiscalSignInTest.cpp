@@ -47,7 +47,6 @@ protected:
             m_sim->routeServices(db(), QString::fromLatin1(node));
         db().Execute(QStringLiteral("UPDATE URLZEL SET curlpagini = ? WHERE curltiptrj = 'T'"),
                      {pagina()});
-        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('MNLDAP', 1, 'F')"));
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ClavePublica"),
                               QStringLiteral(VELNA_SIM_DATA "/clave_fiscal_pub.pem"));
         qputenv("ZEL_COMPONENTS", QFile::encodeName(tempPath(QStringLiteral("components.ini"))));
