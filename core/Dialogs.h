@@ -30,6 +30,7 @@ struct InputBox
     QString prompt;
     QString title;
     QString defaultText;
+    bool secret = false; // the typed text is not shown (a PIN)
 };
 
 struct ErrorWindow

@@ -8,6 +8,8 @@ QString gCuit;
 QString gIdUsuario;
 QString gTipoTarjeta;
 QString gDescAgente;
+QString gDatoTarjeta1;
+QString gDatoTarjeta2;
 
 CDataBase &baseDeDatos(const QString &source)
 {
@@ -51,6 +53,8 @@ void resetGlobals()
     Inicio::gIdUsuario.clear();
     Inicio::gTipoTarjeta.clear();
     Inicio::gDescAgente.clear();
+    Inicio::gDatoTarjeta1.clear();
+    Inicio::gDatoTarjeta2.clear();
     Constantes::gAplicacion.clear();
     Constantes::gAduana.clear();
     Constantes::gIddtActual.clear();

@@ -16,6 +16,9 @@ extern QString gCuit;         // 11-digit CUIT of the signed-in declarant
 extern QString gIdUsuario;    // user identifier; empty: not identified
 extern QString gTipoTarjeta;  // "T" holder or attorney, "E" authorised person
 extern QString gDescAgente;   // declarant's name of the sign-in
+// Two values of the chip card that only the card operations read and write.
+extern QString gDatoTarjeta1;
+extern QString gDatoTarjeta2;
 
 // The database object; error 91 when start-up has not made one, as the platform raised for
 // an object variable that is not set.

@@ -155,4 +155,17 @@ QString workFile(const QString &name)
     return workFolder() + name;
 }
 
+QString dataFile(const QString &setting, const char *environment, const QString &fileName)
+{
+    const QString value =
+        Registry::RegGetValor(QString::fromUtf16(ApplicationName), setting).trimmed();
+    if (!value.isEmpty())
+        return value;
+    const QString fromEnvironment = qEnvironmentVariable(environment);
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/ZelVelna/") + fileName;
+}
+
 } // namespace Paths

@@ -33,5 +33,9 @@ namespace Paths {
 QString workFolder();
 // A file in the work folder.
 QString workFile(const QString &name);
+// A file the installation names by a setting: the setting's value; else the environment
+// variable (set by `make run`); else the file in the program's data folder (the user's XDG
+// data folder "ZelVelna", whatever "EXE" says).
+QString dataFile(const QString &setting, const char *environment, const QString &fileName);
 
 } // namespace Paths

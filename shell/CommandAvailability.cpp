@@ -8,10 +8,6 @@ int setAside = 0;
 
 // clang-format off
 const QList<Pendiente> pendientes = {
-    {"MnuConex", "chip-card operations (Inicio.CallTrj)"},
-    {"MnuConexClaveTit", "fiscal-key sign-in window, reached through Inicio.CallTrj"},
-    {"MnuConexClaveExt", "fiscal-key sign-in window, reached through Inicio.CallTrj"},
-    {"MnuClave", "chip-card operations (Inicio.CallTrj)"},
     {"mnuInterLectArchivos", "declaration file import"},
     {"mnuInterGenArchivos", "interface file commands"},
     {"mnuInterDepuRetornos", "interface file commands"},

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QWidget;
+class QuorTrjChipM;
 
 // What the connect commands need to identify the user before the sign-in form: Inicio.CallTrj,
 // the one entry to the chip card ("Conexion", "ChkPass", "Hist") which, with card mode off
@@ -25,6 +26,14 @@ using CallTrj = std::function<bool(QString &pOperacion, QString &pTexto2, QStrin
 // Installs the operation; returns the one it replaces (empty: none installed).
 CallTrj instala(CallTrj operacion);
 bool instalada();
+
+// The program's operation, installed at start-up: with card mode on, the card's operation with
+// the six sign-in values copied to the card before and five of them back after success; with
+// card mode off and the flag set, the fiscal-key window. Any error is fatal.
+bool ConTarjetaOClaveFiscal(QuorTrjChipM &tarjeta, QString &pOperacion, QString &pTexto2, QString &pTexto3,
+             QString &pTexto4, QString &pTexto5, QString &pTexto6, bool &pClaveFiscal,
+             QWidget *pVentana);
+void instalaPrograma();
 
 } // namespace Identificacion
 

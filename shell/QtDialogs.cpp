@@ -1,6 +1,8 @@
 #include "QtDialogs.h"
 
+#include "Entrel.h"
 #include "frmError.h"
+#include "frmInputBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -98,8 +100,16 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const Dialogs::MessageBox &b
 
 std::optional<QString> QtDialogs::input(QWidget *parent, const Dialogs::InputBox &box)
 {
+    if (!box.secret) {
+        frmInputBox dialog(parent);
+        dialog.campo()->setText(box.defaultText);
+        dialog.InitForm(box.prompt);
+        if (dialog.result() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.Selection();
+    }
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, box.title, box.prompt, QLineEdit::Normal,
+    const QString text = QInputDialog::getText(parent, box.title, box.prompt, QLineEdit::Password,
                                                box.defaultText, &ok);
     if (!ok)
         return std::nullopt;

@@ -1,3 +1,4 @@
+#include "Identificacion.h"
 #include "Inicio.h"
 #include "InstanciaUnica.h"
 #include "QtDialogs.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char **argv)
 {
+    // The fiscal-key window's browser shares the application's graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zel"));
     QApplication::setApplicationVersion(QStringLiteral(ZEL_VERSION));
@@ -16,6 +19,7 @@ int main(int argc, char **argv)
     Dialogs::install(std::make_shared<QtDialogs>());
     installWindowUnloader();
     installDescripcionWindow();
+    Identificacion::instalaPrograma();
 
     InstanciaUnica instancia;
     Inicio::Main(instancia);

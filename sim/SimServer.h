@@ -46,6 +46,8 @@ public:
 
     void setHandler(const QString &service, Handler handler);
     SimData &data() { return m_data; }
+    // For the services that answer pages rather than grids (the authentication site).
+    QHttpServer &http() { return m_server; }
     const QString &dataDir() const { return m_data.folder(); }
 
     // Until cleared, every request to the service meets the failure. `text` is the text of

@@ -16,6 +16,7 @@ void registerAll(SimServer &server)
     registerCalculation(server);
     registerQuotes(server);
     registerDescZur(server);
+    registerClaveFiscal(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

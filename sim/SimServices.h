@@ -19,6 +19,10 @@ void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
 void registerQuotes(SimServer &server);       // QuoteServices.cpp
 void registerDescZur(SimServer &server);      // DescZurServices.cpp
+void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
+
+// The end page's address of the authentication site for a token and its signature.
+QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});

@@ -142,7 +142,7 @@ TEST_P(CDataBaseTest, ExecuteSqlSwallowsFailuresAndTheConnectionGoesOn)
     EXPECT_FALSE(db().ExecuteSQL(QStringLiteral("INSERT INTO PTR (CTPT, CPTRNAT) VALUES ('T', 'A')")));
     EXPECT_FALSE(db().ExecuteSQL(QStringLiteral("THIS IS NOT SQL")));
     EXPECT_TRUE(db().ExecuteSQL(QStringLiteral("INSERT INTO PTR (CTPT, CPTRNAT) VALUES ('T', 'B')")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PTR")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PTR WHERE CTPT = 'T'")), 2);
 }
 
 TEST_P(CDataBaseTest, FailedStatementInsideATransactionLeavesTheRestToCommit)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -77,6 +78,36 @@ TEST_F(RegistryTest, TrimmedReaders)
     ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DEBUG"), QStringLiteral(" d ")));
     EXPECT_EQ(Registry::RegGetBak(app), u"/bak/");
     EXPECT_EQ(Registry::RegGetDebug(app), u"d");
+}
+
+TEST_F(RegistryTest, AFileNamedByASettingFallsBackToTheEnvironmentThenTheDataFolder)
+{
+    const QByteArray saved = qgetenv("ZEL_TEST_FILE");
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ZelVelna/");
+    const struct
+    {
+        const char *setting;     // nullptr: not written
+        const char *environment; // nullptr: unset
+        QString expected;
+    } cases[] = {
+        {nullptr, nullptr, dataFolder + QStringLiteral("clave.pem")},
+        {"  ", "", dataFolder + QStringLiteral("clave.pem")},
+        {nullptr, "/run/clave.pem", QStringLiteral("/run/clave.pem")},
+        {" /etc/zel/clave.pem ", "/run/clave.pem", QStringLiteral("/etc/zel/clave.pem")},
+    };
+    for (const auto &c : cases) {
+        Registry::RegSetValor(app, QStringLiteral("Clave"),
+                              c.setting ? QString::fromLatin1(c.setting) : QString());
+        if (c.environment)
+            qputenv("ZEL_TEST_FILE", c.environment);
+        else
+            qunsetenv("ZEL_TEST_FILE");
+        EXPECT_EQ(Paths::dataFile(QStringLiteral("Clave"), "ZEL_TEST_FILE",
+                                  QStringLiteral("clave.pem")),
+                  c.expected);
+    }
+    qputenv("ZEL_TEST_FILE", saved);
 }
 
 TEST_F(RegistryTest, BlankValueDoesNotExist)

@@ -207,7 +207,6 @@ TEST_P(SignInTest, EnterOnTheOfficeSignsInShowsTheMessagesAndOkConnects)
 TEST_P(SignInTest, WithoutMessagesTheDownloadRunsAtOnceFromTheProposedOffice)
 {
     messagesOfSignIn({});
-    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('MNLDAP', 1, 'F')"));
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ADU"), QStringLiteral("073"));
     const WhenModal modal([&](QWidget *w) {
         EXPECT_EQ(oficina(w)->text(), u"073");

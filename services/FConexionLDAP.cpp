@@ -1,0 +1,145 @@
+#include "FConexionLDAP.h"
+
+#include "Dialogs.h"
+#include "Globals.h"
+#include "Twips.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int AnchoForm = 9015;
+constexpr int AltoForm = 4785;
+constexpr int AltoPicture = 4500;
+
+// The site opens no other window: a request for one gets none.
+class PaginaSinVentanas : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+};
+
+} // namespace
+
+FConexionLDAP::FConexionLDAP(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FConexionLDAP"));
+    setWindowTitle(QStringLiteral("Conexión con clave fiscal"));
+    setFixedSize(Twips::toPixels(AnchoForm), Twips::toPixels(AltoForm));
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(0, 0, Twips::toPixels(AnchoForm), Twips::toPixels(AltoPicture));
+
+    WebBrowser1 = new QWebEngineView(Picture1);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setPage(new PaginaSinVentanas(WebBrowser1));
+    WebBrowser1->setContextMenuPolicy(Qt::NoContextMenu);
+    ubica(-150, -300, 10000, 5000);
+
+    StbStatus = new QStatusBar(this);
+    StbStatus->setObjectName(QStringLiteral("StbStatus"));
+    StbStatus->setSizeGripEnabled(false);
+    StbStatus->setGeometry(0, Twips::toPixels(AltoPicture), Twips::toPixels(AnchoForm),
+                           Twips::toPixels(AltoForm - AltoPicture));
+    m_estado = new QLabel(StbStatus);
+    m_estado->setObjectName(QStringLiteral("Panel1"));
+    StbStatus->addWidget(m_estado, 1);
+
+    connect(WebBrowser1, &QWebEngineView::loadStarted, this, &FConexionLDAP::DownloadBegin);
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &FConexionLDAP::DocumentComplete);
+}
+
+FConexionLDAP::~FConexionLDAP() = default;
+
+void FConexionLDAP::Muestra(QWidget *owner)
+{
+    FConexionLDAP form(owner);
+    form.exec();
+}
+
+void FConexionLDAP::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWidget *owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
+    Form_Activate();
+}
+
+void FConexionLDAP::Form_Activate()
+{
+    m_paginas.ObtienePaginas();
+    WebBrowser1->setUrl(QUrl(m_paginas.paginaInicio()));
+}
+
+void FConexionLDAP::DownloadBegin()
+{
+    m_estado->setText(QStringLiteral("Cargando..."));
+}
+
+void FConexionLDAP::DocumentComplete(bool)
+{
+    if (m_terminada)
+        return;
+    m_estado->setText(QStringLiteral("Listo."));
+    const QString direccion = WebBrowser1->url().toString(QUrl::FullyEncoded);
+    switch (m_paginas.clasifica(direccion)) {
+    case ClaveFiscal::Pagina::Fin:
+        terminaEnPaginaFin(direccion);
+        return;
+    case ClaveFiscal::Pagina::Nada:
+        return;
+    case ClaveFiscal::Pagina::Inicio:
+        WebBrowser1->page()->runJavaScript(
+            QStringLiteral("document.documentElement ? document.documentElement.innerText : ''"),
+            [this, self = QPointer<FConexionLDAP>(this)](const QVariant &texto) {
+                if (self)
+                    accesoDenegado(texto.toString());
+            });
+        return;
+    case ClaveFiscal::Pagina::Otra:
+        ubica(-5400, -1820, Picture1->width() * 15 + 11000, Picture1->height() * 15 + 2500);
+        return;
+    }
+}
+
+void FConexionLDAP::terminaEnPaginaFin(const QString &direccion)
+{
+    m_terminada = true;
+    hide();
+    ClaveFiscal::FinDeIngreso(ClaveFiscal::consulta(direccion), ClaveFiscal::RutaClavePublica());
+    // Out of the browser's own signal before the modal loop ends.
+    QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void FConexionLDAP::accesoDenegado(const QString &texto)
+{
+    if (m_terminada)
+        return;
+    if (const std::optional<QString> denegado = ClaveFiscal::accesoDenegado(texto)) {
+        m_terminada = true;
+        hide();
+        Dialogs::message(*denegado, QString::fromUtf16(ApplicationTitle), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok);
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    ubica(-150, -300, 20000, 20000);
+}
+
+void FConexionLDAP::ubica(int left, int top, int width, int height)
+{
+    WebBrowser1->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
+                             Twips::toPixels(height));
+}

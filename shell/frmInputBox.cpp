@@ -1,0 +1,77 @@
+#include "frmInputBox.h"
+
+#include "Entrel.h"
+#include "Screen.h"
+#include "StringTable.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmInputBox::frmInputBox(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmInputBox"));
+    lblInput = new QLabel(this);
+    lblInput->setObjectName(QStringLiteral("lblInput"));
+    lblInput->setWordWrap(true);
+    adcInput = new Entrel(this);
+    adcInput->setObjectName(QStringLiteral("adcInput"));
+    adcInput->setUpperCase(true);
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdAceptar->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+    // Cancel leaves without validating the field.
+    Entrel::setCausesValidation(cmdCancelar, false);
+
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblInput);
+    layout->addWidget(adcInput);
+    layout->addLayout(botones);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmInputBox::cmdAceptar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmInputBox::cmdCancelar_Click);
+}
+
+void frmInputBox::InitForm(const QString &prompt)
+{
+    lblInput->setText(prompt);
+    setWindowTitle(StringTable::text(554));
+    Screen::setMousePointer(Screen::MousePointer::Default);
+    adcInput->setFocus();
+    exec();
+    Screen::setMousePointer(Screen::MousePointer::Busy);
+}
+
+void frmInputBox::cmdAceptar_Click()
+{
+    // The field validates on leaving; a refused text keeps the dialog open.
+    bool cancel = false;
+    adcInput->NewValidate(cancel);
+    if (cancel)
+        return;
+    m_selection = adcInput->text();
+    accept();
+}
+
+void frmInputBox::cmdCancelar_Click()
+{
+    m_selection.clear();
+    reject();
+}
+
+void frmInputBox::reject()
+{
+    m_selection.clear();
+    QDialog::reject();
+}

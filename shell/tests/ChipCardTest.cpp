@@ -1,0 +1,230 @@
+#include "Identificacion.h"
+
+#include "Globals.h"
+#include "QuorTrjChipM.h"
+#include "Registry.h"
+#include "ShellTest.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+const QString Pin = QStringLiteral("4321");
+
+// A software card made with the openssl tool, as a card issuer would personalise it.
+class ChipCardTest : public ZelTest
+{
+public: // the table of damaged cards prepares the fixture from outside
+    void SetUp() override
+    {
+        ZelTest::SetUp();
+        m_scope.emplace();
+        m_tarjeta = tempPath(QStringLiteral("tarjeta.pem"));
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), m_tarjeta);
+        Constantes::gConTarjeta = true;
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        ZelTest::TearDown();
+    }
+
+    void creaTarjeta(const QString &ruta, const QString &subject, const QString &pin = Pin,
+                     bool cifrada = true)
+    {
+        const QString key = tempPath(QStringLiteral("k.pem")), cert = tempPath(QStringLiteral("c.pem"));
+        QStringList args = {QStringLiteral("req"),     QStringLiteral("-x509"),
+                            QStringLiteral("-newkey"), QStringLiteral("ec"),
+                            QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"),
+                            QStringLiteral("-keyout"), key,
+                            QStringLiteral("-subj"),   subject,
+                            QStringLiteral("-days"),   QStringLiteral("3650"),
+                            QStringLiteral("-set_serial"), QStringLiteral("0x1A2B"),
+                            QStringLiteral("-out"),    cert};
+        args += cifrada ? QStringList{QStringLiteral("-passout"), QStringLiteral("pass:") + pin}
+                        : QStringList{QStringLiteral("-noenc")};
+        QProcess openssl;
+        openssl.start(QStringLiteral(OPENSSL_TOOL), args);
+        ASSERT_TRUE(openssl.waitForFinished(60000));
+        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+        QFile out(ruta), k(key), c(cert);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && k.open(QIODevice::ReadOnly) &&
+                    c.open(QIODevice::ReadOnly));
+        out.write(k.readAll() + c.readAll());
+    }
+    void creaTarjeta() { creaTarjeta(m_tarjeta, QStringLiteral("/CN=USR0001/serialNumber=20314567898/OU=T")); }
+
+    bool opera(const char *operacion, QString texto3 = QString(), QString texto4 = QString(),
+               QString texto5 = QString(), bool claveFiscal = false)
+    {
+        QString op = QString::fromLatin1(operacion), texto2 = QStringLiteral("T"), texto6;
+        return Identificacion::ConTarjetaOClaveFiscal(m_card, op, texto2, texto3, texto4, texto5,
+                                                      texto6, claveFiscal, nullptr);
+    }
+    void valoresPrevios()
+    {
+        Inicio::gDescAgente = QStringLiteral("Nombre de antes");
+        Inicio::gIdUsuario = QStringLiteral("antes-usuario");
+        Inicio::gCuit = QStringLiteral("antes-cuit");
+        Inicio::gTipoTarjeta = QStringLiteral("E");
+        Inicio::gDatoTarjeta1 = QStringLiteral("antes-1");
+        Inicio::gDatoTarjeta2 = QStringLiteral("antes-2");
+    }
+    QStringList valores() const
+    {
+        return {Inicio::gDescAgente, Inicio::gIdUsuario, Inicio::gCuit, Inicio::gTipoTarjeta,
+                Inicio::gDatoTarjeta1, Inicio::gDatoTarjeta2};
+    }
+    QByteArray contenido(const QString &ruta) const
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::optional<ShellScope> m_scope;
+    QuorTrjChipM m_card;
+    QString m_tarjeta;
+};
+
+TEST_F(ChipCardTest, SignInWithTheRightPinTakesTheCardsValues)
+{
+    creaTarjeta();
+    valoresPrevios();
+    m_dialogs->answerInput(Pin);
+    EXPECT_TRUE(opera("Conexion"));
+    ASSERT_EQ(m_dialogs->shown().size(), 1);
+    EXPECT_TRUE(m_dialogs->shown()[0].input.secret) << "the PIN is not shown as typed";
+    EXPECT_EQ(Inicio::gIdUsuario, u"USR0001");
+    EXPECT_EQ(Inicio::gCuit, u"20314567898");
+    EXPECT_EQ(Inicio::gTipoTarjeta, u"T");
+    EXPECT_EQ(Inicio::gDatoTarjeta1, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(Inicio::gDatoTarjeta2, u"1A2B");
+    EXPECT_EQ(Inicio::gDescAgente, u"Nombre de antes") << "the name never comes back from the card";
+    EXPECT_EQ(m_card.apellnom, u"Nombre de antes") << "but it goes to the card";
+}
+
+TEST_F(ChipCardTest, AFailedCardOperationLeavesEveryValueAsItWas)
+{
+    const struct
+    {
+        const char *caso;
+        bool conTarjeta;
+        std::optional<QString> pin; // nullopt: the prompt is cancelled
+        const char *mensaje;        // the card's own message; nullptr: none
+    } cases[] = {
+        {"wrong PIN", true, QStringLiteral("0000"), "PIN incorrecto."},
+        {"PIN prompt cancelled", true, std::nullopt, nullptr},
+        {"no card in the reader", false, Pin, "No hay una tarjeta en el lector"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(m_tarjeta);
+        if (c.conTarjeta)
+            creaTarjeta();
+        valoresPrevios();
+        const QStringList antes = valores();
+        m_dialogs->clear();
+        if (c.conTarjeta)
+            m_dialogs->answerInput(c.pin);
+        EXPECT_FALSE(opera("Conexion"));
+        EXPECT_EQ(valores(), antes);
+        const auto messages = m_dialogs->messages();
+        EXPECT_EQ(messages.size(), c.mensaje ? 1 : 0);
+        if (c.mensaje && !messages.isEmpty())
+            EXPECT_TRUE(messages[0].text.startsWith(QString::fromUtf8(c.mensaje)))
+                << messages[0].text.toStdString();
+    }
+}
+
+TEST_F(ChipCardTest, ACardThatIsNotACardEndsTheProgram)
+{
+    const struct
+    {
+        const char *caso;
+        std::function<void(ChipCardTest &)> prepara;
+    } cases[] = {
+        {"key without PIN",
+         [](ChipCardTest &t) {
+             t.creaTarjeta(t.m_tarjeta, QStringLiteral("/CN=U/serialNumber=20314567898/OU=T"),
+                           Pin, false);
+         }},
+        {"no certificate",
+         [](ChipCardTest &t) {
+             QFile f(t.m_tarjeta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("-----BEGIN ENCRYPTED PRIVATE KEY-----\nAAAA\n-----END ENCRYPTED PRIVATE KEY-----\n");
+         }},
+        {"certificate without CUIT",
+         [](ChipCardTest &t) { t.creaTarjeta(t.m_tarjeta, QStringLiteral("/CN=USR0001/OU=T")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(m_tarjeta);
+        c.prepara(*this);
+        m_dialogs->clear();
+        m_dialogs->answerInput(Pin);
+        EXPECT_EQ(endsWith([this] { opera("Conexion"); }), 1);
+        ASSERT_EQ(m_dialogs->errorWindows().size(), 1);
+        EXPECT_TRUE(m_dialogs->errorWindows()[0].detail.contains(u"CallTrj"));
+        EXPECT_TRUE(m_dialogs->errorWindows()[0].detail.contains(u"dañada"));
+    }
+}
+
+TEST_F(ChipCardTest, TheChangeOfPinReplacesTheCardWholeOnlyWhenBothNewPinsAgree)
+{
+    creaTarjeta();
+    const QByteArray original = contenido(m_tarjeta);
+
+    for (const char *repetido : {"9999", ""}) {
+        m_dialogs->answerInput(Pin);
+        m_dialogs->answerInput(QStringLiteral("1111"));
+        m_dialogs->answerInput(repetido[0] ? std::optional(QString::fromLatin1(repetido)) : std::nullopt);
+        EXPECT_FALSE(opera("ChkPass")) << repetido;
+        EXPECT_EQ(contenido(m_tarjeta), original) << repetido;
+    }
+
+    m_dialogs->clear();
+    m_dialogs->answerInput(Pin);
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    EXPECT_TRUE(opera("ChkPass"));
+    EXPECT_FALSE(contenido(m_tarjeta).contains(original.left(200)));
+
+    m_dialogs->answerInput(Pin);
+    EXPECT_FALSE(opera("Conexion")) << "the old PIN no longer opens the card";
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    EXPECT_TRUE(opera("Conexion"));
+    EXPECT_EQ(Inicio::gCuit, u"20314567898") << "the card keeps its certificate";
+}
+
+TEST_F(ChipCardTest, OfficialNumbersAreRecordedOnTheCardOfTheDeclarant)
+{
+    creaTarjeta();
+    Inicio::gCuit = QStringLiteral("20314567898");
+    EXPECT_TRUE(opera("Hist", QStringLiteral("USR0001"), QStringLiteral("24001IC04000042X"),
+                      QStringLiteral("05/03/2024")));
+    EXPECT_TRUE(opera("Hist", QStringLiteral("USR0001"), QStringLiteral("24001IC04000043Y"),
+                      QStringLiteral("06/03/2024")));
+    EXPECT_EQ(contenido(m_tarjeta + QStringLiteral(".hist")),
+              "05/03/2024|24001IC04000042X|USR0001\n06/03/2024|24001IC04000043Y|USR0001\n");
+    EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "recording asks nothing";
+
+    Inicio::gCuit = QStringLiteral("27287654321");
+    EXPECT_FALSE(opera("Hist", QStringLiteral("U"), QStringLiteral("N"), QStringLiteral("D")));
+    EXPECT_EQ(contenido(m_tarjeta + QStringLiteral(".hist")).count('\n'), 2);
+}
+
+TEST_F(ChipCardTest, WithoutCardModeAndWithoutTheFlagNothingIsDone)
+{
+    Constantes::gConTarjeta = false;
+    valoresPrevios();
+    const QStringList antes = valores();
+    EXPECT_TRUE(opera("Hist", QStringLiteral("U"), QStringLiteral("N"), QStringLiteral("D")));
+    EXPECT_EQ(valores(), antes);
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(m_tarjeta + QStringLiteral(".hist")));
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The fiscal-key sign-in from the menu command to the connected state, through a real browser
+// on velna-sim's authentication site.
+#include "FMain.h"
+
+#include "DbTest.h"
+#include "Entrel.h"
+#include "FConexionLDAP.h"
+#include "Globals.h"
+#include "Identificacion.h"
+#include "MainMenu.h"
+#include "Registry.h"
+#include "ShellTest.h"
+#include "SimFixture.h"
+#include "Version.h"
+#include "frmError.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int Espera = 30000; // ms: the longest any page may take
+
+class ClaveFiscalSignInTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        // Chromium refuses to run as root with its sandbox.
+        if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+        DbTest::SetUp();
+        m_scope.emplace();
+        installWindowUnloader();
+        m_sim.emplace();
+        db().Execute(QStringLiteral("DELETE FROM SRV"));
+        for (const char *node : {"NODO1", "NODO2", "NODO3"})
+            m_sim->routeServices(db(), QString::fromLatin1(node));
+        db().Execute(QStringLiteral("UPDATE URLZEL SET curlpagini = ? WHERE curltiptrj = 'T'"),
+                     {pagina()});
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ClavePublica"),
+                              QStringLiteral(VELNA_SIM_DATA "/clave_fiscal_pub.pem"));
+        qputenv("ZEL_COMPONENTS", QFile::encodeName(tempPath(QStringLiteral("components.ini"))));
+        QProcess regsvr;
+        regsvr.start(QStringLiteral(REGSVR_PATH), {QStringLiteral(LACRUM_PATH)});
+        ASSERT_TRUE(regsvr.waitForFinished(Espera));
+        ASSERT_EQ(regsvr.exitCode(), 0);
+        Constantes::gVersion = Version::ObtieneVersion();
+        m_anterior = Identificacion::instala({});
+        Identificacion::instalaPrograma();
+        FMain::Carga();
+        // However the pages behave, no modal window outlives the bound.
+        m_guardia = new QTimer;
+        m_guardia->setSingleShot(true);
+        QObject::connect(m_guardia, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the sign-in did not finish in time";
+            while (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        m_guardia->start(4 * Espera);
+    }
+    void TearDown() override
+    {
+        delete m_guardia;
+        Identificacion::instala(m_anterior);
+        delete FMain::instance();
+        qunsetenv("ZEL_COMPONENTS");
+        m_sim.reset();
+        m_scope.reset();
+        DbTest::TearDown();
+    }
+    QString pagina() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/clavefiscal/T/login").arg(m_sim->port());
+    }
+    QAction *accion(const char *name)
+    {
+        return MainMenu::Accion(*FMain::instance()->menuBar(), QString::fromLatin1(name));
+    }
+
+    // The result of a script on the page, waiting for it.
+    static QVariant script(QWebEnginePage *page, const QString &code)
+    {
+        QVariant result;
+        bool done = false;
+        page->runJavaScript(code, [&](const QVariant &r) {
+            result = r;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, Espera);
+        return result;
+    }
+    // Types the CUIT and the key into the login page once it shows, and sends it.
+    void ingresa(QWidget *ventana, const QString &cuit, const QString &clave)
+    {
+        auto *browser = ventana->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        ASSERT_TRUE(browser);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return script(browser->page(),
+                              QStringLiteral("document.getElementById('clave') !== null"))
+                    .toBool();
+            },
+            Espera))
+            << "the login page did not show";
+        EXPECT_EQ(browser->url().toString(), pagina());
+        script(browser->page(),
+               QStringLiteral("document.getElementById('cuit').value = '%1';"
+                              "document.getElementById('clave').value = '%2';"
+                              "document.getElementById('ingreso').submit(); true")
+                   .arg(cuit, clave));
+    }
+
+    std::optional<ShellScope> m_scope;
+    std::optional<SimFixture> m_sim;
+    Identificacion::CallTrj m_anterior;
+    QTimer *m_guardia = nullptr;
+};
+ZEL_DB_TEST_SUITE(ClaveFiscalSignInTest);
+
+TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
+{
+    bool ingreso = false;
+    whenModal([&](QWidget *w) {
+        EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
+        ingresa(w, QStringLiteral("20314567898"), QStringLiteral("clave1234"));
+        // The sign-in form follows once the end page has been handled.
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || m->windowTitle() != u"Ingreso")
+                return;
+            poll->stop();
+            poll->deleteLater();
+            ingreso = true;
+            QLineEdit *edit = m->findChild<Entrel *>(QStringLiteral("AcAduana"))->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("001"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        poll->start();
+    });
+    FMain::instance()->MnuConexClaveTit_Click();
+
+    EXPECT_TRUE(ingreso);
+    EXPECT_EQ(Inicio::gIdUsuario, u"LDAP203145678981T20314567898");
+    EXPECT_EQ(Inicio::gCuit, u"20314567898");
+    EXPECT_EQ(Inicio::gTipoTarjeta, u"T");
+    EXPECT_FALSE(Constantes::gConTarjeta);
+    // The sign-in's messages wait for their OK; then the download connects.
+    ASSERT_TRUE(FMain::instance()->FMsgs->isVisibleTo(FMain::instance()));
+    QTest::mouseClick(FMain::instance()->BMsgOk, Qt::LeftButton);
+    EXPECT_TRUE(accion("MnuDescon")->isEnabled());
+    EXPECT_EQ(Constantes::gAduana, u"001");
+    EXPECT_EQ(m_sim->server().lastRequest(QStringLiteral("or_ingreso")).value(0).value(1),
+              u"LDAP203145678981T20314567898");
+}
+
+TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
+{
+    whenModal([&](QWidget *w) { ingresa(w, QStringLiteral("20314567898"), QStringLiteral("otra")); });
+    FMain::instance()->MnuConexClaveTit_Click();
+
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"Acceso Denegado al sistema"))
+        << m_dialogs->messages()[0].text.toStdString();
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"ZUR");
+    EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+    EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+    EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("or_ingreso")), 0);
+}
+
+TEST_P(ClaveFiscalSignInTest, ClosingTheWindowIsAFailedIdentification)
+{
+    whenModal([](QWidget *w) { w->close(); });
+    FMain::instance()->MnuConexClaveTit_Click();
+    EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "frmInputBox.h"
+#include "frmVerErrores.h"
+
+#include "DbTest.h"
+#include "Entrel.h"
+#include "Globals.h"
+#include "Recordset.h"
+#include "Registry.h"
+#include "Screen.h"
+#include "WhenModal.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class InputBoxTest : public ZelTest
+{
+};
+
+TEST_F(InputBoxTest, AcceptGivesTheTypedTextAndCancelNothing)
+{
+    const struct
+    {
+        const char *caso;
+        std::function<void(QWidget *)> act;
+        const char *seleccion;
+    } cases[] = {
+        {"Enter on the field", [](QWidget *w) {
+             auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
+             QTest::keyClicks(edit, QStringLiteral("abc1"));
+             QTest::keyClick(edit, Qt::Key_Return);
+             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+         }, "ABC1"},
+        {"Escape after typing", [](QWidget *w) {
+             auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
+             QTest::keyClicks(edit, QStringLiteral("abc1"));
+             QTest::keyClick(edit, Qt::Key_Escape);
+         }, ""},
+        {"Cancelar after typing", [](QWidget *w) {
+             auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
+             QTest::keyClicks(edit, QStringLiteral("xyz"));
+             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+         }, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        frmInputBox dialogo;
+        dialogo.setSelection(QStringLiteral("previa"));
+        QString titulo, prompt;
+        whenModal([&](QWidget *w) {
+            titulo = w->windowTitle();
+            prompt = w->findChild<QLabel *>(QStringLiteral("lblInput"))->text();
+            c.act(w);
+        });
+        dialogo.InitForm(QStringLiteral("Ingrese el sufijo:"));
+        EXPECT_EQ(dialogo.Selection(), QString::fromLatin1(c.seleccion));
+        EXPECT_EQ(titulo, u"Sufijos de Valor");
+        EXPECT_EQ(prompt, u"Ingrese el sufijo:");
+        EXPECT_EQ(Screen::mousePointer(), Screen::MousePointer::Busy) << "busy again after";
+        Screen::setMousePointer(Screen::MousePointer::Default);
+    }
+}
+
+TEST_F(InputBoxTest, AFieldTheMaskRefusesKeepsTheDialogOpen)
+{
+    frmInputBox dialogo;
+    dialogo.campo()->setTypeMask(5); // a date
+    whenModal([&](QWidget *w) {
+        auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("01022024"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    });
+    dialogo.InitForm(QStringLiteral("Fecha:"));
+    EXPECT_EQ(dialogo.Selection(), u"01/02/2024");
+    Screen::setMousePointer(Screen::MousePointer::Default);
+}
+
+// The import's error record set: SOURCE, NARTEXT, ERRNRO, DESC.
+class ErrorListTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        for (const char *f : {"ERRNRO", "SOURCE", "DESC", "NART", "NARTEXT"})
+            m_rs.appendField(QString::fromLatin1(f), AdType::BSTR, 255);
+        m_rs.open();
+        agrega(QStringLiteral("10"), QStringLiteral("Archivo X\r\nItem 0001|Posición"),
+               QStringLiteral("0001"), QStringLiteral("La posición no existe"));
+        agrega(QStringLiteral("11"), QStringLiteral("Carátula sin barra"), QString(),
+               QStringLiteral("Falta la aduana"));
+        db().setOperDate(QStringLiteral("05/03/2024"));
+    }
+    void agrega(const QString &nro, const QString &source, const QString &item, const QString &desc)
+    {
+        m_rs.addNew();
+        m_rs.setValue(QStringLiteral("ERRNRO"), nro);
+        m_rs.setValue(QStringLiteral("SOURCE"), source);
+        m_rs.setValue(QStringLiteral("NARTEXT"), item);
+        m_rs.setValue(QStringLiteral("DESC"), desc);
+        m_rs.update();
+    }
+    QString contenido(const QString &ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    Recordset m_rs;
+};
+ZEL_DB_TEST_SUITE(ErrorListTest);
+
+TEST_P(ErrorListTest, TheListShowsTheHeadingAndADoubleClickTheWholeSource)
+{
+    frmVerErrores ventana;
+    whenModal([&](QWidget *w) {
+        auto *lista = w->findChild<QTreeWidget *>(QStringLiteral("lstErr"));
+        ASSERT_EQ(lista->topLevelItemCount(), 2);
+        const QStringList primera = {lista->topLevelItem(0)->text(0), lista->topLevelItem(0)->text(1),
+                                     lista->topLevelItem(0)->text(2), lista->topLevelItem(0)->text(3)};
+        EXPECT_EQ(primera, (QStringList{"Item 0001", "0001", "10", "La posición no existe"}));
+        EXPECT_EQ(lista->topLevelItem(1)->text(0), u"") << "a source without a bar";
+        const QRect fila = lista->visualItemRect(lista->topLevelItem(1));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
+        QTest::keyClick(w, Qt::Key_Return); // "&Salir" is the default button
+    });
+    ventana.InitForm(QStringLiteral("24001IC04000042@"), m_rs);
+    EXPECT_EQ(ventana.windowTitle(), u"24001IC04000042@ - Errores Producidos en el Proceso");
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Detalle del Error");
+    EXPECT_EQ(m_dialogs->messages()[0].text, u"Carátula sin barra");
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Exclamation);
+}
+
+TEST_P(ErrorListTest, SavingAppendsTheListAndCancellingWritesNothing)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), m_dir.path());
+    const QString ruta = tempPath(QStringLiteral("errores.txt"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("contenido anterior\r\n");
+    }
+    frmVerErrores ventana;
+    m_dialogs->answerFile(QString());                          // cancelled
+    m_dialogs->answerFile(tempPath(QStringLiteral("errores"))); // no extension: ".txt"
+    m_dialogs->answerFile(ruta);
+    m_dialogs->answerFile(tempPath(QStringLiteral("no/existe/x.txt")));
+    whenModal([&](QWidget *w) {
+        auto *guardar = w->findChild<QPushButton *>(QStringLiteral("cmdSave"));
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(guardar, Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    });
+    ventana.InitForm(QStringLiteral("X"), m_rs);
+
+    const auto &chooser = m_dialogs->shown()[0].chooser;
+    EXPECT_EQ(chooser.folder, tempPath(QStringLiteral("ErrZEL.txt")));
+    EXPECT_EQ(chooser.mode, Dialogs::FileChooser::Mode::Save);
+    const QString raya = QString(80, u'-');
+    const QString entradas =
+        QStringLiteral("Err. Nro.: 10\r\nDescripción: La posición no existe\r\nCausas: Archivo "
+                       "X\r\nItem 0001|Posición\r\n") + raya +
+        QStringLiteral("\r\nErr. Nro.: 11\r\nDescripción: Falta la aduana\r\nCausas: Carátula sin "
+                       "barra\r\n") + raya + QStringLiteral("\r\nFecha: 05/03/2024 - Hora del Equipo: ");
+    const QString segunda = contenido(tempPath(QStringLiteral("errores.txt")));
+    EXPECT_TRUE(segunda.startsWith(QStringLiteral("contenido anterior\r\n") + entradas)) << segunda.toStdString();
+    EXPECT_TRUE(segunda.endsWith(QStringLiteral("\r\n") + raya + QStringLiteral("\r\n\r\n")));
+    EXPECT_EQ(segunda.count(u"Err. Nro.: 10"), 2) << "the extensionless name and the same file";
+
+    const auto messages = m_dialogs->messages();
+    ASSERT_EQ(messages.size(), 1) << "only the folder that does not exist fails";
+    EXPECT_TRUE(messages[0].text.startsWith(u"Error: 75 ("));
+    EXPECT_EQ(messages[0].title, u"ZUR - Error");
+    EXPECT_EQ(Screen::mousePointer(), Screen::MousePointer::Default);
+}
+
+} // namespace
