@@ -130,7 +130,7 @@ ZEL_DB_TEST_SUITE(ClaveFiscalSignInTest);
 TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
 {
     bool ingreso = false;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
         ingresa(w, QStringLiteral("20314567898"), QStringLiteral("clave1234"));
         // The sign-in form follows once the end page has been handled.
@@ -168,7 +168,7 @@ TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
 
 TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
 {
-    whenModal([&](QWidget *w) { ingresa(w, QStringLiteral("20314567898"), QStringLiteral("otra")); });
+    const WhenModal modal([&](QWidget *w) { ingresa(w, QStringLiteral("20314567898"), QStringLiteral("otra")); });
     FMain::instance()->MnuConexClaveTit_Click();
 
     ASSERT_EQ(m_dialogs->messages().size(), 1);
@@ -182,7 +182,7 @@ TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
 
 TEST_P(ClaveFiscalSignInTest, ClosingTheWindowIsAFailedIdentification)
 {
-    whenModal([](QWidget *w) { w->close(); });
+    const WhenModal modal([](QWidget *w) { w->close(); });
     FMain::instance()->MnuConexClaveTit_Click();
     EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
     EXPECT_TRUE(m_dialogs->shown().isEmpty());

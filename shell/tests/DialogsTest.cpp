@@ -52,7 +52,7 @@ TEST_F(InputBoxTest, AcceptGivesTheTypedTextAndCancelNothing)
         frmInputBox dialogo;
         dialogo.setSelection(QStringLiteral("previa"));
         QString titulo, prompt;
-        whenModal([&](QWidget *w) {
+        const WhenModal modal([&](QWidget *w) {
             titulo = w->windowTitle();
             prompt = w->findChild<QLabel *>(QStringLiteral("lblInput"))->text();
             c.act(w);
@@ -70,7 +70,7 @@ TEST_F(InputBoxTest, AFieldTheMaskRefusesKeepsTheDialogOpen)
 {
     frmInputBox dialogo;
     dialogo.campo()->setTypeMask(5); // a date
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
         QTest::keyClicks(edit, QStringLiteral("99"));
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
@@ -121,7 +121,7 @@ ZEL_DB_TEST_SUITE(ErrorListTest);
 TEST_P(ErrorListTest, TheListShowsTheHeadingAndADoubleClickTheWholeSource)
 {
     frmVerErrores ventana;
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         auto *lista = w->findChild<QTreeWidget *>(QStringLiteral("lstErr"));
         ASSERT_EQ(lista->topLevelItemCount(), 2);
         const QStringList primera = {lista->topLevelItem(0)->text(0), lista->topLevelItem(0)->text(1),
@@ -155,7 +155,7 @@ TEST_P(ErrorListTest, SavingAppendsTheListAndCancellingWritesNothing)
     m_dialogs->answerFile(tempPath(QStringLiteral("errores"))); // no extension: ".txt"
     m_dialogs->answerFile(ruta);
     m_dialogs->answerFile(tempPath(QStringLiteral("no/existe/x.txt")));
-    whenModal([&](QWidget *w) {
+    const WhenModal modal([&](QWidget *w) {
         auto *guardar = w->findChild<QPushButton *>(QStringLiteral("cmdSave"));
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(guardar, Qt::LeftButton);
