@@ -242,6 +242,14 @@ void FMain::conectaMenus()
         {"MnuConexClaveExt", &FMain::MnuConexClaveExt_Click},
         {"MnuDescon", &FMain::MnuDescon_Click},
         {"MnuClave", &FMain::MnuClave_Click},
+        {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
+        {"MnuRecResg", &FMain::MnuRecResg_Click},
+        {"mnuTabAplic", &FMain::mnuTabAplic_Click},
+        {"mnuTabRef", &FMain::mnuTabRef_Click},
+        {"mnuCopArch", &FMain::mnuCopArch_Click},
+        {"MnuForTele", &FMain::MnuForTele_Click},
+        {"mnuInterGenArchivos", &FMain::mnuInterGenArchivos_Click},
+        {"mnuInterDepuRetornos", &FMain::mnuInterDepuRetornos_Click},
     };
     for (const auto &c : comandos) {
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));
