@@ -559,7 +559,7 @@ TEST_P(ResguardoTest, HostileArchivesAreRefusedBeforeAnythingChanges)
         const QList<Dialogs::MessageBox> boxes = m_dialogs->messages();
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_TRUE(boxes[1].text.startsWith(StringTable::text(822))) << boxes[1].text.toStdString();
-        EXPECT_TRUE(boxes[1].text.contains(QLatin1String(c.motivo))) << boxes[1].text.toStdString();
+        EXPECT_TRUE(boxes[1].text.contains(QString::fromUtf8(c.motivo))) << boxes[1].text.toStdString();
         EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Critical);
         EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(carpeta()).filePath(QStringLiteral("ART"))));
