@@ -66,9 +66,25 @@ FrmPrgAux::FrmPrgAux(const QList<int> &elegidas, const QString &tipo, QWidget *o
 void FrmPrgAux::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The work starts once the window is up, from the event loop of its own exec().
-    if (!m_iniciado)
+    // A window the platform never paints nor activates still does its work.
+    QTimer::singleShot(500, this, &FrmPrgAux::programaInicio);
+}
+
+bool FrmPrgAux::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)
+        programaInicio();
+    return handled;
+}
+
+void FrmPrgAux::programaInicio()
+{
+    // From the event loop of the window's own exec(), so that the work can close it.
+    if (!m_programado) {
+        m_programado = true;
         QTimer::singleShot(0, this, &FrmPrgAux::Form_Activate);
+    }
 }
 
 void FrmPrgAux::Form_Activate()

@@ -33,18 +33,22 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
 private:
     FrmPrgAux(const QList<int> &elegidas, const QString &tipo, QWidget *owner);
 
+    // Starts the work once the window is on the screen: when it is first painted or activated.
+    void programaInicio();
     void Form_Activate();
     void ActualizaProgreso(int indice, int n, int k);
     void CopiaTablas();
     void RestauraTablas();
     void termina();
 
+    bool m_programado = false;
     bool m_iniciado = false;
     bool m_terminado = false;
     QString m_tipo;
