@@ -52,7 +52,7 @@ private:
     bool m_iniciado = false;
     bool m_terminado = false;
     QString m_tipo;
-    RestTablas::Catalogo m_tablas;
+    RestTablas::CatalogoTablas m_tablas;
     QList<int> m_elegidas;
     std::exception_ptr m_error;
 };

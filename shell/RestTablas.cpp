@@ -20,7 +20,7 @@ const QStringList DependientesDdt = {
     "DCP", "RTL", "ICT", "DSN",
 };
 
-const Catalogo Aplicacion = {
+const CatalogoTablas Aplicacion = {
     {"APL", "Aplicaciones", {}, {}},
     {"APT", "Aplicaciones (renglones)", {}, {}},
     {"ARL", "Artículos en litigio", {}, {}},
@@ -139,9 +139,9 @@ const char *const ListaC[] = {
 };
 // clang-format on
 
-template <std::size_t N> Catalogo referencias(const char *const (&lista)[N])
+template <std::size_t N> CatalogoTablas referencias(const char *const (&lista)[N])
 {
-    Catalogo catalogo;
+    CatalogoTablas catalogo;
     catalogo.reserve(qsizetype(N));
     for (const char *item : lista) {
         QString codigo = QString::fromLatin1(item);
@@ -160,18 +160,18 @@ template <std::size_t N> Catalogo referencias(const char *const (&lista)[N])
 
 } // namespace
 
-void CargaTablas(const QString &tipo, Catalogo &tablas)
+void CargaTablas(const QString &tipo, CatalogoTablas &tablas)
 {
     if (tipo == u"A") {
         tablas = Aplicacion;
     } else if (tipo == u"R") {
-        static const Catalogo r = referencias(ListaR);
+        static const CatalogoTablas r = referencias(ListaR);
         tablas = r;
     } else if (tipo == u"T") {
-        static const Catalogo t = referencias(ListaT);
+        static const CatalogoTablas t = referencias(ListaT);
         tablas = t;
     } else if (tipo == u"C") {
-        static const Catalogo c = referencias(ListaC);
+        static const CatalogoTablas c = referencias(ListaC);
         tablas = c;
     }
 }
@@ -213,7 +213,7 @@ void InvalidaEstados(const QString &area)
     invalida(*Inicio::gDataBase, area);
 }
 
-void RestauraTablas(CDataBase &db, const QString &tipo, const Catalogo &catalogo,
+void RestauraTablas(CDataBase &db, const QString &tipo, const CatalogoTablas &catalogo,
                     const QList<int> &elegidas, const Progreso &progreso)
 {
     Transaction transaccion(db);

@@ -21,11 +21,11 @@ struct Tabla
     QString telecarga;          // "T": a restore (kind "R") or a forced download deletes its INI row
     QStringList dependientes;   // emptied, in this order, before the table itself
 };
-using Catalogo = QList<Tabla>;
+using CatalogoTablas = QList<Tabla>;
 
 // The catalogue of kind "A", "R", "T" or "C" (compared exactly). Any other kind leaves the
 // caller's catalogue as it was.
-void CargaTablas(const QString &tipo, Catalogo &tablas);
+void CargaTablas(const QString &tipo, CatalogoTablas &tablas);
 
 // Marks the validation states of the open declaration (Constantes::gIddtActual) invalid for
 // an area: "A", "IB", "I", "G", "B" or "P", compared exactly; any other area changes nothing.
@@ -40,7 +40,7 @@ using Progreso = std::function<void(int indice, int paso, int total)>;
 // rows of VER, SRV and BUR put back, INI rows deleted for the flagged entries; kind "A" ends
 // with the state reset of area "A". A table the local database does not have holds nothing to
 // empty and is passed over; any statement that fails rolls the whole run back and raises.
-void RestauraTablas(CDataBase &db, const QString &tipo, const Catalogo &catalogo,
+void RestauraTablas(CDataBase &db, const QString &tipo, const CatalogoTablas &catalogo,
                     const QList<int> &elegidas, const Progreso &progreso);
 
 // Copies each chosen table to the file folder + code + ".txt" (joined as they stand), one line
@@ -48,7 +48,7 @@ void RestauraTablas(CDataBase &db, const QString &tipo, const Catalogo &catalogo
 // rows gives an empty file. A value holding "@" or a line break cannot be written so that the
 // line still splits: the table is refused with a message and its file is left as it was.
 // Files of tables copied before a failure stay written.
-void CopiaTablas(CDataBase &db, const Catalogo &catalogo, const QList<int> &elegidas,
+void CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo, const QList<int> &elegidas,
                  const QString &carpeta, const Progreso &progreso);
 
 } // namespace RestTablas

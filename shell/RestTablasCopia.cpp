@@ -59,7 +59,7 @@ void copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
 
 } // namespace
 
-void CopiaTablas(CDataBase &db, const Catalogo &catalogo, const QList<int> &elegidas,
+void CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo, const QList<int> &elegidas,
                  const QString &carpeta, const Progreso &progreso)
 {
     const int n = int(elegidas.size());

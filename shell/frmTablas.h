@@ -40,5 +40,5 @@ private:
     void lstTablas_ItemCheck();
 
     QString m_tipo;
-    RestTablas::Catalogo m_tablas;
+    RestTablas::CatalogoTablas m_tablas;
 };

@@ -10,16 +10,16 @@
 
 namespace {
 
-using RestTablas::Catalogo;
+using RestTablas::CatalogoTablas;
 
-Catalogo catalogo(const char *tipo)
+CatalogoTablas catalogo(const char *tipo)
 {
-    Catalogo c;
+    CatalogoTablas c;
     RestTablas::CargaTablas(QString::fromLatin1(tipo), c);
     return c;
 }
 
-const RestTablas::Tabla *entrada(const Catalogo &c, const char *codigo)
+const RestTablas::Tabla *entrada(const CatalogoTablas &c, const char *codigo)
 {
     const auto it = std::find_if(c.begin(), c.end(), [&](const RestTablas::Tabla &t) {
         return t.codigo == QLatin1String(codigo);
@@ -27,13 +27,13 @@ const RestTablas::Tabla *entrada(const Catalogo &c, const char *codigo)
     return it == c.end() ? nullptr : &*it;
 }
 
-int indice(const Catalogo &c, const char *codigo)
+int indice(const CatalogoTablas &c, const char *codigo)
 {
     const RestTablas::Tabla *t = entrada(c, codigo);
     return t ? int(t - c.data()) : -1;
 }
 
-TEST(CatalogoTablas, SizesAndDownloadFlagsByKind)
+TEST(CatalogosDeTablas, SizesAndDownloadFlagsByKind)
 {
     const struct
     {
@@ -42,7 +42,7 @@ TEST(CatalogoTablas, SizesAndDownloadFlagsByKind)
         int marcadas;
     } cases[] = {{"A", 39, 0}, {"R", 46, 38}, {"T", 46, 39}, {"C", 29, 0}};
     for (const auto &c : cases) {
-        const Catalogo tablas = catalogo(c.tipo);
+        const CatalogoTablas tablas = catalogo(c.tipo);
         EXPECT_EQ(tablas.size(), c.entradas) << c.tipo;
         EXPECT_EQ(std::count_if(tablas.begin(), tablas.end(),
                                 [](const RestTablas::Tabla &t) { return t.telecarga == u"T"; }),
@@ -51,19 +51,19 @@ TEST(CatalogoTablas, SizesAndDownloadFlagsByKind)
     }
 }
 
-TEST(CatalogoTablas, AnotherKindLeavesTheCallersCatalogueAlone)
+TEST(CatalogosDeTablas, AnotherKindLeavesTheCallersCatalogueAlone)
 {
     for (const char *tipo : {"a", "r", "t", "c", "", "X", "AR", " A"}) {
-        Catalogo tablas = {{QStringLiteral("PRE"), QStringLiteral("previa"), {}, {}}};
+        CatalogoTablas tablas = {{QStringLiteral("PRE"), QStringLiteral("previa"), {}, {}}};
         RestTablas::CargaTablas(QString::fromLatin1(tipo), tablas);
         ASSERT_EQ(tablas.size(), 1) << '"' << tipo << '"';
         EXPECT_EQ(tablas[0].codigo, u"PRE");
     }
 }
 
-TEST(CatalogoTablas, RestoreAndDownloadListsDiffer)
+TEST(CatalogosDeTablas, RestoreAndDownloadListsDiffer)
 {
-    const Catalogo r = catalogo("R"), t = catalogo("T"), c = catalogo("C");
+    const CatalogoTablas r = catalogo("R"), t = catalogo("T"), c = catalogo("C");
     const struct
     {
         const char *codigo;
@@ -94,9 +94,9 @@ TEST(CatalogoTablas, RestoreAndDownloadListsDiffer)
     EXPECT_EQ(entrada(t, "UDD")->descripcion, entrada(c, "UDD")->descripcion);
 }
 
-TEST(CatalogoTablas, ApplicationTablesEmptyTheirDependentsFirst)
+TEST(CatalogosDeTablas, ApplicationTablesEmptyTheirDependentsFirst)
 {
-    const Catalogo a = catalogo("A");
+    const CatalogoTablas a = catalogo("A");
     const auto dependientes = [&](const char *codigo) { return entrada(a, codigo)->dependientes; };
     EXPECT_EQ(dependientes("ART").size(), 19);
     EXPECT_EQ(dependientes("DDT").size(), 30);
@@ -112,8 +112,8 @@ TEST(CatalogoTablas, ApplicationTablesEmptyTheirDependentsFirst)
     EXPECT_EQ(indice(a, "KIIM"), 22);
 }
 
-const QString Abierta = QStringLiteral("05001IC04000001K");
-const QString Otra = QStringLiteral("05001IC04000002L");
+const QString IddtAbierta = QStringLiteral("05001IC04000001K");
+const QString IddtOtra = QStringLiteral("05001IC04000002L");
 
 // Two declarations, every state of theirs valid; the first one is open.
 class RestTablasTest : public DbTest
@@ -124,13 +124,13 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const QString &id : {Abierta, Otra}) {
+        for (const QString &id : {IddtAbierta, IddtOtra}) {
             db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT) VALUES (?, ?)"), {id, id});
             db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART) VALUES (?, '0001')"), {id});
             db().Execute(QStringLiteral("INSERT INTO CIB (IDDT) VALUES (?)"), {id});
         }
         validaTodo();
-        Constantes::gIddtActual = Abierta;
+        Constantes::gIddtActual = IddtAbierta;
     }
 
     void validaTodo()
@@ -157,7 +157,7 @@ protected:
 
     void restaura(const char *tipo, std::initializer_list<const char *> codigos)
     {
-        const Catalogo c = catalogo(tipo);
+        const CatalogoTablas c = catalogo(tipo);
         QList<int> elegidas;
         for (const char *codigo : codigos) {
             elegidas.append(indice(c, codigo));
@@ -200,12 +200,12 @@ TEST_P(RestTablasTest, InvalidaEstadosResetsTheAreasStatesOfTheOpenDeclarationOn
         SCOPED_TRACE(c.area);
         validaTodo();
         RestTablas::InvalidaEstados(QString::fromLatin1(c.area));
-        EXPECT_EQ(estados(Abierta), QLatin1String(c.abierta));
-        EXPECT_EQ(estados(Otra), u"VVVVVV");
+        EXPECT_EQ(estados(IddtAbierta), QLatin1String(c.abierta));
+        EXPECT_EQ(estados(IddtOtra), u"VVVVVV");
     }
     Constantes::gIddtActual.clear();
     RestTablas::InvalidaEstados(QStringLiteral("A"));
-    EXPECT_EQ(estados(Abierta), u"VVVVVV") << "no declaration open: no row changes";
+    EXPECT_EQ(estados(IddtAbierta), u"VVVVVV") << "no declaration open: no row changes";
 }
 
 TEST_P(RestTablasTest, AResetThatCannotRunIsReported)
@@ -217,14 +217,14 @@ TEST_P(RestTablasTest, AResetThatCannotRunIsReported)
 TEST_P(RestTablasTest, RestoringItemsEmptiesTheirDependentsAndResetsTheOpenDeclaration)
 {
     db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT) VALUES (?, '0001', '0000')"),
-                 {Otra});
+                 {IddtOtra});
     db().Execute(QStringLiteral("INSERT INTO DSN (IDDT, NART, ISBT, NDSNBLQ) VALUES (?, '0001', "
                                 "'0000', 1)"),
-                 {Otra});
+                 {IddtOtra});
     db().Execute(QStringLiteral("INSERT INTO MRK (IDDT, NART, KRGLID, MARCA) VALUES (?, '0001', "
                                 "'R', 'M')"),
-                 {Otra});
-    db().Execute(QStringLiteral("INSERT INTO BUL (IDDT, NBULLIG) VALUES (?, 1)"), {Otra});
+                 {IddtOtra});
+    db().Execute(QStringLiteral("INSERT INTO BUL (IDDT, NBULLIG) VALUES (?, 1)"), {IddtOtra});
 
     restaura("A", {"ART"});
 
@@ -239,10 +239,10 @@ TEST_P(RestTablasTest, RestoringItemsEmptiesTheirDependentsAndResetsTheOpenDecla
 
 TEST_P(RestTablasTest, RestoringDeclarationsEmptiesEveryDeclarationTable)
 {
-    db().Execute(QStringLiteral("INSERT INTO BUL (IDDT, NBULLIG) VALUES (?, 1)"), {Otra});
+    db().Execute(QStringLiteral("INSERT INTO BUL (IDDT, NBULLIG) VALUES (?, 1)"), {IddtOtra});
     db().Execute(QStringLiteral("INSERT INTO DSN (IDDT, NART, ISBT, NDSNBLQ) VALUES (?, '0001', "
                                 "'0000', 1)"),
-                 {Otra});
+                 {IddtOtra});
     restaura("A", {"DDT"});
     for (const char *t : {"DDT", "ART", "BUL", "DSN"})
         EXPECT_EQ(filas(db(), QString::fromLatin1(t)), 0) << t;
@@ -302,7 +302,7 @@ TEST_P(RestTablasTest, TheForcedDownloadOnlyDeletesIniRows)
     EXPECT_EQ(ini(), QStringList{QStringLiteral("DOC")});
     EXPECT_EQ(filas(db(), QStringLiteral("BUR")), 6);
     EXPECT_EQ(filas(db(), QStringLiteral("SRV")), 3);
-    EXPECT_EQ(estados(Abierta), u"VVVVVV");
+    EXPECT_EQ(estados(IddtAbierta), u"VVVVVV");
 }
 
 TEST_P(RestTablasTest, AStatementThatFailsRollsTheWholeRunBack)
@@ -320,11 +320,11 @@ TEST_P(RestTablasTest, AStatementThatFailsRollsTheWholeRunBack)
     // Application tables: the state reset is part of the run.
     protegeDelBorrado(db(), QStringLiteral("SBT"));
     db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT) VALUES (?, '0001', '0000')"),
-                 {Otra});
+                 {IddtOtra});
     EXPECT_THROW(restaura("A", {"CIB", "ART"}), ZelError);
     EXPECT_EQ(filas(db(), QStringLiteral("CIB")), 2);
     EXPECT_EQ(filas(db(), QStringLiteral("ART")), 2);
-    EXPECT_EQ(estados(Abierta), u"VVVVVV");
+    EXPECT_EQ(estados(IddtAbierta), u"VVVVVV");
 }
 
 class CopiaTablasTest : public RestTablasTest
@@ -344,7 +344,7 @@ protected:
     }
     void copia(std::initializer_list<const char *> codigos, const QString &carpeta)
     {
-        const Catalogo c = catalogo("C");
+        const CatalogoTablas c = catalogo("C");
         QList<int> elegidas;
         for (const char *codigo : codigos)
             elegidas.append(indice(c, codigo));
