@@ -1,4 +1,5 @@
 #include "DbTest.h"
+#include "MantenimientoTestSupport.h"
 #include "FMain.h"
 #include "Globals.h"
 #include "MainMenu.h"
@@ -17,26 +18,17 @@
 namespace {
 
 // The main window signed in at office 001: the interface entries are on.
-class FMainInterfazTest : public DbTest
+class FMainInterfazTest : public VentanaPrincipalTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        VentanaPrincipalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_scope.emplace();
-        FMain::Carga();
         Constantes::gAduana = QStringLiteral("001");
         Constantes::gConTarjeta = true;
         db().setOperDate(QStringLiteral("15/03/2005"));
-    }
-
-    void TearDown() override
-    {
-        delete FMain::instance();
-        m_scope.reset();
-        DbTest::TearDown();
     }
 
     QAction *accion(const char *nombre)
@@ -45,8 +37,6 @@ protected:
     }
 
     QString genInter() { return Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("GenInter")); }
-
-    std::optional<ShellScope> m_scope;
 };
 ZEL_DB_TEST_SUITE(FMainInterfazTest);
 

@@ -114,16 +114,14 @@ const QStringList Tablas = {"ART", "SBT", "DVD", "BUL", "CIB", "DDT", "PRM"};
 
 // Two declarations with items, sub-items, gross-income data and parameters; the main window
 // is loaded (hidden) for the commands.
-class ResguardoTest : public DbTest
+class ResguardoTest : public VentanaPrincipalTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        VentanaPrincipalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_scope.emplace();
-        FMain::Carga();
         Constantes::gInvalido = QStringLiteral("N");
         for (const QString &id : {D1, D2}) {
             db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTSTUDEV, CDDTSTUBUL, "
@@ -141,13 +139,6 @@ protected:
         }
         db().Execute(QStringLiteral("INSERT INTO PRM (CPRMPARAM, CPRMVAL) VALUES ('NroInt', '7')"));
         QDir().mkpath(carpeta());
-    }
-
-    void TearDown() override
-    {
-        delete FMain::instance();
-        m_scope.reset();
-        DbTest::TearDown();
     }
 
     QString carpeta() const { return tempPath(QStringLiteral("resguardos")); }
@@ -186,8 +177,6 @@ protected:
         }
         return sueltos;
     }
-
-    std::optional<ShellScope> m_scope;
 };
 ZEL_DB_TEST_SUITE(ResguardoTest);
 

@@ -166,15 +166,7 @@ protected:
         RestTablas::RestauraTablas(db(), QString::fromLatin1(tipo), c, elegidas, {});
     }
 
-    QStringList ini()
-    {
-        Recordset rs;
-        db().GetRs(QStringLiteral("SELECT tabini FROM INI ORDER BY tabini"), rs);
-        QStringList tablas;
-        for (; !rs.eof(); rs.moveNext())
-            tablas.append(rs.value(0).toText());
-        return tablas;
-    }
+    QStringList ini() { return tablasEnIni(db()); }
 
     void llenaIni(std::initializer_list<const char *> tablas)
     {

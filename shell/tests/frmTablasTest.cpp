@@ -50,28 +50,19 @@ protected:
 };
 
 // The main window in the not-connected state, where the "A&uxiliar" menu is on.
-class frmTablasTest : public DbTest
+class frmTablasTest : public VentanaPrincipalTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        VentanaPrincipalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_scope.emplace();
-        FMain &w = FMain::Carga();
-        w.show();
+        FMain::instance()->show();
         MenuFnc::HabilitaMenuSinConexion();
         for (const char *t : {"BUR", "SRV", "ORG", "PTR"})
             db().Execute(QStringLiteral("INSERT INTO INI (tabini) VALUES (?)"),
                          {QString::fromLatin1(t)});
-    }
-
-    void TearDown() override
-    {
-        delete FMain::instance();
-        m_scope.reset();
-        DbTest::TearDown();
     }
 
     // Runs the menu command; `act` works the choice window once it is up. The window is
@@ -108,17 +99,7 @@ protected:
         }
     }
 
-    QStringList ini()
-    {
-        Recordset rs;
-        db().GetRs(QStringLiteral("SELECT tabini FROM INI ORDER BY tabini"), rs);
-        QStringList t;
-        for (; !rs.eof(); rs.moveNext())
-            t.append(rs.value(0).toText());
-        return t;
-    }
-
-    std::optional<ShellScope> m_scope;
+    QStringList ini() { return tablasEnIni(db()); }
 };
 ZEL_DB_TEST_SUITE(frmTablasTest);
 
