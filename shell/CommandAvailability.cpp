@@ -9,8 +9,6 @@ int setAside = 0;
 // clang-format off
 const QList<Pendiente> pendientes = {
     {"mnuInterLectArchivos", "declaration file import"},
-    {"mnuInterGenArchivos", "interface file commands"},
-    {"mnuInterDepuRetornos", "interface file commands"},
     {"mnuModif", "declaration picker, declaration summary, header window"},
     {"mnuSuprimir", "declaration picker"},
     {"MnuIngBr", "gross-income window"},
@@ -44,12 +42,6 @@ const QList<Pendiente> pendientes = {
     {"mnuBorrar", "cash guarantee window"},
     {"MnuPagGar", "manual settlement and general budget"},
     {"mnuPasIC05aIC04", "IC05 to IC04 re-keying window"},
-    {"MnuCopiaResg", "database backup"},
-    {"MnuRecResg", "database restore"},
-    {"mnuTabAplic", "local table maintenance"},
-    {"mnuTabRef", "local table maintenance"},
-    {"mnuCopArch", "local table maintenance"},
-    {"MnuForTele", "local table maintenance"},
     {"mnuDesdeArchivo", "stored print files"},
     {"mnuDeReversos", "reverse-side printing"},
 };

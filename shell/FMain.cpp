@@ -270,6 +270,14 @@ void FMain::conectaMenus()
         {"MnuIngItem", &FMain::MnuIngItem_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},
+        {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
+        {"MnuRecResg", &FMain::MnuRecResg_Click},
+        {"mnuTabAplic", &FMain::mnuTabAplic_Click},
+        {"mnuTabRef", &FMain::mnuTabRef_Click},
+        {"mnuCopArch", &FMain::mnuCopArch_Click},
+        {"MnuForTele", &FMain::MnuForTele_Click},
+        {"mnuInterGenArchivos", &FMain::mnuInterGenArchivos_Click},
+        {"mnuInterDepuRetornos", &FMain::mnuInterDepuRetornos_Click},
     };
     for (const auto &c : comandos) {
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));

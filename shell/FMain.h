@@ -70,6 +70,24 @@ public:
     void MnuModItem_Click();
     void MnuSupItem_Click();
 
+    // "&Copia de Resguardo": the backup of the declaration data to an archive.
+    void MnuCopiaResg_Click();
+    // "Recu&peración de Resguardo": the restore of an archive, on the progress panel picImp.
+    void MnuRecResg_Click();
+    // The local table maintenance: restore of application tables ("A") and of reference
+    // tables ("R"), copy of reference tables to files ("C"), forced download ("T").
+    void mnuTabAplic_Click();
+    void mnuTabRef_Click();
+    void mnuCopArch_Click();
+    void MnuForTele_Click();
+
+    // "&Generación de archivos": its check mark switches the interface files, kept in the
+    // setting "GenInter".
+    void mnuInterGenArchivos_Click();
+    static void GrabaGenInter(bool marcado);
+    // "&Depuración retornos": deletes the ".RET" files of the output folder "ZELOUT".
+    void mnuInterDepuRetornos_Click();
+
     // Parameter text other windows pass through the main window.
     QString gpParam;
 

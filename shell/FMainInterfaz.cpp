@@ -1,0 +1,61 @@
+// The interface commands of the main window: the switch of the interface files and the
+// clean-up of the return files.
+#include "FMain.h"
+
+#include "Dialogs.h"
+#include "Globals.h"
+#include "Inicio.h"
+#include "MainMenu.h"
+#include "Registry.h"
+#include "StringTable.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+
+void FMain::GrabaGenInter(bool marcado)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("GenInter"),
+                          marcado ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+void FMain::mnuInterGenArchivos_Click()
+{
+    // The entry is checkable: its mark has already been inverted when this runs.
+    QAction *entrada = MainMenu::Accion(*menuBar(), QStringLiteral("mnuInterGenArchivos"));
+    GrabaGenInter(entrada->isChecked());
+}
+
+void FMain::mnuInterDepuRetornos_Click()
+{
+    QString carpeta = Registry::RegGetZelOut(Constantes::gAplicacion);
+    if (carpeta.endsWith(u'/'))
+        carpeta.chop(1);
+    if (carpeta.isEmpty()) {
+        Dialogs::message(StringTable::text(687), StringTable::text(100), Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, this);
+        return;
+    }
+    if (!QFileInfo(carpeta).isDir()) {
+        Dialogs::message(StringTable::text(687) + u'"' + carpeta + u'"', StringTable::text(100),
+                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        return;
+    }
+    // "*.RET" in any letter case, as the original file system matched it.
+    const QFileInfoList retornos = QDir(carpeta).entryInfoList(
+        {QStringLiteral("*.RET")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &retorno : retornos) {
+        QFile archivo(retorno.filePath());
+        if (!archivo.remove()) {
+            Dialogs::message(QStringLiteral("No se puede borrar el archivo '%1': %2")
+                                 .arg(retorno.filePath(), archivo.errorString()),
+                             StringTable::text(303), Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
+                             this);
+            return;
+        }
+    }
+    Dialogs::message(QStringLiteral("Depuración de Entorno Completa"), Inicio::tituloAplicacion(),
+                     Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
+}

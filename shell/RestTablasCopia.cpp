@@ -1,0 +1,75 @@
+// The copy of reference tables to "@"-delimited text files.
+#include "RestTablas.h"
+
+#include "CDataBase.h"
+#include "Cp1252.h"
+#include "MantenimientoDb.h"
+#include "ZelError.h"
+
+#include <QSaveFile>
+
+namespace RestTablas {
+
+namespace {
+
+// The line of one row: "@", then each value followed by "@"; a null writes nothing.
+QString lineaDeFila(const Recordset &rs, const QString &tabla, int fila)
+{
+    QString linea(1, u'@');
+    for (int c = 0; c < rs.fieldCount(); ++c) {
+        const Value v = rs.value(c);
+        const QString texto = v.isNull() ? QString() : v.toText();
+        // The files carry no quoting: such a value would move every later column.
+        if (texto.contains(u'@') || texto.contains(u'\n') || texto.contains(u'\r'))
+            throw ZelError(ZelError::DomainNumber,
+                           QStringLiteral("La tabla %1 no se puede copiar: el valor de la columna "
+                                          "%2 de la fila %3 contiene \"@\" o un salto de línea.")
+                               .arg(tabla, rs.fieldInfo(c).name)
+                               .arg(fila),
+                           QStringLiteral("RestTablas.CopiaTablas"));
+        linea += texto;
+        linea += u'@';
+    }
+    linea += QStringLiteral("\r\n");
+    return linea;
+}
+
+void copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
+{
+    Recordset rs;
+    MantenimientoDb::LeeTabla(db, tabla, rs);
+    std::string bytes;
+    int fila = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString linea = lineaDeFila(rs, tabla, ++fila);
+        bytes += Cp1252::fromUtf16(
+            std::u16string_view(reinterpret_cast<const char16_t *>(linea.utf16()),
+                                std::size_t(linea.size())));
+    }
+    rs.close();
+    // Written whole or not at all: a failed copy leaves the earlier file as it was.
+    QSaveFile file(archivo);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
+        throw ZelError(75,
+                       QStringLiteral("No se puede escribir el archivo '%1': %2")
+                           .arg(archivo, file.errorString()),
+                       QStringLiteral("RestTablas.CopiaTablas"));
+}
+
+} // namespace
+
+void CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo, const QList<int> &elegidas,
+                 const QString &carpeta, const Progreso &progreso)
+{
+    const int n = int(elegidas.size());
+    for (int k = 1; k <= n; ++k) {
+        const int indice = elegidas[k - 1];
+        const QString &codigo = catalogo.at(indice).codigo;
+        if (progreso)
+            progreso(indice, k, n);
+        copiaTabla(db, codigo, carpeta + codigo + QStringLiteral(".txt"));
+    }
+}
+
+} // namespace RestTablas
