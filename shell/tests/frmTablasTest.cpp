@@ -70,7 +70,7 @@ protected:
     void comando(const char *entrada, const std::function<void(frmTablas &)> &act)
     {
         bool visto = false;
-        whenModal([&](QWidget *modal) {
+        const WhenModal watch([&](QWidget *modal) {
             auto *form = qobject_cast<frmTablas *>(modal);
             ASSERT_TRUE(form);
             visto = true;
