@@ -100,8 +100,14 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextTitleIconAndButtons)
     EXPECT_EQ(owner, &parent);
 }
 
+// The program's input box: its own window with the data-entry field, under the caption the
+// program gives every input box.
 TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
 {
+    const auto pulsa = [](QLineEdit *e, const char *boton) {
+        QTest::mouseClick(e->window()->findChild<QPushButton *>(QLatin1String(boton)),
+                          Qt::LeftButton);
+    };
     struct Case
     {
         const char *what;
@@ -109,27 +115,26 @@ TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"the default text accepted", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Return); },
+        {"the default text accepted", [&](QLineEdit *e) { pulsa(e, "cmdAceptar"); },
          QStringLiteral("001")},
         {"a typed text",
-         [](QLineEdit *e) {
+         [&](QLineEdit *e) {
              e->selectAll();
              QTest::keyClicks(e, QStringLiteral("073 Ñ"));
-             QTest::keyClick(e, Qt::Key_Return);
+             pulsa(e, "cmdAceptar");
          },
          QStringLiteral("073 Ñ")},
         {"an empty text accepted is no cancel",
-         [](QLineEdit *e) {
+         [&](QLineEdit *e) {
              e->clear();
-             QTest::keyClick(e, Qt::Key_Return);
+             pulsa(e, "cmdAceptar");
          },
          QString()},
         {"Escape cancels", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Escape); }, std::nullopt},
         {"Cancel cancels, whatever was typed",
-         [](QLineEdit *e) {
+         [&](QLineEdit *e) {
              QTest::keyClicks(e, QStringLiteral("x"));
-             auto *box = e->window()->findChild<QDialogButtonBox *>();
-             box->button(QDialogButtonBox::Cancel)->click();
+             pulsa(e, "cmdCancelar");
          },
          std::nullopt},
     };
@@ -141,7 +146,11 @@ TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
             for (QLabel *label : w->findChildren<QLabel *>())
                 prompt += label->text();
             auto *edit = w->findChild<QLineEdit *>();
-            ASSERT_NE(edit, nullptr);
+            if (!edit) {
+                ADD_FAILURE() << "no text field";
+                qobject_cast<QDialog *>(w)->reject();
+                return;
+            }
             shownText = edit->text();
             c.act(edit);
         });
@@ -149,7 +158,7 @@ TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
             nullptr, {QStringLiteral("Código de aduana:"), QStringLiteral("Aduana"),
                       QStringLiteral("001")});
         EXPECT_EQ(answer, c.expected);
-        EXPECT_EQ(title, u"Aduana");
+        EXPECT_EQ(title, u"Sufijos de Valor");
         EXPECT_EQ(prompt, u"Código de aduana:");
         EXPECT_EQ(shownText, u"001");
     }
