@@ -132,9 +132,10 @@ TEST_F(ChipCardTest, AFailedCardOperationLeavesEveryValueAsItWas)
         EXPECT_EQ(valores(), antes);
         const auto messages = m_dialogs->messages();
         EXPECT_EQ(messages.size(), c.mensaje ? 1 : 0);
-        if (c.mensaje && !messages.isEmpty())
+        if (c.mensaje && !messages.isEmpty()) {
             EXPECT_TRUE(messages[0].text.startsWith(QString::fromUtf8(c.mensaje)))
                 << messages[0].text.toStdString();
+        }
     }
 }
 

@@ -96,7 +96,7 @@ protected:
             result = r;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, Espera);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, Espera)) << "the page script answered";
         return result;
     }
     // Types the CUIT and the key into the login page once it shows, and sends it.

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -161,6 +162,9 @@ TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
         EXPECT_EQ(title, u"Sufijos de Valor");
         EXPECT_EQ(prompt, u"Código de aduana:");
         EXPECT_EQ(shownText, u"001");
+        // The box leaves the busy pointer of the caller that asked; no caller here.
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
     }
 }
 

@@ -124,6 +124,8 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The counts are the test's own: no row that a new database is seeded with.
+        db().Execute(QStringLiteral("DELETE FROM PTR"));
         for (const QString &id : {IddtAbierta, IddtOtra}) {
             db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT) VALUES (?, ?)"), {id, id});
             db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART) VALUES (?, '0001')"), {id});

@@ -58,6 +58,8 @@ protected:
         VentanaPrincipalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The counts are the test's own: no row that a new database is seeded with.
+        db().Execute(QStringLiteral("DELETE FROM PTR"));
         FMain::instance()->show();
         MenuFnc::HabilitaMenuSinConexion();
         for (const char *t : {"BUR", "SRV", "ORG", "PTR"})
