@@ -399,6 +399,8 @@ protected:
     {
         m_previousExit = ExitHook::install(ExitHook::throwing()); // TearDown puts it back
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
     }
     void TearDown() override
     {

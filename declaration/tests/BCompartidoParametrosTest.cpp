@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (1, ?), (2, ?)"),
                      {QStringLiteral("La aduana no existe o no está vigente."),
                       QStringLiteral("La aduana no tiene nodo asignado.")});

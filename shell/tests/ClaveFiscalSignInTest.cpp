@@ -39,6 +39,8 @@ protected:
         if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_scope.emplace();
         installWindowUnloader();
         m_sim.emplace();

@@ -91,6 +91,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (const char *f : {"ERRNRO", "SOURCE", "DESC", "NART", "NARTEXT"})
             m_rs.appendField(QString::fromLatin1(f), AdType::BSTR, 255);
         m_rs.open();

@@ -51,6 +51,8 @@ public: // the table of failed steps prepares the fixture from outside
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_scope.emplace();
         installWindowUnloader();
         m_sim.emplace();
