@@ -2,6 +2,7 @@
 
 #include "Decimal.h"
 
+#include <QList>
 #include <QString>
 
 class QuelobItem;
@@ -90,6 +91,18 @@ bool DocObligatorio(const QuelobItem &pDoc);
 // The number rounded half away from zero to pDecimales places, with "." as decimal point and
 // no grouping: the form the tariff control and the services read.
 QString FormateaNumero(const Decimal &pValor, qint16 pDecimales);
+
+// One row of SUFVAL.
+struct FilaSufval
+{
+    QString sufval;
+    QString descrip;
+    QString zur;
+    qint64 nroSuf = 0;
+};
+
+// Every row of SUFVAL (the suffixes of one position at most) in NRO_SUF order.
+QList<FilaSufval> LeeSUFVAL();
 
 // Deletes the stored settlement of the declaration (procedure sp_BorraDatosLiq).
 void BorraDatosLiq(const QString &pIddt);

@@ -124,6 +124,20 @@ QString FormateaNumero(const Decimal &pValor, qint16 pDecimales)
     return UtilFnc::Redondea(Value(pValor), pDecimales).toDotString(pDecimales);
 }
 
+QList<FilaSufval> LeeSUFVAL()
+{
+    QList<FilaSufval> filas;
+    Recordset rs;
+    if (!sufijosDatabase().GetRs(
+            QStringLiteral("SELECT SUFVAL, DESCRIP, ZUR, NRO_SUF FROM SUFVAL ORDER BY NRO_SUF"), rs))
+        return filas;
+    for (; !rs.eof(); rs.moveNext())
+        filas.append({UtilFnc::LeeCampoTexto(rs.value(0)), UtilFnc::LeeCampoTexto(rs.value(1)),
+                      UtilFnc::LeeCampoTexto(rs.value(2)),
+                      UtilFnc::LeeCampoTexto(rs.value(3)).toLongLong()});
+    return filas;
+}
+
 void BorraDatosLiq(const QString &pIddt)
 {
     CDataBase &db = sufijosDatabase();
