@@ -5,6 +5,9 @@
 #include "SimFixture.h"
 #include "ValidaFixture.h"
 #include "ZelError.h"
+#include "ZelSrv.h"
+#include "frmDescrip.h"
+#include "MensajeSrv.h"
 
 #include <QDate>
 
@@ -178,6 +181,40 @@ TEST_P(ItemDbServicios, DescriptionOfAPosition)
     // The blocks join without a seam: the central system cuts inside words.
     EXPECT_TRUE(descripcion.contains(QStringLiteral("excepto los de uso industrial.\nSe incluyen")));
     EXPECT_GT(descripcion.size(), 500);
+}
+
+// The nomenclature's description of a key (sd_zur) as the descriptions viewer shows it.
+TEST_P(ItemDbServicios, NomenclatureDescriptionInTheViewer)
+{
+    const struct
+    {
+        const char *clave;
+        bool respondida;
+        const char *contiene;
+    } cases[] = {
+        {"7777.10.20.300", true, "excepto los de uso industrial.\r\nSe incluyen en"},
+        {"7777.10", true, "Artefactos imaginarios de hierro o acero para usos domésticos."},
+        {"6109.10.00.100", true, "\tNo posee\r\n"},
+        {"9999.99", false, ""},
+    };
+    for (const auto &c : cases) {
+        auto msg = std::make_unique<MensajeSrv>();
+        msg->PoneCelda(0, 0, QString::fromLatin1(c.clave));
+        msg->PoneCelda(0, 1, QStringLiteral("20260315"));
+        QString errText = QStringLiteral("0");
+        ASSERT_EQ(ZelSrv::EjecutaServicio(QStringLiteral("sd_zur"), msg, 2100, 15, errText),
+                  c.respondida)
+            << c.clave;
+        if (!c.respondida) {
+            EXPECT_EQ(errText, QStringLiteral("15"));
+            continue;
+        }
+        frmDescrip window;
+        EXPECT_TRUE(window.InitDesc(*msg)) << c.clave;
+        EXPECT_TRUE(window.Text().contains(QString::fromUtf8(c.contiene))) << c.clave;
+    }
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_zur")).value(0).value(0),
+              QStringLiteral("9999.99"));
 }
 
 } // namespace
