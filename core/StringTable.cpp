@@ -26,6 +26,7 @@ QHash<int, QString> load()
         if (!ok || tab < 0)
             continue;
         QString text = line.mid(tab + 1);
+        text.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
         text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         table.insert(number, text);
     }

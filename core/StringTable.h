@@ -3,7 +3,8 @@
 #include <QString>
 
 // Captions and fixed texts of the program by number, loaded once from the resource
-// ":/zel/strings.tsv" (number, tab, text; "\n" in a text stands for a line break).
+// ":/zel/strings.tsv" (number, tab, text; "\r" and "\n" in a text stand for a carriage
+// return and a line feed).
 namespace StringTable {
 
 // The text of a number; the empty text when the table lacks it.

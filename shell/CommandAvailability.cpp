@@ -9,8 +9,6 @@ int setAside = 0;
 // clang-format off
 const QList<Pendiente> pendientes = {
     {"mnuInterLectArchivos", "declaration file import"},
-    {"mnuModif", "declaration picker, declaration summary, header window"},
-    {"mnuSuprimir", "declaration picker"},
     {"MnuIngBr", "gross-income window"},
     {"MnuValItem", "total item validation run"},
     {"MnuBultos", "packages window"},

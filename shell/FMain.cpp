@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ExitHook.h"
 #include "FCaratula.h"
+#include "FEligeIddt.h"
 #include "FItem.h"
 #include "Globals.h"
 #include "Inicio.h"
@@ -218,6 +219,7 @@ void FMain::MnuTerminar_Click()
 void FMain::MnuIng_Click()
 {
     MenuFnc::DeshabilitaMenus();
+    FEligeIddt::gModo = 0;
     FCaratula &caratula = FCaratula::Carga();
     caratula.gModo = 0;
     caratula.InitForm();
@@ -261,6 +263,8 @@ void FMain::conectaMenus()
         {"MnuSalir", &FMain::MnuSalir_Click},
         {"MnuTerminar", &FMain::MnuTerminar_Click},
         {"MnuIng", &FMain::MnuIng_Click},
+        {"mnuModif", &FMain::mnuModif_Click},
+        {"mnuSuprimir", &FMain::mnuSuprimir_Click},
         {"MnuVersion", &FMain::MnuVersion_Click},
         {"MnuConex", &FMain::MnuConex_Click},
         {"MnuConexClaveTit", &FMain::MnuConexClaveTit_Click},

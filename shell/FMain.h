@@ -45,6 +45,11 @@ public:
     void MnuTerminar_Click();
     // "&Ingresar Destinación": the header form for a new declaration.
     void MnuIng_Click();
+    // "&Modificar Destinación": the picker when no declaration is open, else the open
+    // declaration's summary and what it decides.
+    void mnuModif_Click();
+    // "&Suprimir Destinación": the picker, to delete declarations.
+    void mnuSuprimir_Click();
     // "&Versión": the About box.
     void MnuVersion_Click();
 

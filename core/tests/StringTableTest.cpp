@@ -13,6 +13,8 @@ TEST(StringTable, TextsByNumber)
     EXPECT_EQ(StringTable::text(2), u"Origen:");
     EXPECT_EQ(StringTable::text(7), u"Parametro Nº: ");
     EXPECT_EQ(StringTable::text(804), u"Separador decimal: \",\" (coma)");
+    // Line ends written out in the table are the two characters CR LF.
+    EXPECT_EQ(StringTable::text(170), u" Estado de los bultos :     VALIDO\r\n");
 }
 
 TEST(StringTable, MissingNumbersAreEmpty)

@@ -117,8 +117,8 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     // The exit would end the test program, connecting or disconnecting would leave the state
     // each case sets, the header form would wait for its user, and the item commands open a
     // modal form; here only that their keys reach them.
-    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "MnuIngItem",
-                               "MnuModItem", "MnuSupItem"})
+    for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
+                               "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
@@ -164,7 +164,7 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
 {
     QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
     QSignalSpy terminar(accion("MnuTerminar"), &QAction::triggered);
-    QSignalSpy suprimir(accion("mnuSuprimir"), &QAction::triggered);
+    QSignalSpy reimprimir(accion("MnuReimp"), &QAction::triggered);
     QSignalSpy salir(accion("MnuSalir"), &QAction::triggered);
 
     abre();
@@ -176,10 +176,10 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::keyClick(&w(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(salir.count(), 1);
 
-    // Connected: deleting a declaration would be on, but its picker does not exist yet.
+    // Connected: the reprint would be on, but its window does not exist yet.
     entra(Estado::Conexion);
-    QTest::keyClick(&w(), Qt::Key_F5);
-    EXPECT_EQ(suprimir.count(), 0);
+    QTest::keyClick(&w(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(reimprimir.count(), 0);
     QTest::keyClick(&w(), Qt::Key_F6);
     EXPECT_EQ(terminar.count(), 0);
 
@@ -188,9 +188,9 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::mouseClick(w().centralWidget(), Qt::RightButton, {}, QPoint(60, 60));
     QMenu *despa = MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa"));
     clickIn(despa, accion("MnuTerminar"));
-    clickIn(despa, accion("mnuSuprimir"));
+    clickIn(despa, accion("MnuReimp"));
     EXPECT_EQ(terminar.count(), 0);
-    EXPECT_EQ(suprimir.count(), 0);
+    EXPECT_EQ(reimprimir.count(), 0);
     EXPECT_EQ(Constantes::gIddtActual, Abierta);
     despa->hide();
 }
