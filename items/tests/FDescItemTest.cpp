@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -213,6 +214,80 @@ TEST_P(FDescItemTest, AChangedLabelMarksTheItemModified)
         EXPECT_EQ(form.gAraCall->CArtEta, esperado) << codigo;
         EXPECT_EQ(w.gCodRotulo, QLatin1String(codigo));
     }
+}
+
+// "Desc. Merc.": an item carries either its own description or its sub-items'; the
+// window opens for the item's type, and a cancelled window leaves the validated flag as it was.
+TEST_P(FDescItemTest, TheItemsButtonClearsTheSubItemsOnlyWhenTheUserAgrees)
+{
+    bloques(2);
+    FItem &form = formConTipo(QStringLiteral("D"));
+    form.BDescMerca->setEnabled(true);
+    new QTreeWidgetItem(form.LVSItem, QStringList{QStringLiteral("1,00")});
+    FDescItem::Default().gVal = true;
+
+    m_dialogs->answerMessage(Dialogs::Answer::No);
+    QTest::mouseClick(form.BDescMerca, Qt::LeftButton);
+    EXPECT_EQ(form.LVSItem->topLevelItemCount(), 1);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages().at(0).text,
+              u"Si Ingresa Descripcion de la mercaderia, se borrarán los subitems ¿Desea "
+              u"Continuar?");
+
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    {
+        FDescItem &w = FDescItem::Default();
+        const WhenModal modal([&](QWidget *) {
+            EXPECT_TRUE(w.TDesc->isEnabled());
+            QTest::keyClick(w.cmdCancel, Qt::Key_Escape);
+        });
+        QTest::mouseClick(form.BDescMerca, Qt::LeftButton);
+    }
+    EXPECT_EQ(form.LVSItem->topLevelItemCount(), 0);
+    EXPECT_EQ(form.gAraCall->CArtSBItem, Constantes::gNo);
+    EXPECT_TRUE(FDescItem::Default().gVal);
+}
+
+TEST_P(FDescItemTest, WithoutARuleForTheItemTypeTheWindowStaysClosed)
+{
+    FItem &form = formConTipo(QStringLiteral("N"));
+    form.BDescMerca->setEnabled(true);
+    QTest::mouseClick(form.BDescMerca, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages().at(0).text, u"No se encuentra la destinación en NOX.");
+    EXPECT_EQ(FDescItem::Cargada(), nullptr);
+}
+
+// "&Desc.M" opens the window for a sub-item with values only; in delete mode read only.
+TEST_P(FDescItemTest, TheSubItemButtonWantsValues)
+{
+    bloques(2);
+    FItem &form = formConTipo(QStringLiteral("D"));
+    form.BDescSub->setEnabled(true);
+    QTest::mouseClick(form.BDescSub, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_TRUE(m_dialogs->messages().at(0).text.contains(u"2002"));
+    EXPECT_EQ(FDescItem::Cargada(), nullptr);
+
+    form.LaCartundeDesc->setText(QStringLiteral("10"));
+    form.acFob->setValue(Decimal(5));
+    QTest::mouseClick(form.BDescSub, Qt::LeftButton); // no specific quantity
+    EXPECT_EQ(m_dialogs->messages().size(), 2);
+
+    form.AcSCantEsp->setValue(Decimal(1));
+    form.gModo = 2;
+    FDescItem::Default().gDescArt = QStringLiteral("CAJAS");
+    {
+        const WhenModal modal([&](QWidget *) {
+            FDescItem &w = FDescItem::Default();
+            EXPECT_TRUE(w.TDesc->isReadOnly());
+            EXPECT_EQ(w.acCodRotulo->typeUse(), Entrel::UseShown);
+            acepta(w);
+        });
+        QTest::mouseClick(form.BDescSub, Qt::LeftButton);
+    }
+    EXPECT_TRUE(FDescItem::Default().gVal);
+    EXPECT_EQ(FDescItem::Default().gDescArt, u"CAJAS");
 }
 
 } // namespace
