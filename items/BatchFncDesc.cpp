@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "TercerorsOrg.h"
 #include "UtilFnc.h"
+#include "UtilFncText.h"
 #include "ZelError.h"
 
 namespace BatchFnc {
@@ -16,18 +17,6 @@ namespace BatchFnc {
 namespace {
 
 const QString SinSubitem = QStringLiteral("0000");
-
-// Blanks only: a lone CR or LF at either end stays.
-QString recortaBlancos(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 void rechazaRotulo(int numero)
 {
@@ -155,7 +144,7 @@ QString NormalizaDesc(const QString &desc)
 {
     QString text = desc;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return recortaBlancos(text);
+    return UtilFnc::TrimBlancos(text);
 }
 
 QStringList BloquesDesc(const QString &desc)

@@ -4,9 +4,9 @@
 #include "BatchFncDesc.h"
 #include "CAraCall.h"
 #include "Dialogs.h"
+#include "ErrorTexto.h"
 #include "FDescItem.h"
 #include "FItem.h"
-#include "ZelError.h"
 
 #include <QTreeWidget>
 
@@ -34,8 +34,8 @@ bool guardaDelItem(Escribe &&escribe)
         escribe(form.gAraCall->Iddt, form.gAraCall->Nart, descDeSubitems(form.LVSItem),
                 DescYRotulo{desc.gDescArt, desc.gCodRotulo, desc.gValRotulo});
         return true;
-    } catch (const ZelError &e) {
-        Dialogs::message(e.description(), form.windowTitle(), Dialogs::Icon::Critical,
+    } catch (const std::exception &e) {
+        Dialogs::message(ErrorTexto::descripcion(e), form.windowTitle(), Dialogs::Icon::Critical,
                          Dialogs::Buttons::Ok, &form);
         return false;
     }

@@ -9,13 +9,13 @@
 #include "CatalogoSubregimen.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "ErrorTexto.h"
 #include "Globals.h"
 #include "StringTable.h"
 #include "TercerorsOrg.h"
 #include "Twips.h"
 #include "UtilFncText.h"
 #include "UtilFncValidation.h"
-#include "ZelError.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,6 +31,16 @@ constexpr Qt::WindowFlags FDescItemFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
 QPointer<FDescItem> gFDescItem;
+
+// A handler's failure, as the outermost handlers show it.
+void muestraFallo(QWidget *window, const std::exception &e)
+{
+    Dialogs::message(QStringLiteral("Error: %1 (%2)")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, window);
+}
 
 } // namespace
 
@@ -87,10 +97,8 @@ FDescItem::FDescItem(QWidget *parent) : QDialog(parent, FDescItemFlags), ui(new 
                 QStringLiteral("CRSRDROT"), fecha, QStringLiteral("DRSREFF"),
                 QStringLiteral("DRSRFIN"), QStringLiteral("ISTA"), QStringLiteral("="),
                 QLatin1Char('\'') + ista + QLatin1Char('\''), request, 800, 3000, 1, 0);
-        } catch (const ZelError &e) {
-            Dialogs::message(QStringLiteral("Error: %1 (%2)").arg(e.number()).arg(e.description()),
-                             StringTable::text(100) + QStringLiteral(" - Error"),
-                             Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        } catch (const std::exception &e) {
+            muestraFallo(this, e);
         }
     });
 }
@@ -220,11 +228,9 @@ void FDescItem::acCodRotulo_CheckValue(bool &reject)
                                         Inicio::baseDeDatos().OperDate(), codigo, descripcion))
             reject = true;
         lblDescRotulo->setText(descripcion);
-    } catch (const ZelError &e) {
+    } catch (const std::exception &e) {
         reject = true;
-        Dialogs::message(QStringLiteral("Error: %1 (%2)").arg(e.number()).arg(e.description()),
-                         StringTable::text(100) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        muestraFallo(this, e);
     }
 }
 

@@ -86,7 +86,7 @@ bool FItem::Actualiza_ART()
         rs.setValue(QStringLiteral("CARTUNDE"), LaCartundeDesc->text());
         rs.setValue(QStringLiteral("QARTDE"), AcQartunde->value());
 
-        // The row's key; the tariff results copy sets it again with its own columns.
+        // The row's key.
         rs.setValue(QStringLiteral("IDDT"), Constantes::gIddtActual);
         rs.setValue(QStringLiteral("NART"), ara.Nart);
 
