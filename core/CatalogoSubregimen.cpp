@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
+#include "UtilFncText.h"
 #include "ZelError.h"
 
 #include <optional>
@@ -23,22 +24,11 @@ std::optional<Recordset> staRow(const QString &subregime, const QString &date)
     return rs;
 }
 
-// Blanks only, as the flag columns are padded with them.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // A column read trimmed: a Null there is an error ("invalid use of Null").
 QString trimmed(const Recordset &rs, const QString &column)
 {
-    return trimBlanks(rs.value(column).toText());
+    // Blanks only, as the flag columns are padded with them.
+    return UtilFnc::TrimBlancos(rs.value(column).toText());
 }
 
 // Trimmed and cut to its first character; a single blank when nothing is left.

@@ -77,4 +77,15 @@ bool BuscaEnColeccion(QString &text, const QStringList &collection, qint32 lengt
     return false;
 }
 
+QString TrimBlancos(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 } // namespace UtilFnc

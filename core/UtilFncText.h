@@ -14,6 +14,8 @@ void QuitaCaracter(QString &text, QChar character);
 // Replaces quotes, degree and ordinal signs, "±", "²" and the accented capital E's of an
 // entered text; the cleaned text is returned and stored back into the caller's variable.
 QString LimpiaTexto(QString &text);
+// The platform's Trim: blanks only, so a line break or tab at either end stays.
+QString TrimBlancos(const QString &text);
 // Searches a collection (indexes from 1) from index `start`. Without a length (0): start
 // ends at the last entry equal to the text. With a length: the first entry whose first
 // `length` characters, read as a 16-bit whole number, equal the text read the same way;

@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
+#include "FDescItem.h"
 #include "EstadoDb.h"
 #include "BMainFields.h"
 #include "Globals.h"
@@ -190,6 +191,7 @@ void FItem::conectaControles()
     connect(BCancel, &QPushButton::clicked, this, [this] { muestraErrores([this] { BCancel_Click(); }); });
     TInfo->installEventFilter(this);
     TInfo->tabBar()->installEventFilter(this);
+    conectaDescripcion();
 }
 
 template <typename Body>
@@ -326,6 +328,8 @@ void FItem::Form_Unload()
     m_descargado = true;
     gLineasDescPos.clear();
     gListaSufijos.clear();
+    // The description window goes with the item form, its members too.
+    delete FDescItem::Cargada();
     gAraCall.reset();
     gCatalogo.reset();
     done(QDialog::Rejected);

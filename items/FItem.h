@@ -107,6 +107,22 @@ public:
     void Hab_SBT();
     void DesHab_SBT();
 
+    // Writers of the item's rows (FItemEscritura.cpp). They open no transaction of their own
+    // that outlives the call, so a caller's transaction holds them all; a failure is raised
+    // with the writer's name added to its source and leaves nothing of that writer behind.
+    // The item row, inserted (gModo 0) or rewritten (1); False when the row to rewrite is
+    // missing.
+    bool Actualiza_ART();
+    // One row per list row, in list order: advantages, complementary data, sub-items.
+    bool Actualiza_SRG();
+    bool Actualiza_CPL();
+    bool Actualiza_SBT();
+
+    // The goods-description buttons (FItemDescripcion.cpp): the item's own description, or
+    // that of the sub-item being entered.
+    void BDescMerca_Click();
+    void BDescSub_Click();
+
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
     Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
@@ -164,6 +180,9 @@ protected:
 
 private:
     void conectaControles();
+    void conectaDescripcion();
+    // Opens the description window; a cancelled window leaves its validated flag as it was.
+    void abreDescripcion();
     // The fields that every set-up but the loaded item's shows closed ("V").
     QList<Entrel *> camposCerrados() const;
     // A handler's failure shown as the outermost handlers show it.

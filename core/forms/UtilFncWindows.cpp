@@ -3,6 +3,7 @@
 #include "Entrel.h"
 #include "FormOrder.h"
 #include "Twips.h"
+#include "UtilFncText.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -77,17 +78,7 @@ namespace {
 const QString LineEnd = QStringLiteral("\r\n");
 const QString Ellipsis = QStringLiteral("...");
 
-// The platform's Trim: blanks only.
-QString trimBlanks(const QString &s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s.at(from) == u' ')
-        ++from;
-    while (to > from && s.at(to - 1) == u' ')
-        --to;
-    return s.mid(from, to - from);
-}
+using UtilFnc::TrimBlancos;
 
 // 1-based, as the wrapping rules count: Left, Mid and InStr.
 QString left(const QString &s, qsizetype n)
@@ -143,7 +134,7 @@ QString AjustaTexto(QWidget *window, const QString &text, qint32 width, qint32 l
     if (lines < 1 || width <= 0)
         return QString();
     const Fitter fit(window->font(), width);
-    QString s = trimBlanks(text);
+    QString s = TrimBlancos(text);
 
     if (lines == 1) {
         for (qsizetype n = 1; n <= s.size(); ++n)
@@ -158,7 +149,7 @@ QString AjustaTexto(QWidget *window, const QString &text, qint32 width, qint32 l
     while (line <= lines) {
         const qsizetype blank = blankAfter(s, mark);
         if (blank > 0) {
-            if (!fit.exceeds(trimBlanks(left(s, blank)))) {
+            if (!fit.exceeds(TrimBlancos(left(s, blank)))) {
                 mark = blank;
                 continue;
             }
@@ -171,7 +162,7 @@ QString AjustaTexto(QWidget *window, const QString &text, qint32 width, qint32 l
                 current = left(s, n);
                 rest = n + 1;
             } else {
-                current = trimBlanks(left(s, mark));
+                current = TrimBlancos(left(s, mark));
                 rest = mark;
             }
             ++line;
@@ -180,13 +171,13 @@ QString AjustaTexto(QWidget *window, const QString &text, qint32 width, qint32 l
                 break;
             }
             result += current + LineEnd;
-            s = trimBlanks(midFrom(s, rest));
+            s = TrimBlancos(midFrom(s, rest));
             mark = 1;
             continue;
         }
 
-        const QString current = mark == 1 ? QString() : trimBlanks(left(s, mark));
-        const QString last = mark == 1 ? s : trimBlanks(midFrom(s, mark));
+        const QString current = mark == 1 ? QString() : TrimBlancos(left(s, mark));
+        const QString last = mark == 1 ? s : TrimBlancos(midFrom(s, mark));
         const QString joined = current.isEmpty() ? last : current + u' ' + last;
         if (!fit.exceeds(joined)) {
             result += joined + LineEnd;

@@ -1,0 +1,107 @@
+// Item form: the buttons that open the goods-description window for the item or a sub-item.
+#include "FItem.h"
+
+#include "BMainFields.h"
+#include "CAraCall.h"
+#include "CDataBase.h"
+#include "CatalogoMensajes.h"
+#include "Dialogs.h"
+#include "Entrel.h"
+#include "ErrorTexto.h"
+#include "FDescItem.h"
+#include "Globals.h"
+#include "Recordset.h"
+#include "StringTable.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// A handler's failure, shown as the outermost handlers show it.
+template <typename Body>
+void conErroresMostrados(QWidget *form, Body &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        Dialogs::message(QStringLiteral("Error: %1 (%2)")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
+    }
+}
+
+} // namespace
+
+void FItem::conectaDescripcion()
+{
+    connect(BDescMerca, &QPushButton::clicked, this,
+            [this] { conErroresMostrados(this, [this] { BDescMerca_Click(); }); });
+    connect(BDescSub, &QPushButton::clicked, this,
+            [this] { conErroresMostrados(this, [this] { BDescSub_Click(); }); });
+}
+
+void FItem::abreDescripcion()
+{
+    FDescItem &desc = FDescItem::Default();
+    const bool validada = desc.gVal;
+    desc.InitForm(this, Constantes::gIstaActual, AcCarttyp->value().toText(), gModo == 2);
+    if (!desc.gVal)
+        desc.gVal = validada;
+}
+
+void FItem::BDescMerca_Click()
+{
+    // An item carries either its own description or those of its sub-items.
+    if (LVSItem->topLevelItemCount() > 0) {
+        if (Dialogs::message(QStringLiteral("Si Ingresa Descripcion de la mercaderia, se "
+                                            "borrarán los subitems ¿Desea Continuar?"),
+                             StringTable::text(416), Dialogs::Icon::Question,
+                             Dialogs::Buttons::YesNo, this) == Dialogs::Answer::No) {
+            BDescMerca->setFocus();
+            return;
+        }
+    }
+    LVSItem->clear();
+    gAraCall->CArtCatal = false;
+    gAraCall->CArtSBItem = Constantes::gNo;
+    BMain::MuestraEstadoCampo(adcCodEAN, QString());
+    gCantEstSbt = Decimal();
+
+    CDataBase &db = Inicio::baseDeDatos();
+    QString fecha = db.OperDate();
+    Recordset rs;
+    if (!db.ValidaRefCompuestos(QStringLiteral("NOX"), QStringLiteral("ISTA"),
+                                Constantes::gIstaActual, QStringLiteral("CARTTYP"),
+                                AcCarttyp->text(), fecha, QStringLiteral("DNOXEFF"),
+                                QStringLiteral("DNOXFIN"), rs)) {
+        Dialogs::message(StringTable::text(437), StringTable::text(100), Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, this);
+        return;
+    }
+    SetItemIndicadoresMon(rs);
+    if (!LaCartundeDesc->text().isEmpty())
+        BMain::MuestraEstadoCampo(AcQartunde, QStringLiteral("O"));
+    LaCantTotDesc->clear();
+    lblTOTFOB->clear();
+    LaCantEspTotDesc->clear();
+    abreDescripcion();
+}
+
+void FItem::BDescSub_Click()
+{
+    const bool sinValores = acFob->value().toDecimal().isZero() &&
+                            AcSCant->value().toDecimal().isZero() &&
+                            adcQsbtUntEst->value().toDecimal().isZero();
+    const bool sinEspecifica =
+        AcSCantEsp->value().toDecimal().isZero() && !LaCartundeDesc->text().isEmpty();
+    if (sinValores || sinEspecifica) {
+        Catalogo::MuestraError(2002);
+        AcSCant->SetFocus();
+        return;
+    }
+    abreDescripcion();
+}
