@@ -11,14 +11,6 @@
 
 namespace {
 
-CDataBase &cancelacionDatabase()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
-
 // The STA flags the rules compare.
 struct Destinacion
 {
@@ -80,7 +72,7 @@ namespace ItemDb {
 QString ObtieneCuitImpExp(const QString &pIddtext)
 {
     Recordset rs;
-    if (!cancelacionDatabase().GetRs(
+    if (!Inicio::baseDeDatos().GetRs(
             QStringLiteral("SELECT NDDTIMMIOE FROM DDT WHERE IDDTEXT = ?"), {pIddtext}, rs))
         return QString();
     return UtilFnc::LeeCampoTexto(rs.value(0));
@@ -89,7 +81,7 @@ QString ObtieneCuitImpExp(const QString &pIddtext)
 qint16 ValidaCancelacionDestinacion(const QString &pPropio, const QString &pCancelado,
                                     const QString &pFecha)
 {
-    CDataBase &db = cancelacionDatabase();
+    CDataBase &db = Inicio::baseDeDatos();
     Destinacion cancelado;
     Destinacion propio;
     if (!leeDestinacion(db, pCancelado, pFecha, cancelado))

@@ -17,14 +17,6 @@
 
 namespace {
 
-CDataBase &sufijosDatabase()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("Zel"));
-    return *Inicio::gDataBase;
-}
-
 // The stored settlement of a declaration: its general settlement and that settlement's lines.
 Recordset sp_BorraDatosLiq(CDataBase &db, const QList<Value> &inputs)
 {
@@ -52,7 +44,7 @@ namespace ItemDb {
 bool ActualizaSUFVAL(const QString &pPosicion, QString &pErrText)
 {
     return trapped(QStringLiteral("ItemDb.ActualizaSUFVAL"), [&] {
-        CDataBase &db = sufijosDatabase();
+        CDataBase &db = Inicio::baseDeDatos();
         if (!SufValDb::Lee(db, pPosicion).isEmpty())
             return true;
 
@@ -105,7 +97,7 @@ bool DocObligatorio(const QuelobItem &pDoc)
 {
     if (pDoc.Valor() == u"SI")
         return true;
-    CDataBase &db = sufijosDatabase();
+    CDataBase &db = Inicio::baseDeDatos();
     const QString madre = db.PtrCNat(QStringLiteral("DOCMOM"), 1);
     QString fecha = db.OperDate();
     Recordset rs;
@@ -128,7 +120,7 @@ QList<FilaSufval> LeeSUFVAL()
 {
     QList<FilaSufval> filas;
     Recordset rs;
-    if (!sufijosDatabase().GetRs(
+    if (!Inicio::baseDeDatos().GetRs(
             QStringLiteral("SELECT SUFVAL, DESCRIP, ZUR, NRO_SUF FROM SUFVAL ORDER BY NRO_SUF"), rs))
         return filas;
     for (; !rs.eof(); rs.moveNext())
@@ -140,7 +132,7 @@ QList<FilaSufval> LeeSUFVAL()
 
 void BorraDatosLiq(const QString &pIddt)
 {
-    CDataBase &db = sufijosDatabase();
+    CDataBase &db = Inicio::baseDeDatos();
     registerBorraDatosLiq();
     db.ClearParamSP();
     db.AddParamSP(QStringLiteral("@IDDT_1"), AdType::VarChar, 1, 16, pIddt);
