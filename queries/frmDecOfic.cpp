@@ -62,6 +62,8 @@ frmDecOfic::frmDecOfic() : QDialog(FMain::instance())
     cmdExit = new QPushButton(this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     Entrel::setCausesValidation(cmdExit, false);
+    // Enter in the list picks a row; it does not leave the form.
+    cmdExit->setAutoDefault(false);
 
     grid->addWidget(etiqueta("lblDesp"), 0, 0);
     grid->addWidget(lblNombre, 0, 1, 1, 3);

@@ -90,13 +90,15 @@ TEST_P(FrmDecOficTest, TheOpenerGetsThePickedOrElseTheSelectedRow)
              p.lstDec->setCurrentItem(p.lstDec->topLevelItem(1));
          },
          "05001IC04000002L"},
-        {"a double click picks, a later selection does not change it",
+        {"Enter picks a row; a later selection does not change the pick",
          [](frmDecOfic &p) {
              filas(p, {"05001IC04000001K", "05001IC04000002L"});
              QTreeWidget *lista = p.lstDec;
              lista->setEnabled(true);
-             const QRect r = lista->visualItemRect(lista->topLevelItem(0));
-             QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+             lista->setFocus();
+             lista->setCurrentItem(lista->topLevelItem(0));
+             QTest::keyClick(lista, Qt::Key_Return);
+             EXPECT_TRUE(p.isVisible()) << "picking does not leave the form";
              lista->setCurrentItem(lista->topLevelItem(1));
          },
          "05001IC04000001K"},
