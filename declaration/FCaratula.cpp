@@ -122,6 +122,7 @@ void FCaratula::Form_Load()
     InicializaControles();
     InitCarteles();
     conectaCampos();
+    conectaValidadores();
     ui->AcIsta->setDescControl(ui->LaIstaDesc);
     Entrel::setCausesValidation(ui->BCancel, false);
     // Accept and store wait for the header's writer.

@@ -107,6 +107,19 @@ private:
     void setFieldUse(const QString &field, int use) override;
     void setPagesEnabled(bool enabled) override;
     void setBusy(bool busy) override;
+    QString fieldText(const QString &field) const override;
+    Value fieldValue(const QString &field) const override;
+    void setFieldText(const QString &field, const QString &text) override;
+    int fieldUse(const QString &field) const override;
+    void setFieldTextOk(const QString &field, bool ok) override;
+    bool revalidateField(const QString &field) override;
+    void setFieldInput(const QString &field, int typeMask, int maxLength,
+                       int typeOfList) override;
+    void setFieldNumericMask(const QString &field, const QString &pattern) override;
+    QString valueKind(const QString &field) const override;
+    void setICPLDIFF(const QString &value) override;
+    void recalculaSeguro() override;
+    void borraImporteSinMoneda(const QString &moneda, const QString &monto) override;
     Entrel &campo(const QString &name) const;
 
     // FCaratulaIndicadores.cpp
@@ -120,6 +133,23 @@ private:
     void AcIsta_CheckValue(bool &rechazo);
     void AcIsta_ListRequest(EntrelListRequest &pedido);
     void AcCzcp_Validate(bool &cancel);
+
+    // FCaratulaValidaCampos.cpp: the events of the fields after the destination type.
+    void conectaValidadores();
+    void AcOrganismo_CheckValue(bool &rechazo);
+    void AcCddtmot_CheckValue(bool &rechazo);
+    void AcIdal_ButtonClick();
+    void monedaSale(Entrel *moneda, Entrel *monto, bool &cancel);
+    void AcMddtass_Validate(bool &cancel);
+    void AcCddtdevass_LostFocus();
+    void acPresencia_LostFocus();
+    void limpiaValorComplementario();
+    void AcCzcp_CheckValue(bool &rechazo);
+    void AcTipo_Validate(bool &cancel);
+    void AcTipo_CheckValue(bool &rechazo);
+    void AcNumero_Validate(bool &cancel);
+    void AcNumero_CheckValue(bool &rechazo);
+    void porcentajeDeMontos();
 
     std::unique_ptr<Ui::FCaratula> ui;
     int m_paginaActual = 0;

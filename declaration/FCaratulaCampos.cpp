@@ -55,5 +55,6 @@ void FCaratula::AcIsta_ListRequest(EntrelListRequest &pedido)
 
 void FCaratula::AcCzcp_Validate(bool &cancel)
 {
+    limpiaValorComplementario();
     ui->AcCzcp->NewValidate(cancel);
 }

@@ -7,7 +7,7 @@
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "CatalogoSubregimen.h"
-#include "Dialogs.h"
+#include "FCaratulaValidaComun.h"
 #include "Globals.h"
 #include "RegistryCounters.h"
 #include "StringTable.h"
@@ -16,59 +16,12 @@
 
 namespace LeeArchivo {
 
+using Valida::Espera;
+using Valida::rehusa;
+
 bool gEsEntrada = false;
 
 namespace {
-
-// The refusal of a validator, by the two-caller convention.
-void rehusa(int numero, bool &rechazo, CaratulaForm *form, QString &mensaje)
-{
-    rechazo = true;
-    if (form)
-        Catalogo::MuestraError(numero);
-    else if (!mensaje.isEmpty())
-        mensaje = Catalogo::ObtieneMensaje(numero);
-}
-
-// An unexpected failure of a validator, by the same convention.
-void fallaInesperada(const std::exception &error, bool &rechazo, CaratulaForm *form,
-                     QString &mensaje)
-{
-    rechazo = true;
-    int numero = ZelError::UnexpectedNumber;
-    QString descripcion = QString::fromUtf8(error.what());
-    if (const auto *e = dynamic_cast<const ZelError *>(&error)) {
-        numero = e->number();
-        descripcion = e->description();
-    }
-    if (form)
-        Dialogs::message(QStringLiteral("Error [%1]: %2").arg(numero).arg(descripcion),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical);
-    else if (!mensaje.isEmpty())
-        mensaje = QStringLiteral("[%1] - %2").arg(numero).arg(descripcion);
-}
-
-// The hourglass of form mode, put back on every way out.
-class Espera
-{
-public:
-    explicit Espera(CaratulaForm *form) : m_form(form)
-    {
-        if (m_form)
-            m_form->setBusy(true);
-    }
-    ~Espera()
-    {
-        if (m_form)
-            m_form->setBusy(false);
-    }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-private:
-    CaratulaForm *m_form;
-};
 
 QString texto(const Recordset &rs, const char *columna)
 {
@@ -175,7 +128,7 @@ void ValidaIsta(const QString &valor, bool &rechazo, CaratulaForm *form, const Q
         form->setCaption(QStringLiteral("LaIddtextDesc"), declaracion);
         form->setPagesEnabled(true);
     } catch (const std::exception &e) {
-        fallaInesperada(e, rechazo, form, mensaje);
+        Valida::falla(e, rechazo, form, mensaje);
     }
 }
 

@@ -371,6 +371,10 @@ TEST_P(FCaratulaTest, TypedValuesFollowTheFieldSettings)
         EXPECT_EQ(plazo->text(), QStringLiteral("1234"));
 
         clickPagina(1);
+        // An amount without its currency would be erased once accepted.
+        db().Execute(QStringLiteral("INSERT INTO DEV (CDEV, DDEVEFF, DDEVFIN) VALUES "
+                                    "('DOL', '1990-01-01 00:00:00', '3000-12-31 00:00:00')"));
+        entrel("AcCddtdevfob")->setText(QStringLiteral("DOL"));
         QLineEdit *fob = entrel("AcMddtfob")->lineEdit();
         QTest::mouseClick(fob, Qt::LeftButton);
         QTest::keyClicks(fob, QStringLiteral("1234,5"));
