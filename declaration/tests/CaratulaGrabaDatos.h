@@ -43,7 +43,12 @@ inline void cargaDatosGraba(CDataBase &db)
                                         {2100, "Oficialización"},
                                         {2202, "Falta código o valor"},
                                         {9006, "Monto sin moneda"},
-                                        {9045, "Tercero ya ingresado"}})
+                                        {9045, "Tercero ya ingresado"},
+                                        {482, "Declaración inexistente"},
+                                        {484, "Declaración anulada"},
+                                        {485, "Declaración marcada"},
+                                        {2063, "Depósito de otra clase"},
+                                        {9076, "El depósito no es de almacenamiento"}})
         db.Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                    {numero, QString::fromUtf8(texto)});
 }

@@ -497,4 +497,109 @@ TEST_P(GrabaCaratulaTest, TheListsKeepOneRowPerKey)
     });
 }
 
+// A storage-deposit declaration is asked of the central system, which knows the header it
+// received a moment ago.
+TEST_P(GrabaCaratulaTest, TheDepositDeclarationIsCheckedWithTheCentralSystem)
+{
+    QString deposito;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        deposito = identificador();
+        pulsa("BOk");
+    });
+    ASSERT_EQ(cabeceras(), 1);
+    MenuFnc::HabilitaMenuConexion();
+    Constantes::gIddtActual.clear();
+    db().Execute(QStringLiteral("UPDATE GEN SET IDAL = 'F' WHERE ISTA = 'IC04'"));
+
+    const struct
+    {
+        const char *caso;
+        QString idal;
+        const char *antes;   // run before the form opens, or nullptr
+        const char *mensaje; // nullptr: accepted
+    } casos[] = {
+        {"unknown to the central system", QStringLiteral("05001IC04999999@"), nullptr,
+         "Declaración inexistente"},
+        {"not a storage deposit", deposito, nullptr, "El depósito no es de almacenamiento"},
+        {"a storage deposit", deposito, "UPDATE STA SET CSTADEPALM = 'AL' WHERE ISTA = 'IC04'",
+         nullptr},
+    };
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('ESN', 2, 'AL')"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.antes)
+            db().Execute(QString::fromLatin1(c.antes));
+        m_dialogs->clear();
+        abre(0, [&](FCaratula &) {
+            llenaCabecera();
+            teclea("AcIdal", c.idal);
+            pulsa("BOk");
+            if (c.mensaje)
+                EXPECT_TRUE(mensajes().join(u'|').contains(QString::fromUtf8(c.mensaje)))
+                    << mensajes().join(u'|').toStdString();
+            else
+                EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mensajes().join(u'|').toStdString();
+        });
+        MenuFnc::HabilitaMenuConexion();
+        Constantes::gIddtActual.clear();
+    }
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDAL FROM DDT WHERE IDAL IS NOT NULL")),
+              QStringList{deposito});
+}
+
+// A header stored elsewhere with nulls where the form always writes text, and insurance
+// without FOB or freight: it opens without a fault and without a percentage.
+TEST_P(GrabaCaratulaTest, AHeaderWithNullsOpens)
+{
+    const QString id = QStringLiteral("05001IC04000077@");
+    db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, ISTA, CDDTDEVFOB, CDDTDEVFLE, "
+                                "CDDTDEVASS, MDDTASS, CDDTSTUSGG) VALUES (?, ?, 'IC04', 'DOL', "
+                                "'DOL', 'DOL', 10, 'V')"),
+                 {id, id});
+    db().Execute(QStringLiteral("INSERT INTO TRC (IDDT, CTRCTIPDOC, CTRCNUMDOC) VALUES (?, '80', "
+                                "'20111111112')"),
+                 {id});
+    Constantes::gIddtActual = id;
+    abre(1, [&](FCaratula &f) {
+        EXPECT_FALSE(f.gDDTModif) << "no date stored";
+        EXPECT_EQ(filas("lstTrf"), QStringList{QStringLiteral("80|20111111112||")});
+        EXPECT_TRUE(entrel("AcPorcen")->text().isEmpty());
+        EXPECT_TRUE(entrel("AcMddtfob")->text().isEmpty());
+    });
+    EXPECT_TRUE(m_dialogs->errorWindows().isEmpty());
+}
+
+// The gross income of another importer goes only with a header that is stored.
+TEST_P(GrabaCaratulaTest, AnotherImporterTakesItsGrossIncomeOnlyWhenStored)
+{
+    QString id;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        id = identificador();
+        pulsa("BOk");
+    });
+    ASSERT_EQ(Constantes::gIddtActual, id);
+    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS) VALUES (?, '901')"), {id});
+    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT) VALUES (?)"), {id});
+    const auto ingresos = [&] {
+        return filasDe(db(), QStringLiteral("SELECT CDIBJURIS FROM DIB")).size() +
+               filasDe(db(), QStringLiteral("SELECT IDDT FROM CIB")).size();
+    };
+
+    abre(1, [&](FCaratula &f) {
+        f.gDDTModif = true;
+        teclea("AcNddtimmioe", QStringLiteral("30712345094"));
+        teclea("AcMddtfob", QString()); // refused: a currency without its amount
+        pulsa("BOk");
+        EXPECT_TRUE(FCaratula::instance()->isVisible());
+        EXPECT_EQ(ingresos(), 2) << "the accept stopped";
+        teclea("AcMddtfob", QStringLiteral("900"));
+        pulsa("BOk");
+    });
+    EXPECT_EQ(ingresos(), 0);
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NDDTIMMIOE, MDDTFOB FROM DDT")),
+              QStringList{QStringLiteral("30712345094|900.00")});
+}
+
 } // namespace
