@@ -5,6 +5,7 @@
 #include "HttpExchange.h"
 #include "RatioReporter.h"
 #include "Registry.h"
+#include "SimBench.h"
 #include "SimServer.h"
 #include "ZelInfo.h"
 #include "ZelOfic.h"
@@ -167,12 +168,8 @@ int main(int argc, char **argv)
     if (!db.OpenDB(QString()))
         return 1;
     db.setOperDate(QStringLiteral("15/03/2005"));
-    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
-                              "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
-               {QStringLiteral("127.0.0.1:%1").arg(sim.port())});
-    Inicio::gDataBase = gDb = &db;
-    Constantes::gMainHost = QStringLiteral("NODOB");
-    Constantes::gAduana = QStringLiteral("001");
+    conectaSim(db, sim.port());
+    gDb = &db;
     Constantes::gIddtActual = D;
     Constantes::gSi = QStringLiteral("S");
     Constantes::gNo = QStringLiteral("N");

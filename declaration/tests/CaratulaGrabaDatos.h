@@ -88,3 +88,15 @@ inline QStringList filasDe(CDataBase &db, const QString &sql, const QList<Value>
     }
     return filas;
 }
+
+// A fresh database with the rows of the header's checks and of its store.
+class CaratulaGrabaDbTest : public CaratulaDbTest
+{
+protected:
+    void SetUp() override
+    {
+        CaratulaDbTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            cargaDatosGraba(db());
+    }
+};

@@ -10,15 +10,12 @@ namespace {
 
 const QString Id = QStringLiteral("05001IC04000001@");
 
-class CaratulaStoreTest : public CaratulaDbTest
+class CaratulaStoreTest : public CaratulaGrabaDbTest
 {
 protected:
     void SetUp() override
     {
-        CaratulaDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        cargaDatosGraba(db());
+        CaratulaGrabaDbTest::SetUp();
         Constantes::gIddtActual = Id;
     }
 

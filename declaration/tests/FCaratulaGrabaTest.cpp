@@ -35,15 +35,14 @@ public:
 
 // Signed in at office 001 with the connection menus; IC04 asks for no motive unless a case
 // says so; services go to the test's velna-sim.
-class GrabaCaratulaTest : public CaratulaDbTest
+class GrabaCaratulaTest : public CaratulaGrabaDbTest
 {
 protected:
     void SetUp() override
     {
-        CaratulaDbTest::SetUp();
+        CaratulaGrabaDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        cargaDatosGraba(db());
         db().Execute(QStringLiteral("UPDATE GEN SET CDDTMOT = 'P' WHERE ISTA = 'IC04'"));
         Constantes::gDescDesp = QStringLiteral("DESPACHANTE DE PRUEBA");
         Constantes::gIddtActual.clear();
@@ -351,6 +350,18 @@ TEST_P(GrabaCaratulaTest, ARefusedSendingLeavesNothingOfANewDeclaration)
     });
     EXPECT_EQ(cabeceras(), 1);
     EXPECT_FALSE(Constantes::gIddtActual.isEmpty());
+
+    // An open declaration keeps what it wrote, marked to be sent again.
+    m_sim.server().injectFailure(QStringLiteral("so_ddt_c"), SimServer::Failure::Err,
+                                 QStringLiteral("Declaración rechazada"));
+    abre(1, [&](FCaratula &f) {
+        f.gDDTModif = true; // what the amount's own check marks
+        teclea("AcMddtfob", QStringLiteral("1500"));
+        pulsa("BOk");
+        EXPECT_TRUE(FCaratula::instance()->isVisible());
+    });
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT MDDTFOB, CDDTSTUSGG FROM DDT")),
+              QStringList{QStringLiteral("1500.00|X")});
 }
 
 // Each refusal leaves the form open and writes nothing.
