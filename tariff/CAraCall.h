@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CMarcarDesp;
 class Mandro;
 class Tarvel;
 
@@ -33,6 +34,9 @@ public:
     // (DDT by IDDTEXT, TPR by IDDT, both with this number). False, changing only what was
     // already read, when either row is missing. Errors gain " - CAraCall.InitItem".
     bool InitItem(const QString &pIddt);
+
+    // The marks and rules of this calculation, made on first use.
+    CMarcarDesp &MarcaDesp();
 
     // The item's results in the local tables, for the item of Iddt and Nart. The writers add
     // rows only (the caller deletes the item's earlier ones) and raise on failure, leaving the
@@ -218,4 +222,5 @@ protected:
 
 private:
     std::unique_ptr<CCtc> m_ctc;
+    std::shared_ptr<CMarcarDesp> m_marcaDesp;
 };

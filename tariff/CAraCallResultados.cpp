@@ -2,6 +2,7 @@
 #include "CAraCall.h"
 
 #include "AraCallResultadosDb.h"
+#include "CMarcarDesp.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
@@ -36,6 +37,13 @@ qint16 numeroDeModelo(const QString &clave)
 }
 
 } // namespace
+
+CMarcarDesp &CAraCall::MarcaDesp()
+{
+    if (!m_marcaDesp)
+        m_marcaDesp = std::make_shared<CMarcarDesp>();
+    return *m_marcaDesp;
+}
 
 bool CAraCall::CargaConceptos()
 {
