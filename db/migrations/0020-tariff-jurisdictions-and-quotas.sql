@@ -12,3 +12,11 @@ CREATE TABLE JRD (
     CJRDINDADH {TEXT(10)},
     PRIMARY KEY (CJRD, DJRDEFF)
 );
+
+-- The quotas that the budgets of a declaration's items used.
+CREATE TABLE DCP (
+    IDDT {TEXT(16)} NOT NULL,
+    CCUP {TEXT(20)} NOT NULL,
+    CCUPDESC {TEXT(255)},
+    PRIMARY KEY (IDDT, CCUP)
+);
