@@ -2,6 +2,7 @@
 
 #include "CAraCall.h"
 #include "DbTest.h"
+#include "FilasTexto.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -62,24 +63,7 @@ protected:
         m_ara.Nart = QStringLiteral("0001");
     }
 
-    QStringList filas(const QString &sql)
-    {
-        Recordset rs;
-        db().GetRs(sql, {}, rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const Value v = rs.value(i);
-                cells.append(v.isNull()                            ? QStringLiteral("null")
-                             : v.type() == Value::Type::Decimal ? v.toDecimal().toDotString()
-                                                                 : v.toText());
-            }
-            out.append(cells.join(u'|'));
-        }
-        out.sort();
-        return out;
-    }
+    QStringList filas(const QString &sql) { return FilasTexto(db(), sql); }
 
     CAraCall m_ara;
 };

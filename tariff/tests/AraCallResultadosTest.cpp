@@ -1,6 +1,7 @@
 #include "AraCallResultadosDb.h"
 #include "CAraCall.h"
 #include "DbTest.h"
+#include "FilasTexto.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -30,25 +31,7 @@ protected:
         m_ara.Nart = QStringLiteral("0001");
     }
 
-    // The rows of a query, their cells as text joined by "|", sorted.
-    QStringList filas(const char *sql)
-    {
-        Recordset rs;
-        db().GetRs(QString::fromLatin1(sql), {}, rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const Value v = rs.value(i);
-                cells.append(v.isNull() ? QStringLiteral("null")
-                             : v.type() == Value::Type::Decimal ? v.toDecimal().toDotString()
-                                                                 : v.toText());
-            }
-            out.append(cells.join(u'|'));
-        }
-        out.sort();
-        return out;
-    }
+    QStringList filas(const char *sql) { return FilasTexto(db(), QString::fromLatin1(sql)); }
 
     static QStringList conceptos(const QuelobConceptos &lista)
     {

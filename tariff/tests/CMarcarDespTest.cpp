@@ -1,6 +1,7 @@
 #include "CAraCall.h"
 #include "CMarcarDesp.h"
 #include "DbTest.h"
+#include "FilasTexto.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "ScriptedDialogs.h"
@@ -32,24 +33,7 @@ protected:
                          {IddtM, QString::fromLatin1(nart)});
     }
 
-    QStringList filas(const QString &sql)
-    {
-        Recordset rs;
-        db().GetRs(sql, {}, rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const Value v = rs.value(i);
-                cells.append(v.isNull()                            ? QStringLiteral("null")
-                             : v.type() == Value::Type::Decimal ? v.toDecimal().toDotString()
-                                                                 : v.toText());
-            }
-            out.append(cells.join(u'|'));
-        }
-        out.sort();
-        return out;
-    }
+    QStringList filas(const QString &sql) { return FilasTexto(db(), sql); }
 
     static QStringList entradas(const QuelobLista &lista)
     {
