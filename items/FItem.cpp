@@ -200,12 +200,17 @@ void FItem::muestraErrores(Body &&body)
     try {
         body();
     } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        muestraError(e);
     }
+}
+
+void FItem::muestraError(const std::exception &e)
+{
+    Dialogs::message(QStringLiteral("Error: %1 (%2)")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
 }
 
 void FItem::InitForm(QWidget *pOwner)

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <exception>
+
 #include <memory>
 
 class CAraCall;
@@ -188,6 +190,9 @@ private:
     // A handler's failure shown as the outermost handlers show it.
     template <typename Body>
     void muestraErrores(Body &&body);
+    void muestraError(const std::exception &e);
+    // Answers the calculation object's input events with the form's data (FItemAraCall.cpp).
+    void conectaAraCall();
 
     std::unique_ptr<Ui::FItem> ui;
     bool m_descargado = false;

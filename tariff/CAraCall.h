@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CMarcarDesp;
 class Mandro;
 class Tarvel;
 
@@ -33,6 +34,26 @@ public:
     // (DDT by IDDTEXT, TPR by IDDT, both with this number). False, changing only what was
     // already read, when either row is missing. Errors gain " - CAraCall.InitItem".
     bool InitItem(const QString &pIddt);
+
+    // The marks and rules of this calculation, made on first use.
+    CMarcarDesp &MarcaDesp();
+
+    // The item's results in the local tables, for the item of Iddt and Nart. The writers add
+    // rows only (the caller deletes the item's earlier ones) and raise on failure, leaving the
+    // tables as they were; inside a caller's transaction they are part of it. The loaders
+    // empty concepts and benefits first; documents are appended to those held. Errors gain
+    // " - CAraCall.<operation>".
+    bool CargaConceptos();
+    bool CargaBeneficios();
+    bool CargaDocumentos();
+    bool ActualizaLQA();
+    bool ActualizaBNF();
+    bool ActualizaDVD();
+    // Complementary data (InfoCpl) and value suffixes (SufAra) into CPL: the row of the code
+    // is updated, or one of the item added. Models into MAPL; a model number that is not a
+    // 16-bit integer raises and stores none.
+    bool ActualizaInfCpl();
+    bool ActualizarModelos();
 
     // Properties over the result lists: a read of an empty field creates an empty list and
     // keeps it, so a read never gives nothing; a write stores the given list unchanged (also
@@ -201,4 +222,5 @@ protected:
 
 private:
     std::unique_ptr<CCtc> m_ctc;
+    std::shared_ptr<CMarcarDesp> m_marcaDesp;
 };

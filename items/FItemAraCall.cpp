@@ -1,0 +1,48 @@
+// The item form's answers to the calculation object's input events: the item being edited,
+// its lists and the open declaration's tables.
+#include "FItem.h"
+
+#include "AraCallFnc.h"
+#include "AraCallFncVistas.h"
+#include "CAraCall.h"
+#include "Globals.h"
+
+#include <functional>
+
+void FItem::conectaAraCall()
+{
+    CAraCall *ara = gAraCall.get();
+    // Cancel stays set unless the answer succeeds; a failure is shown and stops the run.
+    auto answer = [this, ara](void (CAraCall::*event)(bool &), std::function<bool()> body) {
+        connect(ara, event, this, [this, body](bool &Cancel) {
+            Cancel = true;
+            try {
+                if (body())
+                    Cancel = false;
+            } catch (const std::exception &e) {
+                muestraError(e);
+            }
+        }, Qt::DirectConnection);
+    };
+    answer(&CAraCall::LoadInfoCpl, [this] {
+        return AraCallFnc::AraLoadInfCpl(Constantes::gIddtActual, *LVInfAd, Ara);
+    });
+    answer(&CAraCall::LoadVentajas, [this] { return AraCallFnc::AraLoadVen(*LVVen, Ara); });
+    answer(&CAraCall::LoadDDTData,
+           [this] { return AraCallFnc::AraLoadInfoDDT(Constantes::gIddtActual, Ara); });
+    answer(&CAraCall::LoadItemData, [this] {
+        return AraCallFnc::AraLoadInfoART(Constantes::gIstaActual, Constantes::gFechaFutura,
+                                          gAraCall->Dartimponi, Ara, *gAraCall);
+    });
+    answer(&CAraCall::LoadCancelaciones,
+           [this] { return AraCallFnc::AraLoadDCN(Ara, *lstCancel); });
+    answer(&CAraCall::LoadIngBrutos,
+           [this] { return AraCallFnc::AraLoadIngBr(Constantes::gIddtActual, Ara); });
+    // The manual liquidation binds its control to the object before the event.
+    answer(&CAraCall::LoadInfoMandro, [this] {
+        return gAraCall->MandroObj &&
+               AraCallFnc::MandroLoadInfo(Constantes::gIddtActual, Constantes::gIstaActual,
+                                          Constantes::gFechaFutura, *gAraCall->MandroObj,
+                                          *gAraCall);
+    });
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Decimal.h"
+#include "Quelob.h"
+#include "Value.h"
+
+#include <QString>
+
+class CAraCall;
+class Mandro;
+class Recordset;
+class Tarvel;
+
+// The inputs of a tariff calculation read from the local tables: the answers of the
+// calculation object's input events, for the item form and for the total item validation run.
+// Every value handed over is text: numbers with a fixed number of decimals and "." as decimal
+// point, dates as ddmmyyyy (the header's sworn-declaration date as dd/mm/yyyy). Each
+// procedure's errors gain " - AraCallFnc.<procedure>".
+namespace AraCallFnc {
+
+// The declaration's header list (22 keys in a fixed order), put as the control's header input.
+// False, the control left as it was, when the declaration has no DDT row.
+bool AraLoadInfoDDT(const QString &pIddt, Tarvel &pAra);
+
+// The gross-income keys added to the control's item-data list: "CCIBEXENTO" = "*" without a
+// CIB row; else CCIBEXENTO, CCIBINSCON and one "CJRD<code>" per jurisdiction valid at the
+// operation date with the declaration's coefficient (4 decimals, "0.0000" without one). No
+// valid jurisdiction raises -9999 "No hay registros en la tabla de jurisdicciones.".
+bool AraLoadIngBr(const QString &pIddt, Tarvel &pAra);
+
+// The item's list (39 keys in a fixed order) from the calculation object's fields, put as
+// the control's item-data input. False, nothing created and the control left as it was, when
+// the destination has no STA row valid at the operation date. Dates are dd/mm/yyyy texts; the
+// future date, when not empty, wins over the taxable-moment date.
+bool AraLoadInfoART(const QString &pIsta, const QString &pFechaFutura,
+                    const QString &pDartimponi, Tarvel &pAra, const CAraCall &pObj);
+
+// The declaration-level complementary data (CPL rows "0000" of origin "D") appended to a list.
+bool AraLoadInfoCplGral(const QString &pIddt, QuelobLista &pLista);
+
+// Complementary data and value suffixes from the tables: for an item the header's data first,
+// then the item's own rows split by origin ("S" suffixes, any other complementary data); for
+// the header ("0000") all its rows. The suffix input is put only when there are rows.
+bool AraLoadInfoCpl_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra);
+
+// The item's advantages (SRG) through AgregaClave, or "*" once when it has none.
+bool AraLoadVen_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra);
+
+// "INDNCM" added to the control's item-data list: the yes code when one of the item's own
+// cancellations is marked with it, else the no code. The control must hold an item list.
+bool AraLoadDCN_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra);
+
+// The manual-settlement control's header and item inputs for the item of the calculation
+// object. False, nothing handed over, without a DDT row or with a subregime not valid at the
+// operation date.
+bool MandroLoadInfo(const QString &pIddt, const QString &pIsta, const QString &pFechaFutura,
+                    Mandro &pMandro, const CAraCall &pObj);
+
+// --- the value forms shared by the loaders ---------------------------------------------------
+
+// A number with exactly n decimals, rounded half away from zero, "." as decimal point, no
+// thousands separator and at least one integer digit; an empty value is 0.
+QString Numero(const Value &pValor, int pDecimales);
+// Groups of keys that the tariff control's and the settlement control's lists share, in their
+// order: the 22 header keys (the settlement control takes NDDTNUMCVT as a wire decimal and
+// the three amounts as stored, a Null one raising 94); IESPNCE to CARTACU; CARTPAYORI to
+// MARTAJUINC; QARTVALPST to CARTTYP with INDVALARA given as the yes and no texts.
+void AgregaCaratula(const Recordset &pDdt, QuelobLista &pLista, bool pParaMandro);
+void AgregaPosicion(QuelobLista &pLista, const CAraCall &pObj);
+void AgregaMercaderia(QuelobLista &pLista, const CAraCall &pObj);
+void AgregaValores(QuelobLista &pLista, const CAraCall &pObj, const QString &pSi,
+                   const QString &pNo);
+// "MARTCOEFIC": the coefficient with 6 decimals; "1.000000" for 0 in a declaration whose
+// import/export indicator is option 0 (an import).
+QString CoeficienteItem(const Value &pCoeficiente);
+// "MARTUNITAR": the FOB over the declared quantity with 5 decimals; "0.00000" without quantity.
+QString UnitarioItem(const Value &pFob, const Value &pCantidad);
+// The control's item-data list, which the later inputs of a run extend; raises 91 when the
+// control holds none.
+QuelobLista &ListaItem(const Tarvel &pAra);
+// Adds "INDNCM" to the control's item-data list: the yes code when a cancellation of the item
+// is marked, else the no code.
+void AgregaIndicadorNcm(Tarvel &pAra, bool pMarcada);
+// A dd/mm/yyyy text as ddmmyyyy; a text that is no date raises 13 "No coinciden los tipos".
+QString FechaOchoDigitos(const QString &pFecha);
+
+} // namespace AraCallFnc
