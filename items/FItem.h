@@ -107,6 +107,11 @@ public:
     void Hab_SBT();
     void DesHab_SBT();
 
+    // The answer to the tariff object's LoadTotals (FItemTotales.cpp): the statistical totals
+    // of the sub-item list, or of the item itself when the list is empty. Cancel stays True
+    // when they could not be worked out; the error has been shown.
+    void gAraCall_LoadTotals(bool &Cancel);
+
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
     Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
@@ -164,6 +169,8 @@ protected:
 
 private:
     void conectaControles();
+    // Connects the answers to the tariff object's events that the form gives.
+    void conectaEventosTotales();
     // The fields that every set-up but the loaded item's shows closed ("V").
     QList<Entrel *> camposCerrados() const;
     // A handler's failure shown as the outermost handlers show it.
