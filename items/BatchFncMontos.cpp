@@ -28,8 +28,8 @@ bool MontoSiSuspensiva(const Decimal &pValor, Value &pResultado)
     CDataBase &db = base();
     Recordset rs;
     QString fecha; // the operation date
-    if (!db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), Constantes::gIstaActual,
-                      fecha, QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), rs)) {
+    if (!db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), Constantes::gIstaActual, fecha,
+                      QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), rs)) {
         Catalogo::MuestraError(491);
         return false;
     }

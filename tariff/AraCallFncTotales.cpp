@@ -21,17 +21,10 @@
 namespace AraCallFnc {
 namespace {
 
-CDataBase &baseTotales()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("AraCallFnc"));
-    return *Inicio::gDataBase;
-}
-
 bool esImportacionTotales()
 {
-    return baseTotales().NatPtr(QStringLiteral("IMPEXP"), Constantes::gImpExp) == 0;
+    return Inicio::baseDeDatos(QStringLiteral("AraCallFnc"))
+               .NatPtr(QStringLiteral("IMPEXP"), Constantes::gImpExp) == 0;
 }
 
 // What the central system gave for one sub-item.
@@ -76,9 +69,9 @@ void consultaValorEst(const CAraCall &pAra, const QString &pSufijos, Decimal &pV
 {
     Value valor;
     QString errText = QStringLiteral("0");
-    if (!ZelSrv::ConsultaEDT(pAra.Iespnce, pSufijos, pAra.Cartpayori, pAra.Cartpayprc,
-                             pAra.Cartuso, pAra.CartPagReg, pAra.CartCalDst, Constantes::gImpExp,
-                             valor, pIndicador, errText)) {
+    if (!ZelSrv::ConsultaEDT(pAra.Iespnce, pSufijos, pAra.Cartpayori, pAra.Cartpayprc, pAra.Cartuso,
+                             pAra.CartPagReg, pAra.CartCalDst, Constantes::gImpExp, valor,
+                             pIndicador, errText)) {
         const int numero = errText.toInt();
         throw ZelError(numero, Catalogo::ObtieneTextoMensaje(numero), QStringLiteral("CallEdt"));
     }
@@ -91,7 +84,7 @@ Refresco consultaSubitem(CAraCall &pAra, const QString &pSufijos, const Decimal 
 {
     Refresco r;
     consultaValorEst(pAra, pSufijos, r.valor, r.indicador);
-    CDataBase &db = baseTotales();
+    CDataBase &db = Inicio::baseDeDatos(QStringLiteral("AraCallFnc"));
     pAra.CotDivisa = Decimal();
     Decimal cotiz;
     QString errText = QStringLiteral("0");

@@ -12,14 +12,6 @@
 
 namespace {
 
-CDataBase &baseCalculo()
-{
-    if (!Inicio::gDataBase)
-        throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
-                       QStringLiteral("CAraCall"));
-    return *Inicio::gDataBase;
-}
-
 // The quote of one of the declaration's amounts into the settlement currency, for the rate
 // that converts the item's amount of the same kind.
 struct CotizacionMonto
@@ -33,17 +25,16 @@ struct CotizacionMonto
         Decimal convertido;
         Decimal cotiz;
         QString errText = QStringLiteral("0");
-        const bool ok = CalculaCotiz::SrvSdImpco(pMoneda, liquidacion, baseCalculo().OperDate(),
-                                                 pMonto, QStringLiteral("LIQ"), impExp,
-                                                 convertido, cotiz, errText);
+        const bool ok = CalculaCotiz::SrvSdImpco(
+            pMoneda, liquidacion, Inicio::baseDeDatos(QStringLiteral("CAraCall")).OperDate(),
+            pMonto, QStringLiteral("LIQ"), impExp, convertido, cotiz, errText);
         // A rate of 0 would zero the item's amounts and later divide the base by it.
         if (ok && cotiz.isZero())
             errText = QStringLiteral("La cotización de %1 es 0").arg(pMoneda);
         if (!ok || cotiz.isZero())
             throw ZelError(ZelError::DomainNumber,
                            errText + QStringLiteral(" [") + pEtiqueta + QStringLiteral("]"),
-                           QStringLiteral("CalculoCotizacion[") + pEtiqueta +
-                               QStringLiteral("]"));
+                           QStringLiteral("CalculoCotizacion[") + pEtiqueta + QStringLiteral("]"));
         pConvertido = convertido;
         return cotiz;
     }
@@ -72,12 +63,11 @@ struct CotizacionMonto
 bool CAraCall::MontosArancel()
 {
     return trapped(QStringLiteral("CAraCall.MontosArancel"), [&] {
-        CDataBase &db = baseCalculo();
+        CDataBase &db = Inicio::baseDeDatos(QStringLiteral("CAraCall"));
         const QString liquidacion = db.PtrCNat(QStringLiteral("DEVLIQ"), 1);
         Recordset rs;
         if (!AraCallDb::LeeDDTPorIddt(Iddt, rs))
-            throw ZelError(ZelError::DomainNumber,
-                           QStringLiteral("No se encuentra la declaración"),
+            throw ZelError(ZelError::DomainNumber, QStringLiteral("No se encuentra la declaración"),
                            QStringLiteral("GetRs"));
         auto texto = [&](const char *columna) {
             return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(columna)));
@@ -92,8 +82,8 @@ bool CAraCall::MontosArancel()
         QString anterior;
         Decimal tasa(1);
         if (monedaFob != liquidacion) {
-            tasa = cotizacion.cotiza(monedaFob, monto("MDDTFOB"), QStringLiteral("FOB"),
-                                     ConvMDDTFOB);
+            tasa =
+                cotizacion.cotiza(monedaFob, monto("MDDTFOB"), QStringLiteral("FOB"), ConvMDDTFOB);
             anterior = monedaFob;
         }
         const Decimal tasaFob = tasa;
@@ -138,7 +128,7 @@ bool CAraCall::MontosArancel()
 void CAraCall::CalcMomentoImponible()
 {
     trapped(QStringLiteral("CAraCall.CalcMomentoImponible"), [&] {
-        CDataBase &db = baseCalculo();
+        CDataBase &db = Inicio::baseDeDatos(QStringLiteral("CAraCall"));
         QString codigos[5];
         for (int opcion = 1; opcion <= 5; ++opcion)
             codigos[opcion - 1] = db.PtrCNat(QStringLiteral("MMTIMP"), qint16(opcion));

@@ -60,13 +60,13 @@ TEST_P(BatchFncMontosTest, SumaItemsAddsTheOtherItemsButNotFinalProducts)
     {
         const char *columna, *nartext, *suma;
     } casos[] = {
-        {"MARTFOB", "0001", "30"},  {"MARTFOB", "3", "100"},   {"MARTFOB", "0009", "130"},
-        {"MARTFOB", "", "130"},     {"MARTFOB", "0002", "130"}, {"MARTFLE", "0001", "0"},
+        {"MARTFOB", "0001", "30"}, {"MARTFOB", "3", "100"},    {"MARTFOB", "0009", "130"},
+        {"MARTFOB", "", "130"},    {"MARTFOB", "0002", "130"}, {"MARTFLE", "0001", "0"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(BatchFnc::SumaItems(QString::fromLatin1(c.columna),
-                                      QString::fromLatin1(c.nartext)),
-                  *Decimal::parseDot(QString::fromLatin1(c.suma)))
+        EXPECT_EQ(
+            BatchFnc::SumaItems(QString::fromLatin1(c.columna), QString::fromLatin1(c.nartext)),
+            *Decimal::parseDot(QString::fromLatin1(c.suma)))
             << c.columna << " without " << c.nartext;
 
     try {
@@ -112,8 +112,7 @@ TEST_P(BatchFncMontosTest, QuantitiesInEqualUnitsMustAgree)
     } casos[] = {
         {"kilograms differing from the net kilos", "01", "01", 10, 10, "10.5", 2121},
         {"equal units, differing quantities", "07", "07", 5, 6, "5", 9017},
-        {"kilograms equal to the net kilos, statistical differing", "01", "01", 10, 11, "10",
-         9017},
+        {"kilograms equal to the net kilos, statistical differing", "01", "01", 10, 11, "10", 9017},
         {"declared in kilograms, statistical in another unit", "01", "07", 10, 3, "99", 0},
         {"equal units and quantities", "07", "07", 5, 5, "99", 0},
     };

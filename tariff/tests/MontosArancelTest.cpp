@@ -38,7 +38,10 @@ protected:
         ara.MArtAjuDed = Decimal(1);
     }
 
-    static QString texto(const Value &v) { return v.isEmpty() ? QString() : v.toDecimal().toDotString(); }
+    static QString texto(const Value &v)
+    {
+        return v.isEmpty() ? QString() : v.toDecimal().toDotString();
+    }
 };
 ZEL_DB_TEST_SUITE(MontosArancelTest);
 
@@ -55,22 +58,22 @@ TEST_P(MontosArancelTest, QuotesEachCurrencyOnceAndReusesTheRateOfTheOneJustBefo
         const char *basImp;
         const char *basDiv; // nullptr: the base over the FOB rate, not a whole number
     } casos[] = {
-        {"all in the settlement currency", "PES", "PES", "PES", 0, "1", "1", "1", "", "", "",
-         "118", "118"},
+        {"all in the settlement currency", "PES", "PES", "PES", 0, "1", "1", "1", "", "", "", "118",
+         "118"},
         {"foreign FOB, freight and insurance without currency", "DOL", "", "", 1, "950", "950",
          "950", "950000", "", "", "112100", "118"},
-        {"freight foreign, insurance without currency", "PES", "EUR", "", 1, "1", "1040",
-         "1040", "", "104000", "", "15703", "15703"},
-        {"freight in the FOB currency", "DOL", "DOL", "DOL", 1, "950", "950", "950", "950000",
-         "", "", "112100", "118"},
+        {"freight foreign, insurance without currency", "PES", "EUR", "", 1, "1", "1040", "1040",
+         "", "104000", "", "15703", "15703"},
+        {"freight in the FOB currency", "DOL", "DOL", "DOL", 1, "950", "950", "950", "950000", "",
+         "", "112100", "118"},
         {"insurance in the freight currency", "DOL", "EUR", "EUR", 2, "950", "1040", "1040",
          "950000", "104000", "", "113450", nullptr},
         {"insurance in the FOB currency after another freight", "DOL", "EUR", "DOL", 3, "950",
          "1040", "950", "950000", "104000", "47500", "113000", nullptr},
         {"freight in the settlement currency, insurance without currency", "DOL", "PES", "", 1,
          "950", "1", "1", "950000", "", "", "97865", nullptr},
-        {"freight without currency, insurance foreign", "DOL", "", "EUR", 2, "950", "950",
-         "1040", "950000", "", "52000", "112550", nullptr},
+        {"freight without currency, insurance foreign", "DOL", "", "EUR", 2, "950", "950", "1040",
+         "950000", "", "52000", "112550", nullptr},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -255,8 +258,7 @@ TEST_P(MontosArancelTest, TheTaxableMomentFollowsTheRuleOfTheSubregimeAndItemTyp
         {"a code of no option: unchanged", "N", QStringLiteral("Z"), "", "", "01/01/2000"},
         {"no rule: unchanged", "N", Value::null(), "", "", "01/01/2000"},
         {"no row for the item type: unchanged", "R", QStringLiteral("B"), "", "", "01/01/2000"},
-        {"the type's row has expired: unchanged", "G", QStringLiteral("B"), "", "",
-         "01/01/2000"},
+        {"the type's row has expired: unchanged", "G", QStringLiteral("B"), "", "", "01/01/2000"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);

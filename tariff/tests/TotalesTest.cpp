@@ -93,16 +93,15 @@ protected:
     void respuestasEdt(QList<QStringList> respuestas)
     {
         auto cola = std::make_shared<QList<QStringList>>(std::move(respuestas));
-        m_sim.server().setHandler(QStringLiteral("sd_edt"),
-                                  [cola](const QString &, const SimServer::Grid &) {
-                                      const QStringList r = cola->isEmpty() ? QStringList{"ERR"}
-                                                                            : cola->takeFirst();
-                                      if (r.first() == u"ERR")
-                                          return SimServer::Grid{{"ERR", "Servicio caído"}};
-                                      if (r.first() == u"!OK")
-                                          return SimServer::Grid{{"!OK", "Sin valor"}};
-                                      return SimServer::Grid{{"OK"}, r};
-                                  });
+        m_sim.server().setHandler(
+            QStringLiteral("sd_edt"), [cola](const QString &, const SimServer::Grid &) {
+                const QStringList r = cola->isEmpty() ? QStringList{"ERR"} : cola->takeFirst();
+                if (r.first() == u"ERR")
+                    return SimServer::Grid{{"ERR", "Servicio caído"}};
+                if (r.first() == u"!OK")
+                    return SimServer::Grid{{"!OK", "Sin valor"}};
+                return SimServer::Grid{{"OK"}, r};
+            });
     }
 };
 ZEL_DB_TEST_SUITE(TotalesTest);
@@ -118,14 +117,19 @@ TEST_P(TotalesTest, TheWorkedExamplesOfTheListInBothDirections)
         const char *valor;
         Resultado r;
     } casos[] = {
-        {"import, sub-item 1 below its statistical value", "I", "12",
+        {"import, sub-item 1 below its statistical value",
+         "I",
+         "12",
          {"170", "12", "10", "100", "120"}},
-        {"export, sub-item 1 below its statistical value", "E", "8",
+        {"export, sub-item 1 below its statistical value",
+         "E",
+         "8",
          {"130", "8", "10", "100", "80"}},
-        {"export, nothing fails: the unit values of the whole item", "E", "13",
+        {"export, nothing fails: the unit values of the whole item",
+         "E",
+         "13",
          {"180", "12", "10", "0", "0"}},
-        {"no service values: nothing fails, no difference", "I", "0",
-         {"0", "10", "10", "0", "0"}},
+        {"no service values: nothing fails, no difference", "I", "0", {"0", "10", "10", "0", "0"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -213,8 +217,7 @@ TEST_P(TotalesTest, TheListsFailuresNameTheirStep)
     } casos[] = {
         {"statistical value not available", "9999.99.99.9999", "DOL", false, 16, "CallEdt",
          "No se pudo enviar el pedido", "7", "QB03-"},
-        {"quote of 0", "1234.56.78.9001", "ZZZ", false, ZelError::DomainNumber,
-         "CalculoCotizacion",
+        {"quote of 0", "1234.56.78.9001", "ZZZ", false, ZelError::DomainNumber, "CalculoCotizacion",
          "El sistema central no devolvió una cotización válida de ZZZ a PES al 30/12/3000 "
          "(cotización \"0\", importe \"0.00\").",
          "0", "QB03-"},
@@ -367,20 +370,55 @@ TEST_P(TotalesTest, AnItemWithoutSubItemsInBothDirections)
         Resultado r;
         bool revisar;
     } casos[] = {
-        {"import below its statistical value", "I", "1234.56.78.9001", "100", "10",
-         {"125", "12.5", "10", "100", "125"}, false},
-        {"export below its statistical value: no failure", "E", "1234.56.78.9001", "100", "10",
-         {"125", "12.5", "10", "0", "0"}, false},
-        {"export above its statistical value", "E", "1234.56.78.9001", "200", "10",
-         {"125", "12.5", "20", "200", "125"}, false},
-        {"import without quantity", "I", "1234.56.78.9001", "100", "0",
-         {"0", "12.5", "0", "100", "0"}, false},
-        {"export without quantity nor value never fails", "E", "4567.21.00.0011", "100", "0",
-         {"0", "0", "0", "0", "0"}, false},
-        {"to be reviewed", "I", "1234.56.78.9002", "100", "10",
-         {"32.5", "3.25", "10", "0", "0"}, true},
-        {"no statistical value: the declared one", "I", "4567.21.00.0011", "100", "10",
-         {"100", "10", "10", "0", "0"}, false},
+        {"import below its statistical value",
+         "I",
+         "1234.56.78.9001",
+         "100",
+         "10",
+         {"125", "12.5", "10", "100", "125"},
+         false},
+        {"export below its statistical value: no failure",
+         "E",
+         "1234.56.78.9001",
+         "100",
+         "10",
+         {"125", "12.5", "10", "0", "0"},
+         false},
+        {"export above its statistical value",
+         "E",
+         "1234.56.78.9001",
+         "200",
+         "10",
+         {"125", "12.5", "20", "200", "125"},
+         false},
+        {"import without quantity",
+         "I",
+         "1234.56.78.9001",
+         "100",
+         "0",
+         {"0", "12.5", "0", "100", "0"},
+         false},
+        {"export without quantity nor value never fails",
+         "E",
+         "4567.21.00.0011",
+         "100",
+         "0",
+         {"0", "0", "0", "0", "0"},
+         false},
+        {"to be reviewed",
+         "I",
+         "1234.56.78.9002",
+         "100",
+         "10",
+         {"32.5", "3.25", "10", "0", "0"},
+         true},
+        {"no statistical value: the declared one",
+         "I",
+         "4567.21.00.0011",
+         "100",
+         "10",
+         {"100", "10", "10", "0", "0"},
+         false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -416,7 +454,7 @@ TEST_P(TotalesTest, TheValueTestLooksAtTheDirection)
         const char *impExp;
         int est, dcl;
         bool falla;
-    } casos[] = {{"I", 12, 10, true}, {"I", 8, 10, false}, {"I", 10, 10, false},
+    } casos[] = {{"I", 12, 10, true}, {"I", 8, 10, false},  {"I", 10, 10, false},
                  {"E", 8, 10, true},  {"E", 12, 10, false}, {"E", 10, 10, false},
                  {"X", 8, 10, true}};
     for (const auto &c : casos) {
