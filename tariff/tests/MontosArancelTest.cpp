@@ -96,10 +96,11 @@ TEST_P(MontosArancelTest, QuotesEachCurrencyOnceAndReusesTheRateOfTheOneJustBefo
         EXPECT_EQ(texto(ara.ConvMDDTASS), QString::fromLatin1(c.convDdtAss));
         EXPECT_EQ(ara.CotDivisa.toDecimal(), fob);
         EXPECT_EQ(texto(ara.MArtBasImp), QString::fromLatin1(c.basImp));
-        if (c.basDiv)
+        if (c.basDiv) {
             EXPECT_EQ(texto(ara.MArtBasDiv), QString::fromLatin1(c.basDiv));
-        else
+        } else {
             EXPECT_EQ(ara.MArtBasDiv.toDecimal(), decimalDe(c.basImp) / fob);
+        }
     }
     // What a quote asks (the last case's insurance): into the settlement currency, at the
     // operation date, for liquidation, with the declaration's own import/export indicator.

@@ -249,8 +249,9 @@ TEST_P(TotalesTest, TheListsFailuresNameTheirStep)
         EXPECT_EQ(lista.filas[1][ColSufijos], QString::fromLatin1(c.sufijosDespues));
         EXPECT_EQ(lista.filas[1][ColActualizado], u"N");
         EXPECT_EQ(ara.MontoFOBEstadistico.toDecimal(), Decimal(5)) << "no totals set";
-        if (c.conSufijos)
+        if (c.conSufijos) {
             EXPECT_EQ(pedidos("sd_edt"), edtAntes) << "refused before asking";
+        }
     }
 
     // A checker that cannot be prepared for the position.
