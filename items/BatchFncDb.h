@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Decimal.h"
 #include "Recordset.h"
 
 #include <QString>
@@ -41,5 +42,10 @@ struct FormatoDocExport
 };
 // The country's row; with pSoloObligatorio only a binding one (LPTRNATOBJ "S").
 std::optional<FormatoDocExport> LeeFormatoDocExport(const QString &pPais, bool pSoloObligatorio);
+
+// The sum of an item amount column over the open declaration's items that are not of type "G"
+// and whose external number is not pNartext (a text that names no item excludes none). Null
+// sums read as 0. The column must be a plain column name.
+Decimal SumaColumnaItems(const QString &pColumna, const QString &pNartext);
 
 } // namespace BatchFncDb

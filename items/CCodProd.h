@@ -10,3 +10,14 @@ public:
     QString Fecha; // operation date, dd/mm/yyyy
     QString CUIT;  // the signed-in declarant
 };
+
+// A product of the catalogue as the item checks it: the five properties an item or sub-item
+// must agree with when it declares the product's EAN code.
+struct ProductoCatalogado
+{
+    QString Codigo;
+    QString Naladisa;   // position of the regional nomenclature
+    QString Posicion;   // tariff position
+    QString PaisOrigen; // country of origin
+    QString Sufijos;    // value suffixes
+};

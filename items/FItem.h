@@ -124,6 +124,10 @@ public:
     // that of the sub-item being entered.
     void BDescMerca_Click();
     void BDescSub_Click();
+    // The answer to the tariff object's LoadTotals (FItemTotales.cpp): the statistical totals
+    // of the sub-item list, or of the item itself when the list is empty. Cancel stays True
+    // when they could not be worked out; the error has been shown.
+    void gAraCall_LoadTotals(bool &Cancel);
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
@@ -185,6 +189,8 @@ private:
     void conectaDescripcion();
     // Opens the description window; a cancelled window leaves its validated flag as it was.
     void abreDescripcion();
+    // Connects the answers to the tariff object's events that the form gives.
+    void conectaEventosTotales();
     // The fields that every set-up but the loaded item's shows closed ("V").
     QList<Entrel *> camposCerrados() const;
     // A handler's failure shown as the outermost handlers show it.

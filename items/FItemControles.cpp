@@ -162,6 +162,7 @@ void FItem::InicializaControles()
     gCantEstSbt = Decimal();
     gAraCall = std::make_unique<CAraCall>();
     conectaAraCall();
+    conectaEventosTotales();
     gCatalogo = std::make_unique<CCodProd>();
     gCatalogo->Fecha = Inicio::gDataBase ? Inicio::gDataBase->OperDate() : QString();
     gCatalogo->CUIT = Inicio::gCuit;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Recordset;
+class Value;
 
 // The SQL of the tariff calculation object.
 namespace AraCallDb {
@@ -14,5 +15,13 @@ bool LeeTPR(const QString &pIddt, Recordset &pRs);
 // The drawback code of the subregime valid at the operation date; False when the subregime
 // has no valid row.
 bool LeeCStaDbk(const QString &pIsta, QString &pCStaDbk);
+
+// The declaration header of the internal identifier. True when there is a row.
+bool LeeDDTPorIddt(const QString &pIddt, Recordset &pRs);
+// CSTRFECIMP of the STR row of the subregime and item type valid at the operation date; False
+// when there is no such row.
+bool LeeReglaMomentoImponible(const QString &pIsta, const QString &pCarttyp, Value &pRegla);
+// The item's sub-items, updatable, in the order of their numbers. True when there is a row.
+bool LeeSubitems(const QString &pIddt, const QString &pNart, Recordset &pRs);
 
 } // namespace AraCallDb

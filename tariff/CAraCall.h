@@ -75,6 +75,15 @@ public:
     const QuelobListaRef &Cupos();
     void setCupos(QuelobListaRef lista) { gCupos = std::move(lista); }
 
+    // The item's amounts in the settlement currency: the declaration's currencies quoted into
+    // it (a currency equal to the one quoted just before reuses that rate), the taxable base,
+    // the available amount, the base in the FOB currency and the FOB rate. True when every field
+    // was set; every failure is raised (" - CAraCall.MontosArancel").
+    bool MontosArancel();
+    // The item's taxable-moment date from the STR rule of the open subregime and the item type;
+    // unchanged when no rule applies.
+    void CalcMomentoImponible();
+
     // --- public fields, in the order of the object's interface ---------------------------
     // The controls belong to the owners' forms, which keep them alive while the object holds
     // them: the object clears them when it goes.

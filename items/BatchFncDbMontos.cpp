@@ -1,0 +1,36 @@
+// The SQL of the item amounts shared by the item form, the total run and the tariff object.
+#include "BatchFncDb.h"
+
+#include "BatchFncProtocolo.h"
+#include "CDataBase.h"
+#include "Globals.h"
+#include "ItemDb.h"
+#include "UtilFnc.h"
+#include "ZelError.h"
+
+namespace BatchFncDb {
+
+Decimal SumaColumnaItems(const QString &pColumna, const QString &pNartext)
+{
+    CDataBase &db = BatchFncProtocolo::base();
+    // The column becomes part of the text: only a plain name may.
+    if (!CDataBase::isIdentifier(pColumna))
+        throw ZelError(5, QStringLiteral("Nombre de columna no válido: ") + pColumna,
+                       QStringLiteral("BatchFncDb.SumaColumnaItems"));
+    QString sql =
+        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G'").arg(pColumna);
+    QList<Value> params{Constantes::gIddtActual};
+    if (ItemDb::esNumeroDeItem(pNartext)) {
+        sql += QStringLiteral(" AND NARTEXT <> ?");
+        params.append(pNartext);
+    } else {
+        // No item has that number; rows without one are still left out, as a comparison would.
+        sql += QStringLiteral(" AND NARTEXT IS NOT NULL");
+    }
+    Recordset rs;
+    if (!db.GetRs(sql, params, rs))
+        return Decimal();
+    return UtilFnc::LeeCampoDecimal(rs.value(0));
+}
+
+} // namespace BatchFncDb
