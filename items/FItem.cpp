@@ -190,6 +190,9 @@ void FItem::conectaControles()
     connect(BCancel, &QPushButton::clicked, this, [this] { muestraErrores([this] { BCancel_Click(); }); });
     TInfo->installEventFilter(this);
     TInfo->tabBar()->installEventFilter(this);
+    conectaCamposMontos();
+    conectaCampos();
+    conectaPosicion();
 }
 
 template <typename Body>

@@ -17,6 +17,7 @@ void registerAll(SimServer &server)
     registerQuotes(server);
     registerDescZur(server);
     registerClaveFiscal(server);
+    registerCertificates(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)
