@@ -53,8 +53,9 @@ void FItem::AcIespnalgat_Validate(bool &Cancel)
 void FItem::AcIespnalgat_CheckValue(bool &Reject)
 {
     const qint16 estado = FItemCampo::estado(AcIespnalgat);
-    // Only a field in state "F" or "1" is checked; in the others any text passes.
-    if (estado == 1 || estado == 2) {
+    // Only a field in state "F" or "1" is checked; in the others any text passes. An empty
+    // field has no notation to check: emptying it is how the position is taken away.
+    if ((estado == 1 || estado == 2) && !AcIespnalgat->text().trimmed().isEmpty()) {
         Reject = true;
         QString tipo;
         QString errText;

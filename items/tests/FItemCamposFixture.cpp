@@ -38,6 +38,11 @@ FItem &FItemCamposFixture::form()
 
 void FItemCamposFixture::teclea(Entrel *campo, const QString &texto)
 {
+    // A list that was open may have left another window active.
+    if (!campo->window()->isActiveWindow()) {
+        campo->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window()));
+    }
     campo->SetFocus();
     campo->lineEdit()->selectAll();
     QTest::keyClick(campo->lineEdit(), Qt::Key_Delete);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchFncItem.h"
 #include "FItemFixture.h"
 
 #include <QStringList>

@@ -82,6 +82,9 @@ protected:
                 codigos.append(filas.code(i));
             QTest::keyClick(campo->listPopup(), Qt::Key_Escape);
         }
+        // The focus comes back to the field once the list has closed.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         return codigos;
     }
 };
