@@ -12,11 +12,16 @@
 #include "Globals.h"
 #include "StringTable.h"
 
+#include <QLineEdit>
+
 void FItem::conectaPosicion()
 {
     // An accepted position makes the list mandatory until the position is validated again:
     // a change of its text gives the list back its own state before the check.
-    connect(AcIespnalgat, &Entrel::Changed, this, [this] { devuelveEstadoLista(); });
+    connect(AcIespnalgat, &Entrel::Changed, this, [this] {
+        if (AcIespnalgat->lineEdit()->hasFocus())
+            devuelveEstadoLista();
+    });
     connect(AcIespnalgat, &Entrel::CheckValue, this,
             [this](bool &reject) { FItemCampo::atrapa(this, [&] { AcIespnalgat_CheckValue(reject); }); });
     connect(AcIespnalgat, &Entrel::Validate, this,
