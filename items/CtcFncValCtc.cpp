@@ -9,7 +9,6 @@
 #include "ZelError.h"
 #include "ZelSrv.h"
 
-
 #include <memory>
 
 namespace {

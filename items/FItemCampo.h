@@ -41,8 +41,7 @@ inline void copia(const Entrel *origen, Entrel *destino)
 // exception out.
 void muestraError(const std::exception &e, QWidget *form);
 
-template <typename Body>
-void atrapa(QWidget *form, Body &&body)
+template <typename Body> void atrapa(QWidget *form, Body &&body)
 {
     try {
         body();

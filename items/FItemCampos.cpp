@@ -53,8 +53,8 @@ void listaCatalogo(Entrel *campo, const QString &tabla, const QString &codigoCol
 {
     pLista.columns = {EntrelColumn{}, EntrelColumn{}};
     QString fecha;
-    CatAyuda::ArmaListaCatalogo(*campo, tabla, codigoCol, descCol, fecha, desde, hasta, pLista,
-                                800, anchoDescripcion, 1, 0);
+    CatAyuda::ArmaListaCatalogo(*campo, tabla, codigoCol, descCol, fecha, desde, hasta, pLista, 800,
+                                anchoDescripcion, 1, 0);
 }
 
 } // namespace
@@ -89,13 +89,17 @@ void FItem::conectaCampos()
         {AcCartuntofi, &FItem::AcCartuntofi_CheckValue},
     };
     for (const auto &[campo, check] : checks)
-        connect(campo, &Entrel::CheckValue, this,
-                [this, check](bool &reject) { FItemCampo::atrapa(this, [&] { (this->*check)(reject); }); });
-    connect(AcCartuntdcl, &Entrel::Validate, this,
-            [this](bool &cancel) { FItemCampo::atrapa(this, [&] { AcCartuntdcl_Validate(cancel); }); });
+        connect(campo, &Entrel::CheckValue, this, [this, check](bool &reject) {
+            FItemCampo::atrapa(this, [&] { (this->*check)(reject); });
+        });
+    connect(AcCartuntdcl, &Entrel::Validate, this, [this](bool &cancel) {
+        FItemCampo::atrapa(this, [&] { AcCartuntdcl_Validate(cancel); });
+    });
 
-    FItemCampo::alEntrar(AcCarttyp, [this] { FItemCampo::atrapa(this, [this] { AcCarttyp_GotFocus(); }); });
-    FItemCampo::alSalir(AcCarttyp, [this] { FItemCampo::atrapa(this, [this] { AcCarttyp_LostFocus(); }); });
+    FItemCampo::alEntrar(AcCarttyp,
+                         [this] { FItemCampo::atrapa(this, [this] { AcCarttyp_GotFocus(); }); });
+    FItemCampo::alSalir(AcCarttyp,
+                        [this] { FItemCampo::atrapa(this, [this] { AcCarttyp_LostFocus(); }); });
     for (Entrel *campo : {AcCartuntdcl, AcCartuntofi})
         FItemCampo::alEntrar(campo, [this] { TInfo->setCurrentIndex(TabMontos); });
 }
@@ -293,8 +297,8 @@ void FItem::AcCartuntdcl_Validate(bool &Cancel)
         // Another unit gives the net kilos back the state a kilogram unit had locked.
         Recordset rs;
         if (FItemCamposDb::LeeNox(AcCarttyp->text(), rs)) {
-            BMain::MuestraEstadoCampo(AcQartkgrnet,
-                                      UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("qartkgrnet"))));
+            BMain::MuestraEstadoCampo(
+                AcQartkgrnet, UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("qartkgrnet"))));
         } else {
             Dialogs::message(StringTable::text(437), StringTable::text(100),
                              Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);

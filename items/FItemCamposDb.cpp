@@ -10,8 +10,7 @@ namespace {
 
 // Two text columns of every row of a query on a reference table valid at the operation date.
 QVector<QStringList> filasVigentes(const QString &descripcion, const QString &codigo,
-                                   const QString &tabla, const QString &desde,
-                                   const QString &hasta)
+                                   const QString &tabla, const QString &desde, const QString &hasta)
 {
     CDataBase &db = Inicio::baseDeDatos();
     QString fecha;

@@ -55,8 +55,9 @@ void FItem::conectaCamposMontos()
         {AcQartkgrnet, &FItem::AcQartkgrnet_CheckValue},
     };
     for (const auto &[campo, check] : checks)
-        connect(campo, &Entrel::CheckValue, this,
-                [this, check](bool &reject) { FItemCampo::atrapa(this, [&] { (this->*check)(reject); }); });
+        connect(campo, &Entrel::CheckValue, this, [this, check](bool &reject) {
+            FItemCampo::atrapa(this, [&] { (this->*check)(reject); });
+        });
     const QList<QPair<Entrel *, Check>> validaciones = {
         {AcMartfob, &FItem::AcMartfob_Validate},
         {AcQartuntdcl, &FItem::AcQartuntdcl_Validate},
@@ -73,15 +74,11 @@ void FItem::conectaCamposMontos()
 void FItem::AcMartfob_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcMartfob, Cancel);
-    if (Cancel)
-        return;
 }
 
 void FItem::AcQartuntdcl_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcQartuntdcl, Cancel);
-    if (Cancel)
-        return;
 }
 
 void FItem::AcMartcoefic_Validate(bool &Cancel)
@@ -125,8 +122,7 @@ void FItem::AcMartfle_CheckValue(bool &Reject)
 namespace {
 
 // The amount checks that take the amount alone.
-template <typename Check>
-void compruebaMonto(Entrel *campo, Check check, bool &reject)
+template <typename Check> void compruebaMonto(Entrel *campo, Check check, bool &reject)
 {
     QString errText;
     reject = !check(numero(campo), errText);
@@ -254,8 +250,7 @@ void FItem::AcQartkgrnet_CheckValue(bool &Reject)
     const QString E = unidad(LaCartuntestDesc);
     const QString S = unidad(LaCartundeDesc);
     QString errText;
-    Reject = !BatchFnc::ValidaQartkgrnet(numero(AcQartkgrnet), E, numero(AcQartuntest),
-                                         errText);
+    Reject = !BatchFnc::ValidaQartkgrnet(numero(AcQartkgrnet), E, numero(AcQartuntest), errText);
     if (Reject)
         return;
     BatchFnc::MarcaItemModificado(true);

@@ -22,15 +22,18 @@ void FItem::conectaPosicion()
         if (AcIespnalgat->lineEdit()->hasFocus())
             devuelveEstadoLista();
     });
-    connect(AcIespnalgat, &Entrel::CheckValue, this,
-            [this](bool &reject) { FItemCampo::atrapa(this, [&] { AcIespnalgat_CheckValue(reject); }); });
-    connect(AcIespnalgat, &Entrel::Validate, this,
-            [this](bool &cancel) { FItemCampo::atrapa(this, [&] { AcIespnalgat_Validate(cancel); }); });
+    connect(AcIespnalgat, &Entrel::CheckValue, this, [this](bool &reject) {
+        FItemCampo::atrapa(this, [&] { AcIespnalgat_CheckValue(reject); });
+    });
+    connect(AcIespnalgat, &Entrel::Validate, this, [this](bool &cancel) {
+        FItemCampo::atrapa(this, [&] { AcIespnalgat_Validate(cancel); });
+    });
     connect(AcLista, &Entrel::ListRequest, this, [this](EntrelListRequest &pedido) {
         FItemCampo::atrapa(this, [&] { AcLista_ListRequest(pedido); });
     });
-    connect(AcLista, &Entrel::CheckValue, this,
-            [this](bool &reject) { FItemCampo::atrapa(this, [&] { AcLista_CheckValue(reject); }); });
+    connect(AcLista, &Entrel::CheckValue, this, [this](bool &reject) {
+        FItemCampo::atrapa(this, [&] { AcLista_CheckValue(reject); });
+    });
     connect(AcLista, &Entrel::Validate, this,
             [this](bool &cancel) { FItemCampo::atrapa(this, [&] { AcLista_Validate(cancel); }); });
 }

@@ -24,8 +24,7 @@ void registerCertificates(SimServer &server)
         if (fila[QStringLiteral("cuit")] != cell(request, 0, 1).trimmed())
             return notOk(QStringLiteral("El certificado %1 no pertenece al CUIT").arg(ctc));
         if (fila[QStringLiteral("posicion")] != cell(request, 0, 2).trimmed().left(10))
-            return notOk(
-                QStringLiteral("El certificado %1 no corresponde a la posición").arg(ctc));
+            return notOk(QStringLiteral("El certificado %1 no corresponde a la posición").arg(ctc));
         if (fila[QStringLiteral("unidad")] != cell(request, 0, 3).trimmed())
             return notOk(QStringLiteral("El certificado %1 no corresponde a la unidad").arg(ctc));
         QList<QStringList> rows{{ctc, fila[QStringLiteral("version")],

@@ -73,9 +73,16 @@ TEST_P(CtcFncValCtcTest, RefusalsAndFailuresInBothModes)
         const char *texto; // what the silent mode returns and the box shows
         const char *titulo;
     } cases[] = {
-        {"another holder's", "CTC00000000009", {}, "El certificado CTC00000000009 no pertenece "
-                                                   "al CUIT", "16 - Mensaje 16"},
-        {"unknown", "CTC00000000005", {}, "El certificado CTC00000000005 no existe",
+        {"another holder's",
+         "CTC00000000009",
+         {},
+         "El certificado CTC00000000009 no pertenece "
+         "al CUIT",
+         "16 - Mensaje 16"},
+        {"unknown",
+         "CTC00000000005",
+         {},
+         "El certificado CTC00000000005 no existe",
          "16 - Mensaje 16"},
         {"empty status", "CTC00000000001", Failure::EmptyStatus, "Servicio detenido",
          "16 - Mensaje 16"},
@@ -86,8 +93,7 @@ TEST_P(CtcFncValCtcTest, RefusalsAndFailuresInBothModes)
         if (c.falla)
             m_sim.server().injectFailure(QStringLiteral("sd_valctc"), *c.falla,
                                          QStringLiteral("Servicio detenido"));
-        const QString titulo =
-            c.titulo ? QLatin1String(c.titulo) : StringTable::text(1094);
+        const QString titulo = c.titulo ? QLatin1String(c.titulo) : StringTable::text(1094);
         CCtc certificado;
         QString msg = QStringLiteral("0");
         EXPECT_FALSE(valida(c.ctc, "20123456786", certificado, msg)) << c.caso;

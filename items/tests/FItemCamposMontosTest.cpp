@@ -38,20 +38,20 @@ TEST_P(FItemCamposMontosTest, QuantitiesAreCopiedBetweenEqualUnits)
         // Declared, statistical, specific, net kilos afterwards ("" untouched).
         const char *dcl, *est, *esp, *kgr;
     } cases[] = {
-        {"declared in kilograms is the net kilos", "01", "02", "", "AcQartuntdcl", "12,5",
-         "12,50", "", "", "12,5000"},
+        {"declared in kilograms is the net kilos", "01", "02", "", "AcQartuntdcl", "12,5", "12,50",
+         "", "", "12,5000"},
         {"declared equal to the statistical unit", "05", "05", "", "AcQartuntdcl", "3", "3,00",
          "3,00", "", ""},
         {"statistical equal to the declared unit", "05", "05", "", "AcQartuntest", "4", "4,00",
          "4,00", "", ""},
-        {"declared equal to the specific unit", "07", "02", "07", "AcQartuntdcl", "6", "6,00",
-         "", "6,0000", ""},
+        {"declared equal to the specific unit", "07", "02", "07", "AcQartuntdcl", "6", "6,00", "",
+         "6,0000", ""},
         {"specific equal to the declared unit", "07", "02", "07", "AcQartunde", "8", "8,00", "",
          "8,0000", ""},
         {"specific equal to the statistical unit", "03", "07", "07", "AcQartunde", "9", "", "9,00",
          "9,0000", ""},
-        {"no specific unit: nothing goes to or from it", "03", "04", "", "AcQartunde", "5", "",
-         "", "5,0000", ""},
+        {"no specific unit: nothing goes to or from it", "03", "04", "", "AcQartunde", "5", "", "",
+         "5,0000", ""},
         {"statistical in kilograms gives the net kilos", "03", "01", "", "AcQartuntest", "7", "",
          "7,00", "", "7,0000"},
         {"net kilos into a declared quantity in kilograms", "01", "02", "", "AcQartkgrnet", "7",
@@ -145,18 +145,12 @@ TEST_P(FItemCamposMontosTest, AmountChecksAndWhatTheyMarkModified)
         int mensaje; // 0: accepted
         bool marca;
     } cases[] = {
-        {"AcMartfob", "1500", 2130, true},
-        {"AcMartfob", "0", 2134, true},
-        {"AcMartfob", "400", 0, true},
-        {"AcMartass", "150", 9074, false},
-        {"AcMartass", "10", 0, true},
-        {"AcMartfle", "60", 9071, false},
-        {"AcMartfle", "5", 0, true},
-        {"AcMartcoefic", "150", 2145, true},
-        {"AcMartcoefic", "50", 0, true},
-        {"AcMartinstmp", "2", 0, true},
-        {"AcMartpreofi", "3", 0, true},
-        {"AcMartunitar", "1", 0, true},
+        {"AcMartfob", "1500", 2130, true}, {"AcMartfob", "0", 2134, true},
+        {"AcMartfob", "400", 0, true},     {"AcMartass", "150", 9074, false},
+        {"AcMartass", "10", 0, true},      {"AcMartfle", "60", 9071, false},
+        {"AcMartfle", "5", 0, true},       {"AcMartcoefic", "150", 2145, true},
+        {"AcMartcoefic", "50", 0, true},   {"AcMartinstmp", "2", 0, true},
+        {"AcMartpreofi", "3", 0, true},    {"AcMartunitar", "1", 0, true},
     };
     mensajes({2130, 2134, 9071, 9074, 2145});
     for (const auto &c : cases) {

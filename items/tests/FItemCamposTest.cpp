@@ -31,12 +31,11 @@ protected:
                                         "DPAYFIN) VALUES (?, ?, ?, ?, ?)"),
                          {QString::fromLatin1(codigo), QString::fromLatin1(nombre),
                           QString::fromLatin1(ala), Value(desde), Value(hasta)});
-        for (const auto &[codigo, nombre] :
-             {std::pair{"902", "Salta"}, std::pair{"901", "Jujuy"}})
+        for (const auto &[codigo, nombre] : {std::pair{"902", "Salta"}, std::pair{"901", "Jujuy"}})
             db().Execute(QStringLiteral("INSERT INTO PRV (CPRV, LPRV, DPRVEFF, DPRVFIN) "
                                         "VALUES (?, ?, ?, ?)"),
-                         {QString::fromLatin1(codigo), QString::fromLatin1(nombre),
-                          Value(desde), Value(hasta)});
+                         {QString::fromLatin1(codigo), QString::fromLatin1(nombre), Value(desde),
+                          Value(hasta)});
         db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, LUMMUNTMSR, DUMMEFF, DUMMFIN) "
                                     "VALUES ('01', 'Kilogramo', ?, ?), ('07', 'Litro', ?, ?)"),
                      {Value(desde), Value(hasta), Value(desde), Value(hasta)});
@@ -98,8 +97,7 @@ TEST_P(FItemCamposTest, OriginListOffersCountriesThenProvinces)
     f.gAyuCARTPayOri = 0;
     EXPECT_EQ(codigosDeLaLista(f.AcCartpayori), (QStringList{"200", "212", "203"}));
     f.gAyuCARTPayOri = 1;
-    EXPECT_EQ(codigosDeLaLista(f.AcCartpayori),
-              (QStringList{"200", "212", "203", "901", "902"}));
+    EXPECT_EQ(codigosDeLaLista(f.AcCartpayori), (QStringList{"200", "212", "203", "901", "902"}));
     db().Execute(QStringLiteral("DELETE FROM PAY"));
     EXPECT_TRUE(codigosDeLaLista(f.AcCartpayori).isEmpty());
 }
