@@ -156,7 +156,7 @@ bool FItem::SetItemIndicadores(Recordset &rs)
     estado(AcIespnalgat, naladisa);
     if (naladisa == u"1") {
         const QString exportacion = db.PtrCNat(QStringLiteral("IMPEXP"), 1);
-        if (ItemDb::ValidaPaisDestino(gAraCall->CDdtPaiDst, AcIespnalgat->text()) != 0 ||
+        if (ItemDb::ValidaPaisNalad(gAraCall->CDdtPaiDst, AcIespnalgat->text()) != 0 ||
             Constantes::gImpExp != exportacion)
             estado(AcIespnalgat, QStringLiteral("F"));
     }

@@ -2,7 +2,10 @@
 
 #include "Decimal.h"
 
+#include <QList>
 #include <QString>
+
+class QuelobItem;
 
 // Persistence of the item form.
 namespace ItemDb {
@@ -51,11 +54,72 @@ void ProximoItem(const QString &pIddt, QString &pNart, QString &pNartext);
 // 2090 when the country is no PAY row valid at the operation date; 2091 when the position has
 // the form NNNN.NN.NN, the open declaration is an import (IMPEXP option 0) and the country's
 // CPAYALA is not the yes code; otherwise 0. Shows nothing.
-int ValidaPaisDestino(const QString &pPais, const QString &pPosicion);
+qint16 ValidaPaisNalad(const QString &pPais, const QString &pPosicion);
+
+// The highest item number of the declaration: NARTEXT when pCual is 0, else NART; 0 without
+// items. Errors reach the caller.
+qint16 UltimoItem(const QString &pIddt, qint16 pCual);
 
 // Whether the declaration named in the open declaration's IDAL may be cancelled by it (PTR
 // lists CANBI, TRCANBI and ECANBI by subregime); pIdal receives IDAL, "" when the open
 // subregime is in neither list or the row is missing.
 bool ObtieneIdalCancelable(QString &pIdal);
+
+} // namespace ItemDb
+
+// The value suffixes of one tariff position, the documents to present and the settlement.
+namespace ItemDb {
+
+// Makes SUFVAL hold the suffixes of the position (the key compared exactly as given): kept
+// when they are there already, otherwise asked of the central system (sg_sufval) and stored in
+// place of every row of the table in one transaction, so that a failure keeps the old set. A
+// failed service call is reported in the error text's mode; False then, and when the old rows
+// cannot be deleted. Other failures are raised with " - ItemDb.ActualizaSUFVAL" appended.
+bool ActualizaSUFVAL(const QString &pPosicion, QString &pErrText);
+
+// The suffix text of the item as a whole for the position: empty without suffixes, otherwise
+// the checker's normalised form of pSufijos. A refused text is raised as -9999 with source
+// "InitSufObj - ItemDB.CheckSuf0000"; pSufijos is emptied on every failure. Always True.
+bool CheckSuf0000(const QString &pPosicion, QString &pSufijos, bool pTieneSufijos,
+                  QString &pErrText);
+
+// True when the document may not be declared absent: the tariff control asks for it ("SI"),
+// or it is a mother-moment document (DOCMOM option 1) without a guarantee; a guaranteed one
+// may be absent when the control answered "NO". A code DOC does not hold may be absent.
+bool DocObligatorio(const QuelobItem &pDoc);
+
+// The number rounded half away from zero to pDecimales places, with "." as decimal point and
+// no grouping: the form the tariff control and the services read.
+QString FormateaNumero(const Decimal &pValor, qint16 pDecimales);
+
+// One row of SUFVAL.
+struct FilaSufval
+{
+    QString sufval;
+    QString descrip;
+    QString zur;
+    qint64 nroSuf = 0;
+};
+
+// Every row of SUFVAL (the suffixes of one position at most) in NRO_SUF order.
+QList<FilaSufval> LeeSUFVAL();
+
+// Deletes the stored settlement of the declaration (procedure sp_BorraDatosLiq).
+void BorraDatosLiq(const QString &pIddt);
+
+} // namespace ItemDb
+
+// The importer of another declaration and the cancellation rules between destination types.
+namespace ItemDb {
+
+// The importer/exporter CUIT of the declaration with that official number, "" when the local
+// tables do not hold it.
+QString ObtieneCuitImpExp(const QString &pIddtext);
+
+// 0 when a declaration of subregime pPropio may cancel one of subregime pCancelado at the date
+// (dd/mm/yyyy); otherwise the number of the ERR message that says why: 491 (no STA row),
+// 2075, 2076, 2077 (lists, nature, groups), 9085, 9086, 9087 (free zone) or 9152.
+qint16 ValidaCancelacionDestinacion(const QString &pPropio, const QString &pCancelado,
+                                    const QString &pFecha);
 
 } // namespace ItemDb

@@ -7,7 +7,7 @@
 #include "UtilFnc.h"
 #include "ZelError.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -33,23 +33,28 @@ QString subregimenDe(const QString &iddt)
 
 namespace ItemDb {
 
-void ProximoItem(const QString &pIddt, QString &pNart, QString &pNartext)
+qint16 UltimoItem(const QString &pIddt, qint16 pCual)
 {
     Recordset rs;
-    itemDatabase().GetRs(QStringLiteral("SELECT NART, NARTEXT FROM ART WHERE IDDT = ?"), {pIddt},
-                         rs);
-    // NART is text: the highest is taken by number, so that a row not zero-filled still counts.
-    qint64 nart = 0;
-    qint64 nartext = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        nart = std::max(nart, UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toLongLong());
-        nartext = std::max(nartext, UtilFnc::LeeCampoTexto(rs.value(1)).trimmed().toLongLong());
-    }
-    pNart = cuatroDigitos(nart + 1);
-    pNartext = cuatroDigitos(nartext + 1);
+    itemDatabase().GetRs(pCual == 0 ? QStringLiteral("SELECT NARTEXT FROM ART WHERE IDDT = ?")
+                                    : QStringLiteral("SELECT NART FROM ART WHERE IDDT = ?"),
+                         {pIddt}, rs);
+    // The numbers are texts: the highest is taken by number, so that a row not zero-filled
+    // still counts.
+    qint64 ultimo = 0;
+    for (; !rs.eof(); rs.moveNext())
+        ultimo = std::max(ultimo, UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toLongLong());
+    return qint16(ultimo);
 }
 
-int ValidaPaisDestino(const QString &pPais, const QString &pPosicion)
+void ProximoItem(const QString &pIddt, QString &pNart, QString &pNartext)
+{
+    // Independent counters: items renumbered for the user keep their internal numbers.
+    pNartext = cuatroDigitos(UltimoItem(pIddt, 0) + 1);
+    pNart = cuatroDigitos(UltimoItem(pIddt, 1) + 1);
+}
+
+qint16 ValidaPaisNalad(const QString &pPais, const QString &pPosicion)
 {
     CDataBase &db = itemDatabase();
     QString fecha = db.OperDate();
@@ -57,8 +62,7 @@ int ValidaPaisDestino(const QString &pPais, const QString &pPosicion)
     if (!db.ValidaRef(QStringLiteral("PAY"), QStringLiteral("CPAY"), pPais, fecha,
                       QStringLiteral("DPAYEFF"), QStringLiteral("DPAYFIN"), rs))
         return 2090;
-    static const QRegularExpression forma(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$"));
-    if (pPosicion.isEmpty() || !forma.match(pPosicion).hasMatch())
+    if (pPosicion.isEmpty() || FormatoPosicion(pPosicion) != 1)
         return 0;
     const QString importacion = db.PtrCNat(QStringLiteral("IMPEXP"), 0);
     if (Constantes::gImpExp != importacion)
@@ -80,7 +84,8 @@ bool ObtieneIdalCancelable(QString &pIdal)
                               {Constantes::gIddtActual}, rs))
         return false;
     pIdal = UtilFnc::LeeCampoTexto(rs.value(0));
-    const QString anterior = subregimenDe(pIdal);
+    // A reference too short to hold a subregime names none, which no list holds.
+    const QString anterior = pIdal.size() > 9 ? subregimenDe(pIdal) : QString();
     if (enCanbi)
         return ExistePTR(QStringLiteral("ECANBI"), anterior, QString()) ||
                ExistePTR(QStringLiteral("TRCANBI"), anterior, QString());

@@ -1,6 +1,7 @@
 #include "frmDescrip.h"
 
 #include "CatalogoMensajes.h"
+#include "MensajeSrv.h"
 #include "StringTable.h"
 #include "Twips.h"
 #include "TwipsLayout.h"
@@ -60,6 +61,64 @@ void frmDescrip::InitDescGral(const QString &texto, QWidget *parent)
 QString frmDescrip::text() const
 {
     return txtDescrip->toPlainText();
+}
+
+QString frmDescrip::Text() const
+{
+    QString texto = txtDescrip->toPlainText();
+    texto.replace(u'\n', QStringLiteral("\r\n"));
+    return texto;
+}
+
+namespace {
+
+// The box keeps lines with LF; the texts of the replies count in CR LF.
+QString comoLineasDelCuadro(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return texto;
+}
+
+} // namespace
+
+bool frmDescrip::InitDesc(const MensajeSrv &reply)
+{
+    cmdOk->setText(StringTable::text(316));
+    txtDescrip->clear();
+    if (reply.Filas() < 2) {
+        txtDescrip->setPlainText(QStringLiteral("\tNo posee\n"));
+        return true;
+    }
+    QString texto;
+    bool completo = true;
+    for (int fila = 1; fila < reply.Filas(); ++fila) {
+        const QString linea = reply.Celda(fila, 0);
+        if (linea.isEmpty()) {
+            completo = false;
+            break;
+        }
+        texto += linea;
+    }
+    txtDescrip->setPlainText(comoLineasDelCuadro(texto));
+    return completo;
+}
+
+bool frmDescrip::InitSuf(const MensajeSrv &reply)
+{
+    QString texto = Text() + QStringLiteral("\r\n") + QString(100, u'*') + QStringLiteral("\r\n");
+    bool completo = true;
+    for (int fila = 1; fila < reply.Filas(); ++fila) {
+        const QString codigo = reply.Celda(fila, 0);
+        if (codigo.isEmpty()) {
+            completo = false;
+            break;
+        }
+        QString descripcion = reply.Celda(fila, 1);
+        descripcion.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        texto += codigo + u'\t' + descripcion + QStringLiteral("\r\n");
+    }
+    txtDescrip->setPlainText(comoLineasDelCuadro(texto));
+    return completo;
 }
 
 void frmDescrip::MuestraDescripcion(const QString &texto, const QString &caption, QWidget *parent)

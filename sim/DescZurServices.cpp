@@ -1,5 +1,8 @@
-// sd_desczur: the description of a tariff position in the nomenclature.
+// sd_desczur and sd_zur: the description of a tariff position or key of the nomenclature.
 #include "SimServices.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace SimServices {
 namespace {
@@ -16,6 +19,34 @@ QDate fechaDelPedido(SimData &data, const QString &texto)
     return fecha.isValid() ? fecha : data.operationDate();
 }
 
+// The long description of a key in its blocks, in order; empty when the key has none.
+QStringList bloquesDe(SimData &data, const QString &clave)
+{
+    QList<std::pair<int, QString>> filas;
+    for (const SimTable::Row &fila :
+         data.table(QStringLiteral("descripciones_zur.txt")).where(QStringLiteral("clave"), clave))
+        filas.append({fila[QStringLiteral("bloque")].toInt(),
+                      fila[QStringLiteral("texto")].replace(QStringLiteral("\\n"),
+                                                            QStringLiteral("\n"))});
+    std::sort(filas.begin(), filas.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList bloques;
+    for (const auto &fila : filas)
+        bloques.append(fila.second);
+    return bloques;
+}
+
+// The one-line description of a position valid at the date, nullopt when it is unknown then.
+std::optional<QString> descripcionCorta(SimData &data, const QString &posicion, const QDate &fecha)
+{
+    for (const SimTable::Row &fila :
+         data.table(QStringLiteral("posiciones.txt")).where(QStringLiteral("posicion"), posicion)) {
+        if (SimText::validAt(fila[QStringLiteral("desde")], fila[QStringLiteral("hasta")], fecha))
+            return fila[QStringLiteral("descripcion")];
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void registerDescZur(SimServer &server)
@@ -30,15 +61,36 @@ void registerDescZur(SimServer &server)
         if (posicion.isEmpty())
             return SimServer::error(QStringLiteral("Falta la posición arancelaria"));
         const QDate fecha = fechaDelPedido(data, cell(request, 0, 1));
-        for (const SimTable::Row &fila :
-             data.table(QStringLiteral("posiciones.txt")).where(QStringLiteral("posicion"), posicion)) {
-            if (!SimText::validAt(fila[QStringLiteral("desde")], fila[QStringLiteral("hasta")],
-                                  fecha))
-                continue;
-            const QString descripcion = fila[QStringLiteral("descripcion")];
-            return descripcion.isEmpty() ? ok() : ok({{descripcion}});
-        }
-        return notOk(QStringLiteral("La posición %1 no existe a la fecha").arg(posicion));
+        const std::optional<QString> corta = descripcionCorta(data, posicion, fecha);
+        if (!corta)
+            return notOk(QStringLiteral("La posición %1 no existe a la fecha").arg(posicion));
+        // A long description comes whole: the program cuts it into its own blocks.
+        const QString descripcion = bloquesDe(data, posicion).join(QString());
+        if (!descripcion.isEmpty())
+            return ok({{descripcion}});
+        return corta->isEmpty() ? ok() : ok({{*corta}});
+    });
+
+    // sd_zur: (0,0) a key of the nomenclature (a heading or a position without its check
+    // letter, at most 14 characters), (0,1) the date yyyymmdd. "OK" with one row per block of
+    // the key's description; "OK" alone for a known position without one; "!OK" for an unknown
+    // key.
+    server.setHandler(QStringLiteral("sd_zur"), [&data](const QString &,
+                                                        const SimServer::Grid &request) {
+        const QString clave = cell(request, 0, 0).trimmed().toUpper().left(14);
+        if (clave.isEmpty())
+            return SimServer::error(QStringLiteral("Falta la clave del nomenclador"));
+        const QDate fecha = fechaDelPedido(data, cell(request, 0, 1));
+        const QStringList bloques = bloquesDe(data, clave);
+        const std::optional<QString> corta = descripcionCorta(data, clave, fecha);
+        if (bloques.isEmpty() && !corta)
+            return notOk(QStringLiteral("La clave %1 no existe en el nomenclador").arg(clave));
+        QList<QStringList> filas;
+        for (const QString &bloque : bloques)
+            filas.append({bloque});
+        if (filas.isEmpty() && !corta->isEmpty())
+            filas.append({*corta});
+        return ok(filas);
     });
 }
 

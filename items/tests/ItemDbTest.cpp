@@ -102,6 +102,8 @@ TEST_P(ItemDbPtr, ObtieneIdalCancelableJudgesBothSubregimes)
         {"CANBI not another", "05001CA0100001K", "05001IC0400009Z", false, "05001IC0400009Z"},
         {"subregime in neither list", "05001IC0400001K", "05001EC0100009Z", false, ""},
         {"declaration row missing", "05001CA0100001K", nullptr, false, ""},
+        // Nine characters hold no subregime, whatever they end with.
+        {"IDAL too short", "05001CA0100001K", "05001EC01", false, "05001EC01"},
     };
     for (const auto &c : cases) {
         db().Execute(QStringLiteral("DELETE FROM DDT"));
@@ -117,7 +119,7 @@ TEST_P(ItemDbPtr, ObtieneIdalCancelableJudgesBothSubregimes)
 
 // The destination-country check: an unknown country first, then the regional rule for an
 // import with a Naladisa-shaped position.
-TEST_P(ItemDbPtr, ValidaPaisDestinoRules)
+TEST_P(ItemDbPtr, ValidaPaisNaladRules)
 {
     Constantes::gSi = QStringLiteral("S");
     db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('IMPEXP', 0, 'I')"));
@@ -143,7 +145,7 @@ TEST_P(ItemDbPtr, ValidaPaisDestinoRules)
     };
     for (const auto &c : cases) {
         Constantes::gImpExp = QLatin1String(c.impexp);
-        EXPECT_EQ(ItemDb::ValidaPaisDestino(QLatin1String(c.pais), QLatin1String(c.posicion)),
+        EXPECT_EQ(ItemDb::ValidaPaisNalad(QLatin1String(c.pais), QLatin1String(c.posicion)),
                   c.mensaje)
             << c.caso;
     }

@@ -1,5 +1,6 @@
 #include "frmDescrip.h"
 #include "CatalogoMensajes.h"
+#include "MensajeSrv.h"
 #include "StringTable.h"
 #include "TestEnvironment.h"
 #include "WhenModal.h"
@@ -78,6 +79,55 @@ TEST_F(frmDescripTest, WithoutAnInstalledWindowTheCallerIsTold)
     Catalogo::setDescripcionWindow(nullptr);
     EXPECT_ANY_THROW(
         Catalogo::MuestraDescripcion(QStringLiteral("x"), QStringLiteral("y"), nullptr));
+}
+
+} // namespace
+
+namespace {
+
+MensajeSrv respuesta(const QList<QStringList> &filas)
+{
+    MensajeSrv reply;
+    reply.PoneCelda(0, 0, QStringLiteral("OK"));
+    for (int i = 0; i < filas.size(); ++i)
+        for (int j = 0; j < filas[i].size(); ++j)
+            reply.PoneCelda(i + 1, j, filas[i][j]);
+    return reply;
+}
+
+TEST_F(frmDescripTest, InitDescJoinsTheDescriptionLines)
+{
+    const struct
+    {
+        const char *caso;
+        QList<QStringList> filas;
+        bool completo;
+        QString texto;
+    } cases[] = {
+        {"status row only", {}, true, QStringLiteral("\tNo posee\r\n")},
+        {"lines carry their own breaks", {{"abc"}, {"def"}}, true, QStringLiteral("abcdef")},
+        {"LF becomes a line break", {{"uno\ndos\n"}, {"tres"}}, true,
+         QStringLiteral("uno\r\ndos\r\ntres")},
+        {"an empty line ends it", {{"abc"}, {""}, {"def"}}, false, QStringLiteral("abc")},
+    };
+    for (const auto &c : cases) {
+        frmDescrip window;
+        EXPECT_EQ(window.InitDesc(respuesta(c.filas)), c.completo) << c.caso;
+        EXPECT_EQ(window.Text(), c.texto) << c.caso;
+        EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("cmdOk"))->text(), u"&Salir")
+            << c.caso;
+    }
+}
+
+TEST_F(frmDescripTest, InitSufAppendsOneLinePerSuffix)
+{
+    frmDescrip window;
+    ASSERT_TRUE(window.InitDesc(respuesta({{"Artefactos"}})));
+    EXPECT_TRUE(window.InitSuf(respuesta({{"QB01", "Marca\nreconocida"}, {"AD", "Color"}})));
+    EXPECT_EQ(window.Text(), QStringLiteral("Artefactos\r\n") + QString(100, u'*') +
+                                 QStringLiteral("\r\nQB01\tMarca\r\nreconocida\r\nAD\tColor\r\n"));
+    EXPECT_FALSE(window.InitSuf(respuesta({{"QC01", "Nuevo"}, {"", "sin código"}, {"ZE", "x"}})));
+    EXPECT_TRUE(window.Text().endsWith(QStringLiteral("QC01\tNuevo\r\n")));
 }
 
 } // namespace
