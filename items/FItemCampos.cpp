@@ -6,13 +6,16 @@
 #include "BMainFields.h"
 #include "BatchFncItem.h"
 #include "BatchFncValida.h"
+#include "CAraCall.h"
 #include "CDataBase.h"
 #include "CatAyuda.h"
+#include "CtcFnc.h"
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "FItemCampo.h"
 #include "FItemCamposDb.h"
 #include "Globals.h"
+#include "ItemDb.h"
 #include "Recordset.h"
 #include "StringTable.h"
 #include "UtilFnc.h"
@@ -87,6 +90,7 @@ void FItem::conectaCampos()
         {acCartCalDst, &FItem::acCartCalDst_CheckValue},
         {AcCartuntdcl, &FItem::AcCartuntdcl_CheckValue},
         {AcCartuntofi, &FItem::AcCartuntofi_CheckValue},
+        {AcCtc, &FItem::AcCtc_CheckValue},
     };
     for (const auto &[campo, check] : checks)
         connect(campo, &Entrel::CheckValue, this, [this, check](bool &reject) {
@@ -251,6 +255,20 @@ void FItem::AcCartuntofi_CheckValue(bool &Reject)
         Reject = true;
         return;
     }
+    BatchFnc::MarcaItemModificado(true);
+}
+
+void FItem::AcCtc_CheckValue(bool &Reject)
+{
+    Reject = false;
+    {
+        FItemCampo::Espera espera;
+        QString errText;
+        if (!CtcFnc::SrvSdValCtc(codigo(AcCtc), ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual),
+                                 codigo(AcIespnce), codigo(AcCartuntdcl), gAraCall->CTC(), errText))
+            Reject = true;
+    }
+    // The check itself is a change of the item, whatever its outcome.
     BatchFnc::MarcaItemModificado(true);
 }
 
