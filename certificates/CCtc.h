@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Decimal.h"
+
+#include <QList>
 #include <QString>
 
 // A type-and-classification certificate of a product, as an item carries it. The certificate
@@ -11,4 +14,16 @@ public:
     qint16 Version = 0;
     QString PosNCM; // tariff position it certifies
     QString UniMed; // unit of measure
+    Decimal Cantidad; // quantity the certificate covers
+    // Its input lines, as the central system's check lists them.
+    struct Insumo
+    {
+        qint32 Orden = 0;
+        QString PosNCM;
+        QString UniMed;
+        Decimal Cantidad;
+        double Merma = 0;   // waste percentage
+        double Residuo = 0; // residue percentage
+    };
+    QList<Insumo> Insumos;
 };

@@ -192,6 +192,9 @@ void FItem::conectaControles()
     TInfo->installEventFilter(this);
     TInfo->tabBar()->installEventFilter(this);
     conectaDescripcion();
+    conectaCamposMontos();
+    conectaCampos();
+    conectaPosicion();
 }
 
 template <typename Body>

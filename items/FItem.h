@@ -12,6 +12,7 @@
 
 class CAraCall;
 class CCodProd;
+struct EntrelListRequest;
 class Entrel;
 class Recordset;
 class QLabel;
@@ -128,6 +129,65 @@ public:
     // of the sub-item list, or of the item itself when the list is empty. Cancel stays True
     // when they could not be worked out; the error has been shown.
     void gAraCall_LoadTotals(bool &Cancel);
+    // Amount and quantity fields of tab "Montos" (FItemCamposMontos.cpp). Validate handlers
+    // take the container's cancel flag, CheckValue handlers the field's reject flag.
+    void AcMartfob_Validate(bool &Cancel);
+    void AcQartuntdcl_Validate(bool &Cancel);
+    void AcMartcoefic_Validate(bool &Cancel);
+    void AcMartfob_CheckValue(bool &Reject);
+    void AcMartass_CheckValue(bool &Reject);
+    void AcMartfle_CheckValue(bool &Reject);
+    void AcMartcoefic_CheckValue(bool &Reject);
+    void AcMartajuinc_CheckValue(bool &Reject);
+    void AcMartjuded_CheckValue(bool &Reject);
+    void AcMartinstmp_CheckValue(bool &Reject);
+    void AcMartinscon_CheckValue(bool &Reject);
+    void AcMartpreofi_CheckValue(bool &Reject);
+    void AcMartunitar_CheckValue(bool &Reject);
+    void AcQartuntdcl_CheckValue(bool &Reject);
+    void AcQartuntest_CheckValue(bool &Reject);
+    void AcQartunde_CheckValue(bool &Reject);
+    void AcQartkgrnet_CheckValue(bool &Reject);
+
+    // Coded header fields and the units of tab "Montos" (FItemCampos.cpp).
+    void AcCartpayori_ListRequest(EntrelListRequest &pLista);
+    void AcCartpayprc_ListRequest(EntrelListRequest &pLista);
+    void AcCarttyp_ListRequest(EntrelListRequest &pLista);
+    void AcCartuso_ListRequest(EntrelListRequest &pLista);
+    void acCartPagReg_ListRequest(EntrelListRequest &pLista);
+    void acCartCalDst_ListRequest(EntrelListRequest &pLista);
+    void AcCartuntdcl_ListRequest(EntrelListRequest &pLista);
+    void AcCartuntofi_ListRequest(EntrelListRequest &pLista);
+    void AcCartpayori_CheckValue(bool &Reject);
+    void AcCartpayprc_CheckValue(bool &Reject);
+    void AcCarttyp_CheckValue(bool &Reject);
+    void AcCartuso_CheckValue(bool &Reject);
+    void acCartPagReg_CheckValue(bool &Reject);
+    void acCartCalDst_CheckValue(bool &Reject);
+    void AcCtc_CheckValue(bool &Reject);
+    void AcCartuntdcl_CheckValue(bool &Reject);
+    void AcCartuntofi_CheckValue(bool &Reject);
+    void AcCartuntdcl_Validate(bool &Cancel);
+    void AcCarttyp_GotFocus();
+    void AcCarttyp_LostFocus();
+
+    // Tariff position, Naladisa/GATT position and agreement list (FItemPosicion.cpp).
+    // Applies a tariff position to the form; False (its reason shown when pErrText is empty)
+    // when the position is refused.
+    bool AplicaPosicion(QString &pPosicion, QString &pErrText);
+    void AcIespnce_CheckValue(bool &Reject);
+    void AcIespnalgat_Validate(bool &Cancel);
+    void AcIespnalgat_CheckValue(bool &Reject);
+    void AcLista_ListRequest(EntrelListRequest &pLista);
+    void AcLista_CheckValue(bool &Reject);
+    void AcLista_Validate(bool &Cancel);
+
+    // Marks for a new check what a change of the item's data makes stale (FItemInvalida.cpp):
+    // the cancellation rows, the sub-items' statistical values; and tab "Cancelaciones" by
+    // the item type.
+    void InvalidaCancelaciones();
+    void InvalidaLlamadoEDT();
+    void HabilitarCancelaciones();
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
@@ -191,6 +251,10 @@ private:
     void abreDescripcion();
     // Connects the answers to the tariff object's events that the form gives.
     void conectaEventosTotales();
+    void conectaCamposMontos();
+    void conectaCampos();
+    void conectaPosicion();
+    void devuelveEstadoLista();
     // The fields that every set-up but the loaded item's shows closed ("V").
     QList<Entrel *> camposCerrados() const;
     // A handler's failure shown as the outermost handlers show it.

@@ -18,6 +18,7 @@ void registerAll(SimServer &server)
     registerDescZur(server);
     registerClaveFiscal(server);
     registerHeaderQuery(server);
+    registerCertificates(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

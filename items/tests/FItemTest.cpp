@@ -129,6 +129,8 @@ TEST_P(FItemTest, FieldsTakeWhatTheirRulesAllow)
         auto *campo = form.findChild<Entrel *>(QLatin1String(c.campo));
         ASSERT_TRUE(campo) << c.campo;
         campo->setTypeUse(Entrel::UseOptional);
+        // The form's own value checks are not the point here, only the field's rules.
+        QObject::disconnect(campo, &Entrel::CheckValue, nullptr, nullptr);
         campo->SetFocus();
         QTest::keyClicks(campo->lineEdit(), QString::fromLatin1(c.tecleado));
         bool cancel = false;

@@ -1,0 +1,75 @@
+#include "FItemCamposFixture.h"
+
+#include "BMainFields.h"
+#include "BatchFncItem.h"
+#include "CAraCall.h"
+#include "Entrel.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+void FItemCamposFixture::SetUp()
+{
+    FItemFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Constantes::gIstaActual = QStringLiteral("IC04");
+}
+
+FItem &FItemCamposFixture::form()
+{
+    if (m_form)
+        return *m_form;
+    FItem &f = FItem::Default();
+    f.gAraCall->InitItem(Id);
+    f.gAraCall->MDDTFOB = Decimal(1000);
+    f.gAraCall->MDdtAss = Decimal(100);
+    f.gAraCall->MDDTFLE = Decimal(50);
+    f.AcNartext->setText(QStringLiteral("0001"));
+    for (Entrel *campo : f.findChildren<Entrel *>())
+        BMain::MuestraEstadoCampo(campo, QStringLiteral("F"));
+    f.show();
+    f.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    BatchFnc::MarcaItemModificado(false);
+    m_form = &f;
+    return f;
+}
+
+void FItemCamposFixture::teclea(Entrel *campo, const QString &texto)
+{
+    // A list that was open may have left another window active.
+    if (!campo->window()->isActiveWindow()) {
+        campo->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window()));
+    }
+    campo->SetFocus();
+    campo->lineEdit()->selectAll();
+    QTest::keyClick(campo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(campo->lineEdit(), texto);
+    QTest::keyClick(campo->lineEdit(), Qt::Key_Tab);
+    // Leaving the field validates it once the focus has moved.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QList<int> FItemCamposFixture::mensajesMostrados() const
+{
+    QList<int> numeros;
+    for (const Dialogs::MessageBox &box : m_dialogs->messages())
+        numeros.append(box.text.section(u' ', 0, 0).toInt());
+    return numeros;
+}
+
+bool FItemCamposFixture::modificado(const FItem &form)
+{
+    return form.gAraCall->CArtEta == Constantes::gInvalido &&
+           form.gAraCall->CArtStuDev == Constantes::gInvalido;
+}
+
+void FItemCamposFixture::mensajes(std::initializer_list<int> numeros)
+{
+    for (int numero : numeros)
+        db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
+                     {numero, QStringLiteral("Mensaje %1").arg(numero)});
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "BatchFncItem.h"
+#include "FItemFixture.h"
+
+#include <QStringList>
+
+class Entrel;
+
+// The item form shown with its fields open for typing, and what the checks showed.
+class FItemCamposFixture : public FItemFixture
+{
+protected:
+    void SetUp() override;
+
+    // The default form, shown and active, with the declaration's totals in its tariff object,
+    // every amount, quantity and coded field optional, and the item marked unchanged.
+    FItem &form();
+    // Types the text into the field (replacing what it held) and leaves it with Tab.
+    static void teclea(Entrel *campo, const QString &texto);
+    // The numbers of the messages shown so far (the leading number of each box's text).
+    QList<int> mensajesMostrados() const;
+    // The item is marked modified: both state codes are the invalid one.
+    static bool modificado(const FItem &form);
+    // ERR texts for the numbers the tests show.
+    void mensajes(std::initializer_list<int> numeros);
+
+    FItem *m_form = nullptr;
+};

@@ -1,0 +1,180 @@
+#include "FItemCamposFixture.h"
+
+#include "CAraCall.h"
+#include "Entrel.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class FItemCamposMontosTest : public FItemCamposFixture
+{
+protected:
+    // The units that drive the copies: D typed, E and S left by the tariff position.
+    void unidades(const QString &d, const QString &e, const QString &s)
+    {
+        FItem &f = form();
+        f.AcCartuntdcl->setText(d);
+        f.AcCartuntdcl->setIsTextOk(true);
+        f.LaCartuntestDesc->setText(e);
+        f.LaCartundeDesc->setText(s);
+    }
+    static QString texto(const Entrel *campo) { return campo->text(); }
+};
+ZEL_DB_TEST_SUITE(FItemCamposMontosTest);
+
+// Each quantity copies itself into the quantities whose unit is the same; the steps run in
+// order, so a later one sees what an earlier one wrote.
+TEST_P(FItemCamposMontosTest, QuantitiesAreCopiedBetweenEqualUnits)
+{
+    const struct
+    {
+        const char *caso;
+        const char *d, *e, *s;
+        const char *campo;
+        const char *tecleado;
+        // Declared, statistical, specific, net kilos afterwards ("" untouched).
+        const char *dcl, *est, *esp, *kgr;
+    } cases[] = {
+        {"declared in kilograms is the net kilos", "01", "02", "", "AcQartuntdcl", "12,5", "12,50",
+         "", "", "12,5000"},
+        {"declared equal to the statistical unit", "05", "05", "", "AcQartuntdcl", "3", "3,00",
+         "3,00", "", ""},
+        {"statistical equal to the declared unit", "05", "05", "", "AcQartuntest", "4", "4,00",
+         "4,00", "", ""},
+        {"declared equal to the specific unit", "07", "02", "07", "AcQartuntdcl", "6", "6,00", "",
+         "6,0000", ""},
+        {"specific equal to the declared unit", "07", "02", "07", "AcQartunde", "8", "8,00", "",
+         "8,0000", ""},
+        {"specific equal to the statistical unit", "03", "07", "07", "AcQartunde", "9", "", "9,00",
+         "9,0000", ""},
+        {"no specific unit: nothing goes to or from it", "03", "04", "", "AcQartunde", "5", "", "",
+         "5,0000", ""},
+        {"statistical in kilograms gives the net kilos", "03", "01", "", "AcQartuntest", "7", "",
+         "7,00", "", "7,0000"},
+        {"net kilos into a declared quantity in kilograms", "01", "02", "", "AcQartkgrnet", "7",
+         "7,00", "", "", "7,0000"},
+    };
+    for (const auto &c : cases) {
+        FItem &f = form();
+        for (Entrel *campo : {f.AcQartuntdcl, f.AcQartuntest, f.AcQartunde, f.AcQartkgrnet})
+            campo->setText(QString());
+        unidades(QLatin1String(c.d), QLatin1String(c.e), QLatin1String(c.s));
+        BatchFnc::MarcaItemModificado(false);
+        auto *campo = f.findChild<Entrel *>(QLatin1String(c.campo));
+        teclea(campo, QLatin1String(c.tecleado));
+        EXPECT_EQ(texto(f.AcQartuntdcl), QLatin1String(c.dcl)) << c.caso;
+        EXPECT_EQ(texto(f.AcQartuntest), QLatin1String(c.est)) << c.caso;
+        EXPECT_EQ(texto(f.AcQartunde), QLatin1String(c.esp)) << c.caso;
+        EXPECT_EQ(texto(f.AcQartkgrnet), QLatin1String(c.kgr)) << c.caso;
+        EXPECT_TRUE(modificado(f)) << c.caso;
+        EXPECT_TRUE(m_dialogs->shown().isEmpty()) << c.caso;
+    }
+}
+
+// The declared quantity gives the unit price; a quantity not above 0 is refused with 2135
+// and changes nothing.
+TEST_P(FItemCamposMontosTest, DeclaredQuantityGivesTheUnitPriceOrIsRefused)
+{
+    mensajes({2135});
+    FItem &f = form();
+    unidades(QStringLiteral("05"), QStringLiteral("02"), QString());
+    f.AcMartfob->setValue(Decimal(100));
+    f.AcMartfob->setIsTextOk(true);
+    teclea(f.AcQartuntdcl, QStringLiteral("3"));
+    EXPECT_EQ(f.AcMartunitar->text(), u"33,33333");
+    EXPECT_TRUE(mensajesMostrados().isEmpty());
+
+    f.AcMartunitar->setText(QString());
+    BatchFnc::MarcaItemModificado(false);
+    teclea(f.AcQartuntdcl, QStringLiteral("0"));
+    EXPECT_EQ(mensajesMostrados(), QList<int>{2135});
+    EXPECT_TRUE(f.AcMartunitar->text().isEmpty());
+    EXPECT_FALSE(modificado(f));
+    EXPECT_TRUE(f.AcQartuntdcl->lineEdit()->hasFocus()) << "the refused field keeps the focus";
+}
+
+// Cancellation rows are marked for a new check by an accepted declared quantity, not by a
+// refused one.
+TEST_P(FItemCamposMontosTest, AcceptedDeclaredQuantityInvalidatesTheCancellations)
+{
+    mensajes({2135});
+    FItem &f = form();
+    auto *fila = new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("x")});
+    fila->setData(0, Qt::UserRole, Constantes::gSi);
+    teclea(f.AcQartuntdcl, QStringLiteral("0"));
+    EXPECT_EQ(fila->data(0, Qt::UserRole).toString(), Constantes::gSi);
+    teclea(f.AcQartuntdcl, QStringLiteral("2"));
+    EXPECT_EQ(fila->data(0, Qt::UserRole).toString(), Constantes::gNo);
+}
+
+// Net kilos: against a statistical quantity in kilograms (2122); while the item has sub-items
+// (declared quantity read only) kilograms lock the net kilos and copy nothing.
+TEST_P(FItemCamposMontosTest, NetKilosFollowTheStatisticalKilogramsAndLockWithSubitems)
+{
+    mensajes({2122, 2135});
+    FItem &f = form();
+    unidades(QStringLiteral("03"), QStringLiteral("01"), QString());
+    f.AcQartuntest->setValue(Decimal(10));
+    teclea(f.AcQartkgrnet, QStringLiteral("9"));
+    EXPECT_EQ(mensajesMostrados(), QList<int>{2122});
+    m_dialogs->clear();
+    teclea(f.AcQartkgrnet, QStringLiteral("10"));
+    EXPECT_TRUE(mensajesMostrados().isEmpty());
+    EXPECT_TRUE(modificado(f));
+
+    unidades(QStringLiteral("01"), QStringLiteral("02"), QString());
+    f.AcQartuntdcl->setTypeUse(Entrel::UseShown);
+    f.AcQartuntdcl->setValue(Decimal(4));
+    teclea(f.AcQartkgrnet, QStringLiteral("6"));
+    EXPECT_EQ(f.AcQartkgrnet->typeUse(), Entrel::UseShown);
+    EXPECT_EQ(f.AcQartuntdcl->text(), u"4,00") << "nothing is copied while it is read only";
+}
+
+// The amounts' checks: a refused value shows its message; FOB marks the item modified even
+// when refused, the coefficient whenever its text is not empty; the others only on
+// acceptance.
+TEST_P(FItemCamposMontosTest, AmountChecksAndWhatTheyMarkModified)
+{
+    const struct
+    {
+        const char *campo;
+        const char *tecleado;
+        int mensaje; // 0: accepted
+        bool marca;
+    } cases[] = {
+        {"AcMartfob", "1500", 2130, true}, {"AcMartfob", "0", 2134, true},
+        {"AcMartfob", "400", 0, true},     {"AcMartass", "150", 9074, false},
+        {"AcMartass", "10", 0, true},      {"AcMartfle", "60", 9071, false},
+        {"AcMartfle", "5", 0, true},       {"AcMartcoefic", "150", 2145, true},
+        {"AcMartcoefic", "50", 0, true},   {"AcMartinstmp", "2", 0, true},
+        {"AcMartpreofi", "3", 0, true},    {"AcMartunitar", "1", 0, true},
+    };
+    mensajes({2130, 2134, 9071, 9074, 2145});
+    for (const auto &c : cases) {
+        FItem &f = form();
+        m_dialogs->clear();
+        BatchFnc::MarcaItemModificado(false);
+        auto *campo = f.findChild<Entrel *>(QLatin1String(c.campo));
+        teclea(campo, QLatin1String(c.tecleado));
+        const QString caso = QLatin1String(c.campo) + u' ' + QLatin1String(c.tecleado);
+        EXPECT_EQ(mensajesMostrados(), c.mensaje ? QList<int>{c.mensaje} : QList<int>{})
+            << caso.toStdString();
+        EXPECT_EQ(modificado(f), c.marca) << caso.toStdString();
+        if (c.mensaje)
+            campo->setText(QString());
+    }
+}
+
+// Entering an amount or a quantity brings tab "Montos" to the front.
+TEST_P(FItemCamposMontosTest, EnteringAnAmountShowsItsTab)
+{
+    FItem &f = form();
+    f.TInfo->setCurrentIndex(FItem::TabVentajas);
+    f.AcQartkgrnet->SetFocus();
+    EXPECT_EQ(f.TInfo->currentIndex(), int(FItem::TabMontos));
+}
+
+} // namespace
