@@ -15,6 +15,7 @@
 #include "UtilFncValidation.h"
 #include "UtilFncWindows.h"
 
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -230,9 +231,13 @@ void FCaratula::InitForm()
 
 void FCaratula::TInfo_Click(int paginaDejada)
 {
-    // A refused field takes the focus, and with it its page comes back to the front.
-    if (paginaDejada != ui->TInfo->currentIndex())
-        ValidaSolapa(paginaDejada);
+    // A refused field takes the focus, and with it its page comes back to the front. That
+    // change of page must not check the page left again: two pages each holding a refused
+    // field would send the focus back and forth for ever.
+    if (m_validandoSolapa || paginaDejada == ui->TInfo->currentIndex())
+        return;
+    const QScopedValueRollback<bool> enCurso(m_validandoSolapa, true);
+    ValidaSolapa(paginaDejada);
 }
 
 bool FCaratula::ValidaSolapa(int pagina)

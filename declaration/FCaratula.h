@@ -188,4 +188,5 @@ private:
     std::unique_ptr<Ui::FCaratula> ui;
     int m_paginaActual = 0;
     int m_cursoresEspera = 0;
+    bool m_validandoSolapa = false; // a page is being checked as it is left
 };
