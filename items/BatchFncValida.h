@@ -46,6 +46,9 @@ bool ValidaCartuntofi(const QString &pMoneda, QString &pErrText);
 bool ValidaCartuso(qint16 pEstado, const QString &pCodigo, QString &pErrText);
 // An advantage of VEN (2141); pLabel receives its label, or text 720 when it has none.
 bool ValidaCVen(const QString &pCodigo, QString &pLabel, QString &pErrText);
+// The label of an advantage valid at the operation date (empty when it has none), or text
+// 720 without a valid row.
+QString ObtieneLblVentaja(const QString &pCodigo);
 // A complementary-data code of ZCP (2000); hands back how its value is entered: the kind
 // letter, the field's input mask kind, its maximum length (a date leaves it as it came) and
 // the code's numeric mask.

@@ -172,6 +172,15 @@ bool ValidaCVen(const QString &pCodigo, QString &pLabel, QString &pErrText)
     return true;
 }
 
+QString ObtieneLblVentaja(const QString &pCodigo)
+{
+    Recordset rs;
+    if (!esValido(QStringLiteral("VEN"), QStringLiteral("CVEN"), pCodigo,
+                  QStringLiteral("DVENEFF"), QStringLiteral("DVENFIN"), rs))
+        return StringTable::text(720);
+    return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("LVENLBL")));
+}
+
 bool ValidaCzcp(const QString &pCodigo, QString &pTipo, qint32 &pTipoIngreso, qint16 &pLargo,
                 QString &pMascara, QString &pErrText)
 {

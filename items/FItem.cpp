@@ -192,6 +192,8 @@ void FItem::conectaControles()
     TInfo->installEventFilter(this);
     TInfo->tabBar()->installEventFilter(this);
     conectaDescripcion();
+    conectaVentajas();
+    conectaInfoAd();
 }
 
 template <typename Body>

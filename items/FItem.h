@@ -11,6 +11,7 @@
 class CAraCall;
 class CCodProd;
 class Entrel;
+struct EntrelListRequest;
 class Recordset;
 class QLabel;
 class QProgressBar;
@@ -123,6 +124,39 @@ public:
     void BDescMerca_Click();
     void BDescSub_Click();
 
+    // The advantages tab (FItemVentajas.cpp).
+    void AcCVen_ListRequest(EntrelListRequest &request);
+    void AcCVen_GotFocus();
+    void AcCVen_CheckValue(bool &reject);
+    void BInsVen_Click();
+    void BBajaVen_Click();
+    void LVVen_DblClick();
+    void LVVen_KeyDown(qint16 keyCode, qint16 shift);
+    // Fills the list from the item's stored advantages; without any it stays as it was.
+    void CargaVentajas();
+    // Every listed code still valid; the first that is not is shown and marked, and False.
+    bool ValidaVentajas();
+    // The label of an advantage valid at the operation date, or text 720 without one.
+    QString GetVenLBL(const QString &code);
+
+    // The complementary-information tab (FItemInfoAd.cpp).
+    void AcCzcp_ListRequest(EntrelListRequest &request);
+    void AcCzcp_GotFocus();
+    void AcCzcp_CheckValue(bool &reject);
+    void AcMcpl_CheckValue(bool &reject);
+    void BInsertar_Click();
+    void BBaja_Click();
+    void LVInfAd_ColumnClick(int column);
+    void LVInfAd_DblClick();
+    void LVInfAd_KeyDown(qint16 keyCode, qint16 shift);
+    // Fills the list from the item's stored rows; without any it stays as it was.
+    void CargaInfoAd();
+    // Every row entered or loaded (not a value suffix) still valid; the first that is not is
+    // shown and marked, and False.
+    bool ValidaInfCpl();
+    QString BuscaOPT();
+    bool EsTipoNumero(const QString &code);
+
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
     Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
@@ -181,6 +215,8 @@ protected:
 private:
     void conectaControles();
     void conectaDescripcion();
+    void conectaVentajas();
+    void conectaInfoAd();
     // Opens the description window; a cancelled window leaves its validated flag as it was.
     void abreDescripcion();
     // The fields that every set-up but the loaded item's shows closed ("V").

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class Recordset;
+
+// Reads of the item form's detail tabs: the item's advantages (SRG) and complementary data
+// (CPL). True when rows were found; rs receives them in the order the database returns them.
+namespace FItemTabsDb {
+
+bool LeeVentajas(const QString &iddt, const QString &nart, Recordset &rs);
+bool LeeInfoAd(const QString &iddt, const QString &nart, Recordset &rs);
+
+} // namespace FItemTabsDb
