@@ -156,6 +156,10 @@ public:
     bool ValidaInfCpl();
     QString BuscaOPT();
     bool EsTipoNumero(const QString &code);
+    // The export-document number of the item, or else of the declaration, checked by the
+    // rule of the country of provenance; a refusal invalidates the item (and, for the
+    // declaration's number, the declaration).
+    bool ValidarInfComplMercosur(const QString &nart);
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.

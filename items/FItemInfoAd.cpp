@@ -11,6 +11,7 @@
 #include "Decimal.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "ErrorTexto.h"
 #include "EstadoDb.h"
 #include "FItemEventos.h"
 #include "FItemTabsDb.h"
@@ -298,4 +299,41 @@ bool FItem::EsTipoNumero(const QString &code)
                                            fecha, QStringLiteral("DZCPINI"),
                                            QStringLiteral("DZCPFIN"), rs) &&
            UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CZCPTYP"))) == u"N";
+}
+
+bool FItem::ValidarInfComplMercosur(const QString &nart)
+{
+    try {
+        const QString iddt = Constantes::gIddtActual;
+        const QString pais = AcCartpayprc->value().toText();
+        auto rechaza = [&](const QString &mensaje) {
+            Dialogs::message(mensaje, QString(), Dialogs::Icon::None, Dialogs::Buttons::Ok,
+                             this);
+            BCompartido::ActualizaEstadoItem(iddt, nart, false);
+            BCompartido::InvalidaIngBrutos(iddt);
+            Constantes::gPacOri = QStringLiteral("N");
+        };
+        QString mensaje;
+        const QList<QTreeWidgetItem *> propias =
+            LVInfAd->findItems(QStringLiteral("NRODOCEXPORT"), Qt::MatchExactly, 0);
+        if (!propias.isEmpty()) {
+            if (BatchFnc::ValidaCertOrigenMercosur(propias.first()->text(1), pais, mensaje))
+                return true;
+            rechaza(mensaje);
+            return false;
+        }
+        Recordset rs;
+        if (!FItemTabsDb::LeeDatoCabecera(iddt, QStringLiteral("NRODOCEXPORT"), rs))
+            return true;
+        if (BatchFnc::ValidaCertOrigenMercosur(
+                UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("MCPL"))), pais, mensaje))
+            return true;
+        rechaza(mensaje);
+        FItemTabsDb::EstadoDeclaracion(iddt, Constantes::gInvalido);
+        return false;
+    } catch (const std::exception &e) {
+        Dialogs::message(ErrorTexto::descripcion(e), windowTitle(), Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, this);
+        return false;
+    }
 }

@@ -10,5 +10,9 @@ namespace FItemTabsDb {
 
 bool LeeVentajas(const QString &iddt, const QString &nart, Recordset &rs);
 bool LeeInfoAd(const QString &iddt, const QString &nart, Recordset &rs);
+// The declaration's own complementary datum (item "0000") of the code.
+bool LeeDatoCabecera(const QString &iddt, const QString &ccpl, Recordset &rs);
+// Both state columns of the declaration set to the given state; False when it fails.
+bool EstadoDeclaracion(const QString &iddt, const QString &estado);
 
 } // namespace FItemTabsDb

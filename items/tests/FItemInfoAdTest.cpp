@@ -2,6 +2,7 @@
 
 #include "CAraCall.h"
 #include "Entrel.h"
+#include "Recordset.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -313,6 +314,58 @@ TEST_P(FItemInfoAdTest, HeaderClickSortsTheList)
     QTest::mouseClick(form.LVInfAd->header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     const QString despues = form.LVInfAd->topLevelItem(0)->text(0);
     EXPECT_EQ(QStringList({primero, despues}).join(u','), u"C,A");
+}
+
+} // namespace
+
+namespace {
+
+// The export-document number of a Paraguayan provenance must have 16 characters: the item's
+// own datum is checked first; a failing one invalidates the item only, a failing header datum
+// the declaration too.
+TEST_P(FItemInfoAdTest, ExportDocumentNumberFollowsTheCountrysRule)
+{
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "
+                                "VALUES ('PAYMRC', 2, '221', 'PARAGUAY')"));
+    item(QStringLiteral("0001"), 1);
+    const struct
+    {
+        const char *enItem;   // the item's datum; nullptr: none
+        const char *cabecera; // the header's datum; nullptr: none
+        bool valido;
+        bool tocaDdt;
+    } cases[] = {
+        {nullptr, nullptr, true, false},
+        {"CORTO", "OTRO CORTO", false, false},
+        {nullptr, "CORTO", false, true},
+    };
+    for (const auto &c : cases) {
+        db().Execute(QStringLiteral("DELETE FROM CPL"));
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUSGG = 'V', CDDTSTUDEV = 'V'"));
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V', CARTSTUDEV = 'V'"));
+        if (c.cabecera)
+            db().Execute(QStringLiteral("INSERT INTO CPL (ICPL, NART, CCPL, ICPLDIF, MCPL) "
+                                        "VALUES (?, '0000', 'NRODOCEXPORT', 'N', ?)"),
+                         {Id, QString::fromLatin1(c.cabecera)});
+        Constantes::gPacOri = QStringLiteral("S");
+        FItem &form = abierto(1);
+        form.AcCartpayprc->setText(QStringLiteral("221"));
+        if (c.enItem)
+            fila(form, QStringLiteral("NRODOCEXPORT"), QLatin1String(c.enItem),
+                 QStringLiteral("N"));
+        m_dialogs->clear();
+        EXPECT_EQ(form.ValidarInfComplMercosur(QStringLiteral("0001")), c.valido);
+        EXPECT_EQ(m_dialogs->messages().size(), c.valido ? 0 : 1);
+        EXPECT_EQ(Constantes::gPacOri, c.valido ? u"S" : u"N");
+        Recordset art;
+        ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT CARTSTUDEV FROM ART"), art));
+        EXPECT_EQ(art.value(0).toText(), c.valido ? u"V" : u"X");
+        Recordset ddt;
+        ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT CDDTSTUSGG, CDDTSTUDEV FROM DDT"), ddt));
+        EXPECT_EQ(ddt.value(0).toText(), c.tocaDdt ? u"X" : u"V");
+        EXPECT_EQ(ddt.value(1).toText(), c.tocaDdt ? u"X" : u"V");
+        delete FItem::Cargada();
+    }
 }
 
 } // namespace
