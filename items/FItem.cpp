@@ -194,6 +194,7 @@ void FItem::conectaControles()
     conectaDescripcion();
     conectaVentajas();
     conectaInfoAd();
+    conectaEan();
 }
 
 template <typename Body>

@@ -161,6 +161,16 @@ public:
     // declaration's number, the declaration).
     bool ValidarInfComplMercosur(const QString &nart);
 
+    // The EAN codes (FItemEan.cpp).
+    void adcCodEAN_Validate(bool &cancel);
+    void adcCodEAN_CheckValue(bool &reject);
+    void adcInfCat_GotFocus();
+    void adcInfCat_ListRequest(EntrelListRequest &request);
+    // True when every sub-item has an EAN code; False for an empty list.
+    bool SbtWhitCodEan();
+    // Every sub-item's statistical value out of date, to be asked again at the next budget.
+    void InvalidaLlamadoEDT();
+
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
     Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
@@ -221,6 +231,7 @@ private:
     void conectaDescripcion();
     void conectaVentajas();
     void conectaInfoAd();
+    void conectaEan();
     // Opens the description window; a cancelled window leaves its validated flag as it was.
     void abreDescripcion();
     // The fields that every set-up but the loaded item's shows closed ("V").
