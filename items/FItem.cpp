@@ -1,5 +1,6 @@
 // The item form's frame: its controls, its three modes, its load and unload, Cancel.
 #include "FItem.h"
+#include "FItemEventos.h"
 #include "ui_FItem.h"
 
 #include "BatchFncItem.h"
@@ -200,15 +201,7 @@ void FItem::conectaControles()
 template <typename Body>
 void FItem::muestraErrores(Body &&body)
 {
-    try {
-        body();
-    } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
-    }
+    FItemEventos::conErrores(this, std::forward<Body>(body));
 }
 
 void FItem::InitForm(QWidget *pOwner)
