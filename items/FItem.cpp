@@ -1,5 +1,6 @@
 // The item form's frame: its controls, its three modes, its load and unload, Cancel.
 #include "FItem.h"
+#include "FItemEventos.h"
 #include "ui_FItem.h"
 
 #include "BatchFncItem.h"
@@ -195,16 +196,15 @@ void FItem::conectaControles()
     conectaCamposMontos();
     conectaCampos();
     conectaPosicion();
+    conectaVentajas();
+    conectaInfoAd();
+    conectaEan();
 }
 
 template <typename Body>
 void FItem::muestraErrores(Body &&body)
 {
-    try {
-        body();
-    } catch (const std::exception &e) {
-        muestraError(e);
-    }
+    FItemEventos::conErrores(this, std::forward<Body>(body));
 }
 
 void FItem::muestraError(const std::exception &e)

@@ -14,6 +14,7 @@ class CAraCall;
 class CCodProd;
 struct EntrelListRequest;
 class Entrel;
+struct EntrelListRequest;
 class Recordset;
 class QLabel;
 class QProgressBar;
@@ -189,6 +190,53 @@ public:
     void InvalidaLlamadoEDT();
     void HabilitarCancelaciones();
 
+    // The advantages tab (FItemVentajas.cpp).
+    void AcCVen_ListRequest(EntrelListRequest &request);
+    void AcCVen_GotFocus();
+    void AcCVen_CheckValue(bool &reject);
+    void BInsVen_Click();
+    void BBajaVen_Click();
+    void LVVen_DblClick();
+    void LVVen_KeyDown(qint16 keyCode, qint16 shift);
+    // Fills the list from the item's stored advantages; without any it stays as it was.
+    void CargaVentajas();
+    // Every listed code still valid; the first that is not is shown and marked, and False.
+    bool ValidaVentajas();
+    // The label of an advantage valid at the operation date, or text 720 without one.
+    QString GetVenLBL(const QString &code);
+
+    // The complementary-information tab (FItemInfoAd.cpp).
+    void AcCzcp_ListRequest(EntrelListRequest &request);
+    void AcCzcp_GotFocus();
+    void AcCzcp_CheckValue(bool &reject);
+    void AcMcpl_CheckValue(bool &reject);
+    void BInsertar_Click();
+    void BBaja_Click();
+    void LVInfAd_ColumnClick(int column);
+    void LVInfAd_DblClick();
+    void LVInfAd_KeyDown(qint16 keyCode, qint16 shift);
+    // Fills the list from the item's stored rows; without any it stays as it was.
+    void CargaInfoAd();
+    // Every row entered or loaded (not a value suffix) still valid; the first that is not is
+    // shown and marked, and False.
+    bool ValidaInfCpl();
+    QString BuscaOPT();
+    bool EsTipoNumero(const QString &code);
+    // The export-document number of the item, or else of the declaration, checked by the
+    // rule of the country of provenance; a refusal invalidates the item (and, for the
+    // declaration's number, the declaration).
+    bool ValidarInfComplMercosur(const QString &nart);
+
+    // The EAN codes (FItemEan.cpp).
+    void adcCodEAN_Validate(bool &cancel);
+    void adcCodEAN_CheckValue(bool &reject);
+    void adcInfCat_GotFocus();
+    void adcInfCat_ListRequest(EntrelListRequest &request);
+    // True when every sub-item has an EAN code; False for an empty list.
+    bool SbtWhitCodEan();
+    // Every sub-item's statistical value out of date, to be asked again at the next budget.
+    void InvalidaLlamadoEDT();
+
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
     Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
@@ -247,6 +295,9 @@ protected:
 private:
     void conectaControles();
     void conectaDescripcion();
+    void conectaVentajas();
+    void conectaInfoAd();
+    void conectaEan();
     // Opens the description window; a cancelled window leaves its validated flag as it was.
     void abreDescripcion();
     // Connects the answers to the tariff object's events that the form gives.

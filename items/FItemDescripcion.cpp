@@ -9,6 +9,7 @@
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "FDescItem.h"
+#include "FItemEventos.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "StringTable.h"
@@ -17,31 +18,14 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-// A handler's failure, shown as the outermost handlers show it.
-template <typename Body>
-void conErroresMostrados(QWidget *form, Body &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
-    }
-}
-
-} // namespace
+using FItemEventos::conErrores;
 
 void FItem::conectaDescripcion()
 {
     connect(BDescMerca, &QPushButton::clicked, this,
-            [this] { conErroresMostrados(this, [this] { BDescMerca_Click(); }); });
+            [this] { conErrores(this, [this] { BDescMerca_Click(); }); });
     connect(BDescSub, &QPushButton::clicked, this,
-            [this] { conErroresMostrados(this, [this] { BDescSub_Click(); }); });
+            [this] { conErrores(this, [this] { BDescSub_Click(); }); });
 }
 
 void FItem::abreDescripcion()
