@@ -16,7 +16,6 @@ namespace {
 
 // Columns of LVSItem read here.
 constexpr int ColEanSbt = 12;
-constexpr int ColEdtAlDia = 11;
 
 } // namespace
 
