@@ -192,6 +192,7 @@ void FItem::conectaControles()
     TInfo->installEventFilter(this);
     TInfo->tabBar()->installEventFilter(this);
     conectaDescripcion();
+    conectaSubitems();
 }
 
 template <typename Body>
