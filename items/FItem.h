@@ -229,6 +229,9 @@ private:
     // The amount and quantity states of the item once it has no sub-items; False (437 shown)
     // without a NOX row.
     bool reabreMontosSinSubitems();
+    // The NOX row of the item type applied to the amount and quantity fields, as for an item
+    // without sub-items; False (437 shown) without a row.
+    bool aplicaMontosNox();
     // Opens the description window; a cancelled window leaves its validated flag as it was.
     void abreDescripcion();
     // The fields that every set-up but the loaded item's shows closed ("V").

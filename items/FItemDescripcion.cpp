@@ -9,6 +9,7 @@
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "FDescItem.h"
+#include "FItemErrores.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "StringTable.h"
@@ -17,31 +18,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-// A handler's failure, shown as the outermost handlers show it.
-template <typename Body>
-void conErroresMostrados(QWidget *form, Body &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
-    }
-}
-
-} // namespace
-
 void FItem::conectaDescripcion()
 {
     connect(BDescMerca, &QPushButton::clicked, this,
-            [this] { conErroresMostrados(this, [this] { BDescMerca_Click(); }); });
+            [this] { FItemErrores::conErrores(this, [this] { BDescMerca_Click(); }); });
     connect(BDescSub, &QPushButton::clicked, this,
-            [this] { conErroresMostrados(this, [this] { BDescSub_Click(); }); });
+            [this] { FItemErrores::conErrores(this, [this] { BDescSub_Click(); }); });
 }
 
 void FItem::abreDescripcion()
@@ -71,20 +53,8 @@ void FItem::BDescMerca_Click()
     BMain::MuestraEstadoCampo(adcCodEAN, QString());
     gCantEstSbt = Decimal();
 
-    CDataBase &db = Inicio::baseDeDatos();
-    QString fecha = db.OperDate();
-    Recordset rs;
-    if (!db.ValidaRefCompuestos(QStringLiteral("NOX"), QStringLiteral("ISTA"),
-                                Constantes::gIstaActual, QStringLiteral("CARTTYP"),
-                                AcCarttyp->text(), fecha, QStringLiteral("DNOXEFF"),
-                                QStringLiteral("DNOXFIN"), rs)) {
-        Dialogs::message(StringTable::text(437), StringTable::text(100), Dialogs::Icon::Critical,
-                         Dialogs::Buttons::Ok, this);
+    if (!aplicaMontosNox())
         return;
-    }
-    SetItemIndicadoresMon(rs);
-    if (!LaCartundeDesc->text().isEmpty())
-        BMain::MuestraEstadoCampo(AcQartunde, QStringLiteral("O"));
     LaCantTotDesc->clear();
     lblTOTFOB->clear();
     LaCantEspTotDesc->clear();
@@ -93,15 +63,7 @@ void FItem::BDescMerca_Click()
 
 void FItem::BDescSub_Click()
 {
-    const bool sinValores = acFob->value().toDecimal().isZero() &&
-                            AcSCant->value().toDecimal().isZero() &&
-                            adcQsbtUntEst->value().toDecimal().isZero();
-    const bool sinEspecifica =
-        AcSCantEsp->value().toDecimal().isZero() && !LaCartundeDesc->text().isEmpty();
-    if (sinValores || sinEspecifica) {
-        Catalogo::MuestraError(2002);
-        AcSCant->SetFocus();
+    if (lineaSBTIncompleta())
         return;
-    }
     abreDescripcion();
 }

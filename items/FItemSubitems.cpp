@@ -13,6 +13,7 @@
 #include "Entrel.h"
 #include "FDescItem.h"
 #include "ErrorTexto.h"
+#include "FItemErrores.h"
 #include "FItemSubitemsDb.h"
 #include "Globals.h"
 #include "Recordset.h"
@@ -51,21 +52,6 @@ protected:
 private:
     FItem *m_form;
 };
-
-// A handler's failure in the system's own error box.
-template <typename Body>
-void conErroresSBT(QWidget *form, Body &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
-    }
-}
 
 Decimal celdaSubitem(const QTreeWidgetItem *fila, int columna)
 {
@@ -112,15 +98,15 @@ void FItem::conectaSubitems()
     connect(LVSItem, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *fila) { LVSItem_ItemClick(fila); });
     connect(LVSItem, &QTreeWidget::itemDoubleClicked, this, [this] {
-        conErroresSBT(this, [this] { LVSItem_DblClick(); });
+        FItemErrores::conErrores(this, [this] { LVSItem_DblClick(); });
     });
     LVSItem->installEventFilter(new TeclaBajaSubitem(this));
     connect(BBajSbt, &QPushButton::clicked, this,
-            [this] { conErroresSBT(this, [this] { BBajSbt_Click(); }); });
+            [this] { FItemErrores::conErrores(this, [this] { BBajSbt_Click(); }); });
     connect(BSufItem, &QPushButton::clicked, this,
-            [this] { conErroresSBT(this, [this] { BSufItem_Click(); }); });
+            [this] { FItemErrores::conErrores(this, [this] { BSufItem_Click(); }); });
     connect(cmdCopySuf, &QPushButton::clicked, this,
-            [this] { conErroresSBT(this, [this] { cmdCopySuf_Click(); }); });
+            [this] { FItemErrores::conErrores(this, [this] { cmdCopySuf_Click(); }); });
     connect(BInsSbt, &QPushButton::clicked, this, [this] { BInsSbt_Click(); });
 }
 
@@ -270,11 +256,7 @@ void FItem::adcCodEANSBT_CheckValue(bool &reject)
         BatchFnc::ValidaCodEAN(adcCodEANSBT->text(), error);
         reject = false;
     } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error [%1]: %2")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        FItemErrores::muestra(this, e, true);
     }
 }
 
@@ -306,7 +288,7 @@ void FItem::LVSItem_ItemClick(QTreeWidgetItem *item)
 void FItem::LVSItem_KeyDown(int keyCode)
 {
     if (keyCode == Qt::Key_Delete)
-        conErroresSBT(this, [this] { BBajSbt_Click(); });
+        FItemErrores::conErrores(this, [this] { BBajSbt_Click(); });
 }
 
 // --- the list and its totals ------------------------------------------------------------
@@ -472,7 +454,7 @@ Value FItem::GetCantEstSBT() const
     return Value(suma);
 }
 
-bool FItem::reabreMontosSinSubitems()
+bool FItem::aplicaMontosNox()
 {
     CDataBase &db = Inicio::baseDeDatos();
     QString fecha = db.OperDate();
@@ -488,6 +470,13 @@ bool FItem::reabreMontosSinSubitems()
     SetItemIndicadoresMon(rs);
     if (!LaCartundeDesc->text().isEmpty())
         BMain::MuestraEstadoCampo(AcQartunde, QStringLiteral("O"));
+    return true;
+}
+
+bool FItem::reabreMontosSinSubitems()
+{
+    if (!aplicaMontosNox())
+        return false;
     gAraCall->CArtSBItem = Constantes::gNo;
     BSufijos->setEnabled(gAraCall->PosTieneSuf);
     BMain::MuestraEstadoCampo(adcCodEAN, QString());

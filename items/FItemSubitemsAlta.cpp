@@ -14,6 +14,7 @@
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "FDescItem.h"
+#include "FItemErrores.h"
 #include "FItemSubitemsDb.h"
 #include "Globals.h"
 #include "ItemDb.h"
@@ -31,15 +32,6 @@
 namespace {
 
 constexpr int MaximoSubitems = 300;
-
-void muestraErrorAltaSBT(QWidget *form, const std::exception &e)
-{
-    Dialogs::message(QStringLiteral("Error [%1]: %2")
-                         .arg(ErrorTexto::numero(e))
-                         .arg(ErrorTexto::descripcion(e)),
-                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
-}
 
 // Restores the pointer however the insert ends.
 struct CursorEsperaSBT {
@@ -175,7 +167,7 @@ void FItem::BInsSbt_Click()
         AcSCant->SetFocus();
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
-        muestraErrorAltaSBT(this, e);
+        FItemErrores::muestra(this, e, true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }
