@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "Value.h"
 #include "Tarvel.h"
 
 #include <QDialog>
@@ -21,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Ui {
 class FItem;
@@ -237,6 +239,39 @@ public:
     // Every sub-item's statistical value out of date, to be asked again at the next budget.
     void InvalidaLlamadoEDT();
 
+    // Sub-items (FItemSubitems*.cpp): the entry line, the list and its totals, the insert and
+    // take-back, and the rules before a budget.
+    void acFob_Validate(bool &cancel);
+    void AcSCant_Validate(bool &cancel);
+    void AcSCantEsp_Validate(bool &cancel);
+    void adcQsbtUntEst_Validate(bool &cancel);
+    void acFob_CheckValue(bool &reject);
+    void AcSCant_CheckValue(bool &reject);
+    void AcSCantEsp_CheckValue(bool &reject);
+    void adcQsbtUntEst_CheckValue(bool &reject);
+    void adcCodEANSBT_CheckValue(bool &reject);
+    void MuestraPrecioUnitarioSBT();
+    void ClearLineSBT();
+    void LVSItem_ItemClick(QTreeWidgetItem *item);
+    void LVSItem_KeyDown(int keyCode);
+    // Loads the stored sub-items; False (the error shown, the list emptied) when the load
+    // failed, and the item must then not be opened for modification.
+    bool CargoSubItm();
+    // 1-based index of the row with these suffixes and unit price; 0 when none.
+    qint32 BuscaSubItem(const QString &sufijos, const Decimal &precio) const;
+    void ActSumas(QTreeWidgetItem *fila, int factor);
+    // Sum of the statistical quantities of the rows; Empty when the list is empty.
+    Value GetCantEstSBT() const;
+    void BBajSbt_Click();
+    void BSufItem_Click();
+    void cmdCopySuf_Click();
+    void BInsSbt_Click();
+    void LVSItem_DblClick();
+    // The information lines of a listed row, as the take-back question and the delete-mode
+    // box show them.
+    QString LineasSubitem(QTreeWidgetItem *fila) const;
+    bool ValidaSubitems();
+
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
     Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
@@ -298,6 +333,22 @@ private:
     void conectaVentajas();
     void conectaInfoAd();
     void conectaEan();
+    void conectaSubitems();
+    // The sub-item copy rules between quantity fields ('A', 'B', 'C' and their reverses).
+    void copiaCantidadSBT(char regla, bool inversa);
+    void validaCampoSBT(Entrel *campo, bool &cancel, bool limpiaSiCancel);
+    // The entry line is not filled enough for the description or suffix buttons (2002 shown).
+    bool lineaSBTIncompleta();
+    void muestraFilaRechazada(QTreeWidgetItem *fila, const QString &texto);
+    // Empties the list as the removal of its last row does: totals, "has sub-items" code and
+    // the amount states of an item without sub-items.
+    void quitaSubitems();
+    // The amount and quantity states of the item once it has no sub-items; False (437 shown)
+    // without a NOX row.
+    bool reabreMontosSinSubitems();
+    // The NOX row of the item type applied to the amount and quantity fields, as for an item
+    // without sub-items; False (437 shown) without a row.
+    bool aplicaMontosNox();
     // Opens the description window; a cancelled window leaves its validated flag as it was.
     void abreDescripcion();
     // Connects the answers to the tariff object's events that the form gives.

@@ -55,20 +55,8 @@ void FItem::BDescMerca_Click()
     BMain::MuestraEstadoCampo(adcCodEAN, QString());
     gCantEstSbt = Decimal();
 
-    CDataBase &db = Inicio::baseDeDatos();
-    QString fecha = db.OperDate();
-    Recordset rs;
-    if (!db.ValidaRefCompuestos(QStringLiteral("NOX"), QStringLiteral("ISTA"),
-                                Constantes::gIstaActual, QStringLiteral("CARTTYP"),
-                                AcCarttyp->text(), fecha, QStringLiteral("DNOXEFF"),
-                                QStringLiteral("DNOXFIN"), rs)) {
-        Dialogs::message(StringTable::text(437), StringTable::text(100), Dialogs::Icon::Critical,
-                         Dialogs::Buttons::Ok, this);
+    if (!aplicaMontosNox())
         return;
-    }
-    SetItemIndicadoresMon(rs);
-    if (!LaCartundeDesc->text().isEmpty())
-        BMain::MuestraEstadoCampo(AcQartunde, QStringLiteral("O"));
     LaCantTotDesc->clear();
     lblTOTFOB->clear();
     LaCantEspTotDesc->clear();
@@ -77,15 +65,7 @@ void FItem::BDescMerca_Click()
 
 void FItem::BDescSub_Click()
 {
-    const bool sinValores = acFob->value().toDecimal().isZero() &&
-                            AcSCant->value().toDecimal().isZero() &&
-                            adcQsbtUntEst->value().toDecimal().isZero();
-    const bool sinEspecifica =
-        AcSCantEsp->value().toDecimal().isZero() && !LaCartundeDesc->text().isEmpty();
-    if (sinValores || sinEspecifica) {
-        Catalogo::MuestraError(2002);
-        AcSCant->SetFocus();
+    if (lineaSBTIncompleta())
         return;
-    }
     abreDescripcion();
 }

@@ -330,6 +330,6 @@ void FItem::Hab_SBT()
 
 void FItem::DesHab_SBT()
 {
-    LVSItem->clear();
+    quitaSubitems();
     TInfo->setTabEnabled(TabSubitem, false);
 }

@@ -1,0 +1,469 @@
+#include "DescFixture.h"
+
+#include "BatchFncItem.h"
+#include "CAraCall.h"
+#include "CDataBase.h"
+#include "Entrel.h"
+#include "FDescItem.h"
+#include "ScriptedDialogs.h"
+#include "SimFixture.h"
+#include "SimServer.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+Decimal numSbt(const char *text)
+{
+    return *Decimal::parseDot(QString::fromLatin1(text));
+}
+
+// An item of the open declaration on tab "Subitem": declared unit "07", statistical unit "07",
+// no specific unit, position 1234.56.78.9001 from origin 212 (velna-sim: statistical value
+// 12.50), FOB in EUR settled in PES (velna-sim: 1040 per EUR for settlements).
+class FItemSubitemsTest : public DescFixture
+{
+protected:
+    void SetUp() override
+    {
+        DescFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (int n : {2002, 2131, 2134, 2135, 2136, 2137, 2138, 2139, 2160, 2161, 9024, 9080,
+                      9081, 9082})
+            db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
+                         {n, QStringLiteral("Mensaje %1").arg(n)});
+        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES "
+                                    "('DEVLIQ', 1, 'PES')"));
+        db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 1000 WHERE IDDT = ?"), {Id});
+        nox(QStringLiteral("N"), {{QStringLiteral("CNOXDESC"), QStringLiteral("N")},
+                                  {QStringLiteral("CNOXROTU"), QStringLiteral("N")}});
+        item(QStringLiteral("0001"), 1);
+        Constantes::gMainHost = QStringLiteral("NODOT");
+        Constantes::gAduana = QStringLiteral("001");
+        m_sim.routeServices(db(), Constantes::gMainHost);
+        db().setOperDate(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+        FItem &f = formConTipo(QStringLiteral("N"));
+        f.gAraCall->Nart = QStringLiteral("0001");
+        f.gAraCall->cddtdevfob = QStringLiteral("EUR");
+        f.gAraCall->PosTieneSuf = false;
+        f.AcNartext->setText(QStringLiteral("0001"));
+        f.AcIespnce->setText(QStringLiteral("1234.56.78.9001"));
+        f.AcCartpayori->setText(QStringLiteral("212"));
+        f.AcCartuntdcl->setText(QStringLiteral("07"));
+        f.AcCartuntdcl->setIsTextOk(true);
+        f.LaCartuntestDesc->setText(QStringLiteral("07"));
+        f.LaCartundeDesc->clear();
+        f.adcCodEAN->setTag(QStringLiteral("2")); // optional, not "O"
+        f.TInfo->setTabEnabled(FItem::TabSubitem, true);
+        f.TInfo->setCurrentIndex(FItem::TabSubitem);
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        FDescItem &d = FDescItem::Default();
+        d.gDescArt.clear();
+        d.gCodRotulo.clear();
+        d.gValRotulo.clear();
+        m_form = &f;
+    }
+
+    FItem &form() { return *m_form; }
+
+    // Types into a field of the line and leaves it with Enter.
+    void teclea(Entrel *campo, const QString &texto)
+    {
+        campo->SetFocus();
+        campo->lineEdit()->selectAll();
+        QTest::keyClicks(campo->lineEdit(), texto);
+        QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+    }
+
+    // Types a whole sub-item and presses "&Insertar".
+    void inserta(const char *cantidad, const char *fob)
+    {
+        teclea(form().AcSCant, QString::fromLatin1(cantidad));
+        teclea(form().acFob, QString::fromLatin1(fob));
+        QTest::mouseClick(form().BInsSbt, Qt::LeftButton);
+    }
+
+    QStringList mensajes()
+    {
+        QStringList textos;
+        for (const auto &m : m_dialogs->messages())
+            textos << m.text;
+        m_dialogs->clear();
+        return textos;
+    }
+
+    void dobleClic(QTreeWidgetItem *f)
+    {
+        const QPoint punto = form().LVSItem->visualItemRect(f).center();
+        QTest::mouseClick(form().LVSItem->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(form().LVSItem->viewport(), Qt::LeftButton, {}, punto);
+    }
+
+    QTreeWidgetItem *fila(int i) { return form().LVSItem->topLevelItem(i); }
+    int filas() { return form().LVSItem->topLevelItemCount(); }
+
+    // A listed row made directly: unit price, quantity, FOB, statistical quantity, suffixes.
+    QTreeWidgetItem *agrega(const QString &precio, const QString &cantidad, const QString &fob,
+                            const QString &estadistica, const QString &sufijos = QString())
+    {
+        auto *f = new QTreeWidgetItem(form().LVSItem);
+        QStringList celdas(16);
+        celdas[0] = precio;
+        celdas[1] = cantidad;
+        celdas[2] = fob;
+        celdas[3] = QStringLiteral(" ");
+        celdas[7] = estadistica;
+        celdas[10] = sufijos;
+        for (int c = 0; c < 16; ++c)
+            f->setText(c, celdas[c]);
+        return f;
+    }
+
+    void sbt(const char *isbt, const QList<Value> &valores)
+    {
+        QList<Value> todos{Id, QStringLiteral("0001"), QString::fromLatin1(isbt)};
+        todos << valores;
+        db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, CSBTSVL, MSBTUNITAR, "
+                                    "QSBTUNTDCL, MSBTFOB, QSBTDE, QSBTUNTEST, ISBTREF) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     todos);
+    }
+
+    SimFixture m_sim;
+    FItem *m_form = nullptr;
+};
+ZEL_DB_TEST_SUITE(FItemSubitemsTest);
+
+TEST_P(FItemSubitemsTest, EntryLineShowsUnitPriceAndCopiesEqualUnits)
+{
+    teclea(form().acFob, QStringLiteral("1000"));
+    EXPECT_TRUE(form().lblPunit->text().isEmpty()); // no quantity yet
+    teclea(form().AcSCant, QStringLiteral("3"));
+    EXPECT_EQ(form().lblPunit->text(), u"333,33333");
+    // Statistical unit = declared unit: the quantity is copied.
+    EXPECT_EQ(form().adcQsbtUntEst->value().toDecimal(), numSbt("3"));
+    // Without a specific unit the specific quantity does not apply.
+    EXPECT_EQ(form().AcSCantEsp->typeUse(), 4);
+    // Typing the statistical quantity overwrites the quantity.
+    teclea(form().adcQsbtUntEst, QStringLiteral("4"));
+    EXPECT_EQ(form().AcSCant->value().toDecimal(), numSbt("4"));
+    EXPECT_TRUE(mensajes().isEmpty());
+
+    // A zero FOB is refused with its message, and the price is cleared.
+    teclea(form().acFob, QStringLiteral("0"));
+    EXPECT_EQ(mensajes(), QStringList{u"2134 - Mensaje 2134"_qs});
+    EXPECT_TRUE(form().lblPunit->text().isEmpty());
+}
+
+TEST_P(FItemSubitemsTest, UnitPriceAtTheLimitKeepsTheFocus)
+{
+    teclea(form().AcSCant, QStringLiteral("1"));
+    teclea(form().acFob, QStringLiteral("1000000000000"));
+    const auto shown = m_dialogs->messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, u"Precio unitario inválido");
+    EXPECT_TRUE(form().acFob->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_P(FItemSubitemsTest, InsertAsksTheCentralSystemAndFeedsTheHeader)
+{
+    inserta("2", "100");
+    ASSERT_EQ(filas(), 1) << mensajes().join(u'|').toStdString();
+    QTreeWidgetItem *primera = fila(0);
+    EXPECT_EQ(primera->text(0), u"50,00000");
+    EXPECT_EQ(primera->text(3), u" ");
+    EXPECT_EQ(primera->text(6), u"104.000,00"); // 100 EUR at 1040
+    EXPECT_EQ(primera->text(8), u"12,50");
+    EXPECT_EQ(primera->text(9), u"N");
+    EXPECT_EQ(primera->text(11), u"S");
+    EXPECT_FALSE(form().BPresup->isEnabled()); // one sub-item is no split item
+    EXPECT_EQ(form().gAraCall->CArtSBItem, u"S");
+    EXPECT_EQ(form().AcMartfob->value().toDecimal(), numSbt("100"));
+    EXPECT_EQ(form().adcCodEAN->typeUse(), 4);
+    EXPECT_TRUE(form().AcSCant->text().isEmpty()); // the line was cleared
+
+    inserta("3", "30");
+    ASSERT_EQ(filas(), 2);
+    EXPECT_EQ(fila(0)->text(0), u"10,00000"); // the new row goes on top
+    EXPECT_TRUE(form().BPresup->isEnabled());
+    EXPECT_EQ(form().lblTOTFOB->text(), u"130,00");
+    EXPECT_EQ(form().LaCantTotDesc->text(), u"5,00");
+    EXPECT_EQ(form().AcQartuntdcl->value().toDecimal(), numSbt("5"));
+    EXPECT_EQ(form().AcMartfob->typeUse(), 3);
+
+    // Same suffixes and unit price as a listed row.
+    inserta("6", "60");
+    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(mensajes(), QStringList{u"2139 - Mensaje 2139"_qs});
+}
+
+TEST_P(FItemSubitemsTest, InsertRefusalsLeaveTheListAsItWas)
+{
+    const struct
+    {
+        const char *caso;
+        std::function<void()> prepara;
+        const char *mensaje; // start of the box shown
+    } casos[] = {
+        {"statistical differs", [this] {
+             // The units became equal after the quantities were typed.
+             form().LaCartuntestDesc->setText(QStringLiteral("05"));
+             teclea(form().adcQsbtUntEst, QStringLiteral("9"));
+             form().LaCartuntestDesc->setText(QStringLiteral("07"));
+         }, "2160"},
+        {"suffixes missing", [this] { form().gAraCall->PosTieneSuf = true; },
+         "2137"},
+        {"item EAN mandatory", [this] { form().adcCodEAN->setTag("0"); },
+         "2002"},
+        {"list full", [this] {
+             for (int i = 0; i < 300; ++i)
+                 agrega(QString::number(i + 1), QStringLiteral("1"), QStringLiteral("1"),
+                        QStringLiteral("1"));
+         }, "9082"},
+        {"description too long", [this] {
+             bloques(1);
+             form().AcCarttyp->setText(QStringLiteral("D"));
+             FDescItem::Default().gDescArt = QString(251, u'x');
+         }, "Error [-9999]"},
+        {"sd_edt fails", [this] {
+             m_sim.server().injectFailure(QStringLiteral("sd_edt"), SimServer::Failure::Err,
+                                            QStringLiteral("Servicio caído"));
+         }, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        form().LVSItem->clear();
+        form().gAraCall->PosTieneSuf = false;
+        form().adcCodEAN->setTag(QStringLiteral("2"));
+        form().AcCarttyp->setText(QStringLiteral("N"));
+        form().LaCartuntestDesc->setText(QStringLiteral("07"));
+        FDescItem::Default().gDescArt.clear();
+        teclea(form().AcSCant, QStringLiteral("2"));
+        teclea(form().acFob, QStringLiteral("10"));
+        c.prepara();
+        mensajes();
+        const int antes = filas();
+        QTest::mouseClick(form().BInsSbt, Qt::LeftButton);
+        EXPECT_EQ(filas(), antes);
+        const QStringList shown = mensajes();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.last().startsWith(QString::fromUtf8(c.mensaje)))
+            << shown.join(u'|').toStdString();
+        m_sim.server().clearFailures();
+    }
+}
+
+TEST_P(FItemSubitemsTest, DoubleClickTakesTheRowBackAndDeleteModeOnlyShowsIt)
+{
+    inserta("2", "100");
+    inserta("3", "30");
+    ASSERT_EQ(filas(), 2);
+    fila(1)->setText(5, QStringLiteral("0007"));
+    form().LVSItem->setCurrentItem(fila(1));
+
+    form().gModo = 2;
+    dobleClic(fila(1));
+    auto shown = m_dialogs->messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(shown[0].text.contains(u"50,00000"));
+    EXPECT_EQ(filas(), 2);
+    m_dialogs->clear();
+
+    form().gModo = 0;
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    dobleClic(fila(1));
+    ASSERT_EQ(filas(), 1);
+    EXPECT_TRUE(m_dialogs->messages()[0].text.endsWith(u"9081 - Mensaje 9081"));
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Mensaje 9080");
+    m_dialogs->clear();
+    EXPECT_EQ(form().AcSCant->value().toDecimal(), numSbt("2"));
+    EXPECT_EQ(form().lblPunit->property("Tag").toString(), u"0007");
+    EXPECT_EQ(form().lblTOTFOB->text(), u"30,00");
+    EXPECT_EQ(form().AcQartuntdcl->value().toDecimal(), numSbt("3"));
+
+    // While the line holds a sub-item, a double click does nothing.
+    form().LVSItem->setCurrentItem(fila(0));
+    dobleClic(fila(0));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+
+    // Inserted again: back on top with its reference and the totals as before.
+    QTest::mouseClick(form().BInsSbt, Qt::LeftButton);
+    ASSERT_EQ(filas(), 2) << mensajes().join(u'|').toStdString();
+    EXPECT_EQ(fila(0)->text(5), u"0007");
+    EXPECT_EQ(form().lblTOTFOB->text(), u"130,00");
+}
+
+TEST_P(FItemSubitemsTest, LoadFoldsDuplicatesAndSumsTheTotals)
+{
+    sbt("0001", {QStringLiteral("AA-"), numSbt("2.5"), numSbt("2"), numSbt("5"), Value(),
+                 numSbt("2.125"), QStringLiteral("0003")});
+    sbt("0002", {QStringLiteral("AA-"), numSbt("2.5"), numSbt("4"), numSbt("10"), numSbt("1"),
+                 numSbt("4"), Value()});
+    sbt("0003", {QStringLiteral("BB-"), numSbt("1"), numSbt("3"), numSbt("3"), Value(),
+                 numSbt("3.5"), Value()});
+    ASSERT_TRUE(form().CargoSubItm());
+    ASSERT_EQ(filas(), 2);
+    EXPECT_EQ(fila(0)->text(1), u"4,00"); // the later record of the pair wins
+    EXPECT_EQ(fila(0)->text(3), u"1,00");
+    EXPECT_EQ(fila(1)->text(3), u" ");
+    EXPECT_EQ(fila(1)->text(11), u"N");
+    EXPECT_EQ(form().lblTOTFOB->text(), u"13,00");
+    EXPECT_EQ(form().LaCantTotDesc->text(), u"7,00");
+    EXPECT_EQ(form().LaCantEspTotDesc->text(), u"1,00");
+    EXPECT_EQ(form().AcQartuntest->value().toDecimal(), numSbt("7.5"));
+    EXPECT_EQ(form().GetCantEstSBT().toDecimal(), numSbt("7.5"));
+    EXPECT_EQ(form().gAraCall->CArtSBItem, u"S");
+    EXPECT_EQ(mensajes(), QStringList{u"Se han encontrado subitems duplicados, los cuales han "
+                                      "sido eliminados"_qs});
+    // Rows 1 and 2 are found by suffixes and unit price, a longer price matches none.
+    EXPECT_EQ(form().BuscaSubItem(QStringLiteral("BB-"), numSbt("1")), 2);
+    EXPECT_EQ(form().BuscaSubItem(QStringLiteral("BB-"), numSbt("1.00001")), 0);
+}
+
+TEST_P(FItemSubitemsTest, LoadWithoutSubItemsReadsTheItemSuffixes)
+{
+    sbt("0000", {QStringLiteral("AA-BB-"), Value(), Value(), Value(), Value(), Value(), Value()});
+    ASSERT_TRUE(form().CargoSubItm());
+    EXPECT_EQ(filas(), 0);
+    EXPECT_EQ(form().gAraCall->SufijosIng, u"AA-BB-");
+    EXPECT_EQ(form().gAraCall->CArtSBItem, u"N");
+    EXPECT_FALSE(form().GetCantEstSBT().toDecimal().sign() != 0);
+    EXPECT_TRUE(form().GetCantEstSBT().isEmpty());
+}
+
+// A failed load leaves no partial list behind to be stored over the rows it lacks.
+TEST_P(FItemSubitemsTest, FailedLoadKeepsNoPartialList)
+{
+    sbt("0001", {QStringLiteral("AA-"), numSbt("1"), numSbt("2"), numSbt("2"), Value(),
+                 numSbt("2"), Value()});
+    db().Execute(QStringLiteral("DROP TABLE DSN"));
+    EXPECT_FALSE(form().CargoSubItm());
+    EXPECT_EQ(filas(), 0);
+    EXPECT_EQ(m_dialogs->messages().size(), 1);
+}
+
+TEST_P(FItemSubitemsTest, DeleteKeyRemovesRowsAndTheLastOneReopensTheItem)
+{
+    agrega(QStringLiteral("1"), QStringLiteral("1,00"), QStringLiteral("1,00"),
+           QStringLiteral("1"));
+    agrega(QStringLiteral("2"), QStringLiteral("2,00"), QStringLiteral("4,00"),
+           QStringLiteral("2"));
+    form().gAraCall->CArtSBItem = QStringLiteral("S");
+    // Totals below what is listed: removing must not go below 0.
+    form().lblTOTFOB->setText(QStringLiteral("4,00"));
+    form().LaCantTotDesc->setText(QStringLiteral("2,00"));
+
+    form().LVSItem->setFocus();
+    form().LVSItem->setCurrentItem(fila(0));
+    QTest::keyClick(form().LVSItem, Qt::Key_A);
+    EXPECT_EQ(filas(), 2);
+    QTest::keyClick(form().LVSItem, Qt::Key_Delete);
+    ASSERT_EQ(filas(), 1);
+    EXPECT_FALSE(form().BPresup->isEnabled());
+    EXPECT_EQ(form().lblTOTFOB->text(), u"3,00");
+    EXPECT_EQ(form().LaCantTotDesc->text(), u"1,00");
+
+    form().LVSItem->setCurrentItem(fila(0));
+    QTest::keyClick(form().LVSItem, Qt::Key_Delete);
+    EXPECT_EQ(filas(), 0);
+    EXPECT_EQ(form().lblTOTFOB->text(), u"0,00");
+    EXPECT_EQ(form().LaCantTotDesc->text(), u"0,00");
+    EXPECT_TRUE(form().BPresup->isEnabled());
+    EXPECT_EQ(form().gAraCall->CArtSBItem, u"N");
+}
+
+TEST_P(FItemSubitemsTest, DisablingTheTabEmptiesTheListAsTheLastRemovalDoes)
+{
+    agrega(QStringLiteral("1"), QStringLiteral("1,00"), QStringLiteral("1,00"),
+           QStringLiteral("1"));
+    form().gAraCall->CArtSBItem = QStringLiteral("S");
+    form().lblTOTFOB->setText(QStringLiteral("1,00"));
+    form().DesHab_SBT();
+    EXPECT_EQ(filas(), 0);
+    EXPECT_FALSE(form().TInfo->isTabEnabled(FItem::TabSubitem));
+    EXPECT_TRUE(form().lblTOTFOB->text().isEmpty());
+    EXPECT_EQ(form().gAraCall->CArtSBItem, u"N");
+}
+
+TEST_P(FItemSubitemsTest, CopySuffixesTakesTheSelectedRow)
+{
+    auto *f = agrega(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                     QStringLiteral("1"), QStringLiteral("ZZ-"));
+    form().LVSItem->setCurrentItem(f);
+    f->setSelected(false);
+    form().cmdCopySuf_Click();
+    EXPECT_EQ(mensajes(), QStringList{u"2138 - Mensaje 2138"_qs});
+    f->setSelected(true);
+    form().cmdCopySuf_Click();
+    EXPECT_EQ(form().gAraCall->SufijosIng, u"ZZ-");
+}
+
+TEST_P(FItemSubitemsTest, RulesBeforeBudget)
+{
+    // No sub-items: only the FOB against the declaration counts.
+    form().AcMartfob->setValue(Value(numSbt("1000")));
+    EXPECT_TRUE(form().ValidaSubitems());
+    form().AcMartfob->setValue(Value(numSbt("1000.01")));
+    EXPECT_FALSE(form().ValidaSubitems());
+    EXPECT_EQ(mensajes(), QStringList{u"2131 - Mensaje 2131"_qs});
+    form().AcMartfob->setValue(Value(numSbt("10")));
+
+    agrega(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+           QStringLiteral("AA-"));
+    form().TInfo->setCurrentIndex(FItem::TabMontos);
+    EXPECT_FALSE(form().ValidaSubitems());
+    EXPECT_EQ(mensajes(), QStringList{u"2136 - Mensaje 2136"_qs});
+    EXPECT_EQ(form().TInfo->currentIndex(), FItem::TabMontos);
+
+    // Without suffixes on the position the rows' suffixes go; descriptions are tidied.
+    auto *segunda = agrega(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("1"), QStringLiteral("BB-"));
+    bloques(1);
+    form().AcCarttyp->setText(QStringLiteral("D"));
+    segunda->setText(13, QStringLiteral("  una\r\nlinea  "));
+    EXPECT_TRUE(form().ValidaSubitems()) << mensajes().join(u'|').toStdString();
+    EXPECT_TRUE(segunda->text(10).isEmpty());
+    EXPECT_EQ(segunda->text(13), u"una linea");
+
+    // With suffixes, a row with blanks only is refused and shown.
+    form().gAraCall->PosTieneSuf = true;
+    segunda->setText(10, QStringLiteral("   "));
+    fila(0)->setText(10, QStringLiteral("AA-"));
+    EXPECT_FALSE(form().ValidaSubitems());
+    EXPECT_EQ(mensajes(), QStringList{u"Mensaje 9024"_qs});
+    EXPECT_TRUE(segunda->isSelected());
+    EXPECT_TRUE(segunda->font(0).bold());
+    EXPECT_EQ(segunda->toolTip(0), u"Mensaje 9024");
+    EXPECT_EQ(form().TInfo->currentIndex(), FItem::TabSubitem);
+
+    // A description over the blocks' limit.
+    form().gAraCall->PosTieneSuf = false;
+    segunda->setText(13, QString(251, u'x'));
+    EXPECT_FALSE(form().ValidaSubitems());
+    const QStringList shown = mensajes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(u"La descripcion de la mercaderia no puede superar los 250"));
+
+    // 300 rows pass the count, 301 do not.
+    segunda->setText(13, QString());
+    for (int i = 2; i < 300; ++i)
+        agrega(QString::number(i + 1), QStringLiteral("1"), QStringLiteral("0"),
+               QStringLiteral("1"));
+    EXPECT_TRUE(form().ValidaSubitems()) << mensajes().join(u'|').toStdString();
+    agrega(QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"));
+    EXPECT_FALSE(form().ValidaSubitems());
+    EXPECT_EQ(mensajes(), QStringList{u"9082 - Mensaje 9082"_qs});
+}
+
+} // namespace
