@@ -19,7 +19,11 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -115,6 +119,21 @@ struct Column
     bool typeKnown = true;
 };
 
+// A stored double as the amount it shows: its shortest digits, read without a heap string.
+Decimal decimalOfDouble(double v)
+{
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    const qsizetype n = end - digits;
+    if (ec != std::errc() || std::memchr(digits, 'e', n) || !std::isfinite(v))
+        return Decimal::fromDouble(v);
+    char16_t wide[32];
+    for (qsizetype i = 0; i < n; ++i)
+        wide[i] = char16_t(digits[i]);
+    const auto d = Decimal::parseDot(QString::fromRawData(reinterpret_cast<const QChar *>(wide), n));
+    return d ? *d : Decimal::fromDouble(v);
+}
+
 Value convertCell(const QVariant &v, const FieldInfo &f)
 {
     if (v.isNull())
@@ -135,7 +154,7 @@ Value convertCell(const QVariant &v, const FieldInfo &f)
     case AdType::Decimal:
     case AdType::Currency: {
         if (v.typeId() == QMetaType::Double)
-            return Value(Decimal::fromDouble(v.toDouble()));
+            return Value(decimalOfDouble(v.toDouble()));
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
             return Value(Decimal(static_cast<long long>(v.toLongLong())));
         const QString s = v.toString();
@@ -222,6 +241,26 @@ int storageType(sqlite3_stmt *stmt, int column)
         return AdType::Numeric;
     default:
         return AdType::VarChar;
+    }
+}
+
+// One cell of the row the statement stands on, as Qt's SQLite driver hands it out.
+QVariant sqliteCell(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
     }
 }
 
@@ -542,11 +581,30 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
             }
             c.info.name = record.fieldName(i);
         }
-        while (q.next()) {
+        // On SQLite the statement is read where it stands: Qt's exec() has already stepped it
+        // onto the first row, and its own next() would copy every row into variants first.
+        bool first = true;
+        auto nextRow = [&] {
+            if (!stmt || std::exchange(first, false))
+                return q.next();
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW)
+                return true;
+            if (rc == SQLITE_DONE)
+                return false;
+            sqlite3 *handle = sqlite3_db_handle(stmt);
+            const QSqlError error(QStringLiteral("Unable to fetch row"),
+                                  QString::fromUtf8(sqlite3_errmsg(handle)),
+                                  QSqlError::StatementError,
+                                  QString::number(sqlite3_extended_errcode(handle)));
+            sqlite3_reset(stmt);
+            throw providerError(error, sql);
+        };
+        while (nextRow()) {
             Recordset::Row row;
             row.values.reserve(n);
             for (int i = 0; i < n; ++i) {
-                const QVariant v = q.value(i);
+                const QVariant v = stmt ? sqliteCell(stmt, i) : q.value(i);
                 Column &c = columns[i];
                 if (!c.typeKnown) {
                     if (stmt) {
