@@ -113,10 +113,42 @@ QVariant bindable(const Value &v)
     return v.toQVariant();
 }
 
+// Equal texts of a column held once: codes and names repeat down a table. A column whose
+// texts hardly repeat stops being looked up.
+class SharedTexts
+{
+public:
+    Value share(Value v)
+    {
+        if (m_off || v.type() != Value::Type::Text)
+            return v;
+        ++m_lookups;
+        QString text = v.toText();
+        if (const auto it = m_seen.constFind(text); it != m_seen.cend()) {
+            ++m_hits;
+            return Value(*it);
+        }
+        if (m_lookups >= 1024 && m_hits * 2 < m_lookups) {
+            m_off = true;
+            m_seen.clear();
+        } else if (m_seen.size() < 4096) {
+            m_seen.insert(text, text);
+        }
+        return v;
+    }
+
+private:
+    QHash<QString, QString> m_seen;
+    int m_lookups = 0;
+    int m_hits = 0;
+    bool m_off = false;
+};
+
 struct Column
 {
     FieldInfo info;
     bool typeKnown = true;
+    SharedTexts texts;
 };
 
 // A stored double as the amount it shows: its shortest digits, read without a heap string.
@@ -628,11 +660,12 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
                         c.info.type = f.type;
                     }
                 }
-                row.values.append(convertCell(v, c.info));
+                row.values.append(c.texts.share(convertCell(v, c.info)));
             }
             row.original = row.values;
             rs.m_rows.append(std::move(row));
         }
+        rs.m_rows.squeeze();
         if (!stmt) {
             for (int i = 0; i < n; ++i) {
                 if (!columns[i].typeKnown) {
