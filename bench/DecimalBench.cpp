@@ -1,4 +1,7 @@
 #include "Decimal.h"
+#include "RatioReporter.h"
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -40,3 +43,14 @@ static void DecimalParseAndFormat(benchmark::State &state)
         benchmark::DoNotOptimize(Decimal::parseLocale(text)->format(2));
 }
 BENCHMARK(DecimalParseAndFormat);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const double r = reporter.ratio("DecimalSumOfProducts", "DoubleSumOfProducts"); r > 0)
+        std::printf("Decimal sum of products: %.1fx double (aim at most 6x)\n", r);
+    benchmark::Shutdown();
+    return 0;
+}

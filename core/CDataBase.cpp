@@ -19,7 +19,11 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -109,11 +113,58 @@ QVariant bindable(const Value &v)
     return v.toQVariant();
 }
 
+// Equal texts of a column held once: codes and names repeat down a table. A column whose
+// texts hardly repeat stops being looked up.
+class SharedTexts
+{
+public:
+    Value share(Value v)
+    {
+        if (m_off || v.type() != Value::Type::Text)
+            return v;
+        ++m_lookups;
+        QString text = v.toText();
+        if (const auto it = m_seen.constFind(text); it != m_seen.cend()) {
+            ++m_hits;
+            return Value(*it);
+        }
+        if (m_lookups >= 1024 && m_hits * 2 < m_lookups) {
+            m_off = true;
+            m_seen.clear();
+        } else if (m_seen.size() < 4096) {
+            m_seen.insert(text, text);
+        }
+        return v;
+    }
+
+private:
+    QHash<QString, QString> m_seen;
+    int m_lookups = 0;
+    int m_hits = 0;
+    bool m_off = false;
+};
+
 struct Column
 {
     FieldInfo info;
     bool typeKnown = true;
+    SharedTexts texts;
 };
+
+// A stored double as the amount it shows: its shortest digits, read without a heap string.
+Decimal decimalOfDouble(double v)
+{
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    const qsizetype n = end - digits;
+    if (ec != std::errc() || std::memchr(digits, 'e', n) || !std::isfinite(v))
+        return Decimal::fromDouble(v);
+    char16_t wide[32];
+    for (qsizetype i = 0; i < n; ++i)
+        wide[i] = char16_t(digits[i]);
+    const auto d = Decimal::parseDot(QString::fromRawData(reinterpret_cast<const QChar *>(wide), n));
+    return d ? *d : Decimal::fromDouble(v);
+}
 
 Value convertCell(const QVariant &v, const FieldInfo &f)
 {
@@ -135,7 +186,7 @@ Value convertCell(const QVariant &v, const FieldInfo &f)
     case AdType::Decimal:
     case AdType::Currency: {
         if (v.typeId() == QMetaType::Double)
-            return Value(Decimal::fromDouble(v.toDouble()));
+            return Value(decimalOfDouble(v.toDouble()));
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
             return Value(Decimal(static_cast<long long>(v.toLongLong())));
         const QString s = v.toString();
@@ -222,6 +273,26 @@ int storageType(sqlite3_stmt *stmt, int column)
         return AdType::Numeric;
     default:
         return AdType::VarChar;
+    }
+}
+
+// One cell of the row the statement stands on, as Qt's SQLite driver hands it out.
+QVariant sqliteCell(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
     }
 }
 
@@ -542,11 +613,30 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
             }
             c.info.name = record.fieldName(i);
         }
-        while (q.next()) {
+        // On SQLite the statement is read where it stands: Qt's exec() has already stepped it
+        // onto the first row, and its own next() would copy every row into variants first.
+        bool first = true;
+        auto nextRow = [&] {
+            if (!stmt || std::exchange(first, false))
+                return q.next();
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW)
+                return true;
+            if (rc == SQLITE_DONE)
+                return false;
+            sqlite3 *handle = sqlite3_db_handle(stmt);
+            const QSqlError error(QStringLiteral("Unable to fetch row"),
+                                  QString::fromUtf8(sqlite3_errmsg(handle)),
+                                  QSqlError::StatementError,
+                                  QString::number(sqlite3_extended_errcode(handle)));
+            sqlite3_reset(stmt);
+            throw providerError(error, sql);
+        };
+        while (nextRow()) {
             Recordset::Row row;
             row.values.reserve(n);
             for (int i = 0; i < n; ++i) {
-                const QVariant v = q.value(i);
+                const QVariant v = stmt ? sqliteCell(stmt, i) : q.value(i);
                 Column &c = columns[i];
                 if (!c.typeKnown) {
                     if (stmt) {
@@ -570,11 +660,12 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
                         c.info.type = f.type;
                     }
                 }
-                row.values.append(convertCell(v, c.info));
+                row.values.append(c.texts.share(convertCell(v, c.info)));
             }
             row.original = row.values;
             rs.m_rows.append(std::move(row));
         }
+        rs.m_rows.squeeze();
         if (!stmt) {
             for (int i = 0; i < n; ++i) {
                 if (!columns[i].typeKnown) {

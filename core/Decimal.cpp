@@ -7,6 +7,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -61,15 +62,20 @@ namespace {
 // leave everything else to the wide arithmetic.
 using Narrow = __int128;
 
+constexpr auto NarrowPowers = [] {
+    std::array<Narrow, 39> t{};
+    t[0] = 1;
+    for (int i = 1; i < int(t.size()); ++i)
+        t[i] = t[i - 1] * 10;
+    return t;
+}();
+
 constexpr Narrow narrowPow10(int n)
 {
-    Narrow p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
+    return NarrowPowers[n];
 }
 
-constexpr Narrow NarrowMax = narrowPow10(38) - 1;
+constexpr Narrow NarrowMax = NarrowPowers[38] - 1;
 
 // m * 10^k without overflow, or false.
 bool scaleUp(Narrow m, int k, Narrow &out)
@@ -77,6 +83,19 @@ bool scaleUp(Narrow m, int k, Narrow &out)
     if (k > 38)
         return false;
     return !__builtin_mul_overflow(m, narrowPow10(k), &out);
+}
+
+// The digits of a magnitude, without going through the wide type.
+std::string digitsOf(unsigned __int128 u)
+{
+    char buffer[40];
+    char *end = buffer + sizeof buffer;
+    char *p = end;
+    do {
+        *--p = char('0' + int(u % 10));
+        u /= 10;
+    } while (u != 0);
+    return std::string(p, end);
 }
 
 const Wide &pow10(int n)
@@ -135,38 +154,85 @@ Decimal make(Wide m, int scale)
     return d;
 }
 
-// Digits with an optional sign, one optional point and an optional exponent (for doubles).
-std::optional<Decimal> parsePlain(const QString &text, bool allowExponent)
+// The digits of a number as they are read: 128-bit while they fit, wide beyond.
+struct DigitReader
 {
-    const QString s = text.trimmed();
-    int i = 0;
-    const int n = int(s.size());
+    Narrow narrow = 0;
+    Wide wide;
+    bool isWide = false;
+    int digits = 0; // significant digits read
+    int scale = 0;
+
+    // False for an integer part beyond any amount; fraction digits past 60 are dropped.
+    bool push(int digit, bool fraction)
+    {
+        if (digits < 60) {
+            if (!isWide && digits < 38) {
+                narrow = narrow * 10 + digit;
+            } else {
+                if (!isWide) {
+                    wide = Wide(narrow);
+                    isWide = true;
+                }
+                wide = wide * 10 + digit;
+            }
+            if (fraction)
+                ++scale;
+        } else if (!fraction) {
+            return false;
+        }
+        if (isWide || narrow != 0 || fraction)
+            ++digits;
+        return true;
+    }
+
+    std::optional<Decimal> finish(bool negative, int exponent) const
+    {
+        int s = scale - exponent;
+        if (!isWide && s >= 0 && s <= Decimal::MaxScale && narrow <= NarrowMax)
+            return DecimalAccess::fromNarrow(negative ? -narrow : narrow, s);
+        Wide m = isWide ? wide : Wide(narrow);
+        if (s < 0) {
+            m *= pow10(-s);
+            s = 0;
+        }
+        try {
+            return make(negative ? Wide(-m) : m, s);
+        } catch (const ZelError &) {
+            return std::nullopt;
+        }
+    }
+};
+
+bool asciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Digits with an optional sign, one optional point and an optional exponent (for doubles).
+std::optional<Decimal> parsePlain(QStringView s, bool allowExponent)
+{
+    s = s.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = s.size();
     bool negative = false;
     if (i < n && (s[i] == u'-' || s[i] == u'+'))
         negative = s[i++] == u'-';
-    Wide m = 0;
-    int digits = 0;
-    int scale = 0;
+    DigitReader reader;
     bool point = false;
+    bool anyDigit = false;
     for (; i < n; ++i) {
         const QChar c = s[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            if (digits < 60) {
-                m = m * 10 + (c.unicode() - u'0');
-                if (point)
-                    ++scale;
-            } else if (!point) {
+        if (asciiDigit(c)) {
+            anyDigit = true;
+            if (!reader.push(c.unicode() - u'0', point))
                 return std::nullopt; // beyond any amount
-            }
-            if (m != 0 || point)
-                ++digits;
         } else if (c == u'.' && !point) {
             point = true;
         } else {
             break;
         }
     }
-    const bool anyDigit = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
     if (!anyDigit)
         return std::nullopt;
     int exponent = 0;
@@ -179,24 +245,10 @@ std::optional<Decimal> parsePlain(const QString &text, bool allowExponent)
     }
     if (i != n)
         return std::nullopt;
-    scale -= exponent;
-    if (scale < 0) {
-        m *= pow10(-scale);
-        scale = 0;
-    }
-    try {
-        return make(negative ? Wide(-m) : m, scale);
-    } catch (const ZelError &) {
-        return std::nullopt;
-    }
+    return reader.finish(negative, exponent);
 }
 
 } // namespace
-
-Decimal::Decimal(long long v)
-{
-    DecimalAccess::set(*this, Wide(v), 0);
-}
 
 Decimal Decimal::fromDouble(double v)
 {
@@ -218,34 +270,36 @@ std::optional<Decimal> Decimal::parseDot(const QString &text)
 
 std::optional<Decimal> Decimal::parseLocale(const QString &text)
 {
-    const QString t = text.trimmed();
-    int i = 0;
-    const int n = int(t.size());
+    const QStringView t = QStringView(text).trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    bool negative = false;
     if (i < n && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    const int comma = int(t.indexOf(u',', i));
-    const QStringView intPart = QStringView(t).mid(i, comma < 0 ? n - i : comma - i);
-    const QStringView fracPart = comma < 0 ? QStringView() : QStringView(t).mid(comma + 1);
-    auto ascii = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
-    QString plain = t.left(i);
-    for (QChar c : intPart) {
+        negative = t[i++] == u'-';
+    const qsizetype comma = t.indexOf(u',', i);
+    const qsizetype intEnd = comma < 0 ? n : comma;
+    DigitReader reader;
+    bool intDigits = false;
+    for (; i < intEnd; ++i) {
+        const QChar c = t[i];
         if (c == u'.')
             continue; // a group separator, wherever it stands
-        if (!ascii(c))
+        if (!asciiDigit(c))
             return std::nullopt;
-        plain += c;
+        intDigits = true;
+        if (!reader.push(c.unicode() - u'0', false))
+            return std::nullopt;
     }
-    if (plain.size() == i && fracPart.isEmpty())
+    const bool fraction = comma >= 0 && comma + 1 < n;
+    if (!intDigits && !fraction)
         return std::nullopt;
-    if (plain.size() == i)
-        plain += u'0';
-    for (QChar c : fracPart) {
-        if (!ascii(c))
+    for (i = comma + 1; comma >= 0 && i < n; ++i) {
+        const QChar c = t[i];
+        if (!asciiDigit(c))
             return std::nullopt;
+        reader.push(c.unicode() - u'0', true);
     }
-    if (!fracPart.isEmpty())
-        plain += u'.' + fracPart.toString();
-    return parsePlain(plain, false);
+    return reader.finish(negative, 0);
 }
 
 int Decimal::sign() const
@@ -255,30 +309,56 @@ int Decimal::sign() const
     return m_hi < 0 ? -1 : 1;
 }
 
+namespace {
+
+// "-ddd.ddd" from a mantissa and a scale, in one buffer.
+QString dotText(Narrow m, int scale)
+{
+    const bool negative = m < 0;
+    const std::string digits = digitsOf(negative ? -static_cast<unsigned __int128>(m)
+                                                 : static_cast<unsigned __int128>(m));
+    const int intDigits = std::max(1, int(digits.size()) - scale);
+    QString out;
+    out.reserve(intDigits + scale + 2);
+    if (negative)
+        out += u'-';
+    if (int(digits.size()) <= scale) {
+        out += u'0';
+        out += u'.';
+        out += QString(scale - int(digits.size()), u'0');
+        out += QLatin1StringView(digits);
+        return out;
+    }
+    out += QLatin1StringView(digits.data(), qsizetype(digits.size()) - scale);
+    if (scale > 0) {
+        out += u'.';
+        out += QLatin1StringView(digits.data() + digits.size() - scale, scale);
+    }
+    return out;
+}
+
+} // namespace
+
 QString Decimal::toDotString() const
 {
-    Wide m = DecimalAccess::mantissa(*this);
+    Narrow m = DecimalAccess::narrow(*this);
     int scale = m_scale;
     while (scale > 0 && m % 10 == 0) {
         m /= 10;
         --scale;
     }
-    const bool negative = m < 0;
-    std::string digits = (negative ? Wide(-m) : m).str();
-    if (scale > 0) {
-        if (int(digits.size()) <= scale)
-            digits.insert(0, std::string(scale - digits.size() + 1, '0'));
-        digits.insert(digits.size() - scale, 1, '.');
-    }
-    return QString::fromLatin1((negative ? "-" : "") + digits);
+    return dotText(m, scale);
 }
 
 QString Decimal::toDotString(int decimals) const
 {
     const Decimal r = rounded(decimals);
-    const Wide m = DecimalAccess::mantissa(r) * pow10(std::max(0, decimals - r.m_scale));
-    const bool negative = m < 0;
-    std::string digits = (negative ? Wide(-m) : m).str();
+    Narrow m = 0;
+    if (decimals >= 0 && scaleUp(DecimalAccess::narrow(r), std::max(0, decimals - r.m_scale), m))
+        return dotText(m, std::max(0, decimals));
+    const Wide w = DecimalAccess::mantissa(r) * pow10(std::max(0, decimals - r.m_scale));
+    const bool negative = w < 0;
+    std::string digits = (negative ? Wide(-w) : w).str();
     if (decimals > 0) {
         if (int(digits.size()) <= decimals)
             digits.insert(0, std::string(decimals - digits.size() + 1, '0'));
@@ -316,14 +396,13 @@ QString Decimal::format(int decimals) const
     return negative && !allZero ? u'-' + out : out;
 }
 
-Decimal Decimal::rounded(int decimals) const
+Decimal Decimal::roundedWide(int decimals) const
 {
-    if (m_scale <= decimals)
-        return *this;
     if (decimals >= 0) {
         // The mantissa only shrinks: the narrow arithmetic is exact here.
+        const int k = m_scale - decimals;
         const Narrow m = DecimalAccess::narrow(*this);
-        const Narrow p = narrowPow10(m_scale - decimals);
+        const Narrow p = narrowPow10(k);
         Narrow q = m / p;
         const Narrow r = m - q * p;
         if ((r < 0 ? -r : r) * 2 >= p)
@@ -361,10 +440,11 @@ long long Decimal::toLongLong() const
 
 Decimal Decimal::operator-() const
 {
-    return make(-DecimalAccess::mantissa(*this), m_scale);
+    // The mantissa never reaches the 128-bit minimum (it holds at most 38 digits).
+    return DecimalAccess::fromNarrow(-DecimalAccess::narrow(*this), m_scale);
 }
 
-Decimal &Decimal::operator+=(const Decimal &o)
+Decimal &Decimal::addWide(const Decimal &o)
 {
     const int scale = std::max(m_scale, o.m_scale);
     Narrow a = 0;
@@ -387,7 +467,7 @@ Decimal &Decimal::operator-=(const Decimal &o)
     return *this += -o;
 }
 
-Decimal &Decimal::operator*=(const Decimal &o)
+Decimal &Decimal::multiplyWide(const Decimal &o)
 {
     Narrow product = 0;
     const int scale = m_scale + o.m_scale;
@@ -429,6 +509,12 @@ int Decimal::compare(const Decimal &o) const
     if (m_scale == o.m_scale && m_hi == o.m_hi && m_lo == o.m_lo)
         return 0;
     const int scale = std::max(m_scale, o.m_scale);
+    if (isShort() && o.isShort()) {
+        std::int64_t x = std::int64_t(m_lo);
+        std::int64_t y = std::int64_t(o.m_lo);
+        if (scaleUpShort(x, scale - m_scale) && scaleUpShort(y, scale - o.m_scale))
+            return x < y ? -1 : x > y ? 1 : 0;
+    }
     Narrow a = 0;
     Narrow b = 0;
     if (scaleUp(DecimalAccess::narrow(*this), scale - m_scale, a) &&

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // An exact decimal amount: an integer of up to 38 digits and a scale of 0 to 28 places, as the
 // platform's decimal type. Arithmetic is decimal, so 2.675 is 2.675 and rounds to 2.68; results
@@ -18,7 +20,7 @@ public:
 
     Decimal() = default;
     Decimal(int v) : Decimal(static_cast<long long>(v)) {}
-    Decimal(long long v);
+    Decimal(long long v) : m_lo(std::uint64_t(v)), m_hi(v < 0 ? -1 : 0) {}
 
     // The shortest decimal text that reads back as the same double: exact for every amount
     // that was written as a decimal and stored as binary floating point.
@@ -40,7 +42,15 @@ public:
     // Mask form: "#,##0.00" is format(2), "#,##0.000" is format(3).
     QString format(int decimals) const;
 
-    Decimal rounded(int decimals) const;     // half away from zero
+    Decimal rounded(int decimals) const      // half away from zero
+    {
+        if (m_scale <= decimals)
+            return *this;
+        const int k = m_scale - decimals;
+        if (isShort() && decimals >= 0 && k <= 18)
+            return fromShort(divideShortRounded(std::int64_t(m_lo), k), decimals);
+        return roundedWide(decimals);
+    }
     Decimal roundedEven(int decimals) const; // half to even (banker's)
     Decimal truncated() const;               // integer part, towards zero
 
@@ -51,9 +61,38 @@ public:
     int scale() const { return m_scale; }
 
     Decimal operator-() const;
-    Decimal &operator+=(const Decimal &o);
+    Decimal &operator+=(const Decimal &o)
+    {
+        if (isShort() && o.isShort()) {
+            std::int64_t sum = 0;
+            if (m_scale == o.m_scale &&
+                !__builtin_add_overflow(std::int64_t(m_lo), std::int64_t(o.m_lo), &sum)) {
+                *this = fromShort(sum, m_scale);
+                return *this;
+            }
+            std::int64_t x = std::int64_t(m_lo);
+            std::int64_t y = std::int64_t(o.m_lo);
+            const int scale = m_scale > o.m_scale ? m_scale : o.m_scale;
+            if (scaleUpShort(x, scale - m_scale) && scaleUpShort(y, scale - o.m_scale) &&
+                !__builtin_add_overflow(x, y, &sum)) {
+                *this = fromShort(sum, scale);
+                return *this;
+            }
+        }
+        return addWide(o);
+    }
     Decimal &operator-=(const Decimal &o);
-    Decimal &operator*=(const Decimal &o);
+    Decimal &operator*=(const Decimal &o)
+    {
+        std::int64_t product = 0;
+        const int scale = m_scale + o.m_scale;
+        if (scale <= MaxScale && isShort() && o.isShort() &&
+            !__builtin_mul_overflow(std::int64_t(m_lo), std::int64_t(o.m_lo), &product)) {
+            *this = fromShort(product, scale);
+            return *this;
+        }
+        return multiplyWide(o);
+    }
     Decimal &operator/=(const Decimal &o);
 
     friend Decimal operator+(Decimal a, const Decimal &b) { return a += b; }
@@ -72,6 +111,57 @@ public:
 private:
     friend struct DecimalAccess;
     int compare(const Decimal &o) const;
+
+    // Nearly every amount of a declaration fits 64 bits: the arithmetic stays there inline and
+    // leaves the rest to the 128-bit and wide paths of Decimal.cpp.
+    static constexpr std::array<std::int64_t, 19> ShortPowers = [] {
+        std::array<std::int64_t, 19> t{};
+        t[0] = 1;
+        for (int i = 1; i < int(t.size()); ++i)
+            t[i] = t[i - 1] * 10;
+        return t;
+    }();
+
+    bool isShort() const { return m_hi == (std::int64_t(m_lo) >> 63); }
+    static Decimal fromShort(std::int64_t v, int scale)
+    {
+        Decimal d;
+        d.m_lo = std::uint64_t(v);
+        d.m_hi = v < 0 ? -1 : 0;
+        d.m_scale = std::uint8_t(scale);
+        return d;
+    }
+    // v * 10^k in place, or false when it does not fit.
+    static bool scaleUpShort(std::int64_t &v, int k)
+    {
+        return k <= 18 && !__builtin_mul_overflow(v, ShortPowers[k], &v);
+    }
+    // m / 10^k rounded half away from zero; each k a constant divisor, which the compiler turns
+    // into a multiplication.
+    template<int K>
+    static std::int64_t divideShortRounded(std::int64_t m)
+    {
+        constexpr std::int64_t p = ShortPowers[K];
+        std::int64_t q = m / p;
+        const std::int64_t r = m - q * p;
+        if ((r < 0 ? -r : r) * 2 >= p)
+            q += m < 0 ? -1 : 1;
+        return q;
+    }
+    template<int... K>
+    static std::int64_t divideShortRounded(std::int64_t m, int k, std::integer_sequence<int, K...>)
+    {
+        std::int64_t q = m;
+        ((k == K ? (q = divideShortRounded<K>(m), true) : false) || ...);
+        return q;
+    }
+    static std::int64_t divideShortRounded(std::int64_t m, int k)
+    {
+        return divideShortRounded(m, k, std::make_integer_sequence<int, 19>());
+    }
+    [[gnu::cold]] Decimal roundedWide(int decimals) const;
+    [[gnu::cold]] Decimal &addWide(const Decimal &o);
+    [[gnu::cold]] Decimal &multiplyWide(const Decimal &o);
 
     // The mantissa as two halves, so that the type needs only 8-byte alignment.
     std::uint64_t m_lo = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 Decimal dot(const char *text)
@@ -166,6 +168,97 @@ TEST(Decimal, LimitsOfTheMantissa)
               u"0.0000000000000000000000000001");
     EXPECT_EQ(-nines < nines, true);
     EXPECT_EQ((nines - nines).isZero(), true);
+}
+
+} // namespace
+
+namespace {
+
+// Amounts that fit 64 bits take the short paths; results that do not must come out of the
+// 128-bit ones unchanged, in every operation and both signs.
+TEST(Decimal, CrossesTheSixtyFourBitBoundary)
+{
+    struct Case
+    {
+        const char *name;
+        char op;
+        const char *a;
+        const char *b;
+        const char *expected;
+    } cases[] = {
+        {"sum just past 2^63", '+', "9223372036854775807", "1", "9223372036854775808"},
+        {"negative sum past -2^63", '+', "-9223372036854775808", "-1", "-9223372036854775809"},
+        {"sum back inside", '+', "9223372036854775808", "-1", "9223372036854775807"},
+        {"aligning the scale overflows", '+', "922337203685477580.7", "1", "922337203685477581.7"},
+        {"aligning by more than 18 places", '+', "1", "0.0000000000000000001",
+         "1.0000000000000000001"},
+        {"difference of mixed scales", '-', "0.001", "123456789012345678", "-123456789012345677.999"},
+        {"product past 2^63", '*', "4294967296", "4294967296", "18446744073709551616"},
+        {"negative product past 2^63", '*', "-3037000500", "3037000500", "-9223372037000250000"},
+        {"product of places", '*', "1234.567", "0.21", "259.25907"},
+        {"product at the place limit", '*', "0.00000000000001", "0.00000000000001",
+         "0.0000000000000000000000000001"},
+        {"product beyond the place limit rounds", '*', "0.00000000000005", "0.000000000000001",
+         "0.0000000000000000000000000001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decimal a = dot(c.a);
+        const Decimal b = dot(c.b);
+        const Decimal r = c.op == '+' ? a + b : c.op == '-' ? a - b : a * b;
+        EXPECT_EQ(r.toDotString(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(r, dot(c.expected));
+    }
+}
+
+TEST(Decimal, RoundsAndComparesOnBothSidesOfTheBoundary)
+{
+    struct Case
+    {
+        const char *value;
+        int decimals;
+        const char *expected;
+    } cases[] = {
+        {"92233720368547758.075", 2, "92233720368547758.08"},   // 20 digits: 128-bit
+        {"-92233720368547758.075", 2, "-92233720368547758.08"},
+        {"922337203685477.5807", 3, "922337203685477.581"},     // int64 max as mantissa
+        {"-922337203685477.5808", 0, "-922337203685478"},       // int64 min as mantissa
+        {"0.5000000000000000000", 0, "1"},                      // 19 places
+        {"-0.0000000000000000005", 18, "-0.000000000000000001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dot(c.value).rounded(c.decimals).toDotString(), QString::fromUtf8(c.expected));
+    }
+    EXPECT_LT(dot("9223372036854775807"), dot("9223372036854775808"));
+    EXPECT_LT(dot("-9223372036854775809"), dot("-9223372036854775808"));
+    EXPECT_EQ(dot("922337203685477580.70"), dot("922337203685477580.7"));
+    EXPECT_LT(dot("0.1"), dot("0.1000000000000000000001"));
+    EXPECT_EQ(Decimal(std::numeric_limits<long long>::min()).toDotString(),
+              u"-9223372036854775808");
+    EXPECT_EQ((-Decimal(std::numeric_limits<long long>::min())).toDotString(),
+              u"9223372036854775808");
+}
+
+TEST(Decimal, ReadsAndWritesLongDigitStrings)
+{
+    // 38 digits still fit the fast reader; 39 and more go through the wide one.
+    const char *texts[] = {"12345678901234567890123456789012345678",
+                           "1234567890.1234567890123456789012345678",
+                           "-0.0000000000000000000000000001"};
+    for (const char *t : texts) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(dot(t).toDotString(), QString::fromUtf8(t));
+    }
+    EXPECT_EQ(dot("1.00000000000000000000000000000000000000009").toDotString(), u"1");
+    EXPECT_EQ(dot("123456789012345678901234567890.123456789").toDotString(),
+              u"123456789012345678901234567890.12345679");
+    EXPECT_FALSE(Decimal::parseDot(QStringLiteral("123456789012345678901234567890123456789"))
+                     .has_value());
+    EXPECT_EQ(Decimal::parseLocale(QStringLiteral("1.234.567.890.123.456.789,5"))->toDotString(),
+              u"1234567890123456789.5");
+    EXPECT_EQ(dot("-12345678901234567890.125").toDotString(2), u"-12345678901234567890.13");
+    EXPECT_EQ(dot("0.000001").toDotString(2), u"0.00");
 }
 
 } // namespace
