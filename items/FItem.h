@@ -236,8 +236,6 @@ public:
     void adcInfCat_ListRequest(EntrelListRequest &request);
     // True when every sub-item has an EAN code; False for an empty list.
     bool SbtWhitCodEan();
-    // Every sub-item's statistical value out of date, to be asked again at the next budget.
-    void InvalidaLlamadoEDT();
 
     // Sub-items (FItemSubitems*.cpp): the entry line, the list and its totals, the insert and
     // take-back, and the rules before a budget.
