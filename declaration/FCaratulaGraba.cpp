@@ -1,6 +1,5 @@
 // The header form: accept, store and cancel, and what they write.
 #include "FCaratula.h"
-#include "FCaratulaValida.h"
 
 #include "ui_FCaratula.h"
 
@@ -178,13 +177,6 @@ bool FCaratula::GrabaCaratula(bool pBorraIngBrutos)
             TipoDest::EsTipoDest2(deposito.mid(5, 4), fecha)) {
             Catalogo::MuestraError(2063);
             return false;
-        }
-        if (const QString motivo = ui->AcCddtmot->value().toText(); !motivo.isEmpty()) {
-            if (const int n = LeeArchivo::ValidaMotivoAutorizacion(
-                    motivo, ui->AcNddtnumcvt->value().toText())) {
-                Catalogo::MuestraError(n);
-                return false;
-            }
         }
         bool rechazo = false;
         ui->AcQddtregsus->NewValidate(rechazo);

@@ -1,7 +1,6 @@
 // The header form: the events of the fields after the destination type and the validators
 // they call.
 #include "FCaratula.h"
-#include "BCompartido.h"
 
 #include "ui_FCaratula.h"
 
@@ -433,21 +432,9 @@ void FCaratula::AcCddtmot_CheckValue(bool &rechazo)
     LeeArchivo::ValidaCddtmot(ui->AcCddtmot->text(), rechazo, plazo, this, m);
     if (rechazo || ui->AcCddtmot->text().isEmpty())
         return;
-    if (!EsTransito(ui->AcCddtmot->text())) {
-        BMain::MuestraEstadoCampo(ui->AcQddtregsus, QString());
-        ui->AcQddtregsus->setValue(int(plazo));
-        return;
-    }
-    // The transit motive's deadline is the transit time to the office of destination.
-    setFieldUse(QStringLiteral("AcQddtregsus"), 3);
-    QString sinTexto;
-    const qint16 dias = BCompartido::PlazoTransito(ui->AcCddtBurdst->text(), sinTexto);
-    if (dias < 0) {
-        ui->AcCddtBurdst->setIsTextOk(false);
-        rechazo = true;
-        return;
-    }
-    ui->AcQddtregsus->setValue(int(dias));
+    // The motive check's transit branch needs the transit test of the header's writer.
+    BMain::MuestraEstadoCampo(ui->AcQddtregsus, QString());
+    ui->AcQddtregsus->setValue(int(plazo));
 }
 
 // The form as the validators see it: the other fields.

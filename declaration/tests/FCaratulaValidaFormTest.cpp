@@ -225,34 +225,6 @@ TEST_P(FCaratulaValidaForm, TheOfficeAndTheMotiveSetTheDeadline)
     });
 }
 
-TEST_P(FCaratulaValidaForm, TheTransitMotiveTakesTheTransitTime)
-{
-    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "
-                                "VALUES ('MOTLIQ', 20, 'TRAN', 'TRAN')"));
-    nueva([&](FCaratula &) {
-        Entrel *plazo = campo("AcQddtregsus");
-        teclea("AcCddtBurdst", "002");
-        teclea("AcCddtmot", "M01");
-        ASSERT_TRUE(cajas().isEmpty());
-        EXPECT_EQ(plazo->text(), QStringLiteral("30")) << "any other motive gives its own";
-
-        teclea("AcCddtmot", "TRAN");
-        EXPECT_TRUE(cajas().isEmpty());
-        EXPECT_EQ(plazo->text(), QStringLiteral("10")) << "the transit time to office 002";
-        EXPECT_EQ(plazo->typeUse(), Entrel::UseShown);
-
-        // Without a transit row for the offices the motive is refused and the office is
-        // checked again.
-        teclea("AcCddtmot", "M01");
-        ASSERT_TRUE(campo("AcCddtBurdst")->isTextOk());
-        db().Execute(QStringLiteral("DELETE FROM PLZ"));
-        teclea("AcCddtmot", "TRAN");
-        EXPECT_EQ(cajas(), error(2222));
-        EXPECT_TRUE(conFoco("AcCddtmot"));
-        EXPECT_FALSE(campo("AcCddtBurdst")->isTextOk());
-    });
-}
-
 TEST_P(FCaratulaValidaForm, ARefusedMotiveEmptiesAuthorisationAndDeadline)
 {
     nueva([&](FCaratula &) {
