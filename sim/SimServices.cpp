@@ -17,7 +17,6 @@ void registerAll(SimServer &server)
     registerQuotes(server);
     registerDescZur(server);
     registerClaveFiscal(server);
-    registerHeaderQuery(server);
     registerCertificates(server);
 }
 

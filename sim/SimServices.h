@@ -20,7 +20,6 @@ void registerCalculation(SimServer &server);  // CalculationServices.cpp
 void registerQuotes(SimServer &server);       // QuoteServices.cpp
 void registerDescZur(SimServer &server);      // DescZurServices.cpp
 void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
-void registerHeaderQuery(SimServer &server);  // HeaderQueryServices.cpp, after registerDeclarations
 void registerCertificates(SimServer &server); // CertificateServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
