@@ -41,6 +41,10 @@ protected:
                          {n, QStringLiteral("Mensaje %1").arg(n)});
         db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES "
                                     "('DEVLIQ', 1, 'PES')"));
+        // The declared unit the form is given below, which the unit's own check looks up.
+        db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, DUMMEFF, DUMMFIN, LUMMUNTMSR) "
+                                    "VALUES ('07', '1995-01-01 00:00:00', "
+                                    "'3000-12-31 00:00:00', 'Unidad')"));
         db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 1000 WHERE IDDT = ?"), {Id});
         nox(QStringLiteral("N"), {{QStringLiteral("CNOXDESC"), QStringLiteral("N")},
                                   {QStringLiteral("CNOXROTU"), QStringLiteral("N")}});
