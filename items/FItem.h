@@ -352,6 +352,10 @@ private:
     // Connects the answers to the tariff object's events that the form gives.
     void conectaEventosTotales();
     void conectaCamposMontos();
+    // Spreads the declaration's insurance and freight over the item and sets its adjustments
+    // and unit price; from the FOB field the adjustments are recomputed, from the declared
+    // quantity only the non-zero ones are written.
+    void prorrateaMontos(bool pDesdeFob);
     void conectaCampos();
     void conectaPosicion();
     void devuelveEstadoLista();

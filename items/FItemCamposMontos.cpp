@@ -3,6 +3,7 @@
 #include "FItem.h"
 
 #include "BatchFncItem.h"
+#include "BatchFncProrrateo.h"
 #include "BatchFncValida.h"
 #include "CAraCall.h"
 #include "Entrel.h"
@@ -74,11 +75,15 @@ void FItem::conectaCamposMontos()
 void FItem::AcMartfob_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcMartfob, Cancel);
+    if (!Cancel)
+        prorrateaMontos(true);
 }
 
 void FItem::AcQartuntdcl_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcQartuntdcl, Cancel);
+    if (!Cancel)
+        prorrateaMontos(false);
 }
 
 void FItem::AcMartcoefic_Validate(bool &Cancel)
@@ -86,6 +91,44 @@ void FItem::AcMartcoefic_Validate(bool &Cancel)
     FItemCampo::validaCampo(AcMartcoefic, Cancel);
     if (!AcMartcoefic->text().isEmpty())
         BatchFnc::MarcaItemModificado(true);
+}
+
+void FItem::prorrateaMontos(bool pDesdeFob)
+{
+    // Insurance and freight are shares of the declaration's by FOB: without a declaration
+    // FOB there is nothing to share, and the fields keep what they hold.
+    if (gAraCall->MDDTFOB.toDecimal().isZero())
+        return;
+    const Decimal fob = numero(AcMartfob);
+    const Decimal cantidad = numero(AcQartuntdcl);
+    Decimal seguro = numero(AcMartass);
+    Decimal flete = numero(AcMartfle);
+    Decimal ajuInc = pDesdeFob ? numero(AcMartajuinc) : Decimal();
+    Decimal ajuDed = pDesdeFob ? numero(AcMartjuded) : Decimal();
+    Decimal precio;
+    BatchFnc::ProrrateaMontosItem(*gAraCall, fob, seguro, flete, ajuInc, ajuDed, precio,
+                                  cantidad, AcNartext->text());
+    AcMartass->setValue(seguro);
+    AcMartass->setIsTextOk(true);
+    AcMartfle->setValue(flete);
+    AcMartfle->setIsTextOk(true);
+    if (pDesdeFob) {
+        AcMartajuinc->setValue(ajuInc);
+        AcMartjuded->setValue(ajuDed);
+    } else {
+        for (const auto &[campo, ajuste] : {std::pair{AcMartajuinc, ajuInc},
+                                            std::pair{AcMartjuded, ajuDed}}) {
+            if (ajuste.isZero())
+                continue;
+            campo->setValue(ajuste);
+            campo->setIsTextOk(true);
+        }
+    }
+    // No unit price without a quantity to divide by.
+    if (cantidad.sign() > 0)
+        AcMartunitar->setValue(precio);
+    else
+        AcMartunitar->setValue(Value());
 }
 
 // --- CheckValue: amounts -------------------------------------------------------------------

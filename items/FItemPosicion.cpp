@@ -16,6 +16,9 @@
 
 void FItem::conectaPosicion()
 {
+    connect(AcIespnce, &Entrel::CheckValue, this, [this](bool &reject) {
+        FItemCampo::atrapa(this, [&] { AcIespnce_CheckValue(reject); });
+    });
     // An accepted position makes the list mandatory until the position is validated again:
     // a change of its text gives the list back its own state before the check.
     connect(AcIespnalgat, &Entrel::Changed, this, [this] {

@@ -177,4 +177,72 @@ TEST_P(FItemCamposMontosTest, EnteringAnAmountShowsItsTab)
     EXPECT_EQ(f.TInfo->currentIndex(), int(FItem::TabMontos));
 }
 
+// An accepted FOB spreads the declaration's insurance and freight by its share and recomputes
+// the adjustments from the declaration's percentages; a refused one changes none of them.
+TEST_P(FItemCamposMontosTest, AcceptedFobProratesInsuranceFreightAndAdjustments)
+{
+    mensajes({2130});
+    FItem &f = form();
+    f.gAraCall->PorcAJUINC = *Decimal::parseDot(QStringLiteral("0.1"));
+    f.gAraCall->PorcAJUDED = *Decimal::parseDot(QStringLiteral("0.05"));
+    f.AcQartuntdcl->setValue(Decimal(8));
+    teclea(f.AcMartfob, QStringLiteral("400"));
+    EXPECT_TRUE(mensajesMostrados().isEmpty());
+    EXPECT_EQ(f.AcMartass->text(), u"40,00");
+    EXPECT_EQ(f.AcMartfle->text(), u"20,00");
+    EXPECT_TRUE(f.AcMartass->isTextOk());
+    EXPECT_TRUE(f.AcMartfle->isTextOk());
+    EXPECT_EQ(f.AcMartajuinc->text(), u"40,00");
+    EXPECT_EQ(f.AcMartjuded->text(), u"20,00");
+    EXPECT_EQ(f.AcMartunitar->text(), u"50,00000");
+
+    teclea(f.AcMartfob, QStringLiteral("1500"));
+    EXPECT_EQ(mensajesMostrados(), QList<int>{2130});
+    EXPECT_EQ(f.AcMartass->text(), u"40,00") << "a refused FOB prorates nothing";
+    EXPECT_EQ(f.AcMartajuinc->text(), u"40,00");
+}
+
+// An accepted declared quantity re-prorates insurance and freight; without percentages on the
+// declaration the adjustments keep what they held; without a quantity above 0 there is no
+// unit price.
+TEST_P(FItemCamposMontosTest, AcceptedQuantityReproratesAndKeepsAdjustmentsWithoutPercentages)
+{
+    FItem &f = form();
+    unidades(QStringLiteral("05"), QStringLiteral("02"), QString());
+    f.AcMartfob->setValue(Decimal(250));
+    f.AcMartfob->setIsTextOk(true);
+    f.AcMartajuinc->setValue(Decimal(7));
+    f.AcMartjuded->setValue(Decimal(3));
+    f.AcMartass->setValue(Decimal(1));
+    f.AcMartass->setIsTextOk(false);
+    teclea(f.AcQartuntdcl, QStringLiteral("3"));
+    EXPECT_EQ(f.AcMartass->text(), u"25,00");
+    EXPECT_EQ(f.AcMartfle->text(), u"12,50");
+    EXPECT_TRUE(f.AcMartass->isTextOk());
+    EXPECT_EQ(f.AcMartajuinc->text(), u"7,00");
+    EXPECT_EQ(f.AcMartjuded->text(), u"3,00");
+    EXPECT_EQ(f.AcMartunitar->text(), u"83,33333");
+}
+
+// A declaration without FOB has nothing to share: the item's insurance, freight, adjustments
+// and unit price stay as they were instead of ending the program with a division by zero.
+TEST_P(FItemCamposMontosTest, DeclarationWithoutFobLeavesTheProratedFieldsAlone)
+{
+    FItem &f = form();
+    f.gAraCall->MDDTFOB = Decimal();
+    f.gAraCall->PorcAJUINC = *Decimal::parseDot(QStringLiteral("0.1"));
+    unidades(QStringLiteral("05"), QStringLiteral("02"), QString());
+    f.AcMartfob->setValue(Decimal(250));
+    f.AcMartfob->setIsTextOk(true);
+    f.AcMartass->setValue(Decimal(9));
+    f.AcMartfle->setValue(Decimal(4));
+    f.AcMartajuinc->setValue(Decimal(2));
+    teclea(f.AcQartuntdcl, QStringLiteral("5"));
+    EXPECT_TRUE(mensajesMostrados().isEmpty());
+    EXPECT_EQ(f.AcMartass->text(), u"9,00");
+    EXPECT_EQ(f.AcMartfle->text(), u"4,00");
+    EXPECT_EQ(f.AcMartajuinc->text(), u"2,00");
+    EXPECT_EQ(f.AcMartunitar->text(), u"50,00000") << "the quantity's own check still sets it";
+}
+
 } // namespace

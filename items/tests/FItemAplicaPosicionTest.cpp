@@ -1,0 +1,186 @@
+#include "FItemCamposFixture.h"
+
+#include "BMainFields.h"
+#include "CAraCall.h"
+#include "Entrel.h"
+#include "SimFixture.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using Dialogs::Answer;
+
+// The tariff position applied to the form, with its data from a velna-sim of the test's own
+// (sim/data: 8471.30.12.000B has statistical unit 07, specific unit 01 and value suffixes;
+// 0101.21.00.100W has unit 01 and neither specific unit nor suffixes).
+class FItemAplicaPosicionTest : public FItemCamposFixture
+{
+protected:
+    void SetUp() override
+    {
+        FItemCamposFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mensajes({2041, 2043, 2101});
+        Constantes::gMainHost = QStringLiteral("NODOT");
+        m_sim.routeServices(db(), Constantes::gMainHost);
+        db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, LUMMUNTMSR, DUMMEFF, DUMMFIN) "
+                                    "VALUES ('01', 'Kilogramo', ?, ?)"),
+                     {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+        nox(QStringLiteral("N"), {{QStringLiteral("MARTFOB"), QStringLiteral("F")}});
+    }
+
+    FItem &formConPosicion()
+    {
+        FItem &f = form();
+        f.AcCarttyp->setText(QStringLiteral("N"));
+        BMain::MuestraEstadoCampo(f.AcIespnce, QStringLiteral("O"));
+        return f;
+    }
+
+    SimFixture m_sim;
+};
+ZEL_DB_TEST_SUITE(FItemAplicaPosicionTest);
+
+// The first position of the item: regrouped, its units and suffix buttons shown, the lists
+// of the former position emptied without a question, the item not marked by the change.
+TEST_P(FItemAplicaPosicionTest, FirstPositionIsAppliedWithItsUnits)
+{
+    FItem &f = formConPosicion();
+    new QTreeWidgetItem(f.LVInfAd, QStringList{QStringLiteral("ZZ")});
+    new QTreeWidgetItem(f.LVVen, QStringList{QStringLiteral("V1")});
+    teclea(f.AcIespnce, QStringLiteral("84713012000B"));
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_EQ(f.AcIespnce->text(), u"8471.30.12.000B");
+    EXPECT_EQ(f.gIespnceAnt, u"8471.30.12.000B");
+    EXPECT_EQ(f.LaCartuntestDesc->text(), u"07");
+    EXPECT_EQ(f.gAraCall->CArtUntEst, u"07");
+    EXPECT_EQ(f.LaCartundeDesc->text(), u"01");
+    EXPECT_EQ(f.LaCartdeDesc->text(), u"Kilogramo");
+    EXPECT_EQ(f.gAraCall->CArtUnDE, u"01");
+    EXPECT_EQ(f.AcQartunde->tag(), u"0");
+    EXPECT_EQ(f.gAraCall->DescZUR, u"Máquinas ficticias de proceso de datos, portátiles");
+    EXPECT_TRUE(f.gAraCall->PosTieneSuf);
+    EXPECT_TRUE(f.BSufijos->isEnabled());
+    EXPECT_TRUE(f.BSufItem->isEnabled());
+    EXPECT_TRUE(f.cmdDesc->isEnabled());
+    EXPECT_EQ(f.LVInfAd->topLevelItemCount(), 0);
+    EXPECT_EQ(f.LVVen->topLevelItemCount(), 0);
+    EXPECT_FALSE(modificado(f));
+    EXPECT_TRUE(f.isEnabled());
+}
+
+// Without a specific unit (none for the position, or an export): the specific quantity does
+// not apply, nor does the sub-items'; without suffixes both suffix buttons are off.
+TEST_P(FItemAplicaPosicionTest, NoSpecificUnitAndNoSuffixes)
+{
+    const struct
+    {
+        const char *caso;
+        const char *impexp;
+        const char *posicion;
+        bool sufijos;
+    } cases[] = {
+        {"position without one", "I", "0101.21.00.100W", false},
+        {"export", "E", "8471.30.12.000B", true},
+    };
+    for (const auto &c : cases) {
+        Constantes::gImpExp = QLatin1String(c.impexp);
+        FItem &f = formConPosicion();
+        f.gAraCall->SufijosIng = QStringLiteral("A-");
+        teclea(f.AcIespnce, QLatin1String(c.posicion));
+        EXPECT_TRUE(m_dialogs->shown().isEmpty()) << c.caso;
+        EXPECT_TRUE(f.LaCartundeDesc->text().isEmpty()) << c.caso;
+        EXPECT_EQ(f.AcQartunde->tag(), u"-100") << c.caso;
+        EXPECT_EQ(f.AcSCantEsp->typeUse(), Entrel::UseNotApplicable) << c.caso;
+        EXPECT_EQ(f.gAraCall->CArtUnDE, u"*") << c.caso;
+        EXPECT_EQ(f.BSufijos->isEnabled(), c.sufijos) << c.caso;
+        EXPECT_EQ(f.gAraCall->PosTieneSuf, c.sufijos) << c.caso;
+        EXPECT_TRUE(f.cmdDesc->isEnabled()) << c.caso;
+        EXPECT_TRUE(f.gAraCall->SufijosIng.isEmpty()) << c.caso;
+    }
+}
+
+// A refused position shows its message, leaves the form as it was, and still marks the
+// cancellations (not the sub-items' statistical values) for a new check; a specific unit
+// missing from UMM is refused with 2101.
+TEST_P(FItemAplicaPosicionTest, RefusedPositionsInvalidateOnlyTheCancellations)
+{
+    FItem &f = formConPosicion();
+    auto *cancelacion = new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("c")});
+    cancelacion->setData(0, Qt::UserRole, Constantes::gSi);
+    auto *subitem = new QTreeWidgetItem(f.LVSItem, QStringList{QStringLiteral("s")});
+    subitem->setText(11, Constantes::gSi);
+    teclea(f.AcIespnce, QStringLiteral("8471.30.12.000Z"));
+    EXPECT_EQ(mensajesMostrados(), QList<int>{2041});
+    EXPECT_EQ(cancelacion->data(0, Qt::UserRole).toString(), Constantes::gNo);
+    EXPECT_EQ(subitem->text(11), Constantes::gSi);
+    EXPECT_TRUE(f.gIespnceAnt.isEmpty());
+
+    // A direct caller (another field's handler) runs with the focus elsewhere: the refused
+    // text left in the field is not checked again when the form is disabled.
+    f.AcIespnce->setIsTextOk(true);
+    m_dialogs->clear();
+    db().Execute(QStringLiteral("DELETE FROM UMM"));
+    QString posicion = QStringLiteral("8471.30.12.000B");
+    QString errText = QStringLiteral("0");
+    EXPECT_FALSE(f.AplicaPosicion(posicion, errText));
+    EXPECT_EQ(errText, u"2101");
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_TRUE(f.gIespnceAnt.isEmpty());
+    EXPECT_TRUE(f.isEnabled());
+}
+
+// A changed position asks about the data of the former one: sub-items (No keeps them without
+// their suffixes), complementary data and advantages, and drawback cancellations (Yes removes
+// only the drawback rows).
+TEST_P(FItemAplicaPosicionTest, ChangedPositionAsksAboutTheFormerData)
+{
+    FItem &f = formConPosicion();
+    teclea(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+    ASSERT_EQ(f.gIespnceAnt, u"8471.30.12.000B");
+    auto *subitem = new QTreeWidgetItem(f.LVSItem, QStringList{QStringLiteral("s")});
+    subitem->setText(10, QStringLiteral("A-"));
+    new QTreeWidgetItem(f.LVInfAd, QStringList{QStringLiteral("ZZ")});
+    for (const char *marca : {"S", "N", "S"}) {
+        auto *fila = new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("c")});
+        fila->setText(9, QLatin1String(marca));
+    }
+    f.gAraCall->CStaDbk = QStringLiteral("S");
+    BatchFnc::MarcaItemModificado(false);
+    m_dialogs->answerMessage(Answer::No);  // 721: keep the sub-items
+    m_dialogs->answerMessage(Answer::No);  // 722: keep complementary data and advantages
+    m_dialogs->answerMessage(Answer::Yes); // 922: remove the drawback cancellations
+    teclea(f.AcIespnce, QStringLiteral("0101.21.00.100W"));
+    const auto preguntas = m_dialogs->messages();
+    ASSERT_EQ(preguntas.size(), 3);
+    EXPECT_EQ(preguntas[0].text, u"¿Desea eliminar la información de los sub ítems?");
+    EXPECT_EQ(preguntas[1].text, u"¿Desea eliminar la información complementaria y las ventajas?");
+    EXPECT_EQ(preguntas[2].text,
+              u"¿Desea eliminar la información sobre las cancelaciones de drawback?");
+    EXPECT_EQ(f.LVSItem->topLevelItemCount(), 1);
+    EXPECT_TRUE(subitem->text(10).isEmpty());
+    EXPECT_EQ(f.LVInfAd->topLevelItemCount(), 1);
+    ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lstCancel->topLevelItem(0)->text(9), u"N");
+    EXPECT_TRUE(modificado(f));
+    EXPECT_EQ(f.gIespnceAnt, u"0101.21.00.100W");
+
+    // Yes to the sub-items: emptied, totals cleared.
+    m_dialogs->clear();
+    f.lblTOTFOB->setText(QStringLiteral("10,00"));
+    f.gAraCall->CStaDbk.clear();
+    m_dialogs->answerMessage(Answer::Yes); // 721
+    m_dialogs->answerMessage(Answer::No);  // 722
+    teclea(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+    EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
+    EXPECT_EQ(f.gAraCall->CArtSBItem, Constantes::gNo);
+    EXPECT_TRUE(f.lblTOTFOB->text().isEmpty());
+    EXPECT_EQ(m_dialogs->messages().size(), 2);
+}
+
+} // namespace
