@@ -39,6 +39,7 @@ QString gArchivoBatchLog;
 QString gArchivoPresupDoc;
 QString gFechaFutura;
 QString gPacOri;
+bool gMarcasOk = true;
 } // namespace Constantes
 
 namespace CalculaCotiz {
@@ -73,6 +74,7 @@ void resetGlobals()
     Constantes::gArchivoPresupDoc.clear();
     Constantes::gFechaFutura.clear();
     Constantes::gPacOri.clear();
+    Constantes::gMarcasOk = true;
     CalculaCotiz::gCotizDolar.reset();
     CalculaCotiz::gCotizLocal.reset();
 }

@@ -46,6 +46,9 @@ extern QString gFechaFutura;  // future operation date asked for test taxpayers
 // "S" once the origin certification of the open declaration was accepted, else "N"; the
 // general budget refuses to start without it.
 extern QString gPacOri;
+// False after a declaration mark code found no transformation valid at the date; the
+// starters of a budget or validation run set it True again.
+extern bool gMarcasOk;
 } // namespace Constantes
 
 // The exchange quotes held for the rest of the run: empty until the first successful fetch.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Decimal.h"
 #include "Quelob.h"
 
 #include <QString>
+
+#include <optional>
 
 // The marks and rules of one tariff calculation: stored in MRK and RGD for an item (or for the
 // declaration, item "0000"), loaded back when the item is opened, and checked against the
@@ -24,6 +27,11 @@ public:
     // Replace the list by the stored rows; without rows the list stays as it was.
     bool LoadMarcas(const QString &pIddt, const QString &pNart);
     bool LoadReglas(const QString &pIddt, const QString &pNart);
+    // Replaces Marcas by one mark per code of the declaration's item marks, valued by the
+    // statistic that MDES sets for the code at pFecha. False, with Constantes::gMarcasOk False,
+    // when a code has no transformation valid at the date. Without item marks: True and the
+    // list untouched.
+    bool TransfMarcas(const QString &pIddt, const QString &pFecha);
 
     const QuelobListaRef &Marcas();
     void setMarcas(QuelobListaRef lista) { m_marcas = std::move(lista); }
@@ -31,6 +39,20 @@ public:
     void setReglas(QuelobListaRef lista) { m_reglas = std::move(lista); }
 
 private:
+    bool TransformarMarca(const QString &pCodigo, int pIndice, const QString &pIddt,
+                          const QString &pFecha);
+    // Each statistic over the item marks (item number not "0000") of one code: a decimal
+    // number, or the empty value when there is none.
+    std::optional<Decimal> Suma(const QString &pIddt, const QString &pCodigo);
+    std::optional<Decimal> Minimo(const QString &pIddt, const QString &pCodigo);
+    std::optional<Decimal> Maximo(const QString &pIddt, const QString &pCodigo);
+    std::optional<Decimal> Promedio(const QString &pIddt, const QString &pCodigo);
+    std::optional<Decimal> ModA(const QString &pIddt, const QString &pCodigo);
+    std::optional<Decimal> DesvStd(const QString &pIddt, const QString &pCodigo);
+    std::optional<Decimal> Varianza(const QString &pIddt, const QString &pCodigo);
+    std::optional<Decimal> Mediana(const QString &pIddt, const QString &pCodigo);
+    qint32 Cantidad(const QString &pIddt, const QString &pCodigo);
+
     QuelobListaRef m_marcas;
     QuelobListaRef m_reglas;
 };
