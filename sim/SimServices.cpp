@@ -15,6 +15,7 @@ void registerAll(SimServer &server)
     registerOfficialization(server);
     registerCalculation(server);
     registerQuotes(server);
+    registerQuotas(server);
     registerDescZur(server);
     registerClaveFiscal(server);
     registerCertificates(server);

@@ -18,6 +18,7 @@ void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
 void registerQuotes(SimServer &server);       // QuoteServices.cpp
+void registerQuotas(SimServer &server);       // QuotaServices.cpp
 void registerDescZur(SimServer &server);      // DescZurServices.cpp
 void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
 void registerCertificates(SimServer &server); // CertificateServices.cpp

@@ -30,4 +30,13 @@ bool LeeCStaDbk(const QString &pIsta, QString &pCStaDbk)
     return true;
 }
 
+bool ControlCuposActivo()
+{
+    Recordset rs;
+    if (!Inicio::gDataBase->GetRs(
+            QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CTPT = 'CTRCUPO' AND APTR = 1"), {}, rs))
+        return false;
+    return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CPTRNAT"))) == u"S";
+}
+
 } // namespace AraCallDb

@@ -15,6 +15,9 @@ bool LeeTPR(const QString &pIddt, Recordset &pRs);
 // The drawback code of the subregime valid at the operation date; False when the subregime
 // has no valid row.
 bool LeeCStaDbk(const QString &pIsta, QString &pCStaDbk);
+// The quota check switch (PTR CTRCUPO, option 1): on when its national code is "S". A database
+// without the row has the check off.
+bool ControlCuposActivo();
 
 // The declaration header of the internal identifier. True when there is a row.
 bool LeeDDTPorIddt(const QString &pIddt, Recordset &pRs);

@@ -56,6 +56,10 @@ bool AraLoadDCN_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra);
 bool MandroLoadInfo(const QString &pIddt, const QString &pIsta, const QString &pFechaFutura,
                     Mandro &pMandro, const CAraCall &pObj);
 
+// Independent copies of a result list of a control.
+QuelobListaRef CopyVars(const QuelobListaRef &pLista);
+QuelobConceptosRef CopyConcepts(const QuelobConceptosRef &pLista);
+
 // --- the value forms shared by the loaders ---------------------------------------------------
 
 // A number with exactly n decimals, rounded half away from zero, "." as decimal point, no

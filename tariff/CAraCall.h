@@ -226,6 +226,20 @@ protected:
     // it True stops the sequence and the result is False.
     bool EnviaEntradas(bool &Cancel);
 
+    // The readers of a run's results, for the item's own run (CallNumber 1) and for each model
+    // run after it: they take copies or append the entries, never keep the control's lists.
+    // The control must have run; errors gain " - CAraCall.<reader>".
+    bool GetInfoAraItem();
+    bool GetInfoAraConcepts();
+    bool GetInfoAraDocs();
+    bool GetInfoSIto();
+    bool GetInfoAraRgd();
+
+    // The quota check of the item's quotas when the switch is on: fills CupoV, DescCupoV,
+    // CupoL, DescCupoL, CodAcu and CodAcuV from the central system's reply. True when the check
+    // is off or passed; errors gain " - CAraCall.ControlaCuposItem".
+    bool ControlaCuposItem();
+
     // The number of the last model applied to the item; "0" until one is.
     QuelobItemRef gUltimoModelo;
 
