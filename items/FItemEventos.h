@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FItemErrores.h"
+
 #include "Dialogs.h"
 #include "ErrorTexto.h"
 #include "Globals.h"
@@ -53,18 +55,6 @@ inline void alEnfocar(QWidget *widget, std::function<void()> handler)
 }
 
 // A tab handler's failure, shown as the form's outermost handlers show it.
-template <typename Body>
-void conErrores(QWidget *form, Body &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
-    }
-}
+using FItemErrores::conErrores;
 
 } // namespace FItemEventos
