@@ -126,11 +126,11 @@ void FCaratula::Form_Load()
     conectaValidadores();
     ui->AcIsta->setDescControl(ui->LaIstaDesc);
     Entrel::setCausesValidation(ui->BCancel, false);
-    // Accept and store wait for the header's writer.
-    ui->BOk->setEnabled(false);
-    ui->BAlmacenar->setEnabled(false);
+    conectaListas();
 
     connect(ui->BCancel, &QPushButton::clicked, this, [this] { BCancel_Click(); });
+    connect(ui->BOk, &QPushButton::clicked, this, [this] { BOk_Click(); });
+    connect(ui->BAlmacenar, &QPushButton::clicked, this, [this] { BAlmacenar_Click(); });
     connect(ui->TInfo, &QTabWidget::currentChanged, this, [this](int nueva) {
         const int dejada = std::exchange(m_paginaActual, nueva);
         TInfo_Click(dejada);
@@ -216,8 +216,7 @@ void FCaratula::InitForm()
             BCancel_Click();
             return;
         }
-        // The stored header and its lists are loaded by the header's loader, which comes
-        // with the header's writer.
+        ObtieneCaratula(true);
     }
 
     if (Constantes::gIddtActual.isEmpty())

@@ -21,7 +21,9 @@ class FCaratula;
 //
 // The class is split over files by subject: FCaratula.cpp (frame, modes, pages, closing),
 // FCaratulaIndicadores.cpp (field states by destination type, insurance percentage),
-// FCaratulaCampos.cpp (the fields' events and their validators).
+// FCaratulaCampos.cpp (the fields' events and their validators), FCaratulaGraba.cpp (accept,
+// store, the header's writer), FCaratulaGrabaCarga.cpp (the header's loader) and
+// FCaratulaListas.cpp (the three lists).
 class FCaratula : public QDialog, public CaratulaForm
 {
     Q_OBJECT
@@ -62,6 +64,19 @@ public:
 
     // The closing buttons.
     void BCancel_Click();
+    void BOk_Click();
+    void BAlmacenar_Click();
+    // The importer or exporter is not among the third parties.
+    bool ValidaTerceros();
+    // The motive is the transit motive.
+    static bool EsTransito(const QString &motivo);
+
+    // The stored header of LaIddtextDesc into the form; False without a header row. With
+    // pCargaListas the invoices and third parties are loaded too.
+    bool ObtieneCaratula(bool pCargaListas);
+    void ObtieneInfComp();
+    void ObtieneFacturas();
+    void ObtieneTerceros();
 
     // Mode: 0 a new declaration, 1 the open declaration.
     int gModo = 0;
@@ -121,6 +136,25 @@ private:
     void recalculaSeguro() override;
     void borraImporteSinMoneda(const QString &moneda, const QString &monto) override;
     Entrel &campo(const QString &name) const;
+
+    // FCaratulaGraba.cpp
+    bool GrabaCaratula(bool pBorraIngBrutos);
+    bool ValidaMontosMonedas();
+    bool ValidaFacturas();
+    // Writes the header and everything it holds; False (nothing written) on any failure.
+    bool ChangeCaratula(bool pBorraIngBrutos = false, bool pInvalida = false);
+
+    // FCaratulaListas.cpp
+    void conectaListas();
+    void BInsertar_Click();
+    void BBaja_Click();
+    void BInsFac_Click();
+    void BBajaFac_Click();
+    void lstFact_DblClick();
+    void BInsTrc_Click();
+    void BBajaTrc_Click();
+    void lstTrf_DblClick();
+    bool ExisteTercero(const QString &pTipo, const QString &pNumero) const;
 
     // FCaratulaIndicadores.cpp
     void aplicaPagina(Recordset &gen, const char *columna, int pagina,

@@ -112,6 +112,12 @@ void SimServer::setHandler(const QString &service, Handler handler)
     m_handlers[service.toLower()] = std::move(handler);
 }
 
+SimServer::Handler SimServer::handler(const QString &service) const
+{
+    const auto it = m_handlers.find(service.toLower());
+    return it == m_handlers.end() ? Handler() : it->second;
+}
+
 void SimServer::injectFailure(const QString &service, Failure failure, const QString &text,
                               int delayMs)
 {

@@ -45,6 +45,8 @@ public:
     quint16 port() const { return m_port; }
 
     void setHandler(const QString &service, Handler handler);
+    // The handler a service has now; empty when it has none.
+    Handler handler(const QString &service) const;
     SimData &data() { return m_data; }
     // For the services that answer pages rather than grids (the authentication site).
     QHttpServer &http() { return m_server; }

@@ -18,6 +18,7 @@ void registerAll(SimServer &server)
     registerQuotas(server);
     registerDescZur(server);
     registerClaveFiscal(server);
+    registerHeaderQuery(server);
     registerCertificates(server);
 }
 

@@ -21,6 +21,7 @@ void registerQuotes(SimServer &server);       // QuoteServices.cpp
 void registerQuotas(SimServer &server);       // QuotaServices.cpp
 void registerDescZur(SimServer &server);      // DescZurServices.cpp
 void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
+void registerHeaderQuery(SimServer &server);  // HeaderQueryServices.cpp, after registerDeclarations
 void registerCertificates(SimServer &server); // CertificateServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
