@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "EstadoDb.h"
+#include "FCaratulaValida.h"
 #include "FMain.h"
 #include "Globals.h"
 #include "Inicio.h"
@@ -177,6 +178,15 @@ bool FCaratula::GrabaCaratula(bool pBorraIngBrutos)
             TipoDest::EsTipoDest2(deposito.mid(5, 4), fecha)) {
             Catalogo::MuestraError(2063);
             return false;
+        }
+        const QString motivo = ui->AcCddtmot->value().toText();
+        if (!motivo.isEmpty()) {
+            const int error = LeeArchivo::ValidaMotivoAutorizacion(
+                motivo, ui->AcNddtnumcvt->value().toText());
+            if (error != 0) {
+                Catalogo::MuestraError(error);
+                return false;
+            }
         }
         bool rechazo = false;
         ui->AcQddtregsus->NewValidate(rechazo);

@@ -71,8 +71,13 @@ bool FCaratula::ObtieneCaratula(bool pCargaListas)
         }
         if (ui->AcIsta->text() == istaAbierta)
             ui->AcIsta->setIsTextOk(istaAceptada);
-        ui->AcQddtregsus->setValue(
-            UtilFnc::LeeCampoDecimal(ddt.value(QStringLiteral("QDDTREGSUS"))));
+        // A header stored without a deadline opens without one: a 0 there is refused by the
+        // deadline's own check, and the header could never be accepted again.
+        const Value plazo = ddt.value(QStringLiteral("QDDTREGSUS"));
+        if (plazo.isNull() || UtilFnc::LeeCampoTexto(plazo).isEmpty())
+            ui->AcQddtregsus->setValue(Value());
+        else
+            ui->AcQddtregsus->setValue(UtilFnc::LeeCampoDecimal(plazo));
 
         // The stored office and motive are checked again at today's date.
         bool cancel = false;
@@ -175,6 +180,13 @@ bool FCaratula::ObtieneCaratula(bool pCargaListas)
             if (ui->TInfo->isTabEnabled(4))
                 ObtieneTerceros();
         }
+        // What was stored was checked when it was stored: accepting the header again checks
+        // only what the load itself found doubtful (type, office, motive) and what is typed
+        // afterwards, so that an unchanged header is not taken as modified and sent again.
+        const QList<Entrel *> revisados = {ui->AcIsta, ui->AcCddtBurdst, ui->AcCddtmot};
+        for (Entrel *campo : findChildren<Entrel *>())
+            if (!revisados.contains(campo))
+                campo->setIsTextOk(true);
         return true;
     } catch (const ZelError &e) {
         Catalogo::TrataErrorDatos(e, FMain::instance(), QStringLiteral("ObtieneCaratula"),

@@ -4,6 +4,7 @@
 
 #include "ui_FCaratula.h"
 
+#include "BCompartido.h"
 #include "BCompartidoCampos.h"
 #include "BMainFields.h"
 #include "CDataBase.h"
@@ -415,13 +416,17 @@ void FCaratula::AcNumero_CheckValue(bool &rechazo)
     const bool registrado = ZelSrv::ConsultaIPR(numero, entrada, 0, error);
     if (registrado && db.NatPtr(QStringLiteral("ETAIPR"), entrada.campo[7]) != 1)
         return rehusa(420);
-    // Not registered, or the register could not answer: the user types name and address.
+    // Not registered, or the register could not answer: the user types name and address. What
+    // was typed survives the check that runs again when the row is inserted; only the register's
+    // texts are cleared.
     const int uso = registrado ? Entrel::UseShown : Entrel::UseOptional;
     for (auto [field, texto] :
          {std::pair{ui->AcNombre, registrado ? entrada.campo[5] : QString()},
           std::pair{ui->AcDomicilio, registrado ? entrada.campo[6] : QString()}}) {
+        const bool delRegistro = field->typeUse() == Entrel::UseShown;
         field->setTypeUse(uso);
-        field->setText(texto);
+        if (registrado || delRegistro)
+            field->setText(texto);
     }
 }
 
@@ -432,9 +437,21 @@ void FCaratula::AcCddtmot_CheckValue(bool &rechazo)
     LeeArchivo::ValidaCddtmot(ui->AcCddtmot->text(), rechazo, plazo, this, m);
     if (rechazo || ui->AcCddtmot->text().isEmpty())
         return;
-    // The motive check's transit branch needs the transit test of the header's writer.
-    BMain::MuestraEstadoCampo(ui->AcQddtregsus, QString());
-    ui->AcQddtregsus->setValue(int(plazo));
+    if (!EsTransito(ui->AcCddtmot->text())) {
+        BMain::MuestraEstadoCampo(ui->AcQddtregsus, QString());
+        ui->AcQddtregsus->setValue(int(plazo));
+        return;
+    }
+    // In transit the deadline is the travel time to the office of destination, not typed.
+    setFieldUse(QStringLiteral("AcQddtregsus"), 3);
+    QString sinTexto;
+    const qint16 dias = BCompartido::PlazoTransito(ui->AcCddtBurdst->text(), sinTexto);
+    if (dias < 0) {
+        ui->AcCddtBurdst->setIsTextOk(false);
+        rechazo = true;
+        return;
+    }
+    ui->AcQddtregsus->setValue(int(dias));
 }
 
 // The form as the validators see it: the other fields.

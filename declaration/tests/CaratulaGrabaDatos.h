@@ -1,21 +1,21 @@
 #pragma once
 
-#include "CaratulaDatos.h"
+#include "CaratulaValidaDatos.h"
 #include "Recordset.h"
 
-// Further rows for storing headers: the invoice document FAC, the valid and invalid state
-// codes, import as option 0 of IMPEXP, the destination kinds, the messages the store and the send
-// show, and a motive of 30 days.
+// Further rows for storing headers, on top of those of the field checks: the invoice document
+// FAC, the valid and invalid state codes, the destination kinds, the messages the store and the
+// send show, motives of 30 days and two complementary codes of text.
 inline void cargaDatosGraba(CDataBase &db)
 {
+    cargaDatosValida(db);
     Constantes::gValido = QStringLiteral("V");
     Constantes::gInvalido = QStringLiteral("X");
     Constantes::gImpExp = QStringLiteral("I");
     Inicio::gCuit = QStringLiteral("20123456786");
-    db.Execute(QStringLiteral("UPDATE PTR SET APTR = APTR - 1 WHERE CTPT = 'IMPEXP'"));
     const char *const ptr[][3] = {
         {"CODDOC", "1", "FA"},     {"STADDT", "1", "V"}, {"STADDT", "2", "X"},
-        {"MOTLIQ", "20", "TRANS"}, {"STATD", "1", "C"},  {"STATD", "2", "D"},
+        {"STATD", "1", "C"},  {"STATD", "2", "D"},
         {"STATD", "5", "T"},
     };
     for (const auto &p : ptr)
@@ -27,8 +27,17 @@ inline void cargaDatosGraba(CDataBase &db)
     db.Execute(QStringLiteral("UPDATE STA SET CSTATD = 'C'"));
     db.Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCINT) VALUES "
                               "('FAC', '1995-01-01 00:00:00', '3000-12-31 00:00:00', 'FA')"));
-    db.Execute(QStringLiteral("INSERT INTO MOT (CMOTMOT, DMOTEFF, DMOTFIN, NMOTPLA) VALUES "
-                              "('M30', '1995-01-01 00:00:00', '3000-12-31 00:00:00', 30)"));
+    // M30 asks for no authorisation, A30 does.
+    for (const auto &[motivo, autorizacion] : {std::pair{"M30", "N"}, std::pair{"A30", "S"}})
+        db.Execute(QStringLiteral("INSERT INTO MOT (CMOTMOT, DMOTEFF, DMOTFIN, LMOT, CMOTIMPEXP, "
+                                  "NMOTPLA, CMOTAUT) VALUES (?, '1995-01-01 00:00:00', "
+                                  "'3000-12-31 00:00:00', 'Motivo', 'I', 30, ?)"),
+                   {QString::fromLatin1(motivo), QString::fromLatin1(autorizacion)});
+    for (const char *codigo : {"DATO1", "DATO2"})
+        db.Execute(QStringLiteral("INSERT INTO ZCP (CZCP, IZCPIG, DZCPINI, DZCPFIN, LZCPDESC, "
+                                  "CZCPTYP, IZCPDIF) VALUES (?, 'G', '1995-01-01 00:00:00', "
+                                  "'3000-12-31 00:00:00', 'Dato', 'A', 'D')"),
+                   {QString::fromLatin1(codigo)});
     for (const auto &[numero, texto] : {std::pair{15, "El servicio no devolvió datos"},
                                         {16, "No se pudo enviar el pedido"},
                                         {450, "Motivo inexistente"},
@@ -48,9 +57,11 @@ inline void cargaDatosGraba(CDataBase &db)
                                         {484, "Declaración anulada"},
                                         {485, "Declaración marcada"},
                                         {2063, "Depósito de otra clase"},
-                                        {9076, "El depósito no es de almacenamiento"}})
+                                        {9076, "El depósito no es de almacenamiento"}}) {
+        db.Execute(QStringLiteral("DELETE FROM ERR WHERE NUMERO = ?"), {numero});
         db.Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                    {numero, QString::fromUtf8(texto)});
+    }
 }
 
 // The value of one column of the first row a query gives; Empty without rows.

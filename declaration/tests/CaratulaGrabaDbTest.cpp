@@ -330,7 +330,7 @@ TEST_P(CaratulaStoreTest, TheGeneralBudgetStateCarriesItsMark)
     CaratulaDb::ActualizaEstadoDDT(Id, false);
     EXPECT_EQ(ddt("CDDTSTUDEV"), QStringLiteral("X"));
     EXPECT_TRUE(ddt("CDDTCIRCAR") == u"" || ddt("CDDTCIRCAR") == u"NULL");
-    EXPECT_TRUE(CaratulaDb::EsTransito(QStringLiteral("TRANS")));
+    EXPECT_TRUE(CaratulaDb::EsTransito(QStringLiteral("TRAN")));
     EXPECT_FALSE(CaratulaDb::EsTransito(QStringLiteral("M30")));
 }
 

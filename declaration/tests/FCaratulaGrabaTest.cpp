@@ -1,6 +1,7 @@
 // The header form's accept, store and cancel, and the reopening of what they stored, driven
 // with the keyboard against a velna-sim of the test's own.
 #include "CaratulaGrabaDatos.h"
+#include "CatalogoIdentificadores.h"
 #include "Entrel.h"
 #include "FCaratula.h"
 #include "FMain.h"
@@ -138,6 +139,8 @@ protected:
     {
         QLineEdit *edit = entrel(campo)->lineEdit();
         edit->setFocus();
+        // The field left is checked before anything is typed here, as with a user.
+        espera();
         edit->selectAll();
         if (texto.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
@@ -175,12 +178,12 @@ protected:
         teclea("AcMddtass", QStringLiteral("24"));
         teclea("AcAjuinc", QStringLiteral("12,5"));
         teclea("AcCzcp", QStringLiteral("DATO1"));
-        teclea("AcMcpl", QStringLiteral("uno"));
+        teclea("AcMcpl", QStringLiteral("UNO"));
         pulsa("BInsertar");
         respondePresencia();
         teclea("AcReferencia", QStringLiteral("A-1"));
         pulsa("BInsFac");
-        teclea("AcTipo", QStringLiteral("80"));
+        teclea("AcTipo", QStringLiteral("CUIT"));
         teclea("AcNumero", QStringLiteral("20111111112"));
         teclea("AcNombre", QStringLiteral("PEREZ"));
         teclea("AcDomicilio", QStringLiteral("Calle 1"));
@@ -256,7 +259,7 @@ TEST_P(GrabaCaratulaTest, ReopeningShowsWhatWasStored)
     abre(0, [&](FCaratula &) {
         llenaCabecera();
         teclea("AcCzcp", QStringLiteral("DATO2"));
-        teclea("AcMcpl", QStringLiteral("dos"));
+        teclea("AcMcpl", QStringLiteral("DOS"));
         pulsa("BInsertar");
         teclea("AcReferencia", QStringLiteral("A-2"));
         pulsa("BInsFac");
@@ -279,7 +282,7 @@ TEST_P(GrabaCaratulaTest, ReopeningShowsWhatWasStored)
         EXPECT_EQ(filas("lstInfo"),
                   (QStringList{QStringLiteral("DATO1|UNO"), QStringLiteral("DATO2|DOS")}));
         EXPECT_EQ(filas("lstFact"), (QStringList{QStringLiteral("A-1"), QStringLiteral("A-2")}));
-        EXPECT_EQ(filas("lstTrf"), QStringList{QStringLiteral("80|20111111112|PEREZ|CALLE 1")});
+        EXPECT_EQ(filas("lstTrf"), QStringList{QStringLiteral("CUIT|20111111112|PEREZ|CALLE 1")});
         EXPECT_EQ(lista("lstTrf")->currentItem(), lista("lstTrf")->topLevelItem(0));
         // Accepting the unchanged header sends nothing and keeps it open.
         const int enviados = m_sim.server().requestCount(QStringLiteral("so_ddt_c"));
@@ -384,11 +387,12 @@ TEST_P(GrabaCaratulaTest, AcceptRefusesWhatDoesNotGoTogether)
          "Faltan facturas"},
         {"the importer among the third parties", nullptr,
          [] {
-             teclea("AcTipo", QStringLiteral("80"));
-             teclea("AcNumero", QStringLiteral("30701234568"));
-             teclea("AcNombre", QStringLiteral("ACME"));
-             teclea("AcDomicilio", QStringLiteral("Calle 2"));
-             pulsa("BInsTrc");
+             // Typed, the number's own check refuses the importer; a list brought from a
+             // stored header is checked again when it is accepted.
+             new QTreeWidgetItem(lista("lstTrf"), {QStringLiteral("CUIT"),
+                                                   QStringLiteral("30701234568"),
+                                                   QStringLiteral("ACME"),
+                                                   QStringLiteral("CALLE 2")});
          },
          "El importador es un tercero"},
         {"a motive that applies, left empty", "CDDTMOT = 'F', CDDTBURDST = 'F'",
@@ -400,6 +404,13 @@ TEST_P(GrabaCaratulaTest, AcceptRefusesWhatDoesNotGoTogether)
              teclea("AcQddtregsus", QStringLiteral("31"));
          },
          "Plazo mayor al del motivo"},
+        {"a motive that asks for an authorisation, without one", "CDDTMOT = 'F', CDDTBURDST = 'F'",
+         [] {
+             teclea("AcCddtBurdst", QStringLiteral("001"));
+             teclea("AcCddtmot", QStringLiteral("A30"));
+             teclea("AcQddtregsus", QStringLiteral("30"));
+         },
+         "Mensaje 451"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -448,7 +459,7 @@ TEST_P(GrabaCaratulaTest, TheListsKeepOneRowPerKey)
         EXPECT_TRUE(mensajes().join(u'|').contains(QStringLiteral("Falta código o valor")));
         EXPECT_TRUE(filas("lstInfo").isEmpty());
 
-        teclea("AcMcpl", QStringLiteral("uno"));
+        teclea("AcMcpl", QStringLiteral("UNO"));
         pulsa("BInsertar");
         for (const auto &[valor, respuesta, queda] : {std::tuple{"dos", Dialogs::Answer::No, "UNO"},
                                                       {"tres", Dialogs::Answer::Yes, "TRES"}}) {
@@ -490,7 +501,7 @@ TEST_P(GrabaCaratulaTest, TheListsKeepOneRowPerKey)
 
         m_dialogs->clear();
         for (int vez = 0; vez < 2; ++vez) {
-            teclea("AcTipo", QStringLiteral("80"));
+            teclea("AcTipo", QStringLiteral("CUIT"));
             teclea("AcNumero", QStringLiteral("20111111112"));
             teclea("AcNombre", QStringLiteral("PEREZ"));
             teclea("AcDomicilio", QStringLiteral("Calle 1"));
@@ -513,12 +524,28 @@ TEST_P(GrabaCaratulaTest, TheListsKeepOneRowPerKey)
 TEST_P(GrabaCaratulaTest, TheDepositDeclarationIsCheckedWithTheCentralSystem)
 {
     QString deposito;
+    QString enviada;
     abre(0, [&](FCaratula &) {
         llenaCabecera();
-        deposito = identificador();
+        enviada = identificador();
         pulsa("BOk");
     });
     ASSERT_EQ(cabeceras(), 1);
+    // Officialized, the declaration carries its check letter in place of the last character.
+    const auto conLetra = [](const QString &id) {
+        return id.left(15) + Catalogo::CalculaLetraControl(id.left(15));
+    };
+    deposito = conLetra(enviada);
+    OficStore &store = OficStore::of(m_sim.server());
+    QList<QStringList> cabecera = store.filas(enviada, QStringLiteral("DDT"));
+    ASSERT_EQ(cabecera.size(), 1);
+    store.guarda(deposito, {{QStringLiteral("DDT"), QStringLiteral("0000"), cabecera}});
+    // The same number's office and type pass the field's own check; the central system
+    // answers another destination type for this one, of no storage deposit.
+    const QString otroDestino = conLetra(QStringLiteral("05001IC04000099@"));
+    cabecera[0][2] = QStringLiteral("XX01");
+    store.guarda(otroDestino, {{QStringLiteral("DDT"), QStringLiteral("0000"), cabecera}});
+    db().Execute(QStringLiteral("UPDATE STA SET CSTADEPALM = 'D' WHERE ISTA = 'IC04'"));
     MenuFnc::HabilitaMenuConexion();
     Constantes::gIddtActual.clear();
     db().Execute(QStringLiteral("UPDATE GEN SET IDAL = 'F' WHERE ISTA = 'IC04'"));
@@ -527,20 +554,15 @@ TEST_P(GrabaCaratulaTest, TheDepositDeclarationIsCheckedWithTheCentralSystem)
     {
         const char *caso;
         QString idal;
-        const char *antes;   // run before the form opens, or nullptr
         const char *mensaje; // nullptr: accepted
     } casos[] = {
-        {"unknown to the central system", QStringLiteral("05001IC04999999@"), nullptr,
+        {"unknown to the central system", conLetra(QStringLiteral("05001IC04999999@")),
          "Declaración inexistente"},
-        {"not a storage deposit", deposito, nullptr, "El depósito no es de almacenamiento"},
-        {"a storage deposit", deposito, "UPDATE STA SET CSTADEPALM = 'AL' WHERE ISTA = 'IC04'",
-         nullptr},
+        {"not a storage deposit", otroDestino, "El depósito no es de almacenamiento"},
+        {"a storage deposit", deposito, nullptr},
     };
-    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('ESN', 2, 'AL')"));
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        if (c.antes)
-            db().Execute(QString::fromLatin1(c.antes));
         m_dialogs->clear();
         abre(0, [&](FCaratula &) {
             llenaCabecera();

@@ -225,6 +225,29 @@ TEST_P(FCaratulaValidaForm, TheOfficeAndTheMotiveSetTheDeadline)
     });
 }
 
+TEST_P(FCaratulaValidaForm, TheTransitMotiveTakesTheTransitTimeAsItsDeadline)
+{
+    nueva([&](FCaratula &) {
+        Entrel *plazo = campo("AcQddtregsus");
+        teclea("AcCddtBurdst", "002");
+        cajas();
+        teclea("AcCddtmot", "TRAN");
+        EXPECT_TRUE(cajas().isEmpty());
+        EXPECT_EQ(plazo->text(), QStringLiteral("10")) << "the transit time, not the motive's";
+        EXPECT_EQ(plazo->typeUse(), Entrel::UseShown);
+        EXPECT_FALSE(conFoco("AcCddtmot"));
+
+        // No transit row for the two offices: the motive is refused and the office is to be
+        // checked again.
+        teclea("AcCddtBurdst", "");
+        cajas();
+        teclea("AcCddtmot", "TRAN");
+        EXPECT_EQ(cajas(), error(2222));
+        EXPECT_TRUE(conFoco("AcCddtmot"));
+        EXPECT_FALSE(campo("AcCddtBurdst")->isTextOk());
+    });
+}
+
 TEST_P(FCaratulaValidaForm, ARefusedMotiveEmptiesAuthorisationAndDeadline)
 {
     nueva([&](FCaratula &) {
