@@ -71,6 +71,10 @@ bool VerificaSito(CAraCall &pAra, const std::function<QStringList()> &pCancelaci
 // cancelaciones" (source "GetRs"). Errors gain " - AraCallFnc.CheckSito_DB".
 bool CheckSito_DB(CAraCall &pAra);
 
+// A model number: the key of a model entry read as a 16-bit integer (13 when it is not a whole
+// number, 6 when it does not fit).
+qint16 NumeroModelo(const QString &pClave);
+
 // Independent copies of a result list of a control.
 QuelobListaRef CopyVars(const QuelobListaRef &pLista);
 QuelobConceptosRef CopyConcepts(const QuelobConceptosRef &pLista);

@@ -246,6 +246,27 @@ protected:
     // Appends the models the control returned in the last run (always True).
     bool GetInfoAraMod();
 
+    // The models of the item, after its own run: each model above the current one, smallest
+    // number first, runs the control again with its variant of the item inputs (1 and 4
+    // without agreement, 2 and 3 at the statistical FOB, 5 without agreement and origin) and
+    // the suffixes and complementary data of the run before; its concepts merged with those
+    // held before it (CalcLiqModelos) become the item's. True when every model was applied or
+    // there was none; False when a run stopped. Errors gain " - CAraCall.<operation>".
+    bool TratarModelos();
+    QuelobItemRef FindNextModel(qint16 &pNroModelo);
+    bool PresupuestarModelo(qint16 pNroModelo);
+    bool ExecArancelMod(qint16 pNroModelo);
+    bool FillAraMemMod(qint16 pNroModelo);
+    bool LoadInfoModel(qint16 pNroModelo);
+    bool AplicarModelo(const QuelobItemRef &pModelo, const QuelobConceptosRef &pConceptos);
+    // The concepts held before a model run merged with the model run's (Conceptos) into
+    // pResultado by the KSCA relations of the model valid at pFecha (dd/mm/yyyy). A relation
+    // that asks for a liquidation by hand sets LiqM, adds its mark and ends at once, True, with
+    // what was derived so far.
+    bool CalcLiqModelos(const QuelobConceptosRef &pConceptosAnt, const QString &pCodModelo,
+                        const QString &pMotivo, const QuelobConceptosRef &pResultado,
+                        QString &pFecha);
+
     // The readers of a run's results, for the item's own run (CallNumber 1) and for each model
     // run after it: they take copies or append the entries, never keep the control's lists.
     // The control must have run; errors gain " - CAraCall.<reader>".

@@ -79,7 +79,9 @@ bool CAraCall::PresupuestarItem()
             return false;
         if (!ControlaCuposItem())
             return false;
-        // The models and the manual liquidation come here, in this order.
+        if (!TratarModelos())
+            return false;
+        // The manual liquidation the control may ask for (CallLiqM_LMan) comes here.
 
         Avance(QStringLiteral("Finalizando"), 100);
         return true;
