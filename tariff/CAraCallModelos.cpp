@@ -2,6 +2,7 @@
 // control per model with the model's inputs, and the liquidation that merges each model run's
 // concepts with those held before it.
 #include "AraCallFnc.h"
+#include "CAraCallControl.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CMarcarDesp.h"
@@ -14,14 +15,6 @@
 #include <limits>
 
 namespace {
-
-Tarvel &controlDeModelos(Tarvel *pAra)
-{
-    if (!pAra)
-        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                       QStringLiteral("Zel"));
-    return *pAra;
-}
 
 // The item input of the key: its entry, added empty when missing.
 QuelobItem &entradaModelo(QuelobLista &pLista, const QString &pClave)
@@ -56,10 +49,9 @@ bool CAraCall::GetInfoAraMod()
     return trapped(QStringLiteral("CAraCall.GetInfoAraMod"), [&] {
         if (CallNumber == 1)
             gUltimoModelo->setClave(QStringLiteral("0"));
-        const QuelobListaRef &modelos = controlDeModelos(AraObj).Modelos();
+        const QuelobListaRef &modelos = CAraCallControl::control(AraObj).Modelos();
         if (!modelos)
-            throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                           QStringLiteral("Zel"));
+            CAraCallControl::faltaObjeto();
         Modelos()->AgregaLista(*modelos);
         Modelos()->setOpcion12(true);
         return true;
@@ -126,14 +118,7 @@ bool CAraCall::ExecArancelMod(qint16 pNroModelo)
         if (!FillAraMemMod(pNroModelo))
             return false;
         Avance(QStringLiteral("Presupuestando..."), 50);
-        Tarvel &ara = controlDeModelos(AraObj);
-        if (!ara.Ejecuta(hWnd)) {
-            const QString mensaje = ara.MensajeError();
-            throw ZelError(ZelError::DomainNumber,
-                           mensaje.isEmpty() ? QStringLiteral("Error al invocar al Arancel.")
-                                             : mensaje,
-                           QStringLiteral("ExecAra"));
-        }
+        CAraCallControl::ejecuta(CAraCallControl::control(AraObj), hWnd);
         ++CallNumber;
         return true;
     });
@@ -145,7 +130,7 @@ bool CAraCall::FillAraMemMod(qint16 pNroModelo)
         Avance(QStringLiteral("Cargando Datos"), 46);
         LoadInfoModel(pNroModelo);
         Avance(QStringLiteral("Enviando Sufijos/Inf. Com."), 48);
-        Tarvel &ara = controlDeModelos(AraObj);
+        Tarvel &ara = CAraCallControl::control(AraObj);
         // The suffixes and complementary data the run before settled are this run's inputs.
         gSufAra = nullptr;
         gSufAra = AraCallFnc::CopyVars(ara.Sufijos());
@@ -162,7 +147,7 @@ bool CAraCall::LoadInfoModel(qint16 pNroModelo)
     return trapped(QStringLiteral("CAraCall.LoadInfoModel"), [&] {
         if (pNroModelo < 1 || pNroModelo > 5)
             return true;
-        QuelobLista &entradas = AraCallFnc::ListaItem(controlDeModelos(AraObj));
+        QuelobLista &entradas = AraCallFnc::ListaItem(CAraCallControl::control(AraObj));
         auto valor = [&](const QString &clave) {
             return UtilFnc::ConvierteDecimalPunto(entradas.Item(clave)->Valor());
         };

@@ -1,6 +1,7 @@
 // The item budget run and the control's part of every run: set-up, inputs, execution and the
 // reading of the results.
 #include "AraCallFnc.h"
+#include "CAraCallControl.h"
 #include "CAraCall.h"
 #include "CMarcarDesp.h"
 #include "CMsgDesp.h"
@@ -10,18 +11,6 @@
 #include "Tarvel.h"
 #include "ZelError.h"
 #include "ZelSrvControles.h"
-
-namespace {
-
-Tarvel &controlDelPresupuesto(Tarvel *pAra)
-{
-    if (!pAra)
-        throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                       QStringLiteral("Zel"));
-    return *pAra;
-}
-
-} // namespace
 
 CMsgDesp &CAraCall::MsgsDeclarante()
 {
@@ -34,7 +23,7 @@ bool CAraCall::PresupuestarItem()
 {
     return trapped(QStringLiteral("CAraCall.PresupuestarItem"), [&] {
         CallNumber = 0;
-        controlDelPresupuesto(AraObj).Limpia();
+        CAraCallControl::control(AraObj).Limpia();
 
         Avance(QStringLiteral("Verificando Sufijos..."), 1);
         // An item with sub-items has its suffixes checked per sub-item by the totals.
@@ -100,14 +89,7 @@ bool CAraCall::ExecArancel()
         if (!Constantes::gMarcasOk)
             throw ZelError(ZelError::DomainNumber, QStringLiteral("Error de Vigencias de MARCAS"),
                            QStringLiteral("Marcas despacho"));
-        Tarvel &ara = controlDelPresupuesto(AraObj);
-        if (!ara.Ejecuta(hWnd)) {
-            const QString mensaje = ara.MensajeError();
-            throw ZelError(ZelError::DomainNumber,
-                           mensaje.isEmpty() ? QStringLiteral("Error al invocar al Arancel.")
-                                             : mensaje,
-                           QStringLiteral("ExecAra"));
-        }
+        CAraCallControl::ejecuta(CAraCallControl::control(AraObj), hWnd);
         CallNumber = 1;
         return true;
     });
@@ -118,7 +100,7 @@ bool CAraCall::FillAraMem()
     return trapped(QStringLiteral("CAraCall.FillAraMem"), [&] {
         Avance(QStringLiteral("Preparando Envío de Datos"), 35);
         QString errText = QStringLiteral("0");
-        if (!ZelSrv::ConfiguraArancel(controlDelPresupuesto(AraObj), errText)) {
+        if (!ZelSrv::ConfiguraArancel(CAraCallControl::control(AraObj), errText)) {
             const int numero = errText.toInt();
             throw ZelError(numero, Catalogo::ObtieneTextoMensaje(numero),
                            QStringLiteral("InitArancel"));
@@ -139,7 +121,7 @@ bool CAraCall::FillAraMem()
 bool CAraCall::GetAraMem()
 {
     return trapped(QStringLiteral("CAraCall.GetAraMem"), [&] {
-        Tarvel &ara = controlDelPresupuesto(AraObj);
+        Tarvel &ara = CAraCallControl::control(AraObj);
         const bool propia = CallNumber == 1;
 
         Avance(QStringLiteral("Obteniendo Datos del Item"), 22);
@@ -185,8 +167,7 @@ bool CAraCall::GetAraMem()
         }
         Avance(QStringLiteral("Obteniendo Mensajes Al Declarante"), 38);
         if (!ara.MsgDeclarante())
-            throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                           QStringLiteral("Zel"));
+            CAraCallControl::faltaObjeto();
         MsgsDeclarante().MsgGrl()->AgregaLista(*ara.MsgDeclarante());
         Avance(QStringLiteral("Obteniendo Datos"), 40);
         return GetInfoAraMod();
