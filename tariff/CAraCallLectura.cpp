@@ -1,6 +1,7 @@
 // Reading a run's results from the tariff control into the calculation object.
 #include "AraCallFnc.h"
 #include "CAraCall.h"
+#include "CAraCallControl.h"
 #include "CDataBase.h"
 #include "CMarcarDesp.h"
 #include "Globals.h"
@@ -10,17 +11,11 @@
 
 namespace {
 
-[[noreturn]] void faltaObjetoLectura()
-{
-    throw ZelError(91, QStringLiteral("Variable de objeto o bloque With no establecida"),
-                   QStringLiteral("Zel"));
-}
-
 template <typename List>
 const List &existente(const std::shared_ptr<List> &lista)
 {
     if (!lista)
-        faltaObjetoLectura();
+        CAraCallControl::faltaObjeto();
     return *lista;
 }
 
@@ -51,7 +46,7 @@ bool CAraCall::GetInfoAraItem()
 {
     return trapped(QStringLiteral("CAraCall.GetInfoAraItem"), [&] {
         if (!AraObj)
-            faltaObjetoLectura();
+            CAraCallControl::faltaObjeto();
         for (const QuelobItemRef &item : existente(AraObj->Variables())) {
             const QString &clave = item->Clave();
             const QString &valor = item->Valor();
@@ -82,7 +77,7 @@ bool CAraCall::GetInfoAraConcepts()
 {
     return trapped(QStringLiteral("CAraCall.GetInfoAraConcepts"), [&] {
         if (!AraObj)
-            faltaObjetoLectura();
+            CAraCallControl::faltaObjeto();
         gConceptos = nullptr;
         gConceptos = AraCallFnc::CopyConcepts(AraObj->Conceptos());
         gConceptos->Ordena();
@@ -111,7 +106,7 @@ bool CAraCall::GetInfoAraDocs()
 {
     return trapped(QStringLiteral("CAraCall.GetInfoAraDocs"), [&] {
         if (!AraObj)
-            faltaObjetoLectura();
+            CAraCallControl::faltaObjeto();
         Documentos()->AgregaLista(existente(AraObj->Documentos()));
         return true;
     });
@@ -121,7 +116,7 @@ bool CAraCall::GetInfoSIto()
 {
     return trapped(QStringLiteral("CAraCall.GetInfoSIto"), [&] {
         if (!AraObj)
-            faltaObjetoLectura();
+            CAraCallControl::faltaObjeto();
         if (CallNumber == 1) {
             gSito = nullptr;
             gSito = AraCallFnc::CopyVars(AraObj->Sito());
@@ -138,7 +133,7 @@ bool CAraCall::GetInfoAraRgd()
 {
     return trapped(QStringLiteral("CAraCall.GetInfoAraRgd"), [&] {
         if (!AraObj)
-            faltaObjetoLectura();
+            CAraCallControl::faltaObjeto();
         if (CallNumber == 1) {
             MarcaDesp().setReglas(nullptr);
             MarcaDesp().setReglas(QuelobLista::nueva());

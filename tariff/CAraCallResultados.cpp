@@ -1,14 +1,13 @@
 // The calculation object's results stored in and loaded from the item's local tables.
 #include "CAraCall.h"
 
+#include "AraCallFnc.h"
 #include "AraCallResultadosDb.h"
 #include "CMarcarDesp.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
-
-#include <limits>
 
 using namespace AraCallResultadosDb;
 
@@ -22,18 +21,6 @@ Decimal decimalDe(const Recordset &rs, const char *column)
 QString textoDe(const Recordset &rs, const char *column)
 {
     return UtilFnc::LeeCampoTexto(rs.value(QString::fromLatin1(column)));
-}
-
-// A model number as MAPL keeps it.
-qint16 numeroDeModelo(const QString &clave)
-{
-    bool ok = false;
-    const qint64 n = clave.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw ZelError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Zel"));
-    if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
-        throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
-    return qint16(n);
 }
 
 } // namespace
@@ -155,7 +142,7 @@ bool CAraCall::ActualizarModelos()
     return trapped(QStringLiteral("CAraCall.ActualizarModelos"), [&] {
         EnUnaTransaccion([&] {
             for (const QuelobItemRef &m : *Modelos())
-                AgregaMAPL(Iddt, Nart, numeroDeModelo(m->Clave()), m->Valor());
+                AgregaMAPL(Iddt, Nart, AraCallFnc::NumeroModelo(m->Clave()), m->Valor());
         });
         return true;
     });
