@@ -35,9 +35,8 @@ Decimal SumaLiquidacionItems(const QString &pIddt, int pOpcionTiptax)
 
 Decimal SumaBeneficiosItems(const QString &pIddt)
 {
-    return sumaUnica(
-        QStringLiteral("SELECT SUM(MBNF) FROM BNF WHERE IBNF = ? AND NART <> '0000'"),
-        {Value(pIddt)});
+    return sumaUnica(QStringLiteral("SELECT SUM(MBNF) FROM BNF WHERE IBNF = ? AND NART <> '0000'"),
+                     {Value(pIddt)});
 }
 
 bool LeeIgco(const QString &pIddt, Recordset &pRs)
@@ -56,9 +55,8 @@ bool DocumentoPresentado(const QString &pIddt, const QString &pCodDoc, const QSt
 
 bool LeeDocumentos(const QString &pIddt, Recordset &pRs)
 {
-    return baseBPrgn().GetRs(
-        QStringLiteral("SELECT CDVDDOC, CDVDPRSDOC FROM DVD WHERE IDVD = ?"), {Value(pIddt)},
-        pRs);
+    return baseBPrgn().GetRs(QStringLiteral("SELECT CDVDDOC, CDVDPRSDOC FROM DVD WHERE IDVD = ?"),
+                             {Value(pIddt)}, pRs);
 }
 
 bool LeeTransferencia(const QString &pIddt, QString &pCtprtld)

@@ -41,8 +41,7 @@ bool CAraCall::MontosArancelPrg()
             Decimal tasa;
             QString errText = QStringLiteral("0");
             if (!CalculaCotiz::SrvSdImpco(pMoneda, liquidacion, db.OperDate(), pMonto,
-                                          QStringLiteral("LIQ"), impExp, convertido, tasa,
-                                          errText))
+                                          QStringLiteral("LIQ"), impExp, convertido, tasa, errText))
                 throw ZelError(ZelError::DomainNumber, errText,
                                QStringLiteral("CalculoCotizacion[") + pEtiqueta + u']');
             pCampo = convertido;
@@ -52,8 +51,8 @@ bool CAraCall::MontosArancelPrg()
         ConvMDDTFOB = monto("MDDTFOB");
         Decimal tasaFob(1);
         if (texto("CDDTDEVFOB") != liquidacion)
-            tasaFob = cotiza(texto("CDDTDEVFOB"), monto("MDDTFOB"), QStringLiteral("FOB"),
-                             ConvMDDTFOB);
+            tasaFob =
+                cotiza(texto("CDDTDEVFOB"), monto("MDDTFOB"), QStringLiteral("FOB"), ConvMDDTFOB);
 
         const QString devFle = texto("CDDTDEVFLE");
         if (!devFle.isEmpty()) {

@@ -78,15 +78,15 @@ bool AraLoadInfoPrgn(CAraCall &pObj, const QString &pIsta, const QString &pFecha
         agrega("NIVEL", QStringLiteral("C"));
         agrega("DDDTOFICIA",
                FechaOchoDigitos(pFechaFutura.isEmpty() ? db.OperDate() : pFechaFutura));
-        for (const char *key : {"CDDTBUR", "ISTA", "CDDTIMPEXP", "CDDTAGR", "NDDTIMMIOE",
-                                "CDDTMOT"})
+        for (const char *key :
+             {"CDDTBUR", "ISTA", "CDDTIMPEXP", "CDDTAGR", "NDDTIMMIOE", "CDDTMOT"})
             agrega(key, texto(key));
         agrega("CDDTIVA", ivaPrgn(texto("CDDTIVA")));
         agrega("CDDTTRANSP", texto("CDDTTRANSP"));
         agrega("DDDTARVTRN", fecha("DDDTARVTRN"));
         agrega("CDDTMEDTRN", texto("CDDTMDETRN"));
-        for (const char *key : {"CDDTPAYTRN", "CDDTBURDST", "CDDTPAIDST", "CDDTMRQNUM",
-                                "NDDTIMMTRN"})
+        for (const char *key :
+             {"CDDTPAYTRN", "CDDTBURDST", "CDDTPAIDST", "CDDTMRQNUM", "NDDTIMMTRN"})
             agrega(key, texto(key));
         agrega("DDDTVENEMB", fecha("DDDTVENEMB"));
         agrega("QDDTREGSUS",

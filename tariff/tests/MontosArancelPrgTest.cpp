@@ -83,11 +83,11 @@ TEST_P(MontosArancelPrgTest, ConvertsTheDeclarationsAmountsThatHaveACurrency)
 TEST_P(MontosArancelPrgTest, SumsTheItemsTaxableBases)
 {
     declaracion("PES", "", "");
-    for (const auto &[nart, base] : {std::pair{"0001", "10.25"}, std::pair{"0002", ""},
-                                     std::pair{"0003", "0.5"}})
-        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, MARTBASIMP) VALUES (?, ?, ?)"),
-                     {IdPrg, QString::fromLatin1(nart),
-                      *base ? Value(decimalDe(base)) : Value::null()});
+    for (const auto &[nart, base] :
+         {std::pair{"0001", "10.25"}, std::pair{"0002", ""}, std::pair{"0003", "0.5"}})
+        db().Execute(
+            QStringLiteral("INSERT INTO ART (IDDT, NART, MARTBASIMP) VALUES (?, ?, ?)"),
+            {IdPrg, QString::fromLatin1(nart), *base ? Value(decimalDe(base)) : Value::null()});
     CAraCallPrg ara;
     previo(ara);
     ASSERT_TRUE(ara.MontosArancelPrg());

@@ -3,8 +3,8 @@
 #include "CAraCall.h"
 
 #include "Globals.h"
-#include "SimServices.h"
 #include "MontosFixture.h"
+#include "SimServices.h"
 #include "Tarvel.h"
 #include "ZelError.h"
 
@@ -51,19 +51,18 @@ protected:
         ptr("STATD", 1, "1");
         ptr("STATD", 3, "3");
         ptr("DEVLOC", 1, "PES");
-        for (const auto &[ista, td] : {std::pair{"TR01", "1"}, std::pair{"EX03", "3"},
-                                       std::pair{"OT05", "5"}})
+        for (const auto &[ista, td] :
+             {std::pair{"TR01", "1"}, std::pair{"EX03", "3"}, std::pair{"OT05", "5"}})
             db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTATD) "
                                         "VALUES (?, ?, ?, ?)"),
-                         {QString::fromLatin1(ista), Value(dia(1, 1, 2000)),
-                          Value(dia(1, 1, 3999)), QString::fromLatin1(td)});
-        for (const auto &[cdoc, interno] :
-             {std::pair{"FAC", "IFAC"}, std::pair{"TIT", "ITIT"}, std::pair{"COR", "ICOR"},
-              std::pair{"OTR", "IOTR"}})
+                         {QString::fromLatin1(ista), Value(dia(1, 1, 2000)), Value(dia(1, 1, 3999)),
+                          QString::fromLatin1(td)});
+        for (const auto &[cdoc, interno] : {std::pair{"FAC", "IFAC"}, std::pair{"TIT", "ITIT"},
+                                            std::pair{"COR", "ICOR"}, std::pair{"OTR", "IOTR"}})
             db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCINT) "
                                         "VALUES (?, ?, ?, ?)"),
-                         {QString::fromLatin1(cdoc), Value(dia(1, 1, 2000)),
-                          Value(dia(1, 1, 3999)), QString::fromLatin1(interno)});
+                         {QString::fromLatin1(cdoc), Value(dia(1, 1, 2000)), Value(dia(1, 1, 3999)),
+                          QString::fromLatin1(interno)});
         declaracion();
     }
 
@@ -154,17 +153,57 @@ protected:
 };
 ZEL_DB_TEST_SUITE(PresupuestoGeneralEntradasTest);
 
-const QStringList ListaCompleta = {
-    "CSTAREGARA=IC", "CSTAGOPER=G1", "NIVEL=C", "DDDTOFICIA=15032004", "CDDTBUR=001",
-    "ISTA=IC04", "CDDTIMPEXP=I", "CDDTAGR=AG1", "NDDTIMMIOE=20123456789", "CDDTMOT=M1",
-    "CDDTIVA=SI", "CDDTTRANSP=T1", "DDDTARVTRN=01032004", "CDDTMEDTRN=4", "CDDTPAYTRN=US",
-    "CDDTBURDST=002", "CDDTPAIDST=BR", "CDDTMRQNUM=MRQ9", "NDDTIMMTRN=IMO7", "DDDTVENEMB=",
-    "QDDTREGSUS=30", "CDDTINCOTE=FOB", "CDDTDEP=D01", "IDAL=AL1", "NDDTNUMCVT=CV5",
-    "DDDTDJV=20022004", "MDDTFOB=1234.50", "MDDTASS=50.00", "MDDTFLE=100.00", "CDDTFACPAG=F",
-    "LDDTNOMFOD=Transportes del Litoral Sociedad Anonima", "CDDTDEVFOB=DOL", "CDDTDEVFLE=DOL",
-    "CDDTDEVASS=", "ITIT=TIT1", "CDDTPFXTIT=PX", "IDSO=SO1", "CDDTFALSOB=FS", "CDDTFRAAFE=FA",
-    "TOTP=50", "TOTG=123.45", "TOTC=12.35", "MPLAZO=N", "MIGCO=N", "FACTURAS=S", "CORIGEN=N",
-    "TITULO=S", "FOBVERIF=95000,14", "MDDTBASIMP=1234.57", "TLD=T", "CBULNATEMB=CJ"};
+const QStringList ListaCompleta = {"CSTAREGARA=IC",
+                                   "CSTAGOPER=G1",
+                                   "NIVEL=C",
+                                   "DDDTOFICIA=15032004",
+                                   "CDDTBUR=001",
+                                   "ISTA=IC04",
+                                   "CDDTIMPEXP=I",
+                                   "CDDTAGR=AG1",
+                                   "NDDTIMMIOE=20123456789",
+                                   "CDDTMOT=M1",
+                                   "CDDTIVA=SI",
+                                   "CDDTTRANSP=T1",
+                                   "DDDTARVTRN=01032004",
+                                   "CDDTMEDTRN=4",
+                                   "CDDTPAYTRN=US",
+                                   "CDDTBURDST=002",
+                                   "CDDTPAIDST=BR",
+                                   "CDDTMRQNUM=MRQ9",
+                                   "NDDTIMMTRN=IMO7",
+                                   "DDDTVENEMB=",
+                                   "QDDTREGSUS=30",
+                                   "CDDTINCOTE=FOB",
+                                   "CDDTDEP=D01",
+                                   "IDAL=AL1",
+                                   "NDDTNUMCVT=CV5",
+                                   "DDDTDJV=20022004",
+                                   "MDDTFOB=1234.50",
+                                   "MDDTASS=50.00",
+                                   "MDDTFLE=100.00",
+                                   "CDDTFACPAG=F",
+                                   "LDDTNOMFOD=Transportes del Litoral Sociedad Anonima",
+                                   "CDDTDEVFOB=DOL",
+                                   "CDDTDEVFLE=DOL",
+                                   "CDDTDEVASS=",
+                                   "ITIT=TIT1",
+                                   "CDDTPFXTIT=PX",
+                                   "IDSO=SO1",
+                                   "CDDTFALSOB=FS",
+                                   "CDDTFRAAFE=FA",
+                                   "TOTP=50",
+                                   "TOTG=123.45",
+                                   "TOTC=12.35",
+                                   "MPLAZO=N",
+                                   "MIGCO=N",
+                                   "FACTURAS=S",
+                                   "CORIGEN=N",
+                                   "TITULO=S",
+                                   "FOBVERIF=95000,14",
+                                   "MDDTBASIMP=1234.57",
+                                   "TLD=T",
+                                   "CBULNATEMB=CJ"};
 
 QString lineas(const QStringList &lista)
 {
@@ -223,10 +262,9 @@ TEST_P(PresupuestoGeneralEntradasTest, FineAndVerifiedFobKeysComeOnlyWhenTheirCh
         // Last: velna-sim keeps this answer for the rest of the test.
         {"the central system has no deadline constants: message 4033, no fine keys",
          [&] {
-             m_sim.server().setHandler(QStringLiteral("sd_cst"),
-                                       [](const QString &, const SimServer::Grid &) {
-                                           return SimServices::ok();
-                                       });
+             m_sim.server().setHandler(
+                 QStringLiteral("sd_cst"),
+                 [](const QString &, const SimServer::Grid &) { return SimServices::ok(); });
          },
          sin(ListaCompleta, multa), 1},
     };
@@ -288,8 +326,8 @@ TEST_P(PresupuestoGeneralEntradasTest, EachKeyTakesItsValueForm)
         const char *fechaFutura;
         const char *clave, *valor;
     } casos[] = {
-        {"a test future date is the date of the calculation", nullptr, "07/09/2005",
-         "DDDTOFICIA", "07092005"},
+        {"a test future date is the date of the calculation", nullptr, "07/09/2005", "DDDTOFICIA",
+         "07092005"},
         {"IVA N", "UPDATE DDT SET CDDTIVA = 'N'", "", "CDDTIVA", "NO"},
         {"IVA empty", "UPDATE DDT SET CDDTIVA = ''", "", "CDDTIVA", "MT"},
         {"IVA Null", "UPDATE DDT SET CDDTIVA = NULL", "", "CDDTIVA", "MT"},
@@ -300,8 +338,8 @@ TEST_P(PresupuestoGeneralEntradasTest, EachKeyTakesItsValueForm)
          "MDDTFLE", "0.00"},
         {"transfer to a destination of type 3", "UPDATE TPR SET CTPRTLD = '04001EX03000001X'", "",
          "TLD", "C"},
-        {"transfer to a destination of another type",
-         "UPDATE TPR SET CTPRTLD = '04001OT05000001X'", "", "TLD", ""},
+        {"transfer to a destination of another type", "UPDATE TPR SET CTPRTLD = '04001OT05000001X'",
+         "", "TLD", ""},
         {"no transfer code", "UPDATE TPR SET CTPRTLD = NULL", "", "TLD", ""},
         {"no package", "DELETE FROM BUL", "", "CBULNATEMB", "VAR"},
         {"invoice not presented", "UPDATE DVD SET CDVDPRSDOC = 'N' WHERE CDVDDOC = 'FAC'", "",
