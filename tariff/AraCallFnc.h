@@ -38,6 +38,15 @@ bool AraLoadIngBr(const QString &pIddt, Tarvel &pAra);
 bool AraLoadInfoART(const QString &pIsta, const QString &pFechaFutura,
                     const QString &pDartimponi, Tarvel &pAra, const CAraCall &pObj);
 
+// The general budget's header list (51 keys in a fixed order, "NIVEL" = "C"), put as the
+// control of the object's header input: the subregime's tariff flags when it is valid at the
+// operation date, the declaration's row, the object's amounts, the items' liquidation totals
+// and the general budget's checks (late fine with invoice, certificate, title and verified FOB
+// only when the late-fine check could be made). The date of the calculation is the future date
+// when given (dd/mm/yyyy), else the operation date. False, nothing handed over, when the
+// object's declaration has no DDT row.
+bool AraLoadInfoPrgn(CAraCall &pObj, const QString &pIsta, const QString &pFechaFutura);
+
 // The declaration-level complementary data (CPL rows "0000" of origin "D") appended to a list.
 bool AraLoadInfoCplGral(const QString &pIddt, QuelobLista &pLista);
 

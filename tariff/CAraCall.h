@@ -281,6 +281,12 @@ protected:
     // is off or passed; errors gain " - CAraCall.ControlaCuposItem".
     bool ControlaCuposItem();
 
+    // The declaration's amounts for its tariff calculation: the sum of the items' taxable bases
+    // and the declaration's FOB, freight and insurance in the settlement currency (freight and
+    // insurance only when they have a currency), with the FOB rate. True when done; every
+    // failure is raised (" - CAraCall.MontosArancelPrg").
+    bool MontosArancelPrg();
+
     // The number of the last model applied to the item; "0" until one is.
     QuelobItemRef gUltimoModelo;
 

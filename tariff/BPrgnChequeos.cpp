@@ -1,0 +1,156 @@
+// The general budget's checks and totals for the declaration-level tariff input.
+#include "BPrgn.h"
+
+#include "BPrgnDb.h"
+#include "CDataBase.h"
+#include "CatalogoIdentificadores.h"
+#include "CatalogoMensajes.h"
+#include "CatalogoSubregimen.h"
+#include "Dialogs.h"
+#include "Fechas.h"
+#include "Globals.h"
+#include "Plazos.h"
+#include "Recordset.h"
+#include "UtilFnc.h"
+#include "ZelError.h"
+#include "ZelSrvConsultas.h"
+
+#include <limits>
+
+namespace BPrgn {
+namespace {
+
+CDataBase &baseChequeos()
+{
+    return Inicio::baseDeDatos(QStringLiteral("BPrgn"));
+}
+
+QString totalTexto(const Decimal &pSuma)
+{
+    return UtilFnc::Redondea(Value(pSuma), 2).toDotString();
+}
+
+} // namespace
+
+void PrgnAraCalcula(const QString &pIddt, QString &pTotalGarantia, QString &pTotalPago,
+                    QString &pTotalBeneficios)
+{
+    pTotalGarantia = QStringLiteral("0");
+    pTotalPago = QStringLiteral("0");
+    pTotalBeneficios = QStringLiteral("0");
+    trapped(QStringLiteral("BPrgn.PrgnAraCalcula"), [&] {
+        pTotalPago = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 0));
+        pTotalGarantia = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 1));
+        pTotalBeneficios = totalTexto(BPrgnDb::SumaBeneficiosItems(pIddt));
+    });
+}
+
+bool CalculaMultaPlazo(const QString &pIddt, const QString &pArribo, QString &pMulta,
+                       QString &pIgco)
+{
+    pMulta = Constantes::gNo;
+    pIgco = Constantes::gNo;
+    return trapped(QStringLiteral("BPrgn.CalculaMultaPlazo"), [&] {
+        CDataBase &db = baseChequeos();
+        Recordset tpr;
+        if (!BPrgnDb::LeeIgco(pIddt, tpr))
+            return false;
+        const QString igco = UtilFnc::LeeCampoTexto(tpr.value(0));
+        tpr.close();
+        if (db.NatPtr(QStringLiteral("TABON"), igco) == 1)
+            pIgco = Constantes::gSi;
+        if (pArribo.isEmpty())
+            return true;
+
+        ZelSrv::ConstantesCST cst;
+        qint32 msgNro = 0;
+        if (!ZelSrv::ConsultaConstantes(cst, msgNro)) {
+            // A failed request has shown its own box already.
+            if (msgNro != 0)
+                Dialogs::message(Catalogo::ObtieneMensaje(msgNro), Catalogo::ObtieneMensaje(15),
+                                 Dialogs::Icon::Critical);
+            return false;
+        }
+        int dias = cst.Campo13;
+        if (!igco.isEmpty() && igco != Constantes::gNo)
+            dias += cst.Campo16;
+        if (dias > std::numeric_limits<qint16>::max() || dias < std::numeric_limits<qint16>::min())
+            throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
+        QString desde = Fechas::SumaDias(pArribo, 1);
+        if (desde.isEmpty())
+            throw ZelError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Zel"));
+        const QString vence = Plazos::CalculaPlazo(Constantes::gAduana, desde, qint16(dias));
+        if (UtilFnc::ConvierteFecha(vence) <= UtilFnc::ConvierteFecha(db.OperDate()))
+            pMulta = Constantes::gSi;
+        return true;
+    });
+}
+
+QString DocumentoPresentado(const QString &pIddt, const QString &pCodDoc)
+{
+    return BPrgnDb::DocumentoPresentado(pIddt, pCodDoc, Constantes::gSi) ? Constantes::gSi
+                                                                         : Constantes::gNo;
+}
+
+QString VerifFactura(const QString &pIsta, const QString &pIddt, const QString &pFecha)
+{
+    if (Catalogo::TieneCstaFac(pIsta, pFecha))
+        return DocumentoPresentado(pIddt, Catalogo::ObtieneCodDoc1());
+    return Constantes::gSi;
+}
+
+QString VerifTituloTransporte(const QString &pIsta, const QString &pIddt, const QString &pFecha)
+{
+    if (Catalogo::TieneCstaTit(pIsta, pFecha))
+        return DocumentoPresentado(pIddt, Catalogo::ObtieneCodDoc2());
+    return Constantes::gSi;
+}
+
+bool EsCertificadoOrigen(const QString &pCodDoc)
+{
+    CDataBase &db = baseChequeos();
+    QString fecha = db.OperDate();
+    Recordset doc;
+    const bool vigente = db.ValidaRef(QStringLiteral("DOC"), QStringLiteral("CDOC"), pCodDoc, fecha,
+                                      QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"), doc);
+    const bool es = vigente && UtilFnc::LeeCampoTexto(doc.value(QStringLiteral("CDOCINT"))) ==
+                                   db.PtrCNat(QStringLiteral("CODDOC"), 3);
+    doc.close();
+    return es;
+}
+
+QString VerifCertOrigen(const QString &pIddt)
+{
+    Recordset dvd;
+    BPrgnDb::LeeDocumentos(pIddt, dvd);
+    for (; !dvd.eof(); dvd.moveNext()) {
+        if (UtilFnc::LeeCampoTexto(dvd.value(QStringLiteral("CDVDPRSDOC"))) == Constantes::gNo &&
+            EsCertificadoOrigen(UtilFnc::LeeCampoTexto(dvd.value(QStringLiteral("CDVDDOC")))))
+            return Constantes::gNo;
+    }
+    return Constantes::gSi;
+}
+
+QString ObtieneTipoTLD(const QString &pIddt)
+{
+    QString tld;
+    if (!BPrgnDb::LeeTransferencia(pIddt, tld))
+        return QString();
+    const QString destino = tld.mid(5, 4);
+    const QString fecha = baseChequeos().OperDate();
+    if (TipoDest::EsTipoDest1(destino, fecha))
+        return QStringLiteral("T");
+    if (TipoDest::EsTipoDest3(destino, fecha))
+        return QStringLiteral("C");
+    return QString();
+}
+
+QString ObtieneNatEmbalaje(const QString &pIddt)
+{
+    QString nat;
+    if (!BPrgnDb::LeeNatEmbalaje(pIddt, nat))
+        return QStringLiteral("VAR");
+    return nat;
+}
+
+} // namespace BPrgn
