@@ -11,6 +11,7 @@
 #include "SimFixture.h"
 #include "WhenModal.h"
 #include "frmBNF.h"
+#include "frmDVD.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -304,6 +305,166 @@ TEST_P(FrmLManTest, TheEntryRowRefusesWhatCannotBeALine)
         teclea(w.adcCoefic, QStringLiteral("a-7.5"));
         EXPECT_EQ(w.adcCoefic->text(), u"7,5");
     });
+}
+
+// The last line of the base concept gives the item's taxable base, converted when the FOB
+// currency is not the settlement currency.
+TEST_P(FrmLManTest, TheTaxableBaseComesFromTheLastBaseConcept)
+{
+    struct Caso
+    {
+        const char *divisa;
+        int cotizacion;
+        bool lineas;
+        const char *basImp;
+        const char *basDiv;
+    };
+    const Caso casos[] = {
+        {"DOL", 0, true, "300", "300"},
+        {"EUR", 2, true, "300", "150"},
+        {"EUR", 0, true, "0", "0"},
+        {"DOL", 0, false, "5", "7"},
+    };
+    for (const Caso &c : casos) {
+        AraCallLMan ara;
+        item(ara);
+        ara.LiqM = QStringLiteral("SI");
+        ara.cddtdevfob = QString::fromUtf8(c.divisa);
+        ara.CotDivisa = Decimal(c.cotizacion);
+        ara.MArtBasImp = Decimal(5);
+        ara.MArtBasDiv = Decimal(7);
+        contesta(ara);
+        EXPECT_TRUE(liquida(ara, [&](FrmLMan &w) {
+            if (c.lineas) {
+                linea(w, "010", "10", "100", "P");
+                linea(w, "010", "10", "300", "G", "01");
+                ASSERT_EQ(w.lstLiq->topLevelItemCount(), 2);
+            }
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        }));
+        EXPECT_EQ(ara.MArtBasImp.toDecimal().toDotString(), QString::fromUtf8(c.basImp)) << c.divisa;
+        EXPECT_EQ(ara.MArtBasDiv.toDecimal().toDotString(), QString::fromUtf8(c.basDiv)) << c.divisa;
+    }
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'|').toStdString();
+}
+
+// The benefits dialog: amounts computed in a hand liquidation, its refusals, and Cancelar
+// taking back what was inserted since the last Aceptar.
+TEST_P(FrmLManTest, BenefitsAreEnteredInTheirDialog)
+{
+    AraCallLMan ara;
+    item(ara);
+    ara.LiqM = QStringLiteral("SI");
+    contesta(ara);
+    liquida(ara, [&](FrmLMan &w) {
+        auto beneficios = [&](const std::function<void(frmBNF &)> &usuario) {
+            const WhenModal modal([&](QWidget *d) {
+                auto *bnf = qobject_cast<frmBNF *>(d);
+                ASSERT_NE(bnf, nullptr);
+                activa(bnf);
+                usuario(*bnf);
+            });
+            QTest::mouseClick(w.cmdBenef, Qt::LeftButton);
+        };
+        auto inserta = [](frmBNF &d, const char *concepto, const char *coef, const char *base) {
+            for (Entrel *campo : {d.AdcConcepto, d.adcCoefic, d.adcBase}) {
+                campo->setValue(Value());
+                campo->setIsTextOk(true);
+            }
+            teclea(d.AdcConcepto, QString::fromUtf8(concepto));
+            teclea(d.adcCoefic, QString::fromUtf8(coef));
+            teclea(d.adcBase, QString::fromUtf8(base));
+            QTest::mouseClick(d.cmdInsert, Qt::LeftButton);
+        };
+        beneficios([&](frmBNF &d) {
+            inserta(d, "500", "*", "200");
+            EXPECT_EQ(fila(*d.lstBNF, 0), "Reintegro parcial|*|200,00|200,00|500");
+            const struct
+            {
+                const char *concepto, *coef, *base, *mensaje;
+            } rechazos[] = {
+                {"010", "", "", "2303 - Beneficio inválido"},
+                {"500", "100", "10", "2301 - Porcentaje fuera de rango"},
+                {"500", "10", "0", "520 - Base inválida"},
+                {"500", "10", "10", "2001 - Línea repetida"},
+            };
+            for (const auto &r : rechazos) {
+                m_dialogs->clear();
+                inserta(d, r.concepto, r.coef, r.base);
+                EXPECT_FALSE(mensajes().isEmpty()) << r.mensaje;
+                if (!mensajes().isEmpty())
+                    EXPECT_EQ(mensajes().first(), QString::fromUtf8(r.mensaje));
+                EXPECT_EQ(d.lstBNF->topLevelItemCount(), 1) << r.mensaje;
+            }
+            QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+        });
+        ASSERT_EQ(w.Beneficios->Cantidad(), 1);
+        QuelobConceptoRef b;
+        w.Beneficios->ItemPorIndice(0, b);
+        EXPECT_EQ(b->Coeficiente().toDotString(), u"100");
+        EXPECT_EQ(b->Monto().toDotString(), u"200");
+
+        beneficios([&](frmBNF &d) {
+            d.lstBNF->setCurrentItem(d.lstBNF->topLevelItem(0));
+            QTest::mouseClick(d.cmdBaja, Qt::LeftButton);
+            EXPECT_EQ(d.lstBNF->topLevelItemCount(), 0);
+            EXPECT_FALSE(d.cmdBaja->isEnabled());
+            QTest::keyClick(d.lstBNF, Qt::Key_Escape);
+        });
+        EXPECT_EQ(w.Bnf().lstBNF->topLevelItemCount(), 1);
+        EXPECT_EQ(w.Beneficios->Cantidad(), 1);
+    });
+}
+
+// The documents dialog: a document presented afterwards needs no reference, the others do;
+// Aceptar stays open while a document the tariff asks for is missing.
+TEST_P(FrmLManTest, DocumentsAreEnteredInTheirDialog)
+{
+    AraCallLMan ara;
+    item(ara);
+    ara.LiqM = QStringLiteral("SI");
+    ara.Documentos()->Agrega(QStringLiteral("D01"), QStringLiteral("SI"), QString());
+    contesta(ara);
+    EXPECT_TRUE(liquida(ara, [&](FrmLMan &w) {
+        ASSERT_EQ(w.Dvd().lstDVD->topLevelItemCount(), 1);
+        const WhenModal modal([&](QWidget *d) {
+            auto *dvd = qobject_cast<frmDVD *>(d);
+            ASSERT_NE(dvd, nullptr);
+            activa(dvd);
+            delete dvd->lstDVD->takeTopLevelItem(0);
+            auto inserta = [&](const char *codigo, const char *referencia) {
+                m_dialogs->clear();
+                teclea(dvd->AdcCodigo, QString::fromUtf8(codigo));
+                teclea(dvd->adcRefer, QString::fromUtf8(referencia));
+                QTest::mouseClick(dvd->cmdInsert, Qt::LeftButton);
+                return mensajes().value(0);
+            };
+            EXPECT_EQ(inserta("D02", ""), u"");
+            EXPECT_EQ(inserta("D02", "X"), u"2001 - Línea repetida");
+            dvd->AdcCodigo->setValue(Value());
+            dvd->adcRefer->setValue(Value());
+            EXPECT_EQ(inserta("D01", ""), u"2202 - Faltan datos");
+            dvd->AdcCodigo->setValue(Value());
+            EXPECT_EQ(inserta("D03", "F1"), u"2305 - Documento no admitido");
+            dvd->AdcCodigo->setValue(Value());
+            EXPECT_EQ(inserta("ZZZ", "F1"), u"2304 - Documento inexistente");
+            dvd->AdcCodigo->setValue(Value());
+            dvd->adcRefer->setValue(Value());
+            m_dialogs->clear();
+            QTest::mouseClick(dvd->cmdOk, Qt::LeftButton);
+            EXPECT_TRUE(dvd->isVisible());
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Falta información del Documento: D01")});
+            EXPECT_EQ(inserta("D01", "R1"), u"");
+            QTest::mouseClick(dvd->cmdOk, Qt::LeftButton);
+            EXPECT_FALSE(dvd->isVisible());
+        });
+        QTest::mouseClick(w.cmdDocu, Qt::LeftButton);
+        QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    }));
+    QStringList documentos;
+    for (const QuelobItemRef &d : *ara.Documentos())
+        documentos.append(d->Clave() + u'=' + d->Valor() + u'/' + d->Texto());
+    EXPECT_EQ(documentos, (QStringList{"D02=NO/", "D01=SI/R1"}));
 }
 
 } // namespace
