@@ -15,7 +15,7 @@
 #include "LMan.h"
 #include "LManCampos.h"
 #include "LManDb.h"
-#include "LManErrores.h"
+#include "FItemErrores.h"
 #include "Mandro.h"
 #include "Recordset.h"
 #include "StringTable.h"
@@ -44,14 +44,6 @@ QPointer<FrmLMan> gFrmLMan;
 {
     throw ZelError(numero, Catalogo::ObtieneTextoMensaje(numero) + QStringLiteral(" - ") + codigo,
                    QString::fromUtf8(origen));
-}
-
-bool leeTax(const QString &codigo, Recordset &rs)
-{
-    CDataBase &db = Inicio::baseDeDatos();
-    QString fecha = db.OperDate();
-    return db.ValidaRef(QStringLiteral("TAX"), QStringLiteral("CTAX"), codigo, fecha,
-                        QStringLiteral("DTAXEFF"), QStringLiteral("DTAXFIN"), rs);
 }
 
 QString tipoTax(const Recordset &rs)
@@ -191,7 +183,7 @@ void FrmLMan::InitForm(const QString &pLlamado, QString &pNorma, const QString &
         preparaVentana(pLlamado, pNorma, pTipoLiq);
     } catch (const std::exception &e) {
         QGuiApplication::restoreOverrideCursor();
-        LManErrores::muestra(this, e, true);
+        FItemErrores::muestra(this, e, true);
         return;
     }
     exec();
@@ -382,7 +374,7 @@ void FrmLMan::adcMotivo_ListRequest(EntrelListRequest &request)
 
 void FrmLMan::cmdInsert_Click()
 {
-    LManErrores::conErrores(this, [&] {
+    FItemErrores::conErrores(this, [&] {
         // A value its field refused never reaches a line.
         if (!UtilFnc::ValidaControles(this))
             return;
@@ -394,7 +386,7 @@ void FrmLMan::cmdInsert_Click()
         }
         Recordset tax;
         QString descripcion = QStringLiteral("Sin descripción");
-        if (leeTax(linea.concepto, tax))
+        if (LMan::LeeTax(linea.concepto, tax))
             descripcion = UtilFnc::LeeCampoTexto(tax.value(QStringLiteral("LTAXABR")));
         const bool garantia = opcionObligacion(linea.obligacion) == 1;
         for (int i = 0; i < lstLiq->topLevelItemCount(); ++i) {
@@ -482,7 +474,7 @@ void FrmLMan::cmdDocu_Click()
 
 void FrmLMan::cmdOK_Click()
 {
-    LManErrores::conErrores(this, [&] {
+    FItemErrores::conErrores(this, [&] {
         const bool post = gLlamado == u"POST";
         if (!post && !ValidaVigenciasLMan(post))
             return;
@@ -548,7 +540,7 @@ bool FrmLMan::aceptaCambiosPost()
 
 void FrmLMan::cmdCancel_Click()
 {
-    LManErrores::conErrores(this, [&] { LMan::LlenarLstLQA(*lstLiq, *Conceptos, gTipoLiq); });
+    FItemErrores::conErrores(this, [&] { LMan::LlenarLstLQA(*lstLiq, *Conceptos, gTipoLiq); });
     m_ok = false;
     done(QDialog::Rejected);
 }
@@ -570,7 +562,7 @@ bool FrmLMan::ValBenefLMan()
             if (db.NatPtr(QStringLiteral("DEOCON"), codigo) == -1)
                 faltaVigencia(2303, codigo, "Comprobación DEOCON");
             Recordset rs;
-            if (!leeTax(codigo, rs))
+            if (!LMan::LeeTax(codigo, rs))
                 faltaVigencia(2300, codigo, "Comprobación TAX");
             if (tipoTax(rs) != Constantes::gImpExp)
                 faltaVigencia(2309, codigo, "Comprobación CTAXIMPCO");
@@ -586,7 +578,7 @@ bool FrmLMan::ValConcLMan()
         for (int i = 0; i < lstLiq->topLevelItemCount(); ++i) {
             const QString codigo = lstLiq->topLevelItem(i)->text(6);
             Recordset rs;
-            if (!leeTax(codigo, rs))
+            if (!LMan::LeeTax(codigo, rs))
                 faltaVigencia(2300, codigo, "Comprobación TAX");
             if (db.NatPtr(QStringLiteral("DEOCON"), codigo) != -1)
                 faltaVigencia(2307, codigo, "Comprobación DEOCON");
@@ -600,22 +592,15 @@ bool FrmLMan::ValConcLMan()
 bool FrmLMan::ValDocsLMan()
 {
     return trapped(QStringLiteral("FrmLMan.ValDocsLMan"), [&] {
-        CDataBase &db = Inicio::baseDeDatos();
         QTreeWidget &lista = *m_dvd->lstDVD;
         for (int i = 0; i < lista.topLevelItemCount(); ++i) {
             const QString codigo = lista.topLevelItem(i)->text(0);
-            QString fecha = db.OperDate();
             Recordset rs;
-            if (!db.ValidaRef(QStringLiteral("DOC"), QStringLiteral("CDOC"), codigo, fecha,
-                              QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"), rs))
+            if (!LMan::LeeDoc(codigo, rs))
                 faltaVigencia(2304, codigo, "Comprobación DOC");
             const Value interno = rs.value(QStringLiteral("CDOCINT"));
-            if (!interno.isNull()) {
-                const qint16 opcion =
-                    db.NatPtr(QStringLiteral("CODDOC"), UtilFnc::LeeCampoTexto(interno));
-                if (opcion == 1 || opcion == 2 || opcion == 4 || opcion == 5 || opcion == 6)
-                    faltaVigencia(2305, codigo, "Comprobación DOC");
-            }
+            if (!interno.isNull() && LMan::EsDocExcluido(UtilFnc::LeeCampoTexto(interno)))
+                faltaVigencia(2305, codigo, "Comprobación DOC");
         }
         return true;
     });

@@ -45,15 +45,6 @@ Decimal coeficienteDe(const QString &texto)
     return texto == u"*" ? Decimal(100) : Catalogo::ConvierteDecimal(texto);
 }
 
-// The DOC row of the code valid at the operation date; false when there is none.
-bool leeDoc(const QString &codigo, Recordset &rs)
-{
-    CDataBase &db = Inicio::baseDeDatos();
-    QString fecha = db.OperDate();
-    return db.ValidaRef(QStringLiteral("DOC"), QStringLiteral("CDOC"), codigo, fecha,
-                        QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"), rs);
-}
-
 qint16 momentoDoc(const Recordset &rs)
 {
     return Inicio::baseDeDatos().NatPtr(QStringLiteral("DOCMOM"),
@@ -62,11 +53,8 @@ qint16 momentoDoc(const Recordset &rs)
 
 QString abreviaturaTax(const QString &codigo)
 {
-    CDataBase &db = Inicio::baseDeDatos();
-    QString fecha = db.OperDate();
     Recordset rs;
-    if (db.ValidaRef(QStringLiteral("TAX"), QStringLiteral("CTAX"), codigo, fecha,
-                     QStringLiteral("DTAXEFF"), QStringLiteral("DTAXFIN"), rs)) {
+    if (LeeTax(codigo, rs)) {
         const QString abr = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("LTAXABR")));
         if (!abr.isEmpty())
             return abr;
@@ -293,16 +281,38 @@ bool ValidaDocsExigidos(const QuelobLista &pDocumentos, QTreeWidget &lstDVD)
     });
 }
 
+bool LeeTax(const QString &pCodigo, Recordset &pRs)
+{
+    CDataBase &db = Inicio::baseDeDatos();
+    QString fecha = db.OperDate();
+    return db.ValidaRef(QStringLiteral("TAX"), QStringLiteral("CTAX"), pCodigo, fecha,
+                        QStringLiteral("DTAXEFF"), QStringLiteral("DTAXFIN"), pRs);
+}
+
+bool LeeDoc(const QString &pCodigo, Recordset &pRs)
+{
+    CDataBase &db = Inicio::baseDeDatos();
+    QString fecha = db.OperDate();
+    return db.ValidaRef(QStringLiteral("DOC"), QStringLiteral("CDOC"), pCodigo, fecha,
+                        QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"), pRs);
+}
+
+bool EsDocExcluido(const QString &pInterno)
+{
+    const qint16 opcion = Inicio::baseDeDatos().NatPtr(QStringLiteral("CODDOC"), pInterno);
+    return opcion == 1 || opcion == 2 || opcion == 4 || opcion == 5 || opcion == 6;
+}
+
 bool EsDocMomento2(const QString &pCodigo)
 {
     Recordset rs;
-    return leeDoc(pCodigo, rs) && momentoDoc(rs) == 2;
+    return LeeDoc(pCodigo, rs) && momentoDoc(rs) == 2;
 }
 
 bool EsDocGarantizable(const QuelobItem &pItem)
 {
     Recordset rs;
-    if (!leeDoc(pItem.Clave(), rs) || momentoDoc(rs) != 1)
+    if (!LeeDoc(pItem.Clave(), rs) || momentoDoc(rs) != 1)
         return false;
     const Value garantia = rs.value(QStringLiteral("CDOCGAR"));
     return !garantia.isNull() && UtilFnc::LeeCampoTexto(garantia) == Constantes::gSi &&

@@ -62,6 +62,13 @@ bool EsDocMomento2(const QString &pCodigo);
 // A document of moment option 1 that can be guaranteed, which the tariff answered "NO".
 bool EsDocGarantizable(const QuelobItem &pItem);
 
+// The reference rows the manual liquidation checks, valid at the operation date: the TAX row
+// of a concept, the DOC row of a document; false when there is none.
+bool LeeTax(const QString &pCodigo, Recordset &pRs);
+bool LeeDoc(const QString &pCodigo, Recordset &pRs);
+// Internal document kinds (CODDOC options 1, 2, 4, 5 and 6) a manual liquidation does not take.
+bool EsDocExcluido(const QString &pInterno);
+
 // True when the entry fields make a concept line that may be inserted.
 bool ValidaLineaConcepto(const LineaConcepto &pLinea, const QString &pTipoLiq);
 

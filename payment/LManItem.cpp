@@ -5,7 +5,7 @@
 #include "CDataBase.h"
 #include "FrmLMan.h"
 #include "Globals.h"
-#include "LManErrores.h"
+#include "FItemErrores.h"
 
 #include <QTreeWidget>
 
@@ -64,7 +64,7 @@ bool AbreLiqManualItem(const QString &pTipo, CAraCall &pAra)
         pAra.LMan.clear();
         pAra.LiqM.clear();
         FrmLMan::Descarga();
-        LManErrores::muestra(nullptr, e, true);
+        FItemErrores::muestra(nullptr, e, true);
         return false;
     }
 }

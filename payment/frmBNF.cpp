@@ -12,7 +12,7 @@
 #include "LMan.h"
 #include "LManCampos.h"
 #include "LManDb.h"
-#include "LManErrores.h"
+#include "FItemErrores.h"
 #include "Recordset.h"
 #include "StringTable.h"
 #include "UtilFnc.h"
@@ -135,14 +135,12 @@ void frmBNF::AdcConcepto_CheckValue(bool &reject)
     lblDesc->clear();
     const QString codigo = AdcConcepto->text();
     CDataBase &db = Inicio::baseDeDatos();
-    QString fecha = db.OperDate();
     Recordset rs;
     if (codigo.isEmpty()) {
         reject = false;
     } else if (db.NatPtr(QStringLiteral("DEOCON"), codigo) == -1) {
         Catalogo::MuestraError(2303);
-    } else if (!db.ValidaRef(QStringLiteral("TAX"), QStringLiteral("CTAX"), codigo, fecha,
-                             QStringLiteral("DTAXEFF"), QStringLiteral("DTAXFIN"), rs)) {
+    } else if (!LMan::LeeTax(codigo, rs)) {
         Catalogo::MuestraError(2300);
     } else if (UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CTAXTIPCTO"))) !=
                Constantes::gImpExp) {
@@ -226,10 +224,6 @@ void frmBNF::lstBNF_DblClick()
 
 void frmBNF::cmdBaja_Click()
 {
-    if (lstBNF->topLevelItemCount() == 0) {
-        cmdBaja->setEnabled(false);
-        return;
-    }
     if (QTreeWidgetItem *fila = lstBNF->currentItem())
         delete lstBNF->takeTopLevelItem(lstBNF->indexOfTopLevelItem(fila));
     cmdBaja->setEnabled(lstBNF->topLevelItemCount() > 0);
@@ -237,7 +231,7 @@ void frmBNF::cmdBaja_Click()
 
 void frmBNF::CmdOk_Click()
 {
-    LManErrores::conErrores(this, [&] {
+    FItemErrores::conErrores(this, [&] {
         trapped(QStringLiteral("frmBNF.CmdOk_Click"), [&] {
             QuelobConceptos &beneficios = *m_liq.Beneficios;
             beneficios.Limpia();
@@ -258,7 +252,7 @@ void frmBNF::cmdCancel_Click()
 {
     limpiaCampos();
     if (m_liq.gLlamado != u"POST")
-        LManErrores::conErrores(this, [&] { LMan::LlenarLstBNF(*lstBNF, *m_liq.Beneficios); });
+        FItemErrores::conErrores(this, [&] { LMan::LlenarLstBNF(*lstBNF, *m_liq.Beneficios); });
     done(QDialog::Rejected);
 }
 

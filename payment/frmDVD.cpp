@@ -11,7 +11,7 @@
 #include "LMan.h"
 #include "LManCampos.h"
 #include "LManDb.h"
-#include "LManErrores.h"
+#include "FItemErrores.h"
 #include "Recordset.h"
 #include "StringTable.h"
 #include "UtilFnc.h"
@@ -26,13 +26,6 @@ namespace {
 
 constexpr Qt::WindowFlags frmDVDFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-
-// Internal document codes that the manual liquidation does not take.
-bool esDocExcluido(const QString &interno)
-{
-    const qint16 opcion = Inicio::baseDeDatos().NatPtr(QStringLiteral("CODDOC"), interno);
-    return opcion == 1 || opcion == 2 || opcion == 4 || opcion == 5 || opcion == 6;
-}
 
 } // namespace
 
@@ -113,16 +106,13 @@ void frmDVD::AdcCodigo_CheckValue(bool &reject)
         reject = false;
         return;
     }
-    CDataBase &db = Inicio::baseDeDatos();
-    QString fecha = db.OperDate();
     Recordset rs;
-    if (!db.ValidaRef(QStringLiteral("DOC"), QStringLiteral("CDOC"), codigo, fecha,
-                      QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"), rs)) {
+    if (!LMan::LeeDoc(codigo, rs)) {
         Catalogo::MuestraError(2304);
         return;
     }
     const Value interno = rs.value(QStringLiteral("CDOCINT"));
-    if (!interno.isNull() && esDocExcluido(UtilFnc::LeeCampoTexto(interno))) {
+    if (!interno.isNull() && LMan::EsDocExcluido(UtilFnc::LeeCampoTexto(interno))) {
         Catalogo::MuestraError(2305);
         return;
     }
@@ -142,7 +132,7 @@ void frmDVD::AdcCodigo_ListRequest(EntrelListRequest &request)
         LManDb::LeeDocumentosVigentes(rs);
         for (; !rs.eof(); rs.moveNext()) {
             const QString interno = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CDOCINT")));
-            if (!esDocExcluido(interno))
+            if (!LMan::EsDocExcluido(interno))
                 AdcCodigo->AddItem(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("LDOCDESC"))),
                                    UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CDOC"))));
         }
@@ -155,7 +145,7 @@ void frmDVD::AdcCodigo_ListRequest(EntrelListRequest &request)
 
 void frmDVD::cmdInsert_Click()
 {
-    LManErrores::conErrores(this, [&] {
+    FItemErrores::conErrores(this, [&] {
         if (!UtilFnc::ValidaControlesLista({AdcCodigo, adcRefer}))
             return;
         const QString codigo = AdcCodigo->text();
@@ -194,23 +184,18 @@ void frmDVD::lstDVD_DblClick()
 
 void frmDVD::cmdBaja_Click()
 {
-    LManErrores::conErrores(
-        this,
-        [&] {
-            if (lstDVD->topLevelItemCount() == 0) {
-                cmdBaja->setEnabled(false);
-                return;
-            }
-            if (QTreeWidgetItem *fila = lstDVD->currentItem())
-                delete lstDVD->takeTopLevelItem(lstDVD->indexOfTopLevelItem(fila));
-            cmdBaja->setEnabled(lstDVD->topLevelItemCount() > 0);
-        },
-        true);
+    try {
+        if (QTreeWidgetItem *fila = lstDVD->currentItem())
+            delete lstDVD->takeTopLevelItem(lstDVD->indexOfTopLevelItem(fila));
+        cmdBaja->setEnabled(lstDVD->topLevelItemCount() > 0);
+    } catch (const std::exception &e) {
+        FItemErrores::muestra(this, e, true);
+    }
 }
 
 void frmDVD::cmdOK_Click()
 {
-    LManErrores::conErrores(this, [&] {
+    FItemErrores::conErrores(this, [&] {
         if (m_post || LMan::ValidaDocsExigidos(*m_liq.Documentos, *lstDVD))
             done(QDialog::Accepted);
     });
