@@ -6,6 +6,7 @@
 #include "AraCallFncVistas.h"
 #include "CAraCall.h"
 #include "Globals.h"
+#include "LManItem.h"
 
 #include <functional>
 
@@ -45,4 +46,9 @@ void FItem::conectaAraCall()
                                           Constantes::gFechaFutura, *gAraCall->MandroObj,
                                           *gAraCall);
     });
+    // The manual liquidation the run asks for, in the kind of the request.
+    answer(&CAraCall::CallLiqM,
+           [this] { return AraCallFnc::AbreLiqManualItem(QStringLiteral("LIQM"), *gAraCall); });
+    answer(&CAraCall::CallLiqMan,
+           [this] { return AraCallFnc::AbreLiqManualItem(QStringLiteral("LMAN"), *gAraCall); });
 }

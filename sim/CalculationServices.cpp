@@ -1,5 +1,5 @@
-// The calculation services: the tariff calculation (arasrv) and the manual settlement
-// (mandro_shadow), a small rule engine over the arancel_*.txt and mandro.txt tables.
+// The tariff calculation service (arasrv), a small rule engine over the arancel_*.txt tables.
+// The manual settlement (mandro_shadow) is MandroServices.cpp.
 #include "SimServices.h"
 
 #include "Decimal.h"
@@ -245,51 +245,6 @@ SimServer::Grid declarationRun(SimData &data, const CalcRequest &req)
     return ok(rows);
 }
 
-SimServer::Grid manualSettlement(SimData &data, const CalcRequest &req)
-{
-    if (req.lists.count(QStringLiteral("CAR")) == 0 || req.lists.count(QStringLiteral("ITM")) == 0)
-        return SimServer::error(QStringLiteral("Faltan los datos de carátula o del ítem"));
-    QList<QStringList> rows;
-    std::map<QString, Decimal> settled;
-    const auto entered = req.lists.find(QStringLiteral("COE"));
-    if (entered != req.lists.end()) {
-        for (const QStringList &line : entered->second) {
-            auto read = [&](int column) {
-                const QString text = line.value(column);
-                const std::optional<Decimal> v =
-                    text.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::parseDot(text);
-                if (!v)
-                    throw Refusal{SimServer::error(
-                        QStringLiteral("Importe inválido en el concepto %1").arg(line.value(1)))};
-                return *v;
-            };
-            const Decimal monto = read(2);
-            const Decimal coefficient = read(5).isZero() ? Decimal(100) : read(5);
-            const QString type = line.value(4).isEmpty() ? QStringLiteral("P") : line.value(4);
-            rows.append(conceptRow(QStringLiteral("CON"), line.value(1), monto, read(3), type,
-                                   coefficient, line.value(6), Decimal()));
-            settled[line.value(1)] += monto;
-        }
-    }
-    const auto benefits = req.lists.find(QStringLiteral("BEE"));
-    if (benefits != req.lists.end()) {
-        for (const QStringList &line : benefits->second) {
-            const std::optional<Decimal> share = Decimal::parseDot(line.value(2));
-            if (!share)
-                throw Refusal{SimServer::error(
-                    QStringLiteral("Porcentaje inválido en el beneficio %1").arg(line.value(1)))};
-            const Decimal base = settled[line.value(1)];
-            rows.append(conceptRow(QStringLiteral("BEN"), line.value(1), percentOf(base, *share),
-                                   base, QStringLiteral("P"), *share, QString(), Decimal()));
-        }
-    }
-    const SimTable &results = data.table(QStringLiteral("mandro.txt"));
-    for (int i = 0; i < results.size(); ++i)
-        rows.append({QStringLiteral("RES"), results.row(i)[QStringLiteral("clave")],
-                     results.row(i)[QStringLiteral("valor")], QString()});
-    return ok(rows);
-}
-
 } // namespace
 
 void registerCalculation(SimServer &server)
@@ -311,21 +266,6 @@ void registerCalculation(SimServer &server)
                 req.value(QStringLiteral("ITM"), QStringLiteral("NIVEL")).isEmpty())
                 return declarationRun(data, req);
             return itemRun(data, req);
-        } catch (const Refusal &refusal) {
-            return refusal.reply;
-        }
-    });
-
-    // mandro_shadow: row 0 "MANDRO"; CAR header, ITM item, ICE, SUE, COE relieved lines and BEE
-    // benefit lines entered by hand.
-    server.setHandler(QStringLiteral("mandro_shadow"), [&data](const QString &,
-                                                               const SimServer::Grid &request) {
-        try {
-            const CalcRequest req = readCalcRequest(
-                request, QStringLiteral("MANDRO"),
-                {QStringLiteral("CAR"), QStringLiteral("ITM"), QStringLiteral("ICE"),
-                 QStringLiteral("SUE"), QStringLiteral("COE"), QStringLiteral("BEE")});
-            return manualSettlement(data, req);
         } catch (const Refusal &refusal) {
             return refusal.reply;
         }

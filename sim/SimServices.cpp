@@ -14,6 +14,7 @@ void registerAll(SimServer &server)
     registerOrlek(server);
     registerOfficialization(server);
     registerCalculation(server);
+    registerMandro(server);
     registerQuotes(server);
     registerQuotas(server);
     registerDescZur(server);

@@ -17,6 +17,7 @@ void registerPayments(SimServer &server);     // PaymentServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
+void registerMandro(SimServer &server);       // MandroServices.cpp
 void registerQuotes(SimServer &server);       // QuoteServices.cpp
 void registerQuotas(SimServer &server);       // QuotaServices.cpp
 void registerDescZur(SimServer &server);      // DescZurServices.cpp

@@ -26,5 +26,7 @@ bool LeeDDTPorIddt(const QString &pIddt, Recordset &pRs);
 bool LeeReglaMomentoImponible(const QString &pIsta, const QString &pCarttyp, Value &pRegla);
 // The item's sub-items, updatable, in the order of their numbers. True when there is a row.
 bool LeeSubitems(const QString &pIddt, const QString &pNart, Recordset &pRs);
+// True when the declaration holds the complementary code at header level (CPL, NART "0000").
+bool TieneCplCaratula(const QString &pIddt, const QString &pCodigo);
 
 } // namespace AraCallDb

@@ -286,6 +286,13 @@ protected:
     // insurance only when they have a currency), with the FOB rate. True when done; every
     // failure is raised (" - CAraCall.MontosArancelPrg").
     bool MontosArancelPrg();
+    // The last step of an item budget: the manual-settlement control when the run asked for it
+    // (LMan), else the hand liquidation (LiqM). False when an answer to the events cancelled;
+    // errors gain " - CAraCall.CallLiqM_LMan". Without a bound control the object's own serves.
+    bool CallLiqM_LMan();
+    // The control's further results added to InfoCpl, unless InfoCpl or the declaration's
+    // header already holds their codes. Errors gain " - CAraCall.GetMandroInfo".
+    bool GetMandroInfo();
 
     // The number of the last model applied to the item; "0" until one is.
     QuelobItemRef gUltimoModelo;
@@ -294,4 +301,5 @@ private:
     std::unique_ptr<CCtc> m_ctc;
     std::shared_ptr<CMarcarDesp> m_marcaDesp;
     std::shared_ptr<CMsgDesp> m_msgsDeclarante;
+    std::unique_ptr<Mandro> m_mandro; // the control used when no form bound its own
 };

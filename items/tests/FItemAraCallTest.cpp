@@ -1,7 +1,12 @@
 #include "FItemFixture.h"
 
 #include "CAraCall.h"
+#include "FrmLMan.h"
 #include "ScriptedDialogs.h"
+#include "WhenModal.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <QTreeWidget>
 
@@ -92,6 +97,40 @@ TEST_P(FItemAraCallTest, AFailedAnswerIsShownAndStopsTheRun)
     Q_EMIT ara.LoadInfoMandro(Cancel);
     EXPECT_TRUE(Cancel);
     EXPECT_EQ(m_dialogs->messages().size(), 1);
+}
+
+// The run's manual liquidation requests open the manual liquidation window on the item's
+// object; leaving it with Esc cancels the request and clears both flags.
+TEST_P(FItemAraCallTest, TheManualLiquidationRequestsOpenTheWindow)
+{
+    FItem &form = FItem::Default();
+    ASSERT_TRUE(form.gAraCall);
+    CAraCall &ara = *form.gAraCall;
+    ara.Iddt = Id;
+    ara.Nart = QStringLiteral("0001");
+    for (const char *tipo : {"LIQM", "LMAN"}) {
+        ara.LiqM = QStringLiteral("SI");
+        ara.LMan = QStringLiteral("SI");
+        QString abierta;
+        const WhenModal modal([&](QWidget *w) {
+            auto *ventana = qobject_cast<FrmLMan *>(w);
+            ASSERT_NE(ventana, nullptr);
+            abierta = ventana->gTipoLiq;
+            EXPECT_EQ(ventana->gAraSrc, &ara);
+            QTest::keyClick(ventana->cmdCancel, Qt::Key_Escape);
+        });
+        bool Cancel = false;
+        if (QByteArray(tipo) == "LIQM")
+            Q_EMIT ara.CallLiqM(Cancel);
+        else
+            Q_EMIT ara.CallLiqMan(Cancel);
+        EXPECT_TRUE(Cancel) << tipo;
+        EXPECT_EQ(abierta, QString::fromUtf8(tipo));
+        EXPECT_TRUE(ara.LiqM.isEmpty());
+        EXPECT_TRUE(ara.LMan.isEmpty());
+        EXPECT_EQ(FrmLMan::Cargada(), nullptr);
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
 }
 
 } // namespace
