@@ -5,6 +5,9 @@
 #include "Value.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class CAraCall;
 class Mandro;
@@ -55,6 +58,18 @@ bool AraLoadDCN_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra);
 // operation date.
 bool MandroLoadInfo(const QString &pIddt, const QString &pIsta, const QString &pFechaFutura,
                     Mandro &pMandro, const CAraCall &pObj);
+
+// The requests to other agencies (gSito) that the item's cancellations must cover on an exit
+// subregime at the operation date: each cancellation, by characters 6 to 9 of its identifier,
+// removes one request of that code; the identifiers are gathered only when there is a
+// request to cover. True when none is left; otherwise -9999 "Falta informar las siguientes
+// solicitudes :", CR LF and the missing codes joined with ", ", the removed ones staying
+// removed. Raised as they are: the callers add their names.
+bool VerificaSito(CAraCall &pAra, const std::function<QStringList()> &pCancelaciones);
+// The check of an item of the total validation run, its cancellations read from DCN: an item
+// without any while requests are pending raises -9999 "No se encuentra la información de los
+// cancelaciones" (source "GetRs"). Errors gain " - AraCallFnc.CheckSito_DB".
+bool CheckSito_DB(CAraCall &pAra);
 
 // Independent copies of a result list of a control.
 QuelobListaRef CopyVars(const QuelobListaRef &pLista);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CAraCall;
 class QTreeWidget;
 class Tarvel;
 
@@ -17,5 +18,8 @@ bool AraLoadInfCpl(const QString &pIddt, const QTreeWidget &pLVInfAd, Tarvel &pA
 bool AraLoadVen(const QTreeWidget &pLVVen, Tarvel &pAra);
 // "INDNCM": the yes code when a cancellation row's NCM indicator (column 8) is the yes code.
 bool AraLoadDCN(Tarvel &pAra, const QTreeWidget &pLstCancel);
+// The requests to other agencies against the item form's cancellations (each row's text is
+// the cancelled declaration); see VerificaSito. Errors gain " - AraCallFnc.CheckSito".
+bool CheckSito(const QTreeWidget &pLstCancel, CAraCall &pAra);
 
 } // namespace AraCallFnc

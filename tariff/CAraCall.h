@@ -10,6 +10,7 @@
 #include <memory>
 
 class CMarcarDesp;
+class CMsgDesp;
 class Mandro;
 class Tarvel;
 
@@ -37,6 +38,15 @@ public:
 
     // The marks and rules of this calculation, made on first use.
     CMarcarDesp &MarcaDesp();
+    // The messages to the declarant of this calculation, made on first use.
+    CMsgDesp &MsgsDeclarante();
+
+    // Budgets the item: suffix check, amounts in the settlement currency and taxable moment,
+    // the owner's totals, the control's inputs through the events, the run, its results, the
+    // quota check, the models and the manual liquidation, with Progress at each step. True when
+    // it ran to its end; False, without an error, when an answer to an event or a step stopped
+    // it. Errors gain " - CAraCall.PresupuestarItem".
+    bool PresupuestarItem();
 
     // The item's results in the local tables, for the item of Iddt and Nart. The writers add
     // rows only (the caller deletes the item's earlier ones) and raise on failure, leaving the
@@ -226,6 +236,16 @@ protected:
     // it True stops the sequence and the result is False.
     bool EnviaEntradas(bool &Cancel);
 
+    // The control's part of a run, shared by the item and the declaration budgets: set-up and
+    // input events (FillAraMem), one execution (ExecArancel: CallNumber 1 after it) and the
+    // reading of every result (GetAraMem, the item's own run when CallNumber is 1, a model run
+    // otherwise). False when an answer stopped the inputs; errors gain " - CAraCall.<name>".
+    bool ExecArancel();
+    bool FillAraMem();
+    bool GetAraMem();
+    // Appends the models the control returned in the last run (always True).
+    bool GetInfoAraMod();
+
     // The readers of a run's results, for the item's own run (CallNumber 1) and for each model
     // run after it: they take copies or append the entries, never keep the control's lists.
     // The control must have run; errors gain " - CAraCall.<reader>".
@@ -246,4 +266,5 @@ protected:
 private:
     std::unique_ptr<CCtc> m_ctc;
     std::shared_ptr<CMarcarDesp> m_marcaDesp;
+    std::shared_ptr<CMsgDesp> m_msgsDeclarante;
 };
