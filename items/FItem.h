@@ -282,6 +282,19 @@ public:
     // The tariff control's request to check a complementary value: the mask check in its
     // interactive mode; the value comes back cleaned.
     void Ara_ValidaValorCpl(bool &pResultado, const QString &pCodigo, QString &pValor);
+    // A fresh budget of the item: the checks, its values into the calculation object, the
+    // calculation (its progress shown), the computed coefficient and the requests of other
+    // agencies. True when its results are there to be shown, with the form enabled again;
+    // False when a check refused or the calculation stopped (progress hidden, tariff control
+    // cleared, form enabled). Errors reach the caller.
+    bool PresupuestoNuevo();
+    // The accepted budget from the item's stored rows: the three collections emptied, then
+    // reloaded when the item's budget state is the valid code.
+    void RecargaPresupuestoGuardado();
+    // The end of a budget that did not get to its window: progress reset and hidden, tariff
+    // control cleared, form enabled; a failure is then shown as "Error [n]: text".
+    void LimpiaPresupuesto();
+    void FallaPresupuesto(const std::exception &e);
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
