@@ -36,23 +36,10 @@ protected:
         FItemFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const struct
-        {
-            const char *ctpt;
-            int aptr;
-            const char *cptrnat;
-            const char *lptrnat;
-        } ptr[] = {
-            {"CODTAX", 1, "010", "Derecho de importación"},
-            {"CODTAX", 2, "020", "Tasa de estadística"},
-            {"DOCMOM", 1, "P", "Previo"},
-            {"DOCMOM", 2, "O", "Posterior"},
-        };
-        for (const auto &p : ptr)
-            db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "
-                                        "VALUES (?, ?, ?, ?)"),
-                         {QString::fromLatin1(p.ctpt), p.aptr, QString::fromLatin1(p.cptrnat),
-                          QString::fromUtf8(p.lptrnat)});
+        ptr("CODTAX", 1, "010", "Derecho de importación");
+        ptr("CODTAX", 2, "020", "Tasa de estadística");
+        ptr("DOCMOM", 1, "P", "Previo");
+        ptr("DOCMOM", 2, "O", "Posterior");
         const Value desde(QDate(2000, 1, 1)), hasta(QDate(3999, 1, 1)),
             vencido(QDate(2001, 1, 1));
         db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR) "

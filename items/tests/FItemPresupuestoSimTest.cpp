@@ -60,24 +60,13 @@ protected:
         }
         m_sim = std::make_unique<SimFixture>(datos);
         m_sim->routeServices(db(), Constantes::gMainHost);
-        const struct
-        {
-            const char *ctpt;
-            int aptr;
-            const char *cptrnat;
-            const char *lptrnat;
-        } ptr[] = {
-            {"DEVLIQ", 1, "PES", "Pesos"},   {"ESN", 1, "NS", ""},
-            {"ESN", 2, "SU", ""},            {"MMTIMP", 2, "B", ""},
-            {"CODTAX", 1, "010", "Derecho de importación"},
-            {"CODTAX", 2, "031", "Tasa sobre el flete"},
-            {"DOCMOM", 1, "P", "Previo"},
-        };
-        for (const auto &p : ptr)
-            db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "
-                                        "VALUES (?, ?, ?, ?)"),
-                         {QString::fromLatin1(p.ctpt), p.aptr, QString::fromLatin1(p.cptrnat),
-                          QString::fromUtf8(p.lptrnat)});
+        ptr("DEVLIQ", 1, "PES", "Pesos");
+        ptr("ESN", 1, "NS");
+        ptr("ESN", 2, "SU");
+        ptr("MMTIMP", 2, "B");
+        ptr("CODTAX", 1, "010", "Derecho de importación");
+        ptr("CODTAX", 2, "031", "Tasa sobre el flete");
+        ptr("DOCMOM", 1, "P", "Previo");
         const Value desde(QDate(1995, 1, 1)), hasta(QDate(3999, 1, 1));
         db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, DSTREFF, DSTRFIN, "
                                     "CSTRFECIMP) VALUES ('IC04', 'N', ?, ?, 'B')"),
