@@ -270,6 +270,32 @@ public:
     QString LineasSubitem(QTreeWidgetItem *fila) const;
     bool ValidaSubitems();
 
+    // The item budget (FItemPresupuesto*.cpp). The checks before a fresh budget, in their
+    // order, each showing its own refusal. From the advantages on they disable the form; a
+    // refusal enables it again, a pass leaves it disabled for the calculation.
+    bool ChequeaPresupuesto();
+    // The form's values into the calculation object; failures gain
+    // " - FItem.LoadAraProperties".
+    void LoadAraProperties();
+    // The calculation's progress on the bar and its label, repainted at once.
+    void gAraCall_Progress(QString &pCaption, int &pPorcent);
+    // The tariff control's request to check a complementary value: the mask check in its
+    // interactive mode; the value comes back cleaned.
+    void Ara_ValidaValorCpl(bool &pResultado, const QString &pCodigo, QString &pValor);
+    // A fresh budget of the item: the checks, its values into the calculation object, the
+    // calculation (its progress shown), the computed coefficient and the requests of other
+    // agencies. True when its results are there to be shown, with the form enabled again;
+    // False when a check refused or the calculation stopped (progress hidden, tariff control
+    // cleared, form enabled). Errors reach the caller.
+    bool PresupuestoNuevo();
+    // The accepted budget from the item's stored rows: the three collections emptied, then
+    // reloaded when the item's budget state is the valid code.
+    void RecargaPresupuestoGuardado();
+    // The end of a budget that did not get to its window: progress reset and hidden, tariff
+    // control cleared, form enabled; a failure is then shown as "Error [n]: text".
+    void LimpiaPresupuesto();
+    void FallaPresupuesto(const std::exception &e);
+
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
     Entrel *AcNartext, *AcCarttyp, *AcNartprdfin, *adcCodEAN, *AcIespnce, *AcIespnalgat,
@@ -367,6 +393,8 @@ private:
     void muestraError(const std::exception &e);
     // Answers the calculation object's input events with the form's data (FItemAraCall.cpp).
     void conectaAraCall();
+    // Binds the budget's progress and complementary-value answers (FItemPresupuestoChequeos.cpp).
+    void conectaPresupuesto();
 
     std::unique_ptr<Ui::FItem> ui;
     bool m_descargado = false;

@@ -163,6 +163,7 @@ void FItem::InicializaControles()
     gAraCall = std::make_unique<CAraCall>();
     conectaAraCall();
     conectaEventosTotales();
+    conectaPresupuesto();
     gCatalogo = std::make_unique<CCodProd>();
     gCatalogo->Fecha = Inicio::gDataBase ? Inicio::gDataBase->OperDate() : QString();
     gCatalogo->CUIT = Inicio::gCuit;

@@ -108,3 +108,10 @@ int FItemFixture::typeUse(const FItem &form, const char *campo)
     EXPECT_TRUE(field) << campo;
     return field ? field->typeUse() : -1;
 }
+
+void FItemFixture::ptr(const char *ctpt, int aptr, const char *cptrnat, const char *lptrnat)
+{
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES (?, ?, ?, ?)"),
+                 {QString::fromLatin1(ctpt), aptr, QString::fromLatin1(cptrnat),
+                  QString::fromUtf8(lptrnat)});
+}

@@ -25,6 +25,8 @@ protected:
     void motivo(const QString &cmotctc);
     // A NOX row of IC04 for the item type, valid now, with the given letters by column.
     void nox(const QString &tipo, const QMap<QString, QString> &letras);
+    // A PTR row: option aptr of type ctpt, its national code and description.
+    void ptr(const char *ctpt, int aptr, const char *cptrnat, const char *lptrnat = "");
     // An item of the declaration.
     void item(const QString &nart, int nartext);
 

@@ -1,0 +1,277 @@
+// The checks before an item is budgeted: each one refusing in its turn, and the values the
+// calculation object receives.
+#include "CAraCall.h"
+#include "Entrel.h"
+#include "FItemCamposFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// A value already accepted by its field, as typing it and leaving would leave it.
+void pon(Entrel *campo, int valor)
+{
+    campo->setValue(Value(Decimal(valor)));
+    campo->setIsTextOk(true);
+}
+
+class FItemPresupuestoChequeosTest : public FItemCamposFixture
+{
+protected:
+    void SetUp() override
+    {
+        FItemCamposFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The item's FOB fits in the declaration's.
+        db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 1000 WHERE IDDT = ?"), {Id});
+        mensajes({2140, 2101, 2121, 2132, 2134, 2136, 2163, 1040, 9017});
+        db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, DUMMEFF, DUMMFIN) VALUES "
+                                    "('05', ?, ?), ('01', ?, ?)"),
+                     {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1)),
+                      Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+    }
+
+    // An item that passes every check: FOB 100, 10 of unit "05" (statistical "06"), 20 kg.
+    FItem &itemValido()
+    {
+        FItem &f = form();
+        const struct
+        {
+            Entrel *campo;
+            const char *texto;
+        } valores[] = {
+            {f.AcMartfob, "100"},     {f.AcMartjuded, "0"},   {f.AcMartajuinc, "0"},
+            {f.AcCartuntdcl, "05"},   {f.AcQartuntdcl, "10"}, {f.AcQartuntest, "10"},
+            {f.AcQartkgrnet, "20"},   {f.AcQartunde, "0"},
+        };
+        for (const auto &v : valores)
+            v.campo->setValue(Value(*Decimal::parseDot(QString::fromLatin1(v.texto))));
+        f.AcCartuntdcl->setText(QStringLiteral("05"));
+        for (Entrel *campo : f.findChildren<Entrel *>())
+            campo->setIsTextOk(true);
+        f.LaCartuntestDesc->setText(QStringLiteral("06"));
+        f.LaCartundeDesc->setText(QString());
+        return f;
+    }
+
+    QString ultimoMensaje() const
+    {
+        const auto &shown = m_dialogs->messages();
+        return shown.isEmpty() ? QString() : shown.last().text;
+    }
+};
+ZEL_DB_TEST_SUITE(FItemPresupuestoChequeosTest);
+
+TEST_P(FItemPresupuestoChequeosTest, ValidItemPassesWithTheFormLeftDisabled)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = itemValido();
+    EXPECT_TRUE(f.ChequeaPresupuesto());
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << ultimoMensaje().toStdString();
+    // The calculation runs with the form disabled.
+    EXPECT_FALSE(f.isEnabled());
+}
+
+// Each check refuses in its turn with its own message; the form is usable again afterwards.
+TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
+{
+    if (IsSkipped())
+        return;
+    const struct
+    {
+        const char *caso;
+        std::function<void(FItem &)> cambia;
+        const char *mensaje; // what the last box says
+    } cases[] = {
+        {"FOB missing",
+         [](FItem &f) {
+             f.AcMartfob->setText(QString());
+             f.AcMartfob->setTypeUse(Entrel::UseMandatoryAmount);
+         },
+         ""},
+        {"declared unit unknown",
+         [](FItem &f) {
+             f.AcCartuntdcl->setText(QStringLiteral("ZZ"));
+             f.AcCartuntdcl->setIsTextOk(false);
+         },
+         "Mensaje 2101"},
+        {"official price currency unknown",
+         [](FItem &f) {
+             f.AcCartuntofi->setText(QStringLiteral("XXX"));
+             f.AcCartuntofi->setIsTextOk(false);
+         },
+         "Mensaje 2140"},
+        {"FOB 0 with its field open", [](FItem &f) { pon(f.AcMartfob, 0); },
+         "[2134] - Mensaje 2134"},
+        {"deductions above the FOB",
+         [](FItem &f) { pon(f.AcMartjuded, 500); },
+         "[2132] - Mensaje 2132"},
+        {"statistical quantity against the sub-items",
+         [](FItem &f) {
+             auto *fila = new QTreeWidgetItem(
+                 {"", "10", "100", "0", "", "", "", "7"});
+             f.ActSumas(fila, 1);
+             delete fila;
+             pon(f.AcQartuntest, 10);
+             pon(f.AcMartfob, 100);
+             pon(f.AcQartuntdcl, 10);
+             pon(f.AcQartunde, 0);
+         },
+         "Mensaje 2163"},
+        {"complementary datum unknown",
+         [](FItem &f) {
+             auto *fila = new QTreeWidgetItem({"NOEXISTE", "1"});
+             fila->setData(0, Qt::UserRole, QStringLiteral("N"));
+             f.LVInfAd->addTopLevelItem(fila);
+         },
+         nullptr},
+        {"advantage no longer valid",
+         [](FItem &f) { f.LVVen->addTopLevelItem(new QTreeWidgetItem({"VENX", "x"})); },
+         nullptr},
+        {"kilograms against the net kilos, FOB 0 passed over in a closed field",
+         [](FItem &f) {
+             pon(f.AcMartfob, 0);
+             f.AcMartfob->setTag(QStringLiteral("-10"));
+             f.AcCartuntdcl->setText(QStringLiteral("01"));
+             f.AcCartuntdcl->setIsTextOk(true);
+             f.LaCartuntestDesc->setText(QStringLiteral("01"));
+             pon(f.AcQartuntdcl, 5);
+             pon(f.AcQartuntest, 5);
+         },
+         "Mensaje 2121"},
+        {"a single sub-item",
+         [](FItem &f) {
+             f.LVSItem->addTopLevelItem(new QTreeWidgetItem({"0001"}));
+         },
+         "Mensaje 2136"},
+        {"value suffixes missing",
+         [](FItem &f) {
+             f.gAraCall->PosTieneSuf = true;
+             f.gAraCall->SufijosIng.clear();
+         },
+         "Mensaje 1040"},
+    };
+    for (const auto &c : cases) {
+        FItem &f = itemValido();
+        m_dialogs->clear();
+        c.cambia(f);
+        EXPECT_FALSE(f.ChequeaPresupuesto()) << c.caso;
+        EXPECT_TRUE(f.isEnabled()) << c.caso;
+        if (c.mensaje)
+            EXPECT_TRUE(ultimoMensaje().contains(QString::fromUtf8(c.mensaje)))
+                << c.caso << ": " << ultimoMensaje().toStdString();
+        EXPECT_FALSE(m_dialogs->messages().isEmpty()) << c.caso;
+        delete FItem::Cargada();
+        m_form = nullptr;
+    }
+}
+
+TEST_P(FItemPresupuestoChequeosTest, FormValuesGoIntoTheCalculationObject)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = itemValido();
+    f.AcIespnce->setText(QStringLiteral("0101.21.00.100X"));
+    f.AcCartpayori->setText(QStringLiteral("203"));
+    f.AcMartfle->setValue(Value(Decimal(7)));
+    f.AcNartext->setText(QStringLiteral("0003"));
+    f.LoadAraProperties();
+    const CAraCall &a = *f.gAraCall;
+    EXPECT_EQ(a.Iespnce, u"0101.21.00.100X");
+    EXPECT_EQ(a.Cartpayori, u"203");
+    EXPECT_EQ(a.Cartuntdcl, u"05");
+    EXPECT_EQ(a.Qartuntdcl.toDecimal(), Decimal(10));
+    EXPECT_EQ(a.Qartkgrnet.toDecimal(), Decimal(20));
+    EXPECT_EQ(a.MARTFOB.toDecimal(), Decimal(100));
+    EXPECT_EQ(a.MARTFLE.toDecimal(), Decimal(7));
+    EXPECT_EQ(a.nartext, u"0003");
+    EXPECT_EQ(a.AraObj, &f.Ara);
+}
+
+// The item's state follows every change: buttons, both codes and the label.
+TEST_P(FItemPresupuestoChequeosTest, ModifiedMarkKeepsButtonsCodesAndLabelInStep)
+{
+    if (IsSkipped())
+        return;
+    const struct
+    {
+        const char *caso;
+        int modo;
+        const char *eta, *stuDev; // codes before
+        bool modificado;
+        const char *etiqueta;     // label afterwards ("=" untouched)
+        const char *codigo;       // both codes afterwards
+        bool bok;                 // "Ac&eptar" afterwards
+    } cases[] = {
+        {"valid item changed", 1, "V", "V", true, "No validado", "X", false},
+        {"second change leaves the label alone", 1, "X", "X", true, "=", "X", false},
+        {"budgeted with one code still invalid", 1, "V", "X", false, "Válido", "V", true},
+        {"already valid", 0, "V", "V", false, "=", "V", true},
+        {"delete mode keeps the buttons", 2, "V", "V", true, "No validado", "X", true},
+    };
+    for (const auto &c : cases) {
+        FItem &f = form();
+        f.gModo = c.modo;
+        f.gNoUpdate = true;
+        f.BOk->setEnabled(true);
+        f.BAlmacenar->setEnabled(false);
+        f.BPresup->setEnabled(false);
+        f.gAraCall->CArtEta = QString::fromLatin1(c.eta);
+        f.gAraCall->CArtStuDev = QString::fromLatin1(c.stuDev);
+        f.LaCartetaDesc->setText(QStringLiteral("="));
+        BatchFnc::MarcaItemModificado(c.modificado);
+        EXPECT_EQ(f.LaCartetaDesc->text(), QString::fromUtf8(c.etiqueta)) << c.caso;
+        EXPECT_EQ(f.gAraCall->CArtEta, QString::fromLatin1(c.codigo)) << c.caso;
+        EXPECT_EQ(f.gAraCall->CArtStuDev, QString::fromLatin1(c.codigo)) << c.caso;
+        EXPECT_EQ(f.BOk->isEnabled(), c.bok) << c.caso;
+        EXPECT_EQ(f.BAlmacenar->isEnabled(), c.modo != 2) << c.caso;
+        EXPECT_EQ(f.BPresup->isEnabled(), c.modo != 2) << c.caso;
+        EXPECT_EQ(f.gNoUpdate, !c.modificado) << c.caso;
+    }
+    // A state code without a description empties the label.
+    Constantes::gInvalido = QStringLiteral("Z");
+    BatchFnc::MarcaItemModificado(true);
+    EXPECT_EQ(form().LaCartetaDesc->text(), u"");
+    EXPECT_EQ(form().gAraCall->CArtStuDev, u"Z");
+}
+
+// Typing a value into a field of a budgeted item takes "Ac&eptar" away until a new budget.
+TEST_P(FItemPresupuestoChequeosTest, TypingIntoAFieldInvalidatesTheBudget)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = itemValido();
+    BatchFnc::MarcaItemModificado(false);
+    ASSERT_TRUE(f.BOk->isEnabled());
+    teclea(f.AcMartfle, QStringLiteral("12"));
+    EXPECT_TRUE(modificado(f));
+    EXPECT_FALSE(f.BOk->isEnabled());
+    EXPECT_EQ(f.LaCartetaDesc->text(), u"No validado");
+}
+
+// The progress answer shows each value as it comes, also when it goes back.
+TEST_P(FItemPresupuestoChequeosTest, ProgressIsShownAsItComes)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = form();
+    f.Barra1->setVisible(false);
+    for (int porcentaje : {70, 22}) {
+        QString texto = QStringLiteral("Paso %1").arg(porcentaje);
+        int p = porcentaje;
+        Q_EMIT f.gAraCall->Progress(texto, p);
+        EXPECT_TRUE(f.Barra1->isVisible());
+        EXPECT_TRUE(f.lblProgreso->isVisible());
+        EXPECT_EQ(f.lblProgreso->text(), texto);
+        EXPECT_EQ(f.Barra1->value(), porcentaje);
+    }
+}
+
+} // namespace

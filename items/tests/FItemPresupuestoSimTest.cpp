@@ -1,0 +1,198 @@
+// An item typed on the form and budgeted against velna-sim's calculation engine: the budget
+// window's lists, the references typed there, and the same budget shown again once stored.
+#include "AraCallFncPantalla.h"
+#include "CAraCall.h"
+#include "Entrel.h"
+#include "FItemCamposFixture.h"
+#include "FItemFilas.h"
+#include "FItemPresupuesto.h"
+#include "SimFixture.h"
+#include "Vorn.h"
+#include "ZelInfo.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+namespace {
+
+// Chapter 45: duties on the FOB and on the freight, one document to present.
+const QString PosicionCap45 = QStringLiteral("4501.10.00.0000A");
+
+// The rows of a list, one per line, columns split by "|".
+std::string filas(const QTreeWidget &lista, bool ordenadas = false)
+{
+    QStringList out;
+    for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+        QStringList textos;
+        for (int c = 0; c < lista.topLevelItem(i)->columnCount(); ++c)
+            textos << lista.topLevelItem(i)->text(c);
+        out << textos.join(u'|');
+    }
+    if (ordenadas)
+        out.sort();
+    return out.join(u'\n').toStdString();
+}
+
+class FItemPresupuestoSimTest : public FItemCamposFixture
+{
+protected:
+    void SetUp() override
+    {
+        FItemCamposFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_vorn = std::make_unique<Vorn>(tempPath(QStringLiteral("orlek.ini")));
+        ZelInfo::setControl(m_vorn.get());
+        Constantes::gMainHost = QStringLiteral("NODOT");
+        Constantes::gAduana = QStringLiteral("001");
+        Constantes::gMarcasOk = true;
+        // The engine's data, with a statistical value for the item's position.
+        const QString datos = SimFixture::copyData(tempPath(QStringLiteral("sim")));
+        for (const auto &[archivo, linea] : std::initializer_list<std::pair<const char *, const char *>>{
+                 {"posiciones.txt", "4501.10.00.0000 | Corcho natural | 01/01/2000 |\n"},
+                 {"valores_estadisticos.txt", "4501.10.00.0000 | * | 250.00 | N\n"}}) {
+            QFile f(datos + u'/' + QLatin1String(archivo));
+            ASSERT_TRUE(f.open(QIODevice::Append | QIODevice::Text));
+            f.write(linea);
+        }
+        m_sim = std::make_unique<SimFixture>(datos);
+        m_sim->routeServices(db(), Constantes::gMainHost);
+        ptr("DEVLIQ", 1, "PES", "Pesos");
+        ptr("ESN", 1, "NS");
+        ptr("ESN", 2, "SU");
+        ptr("MMTIMP", 2, "B");
+        ptr("CODTAX", 1, "010", "Derecho de importación");
+        ptr("CODTAX", 2, "031", "Tasa sobre el flete");
+        ptr("DOCMOM", 1, "P", "Previo");
+        const Value desde(QDate(1995, 1, 1)), hasta(QDate(3999, 1, 1));
+        db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, DSTREFF, DSTRFIN, "
+                                    "CSTRFECIMP) VALUES ('IC04', 'N', ?, ?, 'B')"),
+                     {desde, hasta});
+        db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, LDOCDESC, CDOCMOM) "
+                                    "VALUES ('CI2', ?, ?, 'Certificado de inspección', 'P')"),
+                     {desde, hasta});
+        db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR) "
+                                    "VALUES ('03', ?, ?, 'Flete')"),
+                     {desde, hasta});
+        db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, DUMMEFF, DUMMFIN) "
+                                    "VALUES ('05', ?, ?)"),
+                     {desde, hasta});
+        db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 2000, MDDTFLE = 200, MDDTASS = 20, "
+                                    "CDDTDEVFOB = 'PES', CDDTDEVFLE = 'PES', CDDTDEVASS = 'PES', "
+                                    "CDDTIMPEXP = 'I', CDDTBUR = '001', ISTA = 'IC04' "
+                                    "WHERE IDDT = ?"),
+                     {Id});
+        // An entry subregime: no requests of other agencies to cover.
+        db().Execute(QStringLiteral("UPDATE STA SET CSTASAL = 'N' WHERE ISTA = 'IC04'"));
+    }
+
+    void TearDown() override
+    {
+        if (FItem *f = FItem::Cargada())
+            f->gAraCall->AraObj = nullptr;
+        ZelInfo::setControl(nullptr);
+        FItemCamposFixture::TearDown();
+    }
+
+    // The item typed field by field into a new form.
+    FItem &itemTecleado()
+    {
+        FItem &f = form();
+        f.gAraCall->Iddt = Id;
+        f.gAraCall->Nart = QStringLiteral("0001");
+        f.gAraCall->CArtSBItem = Constantes::gNo;
+        f.AcCarttyp->setText(QStringLiteral("N"));
+        f.AcIespnce->setText(PosicionCap45);
+        f.AcCartpayori->setText(QStringLiteral("203"));
+        f.AcLista->setText(QStringLiteral("*"));
+        f.AcCartuntdcl->setText(QStringLiteral("05"));
+        f.LaCartuntestDesc->setText(QStringLiteral("06"));
+        for (Entrel *campo : f.findChildren<Entrel *>())
+            campo->setIsTextOk(true);
+        teclea(f.AcMartfob, QStringLiteral("1000"));
+        teclea(f.AcQartuntdcl, QStringLiteral("4"));
+        teclea(f.AcQartuntest, QStringLiteral("4"));
+        teclea(f.AcQartkgrnet, QStringLiteral("8"));
+        return f;
+    }
+
+    std::unique_ptr<SimFixture> m_sim;
+    std::unique_ptr<Vorn> m_vorn;
+    QTreeWidget m_conceptos, m_documentos, m_beneficios;
+};
+ZEL_DB_TEST_SUITE(FItemPresupuestoSimTest);
+
+TEST_P(FItemPresupuestoSimTest, TypedItemIsBudgetedAndItsStoredBudgetShownAgain)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = itemTecleado();
+    ASSERT_TRUE(modificado(f));
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << m_dialogs->messages().last().text.toStdString();
+
+    ASSERT_TRUE(f.PresupuestoNuevo())
+        << (m_dialogs->messages().isEmpty() ? std::string()
+                                            : m_dialogs->messages().last().text.toStdString());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.Barra1->value(), 100);
+    EXPECT_EQ(f.lblProgreso->text(), u"Finalizando");
+
+    AraCallFnc::LlenaScreenPresup(*f.gAraCall, m_conceptos, m_documentos, m_beneficios);
+    // The engine charges 5% of the FOB and 10% of the freight spread over the item (the form's
+    // declaration totals: FOB 1000, freight 50) under motive 03.
+    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|50,00|1000,00|5,00|P| \n"
+                                  "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
+    EXPECT_EQ(filas(m_documentos), "Certificado de inspección|Previo|N||NO");
+    EXPECT_EQ(m_beneficios.topLevelItemCount(), 0);
+
+    // The broker gives the document's reference; the item is then accepted and stored.
+    m_documentos.topLevelItem(0)->setText(AraCallFnc::ColDocReferencia, QStringLiteral("CI-77"));
+    AraCallFnc::UpdateDocsAra(f.gAraCall->Documentos(), m_documentos);
+    ASSERT_TRUE(f.gAraCall->ActualizaLQA());
+    ASSERT_TRUE(f.gAraCall->ActualizaBNF());
+    ASSERT_TRUE(f.gAraCall->ActualizaDVD());
+
+    // Later the item is opened again: its object holds nothing until the stored rows are read.
+    f.gAraCall->CArtStuDev = Constantes::gValido;
+    f.gAraCall->setConceptos(nullptr);
+    f.gAraCall->setDocumentos(nullptr);
+    f.RecargaPresupuestoGuardado();
+    QTreeWidget documentos, conceptos, beneficios;
+    FItemPresupuesto::CargaPresupDB(*f.gAraCall, documentos, conceptos);
+    EXPECT_FALSE(FItemPresupuesto::CargaBenefDB(*f.gAraCall, beneficios, conceptos));
+    EXPECT_EQ(filas(conceptos, true), "Derecho de importación|50,00|1.000,00|5,00|P| \n"
+                                      "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
+    EXPECT_EQ(filas(documentos), "Certificado de inspección|Previo|S|CI-77|");
+
+    // An item whose budget is not valid reloads nothing.
+    f.gAraCall->CArtStuDev = Constantes::gInvalido;
+    f.RecargaPresupuestoGuardado();
+    EXPECT_EQ(f.gAraCall->Conceptos()->Cantidad(), 0);
+    EXPECT_EQ(f.gAraCall->Documentos()->Cantidad(), 0);
+}
+
+// A calculation stopped by one of the form's answers leaves no results, the progress hidden
+// and the form usable.
+TEST_P(FItemPresupuestoSimTest, StoppedCalculationHidesTheProgress)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = itemTecleado();
+    // The central system does not answer the totals' statistical value: the totals answer
+    // shows it and stops the run.
+    m_sim->stop();
+    m_dialogs->clear();
+    EXPECT_FALSE(f.PresupuestoNuevo());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_TRUE(m_dialogs->messages().first().text.startsWith(u"Error [16]: "));
+    EXPECT_EQ(f.gAraCall->Conceptos()->Cantidad(), 0);
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_FALSE(f.Barra1->isVisible());
+    EXPECT_EQ(f.lblProgreso->text(), u"");
+    EXPECT_EQ(f.Barra1->value(), f.Barra1->minimum());
+}
+
+} // namespace
