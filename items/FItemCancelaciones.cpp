@@ -14,6 +14,7 @@
 #include "FItemCancelacionesDb.h"
 #include "FItemEventos.h"
 #include "FItemFilas.h"
+#include "FItemListas.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
@@ -200,10 +201,7 @@ void FItem::adcCertif_CheckValue(bool &Reject)
 
 void FItem::cmdDelCanc_Click()
 {
-    for (int i = lstCancel->topLevelItemCount() - 1; i >= 0; --i) {
-        if (lstCancel->topLevelItem(i)->isSelected())
-            delete lstCancel->takeTopLevelItem(i);
-    }
+    FItemListas::quitaElegidas(lstCancel);
     BatchFnc::MarcaItemModificado(true);
 }
 
@@ -216,11 +214,7 @@ void FItem::lstCancel_KeyDown(qint16 keyCode, qint16 shift)
 
 void FItem::lstCancel_DblClick()
 {
-    QTreeWidgetItem *fila = lstCancel->currentItem();
-    if (!fila || !fila->isSelected() || fila->text(16).isEmpty())
-        return;
-    Dialogs::message(fila->text(16), fila->text(0), Dialogs::Icon::Exclamation,
-                     Dialogs::Buttons::Ok, this);
+    FItemListas::muestraError(lstCancel, 16, this);
 }
 
 void FItem::CargaCancel()

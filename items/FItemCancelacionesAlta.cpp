@@ -86,6 +86,14 @@ void FItem::cmdInsCanc_Click()
     QString indicador;
     QString disponible;
     RespuestaCancelacion resp;
+    // A check that answered and accepted the line; otherwise its text has been shown.
+    const auto respondida = [&](bool contesto) {
+        if (!contesto)
+            critico(mensaje);
+        else if (!resp.aceptada())
+            critico(resp.campo(QStringLiteral("OK")));
+        return contesto && resp.aceptada();
+    };
 
     // 4. Drawback or not.
     QString sinMensaje;
@@ -96,18 +104,12 @@ void FItem::cmdInsCanc_Click()
             acIddtApu->SetFocus();
             return;
         }
-        if (!DrawBack::ValidaCancelacionDbk(
+        if (!respondida(DrawBack::ValidaCancelacionDbk(
                 iddApu, nartApu, isbtApu, cantidad, adcCertif->text(),
                 qint32(adcNroOr->value().toInt()), FItemCampo::codigo(adcExpte), resp,
                 ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual), posicion, unidad,
-                FItemCampo::numero(AcQartuntdcl), procDdt, cantidad, mensaje)) {
-            critico(mensaje);
+                FItemCampo::numero(AcQartuntdcl), procDdt, cantidad, mensaje)))
             return;
-        }
-        if (!resp.aceptada()) {
-            critico(resp.campo(QStringLiteral("OK")));
-            return;
-        }
         c[5] = FItemCampo::codigo(adcExpte);
         c[6] = FItemCampo::codigo(adcNroOr);
         c[7] = FItemCampo::codigo(adcCertif);
@@ -141,20 +143,14 @@ void FItem::cmdInsCanc_Click()
                                             gAraCall->CArtSBItem != Constantes::gSi
                                         ? gAraCall->SufijosIng
                                         : QString();
-            if (!TercerorsOrg::ValidaCancelacionIto(
+            if (!respondida(TercerorsOrg::ValidaCancelacionIto(
                     iddApu, nartApu, isbtApu, cantidad, resp, Constantes::gIddtActual,
                     FItemCampo::codigo(AcCartpayori), FItemCampo::codigo(AcCartpayprc), posicion,
                     FItemCampo::numero(AcMartunitar), unidad, procDdt, cantidad,
                     FItemCampo::numero(AcQartuntdcl), LaCartuntestDesc->text(),
                     FItemCampo::numero(AcQartuntest), FItemCampo::codigo(AcCartuso), sufijos,
-                    mensaje)) {
-                critico(mensaje);
+                    mensaje)))
                 return;
-            }
-            if (!resp.aceptada()) {
-                critico(resp.campo(QStringLiteral("OK")));
-                return;
-            }
             posicionApu = resp.campo(QStringLiteral("C4"));
         } else if (ctc.isEmpty()) {
             QString vencimiento;
@@ -169,16 +165,11 @@ void FItem::cmdInsCanc_Click()
             }
             disponible = saldo.format(6);
         } else {
-            if (!CtcFnc::ValidaCancelacionCtc(iddApu, nartApu, isbtApu, cantidad, ctc, resp,
-                                              ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual),
-                                              posicion, unidad, procDdt, cantidad, mensaje)) {
-                critico(mensaje);
+            if (!respondida(CtcFnc::ValidaCancelacionCtc(
+                    iddApu, nartApu, isbtApu, cantidad, ctc, resp,
+                    ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual), posicion, unidad,
+                    procDdt, cantidad, mensaje)))
                 return;
-            }
-            if (!resp.aceptada()) {
-                critico(resp.campo(QStringLiteral("OK")));
-                return;
-            }
             posicionApu = resp.campo(QStringLiteral("C4"));
             c[20] = resp.campo(QStringLiteral("C5"));
         }

@@ -15,6 +15,7 @@
 #include "FItemCancelacionesDb.h"
 #include "FItemEventos.h"
 #include "FItemFilas.h"
+#include "FItemListas.h"
 #include "Globals.h"
 #include "ItemDb.h"
 #include "Recordset.h"
@@ -126,20 +127,13 @@ void FItem::BInsCtc_Click()
 
 void FItem::BDelCtc_Click()
 {
-    for (int i = lVCtc->topLevelItemCount() - 1; i >= 0; --i) {
-        if (lVCtc->topLevelItem(i)->isSelected())
-            delete lVCtc->takeTopLevelItem(i);
-    }
+    FItemListas::quitaElegidas(lVCtc);
     BatchFnc::MarcaItemModificado(true);
 }
 
 void FItem::lVCtc_DblClick()
 {
-    QTreeWidgetItem *fila = lVCtc->currentItem();
-    if (!fila || !fila->isSelected() || fila->text(4).isEmpty())
-        return;
-    Dialogs::message(fila->text(4), fila->text(0), Dialogs::Icon::Exclamation,
-                     Dialogs::Buttons::Ok, this);
+    FItemListas::muestraError(lVCtc, 4, this);
 }
 
 void FItem::lVCtc_KeyDown(qint16 keyCode, qint16 shift)

@@ -18,6 +18,7 @@
 #include "FItemCancelacionesDb.h"
 #include "FItemEventos.h"
 #include "FItemFilas.h"
+#include "FItemListas.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
@@ -140,20 +141,13 @@ void FItem::BInsPlz_Click()
 
 void FItem::BDelPlz_Click()
 {
-    for (int i = lVInsPlz->topLevelItemCount() - 1; i >= 0; --i) {
-        if (lVInsPlz->topLevelItem(i)->isSelected())
-            delete lVInsPlz->takeTopLevelItem(i);
-    }
+    FItemListas::quitaElegidas(lVInsPlz);
     BatchFnc::MarcaItemModificado(true);
 }
 
 void FItem::lVInsPlz_DblClick()
 {
-    QTreeWidgetItem *fila = lVInsPlz->currentItem();
-    if (!fila || !fila->isSelected() || fila->text(5).isEmpty())
-        return;
-    Dialogs::message(fila->text(5), fila->text(0), Dialogs::Icon::Exclamation,
-                     Dialogs::Buttons::Ok, this);
+    FItemListas::muestraError(lVInsPlz, 5, this);
 }
 
 void FItem::lVInsPlz_KeyDown(qint16 keyCode, qint16 shift)

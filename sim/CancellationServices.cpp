@@ -6,8 +6,7 @@
 #include "OficStore.h"
 #include "SimServices.h"
 
-#include <QRegularExpression>
-
+#include <functional>
 #include <optional>
 
 namespace SimServices {
@@ -94,6 +93,29 @@ bool excede(double pedida, const SimTable::Row &fila, QString &motivo)
     return true;
 }
 
+// One reply row per request line from row 1: the reason of a refused line, or what
+// `acepta` answers for a known line whose quantity (cell 3) is within its balance.
+SimServer::Grid porLinea(
+    SimData &data, OficStore &store, const SimServer::Grid &request,
+    const std::function<QStringList(const SimTable::Row &, double, int)> &acepta)
+{
+    if (request.size() < 2)
+        return notOk(QStringLiteral("No se informaron líneas a cancelar"));
+    QList<QStringList> filas;
+    for (int r = 1; r < request.size(); ++r) {
+        QString motivo;
+        const auto fila = LineasCancelables(data, store).busca(cell(request, r, 0),
+                                                               cell(request, r, 1),
+                                                               cell(request, r, 2), motivo);
+        const auto pedida = fila ? cantidad(cell(request, r, 3), motivo) : std::nullopt;
+        if (!fila || !pedida || excede(*pedida, *fila, motivo))
+            filas.append({motivo});
+        else
+            filas.append(acepta(*fila, *pedida, r));
+    }
+    return ok(filas);
+}
+
 } // namespace
 
 void registerCancellations(SimServer &server)
@@ -125,33 +147,19 @@ void registerCancellations(SimServer &server)
     // second tax, Q632 its amount, NCMS (S when the positions differ), QIIM, QETI.
     server.setHandler(QStringLiteral("sd_dbk"), [&data, &store](const QString &,
                                                               const SimServer::Grid &request) {
-        if (request.size() < 2)
-            return notOk(QStringLiteral("No se informaron líneas a cancelar"));
         const QString posicion = cell(request, 0, 1).trimmed();
-        QList<QStringList> filas;
-        for (int r = 1; r < request.size(); ++r) {
-            QString motivo;
-            const auto fila = LineasCancelables(data, store).busca(cell(request, r, 0), cell(request, r, 1),
-                                                         cell(request, r, 2), motivo);
-            const auto pedida = fila ? cantidad(cell(request, r, 3), motivo) : std::nullopt;
-            const auto factor = pedida ? numeroPunto(cell(request, r, 4)) : std::nullopt;
-            if (pedida && !factor)
-                motivo = QStringLiteral("El factor de ponderación no es válido");
-            if (!fila || !pedida || !factor || excede(*pedida, *fila, motivo)) {
-                filas.append({motivo});
-                continue;
-            }
-            const auto &f = *fila;
-            const double base = *pedida * numeroPunto(f[QStringLiteral("valor")]).value_or(0);
-            const bool difiere =
-                f[QStringLiteral("posicion")].left(10) != posicion.left(10);
-            filas.append({QStringLiteral("OK"), f[QStringLiteral("identificador")],
-                          f[QStringLiteral("posicion")], QStringLiteral("630"), dos(base * 0.05),
-                          QStringLiteral("632"), dos(base * 0.02),
-                          difiere ? QStringLiteral("S") : QStringLiteral("N"),
-                          dos(*pedida * *factor / 100), dos(*pedida)});
-        }
-        return ok(filas);
+        return porLinea(data, store, request, [&](const SimTable::Row &f, double pedida, int r) {
+            const auto factor = numeroPunto(cell(request, r, 4));
+            if (!factor)
+                return QStringList{QStringLiteral("El factor de ponderación no es válido")};
+            const double base = pedida * numeroPunto(f[QStringLiteral("valor")]).value_or(0);
+            const bool difiere = f[QStringLiteral("posicion")].left(10) != posicion.left(10);
+            return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
+                               f[QStringLiteral("posicion")], QStringLiteral("630"),
+                               dos(base * 0.05), QStringLiteral("632"), dos(base * 0.02),
+                               difiere ? QStringLiteral("S") : QStringLiteral("N"),
+                               dos(pedida * *factor / 100), dos(pedida)};
+        });
     });
 
     // sd_canito: row 0 the open declaration's header and the item's data; rows from 1
@@ -159,24 +167,11 @@ void registerCancellations(SimServer &server)
     // the reason), C1 declaration, C2 item, C3 sub-item, C4 the line's position.
     server.setHandler(QStringLiteral("sd_canito"), [&data, &store](const QString &,
                                                                  const SimServer::Grid &request) {
-        if (request.size() < 2)
-            return notOk(QStringLiteral("No se informaron líneas a cancelar"));
-        QList<QStringList> filas;
-        for (int r = 1; r < request.size(); ++r) {
-            QString motivo;
-            const auto fila = LineasCancelables(data, store).busca(cell(request, r, 0), cell(request, r, 1),
-                                                         cell(request, r, 2), motivo);
-            const auto pedida = fila ? cantidad(cell(request, r, 3), motivo) : std::nullopt;
-            if (!fila || !pedida || excede(*pedida, *fila, motivo)) {
-                filas.append({motivo});
-                continue;
-            }
-            const auto &f = *fila;
-            filas.append({QStringLiteral("OK"), f[QStringLiteral("identificador")],
-                          f[QStringLiteral("item")], f[QStringLiteral("subitem")],
-                          f[QStringLiteral("posicion")]});
-        }
-        return ok(filas);
+        return porLinea(data, store, request, [](const SimTable::Row &f, double, int) {
+            return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
+                               f[QStringLiteral("item")], f[QStringLiteral("subitem")],
+                               f[QStringLiteral("posicion")]};
+        });
     });
 
     // sd_canctc: row 0 (certificate, CUIT, position, declared unit, PROCDDT code); rows from 1
@@ -192,24 +187,11 @@ void registerCancellations(SimServer &server)
             return notOk(QStringLiteral("El certificado %1 no existe").arg(ctc));
         if (certificados.first()[QStringLiteral("cuit")] != cell(request, 0, 1).trimmed())
             return notOk(QStringLiteral("El certificado %1 no pertenece al CUIT").arg(ctc));
-        if (request.size() < 2)
-            return notOk(QStringLiteral("No se informaron líneas a cancelar"));
-        QList<QStringList> filas;
-        for (int r = 1; r < request.size(); ++r) {
-            QString motivo;
-            const auto fila = LineasCancelables(data, store).busca(cell(request, r, 0), cell(request, r, 1),
-                                                         cell(request, r, 2), motivo);
-            const auto pedida = fila ? cantidad(cell(request, r, 3), motivo) : std::nullopt;
-            if (!fila || !pedida || excede(*pedida, *fila, motivo)) {
-                filas.append({motivo});
-                continue;
-            }
-            const auto &f = *fila;
-            filas.append({QStringLiteral("OK"), f[QStringLiteral("identificador")],
-                          f[QStringLiteral("item")], f[QStringLiteral("subitem")],
-                          f[QStringLiteral("posicion")], ctc});
-        }
-        return ok(filas);
+        return porLinea(data, store, request, [&ctc](const SimTable::Row &f, double, int) {
+            return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
+                               f[QStringLiteral("item")], f[QStringLiteral("subitem")],
+                               f[QStringLiteral("posicion")], ctc};
+        });
     });
 
     // sd_verctc: row 0 (CUIT, position's first 10 characters, unit); rows from 1 (certificate,

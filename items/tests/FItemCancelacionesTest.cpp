@@ -174,11 +174,16 @@ TEST_P(FItemCancelacionesTest, RefusedLinesAddNothing)
     }
 }
 
-// An incomplete line (2002) and the same declaration, item and sub-item texts twice (2001);
+// A quantity not above 0 (2135), an incomplete line (2002) and the same declaration, item and sub-item texts twice (2001);
 // a loaded row's "0001" is another text than a typed "1".
 TEST_P(FItemCancelacionesTest, IncompleteAndRepeatedLinesAreRefused)
 {
     FItem &f = form();
+    f.TInfo->setCurrentIndex(FItem::TabCancelaciones);
+    teclea(f.acQartuntApu, QStringLiteral("0"));
+    EXPECT_EQ(mensajesMostrados(), QList<int>{2135});
+    EXPECT_TRUE(f.acQartuntApu->lineEdit()->hasFocus());
+    teclea(f.acQartuntApu, QString());
     teclea(f.acIddtApu, QStringLiteral("24001IC04000101S"));
     inserta();
     EXPECT_EQ(mensajesMostrados(), QList<int>{2002});
