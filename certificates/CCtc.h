@@ -26,4 +26,14 @@ public:
         double Residuo = 0; // residue percentage
     };
     QList<Insumo> Insumos;
+
+    // The first input line of the tariff position; nullptr when there is none.
+    const Insumo *FindPosNcm(const QString &posicion) const
+    {
+        for (const Insumo &insumo : Insumos) {
+            if (insumo.PosNCM == posicion)
+                return &insumo;
+        }
+        return nullptr;
+    }
 };

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Decimal.h"
+
+#include <QList>
 #include <QString>
 
 class CCtc;
+class RespuestaCancelacion;
 
 // Checks of type-and-classification certificates that the item form needs.
 namespace CtcFnc {
@@ -18,5 +22,46 @@ bool VerifIngCtc(const QString &pIddt, QString &pMensaje);
 // server's text when it refused, the description of a reply that does not read.
 bool SrvSdValCtc(const QString &pIctc, const QString &pCuit, const QString &pPosicion,
                  const QString &pUnidad, CCtc &pCtc, QString &pMsg);
+
+// One line of the central system's verification of certificates (sd_verctc): OK is "OK" or
+// the server's reason; C1 the certificate, C2 the line, C3 its version, C4 the residue
+// percentage (these two only on an "OK" line).
+struct VerificacionCtc
+{
+    QString OK;
+    QString C1;
+    QString C2;
+    qint32 C3 = 0;
+    Decimal C4;
+};
+
+// A certificate and one of its input lines, to be verified.
+struct LineaCtc
+{
+    QString ictc;
+    qint32 linea = 0;
+};
+
+// Asks sd_verctc for the lines (row 0: CUIT, the position's first 10 characters, unit). False
+// when the service could not be run (message 16), refused the request (the server's text) or
+// its reply did not read: shown in a box when pMsg is empty or blank, else returned in it.
+// The hourglass shows meanwhile.
+bool SrvSdVerCtc(const QString &pCuit, const QString &pPosicion, const QString &pUnidad,
+                 const QList<LineaCtc> &pLineas, QList<VerificacionCtc> &pRespuesta,
+                 QString &pMsg);
+
+// SrvSdVerCtc for one line.
+bool VerificaCtc(const QString &pIctc, qint32 pLinea, QList<VerificacionCtc> &pRespuesta,
+                 const QString &pCuit, const QString &pPosicion, const QString &pUnidad,
+                 QString &pMsg);
+
+// The check of a cancelled line against the item's product certificate (sd_canctc). The
+// reply (OK, C1 to C5) lands in pRespuesta; False with the failure text (shown when pMsg is
+// empty or blank) when the service did not answer.
+bool ValidaCancelacionCtc(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
+                          const Decimal &pCantidad, const QString &pIctc,
+                          RespuestaCancelacion &pRespuesta, const QString &pCuit,
+                          const QString &pPosicion, const QString &pUnidad,
+                          const QString &pProcDdt, const Decimal &pCantOri, QString &pMsg);
 
 } // namespace CtcFnc

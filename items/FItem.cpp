@@ -129,6 +129,8 @@ FItem::FItem(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::FItem>(
     lstCancel = ui->lstCancel;
     cmdInsCanc = ui->cmdInsCanc;
     cmdDelCanc = ui->cmdDelCanc;
+    lblDDDTVenSus = ui->lblDDDTVenSus;
+    lblQARTUNTDSP = ui->lblQARTUNTDSP;
     AcSCant = ui->AcSCant;
     AcSCantEsp = ui->AcSCantEsp;
     acFob = ui->acFob;
@@ -200,6 +202,9 @@ void FItem::conectaControles()
     conectaInfoAd();
     conectaEan();
     conectaSubitems();
+    conectaCancelaciones();
+    conectaCertificados();
+    conectaInsumos();
 }
 
 template <typename Body>

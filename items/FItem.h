@@ -295,6 +295,46 @@ public:
     // control cleared, form enabled; a failure is then shown as "Error [n]: text".
     void LimpiaPresupuesto();
     void FallaPresupuesto(const std::exception &e);
+    // The cancellations tab (FItemCancelaciones*.cpp).
+    // Fills the list from the item's DCN rows (tags empty); without any it stays as it was.
+    void CargaCancel();
+    // Some row cancels exactly this declaration.
+    bool ExisteRegEnCanc(const QString &pValor);
+    void acIddtApu_GotFocus();
+    void acNartApu_GotFocus();
+    void acIddtApu_CheckValue(bool &Reject);
+    void acIddtApu_Validate(bool &Cancel);
+    void acNartApu_Validate(bool &Cancel);
+    void acNSbtAPu_CheckValue(bool &Reject);
+    void acQartuntApu_CheckValue(bool &Reject);
+    void adcCertif_CheckValue(bool &Reject);
+    void cmdInsCanc_Click();
+    void cmdDelCanc_Click();
+    void lstCancel_KeyDown(qint16 keyCode, qint16 shift);
+    void lstCancel_DblClick();
+
+    // The certificates tab (FItemCertificados.cpp).
+    // Fills the list from the item's CID rows (tags empty) when the declaration's motive asks
+    // for certificates; empties it in any case.
+    void CargaCtc();
+    void AcICtc_GotFocus();
+    void BInsCtc_Click();
+    void BDelCtc_Click();
+    void lVCtc_DblClick();
+    void lVCtc_KeyDown(qint16 keyCode, qint16 shift);
+
+    // The locally bought inputs tab (FItemInsumos.cpp).
+    // Fills the list from the item's AFI rows (tags empty) when the subregime asks for a
+    // product certificate; empties it in any case.
+    void CargaAfi();
+    void AcIafidoc_GotFocus();
+    void AcCaficVen_CheckValue(bool &Reject);
+    void AcQaficanc_CheckValue(bool &Reject);
+    void ACNcm_CheckValue(bool &Reject);
+    void BInsPlz_Click();
+    void BDelPlz_Click();
+    void lVInsPlz_DblClick();
+    void lVInsPlz_KeyDown(qint16 keyCode, qint16 shift);
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
@@ -322,6 +362,7 @@ public:
     Entrel *acIddtApu, *acNartApu, *acNSbtAPu, *acQartuntApu, *adcExpte, *adcNroOr, *adcCertif;
     QTreeWidget *lstCancel;
     QPushButton *cmdInsCanc, *cmdDelCanc;
+    QLabel *lblDDDTVenSus, *lblQARTUNTDSP;
     // Tab 4 "Subitem".
     Entrel *AcSCant, *AcSCantEsp, *acFob, *adcQsbtUntEst, *adcCodEANSBT;
     QTreeWidget *LVSItem;
@@ -358,6 +399,16 @@ private:
     void conectaInfoAd();
     void conectaEan();
     void conectaSubitems();
+    void conectaCancelaciones();
+    void conectaCertificados();
+    void conectaInsumos();
+    // The kind of the last cancelled number acIddtApu accepted, kept in cmdInsCanc's tag.
+    qint16 tipoCancelado() const;
+    // The certificate and input inserts' own error box: "Error: [n] - description".
+    void muestraErrorInsercion(const std::exception &e);
+    // A tab's field took the focus: its tab to the front, or, while it is disabled, the
+    // focus to BPresup and tab "Montos".
+    void enfocaPestana(int pTab);
     // The sub-item copy rules between quantity fields ('A', 'B', 'C' and their reverses).
     void copiaCantidadSBT(char regla, bool inversa);
     void validaCampoSBT(Entrel *campo, bool &cancel, bool limpiaSiCancel);

@@ -21,6 +21,7 @@ void registerAll(SimServer &server)
     registerClaveFiscal(server);
     registerHeaderQuery(server);
     registerCertificates(server);
+    registerCancellations(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

@@ -24,6 +24,7 @@ void registerDescZur(SimServer &server);      // DescZurServices.cpp
 void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
 void registerHeaderQuery(SimServer &server);  // HeaderQueryServices.cpp, after registerDeclarations
 void registerCertificates(SimServer &server); // CertificateServices.cpp
+void registerCancellations(SimServer &server); // CancellationServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

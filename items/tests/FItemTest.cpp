@@ -80,7 +80,11 @@ TEST_P(FItemTest, HoldsEveryControlUnderItsName)
     ASSERT_EQ(form.TInfo->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(form.TInfo->tabText(i), captions[i]);
-    EXPECT_EQ(form.lstCancel->columnCount(), 8);
+    // Eight columns with headers; the row's further texts stay hidden.
+    int visibles = 0;
+    for (int c = 0; c < form.lstCancel->columnCount(); ++c)
+        visibles += form.lstCancel->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(visibles, 8);
     EXPECT_EQ(form.LVSItem->headerItem()->text(2), u"Monto FOB");
 }
 

@@ -1,0 +1,247 @@
+// The checks of a line of an earlier declaration that an item cancels: sd_canc (ordinary),
+// sd_dbk (drawback), sd_canito (entry with an intervening agency), sd_canctc (with the item's
+// product certificate), and sd_verctc (the input lines of certificates an item uses). They
+// answer from the lines of data/cancelaciones.txt for the declarations velna-sim knows: those
+// with lines there and those whose header was sent to it.
+#include "OficStore.h"
+#include "SimServices.h"
+
+#include <functional>
+#include <optional>
+
+namespace SimServices {
+
+namespace {
+
+const QString ArchivoLineas = QStringLiteral("cancelaciones.txt");
+
+std::optional<double> numeroPunto(const QString &texto)
+{
+    // The program sends numbers with "." as decimal point; a "," is taken the same way.
+    bool ok = false;
+    const double n = QString(texto).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(n) : std::nullopt;
+}
+
+QString dos(double n)
+{
+    return QString::number(n, 'f', 2);
+}
+
+class LineasCancelables
+{
+public:
+    LineasCancelables(SimData &data, OficStore &store) : m_data(data), m_store(store) {}
+
+    // The line, or the central system's reason why there is none.
+    std::optional<SimTable::Row> busca(const QString &declaracion, const QString &item,
+                                       const QString &subitem, QString &motivo) const
+    {
+        const QString d = declaracion.trimmed();
+        const QList<SimTable::Row> filas = m_data.table(ArchivoLineas).where(QStringLiteral("identificador"), d);
+        if (filas.isEmpty() && !m_store.tieneCabecera(d)) {
+            motivo = QStringLiteral("La destinación %1 no se encuentra registrada").arg(d);
+            return std::nullopt;
+        }
+        const QString i = cuatro(item);
+        const QString s = cuatro(subitem);
+        for (const SimTable::Row &fila : filas) {
+            if (fila[QStringLiteral("item")] == i && fila[QStringLiteral("subitem")] == s)
+                return fila;
+        }
+        motivo = QStringLiteral("No existe el item %1 subitem %2 de la destinación %3")
+                     .arg(i, s, d);
+        return std::nullopt;
+    }
+
+    static double disponible(const SimTable::Row &fila)
+    {
+        const bool primero = fila[QStringLiteral("usa_saldo")] == u"S";
+        return numeroPunto(fila[primero ? QStringLiteral("saldo") : QStringLiteral("saldo_total")])
+            .value_or(0);
+    }
+
+private:
+    // Item and sub-item travel as typed: "3" and "0003" name the same line.
+    static QString cuatro(const QString &texto)
+    {
+        const QString t = texto.trimmed();
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        return ok && n >= 0 ? QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) : t;
+    }
+
+    SimData &m_data;
+    OficStore &m_store;
+};
+
+// A quantity of a request line; an unreadable one is a malformed request.
+std::optional<double> cantidad(const QString &texto, QString &motivo)
+{
+    const std::optional<double> n = numeroPunto(texto);
+    if (!n || *n <= 0)
+        motivo = QStringLiteral("La cantidad \"%1\" no es válida").arg(texto);
+    return n && *n > 0 ? n : std::nullopt;
+}
+
+bool excede(double pedida, const SimTable::Row &fila, QString &motivo)
+{
+    if (pedida <= LineasCancelables::disponible(fila))
+        return false;
+    motivo = QStringLiteral("La cantidad a cancelar supera el saldo disponible (%1)")
+                 .arg(dos(LineasCancelables::disponible(fila)));
+    return true;
+}
+
+// One reply row per request line from row 1: the reason of a refused line, or what
+// `acepta` answers for a known line whose quantity (cell 3) is within its balance.
+SimServer::Grid porLinea(
+    SimData &data, OficStore &store, const SimServer::Grid &request,
+    const std::function<QStringList(const SimTable::Row &, double, int)> &acepta)
+{
+    if (request.size() < 2)
+        return notOk(QStringLiteral("No se informaron líneas a cancelar"));
+    QList<QStringList> filas;
+    for (int r = 1; r < request.size(); ++r) {
+        QString motivo;
+        const auto fila = LineasCancelables(data, store).busca(cell(request, r, 0),
+                                                               cell(request, r, 1),
+                                                               cell(request, r, 2), motivo);
+        const auto pedida = fila ? cantidad(cell(request, r, 3), motivo) : std::nullopt;
+        if (!fila || !pedida || excede(*pedida, *fila, motivo))
+            filas.append({motivo});
+        else
+            filas.append(acepta(*fila, *pedida, r));
+    }
+    return ok(filas);
+}
+
+} // namespace
+
+void registerCancellations(SimServer &server)
+{
+    SimData &data = server.data();
+    OficStore &store = OficStore::of(server);
+
+    // sd_canc: row 0 (declaration, item, sub-item). "OK" with one row: expiry date, position,
+    // state code, the two balances, which one is available (S the first) and the importer's
+    // or exporter's CUIT. "!OK" with the reason when the line is unknown.
+    server.setHandler(QStringLiteral("sd_canc"), [&data, &store](const QString &,
+                                                               const SimServer::Grid &request) {
+        QString motivo;
+        const auto fila = LineasCancelables(data, store).busca(cell(request, 0, 0), cell(request, 0, 1),
+                                                     cell(request, 0, 2), motivo);
+        if (!fila)
+            return notOk(motivo);
+        const auto &f = *fila;
+        return ok({{f[QStringLiteral("vencimiento")], f[QStringLiteral("posicion")],
+                    f[QStringLiteral("estado")], f[QStringLiteral("saldo")],
+                    f[QStringLiteral("saldo_total")], f[QStringLiteral("usa_saldo")],
+                    f[QStringLiteral("cuit")]}});
+    });
+
+    // sd_dbk: row 0 (CUIT, position, declared unit, declared quantity, PROCDDT code, "0"); rows
+    // from 1 (declaration, item, sub-item, quantity, weighting factor, order number,
+    // certificate, original quantity). One reply row per line: OK (or the reason), C1 the
+    // cancelled declaration, C2 its position, C3 the first tax, Q630 its amount, TAX632 the
+    // second tax, Q632 its amount, NCMS (S when the positions differ), QIIM, QETI.
+    server.setHandler(QStringLiteral("sd_dbk"), [&data, &store](const QString &,
+                                                              const SimServer::Grid &request) {
+        const QString posicion = cell(request, 0, 1).trimmed();
+        return porLinea(data, store, request, [&](const SimTable::Row &f, double pedida, int r) {
+            const auto factor = numeroPunto(cell(request, r, 4));
+            if (!factor)
+                return QStringList{QStringLiteral("El factor de ponderación no es válido")};
+            const double base = pedida * numeroPunto(f[QStringLiteral("valor")]).value_or(0);
+            const bool difiere = f[QStringLiteral("posicion")].left(10) != posicion.left(10);
+            return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
+                               f[QStringLiteral("posicion")], QStringLiteral("630"),
+                               dos(base * 0.05), QStringLiteral("632"), dos(base * 0.02),
+                               difiere ? QStringLiteral("S") : QStringLiteral("N"),
+                               dos(pedida * *factor / 100), dos(pedida)};
+        });
+    });
+
+    // sd_canito: row 0 the open declaration's header and the item's data; rows from 1
+    // (declaration, item, sub-item, quantity, original quantity). One reply row per line: OK (or
+    // the reason), C1 declaration, C2 item, C3 sub-item, C4 the line's position.
+    server.setHandler(QStringLiteral("sd_canito"), [&data, &store](const QString &,
+                                                                 const SimServer::Grid &request) {
+        return porLinea(data, store, request, [](const SimTable::Row &f, double, int) {
+            return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
+                               f[QStringLiteral("item")], f[QStringLiteral("subitem")],
+                               f[QStringLiteral("posicion")]};
+        });
+    });
+
+    // sd_canctc: row 0 (certificate, CUIT, position, declared unit, PROCDDT code); rows from 1
+    // (declaration, item, sub-item, quantity, original quantity). One reply row per line: OK (or
+    // the reason), C1 declaration, C2 item, C3 sub-item, C4 the line's position, C5 the
+    // certificate.
+    server.setHandler(QStringLiteral("sd_canctc"), [&data, &store](const QString &,
+                                                                 const SimServer::Grid &request) {
+        const QString ctc = cell(request, 0, 0).trimmed();
+        const QList<SimTable::Row> certificados =
+            data.table(QStringLiteral("certificados.txt")).where(QStringLiteral("ctc"), ctc);
+        if (certificados.isEmpty())
+            return notOk(QStringLiteral("El certificado %1 no existe").arg(ctc));
+        if (certificados.first()[QStringLiteral("cuit")] != cell(request, 0, 1).trimmed())
+            return notOk(QStringLiteral("El certificado %1 no pertenece al CUIT").arg(ctc));
+        return porLinea(data, store, request, [&ctc](const SimTable::Row &f, double, int) {
+            return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
+                               f[QStringLiteral("item")], f[QStringLiteral("subitem")],
+                               f[QStringLiteral("posicion")], ctc};
+        });
+    });
+
+    // sd_verctc: row 0 (CUIT, position's first 10 characters, unit); rows from 1 (certificate,
+    // input line). One reply row per line: ("OK", certificate, line, version, residue) or
+    // ("ERR", reason, certificate, line).
+    server.setHandler(QStringLiteral("sd_verctc"), [&data](const QString &,
+                                                         const SimServer::Grid &request) {
+        if (request.size() < 2)
+            return notOk(QStringLiteral("No se informaron certificados"));
+        const QString cuit = cell(request, 0, 0).trimmed();
+        const QString posicion = cell(request, 0, 1).trimmed().left(10);
+        const QString unidad = cell(request, 0, 2).trimmed();
+        QList<QStringList> filas;
+        for (int r = 1; r < request.size(); ++r) {
+            const QString ctc = cell(request, r, 0).trimmed();
+            const QString linea = cell(request, r, 1).trimmed();
+            const auto rechazo = [&](const QString &motivo) {
+                filas.append({QStringLiteral("ERR"), motivo, ctc, linea});
+            };
+            const QList<SimTable::Row> certificados =
+                data.table(QStringLiteral("certificados.txt")).where(QStringLiteral("ctc"), ctc);
+            if (certificados.isEmpty()) {
+                rechazo(QStringLiteral("El certificado %1 no existe").arg(ctc));
+                continue;
+            }
+            const SimTable::Row &c = certificados.first();
+            if (c[QStringLiteral("cuit")] != cuit) {
+                rechazo(QStringLiteral("El certificado %1 no pertenece al CUIT").arg(ctc));
+                continue;
+            }
+            if (c[QStringLiteral("posicion")] != posicion || c[QStringLiteral("unidad")] != unidad) {
+                rechazo(QStringLiteral("El certificado %1 no corresponde a la posición y unidad")
+                            .arg(ctc));
+                continue;
+            }
+            std::optional<SimTable::Row> insumo;
+            for (const SimTable::Row &i : data.table(QStringLiteral("certificados_insumos.txt"))
+                                              .where(QStringLiteral("ctc"), ctc)) {
+                if (i[QStringLiteral("orden")] == QString::number(linea.toInt()))
+                    insumo = i;
+            }
+            if (!insumo) {
+                rechazo(QStringLiteral("La línea %1 no existe en el certificado %2").arg(linea, ctc));
+                continue;
+            }
+            filas.append({QStringLiteral("OK"), ctc, linea, c[QStringLiteral("version")],
+                          (*insumo)[QStringLiteral("residuo")]});
+        }
+        return ok(filas);
+    });
+}
+
+} // namespace SimServices
