@@ -200,6 +200,7 @@ void FItem::conectaControles()
     conectaInfoAd();
     conectaEan();
     conectaSubitems();
+    conectaCarga();
 }
 
 template <typename Body>
