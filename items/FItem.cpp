@@ -205,6 +205,7 @@ void FItem::conectaControles()
     conectaCancelaciones();
     conectaCertificados();
     conectaInsumos();
+    conectaCarga();
 }
 
 template <typename Body>

@@ -335,6 +335,25 @@ public:
     void BDelPlz_Click();
     void lVInsPlz_DblClick();
     void lVInsPlz_KeyDown(qint16 keyCode, qint16 shift);
+    // Loading a stored item (FItemCarga*.cpp). CargaItem fills the form, its lists and the
+    // tariff object from the item whose number AcNartext holds; False (the error shown) when
+    // its sub-items could not be read, and the item must not be opened.
+    bool CargaItem();
+    void CargaCtrlCuerpo();
+    void CargaMontos(Recordset &rs);
+    void CargoRtlyDSN();
+    void AcNartext_ListRequest(EntrelListRequest &pLista);
+    void AcNartext_CheckValue(bool &Reject);
+    void AcNartext_Validate(bool &Cancel);
+    void AcNartprdfin_ListRequest(EntrelListRequest &pLista);
+    void AcNartprdfin_CheckValue(bool &Reject);
+    void AcNartprdfin_Validate(bool &Cancel);
+    void cmdDesc_Click();
+    // The item's own value suffixes, in place of its sub-items.
+    void BSufijos_Click();
+    // The suffix text normalised by the suffix checker of the position; raises (text emptied)
+    // when the position has no suffixes or the checker refuses it.
+    void SetSufijos(QString &pSufijos);
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
@@ -426,6 +445,11 @@ private:
     bool aplicaMontosNox();
     // Opens the description window; a cancelled window leaves its validated flag as it was.
     void abreDescripcion();
+    void conectaCarga();
+    // Empties the sub-items for the item's own description or suffixes: pVaciado tells
+    // whether there were any (the item is then marked modified). False (437 shown) without a
+    // NOX row for the item type.
+    bool vaciaSubitemsDelItem(bool &pVaciado);
     // Connects the answers to the tariff object's events that the form gives.
     void conectaEventosTotales();
     void conectaCamposMontos();

@@ -49,17 +49,9 @@ void FItem::BDescMerca_Click()
             return;
         }
     }
-    LVSItem->clear();
-    gAraCall->CArtCatal = false;
-    gAraCall->CArtSBItem = Constantes::gNo;
-    BMain::MuestraEstadoCampo(adcCodEAN, QString());
-    gCantEstSbt = Decimal();
-
-    if (!aplicaMontosNox())
+    bool vaciado = false;
+    if (!vaciaSubitemsDelItem(vaciado))
         return;
-    LaCantTotDesc->clear();
-    lblTOTFOB->clear();
-    LaCantEspTotDesc->clear();
     abreDescripcion();
 }
 

@@ -2,6 +2,7 @@
 #include "FItem.h"
 
 #include "BatchFncDesc.h"
+#include "BatchFncResultados.h"
 #include "CAraCall.h"
 #include "CatalogoIdentificadores.h"
 #include "Entrel.h"
@@ -51,7 +52,9 @@ bool FItem::Actualiza_ART()
         rs.setValue(QStringLiteral("NARTEXT"), AcNartext->text());
         rs.setValue(QStringLiteral("CARTTYP"), AcCarttyp->value());
 
+        // The taxable-moment date depends on the item type; the results copy stores it.
         ara.Carttyp = AcCarttyp->value().toText();
+        ara.CalcMomentoImponible();
 
         const QString asociado = AcNartprdfin->text();
         rs.setValue(QStringLiteral("NARTPRDFIN"),
@@ -86,9 +89,10 @@ bool FItem::Actualiza_ART()
         rs.setValue(QStringLiteral("CARTUNDE"), LaCartundeDesc->text());
         rs.setValue(QStringLiteral("QARTDE"), AcQartunde->value());
 
-        // The row's key.
+        // The row's key, then the tariff results; the copy sets none of the columns above.
         rs.setValue(QStringLiteral("IDDT"), Constantes::gIddtActual);
         rs.setValue(QStringLiteral("NART"), ara.Nart);
+        BatchFnc::CopiaResultadosART(ara, rs);
 
         rs.setValue(QStringLiteral("IDVD"), enlace(ara.Documentos()->Cantidad()));
         rs.setValue(QStringLiteral("ICPL"), enlace(cuentaFilas(LVInfAd)));

@@ -432,15 +432,29 @@ void FItem::ActSumas(QTreeWidgetItem *fila, int factor)
     LaCantEspTotDesc->setText(especifica.format(2));
     gCantEstSbt = estadistica;
 
-    // The header fields are re-checked when they are next left or the item is budgeted.
+    // The header fields follow the totals through their own checks, whose outcome does not
+    // matter here; they stay marked unchecked for the next leave or budget.
+    bool cancelar = false;
     AcMartfob->setValue(Value(fob));
+    AcMartfob_Validate(cancelar);
     AcMartfob->setIsTextOk(false);
+
+    bool rechazar = false;
     AcQartuntdcl->setValue(Value(cantidad));
     AcQartuntdcl->setIsTextOk(false);
+    if (!cantidad.isZero())
+        AcQartuntdcl_CheckValue(rechazar);
+
+    rechazar = false;
     AcQartunde->setValue(Value(especifica));
     AcQartunde->setIsTextOk(false);
+    AcQartunde_CheckValue(rechazar);
+
+    rechazar = false;
     AcQartuntest->setValue(Value(estadistica));
     AcQartuntest->setIsTextOk(false);
+    if (!estadistica.isZero())
+        AcQartuntest_CheckValue(rechazar);
 }
 
 Value FItem::GetCantEstSBT() const
@@ -543,6 +557,7 @@ void FItem::BSufItem_Click()
     sufijos.InitForm(this);
     gListaSufijos = sufijos.gSufijo.split(u'-');
     gAraCall->SufijosIng = sufijos.gSufijo;
+    InvalidaLlamadoEDT();
     if (gAraCall->PosTieneSuf && adcCodEANSBT->text().isEmpty() &&
         gAraCall->SufijosIng.isEmpty()) {
         BInsSbt->setEnabled(false);

@@ -28,6 +28,8 @@ FItem &FItemCamposFixture::form()
     f.AcNartext->setText(QStringLiteral("0001"));
     for (Entrel *campo : f.findChildren<Entrel *>())
         BMain::MuestraEstadoCampo(campo, QStringLiteral("F"));
+    // The number of an item already chosen: leaving it does not load the item again.
+    f.AcNartext->setIsTextOk(true);
     f.show();
     f.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));

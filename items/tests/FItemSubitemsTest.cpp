@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "SimFixture.h"
 #include "SimServer.h"
+#include "WhenModal.h"
 
 #include <QDate>
 #include <QLabel>
@@ -59,6 +60,7 @@ protected:
         f.gAraCall->cddtdevfob = QStringLiteral("EUR");
         f.gAraCall->PosTieneSuf = false;
         f.AcNartext->setText(QStringLiteral("0001"));
+        f.AcNartext->setIsTextOk(true); // chosen already: leaving it loads nothing
         f.AcIespnce->setText(QStringLiteral("1234.56.78.9001"));
         f.AcCartpayori->setText(QStringLiteral("212"));
         f.AcCartuntdcl->setText(QStringLiteral("07"));
@@ -204,6 +206,9 @@ TEST_P(FItemSubitemsTest, InsertAsksTheCentralSystemAndFeedsTheHeader)
     EXPECT_EQ(form().LaCantTotDesc->text(), u"5,00");
     EXPECT_EQ(form().AcQartuntdcl->value().toDecimal(), numSbt("5"));
     EXPECT_EQ(form().AcMartfob->typeUse(), 3);
+    // The header totals went through their own checks: the unit price follows them.
+    EXPECT_EQ(form().AcMartunitar->value().toDecimal(), numSbt("26"));
+    EXPECT_FALSE(form().AcMartfob->isTextOk());
 
     // Same suffixes and unit price as a listed row.
     inserta("6", "60");
@@ -411,6 +416,22 @@ TEST_P(FItemSubitemsTest, CopySuffixesTakesTheSelectedRow)
     f->setSelected(true);
     form().cmdCopySuf_Click();
     EXPECT_EQ(form().gAraCall->SufijosIng, u"ZZ-");
+}
+
+// New suffixes for the line: every listed row's statistical value is asked for again.
+TEST_P(FItemSubitemsTest, LineSuffixesMarkTheRowsForANewStatisticalValue)
+{
+    auto *f = agrega(QStringLiteral("1"), QStringLiteral("1,00"), QStringLiteral("1,00"),
+                     QStringLiteral("1"));
+    f->setText(11, QStringLiteral("S"));
+    teclea(form().AcSCant, QStringLiteral("2"));
+    teclea(form().acFob, QStringLiteral("20"));
+    form().BSufItem->setEnabled(true);
+    {
+        const WhenModal ventana([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        QTest::mouseClick(form().BSufItem, Qt::LeftButton);
+    }
+    EXPECT_EQ(f->text(11), u"N");
 }
 
 TEST_P(FItemSubitemsTest, RulesBeforeBudget)

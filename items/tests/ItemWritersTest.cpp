@@ -7,6 +7,7 @@
 #include "UtilFnc.h"
 #include "ZelError.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -297,6 +298,62 @@ TEST_P(ItemWritersTest, ARefusedRowReachesTheCallerWithTheWritersName)
         EXPECT_TRUE(e.source().endsWith(u" - FItem.Actualiza_ART")) << e.source().toStdString();
     }
     EXPECT_TRUE(art().value(QStringLiteral("IESPNCE")).isNull());
+}
+
+// The tariff results of the calculation object reach the row, and the taxable-moment date is
+// the one of the item type being stored: a type changed in modify mode changes it.
+TEST_P(ItemWritersTest, TheRowCarriesTheResultsAndTheTaxableMomentOfTheStoredType)
+{
+    Constantes::gIstaActual = QStringLiteral("IC04");
+    db().setOperDate(QStringLiteral("30/12/3000"));
+    for (int opcion = 1; opcion <= 5; ++opcion)
+        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "
+                                    "VALUES ('MMTIMP', ?, ?, 'x')"),
+                     {opcion, QString(QChar(u'A' + opcion - 1))});
+    // Type N: the operation date (option 2); type G: no date (option 1).
+    for (const char *tipoRegla : {"NB", "GA"})
+        db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, DSTREFF, DSTRFIN, "
+                                    "CSTRFECIMP) VALUES ('IC04', ?, ?, ?, ?)"),
+                     {QString(QLatin1Char(tipoRegla[0])), Value(QDate(1995, 1, 1)),
+                      Value(QDate(3999, 1, 1)), QString(QLatin1Char(tipoRegla[1]))});
+
+    FItem &form = formLleno();
+    CAraCall &ara = *form.gAraCall;
+    ara.CArtPro = QStringLiteral("P");
+    ara.QartValst = Value(decW("8.25"));
+    ara.CArtVerif = QStringLiteral("V");
+    ara.CArtRegla = QStringLiteral("R7");
+    ara.ConvMARTFOB = Value(decW("1000.5"));
+    ara.CArtNorma = QStringLiteral("NORMA");
+    ara.MArtBasImp = Value(decW("1100.456"));
+    ara.CArtSBItem = QStringLiteral("S");
+    ara.MArtMonDsp = Value(decW("77"));
+
+    ASSERT_TRUE(form.Actualiza_ART());
+    {
+        Recordset rs = art();
+        EXPECT_EQ(rs.value(QStringLiteral("CARTPRO")).toText(), u"P");
+        EXPECT_EQ(rs.value(QStringLiteral("QARTVALST")).toDecimal(), decW("8.25"));
+        EXPECT_EQ(rs.value(QStringLiteral("CARTVERIF")).toText(), u"V");
+        EXPECT_EQ(rs.value(QStringLiteral("CARTREGLA")).toText(), u"R7");
+        EXPECT_EQ(rs.value(QStringLiteral("MARTFOBDOL")).toDecimal(), decW("1000.5"));
+        EXPECT_EQ(rs.value(QStringLiteral("CARTNORMA")).toText(), u"NORMA");
+        EXPECT_EQ(rs.value(QStringLiteral("MARTBASIMP")).toDecimal(), decW("1100.46"));
+        EXPECT_EQ(rs.value(QStringLiteral("CARTSBITEM")).toText(), u"S");
+        EXPECT_EQ(rs.value(QStringLiteral("MARTMONDSP")).toDecimal(), decW("77"));
+        EXPECT_EQ(rs.value(QStringLiteral("DARTIMPONI")).toDateTime().date(), QDate(3000, 12, 30));
+        // The copy leaves the writer's own columns alone.
+        EXPECT_EQ(rs.value(QStringLiteral("MARTFOB")).toDecimal(), decW("1234.56"));
+    }
+
+    form.gModo = 1;
+    form.AcCarttyp->setText(QStringLiteral("G"));
+    ASSERT_TRUE(form.Actualiza_ART());
+    EXPECT_EQ(ara.Carttyp, u"G");
+    EXPECT_TRUE(ara.Dartimponi.isEmpty());
+    Recordset rs = art();
+    EXPECT_EQ(rs.value(QStringLiteral("CARTTYP")).toText(), u"G");
+    EXPECT_TRUE(rs.value(QStringLiteral("DARTIMPONI")).isNull());
 }
 
 TEST_P(ItemWritersTest, AdvantagesAndComplementaryDataOneRowPerListRow)
