@@ -199,6 +199,7 @@ void FItem::conectaControles()
     conectaVentajas();
     conectaInfoAd();
     conectaEan();
+    conectaCatalogo();
     conectaSubitems();
 }
 

@@ -164,6 +164,7 @@ void FItem::InicializaControles()
     conectaAraCall();
     conectaEventosTotales();
     gCatalogo = std::make_unique<CCodProd>();
-    gCatalogo->Fecha = Inicio::gDataBase ? Inicio::gDataBase->OperDate() : QString();
-    gCatalogo->CUIT = Inicio::gCuit;
+    if (Inicio::gDataBase && !Inicio::gDataBase->OperDate().isEmpty())
+        gCatalogo->setFecha(Inicio::gDataBase->OperDate());
+    gCatalogo->setCUIT(Inicio::gCuit);
 }
