@@ -6,6 +6,7 @@
 #include "BatchFncItem.h"
 #include "CAraCall.h"
 #include "CCodProd.h"
+#include "frmPresup.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -201,6 +202,7 @@ void FItem::conectaControles()
     conectaVentajas();
     conectaInfoAd();
     conectaEan();
+    conectaCatalogo();
     conectaSubitems();
     conectaCancelaciones();
     conectaCertificados();
@@ -345,6 +347,8 @@ void FItem::Form_Unload()
     gListaSufijos.clear();
     // The description window goes with the item form, its members too.
     delete FDescItem::Cargada();
+    if (frmPresup *presupuesto = frmPresup::Cargada())
+        presupuesto->Form_Unload();
     gAraCall.reset();
     gCatalogo.reset();
     done(QDialog::Rejected);

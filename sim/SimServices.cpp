@@ -22,6 +22,7 @@ void registerAll(SimServer &server)
     registerHeaderQuery(server);
     registerCertificates(server);
     registerCancellations(server);
+    registerCatalogue(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

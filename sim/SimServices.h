@@ -25,6 +25,7 @@ void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
 void registerHeaderQuery(SimServer &server);  // HeaderQueryServices.cpp, after registerDeclarations
 void registerCertificates(SimServer &server); // CertificateServices.cpp
 void registerCancellations(SimServer &server); // CancellationServices.cpp
+void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
