@@ -39,7 +39,7 @@ bool FItem::CargaItem()
 {
     // A second item chosen on the same form must not keep the lists of the first: its own
     // loaders leave a list as it was when the item has no rows for it.
-    for (QTreeWidget *lista : {LVVen, LVInfAd, LVSItem})
+    for (QTreeWidget *lista : {lstCancel, LVVen, LVInfAd, LVSItem})
         lista->clear();
     gCantEstSbt = Decimal();
     LaCantTotDesc->clear();
@@ -49,11 +49,14 @@ bool FItem::CargaItem()
     gAraCall->SufijosIng.clear();
 
     CargaCtrlCuerpo();
+    CargaCancel();
     CargaVentajas();
     CargaInfoAd();
     // A partial sub-item list would be stored back over the rows it lacks.
     if (!CargoSubItm())
         return false;
+    CargaCtc();
+    CargaAfi();
     CargoRtlyDSN();
 
     if (LVSItem->topLevelItemCount() > 0 && gModo != 2) {

@@ -70,7 +70,8 @@ bool CAraCall::PresupuestarItem()
             return false;
         if (!TratarModelos())
             return false;
-        // The manual liquidation the control may ask for (CallLiqM_LMan) comes here.
+        if (!CallLiqM_LMan())
+            return false;
 
         Avance(QStringLiteral("Finalizando"), 100);
         return true;
