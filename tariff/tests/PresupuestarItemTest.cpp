@@ -237,3 +237,30 @@ TEST_P(PresupuestarItemTest, TheQuotaCheckFollowsItsSwitch)
 }
 
 } // namespace
+
+namespace {
+
+// The control's verdict that an item is settled by hand stays in the object for the manual
+// liquidation that ends the budget.
+TEST_P(PresupuestarItemTest, TheManualLiquidationFlagsOfTheControlReachTheObject)
+{
+    const struct
+    {
+        const char *posicion;
+        const char *liqM;
+        const char *lMan;
+    } casos[] = {
+        {"1234.56.78.9002A", "S", ""},
+        {"2345.10.00.0100A", "", "S"},
+        {"4501.10.00.0000A", "", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.posicion);
+        item(QString::fromLatin1(c.posicion));
+        ASSERT_TRUE(m_ara.PresupuestarItem());
+        EXPECT_EQ(m_ara.LiqM, QString::fromLatin1(c.liqM));
+        EXPECT_EQ(m_ara.LMan, QString::fromLatin1(c.lMan));
+    }
+}
+
+} // namespace
