@@ -174,7 +174,8 @@ TEST_P(FItemCancelacionesTest, RefusedLinesAddNothing)
     }
 }
 
-// A quantity not above 0 (2135), an incomplete line (2002) and the same declaration, item and sub-item texts twice (2001);
+// A quantity not above 0 (2135), an incomplete line (2002), a missing product certificate
+// (157) and the same declaration, item and sub-item texts twice (2001);
 // a loaded row's "0001" is another text than a typed "1".
 TEST_P(FItemCancelacionesTest, IncompleteAndRepeatedLinesAreRefused)
 {
@@ -201,6 +202,17 @@ TEST_P(FItemCancelacionesTest, IncompleteAndRepeatedLinesAreRefused)
     teclea(f.acNartApu, QStringLiteral("0001"));
     inserta();
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
+    EXPECT_EQ(f.lstCancel->topLevelItemCount(), 2);
+
+    // A subregime that asks a product certificate of each item: none entered, 157.
+    mensajes({157});
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('QITEMC', 2, 'Q2')"));
+    db().Execute(QStringLiteral("UPDATE STA SET CSTARCTC = 'S', CSTAQITEMC = 'Q2' "
+                                "WHERE ISTA = 'IC04'"));
+    linea(QStringLiteral("24001IC04000101S"), QStringLiteral("2"), QStringLiteral("1"),
+          QStringLiteral("1"));
+    inserta();
+    EXPECT_EQ(mensajesMostrados(), QList<int>{157});
     EXPECT_EQ(f.lstCancel->topLevelItemCount(), 2);
 }
 
