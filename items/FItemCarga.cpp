@@ -39,7 +39,7 @@ bool FItem::CargaItem()
 {
     // A second item chosen on the same form must not keep the lists of the first: its own
     // loaders leave a list as it was when the item has no rows for it.
-    for (QTreeWidget *lista : {lstCancel, LVVen, LVInfAd, LVSItem})
+    for (QTreeWidget *lista : {lstCancel, LVVen, LVInfAd, LVSItem, lVCtc, lVInsPlz})
         lista->clear();
     gCantEstSbt = Decimal();
     LaCantTotDesc->clear();

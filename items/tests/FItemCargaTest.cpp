@@ -431,11 +431,13 @@ TEST_P(FItemCargaTest, ASecondItemKeepsNothingOfTheFirst)
     FItem &f = abre(2);
     teclea(f.AcNartext, QStringLiteral("7"));
     ASSERT_EQ(f.LVSItem->topLevelItemCount(), 2);
+    new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("c")});
     teclea(f.AcNartext, QStringLiteral("8"));
     EXPECT_EQ(f.gAraCall->Nart, u"0002");
     EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
     EXPECT_EQ(f.LVVen->topLevelItemCount(), 0);
     EXPECT_EQ(f.LVInfAd->topLevelItemCount(), 0);
+    EXPECT_EQ(f.lstCancel->topLevelItemCount(), 0);
     EXPECT_TRUE(f.lblTOTFOB->text().isEmpty());
 }
 
