@@ -201,6 +201,7 @@ void FItem::conectaControles()
     conectaInfoAd();
     conectaEan();
     conectaCatalogo();
+    conectaBusquedas();
     conectaSubitems();
 }
 

@@ -20,6 +20,7 @@ void registerAll(SimServer &server)
     registerClaveFiscal(server);
     registerCertificates(server);
     registerCatalogue(server);
+    registerNomenclador(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

@@ -23,6 +23,7 @@ void registerDescZur(SimServer &server);      // DescZurServices.cpp
 void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
 void registerCertificates(SimServer &server); // CertificateServices.cpp
 void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
+void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
