@@ -50,7 +50,7 @@ public:
     RelojConPosAra &operator=(const RelojConPosAra &) = delete;
 };
 
-bool sonDigitos(const QString &texto, int desde, int hasta) // 1-based, inclusive
+bool digitosClave(const QString &texto, int desde, int hasta) // 1-based, inclusive
 {
     for (int i = desde; i <= hasta; ++i)
         if (i > texto.size() || !texto.at(i - 1).isDigit())
@@ -66,19 +66,19 @@ int reglaClave(const QString &k)
         return 9146;
     if (k.at(4) != u'.')
         return 9147;
-    if (!sonDigitos(k, 1, 4))
+    if (!digitosClave(k, 1, 4))
         return 9145;
     if (largo <= 7)
-        return sonDigitos(k, 6, largo) ? 0 : 9145;
+        return digitosClave(k, 6, largo) ? 0 : 9145;
     if (k.at(7) != u'.')
         return 9148;
-    if (!sonDigitos(k, 6, 7))
+    if (!digitosClave(k, 6, 7))
         return 9145;
     if (largo <= 10)
-        return sonDigitos(k, 9, largo) ? 0 : 9145;
+        return digitosClave(k, 9, largo) ? 0 : 9145;
     if (k.at(10) != u'.')
         return 9149;
-    if (!sonDigitos(k, 9, 10) || !sonDigitos(k, 12, largo))
+    if (!digitosClave(k, 9, 10) || !digitosClave(k, 12, largo))
         return 9145;
     return 0;
 }
