@@ -203,6 +203,7 @@ void FItem::conectaControles()
     conectaInfoAd();
     conectaEan();
     conectaCatalogo();
+    conectaBusquedas();
     conectaSubitems();
     conectaCancelaciones();
     conectaCertificados();

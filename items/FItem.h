@@ -244,6 +244,9 @@ public:
     void adcInfCat_CheckValue(bool &reject);
     bool SetInfoCatalog(const ProductoCatalogado &pProducto);
     bool CargaInfoCatalogSBT();
+    // The tariff position's search button (FItemBusquedas.cpp): the nomenclature query, whose
+    // pick becomes the field's value, to be validated when the field is.
+    void AcIespnce_ButtonClick();
 
     // Sub-items (FItemSubitems*.cpp): the entry line, the list and its totals, the insert and
     // take-back, and the rules before a budget.
@@ -426,6 +429,7 @@ private:
     void conectaInfoAd();
     void conectaEan();
     void conectaCatalogo();
+    void conectaBusquedas();
     void conectaSubitems();
     void conectaCancelaciones();
     void conectaCertificados();

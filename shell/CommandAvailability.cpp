@@ -26,7 +26,6 @@ const QList<Pendiente> pendientes = {
     {"mnuRecDec", "declaration models window"},
     {"MnuBorrarDec", "declaration models window"},
     {"MnuOfic", "officialization and official registration"},
-    {"MnuNomenclador", "tariff nomenclature query"},
     {"MnuSubcuenta", "sub-account query"},
     {"MnuDecOfic", "officialized declarations query"},
     {"MnuGarantias", "guarantees query"},

@@ -272,6 +272,7 @@ void FMain::conectaMenus()
         {"MnuDescon", &FMain::MnuDescon_Click},
         {"MnuClave", &FMain::MnuClave_Click},
         {"MnuIngItem", &FMain::MnuIngItem_Click},
+        {"MnuNomenclador", &FMain::MnuNomenclador_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},

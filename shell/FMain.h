@@ -74,6 +74,8 @@ public:
     void MnuIngItem_Click();
     void MnuModItem_Click();
     void MnuSupItem_Click();
+    // "&Nomenclador": the tariff nomenclature query, as a plain query.
+    void MnuNomenclador_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.
     void MnuCopiaResg_Click();

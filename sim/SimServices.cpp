@@ -23,6 +23,7 @@ void registerAll(SimServer &server)
     registerCertificates(server);
     registerCancellations(server);
     registerCatalogue(server);
+    registerNomenclador(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

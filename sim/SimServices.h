@@ -26,6 +26,7 @@ void registerHeaderQuery(SimServer &server);  // HeaderQueryServices.cpp, after 
 void registerCertificates(SimServer &server); // CertificateServices.cpp
 void registerCancellations(SimServer &server); // CancellationServices.cpp
 void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
+void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

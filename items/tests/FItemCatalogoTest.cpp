@@ -149,6 +149,20 @@ TEST_P(FItemCatalogoTest, SubitemProductIsCachedOnlyWhenItMatches)
     f.LVSItem->setCurrentItem(f.LVSItem->topLevelItem(0));
     f.BBajSbt_Click();
     EXPECT_EQ(f.gCatalogo->Productos().Item(QStringLiteral("7790000000017")), nullptr);
+
+    // Taken back into the entry line (a double click answered Yes), likewise.
+    f.AcIespnce->setText(QStringLiteral("8517.12.31.000C"));
+    f.AcIespnalgat->setText(QStringLiteral("8517.12.31"));
+    f.AcCartpayori->setText(QStringLiteral("310"));
+    teclea(f.adcInfCat, QStringLiteral("0001"));
+    EXPECT_NE(f.gCatalogo->Productos().Item(QStringLiteral("7790000000031")), nullptr);
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    QTreeWidgetItem *fila = f.LVSItem->topLevelItem(0);
+    f.LVSItem->setCurrentItem(fila);
+    fila->setSelected(true);
+    f.LVSItem_DblClick();
+    EXPECT_EQ(f.adcCodEANSBT->text(), u"7790000000031");
+    EXPECT_EQ(f.gCatalogo->Productos().Item(QStringLiteral("7790000000031")), nullptr);
 }
 
 // The sub-item line's code: a matching product gives its suffixes to the calculation and

@@ -6,9 +6,14 @@
 #include "EntrelList.h"
 #include "Recordset.h"
 #include "SimFixture.h"
+#include "Telecarga.h"
+#include "WhenModal.h"
+#include "frmConPosAra.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -126,6 +131,34 @@ TEST_P(FItemPosicionTest, LeavingTheAgreementListMarksTheItem)
         teclea(f.AcLista, QLatin1String(lista));
         EXPECT_EQ(mensajesMostrados(), mensaje ? QList<int>{mensaje} : QList<int>{}) << lista;
         EXPECT_TRUE(modificado(f)) << lista;
+    }
+}
+
+// The position's search button opens the nomenclature query on the field's value with the
+// query date fixed; the position picked there becomes the field's value, and leaving without a
+// pick keeps it.
+TEST_P(FItemPosicionTest, SearchButtonPicksAPosition)
+{
+    Telecarga::gPathTemp = tempPath(QStringLiteral("work/"));
+    FItem &f = form();
+    f.AcIespnce->setText(QStringLiteral("7777.10"));
+    for (const bool elige : {false, true}) {
+        const WhenModal consulta([&](QWidget *w) {
+            auto *q = qobject_cast<frmConPosAra *>(w);
+            ASSERT_TRUE(q);
+            EXPECT_EQ(q->adcCod->text(), u"7777.10");
+            EXPECT_EQ(q->adcFecha->typeUse(), Entrel::UseShown);
+            if (elige) {
+                QTest::mouseClick(q->cmdAcept, Qt::LeftButton);
+                ASSERT_EQ(q->lstDesc->topLevelItemCount(), 2);
+                q->lstDesc->setCurrentItem(q->lstDesc->topLevelItem(1));
+                q->gpPosAran = q->lstDesc->topLevelItem(1)->text(0);
+            }
+            QTest::mouseClick(q->cmdCancel, Qt::LeftButton);
+        });
+        f.AcIespnce->SetFocus();
+        QTest::keyClick(f.AcIespnce->lineEdit(), Qt::Key_F4);
+        EXPECT_EQ(f.AcIespnce->text(), elige ? u"7777.10.20.300Q" : u"7777.10") << elige;
     }
 }
 

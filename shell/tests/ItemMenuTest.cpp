@@ -8,10 +8,14 @@
 #include "ShellTest.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
+#include "frmConPosAra.h"
+#include "Telecarga.h"
 
 #include <QAction>
 #include <QDate>
+#include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <optional>
@@ -119,6 +123,26 @@ TEST_P(ItemMenuTest, WithoutADeclarationTheKeysDoNothing)
             << nombre;
     QTest::keyClick(&w, Qt::Key_F7);
     EXPECT_EQ(FItem::Cargada(), nullptr);
+}
+
+// "&Nomenclador" opens the nomenclature query over the main window, with the operation date
+// open to change; leaving it at once leaves no work file behind.
+TEST_P(ItemMenuTest, NomenclatureQueryFromTheMenu)
+{
+    FMain &w = FMain::Carga();
+    Telecarga::gPathTemp = tempPath(QStringLiteral("work/"));
+    QAction *accion = MainMenu::Accion(*w.menuBar(), QStringLiteral("MnuNomenclador"));
+    ASSERT_TRUE(accion->isEnabled());
+    const WhenModal consulta([&](QWidget *modal) {
+        auto *q = qobject_cast<frmConPosAra *>(modal);
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->parentWidget(), &w);
+        EXPECT_EQ(q->adcFecha->typeUse(), Entrel::UseMandatory);
+        EXPECT_EQ(q->adcFecha->text(), db().OperDate());
+        QTest::mouseClick(q->cmdCancel, Qt::LeftButton);
+    });
+    accion->trigger();
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("work/CPOSAR.TMP"))));
 }
 
 } // namespace
