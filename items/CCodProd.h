@@ -1,23 +1,95 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
-// The item form's product-catalogue object: the date and the declarant under which EAN codes
-// are looked up in the catalogue. The catalogue look-ups join it with the catalogue tab.
-class CCodProd
+#include <memory>
+#include <optional>
+
+// One named datum of a catalogued product ("MARCA", "CODIGOPUBLICADOR", "DESCRIPCION", ...).
+struct MavritDato
 {
-public:
-    QString Fecha; // operation date, dd/mm/yyyy
-    QString CUIT;  // the signed-in declarant
+    QString Nombre;
+    QString Valor;
 };
 
-// A product of the catalogue as the item checks it: the five properties an item or sub-item
-// must agree with when it declares the product's EAN code.
+// A keyed list of named data, in the order they were added: the codes of a query (code, second
+// value) or a product's data.
+class MavritDatos
+{
+public:
+    void Agrega(const QString &nombre, const QString &valor);
+    void Limpia() { m_datos.clear(); }
+    // The first datum of that name; nullptr when there is none.
+    const MavritDato *Item(const QString &nombre) const;
+    qint32 Cantidad() const { return qint32(m_datos.size()); }
+    const QList<MavritDato> &Todos() const { return m_datos; }
+
+private:
+    QList<MavritDato> m_datos;
+};
+
+// A product of the catalogue: the five properties an item or sub-item must agree with when it
+// declares the product's EAN code, its named data and its control code.
 struct ProductoCatalogado
 {
     QString Codigo;
     QString Naladisa;   // position of the regional nomenclature
     QString Posicion;   // tariff position
     QString PaisOrigen; // country of origin
-    QString Sufijos;    // value suffixes
+    QString Sufijos;    // value suffixes, separated by "-"
+    MavritDatos Datos;
+    QString Crc; // the catalogue's control code of the product
+};
+using MavritProducto = ProductoCatalogado;
+
+// The products of a catalogue reply, keyed by EAN code.
+class MavritProductos
+{
+public:
+    qint32 Cantidad() const { return qint32(m_productos.size()); }
+    // Adds the product, or replaces the one of the same code.
+    void AgregaItem(const MavritProducto &producto);
+    void Quita(const QString &codigo);
+    void Limpia() { m_productos.clear(); }
+    // The product of that code; nullptr when the list has none.
+    const MavritProducto *Item(const QString &codigo) const;
+    // By position counted from 0, or by code; raises 9 ("Subíndice fuera del intervalo")
+    // when there is no such product.
+    const MavritProducto &ItemPorIndice(const QVariant &clave) const;
+    const QList<MavritProducto> &Todos() const { return m_productos; }
+
+private:
+    QList<MavritProducto> m_productos;
+};
+
+// The product catalogue as the item forms reach it: the EAN codes to ask for, the products of
+// the last reply, and the date and declarant under which the central catalogue is asked.
+class CCodProd
+{
+public:
+    // The code list and the product list, created empty on first use; the same object is
+    // handed out until it is replaced, so changes to it are the catalogue's own.
+    MavritDatos &Codigos();
+    void setCodigos(const MavritDatos &codigos);
+    MavritProductos &Productos();
+    void setProductos(const MavritProductos &productos);
+
+    // Asks the catalogue for the products of Codigos and holds the reply as Productos. A reply
+    // without products raises 72; after any failure no product list is held.
+    bool GetCatalogData();
+
+    // dd/mm/yyyy; the catalogue keeps it as yyyy-mm-dd. A text that is not a date fails and
+    // leaves the catalogue without a date, and so does reading it while there is none.
+    void setFecha(const QString &pFecha);
+    QString Fecha() const;
+    void setCUIT(const QString &pCUIT) { m_cuit = pCUIT; }
+    QString CUIT() const { return m_cuit; }
+
+private:
+    std::optional<MavritDatos> m_codigos;
+    std::optional<MavritProductos> m_productos;
+    mutable QString m_fecha; // yyyy-mm-dd
+    QString m_cuit;
 };

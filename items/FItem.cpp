@@ -6,6 +6,7 @@
 #include "BatchFncItem.h"
 #include "CAraCall.h"
 #include "CCodProd.h"
+#include "frmPresup.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -199,6 +200,7 @@ void FItem::conectaControles()
     conectaVentajas();
     conectaInfoAd();
     conectaEan();
+    conectaCatalogo();
     conectaSubitems();
 }
 
@@ -339,6 +341,8 @@ void FItem::Form_Unload()
     gListaSufijos.clear();
     // The description window goes with the item form, its members too.
     delete FDescItem::Cargada();
+    if (frmPresup *presupuesto = frmPresup::Cargada())
+        presupuesto->Form_Unload();
     gAraCall.reset();
     gCatalogo.reset();
     done(QDialog::Rejected);

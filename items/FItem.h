@@ -13,6 +13,7 @@
 
 class CAraCall;
 class CCodProd;
+struct ProductoCatalogado;
 struct EntrelListRequest;
 class Entrel;
 struct EntrelListRequest;
@@ -236,6 +237,13 @@ public:
     void adcInfCat_ListRequest(EntrelListRequest &request);
     // True when every sub-item has an EAN code; False for an empty list.
     bool SbtWhitCodEan();
+    // The catalogue (FItemCatalogo.cpp): one code asked of a catalogue object, whose product
+    // list becomes the reply; the catalogue tab's check; a product's data taken into the item;
+    // the sub-item line's code looked up and compared.
+    bool AddSingleCodCatalogo(const QString &pCodigo, CCodProd &pCatalogo);
+    void adcInfCat_CheckValue(bool &reject);
+    bool SetInfoCatalog(const ProductoCatalogado &pProducto);
+    bool CargaInfoCatalogSBT();
 
     // Sub-items (FItemSubitems*.cpp): the entry line, the list and its totals, the insert and
     // take-back, and the rules before a budget.
@@ -357,6 +365,7 @@ private:
     void conectaVentajas();
     void conectaInfoAd();
     void conectaEan();
+    void conectaCatalogo();
     void conectaSubitems();
     // The sub-item copy rules between quantity fields ('A', 'B', 'C' and their reverses).
     void copiaCantidadSBT(char regla, bool inversa);

@@ -165,6 +165,7 @@ void FItem::InicializaControles()
     conectaEventosTotales();
     conectaPresupuesto();
     gCatalogo = std::make_unique<CCodProd>();
-    gCatalogo->Fecha = Inicio::gDataBase ? Inicio::gDataBase->OperDate() : QString();
-    gCatalogo->CUIT = Inicio::gCuit;
+    if (Inicio::gDataBase && !Inicio::gDataBase->OperDate().isEmpty())
+        gCatalogo->setFecha(Inicio::gDataBase->OperDate());
+    gCatalogo->setCUIT(Inicio::gCuit);
 }

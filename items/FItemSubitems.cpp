@@ -1,6 +1,8 @@
 // Item form: the sub-item entry line and the sub-item list with its totals.
 #include "FItem.h"
 
+#include "CCodProd.h"
+
 #include "BMainFields.h"
 #include "BatchFncDesc.h"
 #include "BatchFncItem.h"
@@ -509,6 +511,7 @@ void FItem::BBajSbt_Click()
         AcQartuntest->setValue(AcQartuntdcl->value());
     if (AcCartuntdcl->text() == u"01")
         AcQartkgrnet->setValue(AcQartuntdcl->value());
+    gCatalogo->Productos().Quita(fila->text(12));
     delete fila;
     const int quedan = LVSItem->topLevelItemCount();
     // An emptied list always changes the item, whatever the mode.

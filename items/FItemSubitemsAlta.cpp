@@ -2,6 +2,8 @@
 // sub-item rules checked before a budget.
 #include "FItem.h"
 
+#include "CCodProd.h"
+
 #include "BMainFields.h"
 #include "BatchFncDesc.h"
 #include "BatchFncItem.h"
@@ -123,6 +125,8 @@ void FItem::BInsSbt_Click()
                                       QStringLiteral("LIQ"), Constantes::gImpExp, convertido,
                                       cotizacion, error))
             return;
+        if (!adcCodEAN->text().isEmpty())
+            gCatalogo->Productos().Quita(adcCodEAN->text());
         adcCodEAN->setTypeUse(4);
 
         auto *fila = new QTreeWidgetItem;
@@ -229,6 +233,7 @@ void FItem::LVSItem_DblClick()
         AcQartuntest->setValue(AcQartuntdcl->value());
     if (AcCartuntdcl->text() == u"01")
         AcQartkgrnet->setValue(AcQartuntdcl->value());
+    gCatalogo->Productos().Quita(fila->text(12));
     FDescItem &desc = FDescItem::Default();
     desc.gCodRotulo = fila->text(14);
     desc.gValRotulo = fila->text(15);

@@ -19,6 +19,7 @@ void registerAll(SimServer &server)
     registerDescZur(server);
     registerClaveFiscal(server);
     registerCertificates(server);
+    registerCatalogue(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

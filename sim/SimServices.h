@@ -22,6 +22,7 @@ void registerQuotas(SimServer &server);       // QuotaServices.cpp
 void registerDescZur(SimServer &server);      // DescZurServices.cpp
 void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
 void registerCertificates(SimServer &server); // CertificateServices.cpp
+void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

@@ -95,8 +95,8 @@ TEST_P(FItemTest, LoadSetsUpTabsObjectsAndSubregime)
         EXPECT_EQ(form.TInfo->isTabEnabled(tab), tab < 5) << tab;
     ASSERT_TRUE(form.gAraCall);
     ASSERT_TRUE(form.gCatalogo);
-    EXPECT_EQ(form.gCatalogo->Fecha, db().OperDate());
-    EXPECT_EQ(form.gCatalogo->CUIT, u"20123456786");
+    EXPECT_EQ(form.gCatalogo->Fecha(), db().OperDate());
+    EXPECT_EQ(form.gCatalogo->CUIT(), u"20123456786");
     EXPECT_EQ(Constantes::gIstaActual, u"IC04");
 }
 

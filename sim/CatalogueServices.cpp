@@ -1,0 +1,48 @@
+// sd_catprod: the product catalogue by EAN code.
+#include "SimServices.h"
+
+#include <QDate>
+
+namespace SimServices {
+
+void registerCatalogue(SimServer &server)
+{
+    SimData &data = server.data();
+
+    // (0,0) CUIT of the user, (0,1) query date yyyy-mm-dd; then one row per code asked for
+    // (code, second value). "OK" with, per product known at that date, a row
+    // [P, code, tariff position, Naladisa position, origin, suffixes, control code] followed
+    // by its named data as [D, name, value]; codes without a product are left out, so a
+    // query of unknown codes answers "OK" alone. "!OK" without a CUIT or with a bad date.
+    server.setHandler(QStringLiteral("sd_catprod"), [&data](const QString &,
+                                                            const SimServer::Grid &request) {
+        if (cell(request, 0, 0).trimmed().isEmpty())
+            return notOk(QStringLiteral("Falta el CUIT del usuario"));
+        const QDate fecha =
+            QDate::fromString(cell(request, 0, 1).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!fecha.isValid())
+            return notOk(QStringLiteral("Fecha de consulta inválida"));
+        const SimTable &productos = data.table(QStringLiteral("catalogo_productos.txt"));
+        const SimTable &datos = data.table(QStringLiteral("catalogo_datos.txt"));
+        QList<QStringList> rows;
+        for (int r = 1; r < request.size(); ++r) {
+            const QString codigo = cell(request, r, 0).trimmed();
+            for (const SimTable::Row &p : productos.where(QStringLiteral("codigo"), codigo)) {
+                const QDate desde = QDate::fromString(p[QStringLiteral("vigencia")],
+                                                      QStringLiteral("yyyy-MM-dd"));
+                if (desde.isValid() && desde > fecha)
+                    continue;
+                rows.append({QStringLiteral("P"), codigo, p[QStringLiteral("posicion")],
+                             p[QStringLiteral("naladisa")], p[QStringLiteral("origen")],
+                             p[QStringLiteral("sufijos")], p[QStringLiteral("crc")]});
+                for (const SimTable::Row &d : datos.where(QStringLiteral("codigo"), codigo))
+                    rows.append({QStringLiteral("D"), d[QStringLiteral("nombre")],
+                                 d[QStringLiteral("valor")]});
+                break;
+            }
+        }
+        return ok(rows);
+    });
+}
+
+} // namespace SimServices
