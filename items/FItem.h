@@ -303,6 +303,14 @@ public:
     // control cleared, form enabled; a failure is then shown as "Error [n]: text".
     void LimpiaPresupuesto();
     void FallaPresupuesto(const std::exception &e);
+    // The budget button (FItemPresupuestoVentana.cpp): a fresh budget of a changed item shown
+    // in the budget window, or the accepted one shown again; every failure is shown here.
+    void BPresup_Click();
+    // The fresh budget in the window; what the broker typed comes back into the object and
+    // the complementary-data list however the window was left.
+    void PutPresupScreen();
+    // The accepted budget held by the object, shown read only.
+    void MuestraDatosDB();
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.
