@@ -18,34 +18,49 @@
 
 namespace {
 
-// The hourglass for the whole press, the normal pointer however it ends.
-struct CursorEsperaPresupuesto {
+// The hourglass while the item is checked and calculated; the normal pointer before a window
+// or a message comes up, and however the press ends.
+class CursorEsperaPresupuesto
+{
+public:
     CursorEsperaPresupuesto() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEsperaPresupuesto() { QApplication::restoreOverrideCursor(); }
+    ~CursorEsperaPresupuesto() { restaura(); }
+    void restaura()
+    {
+        if (m_activo)
+            QApplication::restoreOverrideCursor();
+        m_activo = false;
+    }
+
+private:
+    bool m_activo = true;
 };
 
 } // namespace
 
 void FItem::BPresup_Click()
 {
-    const CursorEsperaPresupuesto espera;
+    CursorEsperaPresupuesto espera;
     try {
         Constantes::gMarcasOk = true;
         if (gAraCall->CArtStuDev != Constantes::gInvalido) {
             Barra1->setValue(Barra1->maximum());
             if (gAraCall->Documentos()->Cantidad() > 0 || gAraCall->Conceptos()->Cantidad() > 0) {
                 // The budget is still held: its window shows it as it was last filled.
+                espera.restaura();
                 frmPresup &ventana = frmPresup::Default();
                 ventana.PresupValido = true;
                 ventana.InitForm();
                 BatchFnc::MarcaItemModificado(ventana.Cancel);
             } else {
                 RecargaPresupuestoGuardado();
+                espera.restaura();
                 MuestraDatosDB();
             }
         } else if (!PresupuestoNuevo()) {
             return;
         } else {
+            espera.restaura();
             PutPresupScreen();
         }
         setEnabled(true);
@@ -53,6 +68,7 @@ void FItem::BPresup_Click()
         lblProgreso->repaint();
         Barra1->setValue(Barra1->minimum());
     } catch (const std::exception &e) {
+        espera.restaura();
         FallaPresupuesto(e);
     }
 }

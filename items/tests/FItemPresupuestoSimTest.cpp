@@ -12,6 +12,7 @@
 #include "ZelInfo.h"
 #include "frmPresup.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
@@ -247,6 +248,28 @@ TEST_P(FItemPresupuestoSimTest, ButtonShowsTheFreshBudgetInItsWindow)
         QTest::mouseClick(f.BPresup, Qt::LeftButton);
         EXPECT_EQ(modificado(f), !acepta) << acepta;
     }
+}
+
+// An error inside the press is shown once and leaves the item to be budgeted.
+TEST_P(FItemPresupuestoSimTest, ErrorOfTheCalculationIsShownByTheButton)
+{
+    if (IsSkipped())
+        return;
+    mensajes({2217});
+    // Without a taxable-moment rule the calculation raises 2217.
+    db().Execute(QStringLiteral("DELETE FROM STR"));
+    FItem &f = itemTecleado();
+    m_dialogs->clear();
+    QTest::mouseClick(f.BPresup, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages().first().text, u"Error [2217]: Mensaje 2217");
+    EXPECT_EQ(m_dialogs->messages().first().title, u"ZUR - Error");
+    EXPECT_EQ(m_dialogs->messages().first().icon, Dialogs::Icon::Critical);
+    EXPECT_FALSE(frmPresup::Cargada() && frmPresup::Cargada()->isVisible());
+    EXPECT_TRUE(modificado(f));
+    EXPECT_FALSE(f.Barra1->isVisible());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // A stored budget comes back from the item's rows when the object holds none; without rows
