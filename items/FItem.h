@@ -365,6 +365,14 @@ public:
     // The suffix text normalised by the suffix checker of the position; raises (text emptied)
     // when the position has no suffixes or the checker refuses it.
     void SetSufijos(QString &pSufijos);
+    // The budget button (FItemPresupuestoVentana.cpp): a fresh budget of a changed item shown
+    // in the budget window, or the accepted one shown again; every failure is shown here.
+    void BPresup_Click();
+    // The fresh budget in the window; what the broker typed comes back into the object and
+    // the complementary-data list however the window was left.
+    void PutPresupScreen();
+    // The accepted budget held by the object, shown read only.
+    void MuestraDatosDB();
 
     // --- controls, by their names in the form ------------------------------------------------
     // Header.

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -155,6 +156,7 @@ void FItem::conectaPresupuesto()
 {
     connect(gAraCall.get(), &CAraCall::Progress, this, &FItem::gAraCall_Progress,
             Qt::DirectConnection);
+    connect(BPresup, &QPushButton::clicked, this, &FItem::BPresup_Click);
     Ara.setValidaValorCpl([this](bool &resultado, const QString &codigo, QString &valor) {
         Ara_ValidaValorCpl(resultado, codigo, valor);
     });

@@ -8,12 +8,16 @@
 #include "FItemPresupuesto.h"
 #include "SimFixture.h"
 #include "Vorn.h"
+#include "WhenModal.h"
 #include "ZelInfo.h"
+#include "frmPresup.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -193,6 +197,118 @@ TEST_P(FItemPresupuestoSimTest, StoppedCalculationHidesTheProgress)
     EXPECT_FALSE(f.Barra1->isVisible());
     EXPECT_EQ(f.lblProgreso->text(), u"");
     EXPECT_EQ(f.Barra1->value(), f.Barra1->minimum());
+}
+
+// The button: the window comes up with the engine's answer; the broker types a reference and
+// leaves with "&Cancelar", so the item stays to be budgeted while the reference is kept.
+TEST_P(FItemPresupuestoSimTest, ButtonShowsTheFreshBudgetInItsWindow)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = itemTecleado();
+    std::string conceptos, documentos;
+    bool valido = true;
+    {
+        const WhenModal modal([&](QWidget *w) {
+            auto *ventana = qobject_cast<frmPresup *>(w);
+            ASSERT_TRUE(ventana);
+            conceptos = filas(*ventana->lstHead);
+            documentos = filas(*ventana->lstBody);
+            valido = ventana->PresupValido;
+            ventana->lstBody->topLevelItem(0)->setText(AraCallFnc::ColDocReferencia,
+                                                       QStringLiteral("CI-77"));
+            QTest::keyClick(ventana, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.BPresup, Qt::LeftButton);
+    }
+    EXPECT_EQ(conceptos, "Derecho de importación|50,00|1000,00|5,00|P| \n"
+                         "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
+    EXPECT_EQ(documentos, "Certificado de inspección|Previo|N||NO");
+    EXPECT_FALSE(valido);
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+    EXPECT_TRUE(modificado(f));
+    EXPECT_EQ(f.gAraCall->Documentos()->Item(QStringLiteral("CI2"))->Texto(), u"CI-77");
+    EXPECT_FALSE(f.Barra1->isVisible());
+    EXPECT_EQ(f.Barra1->value(), f.Barra1->minimum());
+    EXPECT_TRUE(f.isEnabled());
+
+    // Shown again from the object (the budget state made valid): "&Cancelar" marks it
+    // modified, "&Aceptar" valid.
+    for (const bool acepta : {false, true}) {
+        BatchFnc::MarcaItemModificado(false);
+        const WhenModal modal([&](QWidget *w) {
+            auto *ventana = qobject_cast<frmPresup *>(w);
+            ASSERT_TRUE(ventana);
+            EXPECT_TRUE(ventana->PresupValido);
+            if (acepta)
+                QTest::mouseClick(ventana->cmdOk, Qt::LeftButton);
+            else
+                QTest::keyClick(ventana, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.BPresup, Qt::LeftButton);
+        EXPECT_EQ(modificado(f), !acepta) << acepta;
+    }
+}
+
+// An error inside the press is shown once and leaves the item to be budgeted.
+TEST_P(FItemPresupuestoSimTest, ErrorOfTheCalculationIsShownByTheButton)
+{
+    if (IsSkipped())
+        return;
+    mensajes({2217});
+    // Without a taxable-moment rule the calculation raises 2217.
+    db().Execute(QStringLiteral("DELETE FROM STR"));
+    FItem &f = itemTecleado();
+    m_dialogs->clear();
+    QTest::mouseClick(f.BPresup, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages().first().text, u"Error [2217]: Mensaje 2217");
+    EXPECT_EQ(m_dialogs->messages().first().title, u"ZUR - Error");
+    EXPECT_EQ(m_dialogs->messages().first().icon, Dialogs::Icon::Critical);
+    EXPECT_FALSE(frmPresup::Cargada() && frmPresup::Cargada()->isVisible());
+    EXPECT_TRUE(modificado(f));
+    EXPECT_FALSE(f.Barra1->isVisible());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A stored budget comes back from the item's rows when the object holds none; without rows
+// nothing is shown and the state stays valid.
+TEST_P(FItemPresupuestoSimTest, ButtonShowsTheStoredBudget)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = form();
+    f.gAraCall->Iddt = Id;
+    f.gAraCall->Nart = QStringLiteral("0001");
+    BatchFnc::MarcaItemModificado(false);
+    QTest::mouseClick(f.BPresup, Qt::LeftButton);
+    EXPECT_FALSE(modificado(f));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+
+    db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, MLQABAS, "
+                                "QLQACOEFIC, CLQAMOTGAR) VALUES (?, '0001', '010', 'P', "
+                                "1234567.5, 100, 5, 'NULO')"),
+                 {Id});
+    db().Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, LDVDREFDOC) VALUES "
+                                "(?, '0001', 'CI2', 'CI-77')"),
+                 {Id});
+    std::string conceptos, documentos;
+    {
+        const WhenModal modal([&](QWidget *w) {
+            auto *ventana = qobject_cast<frmPresup *>(w);
+            ASSERT_TRUE(ventana);
+            conceptos = filas(*ventana->lstHead);
+            documentos = filas(*ventana->lstBody);
+            EXPECT_FALSE(ventana->cmdBenef->isEnabled());
+            QTest::keyClick(ventana, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.BPresup, Qt::LeftButton);
+    }
+    EXPECT_EQ(conceptos, "Derecho de importación|1.234.567,50|100,00|5,00|P| ");
+    EXPECT_EQ(documentos, "Certificado de inspección|Previo|S|CI-77|");
+    // The window's outcome is not looked at on this path.
+    EXPECT_FALSE(modificado(f));
 }
 
 } // namespace

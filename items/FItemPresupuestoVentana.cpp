@@ -1,0 +1,118 @@
+// "&Presupuesto" on the item form, with the budget window: a fresh budget shown for the
+// broker's answers, or the accepted one shown again.
+#include "FItem.h"
+
+#include "AraCallFncPantalla.h"
+#include "BatchFncItem.h"
+#include "CAraCall.h"
+#include "FItemPresupuesto.h"
+#include "Globals.h"
+#include "ZelError.h"
+#include "frmPresup.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The hourglass while the item is checked and calculated; the normal pointer before a window
+// or a message comes up, and however the press ends.
+class CursorEsperaPresupuesto
+{
+public:
+    CursorEsperaPresupuesto() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEsperaPresupuesto() { restaura(); }
+    void restaura()
+    {
+        if (m_activo)
+            QApplication::restoreOverrideCursor();
+        m_activo = false;
+    }
+
+private:
+    bool m_activo = true;
+};
+
+} // namespace
+
+void FItem::BPresup_Click()
+{
+    CursorEsperaPresupuesto espera;
+    try {
+        Constantes::gMarcasOk = true;
+        if (gAraCall->CArtStuDev != Constantes::gInvalido) {
+            Barra1->setValue(Barra1->maximum());
+            if (gAraCall->Documentos()->Cantidad() > 0 || gAraCall->Conceptos()->Cantidad() > 0) {
+                // The budget is still held: its window shows it as it was last filled.
+                espera.restaura();
+                frmPresup &ventana = frmPresup::Default();
+                ventana.PresupValido = true;
+                ventana.InitForm();
+                BatchFnc::MarcaItemModificado(ventana.Cancel);
+            } else {
+                RecargaPresupuestoGuardado();
+                espera.restaura();
+                MuestraDatosDB();
+            }
+        } else if (!PresupuestoNuevo()) {
+            return;
+        } else {
+            espera.restaura();
+            PutPresupScreen();
+        }
+        setEnabled(true);
+        lblProgreso->clear();
+        lblProgreso->repaint();
+        Barra1->setValue(Barra1->minimum());
+    } catch (const std::exception &e) {
+        espera.restaura();
+        FallaPresupuesto(e);
+    }
+}
+
+void FItem::PutPresupScreen()
+{
+    try {
+        frmPresup &ventana = frmPresup::Default();
+        frmBenef &beneficios = frmBenef::Default();
+        AraCallFnc::LlenaScreenPresup(*gAraCall, *ventana.lstHead, *ventana.lstBody,
+                                      *beneficios.lstBenef);
+        ventana.cmdBenef->setEnabled(beneficios.lstBenef->topLevelItemCount() > 0);
+        ventana.PresupValido = false;
+        ventana.InitForm();
+        Barra1->setVisible(false);
+        lblProgreso->setVisible(false);
+        // Accepted or cancelled, the references typed go back into the documents.
+        AraCallFnc::UpdateDocsAra(gAraCall->Documentos(), *ventana.lstBody);
+        AraCallFnc::UpdateInfCplAra(*gAraCall, *LVInfAd);
+    } catch (...) {
+        rethrowWithSource(QStringLiteral("FItem.PutPresupScreen"));
+    }
+}
+
+void FItem::MuestraDatosDB()
+{
+    try {
+        frmPresup &ventana = frmPresup::Default();
+        frmBenef &beneficios = frmBenef::Default();
+        FItemPresupuesto::CargaPresupDB(*gAraCall, *ventana.lstBody, *ventana.lstHead);
+        ventana.cmdBenef->setEnabled(
+            FItemPresupuesto::CargaBenefDB(*gAraCall, *beneficios.lstBenef, *ventana.lstHead));
+        if (ventana.lstBody->topLevelItemCount() > 0 || ventana.lstHead->topLevelItemCount() > 0 ||
+            gAraCall->Documentos()->Cantidad() > 0) {
+            ventana.PresupValido = true;
+            ventana.InitForm();
+        } else {
+            ventana.Cancel = false;
+        }
+    } catch (...) {
+        // The next access to each collection finds a new, empty one.
+        gAraCall->setConceptos(nullptr);
+        gAraCall->setBeneficios(nullptr);
+        gAraCall->setDocumentos(nullptr);
+        rethrowWithSource(QStringLiteral("FItem.MuestraDatosDB"));
+    }
+}
