@@ -247,6 +247,7 @@ public:
     // The tariff position's search button (FItemBusquedas.cpp): the nomenclature query, whose
     // pick becomes the field's value, to be validated when the field is.
     void AcIespnce_ButtonClick();
+    void ACNcm_ButtonClick();
 
     // Sub-items (FItemSubitems*.cpp): the entry line, the list and its totals, the insert and
     // take-back, and the rules before a budget.

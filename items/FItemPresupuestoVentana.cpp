@@ -5,8 +5,11 @@
 #include "AraCallFncPantalla.h"
 #include "BatchFncItem.h"
 #include "CAraCall.h"
+#include "CatalogoMensajes.h"
+#include "Dialogs.h"
 #include "FItemPresupuesto.h"
 #include "Globals.h"
+#include "ItemDb.h"
 #include "ZelError.h"
 #include "frmPresup.h"
 
@@ -43,6 +46,17 @@ void FItem::BPresup_Click()
     CursorEsperaPresupuesto espera;
     try {
         Constantes::gMarcasOk = true;
+        // The declaration that the open one must cancel has to be in the cancellations first.
+        QString idal;
+        if (ItemDb::ObtieneIdalCancelable(idal) && !ExisteRegEnCanc(idal)) {
+            espera.restaura();
+            TInfo->setCurrentIndex(TabCancelaciones);
+            Dialogs::message(Catalogo::ObtieneMensaje(6005), QString::fromUtf16(ApplicationTitle),
+                             Dialogs::Icon::None, Dialogs::Buttons::Ok, this);
+            if (gModo != 2)
+                BatchFnc::MarcaItemModificado(true);
+            return;
+        }
         if (gAraCall->CArtStuDev != Constantes::gInvalido) {
             Barra1->setValue(Barra1->maximum());
             if (gAraCall->Documentos()->Cantidad() > 0 || gAraCall->Conceptos()->Cantidad() > 0) {
