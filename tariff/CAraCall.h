@@ -85,6 +85,15 @@ public:
     const QuelobListaRef &Cupos();
     void setCupos(QuelobListaRef lista) { gCupos = std::move(lista); }
 
+    // The tariff calculation of the whole declaration (the general budget, item "0000"): the
+    // declaration's amounts when its FOB is not 0, the control's inputs through the events, the
+    // run and the reading of its results. True when the control ran and its results were read;
+    // False, without an error, when an answer to an input event stopped it (the general budget
+    // inputs find no declaration, for example): then the result lists are empty and are no
+    // budget, so the caller must give the budget up. Errors gain
+    // " - CAraCall.PresupuestarCaratula".
+    [[nodiscard]] bool PresupuestarCaratula();
+
     // The item's amounts in the settlement currency: the declaration's currencies quoted into
     // it (a currency equal to the one quoted just before reuses that rate), the taxable base,
     // the available amount, the base in the FOB currency and the FOB rate. True when every field

@@ -1,4 +1,5 @@
-// The tariff calculation of a whole declaration: its amounts in the settlement currency.
+// The tariff calculation of a whole declaration (item "0000") and its amounts in the settlement
+// currency.
 #include "CAraCall.h"
 
 #include "AraCallDb.h"
@@ -69,5 +70,18 @@ bool CAraCall::MontosArancelPrg()
         ddt.close();
         CotDivisa = tasaFob;
         return true;
+    });
+}
+
+bool CAraCall::PresupuestarCaratula()
+{
+    return trapped(QStringLiteral("CAraCall.PresupuestarCaratula"), [&] {
+        if (!MDDTFOB.toDecimal().isZero())
+            MontosArancelPrg();
+        // A stopped input or reading is no budget: the caller must not take the emptied lists
+        // as one.
+        if (!ExecArancel())
+            return false;
+        return GetAraMem();
     });
 }
