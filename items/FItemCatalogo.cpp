@@ -33,17 +33,6 @@ std::unique_ptr<CCodProd> catalogoNuevo()
     return catalogo;
 }
 
-// A catalogued product's suffixes as the value-suffix checker normalises them. A product
-// without suffixes has nothing to normalise: the checker would refuse it (9020) on a position
-// that takes none.
-QString sufijosCatalogados(FItem &form, const QString &sufijos)
-{
-    QString texto = sufijos;
-    if (!texto.isEmpty())
-        form.SetSufijos(texto);
-    return texto;
-}
-
 } // namespace
 
 void FItem::conectaCatalogo()
@@ -137,9 +126,9 @@ bool FItem::SetInfoCatalog(const ProductoCatalogado &pProducto)
         AcIespnce_CheckValue(rechazo);
         if (rechazo)
             return false;
-        const QString sufijos = sufijosCatalogados(*this, pProducto.Sufijos);
-        gAraCall->SufijosIng = sufijos;
-        gListaSufijos = sufijos.isEmpty() ? QStringList() : sufijos.split(u'-');
+        gAraCall->SufijosIng = pProducto.Sufijos;
+        gListaSufijos = pProducto.Sufijos.isEmpty() ? QStringList()
+                                                    : pProducto.Sufijos.split(u'-');
         if (AcIespnalgat->typeUse() != Entrel::UseNotApplicable && !pProducto.Naladisa.isEmpty()) {
             AcIespnalgat->setValue(Value(pProducto.Naladisa));
             AcIespnalgat_CheckValue(rechazo);
@@ -168,7 +157,7 @@ bool FItem::CargaInfoCatalogSBT()
     setEnabled(false);
     try {
         if (const MavritProducto *guardado = gCatalogo->Productos().Item(codigo)) {
-            gAraCall->SufijosIng = sufijosCatalogados(*this, guardado->Sufijos);
+            gAraCall->SufijosIng = guardado->Sufijos;
             setEnabled(true);
             return true;
         }
@@ -178,7 +167,7 @@ bool FItem::CargaInfoCatalogSBT()
         BatchFnc::MatchInfoEANItem(producto, codigo, AcIespnalgat->value().toText(),
                                    AcIespnce->value().toText(), AcCartpayori->value().toText(),
                                    producto.Sufijos);
-        gAraCall->SufijosIng = sufijosCatalogados(*this, producto.Sufijos);
+        gAraCall->SufijosIng = producto.Sufijos;
         gCatalogo->Productos().AgregaItem(producto);
         setEnabled(true);
         return true;
