@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QProgressBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -275,3 +277,32 @@ TEST_P(FItemPresupuestoChequeosTest, ProgressIsShownAsItComes)
 }
 
 } // namespace
+
+// A declaration that must cancel an earlier one is budgeted only once that one is among the
+// item's cancellations; before, the press shows 6005 on the cancellations tab.
+TEST_P(FItemPresupuestoChequeosTest, TheDeclarationToCancelComesFirst)
+{
+    if (IsSkipped())
+        return;
+    const QString anterior = QStringLiteral("04001TR01000002B");
+    db().Execute(QStringLiteral("UPDATE DDT SET IDAL = ? WHERE IDDT = ?"), {anterior, Id});
+    ptr("CANBI", 1, "IC04");
+    ptr("ECANBI", 1, "TR01");
+    mensajes({6005});
+    FItem &f = itemValido();
+    f.gAraCall->CArtStuDev = Constantes::gInvalido;
+    f.TInfo->setCurrentIndex(FItem::TabMontos);
+
+    QTest::mouseClick(f.BPresup, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("6005 - Mensaje 6005"));
+    EXPECT_EQ(f.TInfo->currentIndex(), int(FItem::TabCancelaciones));
+    EXPECT_TRUE(f.isEnabled());
+
+    // Listed, the press goes on to the checks and the calculation.
+    m_dialogs->clear();
+    new QTreeWidgetItem(f.lstCancel, QStringList{anterior});
+    QTest::mouseClick(f.BPresup, Qt::LeftButton);
+    for (const Dialogs::MessageBox &m : m_dialogs->messages())
+        EXPECT_NE(m.text, QStringLiteral("6005 - Mensaje 6005"));
+}
