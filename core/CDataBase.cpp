@@ -797,79 +797,121 @@ void CDataBase::writeBatch(Recordset &rs)
     for (int i = 0; i < pk.count(); ++i)
         keys.append(pk.fieldName(i).toLower());
 
-    // The columns that identify a row: its key, else every stored column it was read with.
-    auto whereOf = [&](const Recordset::Row &row, QList<Value> &params) {
-        QStringList conditions;
-        for (int i = 0; i < rs.fieldCount(); ++i) {
-            const QString name = rs.m_fields[i].name.toLower();
-            if (!stored.contains(name) || (!keys.isEmpty() && !keys.contains(name)))
+    // Per field, once: whether it is written, and whether it identifies a row (its key, else
+    // every stored column it was read with).
+    const int fieldCount = rs.fieldCount();
+    QStringList names(fieldCount);
+    QList<char> isStored(fieldCount), isWhere(fieldCount);
+    for (int i = 0; i < fieldCount; ++i) {
+        names[i] = rs.m_fields[i].name.toLower();
+        isStored[i] = stored.contains(names[i]);
+        isWhere[i] = isStored[i] && (keys.isEmpty() || keys.contains(names[i]));
+    }
+
+    // A row's WHERE part: its shape goes into the key (nulls have no mark), its values into params.
+    auto whereOf = [&](const Recordset::Row &row, QByteArray &shape, QList<Value> &params) {
+        for (int i = 0; i < fieldCount; ++i) {
+            if (!isWhere[i])
                 continue;
             const Value &v = row.original.value(i);
             if (v.isNull() || v.isEmpty()) {
-                conditions.append(name + QStringLiteral(" IS NULL"));
+                shape += 'n';
             } else {
-                conditions.append(name + QStringLiteral(" = ?"));
+                shape += 'v';
                 params.append(v);
             }
+        }
+    };
+    auto whereText = [&](const QByteArray &shape, qsizetype at) {
+        QStringList conditions;
+        for (int i = 0; i < fieldCount; ++i) {
+            if (!isWhere[i])
+                continue;
+            conditions.append(names[i] + (shape[at++] == 'n' ? QStringLiteral(" IS NULL")
+                                                              : QStringLiteral(" = ?")));
         }
         return conditions.join(QStringLiteral(" AND "));
     };
 
     BeginTrans();
     m_providerErrors.clear();
-    std::map<QString, QSqlQuery> statements;
+    // One prepared statement per shape of row: a batch repeats a few shapes, and the SQL text
+    // is built only for the first row of each.
+    std::map<QByteArray, std::pair<QString, QSqlQuery>> statements;
     try {
+        QByteArray shape;
+        QList<Value> params;
         for (const Recordset::Row &row : std::as_const(rs.m_rows)) {
-            QList<Value> params;
-            QString sql;
+            shape.clear();
+            params.clear();
             switch (row.status) {
             case Recordset::Status::Unmodified:
                 continue;
-            case Recordset::Status::New: {
-                QStringList names;
-                QStringList marks;
-                for (int i = 0; i < rs.fieldCount(); ++i) {
-                    const QString name = rs.m_fields[i].name.toLower();
-                    if (!stored.contains(name) || row.values[i].isEmpty())
-                        continue;
-                    names.append(name);
-                    marks.append(QStringLiteral("?"));
-                    params.append(row.values[i]);
+            case Recordset::Status::New:
+                shape += 'N';
+                for (int i = 0; i < fieldCount; ++i) {
+                    const bool written = isStored[i] && !row.values[i].isEmpty();
+                    shape += written ? 'w' : '-';
+                    if (written)
+                        params.append(row.values[i]);
                 }
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, names.join(u','), marks.join(u','));
                 break;
-            }
             case Recordset::Status::Modified: {
-                QStringList sets;
-                for (int i = 0; i < rs.fieldCount(); ++i) {
-                    const QString name = rs.m_fields[i].name.toLower();
-                    if (!stored.contains(name) || row.values[i] == row.original.value(i))
-                        continue;
-                    sets.append(name + QStringLiteral(" = ?"));
-                    params.append(row.values[i].isEmpty() ? Value::null() : row.values[i]);
+                shape += 'M';
+                bool any = false;
+                for (int i = 0; i < fieldCount; ++i) {
+                    const bool written =
+                        isStored[i] && !(row.values[i] == row.original.value(i));
+                    shape += written ? 'w' : '-';
+                    if (written) {
+                        any = true;
+                        params.append(row.values[i].isEmpty() ? Value::null() : row.values[i]);
+                    }
                 }
-                if (sets.isEmpty())
+                if (!any)
                     continue;
-                sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(u','));
-                sql += whereOf(row, params);
+                whereOf(row, shape, params);
                 break;
             }
             case Recordset::Status::Deleted:
                 if (row.original.isEmpty())
                     continue; // added and deleted again: never stored
-                sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(table);
-                sql += whereOf(row, params);
+                shape += 'D';
+                whereOf(row, shape, params);
                 break;
             }
-            // One prepared statement per distinct text: a batch repeats a few shapes.
-            auto prepared = statements.find(sql);
+            auto prepared = statements.find(shape);
             if (prepared == statements.end()) {
-                prepared = statements.emplace(sql, QSqlQuery(Connection())).first;
-                if (!prepared->second.prepare(sql))
-                    throw providerError(prepared->second.lastError(), sql);
+                QString sql;
+                if (shape[0] == 'N') {
+                    QStringList columns;
+                    QStringList marks;
+                    for (int i = 0; i < fieldCount; ++i) {
+                        if (shape[1 + i] == 'w') {
+                            columns.append(names[i]);
+                            marks.append(QStringLiteral("?"));
+                        }
+                    }
+                    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, columns.join(u','), marks.join(u','));
+                } else if (shape[0] == 'M') {
+                    QStringList sets;
+                    for (int i = 0; i < fieldCount; ++i) {
+                        if (shape[1 + i] == 'w')
+                            sets.append(names[i] + QStringLiteral(" = ?"));
+                    }
+                    sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(u','));
+                    sql += whereText(shape, 1 + fieldCount);
+                } else {
+                    sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(table);
+                    sql += whereText(shape, 1);
+                }
+                prepared = statements.emplace(shape, std::pair(sql, QSqlQuery(Connection()))).first;
+                if (!prepared->second.second.prepare(sql))
+                    throw providerError(prepared->second.second.lastError(), sql);
             }
-            QSqlQuery &q = prepared->second;
+            const QString &sql = prepared->second.first;
+            QSqlQuery &q = prepared->second.second;
             for (const Value &v : std::as_const(params))
                 q.addBindValue(bindable(v));
             if (!q.exec())

@@ -63,21 +63,11 @@ public:
     Decimal operator-() const;
     Decimal &operator+=(const Decimal &o)
     {
-        if (isShort() && o.isShort()) {
-            std::int64_t sum = 0;
-            if (m_scale == o.m_scale &&
-                !__builtin_add_overflow(std::int64_t(m_lo), std::int64_t(o.m_lo), &sum)) {
-                *this = fromShort(sum, m_scale);
-                return *this;
-            }
-            std::int64_t x = std::int64_t(m_lo);
-            std::int64_t y = std::int64_t(o.m_lo);
-            const int scale = m_scale > o.m_scale ? m_scale : o.m_scale;
-            if (scaleUpShort(x, scale - m_scale) && scaleUpShort(y, scale - o.m_scale) &&
-                !__builtin_add_overflow(x, y, &sum)) {
-                *this = fromShort(sum, scale);
-                return *this;
-            }
+        std::int64_t sum = 0;
+        int scale = 0;
+        if (addShort(*this, o, sum, scale)) {
+            setShort(sum, scale);
+            return *this;
         }
         return addWide(o);
     }
@@ -85,19 +75,36 @@ public:
     Decimal &operator*=(const Decimal &o)
     {
         std::int64_t product = 0;
-        const int scale = m_scale + o.m_scale;
-        if (scale <= MaxScale && isShort() && o.isShort() &&
-            !__builtin_mul_overflow(std::int64_t(m_lo), std::int64_t(o.m_lo), &product)) {
-            *this = fromShort(product, scale);
+        if (multiplyShort(*this, o, product)) {
+            setShort(product, m_scale + o.m_scale);
             return *this;
         }
         return multiplyWide(o);
     }
     Decimal &operator/=(const Decimal &o);
 
-    friend Decimal operator+(Decimal a, const Decimal &b) { return a += b; }
+    // The short paths build the result in place: copying a whole Decimal just written field
+    // by field stalls the processor's store forwarding, which costs more than the arithmetic.
+    friend Decimal operator+(const Decimal &a, const Decimal &b)
+    {
+        std::int64_t sum = 0;
+        int scale = 0;
+        if (addShort(a, b, sum, scale))
+            return fromShort(sum, scale);
+        Decimal r = a;
+        r.addWide(b);
+        return r;
+    }
     friend Decimal operator-(Decimal a, const Decimal &b) { return a -= b; }
-    friend Decimal operator*(Decimal a, const Decimal &b) { return a *= b; }
+    friend Decimal operator*(const Decimal &a, const Decimal &b)
+    {
+        std::int64_t product = 0;
+        if (multiplyShort(a, b, product))
+            return fromShort(product, a.m_scale + b.m_scale);
+        Decimal r = a;
+        r.multiplyWide(b);
+        return r;
+    }
     friend Decimal operator/(Decimal a, const Decimal &b) { return a /= b; }
     friend bool operator==(const Decimal &a, const Decimal &b) { return a.compare(b) == 0; }
     friend std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
@@ -123,6 +130,32 @@ private:
     }();
 
     bool isShort() const { return m_hi == (std::int64_t(m_lo) >> 63); }
+    void setShort(std::int64_t v, int scale)
+    {
+        m_lo = std::uint64_t(v);
+        m_hi = v < 0 ? -1 : 0;
+        m_scale = std::uint8_t(scale);
+    }
+    static bool addShort(const Decimal &a, const Decimal &b, std::int64_t &sum, int &scale)
+    {
+        if (!a.isShort() || !b.isShort())
+            return false;
+        if (a.m_scale == b.m_scale &&
+            !__builtin_add_overflow(std::int64_t(a.m_lo), std::int64_t(b.m_lo), &sum)) {
+            scale = a.m_scale;
+            return true;
+        }
+        std::int64_t x = std::int64_t(a.m_lo);
+        std::int64_t y = std::int64_t(b.m_lo);
+        scale = a.m_scale > b.m_scale ? a.m_scale : b.m_scale;
+        return scaleUpShort(x, scale - a.m_scale) && scaleUpShort(y, scale - b.m_scale) &&
+               !__builtin_add_overflow(x, y, &sum);
+    }
+    static bool multiplyShort(const Decimal &a, const Decimal &b, std::int64_t &product)
+    {
+        return a.m_scale + b.m_scale <= MaxScale && a.isShort() && b.isShort() &&
+               !__builtin_mul_overflow(std::int64_t(a.m_lo), std::int64_t(b.m_lo), &product);
+    }
     static Decimal fromShort(std::int64_t v, int scale)
     {
         Decimal d;
