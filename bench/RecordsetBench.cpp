@@ -10,12 +10,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <map>
+#include <thread>
 
 // The record set against bare Qt SQL on the embedded database: fetching 100,000 rows and
-// writing 10,000 changed rows back, with the ratio of the two and the memory the rows take.
+// writing 10,000 changed rows back, with the ratio of the two and the memory the rows take, at
+// the end and at the peak of the fetch.
 
 namespace {
 
@@ -111,20 +116,43 @@ long heapKiB()
     return long(mallinfo2().uordblks / 1024);
 }
 
+// The highest heap in use while `work` runs, sampled by a second thread: a fetch may hold more
+// on its way (the driver's buffers, lists growing) than it keeps at the end.
+template<typename Work>
+long peakHeapKiB(Work work)
+{
+    std::atomic<bool> done = false;
+    std::atomic<long> peak = heapKiB();
+    std::thread sampler([&] {
+        while (!done.load()) {
+            const long now = heapKiB();
+            if (now > peak.load())
+                peak.store(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    work();
+    done.store(true);
+    sampler.join();
+    return std::max(peak.load(), heapKiB());
+}
+
 void reportMemory()
 {
     const long before = heapKiB();
     Recordset rs;
-    gDb->GetRs(QStringLiteral("SELECT * FROM BENCH"), rs);
-    const long after = heapKiB();
+    const long peak =
+        peakHeapKiB([&] { gDb->GetRs(QStringLiteral("SELECT * FROM BENCH"), rs); }) - before;
+    const long after = heapKiB() - before;
     qint64 raw = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         raw += 8 + 8 + 8; // key, amount, date
         raw += rs.value(1).toText().toUtf8().size() + rs.value(2).toText().toUtf8().size();
     }
-    std::printf("memory: %d rows take %ld KiB of heap in a record set; their raw size is %lld KiB "
-                "(%.1fx, aim at most 3x)\n",
-                rs.recordCount(), after - before, raw / 1024, double(after - before) * 1024 / raw);
+    std::printf("memory: %d rows take %ld KiB of heap in a record set (peak %ld KiB while "
+                "fetching); their raw size is %lld KiB (%.1fx, peak %.1fx, aim at most 3x)\n",
+                rs.recordCount(), after, peak, raw / 1024, double(after) * 1024 / raw,
+                double(peak) * 1024 / raw);
 }
 
 } // namespace
@@ -148,9 +176,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("fetch: record set / bare = %.2fx (aim at most 2x)\n",
+    std::printf("fetch: record set / bare = %.2fx (aim at most 1.5x)\n",
                 reporter.ratio("RecordsetFetch100k", "BareFetch100k"));
-    std::printf("write: record set / bare = %.2fx (aim at most 2x)\n",
+    std::printf("write: record set / bare = %.2fx (aim at most 1.5x)\n",
                 reporter.ratio("RecordsetUpdateBatch10k", "BareUpdate10k"));
     reportMemory();
     return 0;
