@@ -100,11 +100,7 @@ void FConCtc::InitForm()
         UtilFnc::CentraForm(this);
     } catch (const std::exception &e) {
         QGuiApplication::restoreOverrideCursor();
-        Dialogs::message(QStringLiteral("Error: [%1] - %2")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        muestraErrorAperturaCtc(this, e);
         return;
     }
     exec();

@@ -39,6 +39,15 @@ constexpr std::pair<const char *, const char *> etiquetasCtcDetalle[] = {
 
 } // namespace
 
+void muestraErrorAperturaCtc(QWidget *form, const std::exception &e)
+{
+    Dialogs::message(QStringLiteral("Error: [%1] - %2")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
+}
+
 FCtcDetalle::FCtcDetalle(QWidget *parent) : QDialog(parent, CtcDetalleFlags), ui(new Ui::FCtcDetalle)
 {
     ui->setupUi(this);
@@ -64,11 +73,7 @@ void FCtcDetalle::InitForm(Recordset &pCtc, Recordset &pInsumos)
         CargaInsumos(pInsumos);
         UtilFnc::CentraForm(this);
     } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: [%1] - %2")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        muestraErrorAperturaCtc(this, e);
         return;
     }
     exec();

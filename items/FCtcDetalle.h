@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <memory>
 
 class QLabel;
@@ -12,6 +13,10 @@ class Recordset;
 namespace Ui {
 class FCtcDetalle;
 }
+
+// The box of a certificate window that could not open: "Error: [n] - text", critical,
+// titled with the application title and " - Error".
+void muestraErrorAperturaCtc(QWidget *form, const std::exception &e);
 
 // One version of a certificate with its input lines, as the certificate query found it.
 class FCtcDetalle : public QDialog
