@@ -204,6 +204,7 @@ void FItem::conectaControles()
     conectaEan();
     conectaCatalogo();
     conectaBusquedas();
+    conectaBusquedasCtc();
     conectaSubitems();
     conectaCancelaciones();
     conectaCertificados();

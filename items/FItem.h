@@ -248,6 +248,10 @@ public:
     // pick becomes the field's value, to be validated when the field is.
     void AcIespnce_ButtonClick();
     void ACNcm_ButtonClick();
+    // The certificate fields' search buttons (FItemBusquedasCtc.cpp): the certificate query,
+    // whose pick becomes the field's value, to be validated when the field is.
+    void AcCtc_ButtonClick();
+    void AcICtc_ButtonClick();
 
     // Sub-items (FItemSubitems*.cpp): the entry line, the list and its totals, the insert and
     // take-back, and the rules before a budget.
@@ -439,6 +443,7 @@ private:
     void conectaEan();
     void conectaCatalogo();
     void conectaBusquedas();
+    void conectaBusquedasCtc();
     void conectaSubitems();
     void conectaCancelaciones();
     void conectaCertificados();
