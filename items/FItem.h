@@ -125,6 +125,14 @@ public:
     bool Actualiza_CPL();
     bool Actualiza_SBT();
 
+    // Storing and deleting the item (FItemGraba.cpp). The store writes every table of the item
+    // in one transaction: any failure leaves the item as it was stored before. In delete mode
+    // it deletes the item instead. False after the failing step's own message.
+    bool GuardaItem();
+    // The item and all its rows; False, after message 6003, for a final-product item that
+    // another item of the declaration still refers to. Errors reach the caller.
+    bool BorraItem();
+
     // The goods-description buttons (FItemDescripcion.cpp): the item's own description, or
     // that of the sub-item being entered.
     void BDescMerca_Click();
