@@ -3,10 +3,13 @@
 // tariff control's request to check a complementary value.
 #include "FItem.h"
 
+#include "BatchFncCtc.h"
 #include "BatchFncMontos.h"
 #include "BatchFncDesc.h"
 #include "BatchFncValida.h"
 #include "CAraCall.h"
+#include "CCtc.h"
+#include "CDataBase.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -94,6 +97,19 @@ bool FItem::ChequeaPresupuesto()
     }
     if (gAraCall->PosTieneSuf && gAraCall->SufijosIng.isEmpty() && sinSubitems) {
         Catalogo::MuestraError(1040);
+        return rehabilita();
+    }
+    const QString fecha = Inicio::baseDeDatos().OperDate();
+    gAraCall->CTC().CalculoMinIns(AcQartuntdcl->value().toDecimal());
+    if (!BatchFnc::ValidaInsumosPlazaCtc(*this, fecha, Constantes::gIstaActual, gAraCall->CTC())) {
+        TInfo->setCurrentIndex(TabInsumos);
+        lVInsPlz->setFocus();
+        return rehabilita();
+    }
+    if (!BatchFnc::ValidaCtcItem(*this, AcIespnce->value().toText(),
+                                 AcCartuntdcl->value().toText())) {
+        TInfo->setCurrentIndex(TabCtc);
+        lVCtc->setFocus();
         return rehabilita();
     }
     return true;
