@@ -208,6 +208,7 @@ void FItem::conectaControles()
     conectaCancelaciones();
     conectaCertificados();
     conectaInsumos();
+    conectaGrabado();
     conectaCarga();
 }
 

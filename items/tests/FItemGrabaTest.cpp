@@ -269,4 +269,35 @@ TEST_P(FItemGrabaTest, DeletionChecksFinalProductReferences)
     }
 }
 
+// The accept in delete mode: a refused confirmation closes the form and deletes nothing; a
+// final-product item still referred to is refused here, before the central system is told,
+// and the form stays open.
+TEST_P(FItemGrabaTest, DeleteButtonRefusesBeforeTellingTheCentralSystem)
+{
+    for (const bool confirma : {false, true}) {
+        FItem &form = formItem(0);
+        ASSERT_TRUE(form.GuardaItem());
+        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, NARTPRDFIN) "
+                                    "VALUES (?, '0009', 9, 'N', '1')"),
+                     {Id});
+        form.AcCarttyp->setText(QStringLiteral("G"));
+        form.gModo = 2;
+        form.BOk->setEnabled(true);
+        m_dialogs->clear();
+        m_dialogs->answerMessage(confirma ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+
+        form.BOk->click();
+
+        EXPECT_EQ(FItem::Cargada() != nullptr, confirma) << confirma;
+        ASSERT_EQ(m_dialogs->messages().size(), confirma ? 2 : 1);
+        EXPECT_EQ(m_dialogs->messages()[0].buttons, Dialogs::Buttons::YesNo);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ART WHERE NART = '0001'")).toInt(),
+                  1);
+        if (FItem::Cargada())
+            EXPECT_TRUE(FItem::Cargada()->isEnabled());
+        delete FItem::Cargada();
+        db().Execute(QStringLiteral("DELETE FROM ART"));
+    }
+}
+
 } // namespace
