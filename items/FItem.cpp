@@ -209,6 +209,7 @@ void FItem::conectaControles()
     conectaCancelaciones();
     conectaCertificados();
     conectaInsumos();
+    conectaGrabado();
     conectaCarga();
 }
 
