@@ -301,6 +301,9 @@ public:
     // order, each showing its own refusal. From the advantages on they disable the form; a
     // refusal enables it again, a pass leaves it disabled for the calculation.
     bool ChequeaPresupuesto();
+    // BatchFnc::ValidaMontos over the form's amounts, its refusal shown; both the budget and
+    // the accept check them.
+    bool ValidaMontosItem();
     // The form's values into the calculation object; failures gain
     // " - FItem.LoadAraProperties".
     void LoadAraProperties();

@@ -28,9 +28,6 @@
 
 namespace {
 
-// The FOB field's state code at or below which a FOB not above zero is accepted.
-constexpr int EstadoFobCerradoGraba = -10;
-
 // Disables the form while a button works; every way out enables it again unless the form
 // was unloaded meanwhile.
 class FormOcupado
@@ -75,24 +72,8 @@ void FItem::CierraItem()
 
 bool FItem::AceptaValidaciones()
 {
-    QString errText = QStringLiteral("0");
-    if (!BatchFnc::ValidaMontos(AcMartfob->value().toDecimal(), AcMartjuded->value().toDecimal(),
-                                AcMartajuinc->value().toDecimal(),
-                                AcQartkgrnet->value().toDecimal(), AcCartuntdcl->value().toText(),
-                                AcQartuntdcl->value().toDecimal(), LaCartuntestDesc->text(),
-                                AcQartuntest->value().toDecimal(), LaCartundeDesc->text(),
-                                AcQartunde->value().toDecimal(), errText)) {
-        const int numero = errText.toInt();
-        const bool fobCerrado = Value(AcMartfob->tag()).toInt() <= EstadoFobCerradoGraba;
-        if (!(numero == 2134 && fobCerrado)) {
-            Dialogs::message(QStringLiteral("[%1] - %2")
-                                 .arg(numero)
-                                 .arg(Catalogo::ObtieneTextoMensaje(numero)),
-                             QStringLiteral("ZUR"), Dialogs::Icon::Critical,
-                             Dialogs::Buttons::Ok, this);
-            return false;
-        }
-    }
+    if (!ValidaMontosItem())
+        return false;
     CCtc &ctc = gAraCall->CTC();
     ctc.CalculoMinIns(AcQartuntdcl->value().toDecimal());
     if (!BatchFnc::ValidaInsumosPlazaCtc(*this, Inicio::baseDeDatos().OperDate(),

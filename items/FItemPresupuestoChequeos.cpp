@@ -48,24 +48,8 @@ bool FItem::ChequeaPresupuesto()
     if (!UtilFnc::ValidaControles(this))
         return false;
 
-    QString errText = QStringLiteral("0");
-    if (!BatchFnc::ValidaMontos(AcMartfob->value().toDecimal(), AcMartjuded->value().toDecimal(),
-                                AcMartajuinc->value().toDecimal(),
-                                AcQartkgrnet->value().toDecimal(), AcCartuntdcl->value().toText(),
-                                AcQartuntdcl->value().toDecimal(), LaCartuntestDesc->text(),
-                                AcQartuntest->value().toDecimal(), LaCartundeDesc->text(),
-                                AcQartunde->value().toDecimal(), errText)) {
-        const int numero = errText.toInt();
-        const bool fobCerrado = Value(AcMartfob->tag()).toInt() <= EstadoFobCerrado;
-        if (!(numero == 2134 && fobCerrado)) {
-            Dialogs::message(QStringLiteral("[%1] - %2")
-                                 .arg(numero)
-                                 .arg(Catalogo::ObtieneTextoMensaje(numero)),
-                             QStringLiteral("ZUR"), Dialogs::Icon::Critical,
-                             Dialogs::Buttons::Ok, this);
-            return false;
-        }
-    }
+    if (!ValidaMontosItem())
+        return false;
 
     if (!gCantEstSbt.isZero() && !(gCantEstSbt == AcQartuntest->value().toDecimal())) {
         Catalogo::MuestraError(2163);
@@ -176,4 +160,29 @@ void FItem::conectaPresupuesto()
     Ara.setValidaValorCpl([this](bool &resultado, const QString &codigo, QString &valor) {
         Ara_ValidaValorCpl(resultado, codigo, valor);
     });
+}
+
+// The item's amounts and quantities together; 2134 (the FOB against the declaration's) is passed
+// over while the FOB is closed to typing.
+bool FItem::ValidaMontosItem()
+{
+    QString errText = QStringLiteral("0");
+    if (!BatchFnc::ValidaMontos(AcMartfob->value().toDecimal(), AcMartjuded->value().toDecimal(),
+                                AcMartajuinc->value().toDecimal(),
+                                AcQartkgrnet->value().toDecimal(), AcCartuntdcl->value().toText(),
+                                AcQartuntdcl->value().toDecimal(), LaCartuntestDesc->text(),
+                                AcQartuntest->value().toDecimal(), LaCartundeDesc->text(),
+                                AcQartunde->value().toDecimal(), errText)) {
+        const int numero = errText.toInt();
+        const bool fobCerrado = Value(AcMartfob->tag()).toInt() <= EstadoFobCerrado;
+        if (!(numero == 2134 && fobCerrado)) {
+            Dialogs::message(QStringLiteral("[%1] - %2")
+                                 .arg(numero)
+                                 .arg(Catalogo::ObtieneTextoMensaje(numero)),
+                             QStringLiteral("ZUR"), Dialogs::Icon::Critical,
+                             Dialogs::Buttons::Ok, this);
+            return false;
+        }
+    }
+    return true;
 }
