@@ -2,6 +2,7 @@
 #include "CtcFnc.h"
 
 #include "CatalogoMensajes.h"
+#include "CtcFncInforma.h"
 #include "Dialogs.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
@@ -11,18 +12,6 @@
 #include "Globals.h"
 
 #include <memory>
-
-namespace {
-
-void informaConsultaCtc(const QString &texto, const QString &titulo, QString &pMsg)
-{
-    if (ZelSrv::EsInteractivo(pMsg))
-        Dialogs::message(texto, titulo, Dialogs::Icon::Critical);
-    else
-        pMsg = texto;
-}
-
-} // namespace
 
 namespace CtcFnc {
 
@@ -55,12 +44,12 @@ bool SrvSdConCtc(const QString &pIctc, const QString &pEstado, const QString &pC
         msg->PoneCelda(0, 2, pEstado);
         msg->PoneCelda(0, 3, Inicio::gCuit);
         if (!ZelSrv::LlamaServicio(QStringLiteral("sd_conctc"), msg, pMsg)) {
-            informaConsultaCtc(Catalogo::ObtieneMensaje(16), StringTable::text(1094), pMsg);
+            CtcFnc::InformaFalla(Catalogo::ObtieneMensaje(16), StringTable::text(1094), pMsg);
             return false;
         }
         const QString estado = msg->Celda(0, 0);
         if (estado.isEmpty() || estado == u"!OK") {
-            informaConsultaCtc(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
+            CtcFnc::InformaFalla(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
             return false;
         }
         for (int fila = 1; fila < msg->Filas(); ++fila) {
@@ -84,7 +73,7 @@ bool SrvSdConCtc(const QString &pIctc, const QString &pEstado, const QString &pC
         }
         return true;
     } catch (const ZelError &e) {
-        informaConsultaCtc(e.description(), StringTable::text(145), pMsg);
+        CtcFnc::InformaFalla(e.description(), StringTable::text(145), pMsg);
         return false;
     }
 }
