@@ -17,6 +17,8 @@ namespace {
 // columns. The item tables of later subsystems join this list when they are created.
 const std::pair<const char *, const char *> ItemTables[] = {
     {"SRG", "ISRG"}, {"CPL", "ICPL"}, {"DSC", "IDDT"}, {"SVL", "IDDT"}, {"SBT", "IDDT"},
+    {"CID", "IDDT"}, {"MRK", "IDDT"}, {"RGD", "IDDT"}, {"LMSG", "IDDT"}, {"MAPL", "IDDT"},
+    {"BNF", "IBNF"}, {"DVD", "IDVD"}, {"LQA", "ILIQ"},
 };
 
 Recordset sp_BorraComplement(CDataBase &db, const QList<Value> &inputs)

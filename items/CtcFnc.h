@@ -6,6 +6,7 @@
 #include <QString>
 
 class CCtc;
+class Recordset;
 class RespuestaCancelacion;
 
 // Checks of type-and-classification certificates that the item form needs.
@@ -63,5 +64,16 @@ bool ValidaCancelacionCtc(const QString &pIddApu, const QString &pNartApu, const
                           RespuestaCancelacion &pRespuesta, const QString &pCuit,
                           const QString &pPosicion, const QString &pUnidad,
                           const QString &pProcDdt, const Decimal &pCantOri, QString &pMsg);
+
+// The two record sets of a certificate query, fabricated empty: the certificates (C1 to C15,
+// C2 the version as a whole number) and their input lines (CTC, VERSION, C1 to C6, texts).
+void CreaRsConCtc(Recordset &pRsCtc, Recordset &pRsIns);
+
+// Asks sd_conctc for the signed-in declarant's certificates by identifier, state and
+// importer/exporter CUIT (each may be empty) and adds one record per reply row, in reply
+// order: a "CTC" row to the certificates, any other to the input lines. Failures as
+// SrvSdValCtc reports them; records already added stay.
+bool SrvSdConCtc(const QString &pIctc, const QString &pEstado, const QString &pCuit,
+                 Recordset &pRsCtc, Recordset &pRsIns, QString &pMsg);
 
 } // namespace CtcFnc

@@ -3,6 +3,7 @@
 
 #include "CCtc.h"
 #include "CatalogoMensajes.h"
+#include "CtcFncInforma.h"
 #include "Dialogs.h"
 #include "MensajeSrv.h"
 #include "StringTable.h"
@@ -40,14 +41,6 @@ double realDeRespuesta(const QString &celda)
     return numero;
 }
 
-void informa(const QString &texto, const QString &titulo, QString &pMsg)
-{
-    if (ZelSrv::EsInteractivo(pMsg))
-        Dialogs::message(texto, titulo, Dialogs::Icon::Critical);
-    else
-        pMsg = texto;
-}
-
 } // namespace
 
 namespace CtcFnc {
@@ -63,12 +56,12 @@ bool SrvSdValCtc(const QString &pIctc, const QString &pCuit, const QString &pPos
         msg->PoneCelda(0, 2, pPosicion);
         msg->PoneCelda(0, 3, pUnidad);
         if (!ZelSrv::LlamaServicio(QStringLiteral("sd_valctc"), msg, pMsg)) {
-            informa(Catalogo::ObtieneMensaje(16), StringTable::text(1094), pMsg);
+            CtcFnc::InformaFalla(Catalogo::ObtieneMensaje(16), StringTable::text(1094), pMsg);
             return false;
         }
         const QString estado = msg->Celda(0, 0);
         if (estado.isEmpty() || estado == u"!OK") {
-            informa(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
+            CtcFnc::InformaFalla(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
             return false;
         }
         pCtc.ICTC = msg->Celda(1, 0);
@@ -89,7 +82,7 @@ bool SrvSdValCtc(const QString &pIctc, const QString &pCuit, const QString &pPos
         }
         return true;
     } catch (const ZelError &e) {
-        informa(e.description(), StringTable::text(145), pMsg);
+        CtcFnc::InformaFalla(e.description(), StringTable::text(145), pMsg);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "CancelacionRespuesta.h"
 #include "CatalogoMensajes.h"
+#include "CtcFncInforma.h"
 #include "Dialogs.h"
 #include "MensajeSrv.h"
 #include "Screen.h"
@@ -15,14 +16,6 @@
 #include <memory>
 
 namespace {
-
-void informaVerCtc(const QString &texto, const QString &titulo, QString &pMsg)
-{
-    if (pMsg.trimmed().isEmpty())
-        Dialogs::message(texto, titulo, Dialogs::Icon::Critical);
-    else
-        pMsg = texto;
-}
 
 class RelojVerCtc
 {
@@ -55,12 +48,12 @@ bool SrvSdVerCtc(const QString &pCuit, const QString &pPosicion, const QString &
         }
         QString silencio = QStringLiteral("0");
         if (!ZelSrv::LlamaServicio(QStringLiteral("sd_verctc"), msg, silencio) || !msg) {
-            informaVerCtc(Catalogo::ObtieneMensaje(16), StringTable::text(1090), pMsg);
+            CtcFnc::InformaFalla(Catalogo::ObtieneMensaje(16), StringTable::text(1090), pMsg);
             return false;
         }
         const QString estado = msg->Celda(0, 0);
         if (estado.isEmpty() || estado == u"!OK") {
-            informaVerCtc(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
+            CtcFnc::InformaFalla(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
             return false;
         }
         for (int fila = 1; fila < msg->Filas(); ++fila) {
@@ -86,7 +79,7 @@ bool SrvSdVerCtc(const QString &pCuit, const QString &pPosicion, const QString &
         }
         return true;
     } catch (const ZelError &e) {
-        informaVerCtc(e.description(), StringTable::text(145), pMsg);
+        CtcFnc::InformaFalla(e.description(), StringTable::text(145), pMsg);
         return false;
     }
 }

@@ -204,10 +204,12 @@ void FItem::conectaControles()
     conectaEan();
     conectaCatalogo();
     conectaBusquedas();
+    conectaBusquedasCtc();
     conectaSubitems();
     conectaCancelaciones();
     conectaCertificados();
     conectaInsumos();
+    conectaGrabado();
     conectaCarga();
 }
 

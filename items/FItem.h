@@ -125,6 +125,17 @@ public:
     bool Actualiza_CPL();
     bool Actualiza_SBT();
 
+    // Storing and deleting the item (FItemGraba.cpp). The store writes every table of the item
+    // in one transaction: any failure leaves the item as it was stored before. In delete mode
+    // it deletes the item instead. False after the failing step's own message.
+    bool GuardaItem();
+    // The item and all its rows; False, after message 6003, for a final-product item that
+    // another item of the declaration still refers to. Errors reach the caller.
+    bool BorraItem();
+    // "Ac&eptar" and "&Almacenar" (FItemGrabaBotones.cpp): accept, store unfinished, delete.
+    void BOk_Click();
+    void BAlmacenar_Click();
+
     // The goods-description buttons (FItemDescripcion.cpp): the item's own description, or
     // that of the sub-item being entered.
     void BDescMerca_Click();
@@ -248,6 +259,10 @@ public:
     // pick becomes the field's value, to be validated when the field is.
     void AcIespnce_ButtonClick();
     void ACNcm_ButtonClick();
+    // The certificate fields' search buttons (FItemBusquedasCtc.cpp): the certificate query,
+    // whose pick becomes the field's value, to be validated when the field is.
+    void AcCtc_ButtonClick();
+    void AcICtc_ButtonClick();
 
     // Sub-items (FItemSubitems*.cpp): the entry line, the list and its totals, the insert and
     // take-back, and the rules before a budget.
@@ -286,6 +301,9 @@ public:
     // order, each showing its own refusal. From the advantages on they disable the form; a
     // refusal enables it again, a pass leaves it disabled for the calculation.
     bool ChequeaPresupuesto();
+    // BatchFnc::ValidaMontos over the form's amounts, its refusal shown; both the budget and
+    // the accept check them.
+    bool ValidaMontosItem();
     // The form's values into the calculation object; failures gain
     // " - FItem.LoadAraProperties".
     void LoadAraProperties();
@@ -439,9 +457,17 @@ private:
     void conectaEan();
     void conectaCatalogo();
     void conectaBusquedas();
+    void conectaBusquedasCtc();
     void conectaSubitems();
     void conectaCancelaciones();
     void conectaCertificados();
+    void conectaGrabado();
+    // Closes the form after an item was accepted or deleted.
+    void CierraItem();
+    // The checks of an accept before the store; False after their message.
+    bool AceptaValidaciones();
+    // Deletion mode of the accept; True when the form is to close.
+    bool BorraConfirmada();
     void conectaInsumos();
     // The kind of the last cancelled number acIddtApu accepted, kept in cmdInsCanc's tag.
     qint16 tipoCancelado() const;

@@ -33,6 +33,17 @@ std::unique_ptr<CCodProd> catalogoNuevo()
     return catalogo;
 }
 
+// A catalogued product's suffixes as the value-suffix checker normalises them. A product
+// without suffixes has nothing to normalise: the checker would refuse it (9020) on a position
+// that takes none.
+QString sufijosCatalogados(FItem &form, const QString &sufijos)
+{
+    QString texto = sufijos;
+    if (!texto.isEmpty())
+        form.SetSufijos(texto);
+    return texto;
+}
+
 } // namespace
 
 void FItem::conectaCatalogo()
@@ -126,9 +137,9 @@ bool FItem::SetInfoCatalog(const ProductoCatalogado &pProducto)
         AcIespnce_CheckValue(rechazo);
         if (rechazo)
             return false;
-        gAraCall->SufijosIng = pProducto.Sufijos;
-        gListaSufijos = pProducto.Sufijos.isEmpty() ? QStringList()
-                                                    : pProducto.Sufijos.split(u'-');
+        const QString sufijos = sufijosCatalogados(*this, pProducto.Sufijos);
+        gAraCall->SufijosIng = sufijos;
+        gListaSufijos = sufijos.split(u'-', Qt::SkipEmptyParts);
         if (AcIespnalgat->typeUse() != Entrel::UseNotApplicable && !pProducto.Naladisa.isEmpty()) {
             AcIespnalgat->setValue(Value(pProducto.Naladisa));
             AcIespnalgat_CheckValue(rechazo);
@@ -157,7 +168,7 @@ bool FItem::CargaInfoCatalogSBT()
     setEnabled(false);
     try {
         if (const MavritProducto *guardado = gCatalogo->Productos().Item(codigo)) {
-            gAraCall->SufijosIng = guardado->Sufijos;
+            gAraCall->SufijosIng = sufijosCatalogados(*this, guardado->Sufijos);
             setEnabled(true);
             return true;
         }
@@ -167,7 +178,7 @@ bool FItem::CargaInfoCatalogSBT()
         BatchFnc::MatchInfoEANItem(producto, codigo, AcIespnalgat->value().toText(),
                                    AcIespnce->value().toText(), AcCartpayori->value().toText(),
                                    producto.Sufijos);
-        gAraCall->SufijosIng = producto.Sufijos;
+        gAraCall->SufijosIng = sufijosCatalogados(*this, producto.Sufijos);
         gCatalogo->Productos().AgregaItem(producto);
         setEnabled(true);
         return true;

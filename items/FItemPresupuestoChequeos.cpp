@@ -3,10 +3,13 @@
 // tariff control's request to check a complementary value.
 #include "FItem.h"
 
+#include "BatchFncCtc.h"
 #include "BatchFncMontos.h"
 #include "BatchFncDesc.h"
 #include "BatchFncValida.h"
 #include "CAraCall.h"
+#include "CCtc.h"
+#include "CDataBase.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -45,24 +48,8 @@ bool FItem::ChequeaPresupuesto()
     if (!UtilFnc::ValidaControles(this))
         return false;
 
-    QString errText = QStringLiteral("0");
-    if (!BatchFnc::ValidaMontos(AcMartfob->value().toDecimal(), AcMartjuded->value().toDecimal(),
-                                AcMartajuinc->value().toDecimal(),
-                                AcQartkgrnet->value().toDecimal(), AcCartuntdcl->value().toText(),
-                                AcQartuntdcl->value().toDecimal(), LaCartuntestDesc->text(),
-                                AcQartuntest->value().toDecimal(), LaCartundeDesc->text(),
-                                AcQartunde->value().toDecimal(), errText)) {
-        const int numero = errText.toInt();
-        const bool fobCerrado = Value(AcMartfob->tag()).toInt() <= EstadoFobCerrado;
-        if (!(numero == 2134 && fobCerrado)) {
-            Dialogs::message(QStringLiteral("[%1] - %2")
-                                 .arg(numero)
-                                 .arg(Catalogo::ObtieneTextoMensaje(numero)),
-                             QStringLiteral("ZUR"), Dialogs::Icon::Critical,
-                             Dialogs::Buttons::Ok, this);
-            return false;
-        }
-    }
+    if (!ValidaMontosItem())
+        return false;
 
     if (!gCantEstSbt.isZero() && !(gCantEstSbt == AcQartuntest->value().toDecimal())) {
         Catalogo::MuestraError(2163);
@@ -94,6 +81,19 @@ bool FItem::ChequeaPresupuesto()
     }
     if (gAraCall->PosTieneSuf && gAraCall->SufijosIng.isEmpty() && sinSubitems) {
         Catalogo::MuestraError(1040);
+        return rehabilita();
+    }
+    const QString fecha = Inicio::baseDeDatos().OperDate();
+    gAraCall->CTC().CalculoMinIns(AcQartuntdcl->value().toDecimal());
+    if (!BatchFnc::ValidaInsumosPlazaCtc(*this, fecha, Constantes::gIstaActual, gAraCall->CTC())) {
+        TInfo->setCurrentIndex(TabInsumos);
+        lVInsPlz->setFocus();
+        return rehabilita();
+    }
+    if (!BatchFnc::ValidaCtcItem(*this, AcIespnce->value().toText(),
+                                 AcCartuntdcl->value().toText())) {
+        TInfo->setCurrentIndex(TabCtc);
+        lVCtc->setFocus();
         return rehabilita();
     }
     return true;
@@ -160,4 +160,29 @@ void FItem::conectaPresupuesto()
     Ara.setValidaValorCpl([this](bool &resultado, const QString &codigo, QString &valor) {
         Ara_ValidaValorCpl(resultado, codigo, valor);
     });
+}
+
+// The item's amounts and quantities together; 2134 (the FOB against the declaration's) is passed
+// over while the FOB is closed to typing.
+bool FItem::ValidaMontosItem()
+{
+    QString errText = QStringLiteral("0");
+    if (!BatchFnc::ValidaMontos(AcMartfob->value().toDecimal(), AcMartjuded->value().toDecimal(),
+                                AcMartajuinc->value().toDecimal(),
+                                AcQartkgrnet->value().toDecimal(), AcCartuntdcl->value().toText(),
+                                AcQartuntdcl->value().toDecimal(), LaCartuntestDesc->text(),
+                                AcQartuntest->value().toDecimal(), LaCartundeDesc->text(),
+                                AcQartunde->value().toDecimal(), errText)) {
+        const int numero = errText.toInt();
+        const bool fobCerrado = Value(AcMartfob->tag()).toInt() <= EstadoFobCerrado;
+        if (!(numero == 2134 && fobCerrado)) {
+            Dialogs::message(QStringLiteral("[%1] - %2")
+                                 .arg(numero)
+                                 .arg(Catalogo::ObtieneTextoMensaje(numero)),
+                             QStringLiteral("ZUR"), Dialogs::Icon::Critical,
+                             Dialogs::Buttons::Ok, this);
+            return false;
+        }
+    }
+    return true;
 }

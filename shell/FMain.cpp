@@ -273,6 +273,7 @@ void FMain::conectaMenus()
         {"MnuClave", &FMain::MnuClave_Click},
         {"MnuIngItem", &FMain::MnuIngItem_Click},
         {"MnuNomenclador", &FMain::MnuNomenclador_Click},
+        {"MnuConCtc", &FMain::MnuConCtc_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},

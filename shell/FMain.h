@@ -76,6 +76,7 @@ public:
     void MnuSupItem_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
+    void MnuConCtc_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.
     void MnuCopiaResg_Click();

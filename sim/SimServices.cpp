@@ -21,6 +21,7 @@ void registerAll(SimServer &server)
     registerClaveFiscal(server);
     registerHeaderQuery(server);
     registerCertificates(server);
+    registerCertificateQuery(server);
     registerCancellations(server);
     registerCatalogue(server);
     registerNomenclador(server);

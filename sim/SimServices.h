@@ -24,6 +24,7 @@ void registerDescZur(SimServer &server);      // DescZurServices.cpp
 void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
 void registerHeaderQuery(SimServer &server);  // HeaderQueryServices.cpp, after registerDeclarations
 void registerCertificates(SimServer &server); // CertificateServices.cpp
+void registerCertificateQuery(SimServer &server); // CertificateQueryServices.cpp
 void registerCancellations(SimServer &server); // CancellationServices.cpp
 void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
 void registerNomenclador(SimServer &server);  // NomencladorServices.cpp

@@ -15,6 +15,9 @@ public:
         return m_msgGrl;
     }
     void setMsgGrl(QuelobListaRef lista) { m_msgGrl = std::move(lista); }
+    // Appends one LMSG row per message (code, rule) under the declaration and item; True at
+    // once without messages. Failures raise with the source "CMsgDesp:ActualizaMsgs[iddt, nart]".
+    bool ActualizaMsgs(const QString &pIddt, const QString &pNart);
 
 private:
     QuelobListaRef m_msgGrl;

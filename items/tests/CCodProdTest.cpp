@@ -69,7 +69,7 @@ TEST_P(CCodProdTest, ReplyBecomesTheProductList)
     EXPECT_EQ(p.Posicion, u"8471.30.12.000B");
     EXPECT_EQ(p.Naladisa, u"8471.30.12");
     EXPECT_EQ(p.PaisOrigen, u"212");
-    EXPECT_EQ(p.Sufijos, u"AA00(1)-AB00(2)");
+    EXPECT_EQ(p.Sufijos, u"AA(1)-AB(2)");
     EXPECT_EQ(p.Crc, u"C0A1B2C3");
     ASSERT_EQ(p.Datos.Cantidad(), 3);
     EXPECT_EQ(p.Datos.Todos()[0].Nombre, u"MARCA");

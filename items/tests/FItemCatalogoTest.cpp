@@ -15,7 +15,7 @@ namespace {
 
 // The catalogue tab and the catalogue look-ups of the item form, against a velna-sim of the
 // test's own (sim/data/catalogo_*.txt: 7790000000017 is a product of 8471.30.12.000B,
-// Naladisa 8471.30.12, origin 212, suffixes "AA00(1)-AB00(2)" with three named data;
+// Naladisa 8471.30.12, origin 212, suffixes "AA(1)-AB(2)" with three named data;
 // 7790000000031 one of 8517.12.31.000C with one datum).
 class FItemCatalogoTest : public FItemCamposFixture
 {
@@ -37,7 +37,8 @@ protected:
         f.AcIespnce->setText(QStringLiteral("8471.30.12.000B"));
         f.AcIespnalgat->setText(QStringLiteral("8471.30.12"));
         f.AcCartpayori->setText(QStringLiteral("212"));
-        f.gAraCall->SufijosIng = QStringLiteral("AA00(1)-AB00(2)");
+        f.gAraCall->SufijosIng = QStringLiteral("AA(1)-AB(2)");
+        f.gAraCall->PosTieneSuf = true;
         f.TInfo->setTabEnabled(FItem::TabInfCatalogada, true);
         f.adcInfCat->setTypeUse(Entrel::UseOptional);
         return f;
@@ -109,7 +110,7 @@ TEST_P(FItemCatalogoTest, ItemProductIsCachedEvenWhenItDiffers)
 {
     FItem &f = formCatalogo();
     f.adcCodEAN->setText(QStringLiteral("7790000000017"));
-    f.gAraCall->SufijosIng = QStringLiteral("AA00(1)");
+    f.gAraCall->SufijosIng = QStringLiteral("AA(1)");
     teclea(f.adcInfCat, QStringLiteral("0000"));
     EXPECT_EQ(errores(), QStringList{QStringLiteral("Error [73]: Mensaje 73")});
     EXPECT_EQ(f.lvwInfCat->topLevelItemCount(), 0);
@@ -128,7 +129,7 @@ TEST_P(FItemCatalogoTest, ItemProductIsCachedEvenWhenItDiffers)
 TEST_P(FItemCatalogoTest, SubitemProductIsCachedOnlyWhenItMatches)
 {
     FItem &f = formCatalogo();
-    subitem(f, QStringLiteral("AA00(1)-AB00(2)"), QStringLiteral("7790000000017"));
+    subitem(f, QStringLiteral("AA(1)-AB(2)"), QStringLiteral("7790000000017"));
     subitem(f, QString(), QStringLiteral("7790000000031"));
 
     teclea(f.adcInfCat, QStringLiteral("0002"));
@@ -205,13 +206,13 @@ TEST_P(FItemCatalogoTest, SubitemLineCodeIsLookedUp)
     f.gAraCall->SufijosIng.clear();
     f.adcCodEANSBT->setText(QStringLiteral("7790000000017"));
     EXPECT_TRUE(f.CargaInfoCatalogSBT());
-    EXPECT_EQ(f.gAraCall->SufijosIng, u"AA00(1)-AB00(2)");
+    EXPECT_EQ(f.gAraCall->SufijosIng, u"AA(1)-AB(2)-") << "as the value-suffix checker writes them";
     EXPECT_NE(f.gCatalogo->Productos().Item(QStringLiteral("7790000000017")), nullptr);
 
     f.gAraCall->SufijosIng.clear();
     m_sim.stop();
     EXPECT_TRUE(f.CargaInfoCatalogSBT());
-    EXPECT_EQ(f.gAraCall->SufijosIng, u"AA00(1)-AB00(2)");
+    EXPECT_EQ(f.gAraCall->SufijosIng, u"AA(1)-AB(2)-");
     EXPECT_TRUE(errores().isEmpty());
 }
 
@@ -231,10 +232,10 @@ TEST_P(FItemCatalogoTest, ProductDataIsTakenIntoTheItem)
 
     ProductoCatalogado producto{QStringLiteral("7790000000017"), QStringLiteral("8471.30.12"),
                                 QStringLiteral("84713012000B"), QStringLiteral("212"),
-                                QStringLiteral("AA00(1)-AB00(2)"), {}, QString()};
+                                QStringLiteral("AA(1)-AB(2)"), {}, QString()};
     EXPECT_TRUE(f.SetInfoCatalog(producto));
     EXPECT_EQ(f.AcIespnce->text(), u"8471.30.12.000B");
-    EXPECT_EQ(f.gAraCall->SufijosIng, u"AA00(1)-AB00(2)");
+    EXPECT_EQ(f.gAraCall->SufijosIng, u"AA(1)-AB(2)-");
     EXPECT_TRUE(f.AcIespnalgat->text().isEmpty());
     EXPECT_TRUE(f.AcCartpayori->text().isEmpty());
 

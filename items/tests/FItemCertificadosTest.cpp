@@ -1,11 +1,15 @@
 #include "FItemCamposFixture.h"
 
+#include "BatchFncCtc.h"
 #include "CAraCall.h"
+#include "CDataBase.h"
+#include "Globals.h"
 #include "CCtc.h"
 #include "CtcFnc.h"
 #include "Entrel.h"
 #include "FItemFilas.h"
 #include "SimFixture.h"
+#include "ZelError.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -249,4 +253,199 @@ TEST_P(FItemCertificadosTest, StoredLocalInputsAreLoaded)
     EXPECT_EQ(FItemFilas::etiqueta(f.lVInsPlz->topLevelItem(0)), u"");
 }
 
+// Before a budget: the accepted inputs are counted by their recorded line, the others checked
+// again in list order; every failing row is marked and the walk goes on.
+TEST_P(FItemCertificadosTest, LocalInputsAreCheckedAgainBeforeABudget)
+{
+    db().Execute(QStringLiteral("UPDATE STA SET CSTARCTC = 'S'"));
+    mensajes({9148});
+    FItem &f = form();
+    f.setWindowTitle(QStringLiteral("Item 0001"));
+    CCtc &ctc = f.gAraCall->CTC();
+    ctc.Cantidad = Decimal(10);
+    ctc.Insumos = {{1, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(200), 0, 0},
+                   {2, QStringLiteral("7318.15.00"), QStringLiteral("07"), Decimal(40), 0, 0}};
+    const auto fila = [&](const char *doc, const char *cuit, const char *ncm, const char *qty,
+                          const char *orden, const char *etiqueta) {
+        auto *item = new QTreeWidgetItem(QStringList{QString::fromLatin1(doc),
+                                                     QString::fromLatin1(cuit),
+                                                     QString::fromLatin1(ncm),
+                                                     QString::fromLatin1(qty),
+                                                     QString::fromLatin1(orden), "viejo"});
+        FItemFilas::ponEtiqueta(item, QString::fromLatin1(etiqueta));
+        f.lVInsPlz->addTopLevelItem(item);
+    };
+    fila("F-1", "20123456786", "3901.10.00", "5,00", "2", "S");   // counted on line 2 unseen
+    fila("F-2", "20123456780", "3901.10.00", "1,00", "", "");     // seller's CUIT
+    fila("F-3", "20123456786", "3901.10", "1,00", "", "");        // position form
+    fila("F-4", "20123456786", "3901.10.00", "0,00", "", "");     // quantity
+    fila("F-5", "20123456786", "8471.30.12", "1,00", "", "");     // no input line
+    fila("F-6", "20123456786", "3901.10.00", "1.234,50", "", ""); // passes
+    ctc.CalculoMinIns(Decimal(1));
+
+    const QString fecha = Inicio::baseDeDatos().OperDate();
+    EXPECT_FALSE(BatchFnc::ValidaInsumosPlazaCtc(f, fecha, Constantes::gIstaActual, ctc));
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].text, u"Errores en insumos comprados en plaza");
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Item 0001");
+    const struct
+    {
+        const char *orden, *mensaje, *etiqueta;
+        bool negrita;
+    } esperado[] = {
+        {"2", "viejo", "S", false},
+        {"", "2003 - Mensaje 2003", "", true},
+        {"", "9148 - Mensaje 9148", "", true},
+        {"", "2135 - Mensaje 2135", "", true},
+        {"", "154 - Mensaje 154", "", true},
+        {"1", "", "S", false},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QTreeWidgetItem *item = f.lVInsPlz->topLevelItem(i);
+        EXPECT_EQ(item->text(4), QString::fromLatin1(esperado[i].orden));
+        EXPECT_EQ(item->text(5), QString::fromUtf8(esperado[i].mensaje));
+        EXPECT_EQ(FItemFilas::etiqueta(item), QString::fromLatin1(esperado[i].etiqueta));
+        EXPECT_EQ(item->font(0).bold(), esperado[i].negrita);
+        if (esperado[i].negrita)
+            EXPECT_EQ(item->toolTip(2), item->text(5));
+    }
+    EXPECT_EQ(ctc.Insumos[0].CantUtil, *Decimal::parseDot(QStringLiteral("1234.5")));
+    EXPECT_EQ(ctc.Insumos[1].CantUtil, Decimal(5));
+
+    // Mended rows pass the next time; the accepted ones count again from their lines.
+    for (int i = 1; i < 5; ++i)
+        delete f.lVInsPlz->takeTopLevelItem(1);
+    m_dialogs->clear();
+    ctc.CalculoMinIns(Decimal(1));
+    EXPECT_TRUE(BatchFnc::ValidaInsumosPlazaCtc(f, fecha, Constantes::gIstaActual, ctc));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+    EXPECT_EQ(ctc.Insumos[0].CantUtil, *Decimal::parseDot(QStringLiteral("1234.5")));
+    EXPECT_EQ(ctc.Insumos[1].CantUtil, Decimal(5));
+
+    // A subregime without certificates looks at nothing.
+    db().Execute(QStringLiteral("UPDATE STA SET CSTARCTC = 'N'"));
+    fila("F-7", "20123456780", "3901.10.00", "1,00", "", "");
+    ctc.CalculoMinIns(Decimal(1));
+    EXPECT_TRUE(BatchFnc::ValidaInsumosPlazaCtc(f, fecha, Constantes::gIstaActual, ctc));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+    EXPECT_EQ(f.lVInsPlz->topLevelItem(2)->text(5), u"viejo");
+    EXPECT_FALSE(f.lVInsPlz->topLevelItem(2)->font(0).bold());
+    EXPECT_TRUE(ctc.Insumos[0].CantUtil.isZero());
+}
+
+// Before a budget the certificate lines not yet accepted go to the central system in one
+// request; accepted ones are completed, refused ones marked, and the refusal told once.
+TEST_P(FItemCertificadosTest, CertificateLinesAreVerifiedAgainBeforeABudget)
+{
+    mensajes({152});
+    FItem &f = form();
+    f.setWindowTitle(QStringLiteral("Item 0001"));
+    const QString posicion = f.AcIespnce->text();
+    const QString unidad = f.AcCartuntdcl->text();
+    // The motive asks for no certificates: nothing is looked at.
+    f.lVCtc->addTopLevelItem(new QTreeWidgetItem(QStringList{"CTC00000000077", "1"}));
+    EXPECT_TRUE(BatchFnc::ValidaCtcItem(f, posicion, unidad));
+    EXPECT_TRUE(m_sim.server().lastRequest(QStringLiteral("sd_verctc")).isEmpty());
+
+    db().Execute(QStringLiteral("UPDATE MOT SET CMOTCTC = 'S'"));
+    f.lVCtc->clear();
+    f.TInfo->setCurrentIndex(FItem::TabCtc);
+    EXPECT_FALSE(BatchFnc::ValidaCtcItem(f, posicion, unidad));
+    EXPECT_EQ(mensajesMostrados(), QList<int>{152});
+    EXPECT_TRUE(f.AcICtc->lineEdit()->hasFocus());
+
+    const auto linea = [&](const char *ctc, const char *n, const char *etiqueta) {
+        auto *item = new QTreeWidgetItem(QStringList{QString::fromLatin1(ctc),
+                                                     QString::fromLatin1(n), "", "", "previo"});
+        FItemFilas::ponEtiqueta(item, QString::fromLatin1(etiqueta));
+        f.lVCtc->addTopLevelItem(item);
+    };
+    linea("CTC00000000002", "1", "S"); // accepted before: not sent again
+    linea("CTC00000000001", "2", "");
+    linea("CTC00000000001", "7", "");
+    m_dialogs->clear();
+    EXPECT_FALSE(BatchFnc::ValidaCtcItem(f, posicion, unidad));
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_verctc")),
+              (SimServer::Grid{{"20123456786", "8471.30.12", "07"},
+                               {"CTC00000000001", "2"},
+                               {"CTC00000000001", "7"}}));
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].text,
+              u"Errores en los Certificado de tipificacion y clasificacion");
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Item 0001");
+    EXPECT_EQ(textosFila(f.lVCtc, 0), (QStringList{"CTC00000000002", "1", "", "", "previo"}));
+    EXPECT_EQ(textosFila(f.lVCtc, 1), (QStringList{"CTC00000000001", "2", "3", "2,00", ""}));
+    EXPECT_EQ(FItemFilas::etiqueta(f.lVCtc->topLevelItem(1)), u"S");
+    EXPECT_FALSE(f.lVCtc->topLevelItem(1)->font(0).bold());
+    const QString rechazo = QStringLiteral("La línea 7 no existe en el certificado CTC00000000001");
+    EXPECT_EQ(f.lVCtc->topLevelItem(2)->text(4), rechazo);
+    EXPECT_EQ(f.lVCtc->topLevelItem(2)->toolTip(0), rechazo);
+    EXPECT_TRUE(f.lVCtc->topLevelItem(2)->font(0).bold());
+    EXPECT_EQ(FItemFilas::etiqueta(f.lVCtc->topLevelItem(2)), u"");
+
+    // Without the refused line only accepted lines remain: nothing is asked.
+    delete f.lVCtc->takeTopLevelItem(2);
+    m_dialogs->clear();
+    const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_verctc"));
+    EXPECT_TRUE(BatchFnc::ValidaCtcItem(f, posicion, unidad));
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_verctc")), pedidos);
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+
+    // The central system out of reach: its own message, and a refusal.
+    linea("CTC00000000001", "1", "");
+    m_sim.stop();
+    EXPECT_FALSE(BatchFnc::ValidaCtcItem(f, posicion, unidad));
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].text, u"16 - Mensaje 16");
+    EXPECT_EQ(FItemFilas::etiqueta(f.lVCtc->topLevelItem(2)), u"");
+}
+
 } // namespace
+
+// The bounds of a certificate's input lines follow the declared quantity; the used quantities
+// start again at 0 and are judged against the bounds line by line.
+TEST(CCtcTest, InputLinesBoundsAndUse)
+{
+    CCtc ctc;
+    ctc.Cantidad = Decimal(4);
+    ctc.Insumos = {{1, QStringLiteral("3901.10.00"), QString(), Decimal(10), 5, 0},
+                   {2, QStringLiteral("7318.15.00"), QString(), Decimal(2), 0, 0},
+                   {2, QStringLiteral("7318.15.00"), QString(), Decimal(4), 0, 0}};
+    ctc.Insumos[0].CantUtil = Decimal(99);
+    ctc.CalculoMinIns(Decimal(6));
+    EXPECT_EQ(ctc.Insumos[0].CantMin, Decimal(15));
+    EXPECT_EQ(ctc.Insumos[0].CantMax, *Decimal::parseDot(QStringLiteral("15.75")));
+    EXPECT_EQ(ctc.Insumos[1].CantMin, Decimal(3));
+    EXPECT_EQ(ctc.Insumos[1].CantMax, Decimal(3));
+    EXPECT_TRUE(ctc.Insumos[0].CantUtil.isZero());
+
+    const struct
+    {
+        const char *caso;
+        int usado1, usado2, usado3;
+        int mensaje; // 0: passes
+    } casos[] = {
+        {"nothing used", 0, 0, 0, 159},
+        {"under the minimum", 14, 3, 6, 160},
+        {"over the waste allowance", 16, 3, 6, 161},
+        {"second line short", 15, 2, 6, 160},
+        {"all within", 15, 3, 6, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ctc.CalculoMinIns(Decimal(6));
+        ctc.SumaCantUtil(1, Decimal(c.usado1));
+        ctc.SumaCantUtil(2, Decimal(c.usado2)); // the first line of order 2 only
+        ctc.Insumos[2].CantUtil = Decimal(c.usado3);
+        ctc.SumaCantUtil(9, Decimal(1));        // no such line: nothing happens
+        int numero = 0;
+        EXPECT_EQ(ctc.VerifInsProd(numero), c.mensaje == 0);
+        EXPECT_EQ(numero, c.mensaje);
+    }
+    EXPECT_EQ(ctc.Insumos[1].CantUtil, Decimal(3));
+
+    // A certificate of no quantity cannot give bounds.
+    ctc.Cantidad = Decimal();
+    EXPECT_THROW(ctc.CalculoMinIns(Decimal(6)), ZelError);
+}

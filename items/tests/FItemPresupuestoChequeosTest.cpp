@@ -2,6 +2,7 @@
 // calculation object receives.
 #include "CAraCall.h"
 #include "Entrel.h"
+#include "FDescItem.h"
 #include "FItemCamposFixture.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ protected:
             return;
         // The item's FOB fits in the declaration's.
         db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 1000 WHERE IDDT = ?"), {Id});
-        mensajes({2140, 2101, 2121, 2132, 2134, 2136, 2163, 1040, 9017});
+        mensajes({2140, 2101, 2121, 2132, 2134, 2136, 2163, 1040, 9017, 152});
         db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, DUMMEFF, DUMMFIN) VALUES "
                                     "('05', ?, ?), ('01', ?, ?)"),
                      {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1)),
@@ -81,7 +82,8 @@ TEST_P(FItemPresupuestoChequeosTest, ValidItemPassesWithTheFormLeftDisabled)
     EXPECT_FALSE(f.isEnabled());
 }
 
-// Each check refuses in its turn with its own message; the form is usable again afterwards.
+// Each check refuses "&Presupuesto" in its turn with its own message; the form is usable again
+// afterwards.
 TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
 {
     if (IsSkipped())
@@ -91,6 +93,7 @@ TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
         const char *caso;
         std::function<void(FItem &)> cambia;
         const char *mensaje; // what the last box says
+        int pestana = -1;    // the tab brought to the front, when the check names one
     } cases[] = {
         {"FOB missing",
          [](FItem &f) {
@@ -153,24 +156,53 @@ TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
              f.LVSItem->addTopLevelItem(new QTreeWidgetItem({"0001"}));
          },
          "Mensaje 2136"},
+        {"label code unknown",
+         [this](FItem &f) {
+             nox(QStringLiteral("L"), {{QStringLiteral("CNOXDESC"), QStringLiteral("N")},
+                                       {QStringLiteral("CNOXROTU"), QStringLiteral("S")}});
+             f.AcCarttyp->setText(QStringLiteral("L"));
+             f.AcCarttyp->setIsTextOk(true);
+             FDescItem::Default().gCodRotulo = QStringLiteral("R999");
+             FDescItem::Default().gValRotulo = QStringLiteral("ROJO");
+         },
+         "[-2242]"},
         {"value suffixes missing",
          [](FItem &f) {
              f.gAraCall->PosTieneSuf = true;
              f.gAraCall->SufijosIng.clear();
          },
          "Mensaje 1040"},
+        {"locally bought input of an unknown seller",
+         [this](FItem &f) {
+             db().Execute(QStringLiteral("UPDATE STA SET CSTARCTC = 'S'"));
+             f.lVInsPlz->addTopLevelItem(new QTreeWidgetItem(
+                 {"F-1", "20123456780", "3901.10.00", "1,00", "", ""}));
+         },
+         "Errores en insumos comprados en plaza", FItem::TabInsumos},
+        {"certificates required and none given",
+         [this](FItem &f) {
+             db().Execute(QStringLiteral("UPDATE MOT SET CMOTCTC = 'S'"));
+             f.TInfo->setTabEnabled(FItem::TabCtc, true);
+         },
+         "Mensaje 152", FItem::TabCtc},
     };
     for (const auto &c : cases) {
         FItem &f = itemValido();
         m_dialogs->clear();
+        f.gAraCall->CArtStuDev = Constantes::gInvalido;
+        f.TInfo->setCurrentIndex(FItem::TabMontos);
         c.cambia(f);
-        EXPECT_FALSE(f.ChequeaPresupuesto()) << c.caso;
+        f.BPresup->setFocus();
+        QTest::keyClick(f.BPresup, Qt::Key_Space);
         EXPECT_TRUE(f.isEnabled()) << c.caso;
+        if (c.pestana >= 0)
+            EXPECT_EQ(f.TInfo->currentIndex(), c.pestana) << c.caso;
         if (c.mensaje)
             EXPECT_TRUE(ultimoMensaje().contains(QString::fromUtf8(c.mensaje)))
                 << c.caso << ": " << ultimoMensaje().toStdString();
         EXPECT_FALSE(m_dialogs->messages().isEmpty()) << c.caso;
         delete FItem::Cargada();
+        delete FDescItem::Cargada();
         m_form = nullptr;
     }
 }

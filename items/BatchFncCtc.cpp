@@ -1,0 +1,182 @@
+// Before the item form budgets or accepts an item: its locally bought inputs against the
+// item's certificate, and its certificate lines against the central system.
+#include "BatchFncCtc.h"
+
+#include "BatchFncValida.h"
+#include "CCtc.h"
+#include "CatalogoIdentificadores.h"
+#include "CatalogoMensajes.h"
+#include "CatalogoSubregimen.h"
+#include "CtcFnc.h"
+#include "Dialogs.h"
+#include "Entrel.h"
+#include "FItem.h"
+#include "FItemFilas.h"
+#include "Globals.h"
+#include "ItemDb.h"
+#include "StringTable.h"
+#include "UtilFnc.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// The message number of the first rule a locally bought input breaks; 0 when it passes, with
+// the certificate's line it was matched to.
+int reglaInsumoPlaza(const QString &cuit, const QString &posicion, const Decimal &cantidad,
+                     const CCtc &ctc, const CCtc::Insumo *&linea)
+{
+    if (!Catalogo::ValidaCuit(cuit))
+        return 2003;
+    QString errText = QStringLiteral("0");
+    if (!BatchFnc::ValidaPosicionNCM(posicion, errText))
+        return errText.toInt();
+    errText = QStringLiteral("0");
+    if (!BatchFnc::ValidaQaficanc(cantidad, errText))
+        return errText.toInt();
+    linea = ctc.FindPosNcm(posicion);
+    return linea ? 0 : 154;
+}
+
+Decimal cantidadDeFila(const QTreeWidgetItem *fila, int columna)
+{
+    return Decimal::parseLocale(fila->text(columna).trimmed())
+        .value_or(Decimal::parseDot(fila->text(columna).trimmed()).value_or(Decimal()));
+}
+
+// A refused row: bold, the reason in its column and as the tool tip over the whole row.
+void marcaRechazo(QTreeWidgetItem *fila, int columna, const QString &texto)
+{
+    fila->setText(columna, texto);
+    QFont negrita = fila->font(0);
+    negrita.setBold(true);
+    for (int c = 0; c < fila->columnCount(); ++c) {
+        fila->setFont(c, negrita);
+        fila->setToolTip(c, texto);
+    }
+}
+
+void limpiaRechazo(QTreeWidgetItem *fila, int columna)
+{
+    fila->setText(columna, QString());
+    for (int c = 0; c < fila->columnCount(); ++c)
+        fila->setToolTip(c, QString());
+}
+
+void muestraErroresLista(FItem &form, int cadena)
+{
+    Dialogs::message(StringTable::text(cadena), form.windowTitle(), Dialogs::Icon::Critical,
+                     Dialogs::Buttons::Ok, &form);
+}
+
+} // namespace
+
+namespace BatchFnc {
+
+bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &pSubregimen,
+                           CCtc &pCtc)
+{
+    try {
+        if (!Catalogo::RequiereCtc(pFecha, pSubregimen))
+            return true;
+        bool conErrores = false;
+        QTreeWidget &lista = *pForm.lVInsPlz;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+            QTreeWidgetItem *fila = lista.topLevelItem(i);
+            const Decimal cantidad = cantidadDeFila(fila, 3);
+            if (FItemFilas::etiqueta(fila) == Constantes::gSi) {
+                pCtc.SumaCantUtil(fila->text(4).trimmed().toInt(), cantidad);
+                continue;
+            }
+            const CCtc::Insumo *linea = nullptr;
+            const int numero = reglaInsumoPlaza(fila->text(1), fila->text(2), cantidad, pCtc, linea);
+            if (numero != 0) {
+                CtcFnc::MarcaErrorLista(fila, Catalogo::ObtieneMensaje(numero));
+                conErrores = true;
+                continue;
+            }
+            fila->setText(4, QString::number(linea->Orden));
+            limpiaRechazo(fila, 5);
+            FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+            pCtc.SumaCantUtil(linea->Orden, cantidad);
+        }
+        if (conErrores) {
+            muestraErroresLista(pForm, 1095);
+            return false;
+        }
+        return true;
+    } catch (const std::exception &) {
+        // An unexpected failure refuses quietly; the rows marked so far stay marked.
+        return false;
+    }
+}
+
+bool ValidaCtcItem(FItem &pForm, const QString &pPosicion, const QString &pUnidad)
+{
+    try {
+        QString mensaje;
+        if (!CtcFnc::VerifIngCtc(Constantes::gIddtActual, mensaje))
+            return true;
+        QTreeWidget &lista = *pForm.lVCtc;
+        if (lista.topLevelItemCount() == 0) {
+            Catalogo::MuestraError(152);
+            pForm.AcICtc->SetFocus();
+            return false;
+        }
+        QList<CtcFnc::LineaCtc> pedido;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *fila = lista.topLevelItem(i);
+            if (FItemFilas::etiqueta(fila) != Constantes::gSi)
+                pedido.append({fila->text(0), fila->text(1).trimmed().toInt()});
+        }
+        if (pedido.isEmpty())
+            return true;
+        QList<CtcFnc::VerificacionCtc> respuesta;
+        QString msg;
+        if (!CtcFnc::SrvSdVerCtc(ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual), pPosicion,
+                                 pUnidad, pedido, respuesta, msg))
+            return false;
+        if (CtcFnc::ActualizaListaCtc(respuesta, pForm)) {
+            muestraErroresLista(pForm, 1092);
+            return false;
+        }
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace BatchFnc
+
+namespace CtcFnc {
+
+void MarcaErrorLista(QTreeWidgetItem *pFila, const QString &pTexto)
+{
+    marcaRechazo(pFila, 5, pTexto);
+}
+
+bool ActualizaListaCtc(const QList<VerificacionCtc> &pRespuesta, FItem &pForm)
+{
+    bool rechazos = false;
+    QTreeWidget &lista = *pForm.lVCtc;
+    for (const VerificacionCtc &linea : pRespuesta) {
+        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+            QTreeWidgetItem *fila = lista.topLevelItem(i);
+            if (fila->text(0) != linea.C1 || fila->text(1).trimmed().toInt() != linea.C2.toInt())
+                continue;
+            if (linea.OK != u"OK") {
+                marcaRechazo(fila, 4, linea.OK);
+                rechazos = true;
+            } else {
+                fila->setText(2, QString::number(linea.C3));
+                fila->setText(3, linea.C4.format(2));
+                limpiaRechazo(fila, 4);
+                FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+            }
+            break;
+        }
+    }
+    return rechazos;
+}
+
+} // namespace CtcFnc

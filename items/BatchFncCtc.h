@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class CCtc;
+class FItem;
+class QTreeWidgetItem;
+
+// The item form's locally bought inputs and certificate lines, checked before the item is
+// budgeted or accepted.
+namespace BatchFnc {
+
+// True at once when the subregime asks for no certificate at the date. Otherwise every row of
+// lVInsPlz not yet accepted is checked (seller's CUIT 2003, position form, quantity 2135, an
+// input line of the certificate for the position 154): a failing row is marked, a passing one
+// gets the line's order number and the yes tag. Every accepted row's quantity is added to the
+// used quantity of its line. A failure ends with string 1095 in a box; False.
+bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &pSubregimen,
+                           CCtc &pCtc);
+
+// True when the declaration's motive asks for no certificates. Otherwise an empty lVCtc is
+// message 152 (focus on AcICtc); the rows not yet accepted go to sd_verctc in one request and
+// the reply is applied to the list; a refused line ends with string 1092 in a box. False on any
+// refusal or when the service failed (it has told the user).
+bool ValidaCtcItem(FItem &pForm, const QString &pPosicion, const QString &pUnidad);
+
+} // namespace BatchFnc
+
+namespace CtcFnc {
+
+struct VerificacionCtc;
+
+// The row in bold, the text in sub-item 5 and as its tool tip.
+void MarcaErrorLista(QTreeWidgetItem *pFila, const QString &pTexto);
+
+// Applies sd_verctc's reply to the form's lVCtc (rows found by certificate and line): a refused
+// line bold with the reason in sub-item 4 and as tool tip; an accepted one gets its version,
+// its residue percentage, no reason and the yes tag. True when any line was refused.
+bool ActualizaListaCtc(const QList<VerificacionCtc> &pRespuesta, FItem &pForm);
+
+} // namespace CtcFnc

@@ -1,0 +1,303 @@
+#include "FItemFixture.h"
+
+#include "CAraCall.h"
+#include "CCtc.h"
+#include "Entrel.h"
+#include "FItemGraba.h"
+#include "Recordset.h"
+#include "ScriptedDialogs.h"
+#include "ZelError.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// The tables an item's store writes, with the column naming the declaration.
+const char *const TablasGrabadas[][2] = {
+    {"ART", "IDDT"}, {"SRG", "ISRG"}, {"CPL", "ICPL"}, {"DSC", "IDDT"}, {"DCN", "IDCN"},
+    {"CID", "IDDT"}, {"AFI", "IDDT"}, {"RTL", "IDDT"}, {"DSN", "IDDT"}, {"SVL", "IDDT"},
+    {"SBT", "IDDT"}, {"MRK", "IDDT"}, {"RGD", "IDDT"}, {"LMSG", "IDDT"}, {"MAPL", "IDDT"},
+    {"DCP", "IDDT"},
+};
+
+class FItemGrabaTest : public FItemFixture
+{
+protected:
+    void SetUp() override
+    {
+        FItemFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_dialogs = ScriptedDialogs::install();
+        ptr("TIPECA", 1, "P", "Pendiente");
+        db().setOperDate(QStringLiteral("14/03/2025"));
+    }
+    void TearDown() override
+    {
+        FItemGraba::setObservadorPaso({});
+        FItemFixture::TearDown();
+    }
+
+    static void fila(QTreeWidget *lista, const QStringList &columnas)
+    {
+        auto *row = new QTreeWidgetItem;
+        for (int i = 0; i < columnas.size(); ++i)
+            row->setText(i, columnas.at(i));
+        lista->addTopLevelItem(row);
+    }
+
+    // A new item "0001" with an advantage, a cancellation, a certificate input and a locally
+    // bought input.
+    FItem &formItem(int modo)
+    {
+        FItem &form = formConTipo(QStringLiteral("N"));
+        form.gModo = modo;
+        form.gAraCall->Nart = QStringLiteral("0001");
+        form.AcNartext->setText(QStringLiteral("1"));
+        form.AcIespnce->setValue(QStringLiteral("0101.21.00.100A"));
+        form.AcMartfob->setValue(Decimal::fromDouble(100));
+        form.adcCodEAN->setValue(QStringLiteral("7790001000012"));
+        new QTreeWidgetItem(form.LVVen, {QStringLiteral("V1"), QStringLiteral("ventaja")});
+        QStringList canc(21);
+        canc[0] = QStringLiteral("03001IC04000009B");
+        canc[1] = QStringLiteral("0002");
+        canc[2] = QStringLiteral("0000");
+        canc[3] = QStringLiteral("0101.21.00.100A");
+        canc[4] = QStringLiteral("1,2345678");
+        canc[6] = QStringLiteral("12b");
+        canc[10] = QStringLiteral("N");
+        fila(form.lstCancel, canc);
+        fila(form.lVCtc, {QStringLiteral("CTC0001"), QStringLiteral("3"), QStringLiteral("2"),
+                          QStringLiteral("55,00")});
+        fila(form.lVInsPlz, {QStringLiteral("F-0001"), QStringLiteral("20123456786"),
+                             QStringLiteral("0101.21.00"), QStringLiteral("3,456")});
+        return form;
+    }
+
+    // Every stored row of the declaration in the store's tables, as text.
+    QStringList contenido()
+    {
+        QStringList filas;
+        for (const auto &t : TablasGrabadas) {
+            Recordset rs;
+            db().GetRs(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                           .arg(QLatin1String(t[0]), QLatin1String(t[1])),
+                       {Id}, rs);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList celdas{QLatin1String(t[0])};
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    celdas << (rs.value(i).isNull() ? QStringLiteral("<null>")
+                                                    : rs.value(i).toText());
+                filas << celdas.join(u'|');
+            }
+        }
+        filas.sort();
+        return filas;
+    }
+
+    Value valor(const QString &sql, const QList<Value> &params = {})
+    {
+        Recordset rs;
+        db().GetRs(sql, params, rs);
+        return rs.eof() ? Value::null() : rs.value(0);
+    }
+
+    std::shared_ptr<ScriptedDialogs> m_dialogs;
+};
+ZEL_DB_TEST_SUITE(FItemGrabaTest);
+
+TEST_P(FItemGrabaTest, StoreWritesTheItemAndItsLists)
+{
+    FItem &form = formItem(0);
+    ASSERT_TRUE(form.GuardaItem());
+
+    EXPECT_EQ(valor(QStringLiteral("SELECT CARTCATAL FROM ART WHERE IDDT = ? AND NART = '0001'"),
+                    {Id}),
+              Value("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CARTSTUDEV FROM ART WHERE IDDT = ?"), {Id}),
+              Value("X"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CSRG FROM SRG WHERE ISRG = ?"), {Id}), Value("V1"));
+    // Quantities as their column's format leaves them, the order as its leading number.
+    EXPECT_EQ(valor(QStringLiteral("SELECT QDCNAPU FROM DCN WHERE IDCN = ?"), {Id})
+                  .toDecimal()
+                  .rounded(3),
+              *Decimal::parseDot(QStringLiteral("1.235")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NDCNORDEN FROM DCN WHERE IDCN = ?"), {Id}), Value("12"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CDCNETA FROM DCN WHERE IDCN = ?"), {Id}), Value("P"));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT IDCNCTC FROM DCN WHERE IDCN = ?"), {Id}).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT NIIMORDEN FROM CID WHERE IDDT = ?"), {Id}).toInt(), 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NCIDSRES FROM CID WHERE IDDT = ?"), {Id}).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT QAFICANC FROM AFI WHERE IDDT = ?"), {Id}).toDecimal(),
+              *Decimal::parseDot(QStringLiteral("3.46")));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+
+    // Stored again in modify mode: no row twice.
+    const QStringList antes = contenido();
+    form.gModo = 1;
+    ASSERT_TRUE(form.GuardaItem());
+    EXPECT_EQ(contenido(), antes);
+}
+
+TEST_P(FItemGrabaTest, CatalogueFlagFollowsTheEanCodes)
+{
+    const struct
+    {
+        const char *caso;
+        const char *eanItem;
+        QStringList eanSubitems;
+        const char *esperado;
+    } cases[] = {
+        {"EAN on the item", "7790001000012", {}, "S"},
+        {"every sub-item has one", "", {"7790001000029", "7790001000036"}, "S"},
+        {"one sub-item lacks it", "", {"7790001000029", ""}, "N"},
+        {"no EAN at all", "", {}, "N"},
+    };
+    for (const auto &c : cases) {
+        FItem &form = formItem(0);
+        form.adcCodEAN->setValue(QString::fromLatin1(c.eanItem));
+        for (const QString &ean : c.eanSubitems) {
+            QStringList sbt(16);
+            sbt[0] = QStringLiteral("1");
+            sbt[1] = QStringLiteral("1");
+            sbt[12] = ean;
+            fila(form.LVSItem, sbt);
+        }
+        ASSERT_TRUE(form.GuardaItem()) << c.caso;
+        EXPECT_EQ(valor(QStringLiteral("SELECT CARTCATAL FROM ART WHERE IDDT = ?"), {Id}),
+                  Value(c.esperado))
+            << c.caso;
+        if (QLatin1String(c.esperado) == u"N")
+            EXPECT_TRUE(valor(QStringLiteral("SELECT CARTCRC FROM ART WHERE IDDT = ?"), {Id})
+                            .isNull())
+                << c.caso;
+        delete FItem::Cargada();
+        db().Execute(QStringLiteral("DELETE FROM SBT"));
+        db().Execute(QStringLiteral("DELETE FROM ART"));
+    }
+}
+
+// A failure at any step, answered False or raised, leaves every table as it was: the new
+// item is not there, the stored item keeps its rows.
+TEST_P(FItemGrabaTest, FailureAtEachStepLeavesTheDatabaseAsItWas)
+{
+    for (int modo : {0, 1}) {
+        for (int paso = 1; paso <= 19; ++paso) {
+            for (bool lanza : {false, true}) {
+                const std::string caso = "mode " + std::to_string(modo) + " step " +
+                                         std::to_string(paso) + (lanza ? " raised" : " False");
+                FItem &form = formItem(0);
+                if (modo == 1) {
+                    ASSERT_TRUE(form.GuardaItem()) << caso;
+                    form.gModo = 1;
+                    new QTreeWidgetItem(form.LVVen, {QStringLiteral("V2"), QString()});
+                    form.lVInsPlz->clear();
+                    form.adcCodEAN->setValue(QString());
+                }
+                const QStringList antes = contenido();
+                m_dialogs->clear();
+                FItemGraba::setObservadorPaso([&](int n) {
+                    if (n == paso && lanza)
+                        throw ZelError(5, QStringLiteral("falla inyectada"));
+                    return n != paso;
+                });
+                EXPECT_FALSE(form.GuardaItem()) << caso;
+                FItemGraba::setObservadorPaso({});
+                EXPECT_EQ(contenido(), antes) << caso;
+                EXPECT_EQ(m_dialogs->messages().size(), lanza ? 1 : 0) << caso;
+                if (lanza && !m_dialogs->messages().isEmpty())
+                    EXPECT_EQ(m_dialogs->messages()[0].text, u"Error [5]: falla inyectada")
+                        << caso;
+                delete FItem::Cargada();
+                for (const auto &t : TablasGrabadas)
+                    db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t[0])));
+            }
+        }
+    }
+}
+
+TEST_P(FItemGrabaTest, ListStoreFailureIsShownAndWritesNothingOfItsList)
+{
+    FItem &form = formItem(0);
+    form.lVCtc->topLevelItem(0)->setText(1, QStringLiteral("x3"));
+    EXPECT_FALSE(form.GuardaItem());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ART")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CID")).toInt(), 0);
+}
+
+TEST_P(FItemGrabaTest, DeletionChecksFinalProductReferences)
+{
+    const struct
+    {
+        const char *caso;
+        const char *tipo;
+        const char *iddtReferente; // declaration of an item naming item 1 as final product
+        bool borra;
+    } cases[] = {
+        {"final product referred to", "G", "04001IC04000001A", false},
+        {"referred to from another declaration", "G", "04001IC04000002B", true},
+        {"not a final product", "N", "04001IC04000001A", true},
+    };
+    for (const auto &c : cases) {
+        FItem &form = formItem(0);
+        ASSERT_TRUE(form.GuardaItem()) << c.caso;
+        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, NARTPRDFIN) "
+                                    "VALUES (?, '0009', 9, 'N', '1')"),
+                     {QString::fromLatin1(c.iddtReferente)});
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V'"));
+        form.AcCarttyp->setText(QString::fromLatin1(c.tipo));
+        form.gModo = 2;
+        m_dialogs->clear();
+
+        EXPECT_EQ(form.GuardaItem(), c.borra) << c.caso;
+        const int filas = valor(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND "
+                                               "NART = '0001'"),
+                                {Id})
+                              .toInt();
+        EXPECT_EQ(filas, c.borra ? 0 : 1) << c.caso;
+        const int detalle =
+            valor(QStringLiteral("SELECT COUNT(*) FROM DCN WHERE IDCN = ?"), {Id}).toInt() +
+            valor(QStringLiteral("SELECT COUNT(*) FROM AFI WHERE IDDT = ?"), {Id}).toInt() +
+            valor(QStringLiteral("SELECT COUNT(*) FROM SRG WHERE ISRG = ?"), {Id}).toInt();
+        EXPECT_EQ(detalle, c.borra ? 0 : 3) << c.caso;
+        EXPECT_EQ(valor(QStringLiteral("SELECT CDDTSTUDEV FROM DDT WHERE IDDT = ?"), {Id}),
+                  Value(c.borra ? "X" : "V"))
+            << c.caso;
+        EXPECT_EQ(m_dialogs->messages().size(), c.borra ? 0 : 1) << c.caso;
+        delete FItem::Cargada();
+        db().Execute(QStringLiteral("DELETE FROM ART"));
+    }
+}
+
+// The accept in delete mode: a refused confirmation closes the form and deletes nothing; a
+// final-product item still referred to is refused here, before the central system is told,
+// and the form stays open.
+TEST_P(FItemGrabaTest, DeleteButtonRefusesBeforeTellingTheCentralSystem)
+{
+    for (const bool confirma : {false, true}) {
+        FItem &form = formItem(0);
+        ASSERT_TRUE(form.GuardaItem());
+        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, NARTPRDFIN) "
+                                    "VALUES (?, '0009', 9, 'N', '1')"),
+                     {Id});
+        form.AcCarttyp->setText(QStringLiteral("G"));
+        form.gModo = 2;
+        form.BOk->setEnabled(true);
+        m_dialogs->clear();
+        m_dialogs->answerMessage(confirma ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+
+        form.BOk->click();
+
+        EXPECT_EQ(FItem::Cargada() != nullptr, confirma) << confirma;
+        ASSERT_EQ(m_dialogs->messages().size(), confirma ? 2 : 1);
+        EXPECT_EQ(m_dialogs->messages()[0].buttons, Dialogs::Buttons::YesNo);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ART WHERE NART = '0001'")).toInt(),
+                  1);
+        if (FItem::Cargada())
+            EXPECT_TRUE(FItem::Cargada()->isEnabled());
+        delete FItem::Cargada();
+        db().Execute(QStringLiteral("DELETE FROM ART"));
+    }
+}
+
+} // namespace
