@@ -114,31 +114,58 @@ QVariant bindable(const Value &v)
 }
 
 // Equal texts of a column held once: codes and names repeat down a table. A column whose
-// texts hardly repeat stops being looked up.
+// texts hardly repeat stops being looked up once a dictionary's worth of them has been seen.
 class SharedTexts
 {
 public:
     Value share(Value v)
     {
-        if (m_off || v.type() != Value::Type::Text)
+        if (!lookingUp() || v.type() != Value::Type::Text)
             return v;
-        ++m_lookups;
         QString text = v.toText();
         if (const auto it = m_seen.constFind(text); it != m_seen.cend()) {
             ++m_hits;
             return Value(*it);
         }
-        if (m_lookups >= 1024 && m_hits * 2 < m_lookups) {
-            m_off = true;
-            m_seen.clear();
-        } else if (m_seen.size() < 4096) {
+        if (m_seen.size() < Distinct)
             m_seen.insert(text, text);
-        }
         return v;
     }
 
+    // The text of UTF-8 bytes of the embedded database, found by its bytes before it is decoded.
+    QString text(const char *utf8, int size)
+    {
+        if (!lookingUp())
+            return QString::fromUtf8(utf8, size);
+        if (const auto it = m_seenBytes.constFind(QByteArray::fromRawData(utf8, size));
+            it != m_seenBytes.cend()) {
+            ++m_hits;
+            return *it;
+        }
+        QString text = QString::fromUtf8(utf8, size);
+        if (m_seenBytes.size() < Distinct)
+            m_seenBytes.insert(QByteArray(utf8, size), text);
+        return text;
+    }
+
 private:
+    static constexpr int Distinct = 4096;
+
+    bool lookingUp()
+    {
+        if (m_off)
+            return false;
+        if (++m_lookups > Distinct && m_hits * 2 < m_lookups) {
+            m_off = true;
+            m_seen = {};
+            m_seenBytes = {};
+            return false;
+        }
+        return true;
+    }
+
     QHash<QString, QString> m_seen;
+    QHash<QByteArray, QString> m_seenBytes;
     int m_lookups = 0;
     int m_hits = 0;
     bool m_off = false;
@@ -273,6 +300,101 @@ int storageType(sqlite3_stmt *stmt, int column)
         return AdType::Numeric;
     default:
         return AdType::VarChar;
+    }
+}
+
+// "yyyy-MM-dd[ HH:mm:ss]" as both databases store dates, straight from the statement's bytes;
+// false for anything else, which goes the long way.
+bool isoDateMSecs(const char *s, int n, qint64 &msecs)
+{
+    if ((n != 19 && n != 10) || s[4] != '-' || s[7] != '-')
+        return false;
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    const int starts[6] = {0, 5, 8, 11, 14, 17};
+    const int lengths[6] = {4, 2, 2, 2, 2, 2};
+    for (int p = 0; p < (n == 19 ? 6 : 3); ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return false;
+            parts[p] = parts[p] * 10 + (s[i] - '0');
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    if (!date.isValid())
+        return false;
+    int ofDay = 0;
+    if (n == 19) {
+        if ((s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':')
+            return false;
+        const QTime time(parts[3], parts[4], parts[5]);
+        if (!time.isValid())
+            return false;
+        ofDay = time.msecsSinceStartOfDay();
+    }
+    constexpr qint64 UnixEpochDay = 2440588;
+    msecs = (date.toJulianDay() - UnixEpochDay) * 86400000 + ofDay;
+    return true;
+}
+
+// The common cells of the embedded database go into their column without a QVariant or a
+// Value: what convertCell makes of them, made directly. False for the rest.
+bool appendSqliteCell(sqlite3_stmt *stmt, int i, int type, SharedTexts &texts,
+                      RecordsetColumn &out)
+{
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL) {
+        out.appendNull();
+        return true;
+    }
+    switch (type) {
+    case AdType::Integer:
+    case AdType::SmallInt:
+    case AdType::BigInt:
+    case AdType::TinyInt:
+        if (storage != SQLITE_INTEGER)
+            return false;
+        out.appendInt(sqlite3_column_int64(stmt, i));
+        return true;
+    case AdType::Numeric:
+    case AdType::Decimal:
+    case AdType::Currency:
+        if (storage == SQLITE_FLOAT)
+            out.appendDecimal(decimalOfDouble(sqlite3_column_double(stmt, i)));
+        else if (storage == SQLITE_INTEGER)
+            out.appendDecimal(Decimal(static_cast<long long>(sqlite3_column_int64(stmt, i))));
+        else
+            return false;
+        return true;
+    case AdType::Double:
+    case AdType::Single:
+        if (storage == SQLITE_FLOAT)
+            out.appendDouble(sqlite3_column_double(stmt, i));
+        else if (storage == SQLITE_INTEGER)
+            out.appendDouble(double(sqlite3_column_int64(stmt, i)));
+        else
+            return false;
+        return true;
+    case AdType::Boolean:
+        return false;
+    case AdType::DBTimeStamp:
+    case AdType::Date:
+    case AdType::DBDate: {
+        if (storage != SQLITE_TEXT)
+            return false;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        qint64 msecs = 0;
+        if (!isoDateMSecs(text, sqlite3_column_bytes(stmt, i), msecs))
+            return false;
+        out.appendDateMSecs(msecs);
+        return true;
+    }
+    default: {
+        if (storage != SQLITE_TEXT)
+            return false;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        out.appendText(texts.text(text, sqlite3_column_bytes(stmt, i)));
+        return true;
+    }
     }
 }
 
@@ -632,12 +754,15 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
             sqlite3_reset(stmt);
             throw providerError(error, sql);
         };
+        rs.m_columns.resize(n);
+        int rows = 0;
         while (nextRow()) {
-            Recordset::Row row;
-            row.values.reserve(n);
             for (int i = 0; i < n; ++i) {
-                const QVariant v = stmt ? sqliteCell(stmt, i) : q.value(i);
                 Column &c = columns[i];
+                RecordsetColumn &out = rs.m_columns[i];
+                if (stmt && c.typeKnown && appendSqliteCell(stmt, i, c.info.type, c.texts, out))
+                    continue;
+                const QVariant v = stmt ? sqliteCell(stmt, i) : q.value(i);
                 if (!c.typeKnown) {
                     if (stmt) {
                         // An expression: its value's storage class tells the type.
@@ -645,7 +770,7 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
                             FieldInfo f;
                             f.type = storageType(stmt, i);
                             f.name = c.info.name;
-                            row.values.append(convertCell(v, f));
+                            out.append(convertCell(v, f));
                             if (c.info.type == AdType::VarChar && c.info.definedSize == 0)
                                 c.info.type = f.type;
                             continue;
@@ -660,12 +785,14 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
                         c.info.type = f.type;
                     }
                 }
-                row.values.append(c.texts.share(convertCell(v, c.info)));
+                out.append(c.texts.share(convertCell(v, c.info)));
             }
-            row.original = row.values;
-            rs.m_rows.append(std::move(row));
+            ++rows;
         }
-        rs.m_rows.squeeze();
+        for (RecordsetColumn &column : rs.m_columns)
+            column.squeeze();
+        rs.m_state = QList<quint8>(rows, quint8(Recordset::StoredBit));
+        rs.m_nextRowId = rows;
         if (!stmt) {
             for (int i = 0; i < n; ++i) {
                 if (!columns[i].typeKnown) {
@@ -809,11 +936,11 @@ void CDataBase::writeBatch(Recordset &rs)
     }
 
     // A row's WHERE part: its shape goes into the key (nulls have no mark), its values into params.
-    auto whereOf = [&](const Recordset::Row &row, QByteArray &shape, QList<Value> &params) {
+    auto whereOf = [&](int row, QByteArray &shape, QList<Value> &params) {
         for (int i = 0; i < fieldCount; ++i) {
             if (!isWhere[i])
                 continue;
-            const Value &v = row.original.value(i);
+            const Value v = rs.m_columns[i].at(row);
             if (v.isNull() || v.isEmpty()) {
                 shape += 'n';
             } else {
@@ -841,43 +968,56 @@ void CDataBase::writeBatch(Recordset &rs)
     try {
         QByteArray shape;
         QList<Value> params;
-        for (const Recordset::Row &row : std::as_const(rs.m_rows)) {
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const Recordset::Status status = rs.rowStatus(r);
+            if (status == Recordset::Status::Unmodified)
+                continue;
+            // A row added or changed has its values beside the stored ones; a field not set
+            // since it was stored holds the stored value.
+            const Recordset::Edit *edit = rs.editOf(r);
             shape.clear();
             params.clear();
-            switch (row.status) {
+            switch (status) {
             case Recordset::Status::Unmodified:
                 continue;
-            case Recordset::Status::New:
+            case Recordset::Status::New: {
+                const QList<Value> &values = edit->values;
                 shape += 'N';
                 for (int i = 0; i < fieldCount; ++i) {
-                    const bool written = isStored[i] && !row.values[i].isEmpty();
+                    const bool written = isStored[i] && !values[i].isEmpty();
                     shape += written ? 'w' : '-';
                     if (written)
-                        params.append(row.values[i]);
+                        params.append(values[i]);
                 }
                 break;
+            }
             case Recordset::Status::Modified: {
+                if (!edit)
+                    continue;
+                const QList<Value> &values = edit->values;
                 shape += 'M';
                 bool any = false;
+                const bool stored = rs.rowStored(r);
                 for (int i = 0; i < fieldCount; ++i) {
                     const bool written =
-                        isStored[i] && !(row.values[i] == row.original.value(i));
+                        isStored[i] && edit->isTouched(i) &&
+                        !(values[i] == (stored ? rs.m_columns[i].at(r) : Value()));
                     shape += written ? 'w' : '-';
                     if (written) {
                         any = true;
-                        params.append(row.values[i].isEmpty() ? Value::null() : row.values[i]);
+                        params.append(values[i].isEmpty() ? Value::null() : values[i]);
                     }
                 }
                 if (!any)
                     continue;
-                whereOf(row, shape, params);
+                whereOf(r, shape, params);
                 break;
             }
             case Recordset::Status::Deleted:
-                if (row.original.isEmpty())
+                if (!rs.rowStored(r) || fieldCount == 0)
                     continue; // added and deleted again: never stored
                 shape += 'D';
-                whereOf(row, shape, params);
+                whereOf(r, shape, params);
                 break;
             }
             auto prepared = statements.find(shape);
@@ -916,7 +1056,7 @@ void CDataBase::writeBatch(Recordset &rs)
                 q.addBindValue(bindable(v));
             if (!q.exec())
                 throw providerError(q.lastError(), sql);
-            if (row.status != Recordset::Status::New && q.numRowsAffected() == 0)
+            if (status != Recordset::Status::New && q.numRowsAffected() == 0)
                 throw ZelError(ProviderFailureNumber,
                                QStringLiteral("No se encontró la fila para actualizar. Puede haber "
                                               "sido modificada o eliminada desde que se leyó."),

@@ -57,6 +57,17 @@ public:
     double toDouble() const;
     long long toLongLong() const; // truncates; raises an overflow error beyond 64 bits
     bool isZero() const { return m_lo == 0 && m_hi == 0; }
+    // The amount as a 64-bit mantissa and its scale, when it fits there: how compact stores
+    // keep it. fromMantissa takes them back (scale 0 to MaxScale).
+    bool toMantissa(std::int64_t &mantissa, int &scale) const
+    {
+        if (!isShort())
+            return false;
+        mantissa = std::int64_t(m_lo);
+        scale = m_scale;
+        return true;
+    }
+    static Decimal fromMantissa(std::int64_t mantissa, int scale) { return fromShort(mantissa, scale); }
     int sign() const;
     int scale() const { return m_scale; }
 

@@ -73,11 +73,12 @@ void Recordset::appendField(const QString &name, int type, int definedSize)
 {
     m_index.insert(name.toLower(), int(m_fields.size()));
     m_fields.append(FieldInfo{name, type, definedSize});
-    for (Row &row : m_rows) {
-        row.values.append(Value());
-        if (!row.original.isEmpty())
-            row.original.append(Value());
-    }
+    RecordsetColumn column;
+    for (int i = 0; i < rowCount(); ++i)
+        column.append(Value());
+    m_columns.append(std::move(column));
+    for (Edit &edit : m_edits)
+        edit.values.append(Value());
 }
 
 void Recordset::open()
@@ -89,7 +90,12 @@ void Recordset::open()
 void Recordset::close()
 {
     m_open = false;
-    m_rows.clear();
+    for (RecordsetColumn &column : m_columns)
+        column = RecordsetColumn();
+    m_state.clear();
+    m_edits.clear();
+    m_idsByPosition = m_nextRowId == 0;
+    m_ids.clear();
     m_view.clear();
     m_pos = -1;
     m_editRow = -1;
@@ -122,6 +128,90 @@ Field Recordset::field(int index) const
     return Field(this, index);
 }
 
+// --- rows ------------------------------------------------------------------------------------
+
+Value Recordset::cell(int row, int column) const
+{
+    if (!m_edits.isEmpty()) {
+        if (const auto it = m_edits.constFind(row); it != m_edits.cend())
+            return it->values.at(column);
+    }
+    return m_columns[column].at(row);
+}
+
+QList<Value> Recordset::rowValues(int row) const
+{
+    if (const auto it = m_edits.constFind(row); it != m_edits.cend())
+        return it->values;
+    return originalValues(row);
+}
+
+QList<Value> Recordset::originalValues(int row) const
+{
+    QList<Value> values;
+    if (!rowStored(row))
+        return values;
+    values.reserve(m_columns.size());
+    for (const RecordsetColumn &column : m_columns)
+        values.append(column.at(row));
+    return values;
+}
+
+// A row at the end: stored with its original values, or (original null) added with `values`.
+void Recordset::appendRow(const QList<Value> *original, const QList<Value> *values, Status status)
+{
+    const int row = rowCount();
+    if (original) {
+        for (int c = 0; c < m_columns.size(); ++c)
+            m_columns[c].append(original->at(c));
+    } else {
+        for (RecordsetColumn &column : m_columns)
+            column.appendNull();
+    }
+    if (values)
+        m_edits.insert(row, Edit{*values});
+    m_state.append(quint8(quint8(status) | (original ? StoredBit : 0)));
+    if (m_idsByPosition && m_nextRowId == row) {
+        ++m_nextRowId;
+    } else {
+        if (m_idsByPosition) {
+            m_ids.resize(row);
+            for (int i = 0; i < row; ++i)
+                m_ids[i] = i;
+            m_idsByPosition = false;
+        }
+        m_ids.append(m_nextRowId++);
+    }
+}
+
+void Recordset::keepRows(const QList<bool> &keep)
+{
+    if (!keep.contains(false))
+        return;
+    if (m_idsByPosition) {
+        m_ids.resize(rowCount());
+        for (int i = 0; i < rowCount(); ++i)
+            m_ids[i] = i;
+        m_idsByPosition = false;
+    }
+    for (RecordsetColumn &column : m_columns)
+        column.keepRows(keep);
+    QHash<int, Edit> edits;
+    QList<quint8> state;
+    QList<int> ids;
+    for (int i = 0; i < keep.size(); ++i) {
+        if (!keep[i])
+            continue;
+        if (const auto it = m_edits.constFind(i); it != m_edits.cend())
+            edits.insert(int(state.size()), *it);
+        state.append(m_state[i]);
+        ids.append(m_ids[i]);
+    }
+    m_edits = std::move(edits);
+    m_state = std::move(state);
+    m_ids = std::move(ids);
+}
+
 // --- current row -----------------------------------------------------------------------------
 
 void Recordset::requireCurrent(const char *) const
@@ -132,16 +222,10 @@ void Recordset::requireCurrent(const char *) const
         throw noCurrentRecord();
 }
 
-const Recordset::Row &Recordset::currentRow() const
+int Recordset::currentRow() const
 {
     requireCurrent("read");
-    return m_rows[m_view[m_pos]];
-}
-
-Recordset::Row &Recordset::currentRow()
-{
-    requireCurrent("write");
-    return m_rows[m_view[m_pos]];
+    return m_view[m_pos];
 }
 
 Value Recordset::value(const QString &name) const
@@ -156,7 +240,7 @@ Value Recordset::value(int index) const
 {
     if (index < 0 || index >= m_fields.size())
         throw notFound(QString::number(index));
-    return currentRow().values[index];
+    return cell(currentRow(), index);
 }
 
 void Recordset::setValue(const QString &name, const Value &value)
@@ -173,10 +257,14 @@ void Recordset::setValue(int index, const Value &value)
         throw notFound(QString::number(index));
     requireCurrent("write");
     beginEdit();
-    Row &row = m_rows[m_view[m_pos]];
-    row.values[index] = value;
-    if (row.status == Status::Unmodified)
-        row.status = Status::Modified;
+    const int row = m_view[m_pos];
+    auto edit = m_edits.find(row);
+    if (edit == m_edits.end())
+        edit = m_edits.insert(row, Edit{originalValues(row), 0});
+    edit->values[index] = value;
+    edit->touch(index);
+    if (rowStatus(row) == Status::Unmodified)
+        setRowStatus(row, Status::Modified);
 }
 
 void Recordset::beginEdit()
@@ -186,7 +274,11 @@ void Recordset::beginEdit()
         return;
     endEdit();
     m_editRow = row;
-    m_editSnapshot = m_rows[row];
+    EditSnapshot snapshot;
+    if (const auto it = m_edits.constFind(row); it != m_edits.cend())
+        snapshot.edit = *it;
+    snapshot.state = m_state[row];
+    m_editSnapshot = std::move(snapshot);
 }
 
 void Recordset::endEdit()
@@ -199,31 +291,23 @@ void Recordset::endEdit()
 
 bool Recordset::rowVisible(int rowIndex) const
 {
-    const Row &row = m_rows[rowIndex];
-    if (row.status == Status::Deleted)
+    const Status status = rowStatus(rowIndex);
+    if (status == Status::Deleted)
         return false;
     switch (m_filterGroup) {
     case FilterPendingRecords:
     case FilterAffectedRecords:
-        return row.status != Status::Unmodified;
+        return status != Status::Unmodified;
     default:
         break;
     }
-    return !m_filter || m_filter->matches(row.values);
-}
-
-void Recordset::numberRows()
-{
-    for (Row &row : m_rows) {
-        if (row.id < 0)
-            row.id = m_nextRowId++;
-    }
+    return !m_filter || m_filter->matches(*this, rowIndex);
 }
 
 int Recordset::viewIndexOf(Bookmark bookmark) const
 {
     for (int i = 0; i < m_view.size(); ++i) {
-        if (m_rows[m_view[i]].id == bookmark)
+        if (rowId(m_view[i]) == bookmark)
             return i;
     }
     return -1;
@@ -231,9 +315,8 @@ int Recordset::viewIndexOf(Bookmark bookmark) const
 
 void Recordset::rebuildView()
 {
-    numberRows();
     m_view.clear();
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = 0; i < rowCount(); ++i) {
         if (rowVisible(i))
             m_view.append(i);
     }
@@ -243,11 +326,10 @@ void Recordset::rebuildView()
 
 void Recordset::rebuildView(int keepRow)
 {
-    numberRows();
     m_view.clear();
     m_pos = -1;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (i == keepRow && m_rows[i].status != Status::Deleted) {
+    for (int i = 0; i < rowCount(); ++i) {
+        if (i == keepRow && rowStatus(i) != Status::Deleted) {
             m_pos = int(m_view.size());
             m_view.append(i);
         } else if (rowVisible(i)) {
@@ -380,7 +462,7 @@ void Recordset::find(const QString &criteria, int skipRecords, Direction directi
         if (m_onDeleted && start < 0)
             skipRecords = qMax(0, skipRecords - 1);
         for (int i = from + skipRecords; i < size; ++i) {
-            if (condition->matches(m_rows[m_view[i]].values)) {
+            if (condition->matches(*this, m_view[i])) {
                 m_pos = i;
                 m_onDeleted = false;
                 return;
@@ -391,7 +473,7 @@ void Recordset::find(const QString &criteria, int skipRecords, Direction directi
         if (from >= size)
             from = size - 1;
         for (int i = from - skipRecords; i >= 0; --i) {
-            if (condition->matches(m_rows[m_view[i]].values)) {
+            if (condition->matches(*this, m_view[i])) {
                 m_pos = i;
                 m_onDeleted = false;
                 return;
@@ -405,7 +487,7 @@ void Recordset::find(const QString &criteria, int skipRecords, Direction directi
 Recordset::Bookmark Recordset::bookmark() const
 {
     requireCurrent("bookmark");
-    return m_rows[m_view[m_pos]].id;
+    return rowId(m_view[m_pos]);
 }
 
 void Recordset::setBookmark(Bookmark bookmark)
@@ -428,11 +510,9 @@ void Recordset::addNew()
     if (!m_open)
         throw closedRecordset();
     endEdit();
-    Row row;
-    row.values = QList<Value>(m_fields.size());
-    row.status = Status::New;
-    m_rows.append(std::move(row));
-    const int added = int(m_rows.size()) - 1;
+    const QList<Value> values(m_fields.size());
+    appendRow(nullptr, &values, Status::New);
+    const int added = rowCount() - 1;
     rebuildView(added);
     m_editRow = added; // no snapshot: cancelling the edit drops the row
 }
@@ -449,7 +529,7 @@ void Recordset::deleteCurrent()
     requireCurrent("delete");
     endEdit();
     const int pos = m_pos;
-    m_rows[m_view[pos]].status = Status::Deleted;
+    setRowStatus(m_view[pos], Status::Deleted);
     m_view.removeAt(pos);
     m_pos = pos;
     m_onDeleted = true;
@@ -463,13 +543,19 @@ void Recordset::cancelUpdate()
         return;
     const int row = m_editRow;
     if (m_editSnapshot) {
-        m_rows[row] = *m_editSnapshot;
+        if (m_editSnapshot->edit)
+            m_edits.insert(row, *m_editSnapshot->edit);
+        else
+            m_edits.remove(row);
+        m_state[row] = m_editSnapshot->state;
         endEdit();
         return;
     }
     // A row added and not yet ended: it goes away, as if never added.
     endEdit();
-    m_rows.removeAt(row);
+    QList<bool> keep(rowCount(), true);
+    keep[row] = false;
+    keepRows(keep);
     rebuildView();
     moveLast();
 }
@@ -479,17 +565,18 @@ void Recordset::cancelBatch()
     if (!m_open)
         throw closedRecordset();
     endEdit();
-    QList<Row> kept;
-    for (Row &row : m_rows) {
-        if (row.original.isEmpty() && row.status != Status::Unmodified)
-            continue; // added since the last write
-        if (row.status != Status::Unmodified) {
-            row.values = row.original;
-            row.status = Status::Unmodified;
+    QList<bool> keep(rowCount(), true);
+    for (int i = 0; i < rowCount(); ++i) {
+        if (rowStatus(i) == Status::Unmodified)
+            continue;
+        if (!rowStored(i)) {
+            keep[i] = false; // added since the last write
+            continue;
         }
-        kept.append(std::move(row));
+        m_edits.remove(i);
+        setRowStatus(i, Status::Unmodified);
     }
-    m_rows = std::move(kept);
+    keepRows(keep);
     rebuildView();
 }
 
@@ -503,19 +590,27 @@ void Recordset::updateBatch()
     const int current = (m_pos >= 0 && m_pos < m_view.size() && !m_onDeleted) ? m_view[m_pos] : -1;
     if (m_db)
         m_db->writeBatch(*this);
-    QList<Row> kept;
-    int newCurrent = -1;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        Row &row = m_rows[i];
-        if (row.status == Status::Deleted)
+    // What is left becomes what is stored.
+    QList<bool> keep(rowCount(), true);
+    for (int i = 0; i < rowCount(); ++i)
+        keep[i] = rowStatus(i) != Status::Deleted;
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
+        const int row = it.key();
+        if (!keep[row])
             continue;
-        row.status = Status::Unmodified;
-        row.original = row.values;
-        if (i == current)
-            newCurrent = int(kept.size());
-        kept.append(std::move(row));
+        const bool stored = rowStored(row);
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (!stored || it->isTouched(c))
+                m_columns[c].set(row, it->values.at(c));
+        }
     }
-    m_rows = std::move(kept);
+    m_edits.clear();
+    for (quint8 &state : m_state)
+        state = StoredBit | quint8(Status::Unmodified);
+    int newCurrent = -1;
+    if (current >= 0)
+        newCurrent = int(std::count(keep.cbegin(), keep.cbegin() + current, true));
+    keepRows(keep);
     if (newCurrent >= 0)
         rebuildView(newCurrent);
     else
@@ -524,13 +619,13 @@ void Recordset::updateBatch()
 
 Recordset::Status Recordset::status() const
 {
-    return currentRow().status;
+    return rowStatus(currentRow());
 }
 
 bool Recordset::hasPendingChanges() const
 {
-    for (const Row &row : m_rows) {
-        if (row.status != Status::Unmodified)
+    for (const quint8 state : m_state) {
+        if ((state & StatusBits) != quint8(Status::Unmodified))
             return true;
     }
     return false;
@@ -685,14 +780,14 @@ void Recordset::save(const QString &path) const
                                   {QStringLiteral("type"), f.type},
                                   {QStringLiteral("size"), f.definedSize}});
     QJsonArray rows;
-    for (const Row &row : m_rows) {
+    for (int i = 0; i < rowCount(); ++i) {
         QJsonArray values;
-        for (const Value &v : row.values)
+        for (const Value &v : rowValues(i))
             values.append(encode(v));
         QJsonArray original;
-        for (const Value &v : row.original)
+        for (const Value &v : originalValues(i))
             original.append(encode(v));
-        rows.append(QJsonObject{{QStringLiteral("s"), QString::fromLatin1(statusName(row.status))},
+        rows.append(QJsonObject{{QStringLiteral("s"), QString::fromLatin1(statusName(rowStatus(i)))},
                                 {QStringLiteral("v"), values},
                                 {QStringLiteral("o"), original}});
     }
@@ -738,7 +833,7 @@ Recordset Recordset::openFile(const QString &path)
     for (const QJsonValue &r : root.value(QStringLiteral("rows")).toArray()) {
         ++rowNumber;
         const QJsonObject o = r.toObject();
-        Row row;
+        QList<Value> values, original;
         auto read = [&](const QJsonArray &cells, QList<Value> &into) {
             if (cells.size() != rs.m_fields.size())
                 throw damaged(QStringLiteral("la fila %1 tiene %2 valores para %3 campos")
@@ -757,18 +852,23 @@ Recordset Recordset::openFile(const QString &path)
                 into.append(*v);
             }
         };
-        read(o.value(QStringLiteral("v")).toArray(), row.values);
-        const QJsonArray original = o.value(QStringLiteral("o")).toArray();
-        if (!original.isEmpty())
-            read(original, row.original);
+        const QJsonArray valueCells = o.value(QStringLiteral("v")).toArray();
+        read(valueCells, values);
+        const QJsonArray originalCells = o.value(QStringLiteral("o")).toArray();
+        if (!originalCells.isEmpty())
+            read(originalCells, original);
         const QString s = o.value(QStringLiteral("s")).toString();
         if (s != u"U" && s != u"N" && s != u"M" && s != u"D")
             throw damaged(QStringLiteral("la fila %1 no tiene un estado conocido").arg(rowNumber));
-        row.status = s == u"N" ? Status::New
-                     : s == u"M" ? Status::Modified
-                     : s == u"D" ? Status::Deleted
-                                 : Status::Unmodified;
-        rs.m_rows.append(std::move(row));
+        const Status status = s == u"N"   ? Status::New
+                              : s == u"M" ? Status::Modified
+                              : s == u"D" ? Status::Deleted
+                                          : Status::Unmodified;
+        // A row as stored keeps only its stored values, unless it reads otherwise.
+        const bool asStored = !original.isEmpty() && status == Status::Unmodified &&
+                              valueCells == originalCells;
+        rs.appendRow(original.isEmpty() ? nullptr : &original, asStored ? nullptr : &values,
+                     status);
     }
     rs.open();
     return rs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordsetColumn.h"
 #include "Value.h"
 
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CDataBase;
 class RecordsetFilter;
@@ -138,28 +140,46 @@ public:
     void save(const QString &path) const;
     static Recordset openFile(const QString &path);
 
-public:
-    // One row: its values, and as fetched (for writing back by key).
-    struct Row
-    {
-        QList<Value> values;
-        QList<Value> original; // as fetched; empty for rows never stored
-        Status status = Status::Unmodified;
-        int id = -1; // what a bookmark names: kept while the rows are renumbered
-    };
-
 private:
     friend class CDataBase;
     friend class Field;
     friend class RecordsetFilter;
 
+    // A row's state byte: its status, and whether it is stored (its values as read, or as last
+    // written, are in the columns; a row added since has only its values).
+    enum : quint8 { StatusBits = 3, StoredBit = 4 };
+
+    int rowCount() const { return int(m_state.size()); }
+    Status rowStatus(int row) const { return Status(m_state[row] & StatusBits); }
+    void setRowStatus(int row, Status status)
+    {
+        m_state[row] = quint8((m_state[row] & ~StatusBits) | quint8(status));
+    }
+    bool rowStored(int row) const { return m_state[row] & StoredBit; }
+    Value cell(int row, int column) const;
+    QList<Value> rowValues(int row) const;
+    QList<Value> originalValues(int row) const; // empty for rows never stored
+    // A row's values where they are not the stored ones, and which fields were set since.
+    struct Edit
+    {
+        QList<Value> values;
+        quint64 touched = ~quint64(0); // a bit a field; the last stands for every field past it
+        bool isTouched(int field) const { return (touched >> (field < 63 ? field : 63)) & 1; }
+        void touch(int field) { touched |= quint64(1) << (field < 63 ? field : 63); }
+    };
+    const Edit *editOf(int row) const
+    {
+        const auto it = m_edits.constFind(row);
+        return it == m_edits.cend() ? nullptr : &*it;
+    }
+    int rowId(int row) const { return m_idsByPosition ? row : m_ids[row]; }
+    void appendRow(const QList<Value> *original, const QList<Value> *values, Status status);
+    void keepRows(const QList<bool> &keep);
 
     void requireCurrent(const char *operation) const;
-    const Row &currentRow() const;
-    Row &currentRow();
+    int currentRow() const;
     void rebuildView();
     void rebuildView(int keepRow);
-    void numberRows();
     int viewIndexOf(Bookmark bookmark) const;
     void beginEdit();
     void endEdit();
@@ -167,16 +187,29 @@ private:
 
     QList<FieldInfo> m_fields;
     QHash<QString, int> m_index; // lower-case name -> position
-    QList<Row> m_rows;
+    // The rows column by column as stored; what differs from that (changed rows, rows added
+    // since) stays beside them, so that a record set read and not changed stays compact.
+    QList<RecordsetColumn> m_columns;
+    QList<quint8> m_state;               // one a row
+    QHash<int, Edit> m_edits;
+    // What a bookmark names, kept while rows come and go: the position, until a row leaves.
+    bool m_idsByPosition = true;
+    QList<int> m_ids;
+    int m_nextRowId = 0;
+
     QList<int> m_view; // rows visible under the filter, in order
     int m_pos = -1;    // index into m_view; -1 BOF, m_view.size() EOF
     bool m_open = false;
     bool m_onDeleted = false;
-    int m_nextRowId = 0;
 
     // The edit in progress on the current row (undone by cancelUpdate).
+    struct EditSnapshot
+    {
+        std::optional<Edit> edit;
+        quint8 state = 0;
+    };
     int m_editRow = -1;
-    std::optional<Row> m_editSnapshot;
+    std::optional<EditSnapshot> m_editSnapshot;
 
     QString m_filterText;
     FilterGroup m_filterGroup = FilterNone;
@@ -187,4 +220,3 @@ private:
     QString m_baseTable;
 };
 
-Q_DECLARE_TYPEINFO(Recordset::Row, Q_RELOCATABLE_TYPE);

@@ -115,17 +115,17 @@ struct Binary : Node
 {
     bool isAnd;
     std::shared_ptr<RecordsetFilter> left, right;
-    bool matches(const QList<Value> &row) const override
+    bool matches(const Recordset &rs, int row) const override
     {
-        return isAnd ? left->matches(row) && right->matches(row)
-                     : left->matches(row) || right->matches(row);
+        return isAnd ? left->matches(rs, row) && right->matches(rs, row)
+                     : left->matches(rs, row) || right->matches(rs, row);
     }
 };
 
 struct Negation : Node
 {
     std::shared_ptr<RecordsetFilter> inner;
-    bool matches(const QList<Value> &row) const override { return !inner->matches(row); }
+    bool matches(const Recordset &rs, int row) const override { return !inner->matches(rs, row); }
 };
 
 std::optional<QDateTime> literalDate(const QString &text)
@@ -161,9 +161,9 @@ struct Comparison : Node
     Token literal;
     QRegularExpression like;
 
-    bool matches(const QList<Value> &row) const override
+    bool matches(const Recordset &rs, int row) const override
     {
-        const Value &v = row[column];
+        const Value v = cell(rs, row, column);
         const bool isNull = v.isNull() || v.isEmpty();
         if (literal.kind == Token::Null) {
             if (op == u"=")
@@ -341,6 +341,11 @@ private:
 };
 
 } // namespace
+
+Value RecordsetFilter::cell(const Recordset &rs, int row, int column)
+{
+    return rs.cell(row, column);
+}
 
 std::shared_ptr<RecordsetFilter> RecordsetFilter::parse(const QString &criteria, const Recordset &rs)
 {

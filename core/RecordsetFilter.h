@@ -19,5 +19,8 @@ public:
     // Raises a ZelError (3001, invalid argument) for criteria it cannot read.
     static std::shared_ptr<RecordsetFilter> parse(const QString &criteria, const Recordset &rs);
     virtual ~RecordsetFilter() = default;
-    virtual bool matches(const QList<Value> &row) const = 0;
+    virtual bool matches(const Recordset &rs, int row) const = 0;
+
+protected:
+    static Value cell(const Recordset &rs, int row, int column);
 };
