@@ -77,8 +77,10 @@ void Recordset::appendField(const QString &name, int type, int definedSize)
     for (int i = 0; i < rowCount(); ++i)
         column.append(Value());
     m_columns.append(std::move(column));
-    for (Edit &edit : m_edits)
-        edit.values.append(Value());
+    for (const auto &edit : m_edits) {
+        if (edit)
+            edit->values.append(Value());
+    }
 }
 
 void Recordset::open()
@@ -132,17 +134,15 @@ Field Recordset::field(int index) const
 
 Value Recordset::cell(int row, int column) const
 {
-    if (!m_edits.isEmpty()) {
-        if (const auto it = m_edits.constFind(row); it != m_edits.cend())
-            return it->values.at(column);
-    }
+    if (const Edit *edit = editOf(row))
+        return edit->values.at(column);
     return m_columns[column].at(row);
 }
 
 QList<Value> Recordset::rowValues(int row) const
 {
-    if (const auto it = m_edits.constFind(row); it != m_edits.cend())
-        return it->values;
+    if (const Edit *edit = editOf(row))
+        return edit->values;
     return originalValues(row);
 }
 
@@ -157,6 +157,14 @@ QList<Value> Recordset::originalValues(int row) const
     return values;
 }
 
+Recordset::Edit &Recordset::setEdit(int row, Edit edit)
+{
+    if (row >= int(m_edits.size()))
+        m_edits.resize(row + 1);
+    m_edits[row] = std::make_unique<Edit>(std::move(edit));
+    return *m_edits[row];
+}
+
 // A row at the end: stored with its original values, or (original null) added with `values`.
 void Recordset::appendRow(const QList<Value> *original, const QList<Value> *values, Status status)
 {
@@ -169,7 +177,7 @@ void Recordset::appendRow(const QList<Value> *original, const QList<Value> *valu
             column.appendNull();
     }
     if (values)
-        m_edits.insert(row, Edit{*values});
+        setEdit(row, Edit{*values});
     m_state.append(quint8(quint8(status) | (original ? StoredBit : 0)));
     if (m_idsByPosition && m_nextRowId == row) {
         ++m_nextRowId;
@@ -196,14 +204,16 @@ void Recordset::keepRows(const QList<bool> &keep)
     }
     for (RecordsetColumn &column : m_columns)
         column.keepRows(keep);
-    QHash<int, Edit> edits;
+    std::vector<std::unique_ptr<Edit>> edits;
     QList<quint8> state;
     QList<int> ids;
     for (int i = 0; i < keep.size(); ++i) {
         if (!keep[i])
             continue;
-        if (const auto it = m_edits.constFind(i); it != m_edits.cend())
-            edits.insert(int(state.size()), *it);
+        if (i < int(m_edits.size()) && m_edits[i]) {
+            edits.resize(state.size() + 1);
+            edits.back() = std::move(m_edits[i]);
+        }
         state.append(m_state[i]);
         ids.append(m_ids[i]);
     }
@@ -258,11 +268,9 @@ void Recordset::setValue(int index, const Value &value)
     requireCurrent("write");
     beginEdit();
     const int row = m_view[m_pos];
-    auto edit = m_edits.find(row);
-    if (edit == m_edits.end())
-        edit = m_edits.insert(row, Edit{originalValues(row), 0});
-    edit->values[index] = value;
-    edit->touch(index);
+    Edit &edit = editOf(row) ? *m_edits[row] : setEdit(row, Edit{originalValues(row), 0});
+    edit.values[index] = value;
+    edit.touch(index);
     if (rowStatus(row) == Status::Unmodified)
         setRowStatus(row, Status::Modified);
 }
@@ -275,8 +283,8 @@ void Recordset::beginEdit()
     endEdit();
     m_editRow = row;
     EditSnapshot snapshot;
-    if (const auto it = m_edits.constFind(row); it != m_edits.cend())
-        snapshot.edit = *it;
+    if (const Edit *edit = editOf(row))
+        snapshot.edit = *edit;
     snapshot.state = m_state[row];
     m_editSnapshot = std::move(snapshot);
 }
@@ -544,9 +552,9 @@ void Recordset::cancelUpdate()
     const int row = m_editRow;
     if (m_editSnapshot) {
         if (m_editSnapshot->edit)
-            m_edits.insert(row, *m_editSnapshot->edit);
+            setEdit(row, *m_editSnapshot->edit);
         else
-            m_edits.remove(row);
+            dropEdit(row);
         m_state[row] = m_editSnapshot->state;
         endEdit();
         return;
@@ -573,7 +581,7 @@ void Recordset::cancelBatch()
             keep[i] = false; // added since the last write
             continue;
         }
-        m_edits.remove(i);
+        dropEdit(i);
         setRowStatus(i, Status::Unmodified);
     }
     keepRows(keep);
@@ -594,14 +602,14 @@ void Recordset::updateBatch()
     QList<bool> keep(rowCount(), true);
     for (int i = 0; i < rowCount(); ++i)
         keep[i] = rowStatus(i) != Status::Deleted;
-    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
-        const int row = it.key();
-        if (!keep[row])
+    for (int row = 0; row < int(m_edits.size()); ++row) {
+        const Edit *edit = m_edits[row].get();
+        if (!edit || !keep[row])
             continue;
         const bool stored = rowStored(row);
         for (int c = 0; c < m_columns.size(); ++c) {
-            if (!stored || it->isTouched(c))
-                m_columns[c].set(row, it->values.at(c));
+            if (!stored || edit->isTouched(c))
+                m_columns[c].set(row, edit->values.at(c));
         }
     }
     m_edits.clear();

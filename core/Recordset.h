@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CDataBase;
 class RecordsetFilter;
@@ -169,8 +170,13 @@ private:
     };
     const Edit *editOf(int row) const
     {
-        const auto it = m_edits.constFind(row);
-        return it == m_edits.cend() ? nullptr : &*it;
+        return row < int(m_edits.size()) ? m_edits[row].get() : nullptr;
+    }
+    Edit &setEdit(int row, Edit edit);
+    void dropEdit(int row)
+    {
+        if (row < int(m_edits.size()))
+            m_edits[row].reset();
     }
     int rowId(int row) const { return m_idsByPosition ? row : m_ids[row]; }
     void appendRow(const QList<Value> *original, const QList<Value> *values, Status status);
@@ -191,7 +197,7 @@ private:
     // since) stays beside them, so that a record set read and not changed stays compact.
     QList<RecordsetColumn> m_columns;
     QList<quint8> m_state;               // one a row
-    QHash<int, Edit> m_edits;
+    std::vector<std::unique_ptr<Edit>> m_edits; // by row, up to the last row with one
     // What a bookmark names, kept while rows come and go: the position, until a row leaves.
     bool m_idsByPosition = true;
     QList<int> m_ids;
