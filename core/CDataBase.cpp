@@ -920,7 +920,8 @@ void CDataBase::writeBatch(Recordset &rs)
         stored.insert(f.name.toLower());
 
     QStringList keys;
-    const QSqlIndex pk = Connection().primaryIndex(table);
+    // The server folds an unquoted name to lower case, and its driver looks the name up as given.
+    const QSqlIndex pk = Connection().primaryIndex(isPostgres() ? table.toLower() : table);
     for (int i = 0; i < pk.count(); ++i)
         keys.append(pk.fieldName(i).toLower());
 

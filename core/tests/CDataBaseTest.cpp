@@ -283,6 +283,94 @@ TEST_P(CDataBaseTest, UpdateBatchInsideATransactionFollowsIt)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM = 'T'")), 0);
 }
 
+// A row changed in the record set writes the fields set on it, not what it read: a field
+// another workstation changed meanwhile keeps that change; a field set back to what was read
+// writes nothing. A key-less table finds its row by every column as read.
+TEST_P(CDataBaseTest, UpdateBatchWritesOnlyTheFieldsThatChanged)
+{
+    db().Execute(QStringLiteral("CREATE TABLE TCHG (K INTEGER PRIMARY KEY, A VARCHAR(10), "
+                                "M NUMERIC(18,2), D TIMESTAMP)"));
+    db().Execute(QStringLiteral("CREATE TABLE TNOKEY (A VARCHAR(10), M NUMERIC(18,2))"));
+    for (int k = 1; k <= 3; ++k)
+        db().Execute(QStringLiteral("INSERT INTO TCHG VALUES (?, ?, ?, ?)"),
+                     {k, QStringLiteral("a%1").arg(k), Decimal(k), QDate(2024, 3, k)});
+    db().Execute(QStringLiteral("INSERT INTO TNOKEY VALUES ('x', 1.50), ('x', NULL)"));
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM TCHG ORDER BY K"), {}, rs,
+                           CDataBase::Updatable));
+    auto other = openAnother();
+    ASSERT_TRUE(other);
+    other->Execute(QStringLiteral("UPDATE TCHG SET A = 'theirs', M = 99 WHERE K IN (1, 2)"));
+
+    rs.setValue(QStringLiteral("M"), Value(*Decimal::parseDot(QStringLiteral("10.25"))));
+    rs.moveNext();
+    rs.setValue(QStringLiteral("M"), Value(Decimal(7)));
+    rs.setValue(QStringLiteral("M"), Value(Decimal(2))); // as read
+    rs.moveNext();
+    rs.setValue(QStringLiteral("D"), QDate(2025, 1, 31));
+    ASSERT_NO_THROW(rs.updateBatch());
+
+    Recordset check;
+    db().GetRs(QStringLiteral("SELECT K, A, M, D FROM TCHG ORDER BY K"), check);
+    QStringList rows;
+    for (; !check.eof(); check.moveNext())
+        rows.append(QStringList{check.value(0).toText(), check.value(1).toText(),
+                                check.value(2).toDecimal().toDotString(2),
+                                check.value(3).toText()}
+                        .join(u' '));
+    EXPECT_EQ(rows, (QStringList{"1 theirs 10.25 01/03/2024", "2 theirs 99.00 02/03/2024",
+                                 "3 a3 3.00 31/01/2025"}));
+    // What the record set holds now is what it wrote.
+    rs.moveFirst();
+    EXPECT_EQ(rs.value(QStringLiteral("M")).toDecimal().toDotString(2), u"10.25");
+    rs.moveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("D")).toText(), u"31/01/2025");
+    EXPECT_EQ(rs.value(QStringLiteral("A")).toText(), u"a3");
+
+    Recordset noKey;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM TNOKEY"), {}, noKey, CDataBase::Updatable));
+    noKey.find(QStringLiteral("M = NULL"));
+    noKey.setValue(QStringLiteral("A"), QStringLiteral("y"));
+    ASSERT_NO_THROW(noKey.updateBatch());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TNOKEY WHERE A = 'y' AND M IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TNOKEY WHERE A = 'x' AND M = 1.5")), 1);
+}
+
+// The embedded database keeps whatever a column is given: a cell that is not of its column's
+// declared type reads as the value it holds, and the cells around it keep their own types.
+TEST_P(CDataBaseTest, CellsOfAnotherTypeThanTheirColumnReadAsWhatTheyHold)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the server keeps every cell of its column's type";
+    db().Execute(QStringLiteral("CREATE TABLE TMIX (N INTEGER, M NUMERIC(18,2), D DATETIME, "
+                                "F REAL, T VARCHAR(10))"));
+    db().Execute(QStringLiteral("INSERT INTO TMIX VALUES (12, 1.5, '2024-03-15 10:30:00', 2, 'abc')"));
+    db().Execute(QStringLiteral("INSERT INTO TMIX VALUES ('x1', 'abc', '15/03/2024', NULL, 5)"));
+    db().Execute(QStringLiteral("INSERT INTO TMIX VALUES (NULL, '1.250', '2024-02-30', NULL, NULL)"));
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM TMIX"), rs));
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const Value v = rs.value(i);
+            row.append(v.isNull() ? QStringLiteral("null")
+                                  : QString::number(int(v.type())) + u':' + v.toText());
+        }
+        rows.append(row.join(u' '));
+    }
+    const auto t = [](Value::Type type) { return QString::number(int(type)); };
+    EXPECT_EQ(rows,
+              (QStringList{t(Value::Type::Int) + ":12 " + t(Value::Type::Decimal) + ":1,5 " +
+                               t(Value::Type::Date) + ":15/03/2024 10:30:00 " +
+                               t(Value::Type::Double) + ":2 " + t(Value::Type::Text) + ":abc",
+                           t(Value::Type::Text) + ":x1 " + t(Value::Type::Text) + ":abc " +
+                               t(Value::Type::Date) + ":15/03/2024 null " + t(Value::Type::Text) +
+                               ":5",
+                           "null " + t(Value::Type::Decimal) + ":1,25 " + t(Value::Type::Text) +
+                               ":2024-02-30 null null"}));
+}
+
 TEST_P(CDataBaseTest, NationalLanguageLookUps)
 {
     addPtr(QStringLiteral("TABON"), 1, QStringLiteral("S"), QStringLiteral("Sí"));

@@ -210,6 +210,70 @@ TEST(Recordset, DeletingInALoopVisitsEveryRow)
     EXPECT_EQ(rs.recordCount(), 5);
 }
 
+// Thousands of rows: deleting and changing some, adding others, writing and cancelling keep
+// every other row's values and bookmarks where they were.
+TEST(Recordset, ManyRowsKeepTheirValuesAcrossDeletesAddsAndCancels)
+{
+    constexpr int Rows = 2500;
+    Recordset rs;
+    rs.appendField(QStringLiteral("N"), AdType::Integer);
+    rs.appendField(QStringLiteral("T"), AdType::VarChar, 10);
+    rs.open();
+    for (int i = 0; i < Rows; ++i) {
+        rs.addNew();
+        rs.setValue(0, i);
+        rs.setValue(1, i % 5 == 0 ? Value::null() : Value(QStringLiteral("t%1").arg(i % 3)));
+    }
+    rs.updateBatch();
+    rs.moveFirst();
+    rs.find(QStringLiteral("N = 2002"));
+    const auto mark = rs.bookmark();
+
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const qint64 n = rs.value(0).toInt();
+        if (n % 3 == 0)
+            rs.deleteCurrent();
+        else if (n % 4 == 1)
+            rs.setValue(1, QStringLiteral("c%1").arg(n));
+    }
+    rs.addNew();
+    rs.setValue(0, Rows);
+    const auto expected = [&](bool changed) {
+        QStringList out;
+        for (int n = 0; n < Rows; ++n) {
+            if (n % 3 == 0)
+                continue;
+            out.append(QString::number(n) + u'=' +
+                       (changed && n % 4 == 1 ? QStringLiteral("c%1").arg(n)
+                        : n % 5 == 0          ? QStringLiteral("null")
+                                              : QStringLiteral("t%1").arg(n % 3)));
+        }
+        return out;
+    };
+    const auto rows = [&] {
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (rs.value(0).toInt() < Rows)
+                out.append(rs.value(0).toText() + u'=' +
+                           (rs.value(1).isNull() ? QStringLiteral("null") : rs.value(1).toText()));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), expected(true));
+    rs.updateBatch();
+    EXPECT_EQ(rows(), expected(true));
+    EXPECT_EQ(rs.recordCount(), int(expected(true).size()) + 1);
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.value(0).toInt(), 2002);
+
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        rs.setValue(1, Value::null());
+    rs.cancelBatch();
+    EXPECT_EQ(rows(), expected(true));
+    rs.moveLast();
+    EXPECT_EQ(rs.value(0).toInt(), Rows);
+}
+
 TEST(Recordset, PendingFilterShowsChangedRows)
 {
     Recordset rs = documents();
