@@ -178,21 +178,6 @@ struct Column
     SharedTexts texts;
 };
 
-// A stored double as the amount it shows: its shortest digits, read without a heap string.
-Decimal decimalOfDouble(double v)
-{
-    char digits[32];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
-    const qsizetype n = end - digits;
-    if (ec != std::errc() || std::memchr(digits, 'e', n) || !std::isfinite(v))
-        return Decimal::fromDouble(v);
-    char16_t wide[32];
-    for (qsizetype i = 0; i < n; ++i)
-        wide[i] = char16_t(digits[i]);
-    const auto d = Decimal::parseDot(QString::fromRawData(reinterpret_cast<const QChar *>(wide), n));
-    return d ? *d : Decimal::fromDouble(v);
-}
-
 Value convertCell(const QVariant &v, const FieldInfo &f)
 {
     if (v.isNull())
@@ -213,7 +198,7 @@ Value convertCell(const QVariant &v, const FieldInfo &f)
     case AdType::Decimal:
     case AdType::Currency: {
         if (v.typeId() == QMetaType::Double)
-            return Value(decimalOfDouble(v.toDouble()));
+            return Value(Decimal::fromDouble(v.toDouble()));
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
             return Value(Decimal(static_cast<long long>(v.toLongLong())));
         const QString s = v.toString();
@@ -359,7 +344,7 @@ bool appendSqliteCell(sqlite3_stmt *stmt, int i, int type, SharedTexts &texts,
     case AdType::Decimal:
     case AdType::Currency:
         if (storage == SQLITE_FLOAT)
-            out.appendDecimal(decimalOfDouble(sqlite3_column_double(stmt, i)));
+            out.appendDecimal(Decimal::fromDouble(sqlite3_column_double(stmt, i)));
         else if (storage == SQLITE_INTEGER)
             out.appendDecimal(Decimal(static_cast<long long>(sqlite3_column_int64(stmt, i))));
         else

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <charconv>
+#include <limits>
 #include <string>
 
 using Wide = boost::multiprecision::int512_t;
@@ -85,17 +87,27 @@ bool scaleUp(Narrow m, int k, Narrow &out)
     return !__builtin_mul_overflow(m, narrowPow10(k), &out);
 }
 
-// The digits of a magnitude, without going through the wide type.
-std::string digitsOf(unsigned __int128 u)
+// The digits of a magnitude written backwards from `end`, without going through the wide
+// type; returns where they start. 39 places are enough.
+char *digitsOf(unsigned __int128 u, char *end)
 {
-    char buffer[40];
-    char *end = buffer + sizeof buffer;
     char *p = end;
+    // Nineteen digits at a time in 64 bits: dividing the 128-bit number is the slow part.
+    while (u > std::numeric_limits<std::uint64_t>::max()) {
+        constexpr std::uint64_t Chunk = 10000000000000000000ULL;
+        std::uint64_t low = std::uint64_t(u % Chunk);
+        u /= Chunk;
+        for (int i = 0; i < 19; ++i) {
+            *--p = char('0' + int(low % 10));
+            low /= 10;
+        }
+    }
+    std::uint64_t v = std::uint64_t(u);
     do {
-        *--p = char('0' + int(u % 10));
-        u /= 10;
-    } while (u != 0);
-    return std::string(p, end);
+        *--p = char('0' + int(v % 10));
+        v /= 10;
+    } while (v != 0);
+    return p;
 }
 
 const Wide &pow10(int n)
@@ -254,7 +266,16 @@ Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         throw overflow();
-    const auto d = parsePlain(QString::number(v, 'g', QLocale::FloatingPointShortest), true);
+    // The shortest digits that read back as the double, written and read without a heap string.
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    if (ec != std::errc())
+        throw overflow();
+    char16_t wide[32];
+    const qsizetype n = end - digits;
+    for (qsizetype i = 0; i < n; ++i)
+        wide[i] = char16_t(digits[i]);
+    const auto d = parsePlain(QStringView(wide, n), true);
     if (!d)
         throw overflow();
     return *d;
@@ -315,26 +336,62 @@ namespace {
 QString dotText(Narrow m, int scale)
 {
     const bool negative = m < 0;
-    const std::string digits = digitsOf(negative ? -static_cast<unsigned __int128>(m)
-                                                 : static_cast<unsigned __int128>(m));
-    const int intDigits = std::max(1, int(digits.size()) - scale);
-    QString out;
-    out.reserve(intDigits + scale + 2);
+    char digitBuffer[40];
+    char *const digitsEnd = digitBuffer + sizeof digitBuffer;
+    const char *digits = digitsOf(negative ? -static_cast<unsigned __int128>(m)
+                                           : static_cast<unsigned __int128>(m),
+                                  digitsEnd);
+    const int count = int(digitsEnd - digits);
+    char16_t out[80];
+    int o = 0;
     if (negative)
-        out += u'-';
-    if (int(digits.size()) <= scale) {
-        out += u'0';
-        out += u'.';
-        out += QString(scale - int(digits.size()), u'0');
-        out += QLatin1StringView(digits);
-        return out;
+        out[o++] = u'-';
+    if (count <= scale) {
+        out[o++] = u'0';
+        out[o++] = u'.';
+        for (int i = count; i < scale; ++i)
+            out[o++] = u'0';
+        for (int i = 0; i < count; ++i)
+            out[o++] = char16_t(digits[i]);
+        return QString(reinterpret_cast<const QChar *>(out), o);
     }
-    out += QLatin1StringView(digits.data(), qsizetype(digits.size()) - scale);
+    for (int i = 0; i < count; ++i) {
+        if (i == count - scale)
+            out[o++] = u'.';
+        out[o++] = char16_t(digits[i]);
+    }
+    return QString(reinterpret_cast<const QChar *>(out), o);
+}
+
+// The mask form "#,##0.00" of a mantissa with `scale` places: "." between thousands, "," before
+// the places, a sign only when some digit is not zero.
+QString groupedText(Narrow m, int scale)
+{
+    char digitBuffer[40];
+    char *const digitsEnd = digitBuffer + sizeof digitBuffer;
+    const char *digits = digitsOf(m < 0 ? -static_cast<unsigned __int128>(m)
+                                        : static_cast<unsigned __int128>(m),
+                                  digitsEnd);
+    const int count = int(digitsEnd - digits);
+    const int total = std::max(count, scale + 1); // at least one integer digit
+    const int padding = total - count;
+    const int intDigits = total - scale;
+    auto digitAt = [&](int i) { return i < padding ? u'0' : char16_t(digits[i - padding]); };
+    char16_t out[96];
+    int o = 0;
+    if (m < 0)
+        out[o++] = u'-';
+    for (int i = 0; i < intDigits; ++i) {
+        if (i > 0 && (intDigits - i) % 3 == 0)
+            out[o++] = u'.';
+        out[o++] = digitAt(i);
+    }
     if (scale > 0) {
-        out += u'.';
-        out += QLatin1StringView(digits.data() + digits.size() - scale, scale);
+        out[o++] = u',';
+        for (int i = intDigits; i < total; ++i)
+            out[o++] = digitAt(i);
     }
-    return out;
+    return QString(reinterpret_cast<const QChar *>(out), o);
 }
 
 } // namespace
@@ -376,6 +433,12 @@ QString Decimal::toLocaleString() const
 
 QString Decimal::format(int decimals) const
 {
+    if (decimals >= 0) {
+        const Decimal r = rounded(decimals);
+        Narrow m = 0;
+        if (scaleUp(DecimalAccess::narrow(r), std::max(0, decimals - r.m_scale), m))
+            return groupedText(m, decimals);
+    }
     QString s = toDotString(decimals);
     const bool negative = s.startsWith(u'-');
     if (negative)

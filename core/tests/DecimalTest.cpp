@@ -240,6 +240,44 @@ TEST(Decimal, RoundsAndComparesOnBothSidesOfTheBoundary)
               u"9223372036854775808");
 }
 
+// Every digit of the largest amounts, the places padded and grouped; doubles in exponent form
+// read as the amount they print as.
+TEST(Decimal, FormatsLongAmountsAndReadsDoublesOfAnySize)
+{
+    const struct
+    {
+        const char *value;
+        int decimals;
+        const char *expected;
+    } cases[] = {
+        {"12345678901234567890123456789012345678", 0,
+         "12.345.678.901.234.567.890.123.456.789.012.345.678"},
+        {"-1234567890123456789012345678.9012345678", 10,
+         "-1.234.567.890.123.456.789.012.345.678,9012345678"},
+        {"0.05", 4, "0,0500"},
+        {"-0.5", 2, "-0,50"},
+        {"-999.5", 0, "-1.000"},
+        {"0.0000000000000000000000000001", 28, "0,0000000000000000000000000001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dot(c.value).format(c.decimals), QString::fromUtf8(c.expected));
+    }
+
+    const struct
+    {
+        double value;
+        const char *expected;
+    } doubles[] = {{1e21, "1000000000000000000000"}, {1e-7, "0.0000001"}, {100000.0, "100000"},
+                   {-2.5e-3, "-0.0025"}, {123456.789, "123456.789"}};
+    for (const auto &c : doubles) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(Decimal::fromDouble(c.value).toDotString(), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(Decimal::fromDouble(1e5).scale(), 0);
+    EXPECT_EQ(Decimal::fromDouble(1e-7).scale(), 7);
+}
+
 TEST(Decimal, ReadsAndWritesLongDigitStrings)
 {
     // 38 digits still fit the fast reader; 39 and more go through the wide one.
