@@ -2,7 +2,6 @@
 
 #include "ZelError.h"
 
-#include <QLocale>
 
 #include <boost/multiprecision/cpp_int.hpp>
 
