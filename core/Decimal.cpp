@@ -2,13 +2,12 @@
 
 #include "ZelError.h"
 
-
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
