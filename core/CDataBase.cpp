@@ -120,8 +120,8 @@ class SharedTexts
 public:
     Value share(Value v)
     {
-        if (!lookingUp() || v.type() != Value::Type::Text)
-            return v;
+        if (v.type() != Value::Type::Text || !lookingUp())
+            return v; // nulls and numbers count for nothing
         QString text = v.toText();
         if (const auto it = m_seen.constFind(text); it != m_seen.cend()) {
             ++m_hits;
