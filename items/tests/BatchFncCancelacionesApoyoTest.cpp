@@ -91,6 +91,7 @@ TEST_P(CancelacionSubregimenTest, ItemTypesThatCancel)
     str("IC05", "S");
     str("IC06", "N", QDate(2020, 1, 1)); // no longer valid
     str("IC07", nullptr);
+    str("I'C8", "N"); // a quote in the code reaches the query as a value
     const struct
     {
         const char *tipo;
@@ -99,7 +100,7 @@ TEST_P(CancelacionSubregimenTest, ItemTypesThatCancel)
     } casos[] = {
         {"D", "IC05", false}, {"D", "XX99", false}, {"G", "IC04", false}, {"G", "IC05", true},
         {"G", "IC06", true},  {"G", "IC07", true},  {"G", "XX99", true},  {"", "IC04", true},
-        {"g", "IC04", true},
+        {"g", "IC04", true},  {"G", "I'C8", false},
     };
     for (const auto &c : casos)
         EXPECT_EQ(BatchFnc::ItemCancela(QString::fromLatin1(c.tipo),

@@ -251,7 +251,7 @@ TEST_P(FItemCancelacionesTest, DrawbackLineTakesTheDrawbackReply)
     EXPECT_EQ(typeUse(f, "adcNroOr"), 4);
 }
 
-// With a product certificate the line goes to sd_canctc and the row names the certificate; an
+// With a product certificate the line goes to sd_canctc and the row names the input line; an
 // exit cancelling an entry with an intervening agency goes to sd_canito.
 TEST_P(FItemCancelacionesTest, CertificateAndAgencyChecks)
 {
@@ -266,7 +266,7 @@ TEST_P(FItemCancelacionesTest, CertificateAndAgencyChecks)
                                {"24001IC04000101S", "1", "1", "3", "3"}}));
     ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1);
     EXPECT_EQ(fila(0)[3], u"8471.30.12.000B");
-    EXPECT_EQ(fila(0)[20], u"CTC00000000001");
+    EXPECT_EQ(fila(0)[20], u"1"); // the certificate's input line the line feeds
     EXPECT_EQ(fila(0)[8], u"");
 
     // The certificate of another importer is refused with the central system's reason.
