@@ -236,6 +236,14 @@ protected:
         return r;
     }
 
+    static QStringList columnas(const QTreeWidgetItem *f, std::initializer_list<int> indices)
+    {
+        QStringList textos;
+        for (int i : indices)
+            textos.append(f->text(i));
+        return textos;
+    }
+
     int grp()
     {
         Recordset rs;
@@ -286,15 +294,9 @@ TEST_P(ListaDbkTest, ReplyWrittenIntoItsRows)
         {respuesta(QStringLiteral("OK"), "24001IC04000101S", "1", "1"),
          respuesta(QStringLiteral("Saldo insuficiente"), "24001IC04000101S", "0002", "1")},
         m_form));
-    EXPECT_EQ(a->text(8), u"S");
-    EXPECT_EQ(a->text(10), u"S");
-    EXPECT_EQ(a->text(11), u"24001IC04000101S");
-    EXPECT_EQ(a->text(12), u"630");
-    EXPECT_EQ(a->text(13), u"1.234,50");
-    EXPECT_EQ(a->text(14), u"632");
-    EXPECT_EQ(a->text(15), u"2,00");
-    EXPECT_EQ(a->text(18), u"4,00");
-    EXPECT_EQ(a->text(19), u"2,00");
+    EXPECT_EQ(columnas(a, {8, 10, 11, 12, 13, 14, 15, 18, 19}),
+              (QStringList{"S", "S", "24001IC04000101S", "630", "1.234,50", "632", "2,00", "4,00",
+                           "2,00"}));
     EXPECT_EQ(FItemFilas::etiqueta(a), u"S");
     EXPECT_TRUE(b->font(3).bold());
     EXPECT_EQ(b->text(16), u"Saldo insuficiente");

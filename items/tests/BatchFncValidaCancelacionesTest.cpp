@@ -55,13 +55,7 @@ public:
         FItemCamposFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Constantes::gMainHost = QStringLiteral("NODOT");
-        Constantes::gAduana = QStringLiteral("001");
-        m_sim.routeServices(db(), Constantes::gMainHost);
-        db().setOperDate(QStringLiteral("15/05/2025"));
-        db().Execute(QStringLiteral("UPDATE DDT SET NDDTIMMIOE = '20123456786'"));
-        db().Execute(QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN) VALUES ('001', ?, ?)"),
-                     {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+        declaracionEnSim(m_sim);
         for (const auto &[ctpt, aptr, cptrnat] :
              {std::tuple{"ETADDT", 6, "CONF"}, std::tuple{"ESN", 1, "SU"},
               std::tuple{"ESN", 2, "DI"}, std::tuple{"PROCDDT", 1, "P1"},
@@ -365,14 +359,10 @@ TEST_P(ValidaCancelacionesReglasTest, DrawbackRequestMarksTheRows)
     EXPECT_EQ(pedido[2][1], u"0002");
 
     // Accepted: the drawback columns, the yes mark and tag.
-    EXPECT_EQ(primera->text(10), u"S");
-    EXPECT_EQ(primera->text(11), LineaIc04);
-    EXPECT_EQ(primera->text(12), u"630");
-    EXPECT_EQ(primera->text(13), u"5,00");
-    EXPECT_EQ(primera->text(14), u"632");
-    EXPECT_EQ(primera->text(15), u"2,00");
-    EXPECT_EQ(primera->text(18), u"10,00");
-    EXPECT_EQ(primera->text(19), u"20,00");
+    QStringList dbk;
+    for (int c : {10, 11, 12, 13, 14, 15, 18, 19})
+        dbk.append(primera->text(c));
+    EXPECT_EQ(dbk, (QStringList{"S", LineaIc04, "630", "5,00", "632", "2,00", "10,00", "20,00"}));
     EXPECT_EQ(FItemFilas::etiqueta(primera), u"S");
     EXPECT_FALSE(primera->font(0).bold());
     // Refused: bold with the reason in column 16 and as tool tip; still to be checked.

@@ -25,13 +25,7 @@ protected:
         FItemCamposFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Constantes::gMainHost = QStringLiteral("NODOT");
-        Constantes::gAduana = QStringLiteral("001");
-        m_sim.routeServices(db(), Constantes::gMainHost);
-        db().setOperDate(QStringLiteral("15/05/2025"));
-        db().Execute(QStringLiteral("UPDATE DDT SET NDDTIMMIOE = '20123456786'"));
-        db().Execute(QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN) VALUES ('001', ?, ?)"),
-                     {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+        declaracionEnSim(m_sim);
         for (const char *ista : {"ITR1", "IT14"})
             db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN) VALUES (?, ?, ?)"),
                          {QString::fromLatin1(ista), Value(QDate(2000, 1, 1)),
