@@ -311,7 +311,8 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
         Decimal saldo = cantidad;
         QString indicador;
         QString posicionApu;
-        // The post-shipment form's own check of a line is not built: both forms ask the same.
+        // The post-shipment form's own line check comes with that form; until then its lines
+        // go through the ordinary one.
         if (!BatchFnc::ValidaCancelacion_Srv(texto, sinCeros(fila->text(1)),
                                              sinCeros(fila->text(2)), vencimiento, saldo,
                                              aVerificar, m_posicion, indicador, posicionApu,

@@ -48,6 +48,7 @@ class ValidaCancelacionesTest : public FItemCamposFixture
 public:
     // The cases' set-ups reach these.
     using DbTest::db;
+    using FItemCamposFixture::form;
     using FItemFixture::ptr;
 
     void SetUp() override
@@ -171,6 +172,7 @@ public:
             db().BeginTrans();
             m_ctc = CCtc();
             form().lstCancel->clear();
+            form().LVVen->clear();
             if (caso.prepara)
                 caso.prepara(*this);
             for (const FilaCancelacion &f : caso.filas)
@@ -225,6 +227,17 @@ TEST_P(ValidaCancelacionesReglasTest, GatesEmptyListAndCertificate)
         {"unless its subregime is free of the control (SINCTRL)",
          [](ValidaCancelacionesTest &t) { t.ptr("SINCTRL", 1, "IC04"); }, {}, true, {}},
         {"or it is a drawback subregime", {}, {}, true, {}, "S"},
+        {"or an exempt subregime's item carries NOCANCDIT",
+         [](ValidaCancelacionesTest &t) {
+             t.ptr("STAEXC", 1, "IC04");
+             new QTreeWidgetItem(t.form().LVVen, {QStringLiteral("NOCANCDIT")});
+         },
+         {}, true, {}},
+        {"NOCANCDIT counts only for an exempt subregime",
+         [](ValidaCancelacionesTest &t) {
+             new QTreeWidgetItem(t.form().LVVen, {QStringLiteral("NOCANCDIT")});
+         },
+         {}, false, {"6005 - Mensaje 6005"}},
         {"a verified line of the item passes", {}, {FilaCancelacion{}}, true, {}},
         {"a certificate required and missing", requiereCtc, {FilaCancelacion{}}, false,
          {"157 - Mensaje 157"}},
@@ -241,6 +254,24 @@ TEST_P(ValidaCancelacionesReglasTest, GatesEmptyListAndCertificate)
          },
          {FilaCancelacion{}}, false, {"158 - Mensaje 158"}},
     });
+}
+
+// The post-shipment forms must list their cancellations whatever SINCTRL says.
+TEST_P(ValidaCancelacionesReglasTest, PostShipmentFormIsNotFreedBySinCtrl)
+{
+    if (IsSkipped())
+        return;
+    ptr("SINCTRL", 1, "IC04");
+    QWidget post;
+    post.setObjectName(QStringLiteral("FPostItem"));
+    auto *lista = new QTreeWidget(&post);
+    lista->setObjectName(QStringLiteral("lstCancel"));
+    EXPECT_FALSE(BatchFnc::ValidaCancelaciones(post, QStringLiteral("15/05/2025"),
+                                               QStringLiteral("8471.30.12.000B"),
+                                               QStringLiteral("07"), Decimal(10), true,
+                                               QStringLiteral("N"), m_ctc, QStringLiteral("G")));
+    EXPECT_EQ(textos(), (QStringList{"6005 - Mensaje 6005"}));
+    EXPECT_TRUE(valida()); // the item form's own
 }
 
 TEST_P(ValidaCancelacionesReglasTest, EmptyListFocusesTheCancelledDeclaration)
