@@ -26,6 +26,7 @@
 #include "UtilFnc.h"
 #include "ZelError.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 namespace {
@@ -138,6 +139,8 @@ bool ChequeoCancelaciones::corre()
     const bool sinCtc = m_ctc.ICTC.isEmpty();
     if (sinCtc && Catalogo::RequiereCtc(m_fecha, m_propio) &&
         Catalogo::ComparaCstaQItemC(m_fecha, m_propio, 2)) {
+        // The box is read with the ordinary pointer, whatever the caller's wait.
+        QApplication::restoreOverrideCursor();
         Catalogo::MuestraError(157);
         return false;
     }

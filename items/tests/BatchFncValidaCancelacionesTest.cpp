@@ -9,6 +9,7 @@
 #include "FItemFilas.h"
 #include "SimFixture.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -274,6 +275,17 @@ TEST_P(ValidaCancelacionesReglasTest, PostShipmentFormIsNotFreedBySinCtrl)
     EXPECT_TRUE(valida()); // the item form's own
 }
 
+TEST_P(ValidaCancelacionesReglasTest, MissingCertificateIsShownWithTheOrdinaryPointer)
+{
+    if (IsSkipped())
+        return;
+    exec(QStringLiteral("UPDATE STA SET CSTARCTC = 'S', CSTAQITEMC = 'Q2' WHERE ISTA = 'IC04'"));
+    agrega(FilaCancelacion{});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_P(ValidaCancelacionesReglasTest, EmptyListFocusesTheCancelledDeclaration)
 {
     if (IsSkipped())
@@ -378,6 +390,7 @@ TEST_P(ValidaCancelacionesReglasTest, DrawbackRequestMarksTheRows)
     FilaCancelacion rechazada = aceptada;
     rechazada.item = QStringLiteral("0002");
     rechazada.cantidad = QStringLiteral("90,000000");
+    rechazada.orden = QStringLiteral(" "); // as an ordinary line keeps it: order 0
     QTreeWidgetItem *primera = agrega(aceptada);
     QTreeWidgetItem *segunda = agrega(rechazada);
     EXPECT_FALSE(valida());
@@ -388,6 +401,7 @@ TEST_P(ValidaCancelacionesReglasTest, DrawbackRequestMarksTheRows)
     EXPECT_EQ(pedido[0], (QStringList{"20123456786", "8471.30.12.000B", "07", "10", "P1", "0"}));
     EXPECT_EQ(pedido[1], (QStringList{LineaIc04, "1", "1", "10", "200", "7", "50,00", "0"}));
     EXPECT_EQ(pedido[2][1], u"0002");
+    EXPECT_EQ(pedido[2][5], u"0");
 
     // Accepted: the drawback columns, the yes mark and tag.
     QStringList dbk;
