@@ -41,13 +41,6 @@ CDataBase *gDb = nullptr;
 FItem *gForm = nullptr;
 QList<QByteArray> gBodies;
 
-class AceptaInstallation : public ZelInfo::Control
-{
-public:
-    QString IdInstalacion() override { return QStringLiteral("ZEL-1"); }
-    QString TipoUsuario() override { return QString(); }
-};
-
 Decimal monto(const char *texto)
 {
     return *Decimal::parseDot(QString::fromLatin1(texto));
@@ -235,12 +228,8 @@ int main(int argc, char **argv)
     const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
     Constantes::gIddtActual = D;
     Constantes::gIstaActual = QStringLiteral("IC04");
-    Constantes::gSi = QStringLiteral("S");
-    Constantes::gNo = QStringLiteral("N");
-    Constantes::gValido = QStringLiteral("V");
-    Constantes::gInvalido = QStringLiteral("X");
-    Constantes::gImpExp = QStringLiteral("I");
-    AceptaInstallation installation;
+    codigosDeEstado();
+    InstalacionFija installation;
     ZelInfo::setControl(&installation);
     ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
     fill(db);
