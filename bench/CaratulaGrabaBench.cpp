@@ -30,13 +30,6 @@ SimServer *gSim = nullptr;
 CDataBase *gDb = nullptr;
 QByteArray gBody;
 
-class GrabaInstallation : public ZelInfo::Control
-{
-public:
-    QString IdInstalacion() override { return QStringLiteral("ZEL-1"); }
-    QString TipoUsuario() override { return QString(); }
-};
-
 Decimal monto(const char *texto)
 {
     return *Decimal::parseDot(QString::fromLatin1(texto));
@@ -171,12 +164,8 @@ int main(int argc, char **argv)
     conectaSim(db, sim.port());
     gDb = &db;
     Constantes::gIddtActual = D;
-    Constantes::gSi = QStringLiteral("S");
-    Constantes::gNo = QStringLiteral("N");
-    Constantes::gValido = QStringLiteral("V");
-    Constantes::gInvalido = QStringLiteral("X");
-    Constantes::gImpExp = QStringLiteral("I");
-    GrabaInstallation installation;
+    codigosDeEstado();
+    InstalacionFija installation;
     ZelInfo::setControl(&installation);
     fill(db);
 

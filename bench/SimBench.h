@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Globals.h"
 #include "Telecarga.h"
+#include "ZelInfo.h"
 
 #include <cstdio>
 
@@ -68,3 +69,21 @@ public:
     void errorWindow(QWidget *, const Dialogs::ErrorWindow &) override {}
     QString chooseFile(QWidget *, const Dialogs::FileChooser &) override { return QString(); }
 };
+
+// The installation the stored and sent declarations name.
+class InstalacionFija : public ZelInfo::Control
+{
+public:
+    QString IdInstalacion() override { return QStringLiteral("ZEL-1"); }
+    QString TipoUsuario() override { return QString(); }
+};
+
+// The yes/no, valid/invalid and import codes of the reference rows the benchmarks write.
+inline void codigosDeEstado()
+{
+    Constantes::gSi = QStringLiteral("S");
+    Constantes::gNo = QStringLiteral("N");
+    Constantes::gValido = QStringLiteral("V");
+    Constantes::gInvalido = QStringLiteral("X");
+    Constantes::gImpExp = QStringLiteral("I");
+}

@@ -44,25 +44,6 @@ Decimal cantidadDeFila(const QTreeWidgetItem *fila, int columna)
         .value_or(Decimal::parseDot(fila->text(columna).trimmed()).value_or(Decimal()));
 }
 
-// A refused row: bold, the reason in its column and as the tool tip over the whole row.
-void marcaRechazo(QTreeWidgetItem *fila, int columna, const QString &texto)
-{
-    fila->setText(columna, texto);
-    QFont negrita = fila->font(0);
-    negrita.setBold(true);
-    for (int c = 0; c < fila->columnCount(); ++c) {
-        fila->setFont(c, negrita);
-        fila->setToolTip(c, texto);
-    }
-}
-
-void limpiaRechazo(QTreeWidgetItem *fila, int columna)
-{
-    fila->setText(columna, QString());
-    for (int c = 0; c < fila->columnCount(); ++c)
-        fila->setToolTip(c, QString());
-}
-
 void muestraErroresLista(FItem &form, int cadena)
 {
     Dialogs::message(StringTable::text(cadena), form.windowTitle(), Dialogs::Icon::Critical,
@@ -96,7 +77,7 @@ bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &p
                 continue;
             }
             fila->setText(4, QString::number(linea->Orden));
-            limpiaRechazo(fila, 5);
+            FItemFilas::limpiaRechazo(fila, 5);
             FItemFilas::ponEtiqueta(fila, Constantes::gSi);
             pCtc.SumaCantUtil(linea->Orden, cantidad);
         }
@@ -152,7 +133,7 @@ namespace CtcFnc {
 
 void MarcaErrorLista(QTreeWidgetItem *pFila, const QString &pTexto)
 {
-    marcaRechazo(pFila, 5, pTexto);
+    FItemFilas::marcaRechazo(pFila, 5, pTexto);
 }
 
 bool ActualizaListaCtc(const QList<VerificacionCtc> &pRespuesta, FItem &pForm)
@@ -165,12 +146,12 @@ bool ActualizaListaCtc(const QList<VerificacionCtc> &pRespuesta, FItem &pForm)
             if (fila->text(0) != linea.C1 || fila->text(1).trimmed().toInt() != linea.C2.toInt())
                 continue;
             if (linea.OK != u"OK") {
-                marcaRechazo(fila, 4, linea.OK);
+                FItemFilas::marcaRechazo(fila, 4, linea.OK);
                 rechazos = true;
             } else {
                 fila->setText(2, QString::number(linea.C3));
                 fila->setText(3, linea.C4.format(2));
-                limpiaRechazo(fila, 4);
+                FItemFilas::limpiaRechazo(fila, 4);
                 FItemFilas::ponEtiqueta(fila, Constantes::gSi);
             }
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,11 @@ struct Campo
 // titled with text 145 when pMsg is empty or blank, else returned in pMsg.
 bool PideLinea(const QString &pServicio, const QStringList &pCabecera, const QStringList &pLinea,
                const QList<Campo> &pCampos, RespuestaCancelacion &pRespuesta, QString &pMsg);
+
+// The same with several lines (rows 1 on), every reply line read, in order, into pRespuestas.
+bool PideLineas(const QString &pServicio, const QStringList &pCabecera,
+                const QList<QStringList> &pLineas, const QList<Campo> &pCampos,
+                QList<RespuestaCancelacion> &pRespuestas, QString &pMsg);
 
 // A failure text shown in a box titled with text 145 (empty or blank pMsg) or returned in pMsg.
 void Informa(const QString &pTexto, QString &pMsg);

@@ -33,3 +33,38 @@ bool ValidaCancelacionDbk(const QString &pIddApu, const QString &pNartApu, const
                           const Decimal &pCantOri, QString &pMsg);
 
 } // namespace DrawBack
+
+#include <QList>
+
+// Lines of one drawback request to sd_dbk, and the reply's rows.
+namespace DrawBack {
+
+struct LineaDbk
+{
+    QString IddApu;
+    QString NartApu;
+    QString IsbtApu;
+    Decimal qsbtapu;
+    QString expte;
+    qint32 nroorden = 0;
+    QString certif;
+    Decimal qsbtapu_ori;
+};
+
+// An empty request and an empty reply.
+void CreaRsDbk(QList<LineaDbk> &pSolicitud, QList<RespuestaCancelacion> &pRespuesta);
+
+void AgregaRegDbk(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
+                  const Decimal &pCantidad, const QString &pExpte, qint32 pNroOrden,
+                  const QString &pCertif, const Decimal &pCantOri, QList<LineaDbk> &pSolicitud);
+
+// Sends the request's lines to sd_dbk in one request. The reply gets one row per reply line (OK,
+// C1, C2, C3, Q630, TAX632, Q632, NCMS, QIIM, QETI) and, from the request line it answers,
+// IDDAPU, NARTAPU and ISBTAPU. False, with message 16 or the server's text (shown when pMsg is
+// empty or blank), when the service did not answer.
+bool SrvSdDbk(const QString &pCuit, const QString &pPosicion, const QString &pUnidad,
+              const Decimal &pCantDcl, const QString &pProcDdt,
+              const QList<LineaDbk> &pSolicitud, QList<RespuestaCancelacion> &pRespuesta,
+              QString &pMsg);
+
+} // namespace DrawBack

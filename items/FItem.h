@@ -304,6 +304,9 @@ public:
     // BatchFnc::ValidaMontos over the form's amounts, its refusal shown; both the budget and
     // the accept check them.
     bool ValidaMontosItem();
+    // The cancellation rules of the item (BatchFnc::ValidaCancelaciones) with the form's values;
+    // on a refusal the cancellations tab comes forward with lstCancel focused.
+    bool validaCancelacionesItem(const QString &pFecha);
     // The form's values into the calculation object; failures gain
     // " - FItem.LoadAraProperties".
     void LoadAraProperties();

@@ -82,8 +82,8 @@ bool FItem::AceptaValidaciones()
         lVInsPlz->setFocus();
         return false;
     }
-    // The cancellations check (BatchFnc::ValidaCancelaciones) goes here, with the tab of
-    // cancellations shown and lstCancel focused when it refuses.
+    if (!validaCancelacionesItem(Inicio::baseDeDatos().OperDate()))
+        return false;
     return ValidaSubitems();
 }
 

@@ -7,6 +7,7 @@
 #include "BatchFncMontos.h"
 #include "BatchFncDesc.h"
 #include "BatchFncValida.h"
+#include "BatchFncValidaCancelaciones.h"
 #include "CAraCall.h"
 #include "CCtc.h"
 #include "CDataBase.h"
@@ -90,6 +91,8 @@ bool FItem::ChequeaPresupuesto()
         lVInsPlz->setFocus();
         return rehabilita();
     }
+    if (!validaCancelacionesItem(fecha))
+        return rehabilita();
     if (!BatchFnc::ValidaCtcItem(*this, AcIespnce->value().toText(),
                                  AcCartuntdcl->value().toText())) {
         TInfo->setCurrentIndex(TabCtc);
@@ -160,6 +163,20 @@ void FItem::conectaPresupuesto()
     Ara.setValidaValorCpl([this](bool &resultado, const QString &codigo, QString &valor) {
         Ara_ValidaValorCpl(resultado, codigo, valor);
     });
+}
+
+// The cancellation rules for the item as the form holds it; a refusal brings the cancellations
+// forward.
+bool FItem::validaCancelacionesItem(const QString &pFecha)
+{
+    if (BatchFnc::ValidaCancelaciones(*this, pFecha, AcIespnce->value().toText(),
+                                      AcCartuntdcl->value().toText(),
+                                      AcQartuntdcl->value().toDecimal(), false, gAraCall->CStaDbk,
+                                      gAraCall->CTC(), AcCarttyp->value().toText()))
+        return true;
+    TInfo->setCurrentIndex(TabCancelaciones);
+    lstCancel->setFocus();
+    return false;
 }
 
 // The item's amounts and quantities together; 2134 (the FOB against the declaration's) is passed

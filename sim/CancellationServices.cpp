@@ -176,8 +176,8 @@ void registerCancellations(SimServer &server)
 
     // sd_canctc: row 0 (certificate, CUIT, position, declared unit, PROCDDT code); rows from 1
     // (declaration, item, sub-item, quantity, original quantity). One reply row per line: OK (or
-    // the reason), C1 declaration, C2 item, C3 sub-item, C4 the line's position, C5 the
-    // certificate.
+    // the reason), C1 declaration, C2 item, C3 sub-item, C4 the line's position, C5 the order
+    // number of the certificate's input line of that position (its first line when none is).
     server.setHandler(QStringLiteral("sd_canctc"), [&data, &store](const QString &,
                                                                  const SimServer::Grid &request) {
         const QString ctc = cell(request, 0, 0).trimmed();
@@ -187,10 +187,19 @@ void registerCancellations(SimServer &server)
             return notOk(QStringLiteral("El certificado %1 no existe").arg(ctc));
         if (certificados.first()[QStringLiteral("cuit")] != cell(request, 0, 1).trimmed())
             return notOk(QStringLiteral("El certificado %1 no pertenece al CUIT").arg(ctc));
-        return porLinea(data, store, request, [&ctc](const SimTable::Row &f, double, int) {
+        const QList<SimTable::Row> insumos =
+            data.table(QStringLiteral("certificados_insumos.txt")).where(QStringLiteral("ctc"), ctc);
+        return porLinea(data, store, request, [&insumos](const SimTable::Row &f, double, int) {
+            QString orden = insumos.isEmpty() ? QString() : insumos.first()[QStringLiteral("orden")];
+            for (const SimTable::Row &i : insumos) {
+                if (i[QStringLiteral("posicion")] == f[QStringLiteral("posicion")].left(10)) {
+                    orden = i[QStringLiteral("orden")];
+                    break;
+                }
+            }
             return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
                                f[QStringLiteral("item")], f[QStringLiteral("subitem")],
-                               f[QStringLiteral("posicion")], ctc};
+                               f[QStringLiteral("posicion")], orden};
         });
     });
 

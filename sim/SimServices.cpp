@@ -25,6 +25,7 @@ void registerAll(SimServer &server)
     registerCancellations(server);
     registerCatalogue(server);
     registerNomenclador(server);
+    registerSubregimePermissions(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

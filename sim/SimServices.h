@@ -28,6 +28,7 @@ void registerCertificateQuery(SimServer &server); // CertificateQueryServices.cp
 void registerCancellations(SimServer &server); // CancellationServices.cpp
 void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
 void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
+void registerSubregimePermissions(SimServer &server); // SubregimePermissionServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

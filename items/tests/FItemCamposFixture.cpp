@@ -4,6 +4,9 @@
 #include "BatchFncItem.h"
 #include "CAraCall.h"
 #include "Entrel.h"
+#include "SimFixture.h"
+
+#include <QDate>
 
 #include <QLineEdit>
 #include <QTest>
@@ -74,4 +77,15 @@ void FItemCamposFixture::mensajes(std::initializer_list<int> numeros)
     for (int numero : numeros)
         db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                      {numero, QStringLiteral("Mensaje %1").arg(numero)});
+}
+
+void FItemCamposFixture::declaracionEnSim(const SimFixture &sim)
+{
+    Constantes::gMainHost = QStringLiteral("NODOT");
+    Constantes::gAduana = QStringLiteral("001");
+    sim.routeServices(db(), Constantes::gMainHost);
+    db().setOperDate(QStringLiteral("15/05/2025"));
+    db().Execute(QStringLiteral("UPDATE DDT SET NDDTIMMIOE = '20123456786'"));
+    db().Execute(QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN) VALUES ('001', ?, ?)"),
+                 {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class Entrel;
+class SimFixture;
 
 // The item form shown with its fields open for typing, and what the checks showed.
 class FItemCamposFixture : public FItemFixture
@@ -22,6 +23,9 @@ protected:
     QList<int> mensajesMostrados() const;
     // The item is marked modified: both state codes are the invalid one.
     static bool modificado(const FItem &form);
+    // The open declaration as the sim's lines know it: services routed to the sim, customs
+    // office 001, the importer's CUIT 20123456786 and operation date 15/05/2025.
+    void declaracionEnSim(const SimFixture &sim);
     // ERR texts for the numbers the tests show.
     void mensajes(std::initializer_list<int> numeros);
 

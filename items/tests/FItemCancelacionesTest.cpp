@@ -25,13 +25,7 @@ protected:
         FItemCamposFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Constantes::gMainHost = QStringLiteral("NODOT");
-        Constantes::gAduana = QStringLiteral("001");
-        m_sim.routeServices(db(), Constantes::gMainHost);
-        db().setOperDate(QStringLiteral("15/05/2025"));
-        db().Execute(QStringLiteral("UPDATE DDT SET NDDTIMMIOE = '20123456786'"));
-        db().Execute(QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN) VALUES ('001', ?, ?)"),
-                     {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+        declaracionEnSim(m_sim);
         for (const char *ista : {"ITR1", "IT14"})
             db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN) VALUES (?, ?, ?)"),
                          {QString::fromLatin1(ista), Value(QDate(2000, 1, 1)),
@@ -251,7 +245,7 @@ TEST_P(FItemCancelacionesTest, DrawbackLineTakesTheDrawbackReply)
     EXPECT_EQ(typeUse(f, "adcNroOr"), 4);
 }
 
-// With a product certificate the line goes to sd_canctc and the row names the certificate; an
+// With a product certificate the line goes to sd_canctc and the row names the input line; an
 // exit cancelling an entry with an intervening agency goes to sd_canito.
 TEST_P(FItemCancelacionesTest, CertificateAndAgencyChecks)
 {
@@ -266,7 +260,7 @@ TEST_P(FItemCancelacionesTest, CertificateAndAgencyChecks)
                                {"24001IC04000101S", "1", "1", "3", "3"}}));
     ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1);
     EXPECT_EQ(fila(0)[3], u"8471.30.12.000B");
-    EXPECT_EQ(fila(0)[20], u"CTC00000000001");
+    EXPECT_EQ(fila(0)[20], u"1"); // the certificate's input line the line feeds
     EXPECT_EQ(fila(0)[8], u"");
 
     // The certificate of another importer is refused with the central system's reason.

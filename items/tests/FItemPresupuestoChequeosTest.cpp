@@ -4,6 +4,9 @@
 #include "Entrel.h"
 #include "FDescItem.h"
 #include "FItemCamposFixture.h"
+#include "FItemFilas.h"
+#include "Recordset.h"
+#include "SimFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +64,14 @@ protected:
         f.LaCartuntestDesc->setText(QStringLiteral("06"));
         f.LaCartundeDesc->setText(QString());
         return f;
+    }
+
+    // The subregime IC04 becomes suspensive: its items must list what they cancel.
+    void suspensivo()
+    {
+        db().setOperDate(QStringLiteral("15/05/2025"));
+        db().Execute(QStringLiteral("UPDATE STA SET CSTASUSPEN = 'DB', CSTASAL = 'N' "
+                                    "WHERE ISTA = 'IC04'"));
     }
 
     QString ultimoMensaje() const
@@ -185,6 +196,13 @@ TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
              f.TInfo->setTabEnabled(FItem::TabCtc, true);
          },
          "Mensaje 152", FItem::TabCtc},
+        // Last: the check before it leaves its data behind.
+        {"a suspensive item that lists no cancellation",
+         [this](FItem &) {
+             suspensivo();
+             mensajes({6005});
+         },
+         "Mensaje 6005", FItem::TabCancelaciones},
     };
     for (const auto &c : cases) {
         FItem &f = itemValido();
@@ -337,4 +355,42 @@ TEST_P(FItemPresupuestoChequeosTest, TheDeclarationToCancelComesFirst)
     QTest::mouseClick(f.BPresup, Qt::LeftButton);
     for (const Dialogs::MessageBox &m : m_dialogs->messages())
         EXPECT_NE(m.text, QStringLiteral("6005 - Mensaje 6005"));
+}
+
+// "Ac&eptar" runs the cancellation rules after the locally bought inputs: a line without its
+// weighting factor is refused, the cancellations come forward and nothing is stored.
+TEST_P(FItemPresupuestoChequeosTest, AcceptRefusedByACancellationRule)
+{
+    if (IsSkipped())
+        return;
+    suspensivo();
+    SimFixture sim;
+    Constantes::gMainHost = QStringLiteral("NODOT");
+    sim.routeServices(db(), Constantes::gMainHost);
+    FItem &f = itemValido();
+    QStringList linea(21);
+    linea[0] = QStringLiteral("24001IC04000101S");
+    linea[4] = QStringLiteral("10,000000");
+    linea[10] = QStringLiteral("N");
+    // Verified when it was inserted: the central system is not asked again.
+    FItemFilas::ponEtiqueta(new QTreeWidgetItem(f.lstCancel, linea), Constantes::gSi);
+    f.gAraCall->Nart = QStringLiteral("0001");
+    f.TInfo->setCurrentIndex(FItem::TabMontos);
+    // The budget was accepted: the button is open.
+    f.gAraCall->CArtStuDev = Constantes::gValido;
+    f.BOk->setEnabled(true);
+    f.BOk->setFocus();
+    QTest::keyClick(f.BOk, Qt::Key_Space);
+
+    ASSERT_EQ(m_dialogs->messages().size(), 1) << ultimoMensaje().toStdString();
+    EXPECT_TRUE(ultimoMensaje().contains(u"Factor de ponderación")) << ultimoMensaje().toStdString();
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Error");
+    EXPECT_EQ(f.TInfo->currentIndex(), int(FItem::TabCancelaciones));
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_TRUE(modificado(f));
+    EXPECT_EQ(FItem::Cargada(), &f); // still open
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {Id}, rs);
+    EXPECT_EQ(rs.value(0).toInt(), 0);
+    EXPECT_EQ(sim.server().requestCount(QStringLiteral("so_art_c")), 0);
 }

@@ -315,6 +315,15 @@ void Entrel::NewValidate(bool &cancel)
     if (*shown != text())
         setText(*shown);
 
+    // An optional field left empty holds nothing to check: it passes as it stands, so that
+    // the loops that validate a whole form pass the entry lines of its lists.
+    if (shown->isEmpty() && m_typeUse == UseOptional) {
+        if (m_descControl)
+            showDescription(QString());
+        m_isTextOk = true;
+        return;
+    }
+
     std::optional<EntrelRows> rows;
     const bool answersLists = isSignalConnected(QMetaMethod::fromSignal(&Entrel::ListRequest));
     if (!shown->isEmpty()) {
@@ -392,9 +401,10 @@ void Entrel::leftByFocus()
             m_leavePending = false;
             if (!isVisible())
                 return;
+            // Focus that went nowhere (the form disabled while a check ran, the program left
+            // for another) did not move to another control: nothing to validate yet.
             QWidget *now = QApplication::focusWidget();
-            if (now == m_edit || (now && now->window() != window()) ||
-                (now && !causesValidation(now)))
+            if (!now || now == m_edit || now->window() != window() || !causesValidation(now))
                 return;
             if (!validateOnLeaving())
                 refocus();

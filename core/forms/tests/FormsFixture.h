@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-// A form of three data-entry fields, shown and active, whose value checks are counted and
-// refused on demand.
+// A form of three filled data-entry fields, shown and active, whose value checks are counted
+// and refused on demand.
 class FormsTest : public ZelTest
 {
 protected:
@@ -29,6 +29,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             auto *field = new Entrel;
             field->setObjectName(QStringLiteral("Ac%1").arg(i + 1));
+            // A text to check: an optional field left empty passes without the form's check.
+            field->setText(QStringLiteral("V%1").arg(i + 1));
             layout->addWidget(field);
             fields << field;
             QObject::connect(field, &Entrel::CheckValue, field, [this, i](bool &reject) {

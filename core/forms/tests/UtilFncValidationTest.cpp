@@ -53,6 +53,7 @@ TEST_F(FormsTest, ValidaControlesIncludesFieldsInsideFrames)
     auto *frame = new QWidget;
     auto *inner = new QVBoxLayout(frame);
     auto *nested = new Entrel;
+    nested->setText(QStringLiteral("X"));
     inner->addWidget(nested);
     layout->addWidget(frame);
     bool nestedRefuses = true;
@@ -185,8 +186,10 @@ TEST_F(FormsTest, ValidaControlesInformadosRefusesAnAcceptedEmptyField)
     EXPECT_TRUE(fields[0]->hasFocus());
     EXPECT_EQ(checks[0].count, 0);
 
-    // Not yet validated, the same empty field is validated instead.
+    // Not yet validated, the same empty field is validated instead (a mandatory one: an empty
+    // optional field passes without the form's check).
     m_dialogs->clear();
+    fields[0]->setTypeUse(Entrel::UseMandatory);
     fields[0]->setIsTextOk(false);
     EXPECT_TRUE(UtilFnc::ValidaControlesInformados(all()));
     EXPECT_EQ(checks[0].count, 1);

@@ -263,16 +263,52 @@ TEST_F(EntrelForm, FieldRefusesWhatItsSettingsForbidBeforeTheFormSees)
     }
 }
 
-TEST_F(EntrelForm, EmptyTextIsLeftToTheForm)
+// An empty mandatory field is the form's to judge; an empty optional one holds nothing to
+// check and passes as it stands (a whole-form check passes the entry lines of its lists).
+TEST_F(EntrelForm, EmptyTextIsLeftToTheFormUnlessOptional)
 {
-    Checks checks;
-    countChecks(a, checks);
-    a->setFixedLength(11);
-    a->setTypeUse(Entrel::UseMandatory);
-    bool cancel = false;
-    a->NewValidate(cancel);
-    EXPECT_FALSE(cancel);
-    EXPECT_EQ(checks.count, 1);
+    const struct
+    {
+        int use;
+        const char *text;
+        int checks;
+    } cases[] = {
+        {Entrel::UseMandatory, "", 1},
+        {Entrel::UseOptional, "", 0},
+        {Entrel::UseOptional, "X", 1},
+    };
+    for (const auto &c : cases) {
+        Checks checks;
+        countChecks(a, checks);
+        a->setFixedLength(*c.text ? 0 : 11);
+        a->setTypeUse(c.use);
+        a->setText(QString::fromLatin1(c.text));
+        bool cancel = false;
+        a->NewValidate(cancel);
+        EXPECT_FALSE(cancel) << c.use << c.text;
+        EXPECT_EQ(checks.count, c.checks) << c.use << c.text;
+        EXPECT_TRUE(a->isTextOk()) << c.use << c.text;
+        QObject::disconnect(a, &Entrel::CheckValue, nullptr, nullptr);
+    }
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+// A check that disables the window while it runs takes the focus from the field just entered
+// to nowhere: that field was not left for another control and is not checked.
+TEST_F(EntrelForm, FocusLostToNowhereDoesNotValidate)
+{
+    Checks checksB;
+    countChecks(b, checksB);
+    b->setTypeUse(Entrel::UseMandatory);
+    QObject::connect(a, &Entrel::CheckValue, a, [this](bool &) {
+        window->setEnabled(false);
+        settle();
+        window->setEnabled(true);
+    });
+    type(a, QStringLiteral("1"));
+    key(a, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(checksB.count, 0);
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
 }
 

@@ -1,0 +1,280 @@
+#include "CAraCall.h"
+#include "CDataBase.h"
+#include "CaratulaDb.h"
+#include "Decimal.h"
+#include "Entrel.h"
+#include "FItem.h"
+#include "Globals.h"
+#include "OficStore.h"
+#include "Recordset.h"
+#include "EstadoDb.h"
+#include "HttpExchange.h"
+#include "Quelob.h"
+#include "RatioReporter.h"
+#include "Registry.h"
+#include "SimBench.h"
+#include "SimServer.h"
+#include "ZelInfo.h"
+#include "ZelOfic.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+// Accepting the items of a 999-item declaration one after the other, as "Ac&eptar" does once
+// the item is budgeted: the item stored (its nineteen steps in one transaction), the budget
+// rows written (benefit, document, two concepts) and the item sent to velna-sim (its data and
+// its cancellations, two so_art_c messages). Each iteration accepts the next item. Beside it,
+// the bare statements that leave the same rows of one item, and the bare round trips of the
+// very bodies an accept sent.
+
+namespace {
+
+constexpr int Items = 999;
+const QString D = QStringLiteral("24001IC04000101@");
+SimServer *gSim = nullptr;
+CDataBase *gDb = nullptr;
+FItem *gForm = nullptr;
+QList<QByteArray> gBodies;
+
+Decimal monto(const char *texto)
+{
+    return *Decimal::parseDot(QString::fromLatin1(texto));
+}
+
+QString nart(int i)
+{
+    return QString::number(i).rightJustified(4, u'0');
+}
+
+void fill(CDataBase &db)
+{
+    Transaction t(db);
+    for (const auto &[ctpt, aptr, nat] : {std::tuple{"STADDT", 1, "V"},
+                                          {"STADDT", 2, "X"},
+                                          {"TABON", 1, "S"},
+                                          {"TABON", 2, "N"},
+                                          {"FP", 1, "SI"},
+                                          {"FP", 2, "NP"},
+                                          {"IMPEXP", 0, "I"},
+                                          {"IMPEXP", 1, "E"},
+                                          {"TIPECA", 1, "P"}})
+        db.Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES (?, ?, ?)"),
+                   {QString::fromLatin1(ctpt), aptr, QString::fromLatin1(nat)});
+    db.Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTARCTC, CSTAENT) "
+                              "VALUES ('IC04', '1995-01-01 00:00:00', '3999-01-01 00:00:00', 'N', "
+                              "'S')"));
+    db.Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCINT) VALUES "
+                              "('FAC', '1995-01-01 00:00:00', '3000-12-31 00:00:00', 'FA')"));
+    db.Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('CODDOC', 1, 'FA')"));
+    CaratulaDb::Cabecera c;
+    c.iddt = D;
+    c.nueva = true;
+    c.ista = QStringLiteral("IC04");
+    c.nddtimmioe = QStringLiteral("30701234568");
+    c.lddtnomioe = QStringLiteral("ACME SA");
+    c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
+    c.mddtfob = monto("1233327.44");
+    c.mddtfle = monto("1000.00");
+    c.mddtass = monto("100.00");
+    c.presencia = Constantes::gNo;
+    CaratulaDb::GrabaCaratula(c);
+    // The items as "&Almacenar" left them: stored, not validated.
+    const Value fob = monto("1234.56");
+    for (int i = 1; i <= Items; ++i)
+        db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
+                                  "MARTFOB, CARTETA, CARTSTUDEV) VALUES (?, ?, ?, 'N', "
+                                  "'8471.30.12.000B', ?, 'X', 'X')"),
+                   {D, nart(i), i, fob});
+    t.commit();
+}
+
+// The form of the accept, with what the budget left in its tariff object.
+FItem &form()
+{
+    FItem &f = FItem::Default();
+    f.gModo = 1;
+    f.gAraCall->InitItem(D);
+    f.AcCarttyp->setText(QStringLiteral("N"));
+    f.AcIespnce->setValue(QStringLiteral("8471.30.12.000B"));
+    f.AcCartpayori->setValue(QStringLiteral("203"));
+    f.AcCartuntdcl->setValue(QStringLiteral("07"));
+    f.AcQartuntdcl->setValue(Decimal(10));
+    f.AcQartuntest->setValue(Decimal(10));
+    f.AcQartkgrnet->setValue(Decimal(12));
+    f.AcMartfob->setValue(monto("1234.56"));
+    new QTreeWidgetItem(f.LVVen, {QStringLiteral("V1"), QStringLiteral("ventaja")});
+    CAraCall &ara = *f.gAraCall;
+    auto conceptos = QuelobConceptos::nueva();
+    conceptos->Agrega(QStringLiteral("010"), monto("61.73"), monto("1234.56"), QStringLiteral("P"),
+                      Decimal(5), QString(), Decimal());
+    conceptos->Agrega(QStringLiteral("031"), monto("10.00"), monto("100.00"), QStringLiteral("G"),
+                      Decimal(10), QStringLiteral("03"), Decimal());
+    ara.setConceptos(conceptos);
+    auto beneficios = QuelobConceptos::nueva();
+    beneficios->Agrega(QStringLiteral("V1"), monto("3.00"), monto("61.73"), QString(), Decimal(5),
+                       QString(), Decimal());
+    ara.setBeneficios(beneficios);
+    auto documentos = QuelobLista::nueva();
+    documentos->Agrega(QStringLiteral("CI2"), QStringLiteral("P"), QStringLiteral("CI-77"));
+    ara.setDocumentos(documentos);
+    return f;
+}
+
+// What the accept does once its checks passed: store, budget rows, send.
+bool acepta(int i)
+{
+    FItem &f = *gForm;
+    CAraCall &ara = *f.gAraCall;
+    ara.Nart = nart(i);
+    f.AcNartext->setText(QString::number(i));
+    QString err;
+    if (!f.GuardaItem() || !ara.ActualizaBNF() || !ara.ActualizaDVD() || !ara.ActualizaLQA() ||
+        !ZelOfic::EnviaOficializacion(D, ara.Nart, ZelOfic::OficItem, err, false, true))
+        return false;
+    BCompartido::ActualizaEstadoItem(D, ara.Nart, true);
+    return true;
+}
+
+void AcceptItem(benchmark::State &state)
+{
+    int i = 0;
+    for (auto _ : state)
+        if (!acepta(++i)) {
+            state.SkipWithError("the accept failed");
+            return;
+        }
+}
+BENCHMARK(AcceptItem)->Iterations(Items)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The rows one accepted item leaves, written by plain statements with their values ready.
+void BareStatements(benchmark::State &state)
+{
+    CDataBase &db = *gDb;
+    const Value fob = monto("1234.56");
+    int i = 0;
+    for (auto _ : state) {
+        const QString n = nart(++i);
+        Transaction t(db);
+        db.Execute(QStringLiteral("UPDATE ART SET CARTTYP = 'N', IESPNCE = '8471.30.12.000B', "
+                                  "CARTPAYORI = '203', CARTUNTDCL = '07', QARTUNTDCL = 10, "
+                                  "QARTUNTEST = 10, QARTKGRNET = 12, MARTFOB = ?, CARTETA = 'V', "
+                                  "CARTSTUDEV = 'V' WHERE IDDT = ? AND NART = ?"),
+                   {fob, D, n});
+        for (const char *tabla : {"SRG", "LQA", "BNF"})
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NART = ?")
+                           .arg(QLatin1String(tabla),
+                                QLatin1String(tabla == std::string_view("SRG")   ? "ISRG"
+                                              : tabla == std::string_view("LQA") ? "ILIQ"
+                                                                                 : "IBNF")),
+                       {D, n});
+        db.Execute(QStringLiteral("DELETE FROM DVD WHERE IDVD = ? AND NART = ?"), {D, n});
+        db.Execute(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES (?, ?, 'V1')"),
+                   {D, n});
+        for (const auto &[tax, typ, amount] :
+             {std::tuple{"010", "P", "61.73"}, std::tuple{"031", "G", "10.00"}})
+            db.Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {D, n, QString::fromLatin1(tax), QString::fromLatin1(typ), monto(amount)});
+        db.Execute(QStringLiteral("INSERT INTO BNF (IBNF, NART, CBNFTAX, MBNF) VALUES "
+                                  "(?, ?, 'V1', ?)"),
+                   {D, n, monto("3.00")});
+        db.Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC) "
+                                  "VALUES (?, ?, 'CI2', 'S', 'CI-77')"),
+                   {D, n});
+        t.commit();
+    }
+}
+BENCHMARK(BareStatements)->Iterations(Items)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The item's two messages, as bodies ready to post.
+void BareRoundTrips(benchmark::State &state)
+{
+    const ZelSock::Endpoint endpoint =
+        ZelSock::endpointFor(QStringLiteral("127.0.0.1:%1").arg(gSim->port()),
+                             QStringLiteral("PRUEBA"), QStringLiteral("so_art_c"));
+    const ZelSock::ExchangeOptions options;
+    for (auto _ : state)
+        for (const QByteArray &body : gBodies)
+            benchmark::DoNotOptimize(ZelSock::post(endpoint, body, options));
+}
+BENCHMARK(BareRoundTrips)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    QApplication app(argc, argv);
+    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), dir.path());
+    SimServer sim(QStringLiteral(VELNA_SIM_DATA));
+    if (sim.listen(0) == 0)
+        return 1;
+    gSim = &sim;
+
+    CDataBase db;
+    if (!db.OpenDB(QString()))
+        return 1;
+    db.setOperDate(QStringLiteral("15/03/2005"));
+    conectaSim(db, sim.port());
+    gDb = &db;
+    const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
+    Constantes::gIddtActual = D;
+    Constantes::gIstaActual = QStringLiteral("IC04");
+    codigosDeEstado();
+    InstalacionFija installation;
+    ZelInfo::setControl(&installation);
+    ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
+    fill(db);
+    QString err = QStringLiteral("0");
+    if (!ZelOfic::EnviaOficializacion(D, QStringLiteral("0000"), ZelOfic::OficDeclaracion,
+                                      QStringLiteral("usuario1"), err, false, true))
+        return 1;
+    gForm = &form();
+
+    // One accept outside the measure gives the bodies of the bare round trips; the item is
+    // accepted again as the first of the run.
+    if (!acepta(1))
+        return 1;
+    err = QStringLiteral("0");
+    for (auto envia : {&ZelOfic::EnviaDatosItem, &ZelOfic::EnviaCancelaciones}) {
+        if (!envia(D, nart(1), QStringLiteral("usuario1"), err, false))
+            return 1;
+        gBodies.append(SimServer::renderGrid(sim.lastRequest(QStringLiteral("so_art_c"))));
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string n = std::to_string(Items);
+    const double accept = reporter.times["AcceptItem/iterations:" + n + "/real_time"];
+    const double bare = reporter.times["BareStatements/iterations:" + n + "/real_time"] +
+                        reporter.times["BareRoundTrips/iterations:200/real_time"];
+    // Every item reached the central system and is valid here.
+    const qsizetype enviados = OficStore::of(sim).bloques(D).filter(QStringLiteral("ART/")).size();
+    Recordset validos;
+    db.GetRs(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND CARTSTUDEV = 'V'"), {D},
+             validos);
+    if (enviados != Items || validos.value(0).toInt() != Items) {
+        std::fprintf(stderr, "%lld items sent, %d valid, of %d\n", qlonglong(enviados),
+                     validos.value(0).toInt(), Items);
+        return 1;
+    }
+    std::printf("Item accept (one of %d, stored, budget rows, sent): %.2f times the bare "
+                "statements and its two bare round trips\n",
+                Items, bare > 0 ? accept / bare : 0.0);
+    benchmark::Shutdown();
+    delete gForm;
+    ZelOfic::setIdRed(nullptr);
+    ZelInfo::setControl(nullptr);
+    Dialogs::install(previous);
+    Inicio::gDataBase = nullptr;
+    return 0;
+}

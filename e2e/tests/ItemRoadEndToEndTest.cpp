@@ -1,0 +1,463 @@
+// The item road walked the way a broker walks it, with the keyboard and the mouse on the real
+// windows: sign in, a new declaration from the menu, its header accepted, three items typed,
+// budgeted and accepted, one of them changed and another deleted; velna-sim (the central
+// system) and the local database must hold the same declaration at each stop.
+#include "CaratulaGrabaDatos.h"
+#include "Entrel.h"
+#include "FCaratula.h"
+#include "FItem.h"
+#include "FMain.h"
+#include "Identificacion.h"
+#include "ItemRoadDatos.h"
+#include "MainMenu.h"
+#include "OficStore.h"
+#include "ScriptedDialogs.h"
+#include "ShellTest.h"
+#include "SimFixture.h"
+#include "frmError.h"
+#include "frmPresup.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Runs `act` on the first modal window of type T that comes up while the scope lives; other
+// modal windows (the one already open beneath it) are left alone. A window that never came
+// up fails the test.
+template <typename T> class CuandoAbra
+{
+public:
+    explicit CuandoAbra(std::function<void(T &)> act) : m_act(std::move(act)), m_plazo(20000)
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { mira(); });
+        m_poll.start();
+    }
+    ~CuandoAbra()
+    {
+        m_poll.stop();
+        if (!m_visto)
+            ADD_FAILURE() << "the window " << T::staticMetaObject.className() << " never came up";
+    }
+    CuandoAbra(const CuandoAbra &) = delete;
+    CuandoAbra &operator=(const CuandoAbra &) = delete;
+
+private:
+    void mira()
+    {
+        QPointer<T> w = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (w && w->isVisible()) {
+            m_poll.stop();
+            m_visto = true;
+            QApplication::setActiveWindow(w);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            m_act(*w);
+            // Whatever the steps left open (a failed step) is closed, so that the run goes on.
+            if (w && w->isVisible())
+                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        } else if (m_plazo.hasExpired()) {
+            m_poll.stop();
+        }
+    }
+
+    std::function<void(T &)> m_act;
+    QDeadlineTimer m_plazo;
+    QTimer m_poll;
+    bool m_visto = false;
+};
+
+void espera()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Types into a field, replacing what it held, and leaves it with Tab, as a broker does.
+void teclea(Entrel *campo, const QString &texto)
+{
+    ASSERT_TRUE(campo);
+    if (!campo->window()->isActiveWindow()) {
+        campo->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window()));
+    }
+    campo->SetFocus();
+    espera();
+    QLineEdit *edit = campo->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    espera();
+}
+
+void pulsa(QPushButton *boton)
+{
+    ASSERT_TRUE(boton);
+    ASSERT_TRUE(boton->isEnabled()) << boton->objectName().toStdString() << " is disabled";
+    QTest::mouseClick(boton, Qt::LeftButton);
+    espera();
+}
+
+// Brings the page of the item form's tabs that holds the control to the front, by a click
+// on its tab, as the broker does before typing there.
+void solapa(FItem &f, QWidget *control)
+{
+    QTabBar *barra = f.TInfo->tabBar();
+    for (int i = 0; i < f.TInfo->count(); ++i)
+        if (f.TInfo->widget(i)->isAncestorOf(control)) {
+            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+            espera();
+            ASSERT_EQ(f.TInfo->currentIndex(), i);
+            return;
+        }
+    FAIL() << control->objectName().toStdString() << " is on no page";
+}
+
+template <typename T> T *hijo(QWidget *w, const char *nombre)
+{
+    return w->findChild<T *>(QString::fromLatin1(nombre));
+}
+
+// One item as the broker types it; the lists are typed by the case's own steps.
+struct Item
+{
+    const char *cantidad;     // declared and statistical quantity
+    const char *kilos;
+    const char *fob;          // empty: the quantities and FOB are the sub-items' sums
+    std::function<void(FItem &)> listas;
+};
+
+class ItemRoadEndToEndTest : public CaratulaGrabaDbTest
+{
+protected:
+    void SetUp() override
+    {
+        CaratulaGrabaDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_scope.emplace();
+        installWindowUnloader();
+        ItemRoad::cargaDatos(db());
+        // The motive is not asked of IC04 here.
+        db().Execute(QStringLiteral("UPDATE GEN SET CDDTMOT = 'P' WHERE ISTA = 'IC04'"));
+        for (int n : {2001, 2002, 2051, 2052, 2064, 2112, 2139, 2160, 2210, 6003, 6005, 6006})
+            if (filasDe(db(), QStringLiteral("SELECT NUMERO FROM ERR WHERE NUMERO = ?"), {n})
+                    .isEmpty())
+                db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
+                             {n, QStringLiteral("Mensaje %1").arg(n)});
+
+        // velna-sim answers the operation date of the header's reference rows.
+        ASSERT_TRUE(m_datosSim.isValid());
+        SimFixture::copyData(m_datosSim.path(), QDate(2005, 3, 15));
+        ItemRoad::cargaDatosSim(m_datosSim.path());
+        // The workstation downloaded today's reference tables already: the rows above stand
+        // for them.
+        ItemRoad::referenciasAlDia(db(), m_datosSim.path());
+        m_sim.emplace(m_datosSim.path());
+        db().Execute(QStringLiteral("DELETE FROM SRV"));
+        for (const char *nodo : {"NODO1", "NODO2", "NODO3"})
+            m_sim->routeServices(db(), QString::fromLatin1(nodo));
+
+        // The chip card is the one outside part: it identifies a fixed declarant.
+        ::Identificacion::instala([](QString &, QString &, QString &, QString &, QString &,
+                                     QString &, bool &, QWidget *) {
+            Inicio::gCuit = QStringLiteral("20314567898");
+            Inicio::gIdUsuario = QStringLiteral("USR1");
+            Inicio::gTipoTarjeta = QStringLiteral("T");
+            return true;
+        });
+        FMain &w = FMain::Carga();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    void TearDown() override
+    {
+        ::Identificacion::instala({});
+        delete FItem::Cargada();
+        delete FCaratula::instance();
+        delete FMain::instance();
+        m_sim.reset();
+        m_scope.reset();
+        Constantes::gIddtActual.clear();
+        DbTest::TearDown();
+    }
+
+    QStringList mensajes() const
+    {
+        QStringList textos;
+        for (const Dialogs::MessageBox &m : m_dialogs->messages())
+            textos << m.title + QStringLiteral(": ") + m.text;
+        return textos;
+    }
+    std::string vistos() const { return mensajes().join(u'\n').toStdString(); }
+
+    QAction *accion(const char *nombre)
+    {
+        return MainMenu::Accion(*FMain::Carga().menuBar(), QString::fromLatin1(nombre));
+    }
+
+    // A key on the main window, as the menu's shortcut.
+    void tecla(Qt::Key key)
+    {
+        FMain &w = FMain::Carga();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, key);
+        espera();
+    }
+
+    // F2: the card identifies the declarant, the sign-in form takes the office, the messages
+    // of the day are read and closed.
+    void ingresa()
+    {
+        {
+            CuandoAbra<QDialog> ingreso([](QDialog &f) {
+                QLineEdit *oficina = hijo<Entrel>(&f, "AcAduana")->lineEdit();
+                oficina->selectAll();
+                QTest::keyClicks(oficina, QStringLiteral("001"));
+                QTest::keyClick(oficina, Qt::Key_Return);
+            });
+            tecla(Qt::Key_F2);
+        }
+        FMain &w = FMain::Carga();
+        ASSERT_TRUE(w.FMsgs->isVisibleTo(&w)) << "the messages of the day";
+        pulsa(w.BMsgOk);
+    }
+
+    // F3: the header typed and accepted. Returns the declaration's identifier.
+    QString cabecera()
+    {
+        QString id;
+        CuandoAbra<FCaratula> forma([&](FCaratula &f) {
+            const auto campo = [&f](const char *n) { return hijo<Entrel>(&f, n); };
+            const auto boton = [&f](const char *n) { return hijo<QPushButton>(&f, n); };
+            teclea(campo("AcIsta"), QStringLiteral("IC04"));
+            teclea(campo("AcNddtimmioe"), QStringLiteral("30701234568"));
+            teclea(campo("AcCddtdevfob"), QStringLiteral("DOL"));
+            teclea(campo("AcMddtfob"), QStringLiteral("3000"));
+            teclea(campo("AcCddtdevfle"), QStringLiteral("DOL"));
+            teclea(campo("AcMddtfle"), QStringLiteral("300"));
+            teclea(campo("AcCddtdevass"), QStringLiteral("DOL"));
+            teclea(campo("AcMddtass"), QStringLiteral("30"));
+            teclea(campo("acPresencia"), QStringLiteral("S"));
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            teclea(campo("AcReferencia"), QStringLiteral("A-1"));
+            pulsa(boton("BInsFac"));
+            id = hijo<QLabel>(&f, "LaIddtextDesc")->text();
+            pulsa(boton("BOk"));
+        });
+        tecla(Qt::Key_F3);
+        return id;
+    }
+
+    // "&Presupuesto", and the budget window accepted as it comes.
+    void presupuesta(FItem &f)
+    {
+        bool visto = false;
+        {
+            CuandoAbra<frmPresup> ventana([&](frmPresup &p) {
+                visto = true;
+                EXPECT_GT(p.lstHead->topLevelItemCount(), 0) << "the concepts to pay";
+                pulsa(p.cmdOk);
+            });
+            pulsa(f.BPresup);
+        }
+        ASSERT_TRUE(visto) << vistos();
+    }
+
+    // F7: a new item typed, its lists filled, budgeted and accepted.
+    void itemNuevo(const Item &item)
+    {
+        CuandoAbra<FItem> forma([&](FItem &f) {
+            teclea(f.AcCarttyp, QStringLiteral("N"));
+            teclea(f.AcIespnce, ItemRoad::Posicion);
+            teclea(f.AcCartpayori, QStringLiteral("203"));
+            teclea(f.AcCartuntdcl, QStringLiteral("05"));
+            if (item.listas)
+                item.listas(f);
+            solapa(f, f.AcQartuntdcl);
+            if (*item.fob) {
+                teclea(f.AcQartuntdcl, QString::fromLatin1(item.cantidad));
+                teclea(f.AcQartuntest, QString::fromLatin1(item.cantidad));
+                teclea(f.AcMartfob, QString::fromLatin1(item.fob));
+            } else {
+                // The sub-items give the item its quantities and FOB, shown, not typed.
+                EXPECT_EQ(f.AcQartuntdcl->typeUse(), Entrel::UseShown);
+                EXPECT_EQ(f.AcQartuntdcl->value().toDecimal(),
+                          Decimal(QString::fromLatin1(item.cantidad).toInt()));
+                EXPECT_EQ(f.AcMartfob->typeUse(), Entrel::UseShown);
+            }
+            teclea(f.AcQartkgrnet, QString::fromLatin1(item.kilos));
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            presupuesta(f);
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            pulsa(f.BOk);
+        });
+        tecla(Qt::Key_F7);
+    }
+
+    // The FOB of an item as the central system received it (cell 29 of its ART row).
+    static QString fobEnviado(OficStore &store, const QString &id, const char *nart)
+    {
+        const auto filas = store.filas(id, QStringLiteral("ART"), QString::fromLatin1(nart));
+        return filas.size() == 1 ? filas[0].value(29)
+                                 : QStringLiteral("(%1 filas)").arg(filas.size());
+    }
+
+    // The budget rows per item: "nart|count".
+    QStringList liquidados(const QString &id)
+    {
+        return filasDe(db(), QStringLiteral("SELECT NART, COUNT(*) FROM LQA WHERE ILIQ = ? "
+                                            "GROUP BY NART ORDER BY NART"),
+                       {id});
+    }
+
+    std::optional<ShellScope> m_scope;
+    QTemporaryDir m_datosSim;
+    std::optional<SimFixture> m_sim;
+};
+ZEL_DB_TEST_SUITE(ItemRoadEndToEndTest);
+
+// Two sub-items of the same position at different unit prices.
+void subitems(FItem &f)
+{
+    solapa(f, f.AcSCant);
+    for (const auto &[cantidad, fob] : {std::pair{"4", "400"}, std::pair{"6", "900"}}) {
+        teclea(f.AcSCant, QString::fromLatin1(cantidad));
+        teclea(f.acFob, QString::fromLatin1(fob));
+        teclea(f.adcQsbtUntEst, QString::fromLatin1(cantidad));
+        pulsa(f.BInsSbt);
+    }
+}
+
+// The whole declared quantity (20) cancels 20 of the 500 units left of the temporary import.
+void cancelaciones(FItem &f)
+{
+    solapa(f, f.acIddtApu);
+    teclea(f.acIddtApu, ItemRoad::cancelada());
+    teclea(f.acNartApu, QStringLiteral("1"));
+    teclea(f.acNSbtAPu, QStringLiteral("1"));
+    teclea(f.acQartuntApu, QStringLiteral("20"));
+    teclea(f.adcCertif, QStringLiteral("50"));
+    pulsa(f.cmdInsCanc);
+}
+
+void ventajas(FItem &f)
+{
+    solapa(f, f.AcCVen);
+    teclea(f.AcCVen, QStringLiteral("V1"));
+    pulsa(f.BInsVen);
+}
+
+TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
+{
+    ingresa();
+    ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in: " << vistos();
+    m_dialogs->clear();
+
+    const QString id = cabecera();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_EQ(Constantes::gIddtActual, id) << vistos();
+    ASSERT_TRUE(accion("MnuIngItem")->isEnabled());
+    m_dialogs->clear();
+
+    itemNuevo({"10", "15", "", subitems});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    itemNuevo({"20", "30", "1000", cancelaciones});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    itemNuevo({"5", "8", "700", ventajas});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(FItem::Cargada(), nullptr) << "each accept closes the form";
+
+    // The central system holds the header (with its invoice) and the three items with their
+    // budgets, and nothing else.
+    OficStore &store = OficStore::of(m_sim->server());
+    EXPECT_TRUE(store.tieneCabecera(id));
+    EXPECT_EQ(store.bloques(id).join(u' '),
+              QStringLiteral("ART/0001 ART/0002 ART/0003 DCN/0002 DDT/0000 DVD/0000 DVD/0001 "
+                             "DVD/0002 DVD/0003 LQA/0001 LQA/0002 LQA/0003 SBT/0001 SRG/0003"));
+    EXPECT_EQ(store.filas(id, QStringLiteral("SBT"), QStringLiteral("0001")).size(), 2);
+    EXPECT_EQ(fobEnviado(store, id, "0003"), u"700.00");
+
+    // And so does the local database: every item valid, with its lists and budget rows.
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDT, CDDTSTUSGG FROM DDT")),
+              QStringList{id + QStringLiteral("|V")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV, MARTFOB FROM ART "
+                                           "WHERE IDDT = ? ORDER BY NART"),
+                      {id}),
+              (QStringList{QStringLiteral("0001|V|V|1300.00"), QStringLiteral("0002|V|V|1000.00"),
+                           QStringLiteral("0003|V|V|700.00")}));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, ISBT, MSBTFOB FROM SBT WHERE IDDT = ? "
+                                           "ORDER BY ISBT"),
+                      {id}),
+              (QStringList{QStringLiteral("0001|0001|900.00"),
+                           QStringLiteral("0001|0002|400.00")}));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NDCNART, IDCNAPU, QDCNAPU FROM DCN WHERE IDCN = ?"),
+                      {id}),
+              QStringList{QStringLiteral("0002|") + ItemRoad::cancelada() + QStringLiteral("|20.00")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CSRG FROM SRG WHERE ISRG = ?"), {id}),
+              QStringList{QStringLiteral("0003|V1")});
+    EXPECT_EQ(liquidados(id), (QStringList{QStringLiteral("0001|2"), QStringLiteral("0002|2"),
+                                           QStringLiteral("0003|2")}));
+
+    // F8: the third item reopened from its number, its FOB lowered (the items may not add up
+    // to more than the header's 3000), budgeted and accepted.
+    m_dialogs->clear();
+    {
+        CuandoAbra<FItem> forma([&](FItem &f) {
+            teclea(f.AcNartext, QStringLiteral("3"));
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            EXPECT_EQ(f.LVVen->topLevelItemCount(), 1) << "the stored advantage";
+            solapa(f, f.AcMartfob);
+            teclea(f.AcMartfob, QStringLiteral("600"));
+            presupuesta(f);
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            pulsa(f.BOk);
+        });
+        tecla(Qt::Key_F8);
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(fobEnviado(store, id, "0003"), u"600.00");
+    EXPECT_EQ(store.bloques(id).filter(QStringLiteral("ART/")).size(), 3);
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CARTSTUDEV, MARTFOB FROM ART WHERE IDDT = ? "
+                                           "AND NART = '0003'"),
+                      {id}),
+              QStringList{QStringLiteral("V|600.00")});
+
+    // F9: the first item (with its sub-items) deleted, confirmed with Yes.
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    {
+        CuandoAbra<FItem> forma([&](FItem &f) {
+            teclea(f.AcNartext, QStringLiteral("1"));
+            pulsa(f.BOk);
+        });
+        tecla(Qt::Key_F9);
+    }
+    ASSERT_EQ(mensajes().size(), 1) << vistos();
+    EXPECT_TRUE(mensajes().first().contains(u"Se eliminará el item seleccionado")) << vistos();
+    EXPECT_EQ(store.bloques(id).join(u' '),
+              QStringLiteral("ART/0002 ART/0003 DCN/0002 DDT/0000 DVD/0000 DVD/0002 DVD/0003 "
+                             "LQA/0002 LQA/0003 SRG/0003"));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART FROM ART WHERE IDDT = ? ORDER BY NART"),
+                      {id}),
+              (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}));
+    EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT * FROM SBT WHERE IDDT = ?"), {id}).isEmpty());
+    EXPECT_EQ(liquidados(id), (QStringList{QStringLiteral("0002|2"), QStringLiteral("0003|2")}));
+}
+
+} // namespace

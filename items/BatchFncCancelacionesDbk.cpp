@@ -1,0 +1,149 @@
+// The drawback lines of an item form's cancellation list: the central system's reply written
+// into them, and their quantities against what the item's declared quantity needs.
+#include "BatchFncCancelacionesDbk.h"
+
+#include "CancelacionRespuesta.h"
+#include "CancelacionesDb.h"
+#include "CatalogoIdentificadores.h"
+#include "Entrel.h"
+#include "FItemFilas.h"
+#include "Globals.h"
+#include "UtilFnc.h"
+#include "ZelError.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int ColMensajeDbk = 16;
+
+QTreeWidget &listaCancelaciones(QWidget &form)
+{
+    auto *lista = form.findChild<QTreeWidget *>(QStringLiteral("lstCancel"));
+    Q_ASSERT(lista);
+    return *lista;
+}
+
+// The numeric value of a text of digits, as text: "0012" is "12"; not a number is "0".
+QString numeroComoTexto(const QString &texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return QString::number(ok ? n : 0);
+}
+
+QString montoDbk(const QString &texto)
+{
+    const std::optional<Decimal> n = Decimal::parseDot(texto.trimmed());
+    return n ? n->format(2) : texto;
+}
+
+// A list column as a number; not a number raises the conversion error.
+Decimal numeroEstricto(const QString &texto)
+{
+    const std::optional<Decimal> n = UtilFnc::leeNumeroRegional(texto);
+    if (!n)
+        throw ZelError(13, QStringLiteral("Type mismatch"));
+    return *n;
+}
+
+} // namespace
+
+namespace BatchFnc {
+
+qint32 BuscaCancelacion(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
+                        QWidget &pForm)
+{
+    const QTreeWidget &lista = listaCancelaciones(pForm);
+    const int filas = lista.topLevelItemCount();
+    for (int i = 0; i < filas; ++i) {
+        const QTreeWidgetItem *fila = lista.topLevelItem(i);
+        if (fila->text(0) == pIddApu && pNartApu == numeroComoTexto(fila->text(1)) &&
+            pIsbtApu == numeroComoTexto(fila->text(2)))
+            return i + 1;
+    }
+    return filas + 1;
+}
+
+void MarcaErrorCancelacion(QTreeWidgetItem *pFila, const QString &pTexto)
+{
+    FItemFilas::marcaRechazo(pFila, ColMensajeDbk, pTexto);
+}
+
+bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm)
+{
+    QTreeWidget &lista = listaCancelaciones(pForm);
+    bool rechazada = false;
+    for (const RespuestaCancelacion &r : pRespuesta) {
+        // The line the reply row answers; the reply's own C1 to C3 where it names none.
+        const bool deSolicitud = !r.campo(QStringLiteral("IDDAPU")).isEmpty();
+        const qint32 indice =
+            deSolicitud ? BuscaCancelacion(r.campo(QStringLiteral("IDDAPU")),
+                                           numeroComoTexto(r.campo(QStringLiteral("NARTAPU"))),
+                                           numeroComoTexto(r.campo(QStringLiteral("ISBTAPU"))),
+                                           pForm)
+                        : BuscaCancelacion(r.campo(QStringLiteral("C1")),
+                                           r.campo(QStringLiteral("C2")),
+                                           r.campo(QStringLiteral("C3")), pForm);
+        if (indice > lista.topLevelItemCount())
+            throw ZelError(35600, QStringLiteral("Index out of bounds"),
+                           QStringLiteral("BatchFnc.ActualizaCancelacionesDbk"));
+        QTreeWidgetItem *fila = lista.topLevelItem(indice - 1);
+        if (!r.aceptada()) {
+            MarcaErrorCancelacion(fila, r.campo(QStringLiteral("OK")));
+            rechazada = true;
+            continue;
+        }
+        fila->setText(8, r.campo(QStringLiteral("NCMS")));
+        fila->setText(10, Constantes::gSi);
+        fila->setText(11, r.campo(QStringLiteral("C1")));
+        fila->setText(12, r.campo(QStringLiteral("C3")));
+        fila->setText(13, montoDbk(r.campo(QStringLiteral("Q630"))));
+        fila->setText(14, r.campo(QStringLiteral("TAX632")));
+        fila->setText(15, montoDbk(r.campo(QStringLiteral("Q632"))));
+        fila->setText(18, montoDbk(r.campo(QStringLiteral("QETI"))));
+        fila->setText(19, montoDbk(r.campo(QStringLiteral("QIIM"))));
+        FItemFilas::limpiaRechazo(fila, ColMensajeDbk);
+        FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+    }
+    return rechazada;
+}
+
+bool ValInsumoProducto(QString &pOrden, QString &pExpte, QWidget &pForm)
+{
+    return trapped(QStringLiteral("BatchFnc.ValInsumoProducto"), [&] {
+        CancelacionesDb::VaciaGrp();
+        const QTreeWidget &lista = listaCancelaciones(pForm);
+        const int filas = lista.topLevelItemCount();
+        for (int i = 0; i < filas; ++i) {
+            const QTreeWidgetItem *fila = lista.topLevelItem(i);
+            if (fila->text(10) != Constantes::gSi)
+                continue;
+            CancelacionesDb::AgregaGrp({fila->text(6), fila->text(5), numeroEstricto(fila->text(4)),
+                                        numeroEstricto(fila->text(19)),
+                                        numeroEstricto(fila->text(18))});
+        }
+        const QList<CancelacionesDb::FilaGrp> grp = CancelacionesDb::LeeGrp();
+        auto *cantidad = pForm.findChild<Entrel *>(QStringLiteral("AcQartuntdcl"));
+        Q_ASSERT(cantidad);
+        const Decimal declarada = cantidad->value().toDecimal();
+        for (qsizetype i = 0; i < grp.size();) {
+            const CancelacionesDb::FilaGrp &primera = grp[i];
+            Decimal suma;
+            for (; i < grp.size() && grp[i].expte == primera.expte &&
+                   grp[i].orden == primera.orden;
+                 ++i)
+                suma += grp[i].qdcnapu;
+            const Decimal permitido = declarada * primera.qiim / primera.qeti;
+            if (permitido < suma) {
+                pOrden = primera.orden;
+                pExpte = primera.expte;
+                CancelacionesDb::VaciaGrp();
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+} // namespace BatchFnc

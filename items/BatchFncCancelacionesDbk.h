@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QTreeWidgetItem;
+class QWidget;
+class RespuestaCancelacion;
+
+// The drawback lines of the cancellation list lstCancel of an item form (the item form or the
+// post-shipment one: any form with a list of that name and layout).
+namespace BatchFnc {
+
+// Index (from 1) of the first row whose text is pIddApu and whose item and sub-item columns
+// read as the numbers pNartApu and pIsbtApu ("0012" is "12"); the row count + 1 when none.
+qint32 BuscaCancelacion(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
+                        QWidget &pForm);
+
+// The row bold, the text in column 16 and as its tool tip; the tag stays.
+void MarcaErrorCancelacion(QTreeWidgetItem *pFila, const QString &pTexto);
+
+// Writes sd_dbk's reply into the rows it answers: a refused line is marked, an accepted one gets
+// the drawback columns, the yes mark and the yes tag. True when some line was refused. A reply
+// line without its row raises the index error.
+bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm);
+
+// The drawback lines grouped by file and order number (work table GRP): each group's cancelled
+// quantity may not exceed the declared quantity (AcQartuntdcl) x QIIM / QETI of the group's
+// first line. False with the order and file number of the first group over its allowance.
+bool ValInsumoProducto(QString &pOrden, QString &pExpte, QWidget &pForm);
+
+} // namespace BatchFnc

@@ -1,0 +1,358 @@
+// What the cancellation rules stand on: which subregimes cancel, the agency tallies, and the
+// drawback lines of a cancellation list (the central system's reply, the input groups).
+#include "BatchFncCancelacionesDbk.h"
+#include "BatchFncSubregimen.h"
+#include "CItos.h"
+#include "CancelacionRespuesta.h"
+#include "DbTest.h"
+#include "Entrel.h"
+#include "FItemFilas.h"
+#include "Globals.h"
+#include "Recordset.h"
+#include "SimFixture.h"
+#include "ZelError.h"
+
+#include <QDate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+TEST(CItosTest, TalliesPerAgencyInFirstSeenOrder)
+{
+    CItos itos;
+    EXPECT_TRUE(itos.VerifCantidad(Decimal(7))); // none yet: any quantity
+    CIto &a = itos.Update(QStringLiteral("A"), Decimal(2));
+    itos.Update(QStringLiteral("B"), Decimal(5));
+    EXPECT_EQ(&itos.Update(QStringLiteral("A"), Decimal(3)), &a);
+    EXPECT_EQ(itos.Count(), 2);
+    EXPECT_EQ(a.Cantidad, Decimal(5));
+    EXPECT_TRUE(itos.VerifCantidad(Decimal(5)));
+    EXPECT_FALSE(itos.VerifCantidad(Decimal(10)));
+    // Exact: no tolerance, and codes compared with their case.
+    itos.Update(QStringLiteral("a"), *Decimal::parseDot(QStringLiteral("4.999")));
+    EXPECT_EQ(itos.Count(), 3);
+    EXPECT_FALSE(itos.VerifCantidad(Decimal(5)));
+}
+
+// Subregime IC04 (open declaration), the entry subregimes EN01 (agency ORG1), EN02 (no agency)
+// and the exit one SA01 (agency column filled, not an entry).
+class CancelacionSubregimenTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Constantes::gSi = QStringLiteral("S");
+        Constantes::gNo = QStringLiteral("N");
+        Constantes::gMainHost = QStringLiteral("NODOT");
+        db().setOperDate(QStringLiteral("15/05/2025"));
+        m_sim.routeServices(db(), Constantes::gMainHost);
+        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES "
+                                    "('TABON', 1, 'S'), ('TABON', 2, 'N')"));
+        const struct
+        {
+            const char *ista;
+            const char *ent;
+            const char *org;
+            QDate fin;
+        } sta[] = {{"EN01", "S", "ORG1", QDate(3999, 1, 1)},
+                   {"EN02", "S", nullptr, QDate(3999, 1, 1)},
+                   {"SA01", "N", "ORG3", QDate(3999, 1, 1)},
+                   {"VE01", "S", "ORG4", QDate(2020, 1, 1)}};
+        for (const auto &s : sta)
+            db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTAENT, CSTAORG) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {QString::fromLatin1(s.ista), Value(QDate(2000, 1, 1)), Value(s.fin),
+                          QString::fromLatin1(s.ent),
+                          s.org ? Value(QString::fromLatin1(s.org)) : Value::null()});
+    }
+
+    void str(const char *ista, const char *candd, const QDate &fin = QDate(3999, 1, 1))
+    {
+        db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, CSTRCANDDT, DSTREFF, "
+                                    "DSTRFIN) VALUES (?, 'G', ?, ?, ?)"),
+                     {QString::fromLatin1(ista), candd ? Value(QString::fromLatin1(candd))
+                                                       : Value::null(),
+                      Value(QDate(2000, 1, 1)), Value(fin)});
+    }
+
+    SimFixture m_sim;
+};
+ZEL_DB_TEST_SUITE(CancelacionSubregimenTest);
+
+TEST_P(CancelacionSubregimenTest, ItemTypesThatCancel)
+{
+    if (IsSkipped())
+        return;
+    str("IC04", "N");
+    str("IC05", "S");
+    str("IC06", "N", QDate(2020, 1, 1)); // no longer valid
+    str("IC07", nullptr);
+    str("I'C8", "N"); // a quote in the code reaches the query as a value
+    const struct
+    {
+        const char *tipo;
+        const char *subregimen;
+        bool cancela;
+    } casos[] = {
+        {"D", "IC05", false}, {"D", "XX99", false}, {"G", "IC04", false}, {"G", "IC05", true},
+        {"G", "IC06", true},  {"G", "IC07", true},  {"G", "XX99", true},  {"", "IC04", true},
+        {"g", "IC04", true},  {"G", "I'C8", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(BatchFnc::ItemCancela(QString::fromLatin1(c.tipo),
+                                        QString::fromLatin1(c.subregimen)),
+                  c.cancela)
+            << c.tipo << " " << c.subregimen;
+}
+
+TEST_P(CancelacionSubregimenTest, AgencyOfAnEntrySubregime)
+{
+    if (IsSkipped())
+        return;
+    const struct
+    {
+        const char *subregimen;
+        const char *organismo;
+    } casos[] = {{"EN01", "ORG1"}, {"EN02", ""}, {"SA01", ""}, {"VE01", ""}, {"XX99", ""}};
+    for (const auto &c : casos)
+        EXPECT_EQ(BatchFnc::getOrganismo(QString::fromLatin1(c.subregimen),
+                                         QStringLiteral("15/05/2025")),
+                  QString::fromLatin1(c.organismo))
+            << c.subregimen;
+    // At a date of its validity the lapsed one has its agency.
+    EXPECT_EQ(BatchFnc::getOrganismo(QStringLiteral("VE01"), QStringLiteral("01/01/2010")),
+              u"ORG4");
+}
+
+TEST_P(CancelacionSubregimenTest, PermissionToCancelAnotherSubregime)
+{
+    if (IsSkipped())
+        return;
+    const struct
+    {
+        const char *cancela;
+        const char *cancelado;
+        bool permite;
+    } casos[] = {{"EC01", "IT14", true}, {"IC04", "ITR1", true}, {"EC01", "IC05", false},
+                 {"ec01", "IT14", false}, {"IT14", "EC01", false}};
+    for (const auto &c : casos) {
+        qint32 numero = -1;
+        EXPECT_EQ(BatchFnc::ValidaSCT_Srv(QString::fromLatin1(c.cancela),
+                                          QString::fromLatin1(c.cancelado), numero),
+                  c.permite)
+            << c.cancela << " " << c.cancelado;
+        EXPECT_EQ(numero, -1); // a refusal leaves the number alone
+    }
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_cansal")),
+              (SimServer::Grid{{"IT14", "EC01"}}));
+
+    // A reply whose status differs from "OK" only in its case is a refusal.
+    m_sim.server().setHandler(QStringLiteral("sd_cansal"),
+                              [](const QString &, const SimServer::Grid &) {
+                                  return SimServer::Grid{{QStringLiteral("ok")}};
+                              });
+    qint32 numero = -1;
+    EXPECT_FALSE(BatchFnc::ValidaSCT_Srv(QStringLiteral("EC01"), QStringLiteral("IT14"), numero));
+    EXPECT_EQ(numero, -1);
+
+    db().Execute(QStringLiteral("DELETE FROM SRV"));
+    EXPECT_FALSE(BatchFnc::ValidaSCT_Srv(QStringLiteral("EC01"), QStringLiteral("IT14"), numero));
+    EXPECT_EQ(numero, 14);
+    m_sim.routeServices(db(), Constantes::gMainHost);
+    m_sim.stop();
+    numero = -1;
+    EXPECT_FALSE(BatchFnc::ValidaSCT_Srv(QStringLiteral("EC01"), QStringLiteral("IT14"), numero));
+    EXPECT_EQ(numero, 16);
+}
+
+// A form with a cancellation list and a declared quantity, as the item forms have them.
+class ListaDbkTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Constantes::gSi = QStringLiteral("S");
+        Constantes::gNo = QStringLiteral("N");
+        auto *layout = new QVBoxLayout(&m_form);
+        m_lista = new QTreeWidget(&m_form);
+        m_lista->setObjectName(QStringLiteral("lstCancel"));
+        m_lista->setColumnCount(21);
+        m_cantidad = new Entrel(&m_form);
+        m_cantidad->setObjectName(QStringLiteral("AcQartuntdcl"));
+        m_cantidad->setValue(Value(Decimal(10)));
+        layout->addWidget(m_lista);
+        layout->addWidget(m_cantidad);
+    }
+
+    QTreeWidgetItem *fila(const char *declaracion, const char *item, const char *subitem)
+    {
+        QStringList c(21);
+        c[0] = QString::fromLatin1(declaracion);
+        c[1] = QString::fromLatin1(item);
+        c[2] = QString::fromLatin1(subitem);
+        c[10] = QStringLiteral("N");
+        auto *f = new QTreeWidgetItem(c);
+        m_lista->addTopLevelItem(f);
+        return f;
+    }
+
+    // A drawback line of quantity, file, order, QETI and QIIM.
+    void dbk(const char *cantidad, const char *expte, const char *orden, const char *qeti,
+             const char *qiim)
+    {
+        QTreeWidgetItem *f = fila("24001IC04000101S", "1", "1");
+        f->setText(4, QString::fromLatin1(cantidad));
+        f->setText(5, QString::fromLatin1(expte));
+        f->setText(6, QString::fromLatin1(orden));
+        f->setText(10, QStringLiteral("S"));
+        f->setText(18, QString::fromLatin1(qeti));
+        f->setText(19, QString::fromLatin1(qiim));
+    }
+
+    static RespuestaCancelacion respuesta(const QString &ok, const char *iddApu, const char *nart,
+                                          const char *isbt)
+    {
+        RespuestaCancelacion r;
+        r.pon(QStringLiteral("OK"), ok);
+        r.pon(QStringLiteral("C1"), QString::fromLatin1(iddApu));
+        r.pon(QStringLiteral("C2"), QStringLiteral("8471.30.12.000B"));
+        r.pon(QStringLiteral("C3"), QStringLiteral("630"));
+        r.pon(QStringLiteral("Q630"), QStringLiteral("1234.5"));
+        r.pon(QStringLiteral("TAX632"), QStringLiteral("632"));
+        r.pon(QStringLiteral("Q632"), QStringLiteral("2"));
+        r.pon(QStringLiteral("NCMS"), QStringLiteral("S"));
+        r.pon(QStringLiteral("QETI"), QStringLiteral("4"));
+        r.pon(QStringLiteral("QIIM"), QStringLiteral("2"));
+        r.pon(QStringLiteral("IDDAPU"), QString::fromLatin1(iddApu));
+        r.pon(QStringLiteral("NARTAPU"), QString::fromLatin1(nart));
+        r.pon(QStringLiteral("ISBTAPU"), QString::fromLatin1(isbt));
+        return r;
+    }
+
+    static QStringList columnas(const QTreeWidgetItem *f, std::initializer_list<int> indices)
+    {
+        QStringList textos;
+        for (int i : indices)
+            textos.append(f->text(i));
+        return textos;
+    }
+
+    int grp()
+    {
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT COUNT(*) FROM GRP"), {}, rs);
+        return rs.value(0).toInt();
+    }
+
+    QWidget m_form;
+    QTreeWidget *m_lista = nullptr;
+    Entrel *m_cantidad = nullptr;
+};
+ZEL_DB_TEST_SUITE(ListaDbkTest);
+
+TEST_P(ListaDbkTest, FindsTheLineByNumbersWithoutLeadingZeros)
+{
+    if (IsSkipped())
+        return;
+    fila("24001IC04000101S", "0012", "0000");
+    fila("24001IC04000101S", "0013", "0001");
+    const struct
+    {
+        const char *declaracion;
+        const char *item;
+        const char *subitem;
+        qint32 indice;
+    } casos[] = {{"24001IC04000101S", "12", "0", 1},  {"24001IC04000101S", "13", "1", 2},
+                 {"24001IC04000101S", "012", "0", 3}, {"24001ic04000101s", "12", "0", 3},
+                 {"24001IC04000101S", "12", "00", 3}};
+    for (const auto &c : casos)
+        EXPECT_EQ(BatchFnc::BuscaCancelacion(QString::fromLatin1(c.declaracion),
+                                             QString::fromLatin1(c.item),
+                                             QString::fromLatin1(c.subitem), m_form),
+                  c.indice)
+            << c.declaracion << " " << c.item << " " << c.subitem;
+}
+
+TEST_P(ListaDbkTest, ReplyWrittenIntoItsRows)
+{
+    if (IsSkipped())
+        return;
+    QTreeWidgetItem *a = fila("24001IC04000101S", "0001", "0001");
+    QTreeWidgetItem *b = fila("24001IC04000101S", "0002", "0001");
+    EXPECT_FALSE(BatchFnc::ActualizaCancelacionesDbk({}, m_form));
+    EXPECT_EQ(a->text(10), u"N");
+
+    // b refused first, then accepted by a later reply: it stays bold, its reason goes.
+    EXPECT_TRUE(BatchFnc::ActualizaCancelacionesDbk(
+        {respuesta(QStringLiteral("OK"), "24001IC04000101S", "1", "1"),
+         respuesta(QStringLiteral("Saldo insuficiente"), "24001IC04000101S", "0002", "1")},
+        m_form));
+    EXPECT_EQ(columnas(a, {8, 10, 11, 12, 13, 14, 15, 18, 19}),
+              (QStringList{"S", "S", "24001IC04000101S", "630", "1.234,50", "632", "2,00", "4,00",
+                           "2,00"}));
+    EXPECT_EQ(FItemFilas::etiqueta(a), u"S");
+    EXPECT_TRUE(b->font(3).bold());
+    EXPECT_EQ(b->text(16), u"Saldo insuficiente");
+    EXPECT_EQ(b->toolTip(5), u"Saldo insuficiente");
+    EXPECT_EQ(b->text(10), u"N");
+
+    EXPECT_FALSE(BatchFnc::ActualizaCancelacionesDbk(
+        {respuesta(QStringLiteral("OK"), "24001IC04000101S", "2", "1")}, m_form));
+    EXPECT_TRUE(b->font(3).bold());
+    EXPECT_EQ(b->text(16), u"");
+    EXPECT_EQ(b->toolTip(5), u"");
+    EXPECT_EQ(b->text(10), u"S");
+
+    // A reply line without its row is the list's index error.
+    EXPECT_THROW(BatchFnc::ActualizaCancelacionesDbk(
+                     {respuesta(QStringLiteral("OK"), "24001IC04000101S", "3", "1")}, m_form),
+                 ZelError);
+}
+
+TEST_P(ListaDbkTest, DrawbackGroupsAgainstTheDeclaredQuantity)
+{
+    if (IsSkipped())
+        return;
+    QString orden = QStringLiteral("sin tocar");
+    QString expte = QStringLiteral("sin tocar");
+    // No drawback lines: GRP empty, true.
+    fila("24001IC04000101S", "1", "1");
+    EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, m_form));
+    EXPECT_EQ(grp(), 0);
+
+    // 10 x 2 / 4 = 5 for file E1 order 7: 3 + 2 pass and stay in GRP.
+    dbk("3,000000", "E1", "7", "4,00", "2,00");
+    dbk("2,000000", "E1", "7", "4,00", "2,00");
+    dbk("6,000000", "E2", "7", "4,00", "2,00");
+    m_lista->topLevelItem(3)->setText(19, QStringLiteral("3,00")); // E2: 7,5
+    EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, m_form));
+    EXPECT_EQ(orden, u"sin tocar");
+    EXPECT_EQ(grp(), 3);
+
+    // One unit more in E1 fails with its order and file; GRP is emptied.
+    m_lista->topLevelItem(2)->setText(4, QStringLiteral("3,000000"));
+    EXPECT_FALSE(BatchFnc::ValInsumoProducto(orden, expte, m_form));
+    EXPECT_EQ(orden, u"7");
+    EXPECT_EQ(expte, u"E1");
+    EXPECT_EQ(grp(), 0);
+
+    // A relation of QETI 0 is the division error, with this routine in its source.
+    m_lista->topLevelItem(2)->setText(4, QStringLiteral("2,000000"));
+    m_lista->topLevelItem(3)->setText(18, QStringLiteral("0"));
+    try {
+        BatchFnc::ValInsumoProducto(orden, expte, m_form);
+        ADD_FAILURE() << "no error";
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(u" - BatchFnc.ValInsumoProducto"))
+            << e.source().toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,529 @@
+// The cancellation rules of an item on the item form, one table of cases per group of rules,
+// against a velna-sim of the test's own (sd_canc, sd_cansal, sd_dbk).
+#include "BatchFncValidaCancelaciones.h"
+
+#include "CAraCall.h"
+#include "CCtc.h"
+#include "Entrel.h"
+#include "FItemCamposFixture.h"
+#include "FItemFilas.h"
+#include "SimFixture.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+const QString LineaIc04 = QStringLiteral("24001IC04000101S");
+const QString LineaItr1 = QStringLiteral("23001ITR1000050W");
+const QString LineaIt14 = QStringLiteral("23001IT14000077B");
+
+// A row of lstCancel as the form holds it.
+struct FilaCancelacion
+{
+    QString declaracion = LineaIc04;
+    QString cantidad = QStringLiteral("10,000000");
+    QString etiqueta = QStringLiteral("S"); // verified
+    QString factor = QStringLiteral("50,00");
+    QString item = QStringLiteral("1");
+    QString subitem = QStringLiteral("1");
+    QString dbk = QStringLiteral("N");
+    QString expte = QStringLiteral(" ");
+    QString orden = QStringLiteral(" ");
+    QString qeti;
+    QString qiim;
+    QString ordenCtc;
+};
+
+// The item (IC04, position 8471.30.12.000B, 10 of unit "07") whose own subregime is
+// suspensive (ESN option 3) with suspension transit (ESN 1), so that the rules run. Lines
+// of IC04 cancel nothing suspensive and name no agency; ITR1 is an entry with agency ORG1 and a
+// suspensive one (ESN 1 and 2); IT14 an entry with agency ORG2. velna-sim lets IC04 cancel IC04
+// and ITR1, not IT14.
+class ValidaCancelacionesTest : public FItemCamposFixture
+{
+public:
+    // The cases' set-ups reach these.
+    using DbTest::db;
+    using FItemCamposFixture::form;
+    using FItemFixture::ptr;
+
+    void SetUp() override
+    {
+        FItemCamposFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        declaracionEnSim(m_sim);
+        for (const auto &[ctpt, aptr, cptrnat] :
+             {std::tuple{"ETADDT", 6, "CONF"}, std::tuple{"ESN", 1, "SU"},
+              std::tuple{"ESN", 2, "DI"}, std::tuple{"PROCDDT", 1, "P1"},
+              std::tuple{"ELECAN", 1, "E1"}, std::tuple{"ELECAN", 2, "E2"},
+              std::tuple{"QITEMC", 2, "Q2"}})
+            ptr(ctpt, aptr, cptrnat);
+        db().Execute(QStringLiteral("UPDATE STA SET CSTASUSTRS = 'SU', CSTASUSPEN = 'DB', "
+                                    "CSTASAL = 'N' WHERE ISTA = 'IC04'"));
+        const struct
+        {
+            const char *ista;
+            const char *org;
+            const char *suspen;
+        } otros[] = {{"ITR1", "ORG1", "DI"}, {"IT14", "ORG2", nullptr}};
+        for (const auto &o : otros)
+            db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTAENT, "
+                                        "CSTAORG, CSTASUSTRS, CSTASUSPEN, CSTASAL) "
+                                        "VALUES (?, ?, ?, 'S', ?, 'SU', ?, 'N')"),
+                         {QString::fromLatin1(o.ista), Value(QDate(2000, 1, 1)),
+                          Value(QDate(3999, 1, 1)), QString::fromLatin1(o.org),
+                          o.suspen ? Value(QString::fromLatin1(o.suspen)) : Value::null()});
+        mensajes({6005, 6006, 157, 158, 159, 160, 161, 165, 16, 1067, 2051, 2052, 2055, 2064,
+                  2112});
+        FItem &f = form();
+        f.AcIespnce->setText(QStringLiteral("8471.30.12.000B"));
+        f.AcCartuntdcl->setText(QStringLiteral("07"));
+        f.AcQartuntdcl->setValue(Value(Decimal(10)));
+        f.gAraCall->Nart = QStringLiteral("0001");
+    }
+
+    void exec(const QString &sql) { db().Execute(sql); }
+
+    QTreeWidgetItem *agrega(const FilaCancelacion &l)
+    {
+        QStringList c(21);
+        c[0] = l.declaracion;
+        c[1] = l.item;
+        c[2] = l.subitem;
+        c[3] = QStringLiteral("8471.30.12.000B");
+        c[4] = l.cantidad;
+        c[5] = l.expte;
+        c[6] = l.orden;
+        c[7] = l.factor;
+        c[10] = l.dbk;
+        c[18] = l.qeti;
+        c[19] = l.qiim;
+        c[20] = l.ordenCtc;
+        auto *fila = new QTreeWidgetItem(c);
+        FItemFilas::ponEtiqueta(fila, l.etiqueta);
+        form().lstCancel->addTopLevelItem(fila);
+        return fila;
+    }
+
+    bool valida(const QString &cstaDbk = QStringLiteral("N"),
+                const QString &tipo = QStringLiteral("G"))
+    {
+        m_dialogs->clear();
+        return BatchFnc::ValidaCancelaciones(form(), QStringLiteral("15/05/2025"),
+                                             QStringLiteral("8471.30.12.000B"),
+                                             QStringLiteral("07"), Decimal(10), false, cstaDbk,
+                                             m_ctc, tipo);
+    }
+
+    // The item's certificate for position 8471.30.12 and unit 07, one input line of order 1
+    // whose bounds for the declared quantity are 5 to 8.
+    void certificado()
+    {
+        m_ctc.ICTC = QStringLiteral("CTC00000000001");
+        m_ctc.PosNCM = QStringLiteral("8471.30.12");
+        m_ctc.UniMed = QStringLiteral("07");
+        CCtc::Insumo insumo;
+        insumo.Orden = 1;
+        insumo.CantMin = Decimal(5);
+        insumo.CantMax = Decimal(8);
+        m_ctc.Insumos = {insumo};
+    }
+
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const Dialogs::MessageBox &box : m_dialogs->messages())
+            t.append(box.text);
+        return t;
+    }
+
+    static QString caption() { return FItem::Default().windowTitle(); }
+
+    SimFixture m_sim;
+    CCtc m_ctc;
+};
+
+// One case: data set up, lines listed, and what the check answers and shows (every box's text,
+// in order).
+struct Caso
+{
+    const char *nombre;
+    std::function<void(ValidaCancelacionesTest &)> prepara;
+    QList<FilaCancelacion> filas;
+    bool pasa;
+    QStringList textos;
+    QString dbk = QStringLiteral("N");
+    QString tipo = QStringLiteral("G");
+};
+
+class ValidaCancelacionesReglasTest : public ValidaCancelacionesTest
+{
+public:
+    void corre(const QList<Caso> &casos)
+    {
+        for (const Caso &caso : casos) {
+            SCOPED_TRACE(caso.nombre);
+            // Each case from a clean state: the savepoint-free way is a transaction rolled back.
+            db().BeginTrans();
+            m_ctc = CCtc();
+            form().lstCancel->clear();
+            form().LVVen->clear();
+            if (caso.prepara)
+                caso.prepara(*this);
+            for (const FilaCancelacion &f : caso.filas)
+                agrega(f);
+            EXPECT_EQ(valida(caso.dbk, caso.tipo), caso.pasa);
+            EXPECT_EQ(textos(), caso.textos);
+            db().RollBackTrans();
+        }
+    }
+};
+ZEL_DB_TEST_SUITE(ValidaCancelacionesReglasTest);
+
+FilaCancelacion conCantidad(const QString &declaracion, const QString &cantidad)
+{
+    FilaCancelacion f;
+    f.declaracion = declaracion;
+    f.cantidad = cantidad;
+    return f;
+}
+
+const auto salida = [](ValidaCancelacionesTest &t) {
+    t.exec(QStringLiteral("UPDATE STA SET CSTASAL = 'S' WHERE ISTA = 'IC04'"));
+};
+
+// The gates, the empty list and the certificate's identity.
+TEST_P(ValidaCancelacionesReglasTest, GatesEmptyListAndCertificate)
+{
+    if (IsSkipped())
+        return;
+    FilaCancelacion sinNumero = conCantidad(LineaItr1, QStringLiteral("abc"));
+    sinNumero.factor.clear();
+    const auto requiereCtc = [](ValidaCancelacionesTest &t) {
+        t.exec(QStringLiteral("UPDATE STA SET CSTARCTC = 'S', CSTAQITEMC = 'Q2' "
+                              "WHERE ISTA = 'IC04'"));
+    };
+    corre({
+        {"neither suspensive nor cancellable: even a bad line passes unread",
+         [](ValidaCancelacionesTest &t) {
+             t.exec(QStringLiteral("UPDATE STA SET CSTASUSPEN = NULL, CSTASUSTRS = NULL "
+                                   "WHERE ISTA = 'IC04'"));
+         },
+         {sinNumero}, true, {}},
+        {"item type D takes no part in cancellations", {}, {sinNumero}, true, {}, "N", "D"},
+        {"item type G whose STR row says N takes no part",
+         [](ValidaCancelacionesTest &t) {
+             t.db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, CSTRCANDDT, "
+                                           "DSTREFF, DSTRFIN) VALUES ('IC04', 'G', 'N', ?, ?)"),
+                            {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+         },
+         {sinNumero}, true, {}},
+        {"a suspensive item with no lines must cancel", {}, {}, false, {"6005 - Mensaje 6005"}},
+        {"unless its subregime is free of the control (SINCTRL)",
+         [](ValidaCancelacionesTest &t) { t.ptr("SINCTRL", 1, "IC04"); }, {}, true, {}},
+        {"or it is a drawback subregime", {}, {}, true, {}, "S"},
+        {"or an exempt subregime's item carries NOCANCDIT",
+         [](ValidaCancelacionesTest &t) {
+             t.ptr("STAEXC", 1, "IC04");
+             new QTreeWidgetItem(t.form().LVVen, {QStringLiteral("NOCANCDIT")});
+         },
+         {}, true, {}},
+        {"NOCANCDIT counts only for an exempt subregime",
+         [](ValidaCancelacionesTest &t) {
+             new QTreeWidgetItem(t.form().LVVen, {QStringLiteral("NOCANCDIT")});
+         },
+         {}, false, {"6005 - Mensaje 6005"}},
+        {"a verified line of the item passes", {}, {FilaCancelacion{}}, true, {}},
+        {"a certificate required and missing", requiereCtc, {FilaCancelacion{}}, false,
+         {"157 - Mensaje 157"}},
+        {"a certificate of another unit",
+         [](ValidaCancelacionesTest &t) {
+             t.certificado();
+             t.m_ctc.UniMed = QStringLiteral("01");
+         },
+         {FilaCancelacion{}}, false, {"158 - Mensaje 158"}},
+        {"a certificate of another position",
+         [](ValidaCancelacionesTest &t) {
+             t.certificado();
+             t.m_ctc.PosNCM = QStringLiteral("8471.30.13");
+         },
+         {FilaCancelacion{}}, false, {"158 - Mensaje 158"}},
+    });
+}
+
+// The post-shipment forms must list their cancellations whatever SINCTRL says.
+TEST_P(ValidaCancelacionesReglasTest, PostShipmentFormIsNotFreedBySinCtrl)
+{
+    if (IsSkipped())
+        return;
+    ptr("SINCTRL", 1, "IC04");
+    QWidget post;
+    post.setObjectName(QStringLiteral("FPostItem"));
+    auto *lista = new QTreeWidget(&post);
+    lista->setObjectName(QStringLiteral("lstCancel"));
+    EXPECT_FALSE(BatchFnc::ValidaCancelaciones(post, QStringLiteral("15/05/2025"),
+                                               QStringLiteral("8471.30.12.000B"),
+                                               QStringLiteral("07"), Decimal(10), true,
+                                               QStringLiteral("N"), m_ctc, QStringLiteral("G")));
+    EXPECT_EQ(textos(), (QStringList{"6005 - Mensaje 6005"}));
+    EXPECT_TRUE(valida()); // the item form's own
+}
+
+TEST_P(ValidaCancelacionesReglasTest, MissingCertificateIsShownWithTheOrdinaryPointer)
+{
+    if (IsSkipped())
+        return;
+    exec(QStringLiteral("UPDATE STA SET CSTARCTC = 'S', CSTAQITEMC = 'Q2' WHERE ISTA = 'IC04'"));
+    agrega(FilaCancelacion{});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_P(ValidaCancelacionesReglasTest, EmptyListFocusesTheCancelledDeclaration)
+{
+    if (IsSkipped())
+        return;
+    FItem &f = form();
+    f.AcQartuntdcl->SetFocus();
+    EXPECT_FALSE(valida());
+    EXPECT_TRUE(f.acIddtApu->lineEdit()->hasFocus());
+}
+
+// The lines themselves: weighting factor, the subregime permission, the central check of an
+// unverified line, and a quantity that is not a number.
+TEST_P(ValidaCancelacionesReglasTest, Lines)
+{
+    if (IsSkipped())
+        return;
+    FilaCancelacion sinFactor;
+    sinFactor.factor.clear();
+    FilaCancelacion grande = conCantidad(LineaIc04, QStringLiteral("500,000000"));
+    grande.etiqueta = QStringLiteral("N");
+    grande.item = QStringLiteral("0001");
+    FilaCancelacion sinVerificar = grande;
+    sinVerificar.cantidad = QStringLiteral("10,000000");
+    corre({
+        {"a line without weighting factor", {}, {sinFactor}, false,
+         {QStringLiteral("Verificación de datos de las cancelaciones.Falta el campo 'Factor de "
+                         "ponderación'. ")}},
+        {"an agency line of a subregime the own one may not cancel", salida,
+         {conCantidad(LineaIt14, QStringLiteral("10,000000"))}, false,
+         {"IC04 No está habilitado a cancelar IT14"}},
+        {"an agency line when sd_cansal has no server row (14)",
+         [](ValidaCancelacionesTest &t) {
+             salida(t);
+             t.exec(QStringLiteral("DELETE FROM SRV"));
+         },
+         {conCantidad(LineaItr1, QStringLiteral("10,000000"))}, false,
+         {"IC04 No está habilitado a cancelar ITR1"}},
+        {"an unverified line over its balance: the central check's box, then the line's",
+         {}, {grande}, false,
+         {"2112 - Mensaje 2112", " - " + LineaIc04 + " Item:1 Subitem:1"}},
+        {"an unverified line within its balance passes; the item form keeps it unverified", {},
+         {sinVerificar}, true, {}},
+        {"a quantity that is not a number ends the check quietly", {},
+         {conCantidad(LineaItr1, QStringLiteral("diez"))}, false, {}},
+    });
+}
+
+TEST_P(ValidaCancelacionesReglasTest, RefusalBoxesNameTheLine)
+{
+    if (IsSkipped())
+        return;
+    salida(*this);
+    agrega(conCantidad(LineaIt14, QStringLiteral("10,000000")));
+    EXPECT_FALSE(valida());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].title, caption() + QStringLiteral(" - ") + LineaIt14);
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_cansal")),
+              (SimServer::Grid{{"IC04", "IT14"}}));
+
+    form().lstCancel->clear();
+    FilaCancelacion grande = conCantidad(LineaIc04, QStringLiteral("500,000000"));
+    grande.etiqueta = QStringLiteral("N");
+    exec(QStringLiteral("UPDATE STA SET CSTASAL = 'N' WHERE ISTA = 'IC04'"));
+    agrega(grande);
+    EXPECT_FALSE(valida());
+    ASSERT_EQ(m_dialogs->messages().size(), 2);
+    EXPECT_EQ(m_dialogs->messages()[1].title, caption() + QStringLiteral(" - ") + LineaIc04);
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_canc")),
+              (SimServer::Grid{{LineaIc04, "1", "1"}}));
+
+    form().lstCancel->clear();
+    FilaCancelacion sinFactor;
+    sinFactor.factor.clear();
+    agrega(sinFactor);
+    EXPECT_FALSE(valida());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Error");
+}
+
+TEST_P(ValidaCancelacionesReglasTest, SubregimePermissionWithoutAnswerIsMessage16)
+{
+    if (IsSkipped())
+        return;
+    salida(*this);
+    agrega(conCantidad(LineaItr1, QStringLiteral("10,000000")));
+    m_sim.stop();
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(textos(), (QStringList{"16 - Mensaje 16 [sd_cansal]"}));
+}
+
+// Drawback lines: sd_dbk's answer written into the rows, a refused line marked.
+TEST_P(ValidaCancelacionesReglasTest, DrawbackRequestMarksTheRows)
+{
+    if (IsSkipped())
+        return;
+    certificado();
+    FilaCancelacion aceptada;
+    aceptada.etiqueta = QStringLiteral("N");
+    aceptada.expte = QStringLiteral("200");
+    aceptada.orden = QStringLiteral("7");
+    FilaCancelacion rechazada = aceptada;
+    rechazada.item = QStringLiteral("0002");
+    rechazada.cantidad = QStringLiteral("90,000000");
+    rechazada.orden = QStringLiteral(" "); // as an ordinary line keeps it: order 0
+    QTreeWidgetItem *primera = agrega(aceptada);
+    QTreeWidgetItem *segunda = agrega(rechazada);
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(textos(), (QStringList{"Errores en las cancelaciones"}));
+    EXPECT_EQ(m_dialogs->messages()[0].title, caption());
+    const SimServer::Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_dbk"));
+    ASSERT_EQ(pedido.size(), 3);
+    EXPECT_EQ(pedido[0], (QStringList{"20123456786", "8471.30.12.000B", "07", "10", "P1", "0"}));
+    EXPECT_EQ(pedido[1], (QStringList{LineaIc04, "1", "1", "10", "200", "7", "50,00", "0"}));
+    EXPECT_EQ(pedido[2][1], u"0002");
+    EXPECT_EQ(pedido[2][5], u"0");
+
+    // Accepted: the drawback columns, the yes mark and tag.
+    QStringList dbk;
+    for (int c : {10, 11, 12, 13, 14, 15, 18, 19})
+        dbk.append(primera->text(c));
+    EXPECT_EQ(dbk, (QStringList{"S", LineaIc04, "630", "5,00", "632", "2,00", "10,00", "20,00"}));
+    EXPECT_EQ(FItemFilas::etiqueta(primera), u"S");
+    EXPECT_FALSE(primera->font(0).bold());
+    // Refused: bold with the reason in column 16 and as tool tip; still to be checked.
+    EXPECT_TRUE(segunda->font(0).bold());
+    EXPECT_TRUE(segunda->text(16).startsWith(u"La cantidad a cancelar supera"));
+    EXPECT_EQ(segunda->toolTip(0), segunda->text(16));
+    EXPECT_EQ(FItemFilas::etiqueta(segunda), u"N");
+    EXPECT_EQ(segunda->text(10), u"N");
+
+    // Once the refused line is gone, the accepted one feeds no input (it was not verified
+    // when the lines were walked): the certificate names no line.
+    delete segunda;
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(textos(), (QStringList{"Se se informa el CTC debe indicar las declaraciones que "
+                                     "cancela"}));
+}
+
+// Inputs against products, the certificate's inputs, and the balance of the quantities.
+TEST_P(ValidaCancelacionesReglasTest, InputsCertificateAndBalance)
+{
+    if (IsSkipped())
+        return;
+    const auto dbkLinea = [](const char *cantidad, const char *expte, const char *orden) {
+        FilaCancelacion f = conCantidad(LineaIc04, QString::fromLatin1(cantidad));
+        f.dbk = QStringLiteral("S");
+        f.expte = QString::fromLatin1(expte);
+        f.orden = QString::fromLatin1(orden);
+        f.qeti = QStringLiteral("4,00");
+        f.qiim = QStringLiteral("2,00");
+        return f;
+    };
+    const auto deCtc = [](const char *cantidad) {
+        FilaCancelacion f = conCantidad(LineaIc04, QString::fromLatin1(cantidad));
+        f.ordenCtc = QStringLiteral("1");
+        return f;
+    };
+    const auto ctcConEcnc = [](const char *ecnc) {
+        return [ecnc](ValidaCancelacionesTest &t) {
+            t.certificado();
+            if (ecnc)
+                t.exec(QStringLiteral("UPDATE STA SET CSTAECNC = '%1' WHERE ISTA = 'IC04'")
+                           .arg(QString::fromLatin1(ecnc)));
+        };
+    };
+    // Own destination 24001IC04000101S: its lines are O, any other T.
+    const auto canbi = [](bool suspension) {
+        return [suspension](ValidaCancelacionesTest &t) {
+            t.exec(QStringLiteral("UPDATE DDT SET IDAL = '24001IC04000101S'"));
+            t.exec(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNATOBJ) "
+                                  "VALUES ('CANBI', 1, 'IC04', 'S'), ('ECANBI', 1, 'IC04', '')"));
+            if (!suspension)
+                t.exec(QStringLiteral("UPDATE STA SET CSTASUSPEN = NULL WHERE ISTA = 'IC04'"));
+        };
+    };
+    const QString otra = QStringLiteral("24001IC04000102Q");
+    corre({
+        {"drawback group within its allowance (10 x 2 / 4)", {},
+         {dbkLinea("3,000000", "E1", "7"), dbkLinea("2,000000", "E1", "7")}, true, {}},
+        {"drawback group over its allowance",
+         {},
+         {dbkLinea("3,000000", "E1", "7"), dbkLinea("3,000000", "E1", "7")},
+         false,
+         {"1067 - Mensaje 1067 - Orden: 7 - Expediente: E1"}},
+        {"two orders of one file are two groups", {},
+         {dbkLinea("3,000000", "E1", "7"), dbkLinea("3,000000", "E1", "8")}, true, {}},
+        {"a certificate no line fed", ctcConEcnc("E1"), {dbkLinea("1,000000", "E1", "7")}, false,
+         {"Se se informa el CTC debe indicar las declaraciones que cancela"}},
+        {"certificate inputs within their bounds", ctcConEcnc("E1"), {deCtc("6,000000")}, true,
+         {}},
+        {"certificate input over its maximum", ctcConEcnc("E1"), {deCtc("9,000000")}, false,
+         {"161 - Mensaje 161 - CTC: CTC00000000001"}},
+        {"certificate input under its minimum", ctcConEcnc("E1"), {deCtc("4,000000")}, false,
+         {"160 - Mensaje 160 - CTC: CTC00000000001"}},
+        {"certificate whose bounds are not compared", ctcConEcnc("E2"), {deCtc("9,000000")},
+         true, {}},
+        {"certificate of a subregime that compares nothing", ctcConEcnc(nullptr),
+         {deCtc("9,000000")}, false, {"165 - Mensaje 165 - CTC: CTC00000000001"}},
+        {"suspensive lines equal to the declared quantity", {},
+         {conCantidad(LineaItr1, "4,000000"), conCantidad(LineaItr1, "6,000000")}, true, {}},
+        {"suspensive lines short of it, no tolerance", {},
+         {conCantidad(LineaItr1, "9,990000")}, false, {"6006 - Mensaje 6006"}},
+        {"own destination 0.01 short of the declared quantity", canbi(true),
+         {conCantidad(LineaIc04, "9,990000")}, true, {}},
+        {"own destination 0.011 short of it", canbi(true), {conCantidad(LineaIc04, "9,989000")},
+         false, {"6006 - Mensaje 6006"}},
+        {"own destination and others differ", canbi(true),
+         {conCantidad(LineaIc04, "10,000000"), conCantidad(otra, "9,000000")}, false,
+         {"6006 - Mensaje 6006"}},
+        {"not a suspension destination: own and others within 0.01", canbi(false),
+         {conCantidad(LineaIc04, "5,000000"), conCantidad(otra, "5,010000")}, true, {}},
+        {"not a suspension destination: own and others apart", canbi(false),
+         {conCantidad(LineaIc04, "5,000000"), conCantidad(otra, "4,980000")}, false,
+         {"6006 - Mensaje 6006"}},
+        {"two lines of one agency add up to the declared quantity", salida,
+         {conCantidad(LineaItr1, "4,000000"), conCantidad(LineaItr1, "6,000000")}, true, {}},
+        {"two lines of one agency short of it", salida,
+         {conCantidad(LineaItr1, "4,000000"), conCantidad(LineaItr1, "5,000000")}, false,
+         {"Las cantidades declaradas no coinciden con las declaraciones de terceros "
+          "organismos"}},
+    });
+}
+
+// What the input lines received stays in the certificate.
+TEST_P(ValidaCancelacionesReglasTest, VerifiedLinesFeedTheCertificate)
+{
+    if (IsSkipped())
+        return;
+    certificado();
+    exec(QStringLiteral("UPDATE STA SET CSTAECNC = 'E2' WHERE ISTA = 'IC04'"));
+    FilaCancelacion a;
+    a.cantidad = QStringLiteral("2,500000");
+    a.ordenCtc = QStringLiteral("1");
+    agrega(a);
+    agrega(a);
+    EXPECT_TRUE(valida());
+    EXPECT_EQ(m_ctc.Insumos[0].CantUtil, Decimal(5));
+}
+
+} // namespace
