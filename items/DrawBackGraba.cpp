@@ -19,8 +19,8 @@ Value fechaOperacion(CDataBase &db)
 
 } // namespace
 
-bool GrabaDBK(const QString &pIddt, const QString &pNart, const QString &pIddtApu,
-              qint16 pNartApu, qint16 pIsbtApu, const QString &pPosicion, const QString &pTax1,
+bool GrabaDBK(const QString &pIddt, const QString &pNart, const QString &pIddtApu, qint16 pNartApu,
+              qint16 pIsbtApu, const QString &pPosicion, const QString &pTax1,
               const Decimal &pMonto1, const QString &pTax2, const Decimal &pMonto2,
               QString &pErrText)
 {
@@ -63,21 +63,21 @@ bool GrabaTDB(const QString &pIddt, const QString &pNart, const QString &pIddtAp
 {
     try {
         CDataBase &db = Inicio::baseDeDatos();
-        ItemWritersDb::Fila fila{{QStringLiteral("ITDBIDDTE"), pIddt},
-                                 {QStringLiteral("NTDBARTE"), pNart},
-                                 {QStringLiteral("ITDBEXTI"), pIddtApu},
-                                 {QStringLiteral("ITDBIDDTI"), pIddtApuInterno},
-                                 {QStringLiteral("NTDBARTI"), int(pNartApu)},
-                                 {QStringLiteral("NTDBSBTI"), int(pIsbtApu)},
-                                 {QStringLiteral("CTDBNCM"), pPosicion.left(10)},
-                                 {QStringLiteral("QTDB"), pCantidad},
-                                 {QStringLiteral("MTDBDER"), pMtdbder},
-                                 {QStringLiteral("MTDBEST"), pMtdbest},
-                                 {QStringLiteral("CTDBETA"),
-                                  db.PtrCNat(QStringLiteral("ETADBK"), 1)},
-                                 {QStringLiteral("CTDBUMME"), pUnidad},
-                                 {QStringLiteral("QTDBDCLE"), pCantDcl},
-                                 {QStringLiteral("CTDBPOSE"), pPosItem.left(10)}};
+        ItemWritersDb::Fila fila{
+            {QStringLiteral("ITDBIDDTE"), pIddt},
+            {QStringLiteral("NTDBARTE"), pNart},
+            {QStringLiteral("ITDBEXTI"), pIddtApu},
+            {QStringLiteral("ITDBIDDTI"), pIddtApuInterno},
+            {QStringLiteral("NTDBARTI"), int(pNartApu)},
+            {QStringLiteral("NTDBSBTI"), int(pIsbtApu)},
+            {QStringLiteral("CTDBNCM"), pPosicion.left(10)},
+            {QStringLiteral("QTDB"), pCantidad},
+            {QStringLiteral("MTDBDER"), pMtdbder},
+            {QStringLiteral("MTDBEST"), pMtdbest},
+            {QStringLiteral("CTDBETA"), db.PtrCNat(QStringLiteral("ETADBK"), 1)},
+            {QStringLiteral("CTDBUMME"), pUnidad},
+            {QStringLiteral("QTDBDCLE"), pCantDcl},
+            {QStringLiteral("CTDBPOSE"), pPosItem.left(10)}};
         if (pMarcaExte)
             fila.append({QStringLiteral("ITDBEXTE"), Constantes::gIddtActual});
         ItemWritersDb::AgregaFilas(QStringLiteral("TDB"), {fila});

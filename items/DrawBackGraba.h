@@ -13,8 +13,8 @@ namespace DrawBack {
 // empty, one row with the second pair whatever it holds. CDBKNCM takes the first 10
 // characters of pPosicion, DDBKREG the operation date. On an error its description goes to
 // pErrText.
-bool GrabaDBK(const QString &pIddt, const QString &pNart, const QString &pIddtApu,
-              qint16 pNartApu, qint16 pIsbtApu, const QString &pPosicion, const QString &pTax1,
+bool GrabaDBK(const QString &pIddt, const QString &pNart, const QString &pIddtApu, qint16 pNartApu,
+              qint16 pIsbtApu, const QString &pPosicion, const QString &pTax1,
               const Decimal &pMonto1, const QString &pTax2, const Decimal &pMonto2,
               QString &pErrText);
 

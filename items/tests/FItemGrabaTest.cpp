@@ -207,7 +207,8 @@ TEST_P(FItemGrabaTest, DrawbackLinesWriteTheirDbkAndTdbRows)
             EXPECT_EQ(rs.value(QStringLiteral("NDBKARTI")).toInt(), 3) << c.caso;
             EXPECT_EQ(rs.value(QStringLiteral("NDBKSBTI")).toInt(), 1) << c.caso;
             EXPECT_EQ(rs.value(QStringLiteral("CDBKNCM")), Value("8471.30.12")) << c.caso;
-            EXPECT_EQ(rs.value(QStringLiteral("DDBKREG")).toDateTime().date(), QDate(2025, 3, 14))
+            EXPECT_EQ(rs.value(QStringLiteral("DDBKREG")).toDateTime().date(),
+                      QDate(2025, 3, 14))
                 << c.caso;
             dbk << rs.value(QStringLiteral("CDBKTAX")).toText() + u'|' +
                        rs.value(QStringLiteral("MDBKTAX")).toDecimal().toDotString(2);
@@ -225,9 +226,11 @@ TEST_P(FItemGrabaTest, DrawbackLinesWriteTheirDbkAndTdbRows)
         EXPECT_EQ(tdb("NTDBSBTI").toInt(), 1) << c.caso;
         EXPECT_EQ(tdb("CTDBNCM"), Value("8471.30.12")) << c.caso;
         EXPECT_EQ(tdb("QTDB").toDecimal(), *Decimal::parseDot(QStringLiteral("2.5"))) << c.caso;
-        EXPECT_EQ(tdb("MTDBDER").toDecimal(), Catalogo::ConvierteDecimal(QString::fromUtf8(c.monto1)))
+        EXPECT_EQ(tdb("MTDBDER").toDecimal(),
+                  Catalogo::ConvierteDecimal(QString::fromUtf8(c.monto1)))
             << c.caso;
-        EXPECT_EQ(tdb("MTDBEST").toDecimal(), Catalogo::ConvierteDecimal(QString::fromUtf8(c.monto2)))
+        EXPECT_EQ(tdb("MTDBEST").toDecimal(),
+                  Catalogo::ConvierteDecimal(QString::fromUtf8(c.monto2)))
             << c.caso;
         EXPECT_EQ(tdb("CTDBETA"), Value("PEN")) << c.caso;
         EXPECT_EQ(tdb("CTDBUMME"), Value("07")) << c.caso;
