@@ -387,4 +387,48 @@ TEST_P(FItemAceptaTest, DeletionReachesTheCentralSystemAfterTheLocalCheck)
     }
 }
 
+// The drawback rows a stored item keeps travel with it: velna-sim takes the item message with
+// the line's two DBK rows and its TDB row.
+TEST_P(FItemAceptaTest, DrawbackRowsTravelWithTheItem)
+{
+    if (IsSkipped())
+        return;
+    ptr("ETADBK", 1, "PEN", "Pendiente");
+    ptr("TIPECA", 1, "P", "Pendiente");
+    FItem &f = itemNuevo();
+    QStringList linea(21);
+    linea[0] = QStringLiteral("03001IC04000009B");
+    linea[1] = QStringLiteral("0003");
+    linea[2] = QStringLiteral("0001");
+    linea[3] = QStringLiteral("8471.30.12.000B");
+    linea[4] = QStringLiteral("2,500000");
+    linea[10] = Constantes::gSi;
+    linea[11] = QStringLiteral("03001IC04000009");
+    linea[12] = QStringLiteral("630");
+    linea[13] = QStringLiteral("12,50");
+    linea[14] = QStringLiteral("632");
+    linea[15] = QStringLiteral("5,00");
+    auto *fila = new QTreeWidgetItem(f.lstCancel);
+    for (int i = 0; i < linea.size(); ++i)
+        fila->setText(i, linea.at(i));
+    ASSERT_TRUE(f.GuardaItem()) << mostrados();
+
+    QString errText;
+    ASSERT_TRUE(ZelOfic::EnviaOficializacion(Id, QStringLiteral("0001"), ZelOfic::OficItem,
+                                             errText, false, true))
+        << mostrados();
+    OficStore &store = OficStore::of(m_sim->server());
+    const QList<QStringList> dbk = store.filas(Id, QStringLiteral("DBK"), QStringLiteral("0001"));
+    ASSERT_EQ(dbk.size(), 2);
+    EXPECT_TRUE(dbk[0].contains(QStringLiteral("630")) && dbk[0].contains(QStringLiteral("12.50")))
+        << dbk[0].join(u'|').toStdString();
+    EXPECT_TRUE(dbk[1].contains(QStringLiteral("632")) && dbk[1].contains(QStringLiteral("5.00")))
+        << dbk[1].join(u'|').toStdString();
+    const QList<QStringList> tdb = store.filas(Id, QStringLiteral("TDB"), QStringLiteral("0001"));
+    ASSERT_EQ(tdb.size(), 1);
+    EXPECT_TRUE(tdb[0].contains(QStringLiteral("03001IC04000009B")))
+        << tdb[0].join(u'|').toStdString();
+    EXPECT_EQ(store.filas(Id, QStringLiteral("DCN"), QStringLiteral("0001")).size(), 1);
+}
+
 } // namespace
