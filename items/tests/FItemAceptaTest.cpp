@@ -4,7 +4,6 @@
 #include "BMainFields.h"
 #include "CAraCall.h"
 #include "Entrel.h"
-#include "FDescItem.h"
 #include "FItemSimFixture.h"
 #include "OficStore.h"
 #include "Recordset.h"
@@ -102,22 +101,10 @@ protected:
     }
 
     // The form opened for the stored item in modify (1) or delete (2) mode, its number typed.
-    FItem &abre(int modo, const QString &nartext = QStringLiteral("1"))
+    FItem &abre(int modo)
     {
-        delete FItem::Cargada();
-        m_form = nullptr;
-        FItem &f = FItem::Default();
-        f.gModo = modo;
-        f.gAraCall->InitItem(Id);
-        if (modo == 1)
-            f.PreparaModif();
-        else
-            f.SetValsIndsSupr();
-        f.show();
-        f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-        m_form = &f;
-        teclea(f.AcNartext, nartext);
+        FItem &f = abreGuardado(modo);
+        teclea(f.AcNartext, QStringLiteral("1"));
         return f;
     }
 
