@@ -31,6 +31,10 @@ Recordset sp_BorraComplement(CDataBase &db, const QList<Value> &inputs)
                        .arg(QLatin1String(table), QLatin1String(key)),
                    {iddt, nart});
     db.Execute(QStringLiteral("DELETE FROM DCN WHERE IDCN = ? AND NDCNART = ?"), {iddt, nart});
+    // The drawback rows of the item's cancellation lines are written again with them.
+    db.Execute(QStringLiteral("DELETE FROM DBK WHERE IDBK = ? AND NDBKARTE = ?"), {iddt, nart});
+    db.Execute(QStringLiteral("DELETE FROM TDB WHERE ITDBIDDTE = ? AND NTDBARTE = ?"),
+               {iddt, nart});
     transaction.commit();
     return Recordset();
 }

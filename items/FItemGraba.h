@@ -10,7 +10,9 @@ namespace BatchFnc {
 
 // Each appends the list's rows for the form's item inside its own transaction (a savepoint
 // inside the item's store). A failure is undone, shown under the form's caption and answered
-// False; nothing of that list is then written.
+// False; nothing of that list is then written. A drawback line of the cancellations writes its
+// DBK and TDB rows before its DCN row; when either write is refused the list is undone and
+// answered False without a message.
 bool GuardaCancelaciones();
 bool GuardaCertificadosInsumos();
 bool GuardaInsumosPlaza();

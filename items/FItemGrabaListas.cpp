@@ -7,6 +7,7 @@
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"
 #include "Dialogs.h"
+#include "DrawBackGraba.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "FItem.h"
@@ -17,6 +18,8 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <type_traits>
 
 namespace BatchFnc {
 
@@ -48,14 +51,18 @@ qint16 enteroLista(const QString &texto)
     return n;
 }
 
-// Runs one list store; a failure is shown under the form's caption and answered False.
+// Runs one list store; a failure raised is shown under the form's caption and answered False.
 template <typename Escribe>
 bool guardaLista(Escribe &&escribe)
 {
     FItem &form = FItem::Default();
     try {
-        escribe(form, *form.gAraCall);
-        return true;
+        if constexpr (std::is_void_v<decltype(escribe(form, *form.gAraCall))>) {
+            escribe(form, *form.gAraCall);
+            return true;
+        } else {
+            return escribe(form, *form.gAraCall);
+        }
     } catch (const std::exception &e) {
         Dialogs::message(ErrorTexto::descripcion(e), form.windowTitle(), Dialogs::Icon::Critical,
                          Dialogs::Buttons::Ok, &form);
@@ -71,7 +78,7 @@ bool GuardaCancelaciones()
         CDataBase &db = Inicio::baseDeDatos();
         const QString estado = db.PtrCNat(QStringLiteral("TIPECA"), 1);
         const Value fecha = QDate::fromString(db.OperDate(), QStringLiteral("dd/MM/yyyy"));
-        QList<Fila> filas;
+        Transaction tx(db);
         for (int i = 0; i < form.lstCancel->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *f = form.lstCancel->topLevelItem(i);
             Fila fila{{QStringLiteral("IDCN"), ara.Iddt},
@@ -88,17 +95,35 @@ bool GuardaCancelaciones()
                       {QStringLiteral("CDCNRESOL"), f->text(7)},
                       {QStringLiteral("CDCNNCM"), f->text(8)}};
             if (f->text(10) == Constantes::gSi) {
-                // Drawback line: its reply quantities; never the certificate columns.
+                // Drawback line: its reply quantities, its DBK and TDB rows before the DCN
+                // row; never the certificate columns.
                 fila.append({QStringLiteral("QETI"), cantidadLista(f->text(18), 2)});
                 fila.append({QStringLiteral("QIIM"), cantidadLista(f->text(19), 2)});
+                const qint16 nartApu = enteroLista(f->text(1));
+                const qint16 isbtApu = enteroLista(f->text(2));
+                const Decimal monto1 = Catalogo::ConvierteDecimal(f->text(13));
+                const Decimal monto2 = Catalogo::ConvierteDecimal(f->text(15));
+                QString errText;
+                // A refused drawback write undoes the list without a message of its own.
+                if (!DrawBack::GrabaDBK(ara.Iddt, ara.Nart, f->text(0), nartApu, isbtApu,
+                                        f->text(3), f->text(12), monto1, f->text(14), monto2,
+                                        errText) ||
+                    !DrawBack::GrabaTDB(ara.Iddt, ara.Nart, f->text(0), f->text(11), nartApu,
+                                        isbtApu, f->text(3),
+                                        Catalogo::ConvierteDecimal(f->text(4)), monto1, monto2,
+                                        form.AcCartuntdcl->text(),
+                                        form.AcQartuntdcl->value().toDecimal(),
+                                        form.AcIespnce->text(), false))
+                    return false;
             } else if (!f->text(20).isEmpty()) {
                 const CCtc &ctc = ara.CTC();
                 fila.append({QStringLiteral("IDCNCTC"), ctc.ICTC});
                 fila.append({QStringLiteral("NDCNVER"), QString::number(ctc.Version)});
             }
-            filas.append(fila);
+            ItemWritersDb::AgregaFilas(QStringLiteral("DCN"), {fila});
         }
-        ItemWritersDb::AgregaFilas(QStringLiteral("DCN"), filas);
+        tx.commit();
+        return true;
     });
 }
 

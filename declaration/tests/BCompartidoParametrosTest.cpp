@@ -187,6 +187,12 @@ TEST_P(BCompartidoParametrosTest, BorraComplementDeletesOnlyThatItemsDependentRo
             db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
                                         "NDCNSBTAPU) VALUES (?, ?, 'X', '0001', '0000')"),
                          {d, n});
+            db().Execute(QStringLiteral("INSERT INTO DBK (IDBK, NDBKARTE, IDBKAPU, NDBKARTI, "
+                                        "NDBKSBTI, CDBKTAX) VALUES (?, ?, 'X', 1, 0, '630')"),
+                         {d, n});
+            db().Execute(QStringLiteral("INSERT INTO TDB (ITDBIDDTE, NTDBARTE, ITDBEXTI, "
+                                        "NTDBARTI, NTDBSBTI) VALUES (?, ?, 'X', 1, 0)"),
+                         {d, n});
         }
     }
 
@@ -198,7 +204,8 @@ TEST_P(BCompartidoParametrosTest, BorraComplementDeletesOnlyThatItemsDependentRo
         const char *key;
         const char *nart;
     } tables[] = {{"SRG", "ISRG", "NART"}, {"CPL", "ICPL", "NART"}, {"DSC", "IDDT", "NART"},
-                  {"SVL", "IDDT", "NART"}, {"SBT", "IDDT", "NART"}, {"DCN", "IDCN", "NDCNART"}};
+                  {"SVL", "IDDT", "NART"}, {"SBT", "IDDT", "NART"}, {"DCN", "IDCN", "NDCNART"},
+                  {"DBK", "IDBK", "NDBKARTE"}, {"TDB", "ITDBIDDTE", "NTDBARTE"}};
     for (const auto &t : tables) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
                                 .arg(QLatin1String(t.table), QLatin1String(t.key),

@@ -41,6 +41,23 @@ FItem &FItemCamposFixture::form()
     return f;
 }
 
+FItem &FItemCamposFixture::abreGuardado(int modo)
+{
+    delete FItem::Cargada();
+    FItem &f = FItem::Default();
+    f.gModo = modo;
+    f.gAraCall->InitItem(Id);
+    if (modo == 1)
+        f.PreparaModif();
+    else
+        f.SetValsIndsSupr();
+    f.show();
+    f.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    m_form = &f;
+    return f;
+}
+
 void FItemCamposFixture::teclea(Entrel *campo, const QString &texto)
 {
     // A list that was open may have left another window active.

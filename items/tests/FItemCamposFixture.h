@@ -17,6 +17,9 @@ protected:
     // The default form, shown and active, with the declaration's totals in its tariff object,
     // every amount, quantity and coded field optional, and the item marked unchanged.
     FItem &form();
+    // The default form opened in modify (1) or delete (2) mode as the item commands open it,
+    // shown and active, before an item number is typed.
+    FItem &abreGuardado(int modo);
     // Types the text into the field (replacing what it held) and leaves it with Tab.
     static void teclea(Entrel *campo, const QString &texto);
     // The numbers of the messages shown so far (the leading number of each box's text).

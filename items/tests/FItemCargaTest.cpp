@@ -244,21 +244,11 @@ protected:
     // The form opened for a stored item in modify (1) or delete (2) mode, before the number.
     FItem &abre(int modo)
     {
+        // The item form unloads its description window: set it once the old form is gone.
         delete FItem::Cargada();
         FDescItem &d = FDescItem::Default();
         d.gDescArt = d.gCodRotulo = d.gValRotulo = QStringLiteral("otro");
-        FItem &f = FItem::Default();
-        f.gModo = modo;
-        f.gAraCall->InitItem(Id);
-        if (modo == 1)
-            f.PreparaModif();
-        else
-            f.SetValsIndsSupr();
-        f.show();
-        f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-        m_form = &f;
-        return f;
+        return abreGuardado(modo);
     }
 
     static void compara(const QMap<QString, QString> &esperado,

@@ -2,12 +2,14 @@
 
 #include "CAraCall.h"
 #include "CCtc.h"
+#include "CatalogoIdentificadores.h"
 #include "Entrel.h"
 #include "FItemGraba.h"
 #include "Recordset.h"
 #include "ScriptedDialogs.h"
 #include "ZelError.h"
 
+#include <QDate>
 #include <QTreeWidget>
 
 namespace {
@@ -17,7 +19,7 @@ const char *const TablasGrabadas[][2] = {
     {"ART", "IDDT"}, {"SRG", "ISRG"}, {"CPL", "ICPL"}, {"DSC", "IDDT"}, {"DCN", "IDCN"},
     {"CID", "IDDT"}, {"AFI", "IDDT"}, {"RTL", "IDDT"}, {"DSN", "IDDT"}, {"SVL", "IDDT"},
     {"SBT", "IDDT"}, {"MRK", "IDDT"}, {"RGD", "IDDT"}, {"LMSG", "IDDT"}, {"MAPL", "IDDT"},
-    {"DCP", "IDDT"},
+    {"DCP", "IDDT"}, {"DBK", "IDBK"}, {"TDB", "ITDBIDDTE"},
 };
 
 class FItemGrabaTest : public FItemFixture
@@ -72,6 +74,32 @@ protected:
         fila(form.lVInsPlz, {QStringLiteral("F-0001"), QStringLiteral("20123456786"),
                              QStringLiteral("0101.21.00"), QStringLiteral("3,456")});
         return form;
+    }
+
+    // A drawback line of lstCancel as the drawback check leaves it: the cancelled line, the
+    // declaration the central system named (C1), the two tax codes with their amounts, QETI
+    // and QIIM, and the certificate mark.
+    static void lineaDrawback(FItem &form, const QString &apu, const QString &nartApu,
+                              const QString &tax1, const QString &monto1, const QString &tax2,
+                              const QString &monto2, const QString &certificado = QString())
+    {
+        QStringList canc(21);
+        canc[0] = apu;
+        canc[1] = nartApu;
+        canc[2] = QStringLiteral("0001");
+        canc[3] = QStringLiteral("8471.30.12.000W");
+        canc[4] = QStringLiteral("2,500000");
+        canc[8] = QStringLiteral("8471.30.12");
+        canc[10] = QStringLiteral("S");
+        canc[11] = QStringLiteral("03001IC04000009");
+        canc[12] = tax1;
+        canc[13] = monto1;
+        canc[14] = tax2;
+        canc[15] = monto2;
+        canc[18] = QStringLiteral("7,25");
+        canc[19] = QStringLiteral("1,5");
+        canc[20] = certificado;
+        fila(form.lstCancel, canc);
     }
 
     // Every stored row of the declaration in the store's tables, as text.
@@ -136,6 +164,166 @@ TEST_P(FItemGrabaTest, StoreWritesTheItemAndItsLists)
     form.gModo = 1;
     ASSERT_TRUE(form.GuardaItem());
     EXPECT_EQ(contenido(), antes);
+}
+
+// The drawback rows of each kind of cancellation line: one DBK row per tax code the check
+// returned (the second alone when the first is missing), one TDB row per drawback line, and
+// nothing of either for an ordinary or a certificate line.
+TEST_P(FItemGrabaTest, DrawbackLinesWriteTheirDbkAndTdbRows)
+{
+    ptr("ETADBK", 1, "PEN", "Pendiente");
+    const struct
+    {
+        const char *caso;
+        const char *tax1, *monto1, *tax2, *monto2;
+        const char *certificado;
+        QStringList dbk; // CDBKTAX|MDBKTAX of the line, in key order
+    } cases[] = {
+        {"both tax codes", "630", "1.234,56", "632", "10,5", "", {"630|1234.56", "632|10.50"}},
+        {"only the second", "", "99,00", "632", "7,25", "", {"632|7.25"}},
+        {"only the first", "630", "3,00", "", "", "", {"630|3.00"}},
+        {"drawback line with a certificate mark", "630", "1,00", "632", "2,00", "S",
+         {"630|1.00", "632|2.00"}},
+    };
+    for (const auto &c : cases) {
+        FItem &form = formItem(0);
+        form.AcCartuntdcl->setText(QStringLiteral("07"));
+        form.AcQartuntdcl->setValue(*Decimal::parseDot(QStringLiteral("12.5")));
+        form.gAraCall->CTC().ICTC = QStringLiteral("CTC0009");
+        lineaDrawback(form, QStringLiteral("03001IC04000009B"), QStringLiteral("0003"),
+                      QString::fromLatin1(c.tax1), QString::fromUtf8(c.monto1),
+                      QString::fromLatin1(c.tax2), QString::fromUtf8(c.monto2),
+                      QString::fromLatin1(c.certificado));
+        ASSERT_TRUE(form.GuardaItem()) << c.caso;
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << c.caso;
+
+        QStringList dbk;
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT * FROM DBK ORDER BY CDBKTAX"), {}, rs);
+        for (; !rs.eof(); rs.moveNext()) {
+            EXPECT_EQ(rs.value(QStringLiteral("IDBK")), Value(Id)) << c.caso;
+            EXPECT_EQ(rs.value(QStringLiteral("NDBKARTE")), Value("0001")) << c.caso;
+            EXPECT_EQ(rs.value(QStringLiteral("IDBKAPU")), Value("03001IC04000009B")) << c.caso;
+            EXPECT_EQ(rs.value(QStringLiteral("NDBKARTI")).toInt(), 3) << c.caso;
+            EXPECT_EQ(rs.value(QStringLiteral("NDBKSBTI")).toInt(), 1) << c.caso;
+            EXPECT_EQ(rs.value(QStringLiteral("CDBKNCM")), Value("8471.30.12")) << c.caso;
+            EXPECT_EQ(rs.value(QStringLiteral("DDBKREG")).toDateTime().date(),
+                      QDate(2025, 3, 14))
+                << c.caso;
+            dbk << rs.value(QStringLiteral("CDBKTAX")).toText() + u'|' +
+                       rs.value(QStringLiteral("MDBKTAX")).toDecimal().toDotString(2);
+        }
+        rs.close();
+        EXPECT_EQ(dbk, c.dbk) << c.caso;
+
+        ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM TDB"), {}, rs)) << c.caso;
+        const auto tdb = [&](const char *columna) { return rs.value(QLatin1String(columna)); };
+        EXPECT_EQ(tdb("ITDBIDDTE"), Value(Id)) << c.caso;
+        EXPECT_EQ(tdb("NTDBARTE"), Value("0001")) << c.caso;
+        EXPECT_EQ(tdb("ITDBEXTI"), Value("03001IC04000009B")) << c.caso;
+        EXPECT_EQ(tdb("ITDBIDDTI"), Value("03001IC04000009")) << c.caso;
+        EXPECT_EQ(tdb("NTDBARTI").toInt(), 3) << c.caso;
+        EXPECT_EQ(tdb("NTDBSBTI").toInt(), 1) << c.caso;
+        EXPECT_EQ(tdb("CTDBNCM"), Value("8471.30.12")) << c.caso;
+        EXPECT_EQ(tdb("QTDB").toDecimal(), *Decimal::parseDot(QStringLiteral("2.5"))) << c.caso;
+        EXPECT_EQ(tdb("MTDBDER").toDecimal(),
+                  Catalogo::ConvierteDecimal(QString::fromUtf8(c.monto1)))
+            << c.caso;
+        EXPECT_EQ(tdb("MTDBEST").toDecimal(),
+                  Catalogo::ConvierteDecimal(QString::fromUtf8(c.monto2)))
+            << c.caso;
+        EXPECT_EQ(tdb("CTDBETA"), Value("PEN")) << c.caso;
+        EXPECT_EQ(tdb("CTDBUMME"), Value("07")) << c.caso;
+        EXPECT_EQ(tdb("QTDBDCLE").toDecimal(), *Decimal::parseDot(QStringLiteral("12.5")))
+            << c.caso;
+        EXPECT_EQ(tdb("CTDBPOSE"), Value("0101.21.00")) << c.caso;
+        EXPECT_TRUE(tdb("ITDBEXTE").isNull()) << c.caso;
+        rs.moveNext();
+        EXPECT_TRUE(rs.eof()) << c.caso;
+        rs.close();
+
+        // The DCN rows: the drawback line with its quantities and no certificate, the ordinary
+        // line of formItem with neither.
+        ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT NDCNARTAPU, QETI, QIIM, IDCNCTC, NDCNVER "
+                                              "FROM DCN WHERE IDCN = ? ORDER BY NDCNARTAPU"),
+                               {Id}, rs))
+            << c.caso;
+        EXPECT_EQ(rs.value(0), Value("0002")) << c.caso;
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_TRUE(rs.value(i).isNull()) << c.caso << " column " << i;
+        rs.moveNext();
+        EXPECT_EQ(rs.value(0), Value("0003")) << c.caso;
+        EXPECT_EQ(rs.value(1).toDecimal(), *Decimal::parseDot(QStringLiteral("7.25"))) << c.caso;
+        EXPECT_EQ(rs.value(2).toDecimal(), *Decimal::parseDot(QStringLiteral("1.5"))) << c.caso;
+        EXPECT_TRUE(rs.value(3).isNull()) << c.caso;
+        EXPECT_TRUE(rs.value(4).isNull()) << c.caso;
+        rs.close();
+
+        delete FItem::Cargada();
+        for (const auto &t : TablasGrabadas)
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t[0])));
+    }
+
+    // A certificate line (not drawback) gets the item's certificate and no drawback rows.
+    FItem &form = formItem(0);
+    form.gAraCall->CTC().ICTC = QStringLiteral("CTC0009");
+    form.gAraCall->CTC().Version = 4;
+    form.lstCancel->topLevelItem(0)->setText(20, QStringLiteral("S"));
+    ASSERT_TRUE(form.GuardaItem());
+    EXPECT_EQ(valor(QStringLiteral("SELECT IDCNCTC FROM DCN WHERE IDCN = ?"), {Id}),
+              Value("CTC0009"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NDCNVER FROM DCN WHERE IDCN = ?"), {Id}).toInt(), 4);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT QETI FROM DCN WHERE IDCN = ?"), {Id}).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DBK")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TDB")).toInt(), 0);
+}
+
+// A drawback write that fails (its row already written by an earlier line of the list) undoes
+// the whole store without a message: a new item leaves nothing, a stored one keeps its rows,
+// drawback rows included. Stored again unchanged, the item does not double its rows.
+TEST_P(FItemGrabaTest, FailedDrawbackWriteLeavesTheDatabaseAsItWas)
+{
+    ptr("ETADBK", 1, "PEN", "Pendiente");
+    const struct
+    {
+        const char *caso;
+        const char *tax1, *tax2; // of a second line repeating the first line's cancelled line
+    } cases[] = {
+        {"DBK row repeated", "630", ""},
+        {"TDB row repeated", "640", ""},
+    };
+    for (int modo : {0, 1}) {
+        for (const auto &c : cases) {
+            const std::string caso = std::string(c.caso) + (modo ? " (stored item)" : " (new)");
+            FItem &form = formItem(0);
+            lineaDrawback(form, QStringLiteral("03001IC04000009B"), QStringLiteral("0003"),
+                          QStringLiteral("630"), QStringLiteral("4,00"), QStringLiteral("632"),
+                          QStringLiteral("1,00"));
+            if (modo == 1) {
+                ASSERT_TRUE(form.GuardaItem()) << caso;
+                form.gModo = 1;
+                // Stored again as it stands: the same rows, none twice.
+                const QStringList unaVez = contenido();
+                ASSERT_TRUE(form.GuardaItem()) << caso;
+                EXPECT_EQ(contenido(), unaVez) << caso;
+                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DBK")).toInt(), 2) << caso;
+                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TDB")).toInt(), 1) << caso;
+            }
+            const QStringList antes = contenido();
+            m_dialogs->clear();
+            lineaDrawback(form, QStringLiteral("03001IC04000009B"), QStringLiteral("0003"),
+                          QString::fromLatin1(c.tax1), QStringLiteral("2,00"),
+                          QString::fromLatin1(c.tax2), QString());
+
+            EXPECT_FALSE(form.GuardaItem()) << caso;
+            EXPECT_EQ(contenido(), antes) << caso;
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << caso;
+
+            delete FItem::Cargada();
+            for (const auto &t : TablasGrabadas)
+                db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t[0])));
+        }
+    }
 }
 
 TEST_P(FItemGrabaTest, CatalogueFlagFollowsTheEanCodes)

@@ -3,27 +3,19 @@
 #include "AraCallFncPantalla.h"
 #include "CAraCall.h"
 #include "Entrel.h"
-#include "FItemCamposFixture.h"
 #include "FItemFilas.h"
 #include "FItemPresupuesto.h"
-#include "SimFixture.h"
-#include "Vorn.h"
+#include "FItemSimFixture.h"
 #include "WhenModal.h"
-#include "ZelInfo.h"
 #include "frmPresup.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QTreeWidget>
 
 namespace {
-
-// Chapter 45: duties on the FOB and on the freight, one document to present.
-const QString PosicionCap45 = QStringLiteral("4501.10.00.0000A");
 
 // The rows of a list, one per line, columns split by "|".
 std::string filas(const QTreeWidget &lista, bool ordenadas = false)
@@ -40,91 +32,9 @@ std::string filas(const QTreeWidget &lista, bool ordenadas = false)
     return out.join(u'\n').toStdString();
 }
 
-class FItemPresupuestoSimTest : public FItemCamposFixture
+class FItemPresupuestoSimTest : public FItemSimFixture
 {
 protected:
-    void SetUp() override
-    {
-        FItemCamposFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_vorn = std::make_unique<Vorn>(tempPath(QStringLiteral("orlek.ini")));
-        ZelInfo::setControl(m_vorn.get());
-        Constantes::gMainHost = QStringLiteral("NODOT");
-        Constantes::gAduana = QStringLiteral("001");
-        Constantes::gMarcasOk = true;
-        // The engine's data, with a statistical value for the item's position.
-        const QString datos = SimFixture::copyData(tempPath(QStringLiteral("sim")));
-        for (const auto &[archivo, linea] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"posiciones.txt", "4501.10.00.0000 | Corcho natural | 01/01/2000 |\n"},
-                 {"valores_estadisticos.txt", "4501.10.00.0000 | * | 250.00 | N\n"}}) {
-            QFile f(datos + u'/' + QLatin1String(archivo));
-            ASSERT_TRUE(f.open(QIODevice::Append | QIODevice::Text));
-            f.write(linea);
-        }
-        m_sim = std::make_unique<SimFixture>(datos);
-        m_sim->routeServices(db(), Constantes::gMainHost);
-        ptr("DEVLIQ", 1, "PES", "Pesos");
-        ptr("ESN", 1, "NS");
-        ptr("ESN", 2, "SU");
-        ptr("MMTIMP", 2, "B");
-        ptr("CODTAX", 1, "010", "Derecho de importación");
-        ptr("CODTAX", 2, "031", "Tasa sobre el flete");
-        ptr("DOCMOM", 1, "P", "Previo");
-        const Value desde(QDate(1995, 1, 1)), hasta(QDate(3999, 1, 1));
-        db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, DSTREFF, DSTRFIN, "
-                                    "CSTRFECIMP) VALUES ('IC04', 'N', ?, ?, 'B')"),
-                     {desde, hasta});
-        db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, LDOCDESC, CDOCMOM) "
-                                    "VALUES ('CI2', ?, ?, 'Certificado de inspección', 'P')"),
-                     {desde, hasta});
-        db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR) "
-                                    "VALUES ('03', ?, ?, 'Flete')"),
-                     {desde, hasta});
-        db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, DUMMEFF, DUMMFIN) "
-                                    "VALUES ('05', ?, ?)"),
-                     {desde, hasta});
-        db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 2000, MDDTFLE = 200, MDDTASS = 20, "
-                                    "CDDTDEVFOB = 'PES', CDDTDEVFLE = 'PES', CDDTDEVASS = 'PES', "
-                                    "CDDTIMPEXP = 'I', CDDTBUR = '001', ISTA = 'IC04' "
-                                    "WHERE IDDT = ?"),
-                     {Id});
-        // An entry subregime: no requests of other agencies to cover.
-        db().Execute(QStringLiteral("UPDATE STA SET CSTASAL = 'N' WHERE ISTA = 'IC04'"));
-    }
-
-    void TearDown() override
-    {
-        if (FItem *f = FItem::Cargada())
-            f->gAraCall->AraObj = nullptr;
-        ZelInfo::setControl(nullptr);
-        FItemCamposFixture::TearDown();
-    }
-
-    // The item typed field by field into a new form.
-    FItem &itemTecleado()
-    {
-        FItem &f = form();
-        f.gAraCall->Iddt = Id;
-        f.gAraCall->Nart = QStringLiteral("0001");
-        f.gAraCall->CArtSBItem = Constantes::gNo;
-        f.AcCarttyp->setText(QStringLiteral("N"));
-        f.AcIespnce->setText(PosicionCap45);
-        f.AcCartpayori->setText(QStringLiteral("203"));
-        f.AcLista->setText(QStringLiteral("*"));
-        f.AcCartuntdcl->setText(QStringLiteral("05"));
-        f.LaCartuntestDesc->setText(QStringLiteral("06"));
-        for (Entrel *campo : f.findChildren<Entrel *>())
-            campo->setIsTextOk(true);
-        teclea(f.AcMartfob, QStringLiteral("1000"));
-        teclea(f.AcQartuntdcl, QStringLiteral("4"));
-        teclea(f.AcQartuntest, QStringLiteral("4"));
-        teclea(f.AcQartkgrnet, QStringLiteral("8"));
-        return f;
-    }
-
-    std::unique_ptr<SimFixture> m_sim;
-    std::unique_ptr<Vorn> m_vorn;
     QTreeWidget m_conceptos, m_documentos, m_beneficios;
 };
 ZEL_DB_TEST_SUITE(FItemPresupuestoSimTest);
