@@ -4,7 +4,6 @@
 #include "Globals.h"
 #include "HttpExchange.h"
 #include "RatioReporter.h"
-#include "Registry.h"
 #include "SimBench.h"
 #include "SimServer.h"
 #include "ZelInfo.h"
@@ -150,18 +149,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
     QCoreApplication app(argc, argv);
-    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
-    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), dir.path());
+    carpetaDeCorrida(dir);
     SimServer sim(QStringLiteral(VELNA_SIM_DATA));
-    if (sim.listen(0) == 0)
+    CDataBase db;
+    if (!abreBaseEnSim(db, sim.listen(0), QStringLiteral("15/03/2005")))
         return 1;
     gSim = &sim;
-
-    CDataBase db;
-    if (!db.OpenDB(QString()))
-        return 1;
-    db.setOperDate(QStringLiteral("15/03/2005"));
-    conectaSim(db, sim.port());
     gDb = &db;
     Constantes::gIddtActual = D;
     codigosDeEstado();

@@ -11,7 +11,6 @@
 #include "HttpExchange.h"
 #include "Quelob.h"
 #include "RatioReporter.h"
-#include "Registry.h"
 #include "SimBench.h"
 #include "SimServer.h"
 #include "ZelInfo.h"
@@ -212,18 +211,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
     QApplication app(argc, argv);
-    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
-    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), dir.path());
+    carpetaDeCorrida(dir);
     SimServer sim(QStringLiteral(VELNA_SIM_DATA));
-    if (sim.listen(0) == 0)
+    CDataBase db;
+    if (!abreBaseEnSim(db, sim.listen(0), QStringLiteral("15/03/2005")))
         return 1;
     gSim = &sim;
-
-    CDataBase db;
-    if (!db.OpenDB(QString()))
-        return 1;
-    db.setOperDate(QStringLiteral("15/03/2005"));
-    conectaSim(db, sim.port());
     gDb = &db;
     const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
     Constantes::gIddtActual = D;

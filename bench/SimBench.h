@@ -5,6 +5,7 @@
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "Globals.h"
+#include "Registry.h"
 #include "Telecarga.h"
 #include "ZelInfo.h"
 
@@ -12,6 +13,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // A download panel that keeps its rows and shows nothing.
 class NoPanel : public Telecarga::Panel
@@ -50,6 +52,24 @@ inline void conectaSim(CDataBase &db, quint16 port)
     Inicio::gDataBase = &db;
     Constantes::gMainHost = QStringLiteral("NODOB");
     Constantes::gAduana = QStringLiteral("001");
+}
+
+// The program's name and its work folder in the run's throw-away folder (whose settings file
+// ZEL_CONFIG named before the application object was made).
+inline void carpetaDeCorrida(const QTemporaryDir &dir)
+{
+    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), dir.path());
+}
+
+// The embedded database opened at the date and signed in on velna-sim's port.
+inline bool abreBaseEnSim(CDataBase &db, quint16 port, const QString &fecha)
+{
+    if (port == 0 || !db.OpenDB(QString()))
+        return false;
+    db.setOperDate(fecha);
+    conectaSim(db, port);
+    return true;
 }
 
 // Boxes go to the standard error output and take their default answer, so that a run never
