@@ -14,6 +14,7 @@
 #include "ScriptedDialogs.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
+#include "TecleaCampo.h"
 #include "frmError.h"
 #include "frmPresup.h"
 
@@ -83,24 +84,6 @@ void espera()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-}
-
-// Types into a field, replacing what it held, and leaves it with Tab, as a broker does.
-void teclea(Entrel *campo, const QString &texto)
-{
-    ASSERT_TRUE(campo);
-    if (!campo->window()->isActiveWindow()) {
-        campo->window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window()));
-    }
-    campo->SetFocus();
-    espera();
-    QLineEdit *edit = campo->lineEdit();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, texto);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    espera();
 }
 
 void pulsa(QPushButton *boton)
@@ -246,17 +229,17 @@ protected:
         CuandoAbra<FCaratula> forma([&](FCaratula &f) {
             const auto campo = [&f](const char *n) { return hijo<Entrel>(&f, n); };
             const auto boton = [&f](const char *n) { return hijo<QPushButton>(&f, n); };
-            teclea(campo("AcIsta"), QStringLiteral("IC04"));
-            teclea(campo("AcNddtimmioe"), QStringLiteral("30701234568"));
-            teclea(campo("AcCddtdevfob"), QStringLiteral("DOL"));
-            teclea(campo("AcMddtfob"), QStringLiteral("3000"));
-            teclea(campo("AcCddtdevfle"), QStringLiteral("DOL"));
-            teclea(campo("AcMddtfle"), QStringLiteral("300"));
-            teclea(campo("AcCddtdevass"), QStringLiteral("DOL"));
-            teclea(campo("AcMddtass"), QStringLiteral("30"));
-            teclea(campo("acPresencia"), QStringLiteral("S"));
+            tecleaCampo(campo("AcIsta"), QStringLiteral("IC04"));
+            tecleaCampo(campo("AcNddtimmioe"), QStringLiteral("30701234568"));
+            tecleaCampo(campo("AcCddtdevfob"), QStringLiteral("DOL"));
+            tecleaCampo(campo("AcMddtfob"), QStringLiteral("3000"));
+            tecleaCampo(campo("AcCddtdevfle"), QStringLiteral("DOL"));
+            tecleaCampo(campo("AcMddtfle"), QStringLiteral("300"));
+            tecleaCampo(campo("AcCddtdevass"), QStringLiteral("DOL"));
+            tecleaCampo(campo("AcMddtass"), QStringLiteral("30"));
+            tecleaCampo(campo("acPresencia"), QStringLiteral("S"));
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-            teclea(campo("AcReferencia"), QStringLiteral("A-1"));
+            tecleaCampo(campo("AcReferencia"), QStringLiteral("A-1"));
             pulsa(boton("BInsFac"));
             id = hijo<QLabel>(&f, "LaIddtextDesc")->text();
             pulsa(boton("BOk"));
@@ -284,17 +267,17 @@ protected:
     void itemNuevo(const Item &item)
     {
         CuandoAbra<FItem> forma([&](FItem &f) {
-            teclea(f.AcCarttyp, QStringLiteral("N"));
-            teclea(f.AcIespnce, ItemRoad::Posicion);
-            teclea(f.AcCartpayori, QStringLiteral("203"));
-            teclea(f.AcCartuntdcl, QStringLiteral("05"));
+            tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+            tecleaCampo(f.AcIespnce, ItemRoad::Posicion);
+            tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
+            tecleaCampo(f.AcCartuntdcl, QStringLiteral("05"));
             if (item.listas)
                 item.listas(f);
             solapa(f, f.AcQartuntdcl);
             if (*item.fob) {
-                teclea(f.AcQartuntdcl, QString::fromLatin1(item.cantidad));
-                teclea(f.AcQartuntest, QString::fromLatin1(item.cantidad));
-                teclea(f.AcMartfob, QString::fromLatin1(item.fob));
+                tecleaCampo(f.AcQartuntdcl, QString::fromLatin1(item.cantidad));
+                tecleaCampo(f.AcQartuntest, QString::fromLatin1(item.cantidad));
+                tecleaCampo(f.AcMartfob, QString::fromLatin1(item.fob));
             } else {
                 // The sub-items give the item its quantities and FOB, shown, not typed.
                 EXPECT_EQ(f.AcQartuntdcl->typeUse(), Entrel::UseShown);
@@ -302,7 +285,7 @@ protected:
                           Decimal(QString::fromLatin1(item.cantidad).toInt()));
                 EXPECT_EQ(f.AcMartfob->typeUse(), Entrel::UseShown);
             }
-            teclea(f.AcQartkgrnet, QString::fromLatin1(item.kilos));
+            tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(item.kilos));
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             presupuesta(f);
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
@@ -338,9 +321,9 @@ void subitems(FItem &f)
 {
     solapa(f, f.AcSCant);
     for (const auto &[cantidad, fob] : {std::pair{"4", "400"}, std::pair{"6", "900"}}) {
-        teclea(f.AcSCant, QString::fromLatin1(cantidad));
-        teclea(f.acFob, QString::fromLatin1(fob));
-        teclea(f.adcQsbtUntEst, QString::fromLatin1(cantidad));
+        tecleaCampo(f.AcSCant, QString::fromLatin1(cantidad));
+        tecleaCampo(f.acFob, QString::fromLatin1(fob));
+        tecleaCampo(f.adcQsbtUntEst, QString::fromLatin1(cantidad));
         pulsa(f.BInsSbt);
     }
 }
@@ -349,18 +332,18 @@ void subitems(FItem &f)
 void cancelaciones(FItem &f)
 {
     solapa(f, f.acIddtApu);
-    teclea(f.acIddtApu, ItemRoad::cancelada());
-    teclea(f.acNartApu, QStringLiteral("1"));
-    teclea(f.acNSbtAPu, QStringLiteral("1"));
-    teclea(f.acQartuntApu, QStringLiteral("20"));
-    teclea(f.adcCertif, QStringLiteral("50"));
+    tecleaCampo(f.acIddtApu, ItemRoad::cancelada());
+    tecleaCampo(f.acNartApu, QStringLiteral("1"));
+    tecleaCampo(f.acNSbtAPu, QStringLiteral("1"));
+    tecleaCampo(f.acQartuntApu, QStringLiteral("20"));
+    tecleaCampo(f.adcCertif, QStringLiteral("50"));
     pulsa(f.cmdInsCanc);
 }
 
 void ventajas(FItem &f)
 {
     solapa(f, f.AcCVen);
-    teclea(f.AcCVen, QStringLiteral("V1"));
+    tecleaCampo(f.AcCVen, QStringLiteral("V1"));
     pulsa(f.BInsVen);
 }
 
@@ -420,11 +403,11 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     m_dialogs->clear();
     {
         CuandoAbra<FItem> forma([&](FItem &f) {
-            teclea(f.AcNartext, QStringLiteral("3"));
+            tecleaCampo(f.AcNartext, QStringLiteral("3"));
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             EXPECT_EQ(f.LVVen->topLevelItemCount(), 1) << "the stored advantage";
             solapa(f, f.AcMartfob);
-            teclea(f.AcMartfob, QStringLiteral("600"));
+            tecleaCampo(f.AcMartfob, QStringLiteral("600"));
             presupuesta(f);
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             pulsa(f.BOk);
@@ -443,7 +426,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     m_dialogs->answerMessage(Dialogs::Answer::Yes);
     {
         CuandoAbra<FItem> forma([&](FItem &f) {
-            teclea(f.AcNartext, QStringLiteral("1"));
+            tecleaCampo(f.AcNartext, QStringLiteral("1"));
             pulsa(f.BOk);
         });
         tecla(Qt::Key_F9);

@@ -5,6 +5,7 @@
 #include "FCtcDetalle.h"
 #include "Globals.h"
 #include "SimFixture.h"
+#include "TecleaCampo.h"
 #include "ValidaFixture.h"
 #include "WhenModal.h"
 
@@ -54,16 +55,6 @@ protected:
     {
         m_form.reset();
         ValidaFixture::TearDown();
-    }
-
-    static void teclea(Entrel *campo, const QString &texto)
-    {
-        campo->SetFocus();
-        campo->lineEdit()->selectAll();
-        QTest::keyClick(campo->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(campo->lineEdit(), texto);
-        QTest::keyClick(campo->lineEdit(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
     }
 
     void consulta()
@@ -117,9 +108,9 @@ TEST_P(FConCtcTest, QueryListsOneRowPerVersion)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.ictc) + "/" + c.cuit + "/" + c.estado);
-        teclea(m_form->AcIctc, QString::fromLatin1(c.ictc));
-        teclea(m_form->AcCuit, QString::fromLatin1(c.cuit));
-        teclea(m_form->AcEstado, QString::fromLatin1(c.estado));
+        tecleaCampo(m_form->AcIctc, QString::fromLatin1(c.ictc));
+        tecleaCampo(m_form->AcCuit, QString::fromLatin1(c.cuit));
+        tecleaCampo(m_form->AcEstado, QString::fromLatin1(c.estado));
         consulta();
         EXPECT_TRUE(cajas().isEmpty());
         EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_conctc")),
@@ -155,25 +146,25 @@ TEST_P(FConCtcTest, FailedQueryShowsWhyAndListsNothing)
 // keeps the focus; emptying the field clears the name.
 TEST_P(FConCtcTest, CuitShowsTheImporterName)
 {
-    teclea(m_form->AcCuit, QStringLiteral("20123456786"));
+    tecleaCampo(m_form->AcCuit, QStringLiteral("20123456786"));
     EXPECT_EQ(m_form->LaDescCuit->text(), u"Pérez Ejemplar, Juan");
     EXPECT_TRUE(cajas().isEmpty());
 
-    teclea(m_form->AcCuit, QStringLiteral("20314567898"));
+    tecleaCampo(m_form->AcCuit, QStringLiteral("20314567898"));
     EXPECT_EQ(cajas().size(), 1);
     EXPECT_TRUE(m_form->AcCuit->lineEdit()->hasFocus());
 
-    teclea(m_form->AcCuit, QString());
+    tecleaCampo(m_form->AcCuit, QString());
     EXPECT_TRUE(m_form->LaDescCuit->text().isEmpty());
 }
 
 // The state must be one of PTR's certificate states.
 TEST_P(FConCtcTest, StateMustBeListed)
 {
-    teclea(m_form->AcEstado, QStringLiteral("XXXX"));
+    tecleaCampo(m_form->AcEstado, QStringLiteral("XXXX"));
     EXPECT_EQ(cajas().size(), 1);
     EXPECT_TRUE(m_form->AcEstado->lineEdit()->hasFocus());
-    teclea(m_form->AcEstado, QStringLiteral("VIGE"));
+    tecleaCampo(m_form->AcEstado, QStringLiteral("VIGE"));
     EXPECT_TRUE(cajas().isEmpty());
     EXPECT_FALSE(m_form->AcEstado->lineEdit()->hasFocus());
 }
@@ -218,7 +209,7 @@ TEST_P(FConCtcTest, DoubleClickShowsTheVersion)
     }
     EXPECT_TRUE(cajas().isEmpty());
 
-    teclea(m_form->AcIctc, QStringLiteral("CTC00000000009"));
+    tecleaCampo(m_form->AcIctc, QStringLiteral("CTC00000000009"));
     consulta();
     ASSERT_EQ(m_form->LVIns->topLevelItemCount(), 0);
     QTest::mouseDClick(m_form->LVIns->viewport(), Qt::LeftButton, {}, QPoint(5, 5));

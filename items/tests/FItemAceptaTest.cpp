@@ -104,7 +104,7 @@ protected:
     FItem &abre(int modo)
     {
         FItem &f = abreGuardado(modo);
-        teclea(f.AcNartext, QStringLiteral("1"));
+        tecleaCampo(f.AcNartext, QStringLiteral("1"));
         return f;
     }
 
@@ -124,7 +124,7 @@ protected:
         m_form = nullptr;
         FItem &f = itemNuevo();
         f.gModo = 1;
-        teclea(f.AcMartfob, QStringLiteral("800"));
+        tecleaCampo(f.AcMartfob, QStringLiteral("800"));
         return f;
     }
 

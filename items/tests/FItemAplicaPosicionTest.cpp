@@ -53,7 +53,7 @@ TEST_P(FItemAplicaPosicionTest, FirstPositionIsAppliedWithItsUnits)
     FItem &f = formConPosicion();
     new QTreeWidgetItem(f.LVInfAd, QStringList{QStringLiteral("ZZ")});
     new QTreeWidgetItem(f.LVVen, QStringList{QStringLiteral("V1")});
-    teclea(f.AcIespnce, QStringLiteral("84713012000B"));
+    tecleaCampo(f.AcIespnce, QStringLiteral("84713012000B"));
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
     EXPECT_EQ(f.AcIespnce->text(), u"8471.30.12.000B");
     EXPECT_EQ(f.gIespnceAnt, u"8471.30.12.000B");
@@ -92,7 +92,7 @@ TEST_P(FItemAplicaPosicionTest, NoSpecificUnitAndNoSuffixes)
         Constantes::gImpExp = QLatin1String(c.impexp);
         FItem &f = formConPosicion();
         f.gAraCall->SufijosIng = QStringLiteral("A-");
-        teclea(f.AcIespnce, QLatin1String(c.posicion));
+        tecleaCampo(f.AcIespnce, QLatin1String(c.posicion));
         EXPECT_TRUE(m_dialogs->shown().isEmpty()) << c.caso;
         EXPECT_TRUE(f.LaCartundeDesc->text().isEmpty()) << c.caso;
         EXPECT_EQ(f.AcQartunde->tag(), u"-100") << c.caso;
@@ -115,7 +115,7 @@ TEST_P(FItemAplicaPosicionTest, RefusedPositionsInvalidateOnlyTheCancellations)
     cancelacion->setData(0, Qt::UserRole, Constantes::gSi);
     auto *subitem = new QTreeWidgetItem(f.LVSItem, QStringList{QStringLiteral("s")});
     subitem->setText(11, Constantes::gSi);
-    teclea(f.AcIespnce, QStringLiteral("8471.30.12.000Z"));
+    tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000Z"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2041});
     EXPECT_EQ(cancelacion->data(0, Qt::UserRole).toString(), Constantes::gNo);
     EXPECT_EQ(subitem->text(11), Constantes::gSi);
@@ -141,7 +141,7 @@ TEST_P(FItemAplicaPosicionTest, RefusedPositionsInvalidateOnlyTheCancellations)
 TEST_P(FItemAplicaPosicionTest, ChangedPositionAsksAboutTheFormerData)
 {
     FItem &f = formConPosicion();
-    teclea(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+    tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
     ASSERT_EQ(f.gIespnceAnt, u"8471.30.12.000B");
     auto *subitem = new QTreeWidgetItem(f.LVSItem, QStringList{QStringLiteral("s")});
     subitem->setText(10, QStringLiteral("A-"));
@@ -155,7 +155,7 @@ TEST_P(FItemAplicaPosicionTest, ChangedPositionAsksAboutTheFormerData)
     m_dialogs->answerMessage(Answer::No);  // 721: keep the sub-items
     m_dialogs->answerMessage(Answer::No);  // 722: keep complementary data and advantages
     m_dialogs->answerMessage(Answer::Yes); // 922: remove the drawback cancellations
-    teclea(f.AcIespnce, QStringLiteral("0101.21.00.100W"));
+    tecleaCampo(f.AcIespnce, QStringLiteral("0101.21.00.100W"));
     const auto preguntas = m_dialogs->messages();
     ASSERT_EQ(preguntas.size(), 3);
     EXPECT_EQ(preguntas[0].text, u"¿Desea eliminar la información de los sub ítems?");
@@ -176,7 +176,7 @@ TEST_P(FItemAplicaPosicionTest, ChangedPositionAsksAboutTheFormerData)
     f.gAraCall->CStaDbk.clear();
     m_dialogs->answerMessage(Answer::Yes); // 721
     m_dialogs->answerMessage(Answer::No);  // 722
-    teclea(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+    tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
     EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
     EXPECT_EQ(f.gAraCall->CArtSBItem, Constantes::gNo);
     EXPECT_TRUE(f.lblTOTFOB->text().isEmpty());

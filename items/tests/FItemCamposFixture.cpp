@@ -58,23 +58,6 @@ FItem &FItemCamposFixture::abreGuardado(int modo)
     return f;
 }
 
-void FItemCamposFixture::teclea(Entrel *campo, const QString &texto)
-{
-    // A list that was open may have left another window active.
-    if (!campo->window()->isActiveWindow()) {
-        campo->window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window()));
-    }
-    campo->SetFocus();
-    campo->lineEdit()->selectAll();
-    QTest::keyClick(campo->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(campo->lineEdit(), texto);
-    QTest::keyClick(campo->lineEdit(), Qt::Key_Tab);
-    // Leaving the field validates it once the focus has moved.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 QList<int> FItemCamposFixture::mensajesMostrados() const
 {
     QList<int> numeros;

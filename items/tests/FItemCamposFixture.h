@@ -2,10 +2,10 @@
 
 #include "BatchFncItem.h"
 #include "FItemFixture.h"
+#include "TecleaCampo.h"
 
 #include <QStringList>
 
-class Entrel;
 class SimFixture;
 
 // The item form shown with its fields open for typing, and what the checks showed.
@@ -20,8 +20,6 @@ protected:
     // The default form opened in modify (1) or delete (2) mode as the item commands open it,
     // shown and active, before an item number is typed.
     FItem &abreGuardado(int modo);
-    // Types the text into the field (replacing what it held) and leaves it with Tab.
-    static void teclea(Entrel *campo, const QString &texto);
     // The numbers of the messages shown so far (the leading number of each box's text).
     QList<int> mensajesMostrados() const;
     // The item is marked modified: both state codes are the invalid one.

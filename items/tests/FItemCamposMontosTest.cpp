@@ -64,7 +64,7 @@ TEST_P(FItemCamposMontosTest, QuantitiesAreCopiedBetweenEqualUnits)
         unidades(QLatin1String(c.d), QLatin1String(c.e), QLatin1String(c.s));
         BatchFnc::MarcaItemModificado(false);
         auto *campo = f.findChild<Entrel *>(QLatin1String(c.campo));
-        teclea(campo, QLatin1String(c.tecleado));
+        tecleaCampo(campo, QLatin1String(c.tecleado));
         EXPECT_EQ(texto(f.AcQartuntdcl), QLatin1String(c.dcl)) << c.caso;
         EXPECT_EQ(texto(f.AcQartuntest), QLatin1String(c.est)) << c.caso;
         EXPECT_EQ(texto(f.AcQartunde), QLatin1String(c.esp)) << c.caso;
@@ -83,13 +83,13 @@ TEST_P(FItemCamposMontosTest, DeclaredQuantityGivesTheUnitPriceOrIsRefused)
     unidades(QStringLiteral("05"), QStringLiteral("02"), QString());
     f.AcMartfob->setValue(Decimal(100));
     f.AcMartfob->setIsTextOk(true);
-    teclea(f.AcQartuntdcl, QStringLiteral("3"));
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("3"));
     EXPECT_EQ(f.AcMartunitar->text(), u"33,33333");
     EXPECT_TRUE(mensajesMostrados().isEmpty());
 
     f.AcMartunitar->setText(QString());
     BatchFnc::MarcaItemModificado(false);
-    teclea(f.AcQartuntdcl, QStringLiteral("0"));
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("0"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2135});
     EXPECT_TRUE(f.AcMartunitar->text().isEmpty());
     EXPECT_FALSE(modificado(f));
@@ -104,9 +104,9 @@ TEST_P(FItemCamposMontosTest, AcceptedDeclaredQuantityInvalidatesTheCancellation
     FItem &f = form();
     auto *fila = new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("x")});
     fila->setData(0, Qt::UserRole, Constantes::gSi);
-    teclea(f.AcQartuntdcl, QStringLiteral("0"));
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("0"));
     EXPECT_EQ(fila->data(0, Qt::UserRole).toString(), Constantes::gSi);
-    teclea(f.AcQartuntdcl, QStringLiteral("2"));
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("2"));
     EXPECT_EQ(fila->data(0, Qt::UserRole).toString(), Constantes::gNo);
 }
 
@@ -118,17 +118,17 @@ TEST_P(FItemCamposMontosTest, NetKilosFollowTheStatisticalKilogramsAndLockWithSu
     FItem &f = form();
     unidades(QStringLiteral("03"), QStringLiteral("01"), QString());
     f.AcQartuntest->setValue(Decimal(10));
-    teclea(f.AcQartkgrnet, QStringLiteral("9"));
+    tecleaCampo(f.AcQartkgrnet, QStringLiteral("9"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2122});
     m_dialogs->clear();
-    teclea(f.AcQartkgrnet, QStringLiteral("10"));
+    tecleaCampo(f.AcQartkgrnet, QStringLiteral("10"));
     EXPECT_TRUE(mensajesMostrados().isEmpty());
     EXPECT_TRUE(modificado(f));
 
     unidades(QStringLiteral("01"), QStringLiteral("02"), QString());
     f.AcQartuntdcl->setTypeUse(Entrel::UseShown);
     f.AcQartuntdcl->setValue(Decimal(4));
-    teclea(f.AcQartkgrnet, QStringLiteral("6"));
+    tecleaCampo(f.AcQartkgrnet, QStringLiteral("6"));
     EXPECT_EQ(f.AcQartkgrnet->typeUse(), Entrel::UseShown);
     EXPECT_EQ(f.AcQartuntdcl->text(), u"4,00") << "nothing is copied while it is read only";
 }
@@ -158,7 +158,7 @@ TEST_P(FItemCamposMontosTest, AmountChecksAndWhatTheyMarkModified)
         m_dialogs->clear();
         BatchFnc::MarcaItemModificado(false);
         auto *campo = f.findChild<Entrel *>(QLatin1String(c.campo));
-        teclea(campo, QLatin1String(c.tecleado));
+        tecleaCampo(campo, QLatin1String(c.tecleado));
         const QString caso = QLatin1String(c.campo) + u' ' + QLatin1String(c.tecleado);
         EXPECT_EQ(mensajesMostrados(), c.mensaje ? QList<int>{c.mensaje} : QList<int>{})
             << caso.toStdString();
@@ -186,7 +186,7 @@ TEST_P(FItemCamposMontosTest, AcceptedFobProratesInsuranceFreightAndAdjustments)
     f.gAraCall->PorcAJUINC = *Decimal::parseDot(QStringLiteral("0.1"));
     f.gAraCall->PorcAJUDED = *Decimal::parseDot(QStringLiteral("0.05"));
     f.AcQartuntdcl->setValue(Decimal(8));
-    teclea(f.AcMartfob, QStringLiteral("400"));
+    tecleaCampo(f.AcMartfob, QStringLiteral("400"));
     EXPECT_TRUE(mensajesMostrados().isEmpty());
     EXPECT_EQ(f.AcMartass->text(), u"40,00");
     EXPECT_EQ(f.AcMartfle->text(), u"20,00");
@@ -196,7 +196,7 @@ TEST_P(FItemCamposMontosTest, AcceptedFobProratesInsuranceFreightAndAdjustments)
     EXPECT_EQ(f.AcMartjuded->text(), u"20,00");
     EXPECT_EQ(f.AcMartunitar->text(), u"50,00000");
 
-    teclea(f.AcMartfob, QStringLiteral("1500"));
+    tecleaCampo(f.AcMartfob, QStringLiteral("1500"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2130});
     EXPECT_EQ(f.AcMartass->text(), u"40,00") << "a refused FOB prorates nothing";
     EXPECT_EQ(f.AcMartajuinc->text(), u"40,00");
@@ -215,7 +215,7 @@ TEST_P(FItemCamposMontosTest, AcceptedQuantityReproratesAndKeepsAdjustmentsWitho
     f.AcMartjuded->setValue(Decimal(3));
     f.AcMartass->setValue(Decimal(1));
     f.AcMartass->setIsTextOk(false);
-    teclea(f.AcQartuntdcl, QStringLiteral("3"));
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("3"));
     EXPECT_EQ(f.AcMartass->text(), u"25,00");
     EXPECT_EQ(f.AcMartfle->text(), u"12,50");
     EXPECT_TRUE(f.AcMartass->isTextOk());
@@ -237,7 +237,7 @@ TEST_P(FItemCamposMontosTest, DeclarationWithoutFobLeavesTheProratedFieldsAlone)
     f.AcMartass->setValue(Decimal(9));
     f.AcMartfle->setValue(Decimal(4));
     f.AcMartajuinc->setValue(Decimal(2));
-    teclea(f.AcQartuntdcl, QStringLiteral("5"));
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("5"));
     EXPECT_TRUE(mensajesMostrados().isEmpty());
     EXPECT_EQ(f.AcMartass->text(), u"9,00");
     EXPECT_EQ(f.AcMartfle->text(), u"4,00");

@@ -150,7 +150,7 @@ TEST_P(FItemCamposTest, AcceptedCodesInvalidateTheirDependents)
         BMain::MuestraEstadoCampo(campo, QLatin1String(c.estado));
         // The list check of the field would refuse an unknown code before the form's check.
         campo->setValidateWithList(false);
-        teclea(campo, QLatin1String(c.codigo));
+        tecleaCampo(campo, QLatin1String(c.codigo));
         const std::string caso = std::string(c.campo) + ' ' + c.codigo;
         EXPECT_EQ(mensajesMostrados(), c.mensaje ? QList<int>{c.mensaje} : QList<int>{}) << caso;
         EXPECT_EQ(cancelacionInvalidada(f), c.cancelaciones) << caso;
@@ -183,7 +183,7 @@ TEST_P(FItemCamposTest, ItemTypeAppliesItsRulesAndDecidesTheCancellationTab)
         FItem &f = form();
         f.TInfo->setTabEnabled(FItem::TabCancelaciones, true);
         BatchFnc::MarcaItemModificado(false);
-        teclea(f.AcCarttyp, QLatin1String(c.tipo));
+        tecleaCampo(f.AcCarttyp, QLatin1String(c.tipo));
         EXPECT_TRUE(mensajesMostrados().isEmpty()) << c.tipo;
         for (int tab : {FItem::TabInfCatalogada, FItem::TabCtc, FItem::TabInsumos})
             EXPECT_FALSE(f.TInfo->isTabEnabled(tab)) << c.tipo << ' ' << tab;
@@ -225,24 +225,24 @@ TEST_P(FItemCamposTest, DeclaredUnitKeepsTheNetKilosWithSubitems)
     FItem &f = form();
     f.AcCarttyp->setText(QStringLiteral("N"));
     f.AcQartuntdcl->setValue(Decimal(12));
-    teclea(f.AcCartuntdcl, QStringLiteral("01"));
+    tecleaCampo(f.AcCartuntdcl, QStringLiteral("01"));
     EXPECT_TRUE(f.AcQartkgrnet->text().isEmpty()) << "no sub-items: nothing copied";
     EXPECT_EQ(f.AcQartkgrnet->typeUse(), Entrel::UseOptional);
 
     new QTreeWidgetItem(f.LVSItem, QStringList{QStringLiteral("s")});
     f.AcCartuntdcl->setIsTextOk(false);
-    teclea(f.AcCartuntdcl, QStringLiteral("01"));
+    tecleaCampo(f.AcCartuntdcl, QStringLiteral("01"));
     EXPECT_EQ(f.AcQartkgrnet->text(), u"12,0000");
     EXPECT_EQ(f.AcQartkgrnet->typeUse(), Entrel::UseShown);
 
-    teclea(f.AcCartuntdcl, QStringLiteral("07"));
+    tecleaCampo(f.AcCartuntdcl, QStringLiteral("07"));
     EXPECT_EQ(f.AcQartkgrnet->typeUse(), Entrel::UseMandatory);
     EXPECT_TRUE(mensajesMostrados().isEmpty());
 
     // Without its NOX row the unit is kept and message 437 is shown.
     f.AcCarttyp->setText(QStringLiteral("Z"));
-    teclea(f.AcCartuntdcl, QStringLiteral("01"));
-    teclea(f.AcCartuntdcl, QStringLiteral("07"));
+    tecleaCampo(f.AcCartuntdcl, QStringLiteral("01"));
+    tecleaCampo(f.AcCartuntdcl, QStringLiteral("07"));
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages()[0].text, u"No se encuentra la destinación en NOX.");
     EXPECT_EQ(f.AcCartuntdcl->text(), u"07");

@@ -51,12 +51,12 @@ protected:
                const QString &cantidad, const QString &factor = QStringLiteral("50"))
     {
         FItem &f = form();
-        teclea(f.acIddtApu, iddt);
-        teclea(f.acNartApu, nart);
-        teclea(f.acNSbtAPu, isbt);
-        teclea(f.acQartuntApu, cantidad);
+        tecleaCampo(f.acIddtApu, iddt);
+        tecleaCampo(f.acNartApu, nart);
+        tecleaCampo(f.acNSbtAPu, isbt);
+        tecleaCampo(f.acQartuntApu, cantidad);
         if (!factor.isEmpty())
-            teclea(f.adcCertif, factor);
+            tecleaCampo(f.adcCertif, factor);
     }
 
     void inserta()
@@ -175,11 +175,11 @@ TEST_P(FItemCancelacionesTest, IncompleteAndRepeatedLinesAreRefused)
 {
     FItem &f = form();
     f.TInfo->setCurrentIndex(FItem::TabCancelaciones);
-    teclea(f.acQartuntApu, QStringLiteral("0"));
+    tecleaCampo(f.acQartuntApu, QStringLiteral("0"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2135});
     EXPECT_TRUE(f.acQartuntApu->lineEdit()->hasFocus());
-    teclea(f.acQartuntApu, QString());
-    teclea(f.acIddtApu, QStringLiteral("24001IC04000101S"));
+    tecleaCampo(f.acQartuntApu, QString());
+    tecleaCampo(f.acIddtApu, QStringLiteral("24001IC04000101S"));
     inserta();
     EXPECT_EQ(mensajesMostrados(), QList<int>{2002});
     EXPECT_TRUE(f.acIddtApu->lineEdit()->hasFocus());
@@ -193,7 +193,7 @@ TEST_P(FItemCancelacionesTest, IncompleteAndRepeatedLinesAreRefused)
     inserta();
     EXPECT_EQ(mensajesMostrados(), QList<int>{2001});
     EXPECT_EQ(f.lstCancel->topLevelItemCount(), 1);
-    teclea(f.acNartApu, QStringLiteral("0001"));
+    tecleaCampo(f.acNartApu, QStringLiteral("0001"));
     inserta();
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(f.lstCancel->topLevelItemCount(), 2);
@@ -219,17 +219,17 @@ TEST_P(FItemCancelacionesTest, DrawbackLineTakesTheDrawbackReply)
     f.gAraCall->CStaDbk = QStringLiteral("DB");
     f.SetItemIndicadoresCancs(&f);
     EXPECT_EQ(typeUse(f, "adcExpte"), 3) << "a drawback subregime shows it closed";
-    teclea(f.acIddtApu, QStringLiteral("23001IT14000077B"));
+    tecleaCampo(f.acIddtApu, QStringLiteral("23001IT14000077B"));
     EXPECT_EQ(typeUse(f, "adcNroOr"), 2);
-    teclea(f.acNartApu, QStringLiteral("1"));
-    teclea(f.acNSbtAPu, QStringLiteral("1"));
-    teclea(f.acQartuntApu, QStringLiteral("10"));
-    teclea(f.adcCertif, QStringLiteral("50"));
+    tecleaCampo(f.acNartApu, QStringLiteral("1"));
+    tecleaCampo(f.acNSbtAPu, QStringLiteral("1"));
+    tecleaCampo(f.acQartuntApu, QStringLiteral("10"));
+    tecleaCampo(f.adcCertif, QStringLiteral("50"));
     inserta();
     EXPECT_EQ(mensajesMostrados(), QList<int>{2002}) << "order number and certificate missing";
 
-    teclea(f.adcNroOr, QStringLiteral("5"));
-    teclea(f.adcExpte, QStringLiteral("CPP1"));
+    tecleaCampo(f.adcNroOr, QStringLiteral("5"));
+    tecleaCampo(f.adcExpte, QStringLiteral("CPP1"));
     inserta();
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_dbk")),
@@ -285,7 +285,7 @@ TEST_P(FItemCancelacionesTest, CertificateAndAgencyChecks)
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages()[0].text,
               u"La cantidad a cancelar supera el saldo disponible (80.00)");
-    teclea(f.acQartuntApu, QStringLiteral("20"));
+    tecleaCampo(f.acQartuntApu, QStringLiteral("20"));
     inserta();
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     const SimServer::Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_canito"));
@@ -316,7 +316,7 @@ TEST_P(FItemCancelacionesTest, WeightingFactorCheck)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tecleado);
         m_dialogs->clear();
-        teclea(f.adcCertif, QString::fromLatin1(c.tecleado));
+        tecleaCampo(f.adcCertif, QString::fromLatin1(c.tecleado));
         if (*c.error == 0) {
             EXPECT_TRUE(m_dialogs->messages().isEmpty());
             EXPECT_EQ(f.adcCertif->text(), QString::fromLatin1(c.mostrado));

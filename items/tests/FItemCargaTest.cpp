@@ -295,7 +295,7 @@ TEST_P(FItemCargaTest, AStoredItemOpensAgainAsItWasStored)
 
         FItem &f = abre(1);
         m_dialogs->clear();
-        teclea(f.AcNartext, QString::number(nartext));
+        tecleaCampo(f.AcNartext, QString::number(nartext));
         EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mostrados();
         compara(guardado, contenido(f));
         EXPECT_EQ(f.gAraCall->SufijosIng, conSubitems ? QString() : QStringLiteral("QB01-"));
@@ -342,7 +342,7 @@ TEST_P(FItemCargaTest, TheStoredStateDecidesWhetherTheItemOpensModified)
                      {Id, QString::fromLatin1(c.eta), QString::fromLatin1(c.studev)});
         FItem &f = abre(1);
         m_dialogs->clear();
-        teclea(f.AcNartext, QStringLiteral("4"));
+        tecleaCampo(f.AcNartext, QStringLiteral("4"));
         EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mostrados();
         EXPECT_EQ(f.gAraCall->Nart, u"0004");
         EXPECT_EQ(f.gNoUpdate, c.noUpdate);
@@ -373,7 +373,7 @@ TEST_P(FItemCargaTest, TheSharesAreWorkedOutAgainFromTheStoredFob)
                                 "99, 99, 4)"),
                  {Id});
     FItem &f = abre(2);
-    teclea(f.AcNartext, QStringLiteral("1"));
+    tecleaCampo(f.AcNartext, QStringLiteral("1"));
     EXPECT_EQ(f.AcMartass->value().toDecimal(), Decimal(10));
     EXPECT_EQ(f.AcMartfle->value().toDecimal(), Decimal(5));
     EXPECT_EQ(f.AcMartunitar->value().toDecimal(), Decimal(25));
@@ -391,14 +391,14 @@ TEST_P(FItemCargaTest, TheNumberFieldRefusesUnknownItemsAndOnlyShowsInDeleteMode
                                 "WHERE IDDT = ?"),
                  {Id});
     FItem &f = abre(1);
-    teclea(f.AcNartext, QStringLiteral("9"));
+    tecleaCampo(f.AcNartext, QStringLiteral("9"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2010});
     EXPECT_FALSE(f.AcNartext->isTextOk());
     EXPECT_TRUE(f.AcIespnce->text().isEmpty());
 
     FItem &g = abre(2);
     m_dialogs->clear();
-    teclea(g.AcNartext, QStringLiteral("7"));
+    tecleaCampo(g.AcNartext, QStringLiteral("7"));
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mostrados();
     EXPECT_EQ(g.AcIespnce->text(), u"8471.30.12.000B");
     EXPECT_EQ(g.AcCarttyp->typeUse(), Entrel::UseShown);
@@ -419,10 +419,10 @@ TEST_P(FItemCargaTest, ASecondItemKeepsNothingOfTheFirst)
                                 "'8471.30.12.000B')"),
                  {Id});
     FItem &f = abre(2);
-    teclea(f.AcNartext, QStringLiteral("7"));
+    tecleaCampo(f.AcNartext, QStringLiteral("7"));
     ASSERT_EQ(f.LVSItem->topLevelItemCount(), 2);
     new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("c")});
-    teclea(f.AcNartext, QStringLiteral("8"));
+    tecleaCampo(f.AcNartext, QStringLiteral("8"));
     EXPECT_EQ(f.gAraCall->Nart, u"0002");
     EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
     EXPECT_EQ(f.LVVen->topLevelItemCount(), 0);
@@ -440,7 +440,7 @@ TEST_P(FItemCargaTest, SubItemsThatCannotBeReadKeepTheItemClosed)
     db().Execute(QStringLiteral("DROP TABLE DSN"));
     FItem &f = abre(1);
     m_dialogs->clear();
-    teclea(f.AcNartext, QStringLiteral("7"));
+    tecleaCampo(f.AcNartext, QStringLiteral("7"));
     EXPECT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_FALSE(f.AcNartext->isTextOk());
     EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
@@ -505,7 +505,7 @@ TEST_P(FItemCargaTest, TheAssociatedItemIsAFinalProductItem)
         SCOPED_TRACE(c.numero);
         m_dialogs->clear();
         BatchFnc::MarcaItemModificado(false);
-        teclea(f.AcNartprdfin, QLatin1String(c.numero));
+        tecleaCampo(f.AcNartprdfin, QLatin1String(c.numero));
         EXPECT_EQ(mensajesMostrados(), c.mensaje ? QList<int>{c.mensaje} : QList<int>{});
         EXPECT_EQ(f.AcNartprdfin->isTextOk(), c.mensaje == 0);
         EXPECT_EQ(modificado(f), c.mensaje == 0);
@@ -516,8 +516,8 @@ TEST_P(FItemCargaTest, TheAssociatedItemIsAFinalProductItem)
 TEST_P(FItemCargaTest, TheDescriptionButtonShowsThePositionsText)
 {
     FItem &f = form();
-    teclea(f.AcCarttyp, QStringLiteral("N"));
-    teclea(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+    tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+    tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
     ASSERT_TRUE(f.cmdDesc->isEnabled());
     QString mostrado;
     const WhenModal ventana([&](QWidget *w) {

@@ -96,7 +96,7 @@ TEST_P(FItemCatalogoTest, ChoicesWithoutAProductAreRefused)
     for (const auto &c : cases) {
         m_dialogs->clear();
         new QTreeWidgetItem(f.lvwInfCat, QStringList{QStringLiteral("VIEJO")});
-        teclea(f.adcInfCat, QLatin1String(c.numero));
+        tecleaCampo(f.adcInfCat, QLatin1String(c.numero));
         EXPECT_EQ(errores(), QStringList{QString::fromUtf8(c.error)}) << c.numero;
         EXPECT_EQ(f.lvwInfCat->topLevelItemCount(), 0) << c.numero;
         EXPECT_TRUE(f.adcInfCat->lineEdit()->hasFocus()) << c.numero;
@@ -111,14 +111,14 @@ TEST_P(FItemCatalogoTest, ItemProductIsCachedEvenWhenItDiffers)
     FItem &f = formCatalogo();
     f.adcCodEAN->setText(QStringLiteral("7790000000017"));
     f.gAraCall->SufijosIng = QStringLiteral("AA(1)");
-    teclea(f.adcInfCat, QStringLiteral("0000"));
+    tecleaCampo(f.adcInfCat, QStringLiteral("0000"));
     EXPECT_EQ(errores(), QStringList{QStringLiteral("Error [73]: Mensaje 73")});
     EXPECT_EQ(f.lvwInfCat->topLevelItemCount(), 0);
     EXPECT_NE(f.gCatalogo->Productos().Item(QStringLiteral("7790000000017")), nullptr);
 
     m_dialogs->clear();
     m_sim.stop();
-    teclea(f.adcInfCat, QStringLiteral("0000"));
+    tecleaCampo(f.adcInfCat, QStringLiteral("0000"));
     EXPECT_TRUE(errores().isEmpty());
     EXPECT_EQ(filasInfCat(f), DatosProducto17);
 }
@@ -132,12 +132,12 @@ TEST_P(FItemCatalogoTest, SubitemProductIsCachedOnlyWhenItMatches)
     subitem(f, QStringLiteral("AA(1)-AB(2)"), QStringLiteral("7790000000017"));
     subitem(f, QString(), QStringLiteral("7790000000031"));
 
-    teclea(f.adcInfCat, QStringLiteral("0002"));
+    tecleaCampo(f.adcInfCat, QStringLiteral("0002"));
     EXPECT_EQ(errores(), QStringList{QStringLiteral("Error [73]: Mensaje 73")});
     EXPECT_EQ(f.gCatalogo->Productos().Item(QStringLiteral("7790000000031")), nullptr);
 
     m_dialogs->clear();
-    teclea(f.adcInfCat, QStringLiteral("0001"));
+    tecleaCampo(f.adcInfCat, QStringLiteral("0001"));
     EXPECT_TRUE(errores().isEmpty());
     EXPECT_EQ(filasInfCat(f), DatosProducto17);
     EXPECT_NE(f.gCatalogo->Productos().Item(QStringLiteral("7790000000017")), nullptr);
@@ -155,7 +155,7 @@ TEST_P(FItemCatalogoTest, SubitemProductIsCachedOnlyWhenItMatches)
     f.AcIespnce->setText(QStringLiteral("8517.12.31.000C"));
     f.AcIespnalgat->setText(QStringLiteral("8517.12.31"));
     f.AcCartpayori->setText(QStringLiteral("310"));
-    teclea(f.adcInfCat, QStringLiteral("0001"));
+    tecleaCampo(f.adcInfCat, QStringLiteral("0001"));
     EXPECT_NE(f.gCatalogo->Productos().Item(QStringLiteral("7790000000031")), nullptr);
     m_dialogs->answerMessage(Dialogs::Answer::Yes);
     QTreeWidgetItem *fila = f.LVSItem->topLevelItem(0);

@@ -65,8 +65,8 @@ ZEL_DB_TEST_SUITE(FItemCertificadosTest);
 TEST_P(FItemCertificadosTest, CertificateLineIsVerifiedAndAdded)
 {
     FItem &f = form();
-    teclea(f.AcICtc, QStringLiteral("CTC00000000001"));
-    teclea(f.AcInsCtc, QStringLiteral("1"));
+    tecleaCampo(f.AcICtc, QStringLiteral("CTC00000000001"));
+    tecleaCampo(f.AcInsCtc, QStringLiteral("1"));
     pulsaBoton(f.BInsCtc);
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_verctc")),
@@ -78,14 +78,14 @@ TEST_P(FItemCertificadosTest, CertificateLineIsVerifiedAndAdded)
     EXPECT_TRUE(f.AcInsCtc->text().isEmpty());
     EXPECT_TRUE(modificado(f));
 
-    teclea(f.AcICtc, QStringLiteral("CTC00000000001"));
-    teclea(f.AcInsCtc, QStringLiteral("2"));
+    tecleaCampo(f.AcICtc, QStringLiteral("CTC00000000001"));
+    tecleaCampo(f.AcInsCtc, QStringLiteral("2"));
     pulsaBoton(f.BInsCtc);
     EXPECT_EQ(f.lVCtc->topLevelItemCount(), 2);
     EXPECT_EQ(textosFila(f.lVCtc, 1)[3], u"2,00");
 
-    teclea(f.AcICtc, QStringLiteral("CTC00000000001"));
-    teclea(f.AcInsCtc, QStringLiteral("01"));
+    tecleaCampo(f.AcICtc, QStringLiteral("CTC00000000001"));
+    tecleaCampo(f.AcInsCtc, QStringLiteral("01"));
     m_dialogs->clear();
     pulsaBoton(f.BInsCtc);
     EXPECT_EQ(mensajesMostrados(), QList<int>{2001});
@@ -108,8 +108,8 @@ TEST_P(FItemCertificadosTest, RefusedCertificateLinesAddNothing)
     FItem &f = form();
     for (const auto &c : casos) {
         SCOPED_TRACE(c.mensaje);
-        teclea(f.AcICtc, QString::fromLatin1(c.ctc));
-        teclea(f.AcInsCtc, QString::fromLatin1(c.linea));
+        tecleaCampo(f.AcICtc, QString::fromLatin1(c.ctc));
+        tecleaCampo(f.AcInsCtc, QString::fromLatin1(c.linea));
         m_dialogs->clear();
         pulsaBoton(f.BInsCtc);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
@@ -122,7 +122,7 @@ TEST_P(FItemCertificadosTest, RefusedCertificateLinesAddNothing)
     }
     // The central system out of reach: message 16.
     m_sim.stop();
-    teclea(f.AcInsCtc, QStringLiteral("1"));
+    tecleaCampo(f.AcInsCtc, QStringLiteral("1"));
     m_dialogs->clear();
     pulsaBoton(f.BInsCtc);
     ASSERT_EQ(m_dialogs->messages().size(), 1);
@@ -188,10 +188,10 @@ TEST_P(FItemCertificadosTest, LocalInputIsOneOfTheCertificatesLines)
                    {5, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(10), 0, 0},
                    {6, QStringLiteral("7318.15.00"), QStringLiteral("07"), Decimal(40), 0, 0}};
     const auto entrada = [&](const char *doc, const char *cuit, const char *ncm, const char *qty) {
-        teclea(f.AcIafidoc, QString::fromLatin1(doc));
-        teclea(f.AcCaficVen, QString::fromLatin1(cuit));
-        teclea(f.ACNcm, QString::fromLatin1(ncm));
-        teclea(f.AcQaficanc, QString::fromLatin1(qty));
+        tecleaCampo(f.AcIafidoc, QString::fromLatin1(doc));
+        tecleaCampo(f.AcCaficVen, QString::fromLatin1(cuit));
+        tecleaCampo(f.ACNcm, QString::fromLatin1(ncm));
+        tecleaCampo(f.AcQaficanc, QString::fromLatin1(qty));
         m_dialogs->clear();
         pulsaBoton(f.BInsPlz);
     };
@@ -220,16 +220,16 @@ TEST_P(FItemCertificadosTest, LocalInputIsOneOfTheCertificatesLines)
 TEST_P(FItemCertificadosTest, LocalInputFieldsAreChecked)
 {
     FItem &f = form();
-    teclea(f.AcCaficVen, QStringLiteral("20123456780"));
+    tecleaCampo(f.AcCaficVen, QStringLiteral("20123456780"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2003});
     EXPECT_TRUE(f.AcCaficVen->lineEdit()->hasFocus());
     m_dialogs->clear();
-    teclea(f.AcCaficVen, QStringLiteral("20123456786"));
+    tecleaCampo(f.AcCaficVen, QStringLiteral("20123456786"));
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
-    teclea(f.AcQaficanc, QStringLiteral("0"));
+    tecleaCampo(f.AcQaficanc, QStringLiteral("0"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2135});
     m_dialogs->clear();
-    teclea(f.AcIafidoc, QStringLiteral("R-1"));
+    tecleaCampo(f.AcIafidoc, QStringLiteral("R-1"));
     pulsaBoton(f.BInsPlz);
     EXPECT_EQ(mensajesMostrados(), QList<int>{2002});
     EXPECT_TRUE(f.AcIafidoc->lineEdit()->hasFocus());

@@ -35,7 +35,7 @@ TEST_P(FItemCtcTest, CertificateIsCheckedWithTheCentralSystem)
     FItem &f = form();
     f.AcIespnce->setText(QStringLiteral("8471.30.12.000B"));
     f.AcCartuntdcl->setText(QStringLiteral("07"));
-    teclea(f.AcCtc, QStringLiteral("CTC00000000001"));
+    tecleaCampo(f.AcCtc, QStringLiteral("CTC00000000001"));
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_valctc")),
               (SimServer::Grid{{"CTC00000000001", "20123456786", "8471.30.12.000B", "07"}}));
@@ -44,7 +44,7 @@ TEST_P(FItemCtcTest, CertificateIsCheckedWithTheCentralSystem)
     EXPECT_TRUE(modificado(f));
 
     BatchFnc::MarcaItemModificado(false);
-    teclea(f.AcCtc, QStringLiteral("CTC00000000009"));
+    tecleaCampo(f.AcCtc, QStringLiteral("CTC00000000009"));
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages()[0].text, u"El certificado CTC00000000009 no pertenece al CUIT");
     EXPECT_TRUE(f.AcCtc->lineEdit()->hasFocus());

@@ -75,7 +75,7 @@ TEST_P(FItemPosicionTest, PositionKindChoosesTheAgreementLists)
         BMain::MuestraEstadoCampo(f.AcLista, QStringLiteral("F"));
         f.AcCartpayori->setIsTextOk(true);
         BatchFnc::MarcaItemModificado(false);
-        teclea(f.AcIespnalgat, QLatin1String(c.posicion));
+        tecleaCampo(f.AcIespnalgat, QLatin1String(c.posicion));
         EXPECT_TRUE(mensajesMostrados().isEmpty()) << c.posicion;
         EXPECT_EQ(f.AcLista->typeUse(), Entrel::UseMandatory) << c.posicion;
         EXPECT_FALSE(f.AcLista->isTextOk()) << c.posicion;
@@ -85,7 +85,7 @@ TEST_P(FItemPosicionTest, PositionKindChoosesTheAgreementLists)
     }
 
     // Emptying the position: Naladisa lists again, and the list back to its own state.
-    teclea(f.AcIespnalgat, QString());
+    tecleaCampo(f.AcIespnalgat, QString());
     EXPECT_EQ(f.AcLista->typeUse(), Entrel::UseOptional);
     EXPECT_EQ(listas(f), (QStringList{"LN1"}));
 }
@@ -112,7 +112,7 @@ TEST_P(FItemPosicionTest, UncheckedStatesAcceptAnyTextRefusalsMarkNothing)
     BMain::MuestraEstadoCampo(f.AcIespnalgat, QStringLiteral("1"));
     f.AcCartpayori->setIsTextOk(true);
     BatchFnc::MarcaItemModificado(false);
-    teclea(f.AcIespnalgat, QStringLiteral("8471-30"));
+    tecleaCampo(f.AcIespnalgat, QStringLiteral("8471-30"));
     EXPECT_EQ(mensajesMostrados(), QList<int>{2047});
     EXPECT_TRUE(f.AcCartpayori->isTextOk());
     EXPECT_FALSE(modificado(f));
@@ -128,7 +128,7 @@ TEST_P(FItemPosicionTest, LeavingTheAgreementListMarksTheItem)
     for (const auto &[lista, mensaje] : {std::pair{"LN1", 0}, std::pair{"LG1", 2048}}) {
         m_dialogs->clear();
         BatchFnc::MarcaItemModificado(false);
-        teclea(f.AcLista, QLatin1String(lista));
+        tecleaCampo(f.AcLista, QLatin1String(lista));
         EXPECT_EQ(mensajesMostrados(), mensaje ? QList<int>{mensaje} : QList<int>{}) << lista;
         EXPECT_TRUE(modificado(f)) << lista;
     }

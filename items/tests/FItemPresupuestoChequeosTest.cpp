@@ -302,7 +302,7 @@ TEST_P(FItemPresupuestoChequeosTest, TypingIntoAFieldInvalidatesTheBudget)
     FItem &f = itemValido();
     BatchFnc::MarcaItemModificado(false);
     ASSERT_TRUE(f.BOk->isEnabled());
-    teclea(f.AcMartfle, QStringLiteral("12"));
+    tecleaCampo(f.AcMartfle, QStringLiteral("12"));
     EXPECT_TRUE(modificado(f));
     EXPECT_FALSE(f.BOk->isEnabled());
     EXPECT_EQ(f.LaCartetaDesc->text(), u"No validado");

@@ -86,10 +86,10 @@ FItem &FItemSimFixture::itemTecleado()
     f.LaCartuntestDesc->setText(QStringLiteral("06"));
     for (Entrel *campo : f.findChildren<Entrel *>())
         campo->setIsTextOk(true);
-    teclea(f.AcMartfob, QStringLiteral("1000"));
-    teclea(f.AcQartuntdcl, QStringLiteral("4"));
-    teclea(f.AcQartuntest, QStringLiteral("4"));
-    teclea(f.AcQartkgrnet, QStringLiteral("8"));
+    tecleaCampo(f.AcMartfob, QStringLiteral("1000"));
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("4"));
+    tecleaCampo(f.AcQartuntest, QStringLiteral("4"));
+    tecleaCampo(f.AcQartkgrnet, QStringLiteral("8"));
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include "Entrel.h"
 #include "Globals.h"
 #include "SimFixture.h"
+#include "TecleaCampo.h"
 #include "Telecarga.h"
 #include "ValidaFixture.h"
 #include "WhenModal.h"
@@ -44,16 +45,6 @@ protected:
         ValidaFixture::TearDown();
     }
 
-    static void teclea(Entrel *campo, const QString &texto)
-    {
-        campo->SetFocus();
-        campo->lineEdit()->selectAll();
-        QTest::keyClick(campo->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(campo->lineEdit(), texto);
-        QTest::keyClick(campo->lineEdit(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-
     QStringList cajas()
     {
         QStringList t;
@@ -65,7 +56,7 @@ protected:
 
     void busca(const QString &clave)
     {
-        teclea(m_form->adcCod, clave);
+        tecleaCampo(m_form->adcCod, clave);
         QTest::mouseClick(m_form->cmdAcept, Qt::LeftButton);
     }
 
@@ -106,7 +97,7 @@ TEST_P(frmConPosAraTest, KeyShapes)
         {"8A71.30.12.100", 9145},
     };
     for (const auto &c : cases) {
-        teclea(m_form->adcCod, QLatin1String(c.clave));
+        tecleaCampo(m_form->adcCod, QLatin1String(c.clave));
         const QStringList mostrados = cajas();
         if (c.mensaje == 0)
             EXPECT_TRUE(mostrados.isEmpty()) << c.clave;
@@ -120,10 +111,10 @@ TEST_P(frmConPosAraTest, KeyShapes)
 TEST_P(frmConPosAraTest, QueryDateNotAfterTheOperationDate)
 {
     EXPECT_EQ(m_form->adcFecha->text(), u"15/03/2026");
-    teclea(m_form->adcFecha, QStringLiteral("16/03/2026"));
+    tecleaCampo(m_form->adcFecha, QStringLiteral("16/03/2026"));
     EXPECT_EQ(cajas(), QStringList{"1065 - Mensaje 1065"});
     for (const char *fecha : {"15/03/2026", "01/01/2001"}) {
-        teclea(m_form->adcFecha, QLatin1String(fecha));
+        tecleaCampo(m_form->adcFecha, QLatin1String(fecha));
         EXPECT_TRUE(cajas().isEmpty()) << fecha;
     }
 }

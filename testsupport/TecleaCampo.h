@@ -1,0 +1,33 @@
+#pragma once
+
+// Typing into an entry field the way a broker does, for form tests.
+
+#include "Entrel.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The field's window brought forward (a list or box that was open may have left another one
+// active), the old text replaced, the field left with Tab; leaving validates it once the focus
+// has moved, so the events are let through after.
+inline void tecleaCampo(Entrel *campo, const QString &texto)
+{
+    ASSERT_TRUE(campo);
+    if (!campo->window()->isActiveWindow()) {
+        campo->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window()));
+    }
+    campo->SetFocus();
+    QCoreApplication::processEvents();
+    QLineEdit *edit = campo->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
