@@ -73,7 +73,8 @@ void fill(CDataBase &db)
     for (int i = 1; i <= Items; ++i)
         db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, MARTFOB) "
                                   "VALUES (?, ?, ?, 'A', ?)"),
-                   {D, QString::number(i).rightJustified(4, u'0'), i, fob});
+                   {D, QString::number(i).rightJustified(4, u'0'), QString::number(i).rightJustified(4, u'0'),
+                    fob});
     t.commit();
 }
 

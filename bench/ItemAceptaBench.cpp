@@ -88,7 +88,7 @@ void fill(CDataBase &db)
         db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
                                   "MARTFOB, CARTETA, CARTSTUDEV) VALUES (?, ?, ?, 'N', "
                                   "'8471.30.12.000B', ?, 'X', 'X')"),
-                   {D, nart(i), i, fob});
+                   {D, nart(i), nart(i), fob});
     t.commit();
 }
 

@@ -79,7 +79,8 @@ void seed(CDataBase &db)
     for (int n = 1; n <= 999; ++n)
         db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
                                   "CARTSTUDEV) VALUES (?, ?, ?, 'N', 'V', 'V')"),
-                   {Id, QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')), n});
+                   {Id, QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'))});
     t.commit();
 }
 

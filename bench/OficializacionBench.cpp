@@ -44,7 +44,7 @@ void fill(CDataBase &db)
         const QString nart = QString::number(i).rightJustified(4, u'0');
         db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, IESPNCE, MARTFOB, "
                                   "QARTKGRNET, ISRG) VALUES (?, ?, ?, '1234.56.78.9001A', ?, ?, ?)"),
-                   {D, nart, i, fob, fob, D});
+                   {D, nart, nart, fob, fob, D});
         for (const char *isbt : {"0000", "0001"})
             db.Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, MSBTFOB, QSBTUNTDCL) "
                                       "VALUES (?, ?, ?, ?, ?)"),

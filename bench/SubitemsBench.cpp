@@ -103,8 +103,8 @@ void seedSbt(CDataBase &db)
                {IdSbt, IdSbt});
     db.Execute(QStringLiteral("INSERT INTO TPR (IDDT) VALUES (?)"), {IdSbt});
     db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP) "
-                              "VALUES (?, ?, 1, 'N')"),
-               {IdSbt, NartSbt});
+                              "VALUES (?, ?, ?, 'N')"),
+               {IdSbt, NartSbt, NartSbt});
     Transaction t(db);
     for (int n = 1; n <= SubitemsBench; ++n) {
         const QString isbt = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));

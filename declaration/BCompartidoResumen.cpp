@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "ResumenDb.h"
 #include "StringTable.h"
+#include "UtilFnc.h"
 
 namespace BCompartido {
 
@@ -22,17 +23,6 @@ const QString CrLf = QStringLiteral("\r\n");
 bool esValido(const Value &estado)
 {
     return !estado.isNull() && estado.toText() == Constantes::gValido;
-}
-
-// The external item number as the user knows it: four digits, "0001" onwards.
-QString numeroExterno(const Value &nartext)
-{
-    if (nartext.isNull())
-        return QString();
-    const QString texto = nartext.toText();
-    bool numero = false;
-    texto.toInt(&numero);
-    return numero && texto.size() < 4 ? texto.rightJustified(4, u'0') : texto;
 }
 
 } // namespace
@@ -100,7 +90,7 @@ bool ResumenItems(const QString &pIddt, QString &pResumen)
             continue;
         }
         ++cantInvalidos;
-        invalidos += u' ' + numeroExterno(item.nartext);
+        invalidos += u' ' + UtilFnc::LeeCampoTexto(item.nartext);
         if (posicion == 4) {
             invalidos += CrLf + QStringLiteral("    ");
             posicion = 0;

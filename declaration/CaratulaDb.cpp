@@ -27,8 +27,6 @@ QList<std::pair<const char *, Value>> columnasDDT(const CaratulaDb::Cabecera &c)
 {
     const QString &id = c.iddt;
     const QDate fecha = QDate::fromString(baseCaratula().OperDate(), QStringLiteral("dd/MM/yyyy"));
-    bool esNumero = false;
-    const qint64 secuencia = id.mid(9, 6).toLongLong(&esNumero);
     return {
         {"IDDTEXT", nulo(id)},
         {"IDDT", nulo(id)},
@@ -38,7 +36,7 @@ QList<std::pair<const char *, Value>> columnasDDT(const CaratulaDb::Cabecera &c)
         {"CDDTEXE", id.left(2)},
         {"CDDTBUR", Constantes::gAduana},
         {"CDDTTYPDEC", c.ista.toText()},
-        {"NDDTSEQ", esNumero ? Value(secuencia) : Value::null()},
+        {"NDDTSEQ", id.mid(9, 6)},
         {"CDDTLTECLE", id.mid(15, 1)},
         {"CDDTPRD", nulo(c.cddtprd)},
         {"CDDTAGR", Inicio::gCuit},

@@ -50,16 +50,12 @@ bool ExisteLista(const QString &pCodigo, const QString &pIndNalGat)
 
 bool ExisteNartext(const QString &pIddt, const QString &pNartext)
 {
-    if (!ItemDb::esNumeroDeItem(pNartext))
-        return false;
     return hayFila(QStringLiteral("SELECT NARTEXT FROM ART WHERE IDDT = ? AND NARTEXT = ?"),
                    {pIddt, pNartext});
 }
 
 bool TipoDeItem(const QString &pIddt, const QString &pNartext, QString &pTipo)
 {
-    if (!ItemDb::esNumeroDeItem(pNartext))
-        return false;
     Recordset rs;
     if (!base().GetRs(QStringLiteral("SELECT CARTTYP FROM ART WHERE IDDT = ? AND NARTEXT = ?"),
                       {pIddt, pNartext}, rs))

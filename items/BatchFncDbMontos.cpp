@@ -17,18 +17,11 @@ Decimal SumaColumnaItems(const QString &pColumna, const QString &pNartext)
     if (!CDataBase::isIdentifier(pColumna))
         throw ZelError(5, QStringLiteral("Nombre de columna no válido: ") + pColumna,
                        QStringLiteral("BatchFncDb.SumaColumnaItems"));
-    QString sql =
-        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G'").arg(pColumna);
-    QList<Value> params{Constantes::gIddtActual};
-    if (ItemDb::esNumeroDeItem(pNartext)) {
-        sql += QStringLiteral(" AND NARTEXT <> ?");
-        params.append(pNartext);
-    } else {
-        // No item has that number; rows without one are still left out, as a comparison would.
-        sql += QStringLiteral(" AND NARTEXT IS NOT NULL");
-    }
+    const QString sql =
+        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G' AND NARTEXT <> ?")
+            .arg(pColumna);
     Recordset rs;
-    if (!db.GetRs(sql, params, rs))
+    if (!db.GetRs(sql, {Constantes::gIddtActual, pNartext}, rs))
         return Decimal();
     return UtilFnc::LeeCampoDecimal(rs.value(0));
 }

@@ -82,15 +82,11 @@ bool VerifSumaItems(const Decimal &pValor, const QString &pColumna, const Decima
     if (!CDataBase::isIdentifier(pColumna))
         throw ZelError(5, QStringLiteral("Nombre de columna no válido: ") + pColumna,
                        QStringLiteral("ItemDb.VerifSumaItems"));
-    QString sql =
-        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G'").arg(pColumna);
-    QList<Value> params{Constantes::gIddtActual};
-    if (esNumeroDeItem(pNartext)) {
-        sql += QStringLiteral(" AND NARTEXT <> ?");
-        params.append(pNartext);
-    }
+    const QString sql =
+        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G' AND NARTEXT <> ?")
+            .arg(pColumna);
     Recordset rs;
-    if (!Inicio::gDataBase->GetRs(sql, params, rs))
+    if (!Inicio::gDataBase->GetRs(sql, {Constantes::gIddtActual, pNartext}, rs))
         return true;
     const Decimal suma =
         UtilFnc::LeeCampoDecimal(rs.value(0)) + (pTipo == u"G" ? Decimal() : pValor);
@@ -116,17 +112,6 @@ bool ObtieneDescPosicion(const QString &pPosicion, const QString &pFecha, QStrin
     else
         pErrText = QStringLiteral("2042");
     return false;
-}
-
-bool esNumeroDeItem(const QString &pNumero)
-{
-    if (pNumero.isEmpty())
-        return false;
-    for (const QChar c : pNumero) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
 }
 
 } // namespace ItemDb

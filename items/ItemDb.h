@@ -23,10 +23,6 @@ bool HayItemsModificados(const QString &pIddt, bool &pEncontrado);
 // (NN.NN.NN.NN), 0 for any other text.
 qint16 FormatoPosicion(const QString &pPosicion);
 
-// True when the text is digits only, as an item number is: no other text names an item (and
-// the numeric item-number column could not even be compared with it).
-bool esNumeroDeItem(const QString &pNumero);
-
 // Whether an item's amount fits the declaration total beside the other items of the open
 // declaration: the amount (0 for an item of type "G") plus the column's sum over the other
 // items that are not of type "G" does not exceed the total, or equals it once both are cut

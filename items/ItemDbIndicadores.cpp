@@ -35,16 +35,14 @@ namespace ItemDb {
 
 qint16 UltimoItem(const QString &pIddt, qint16 pCual)
 {
+    // Four-digit texts: the highest in text order is the highest number.
     Recordset rs;
-    itemDatabase().GetRs(pCual == 0 ? QStringLiteral("SELECT NARTEXT FROM ART WHERE IDDT = ?")
-                                    : QStringLiteral("SELECT NART FROM ART WHERE IDDT = ?"),
-                         {pIddt}, rs);
-    // The numbers are texts: the highest is taken by number, so that a row not zero-filled
-    // still counts.
-    qint64 ultimo = 0;
-    for (; !rs.eof(); rs.moveNext())
-        ultimo = std::max(ultimo, UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toLongLong());
-    return qint16(ultimo);
+    if (!itemDatabase().GetRs(
+            pCual == 0 ? QStringLiteral("SELECT NARTEXT FROM ART WHERE IDDT = ? ORDER BY NARTEXT DESC")
+                       : QStringLiteral("SELECT NART FROM ART WHERE IDDT = ? ORDER BY NART DESC"),
+            {pIddt}, rs))
+        return 0;
+    return qint16(UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toInt());
 }
 
 void ProximoItem(const QString &pIddt, QString &pNart, QString &pNartext)

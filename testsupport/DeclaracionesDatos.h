@@ -81,7 +81,8 @@ inline void insertaItems(CDataBase &db, const QString &id, const QString &estado
         const Value estado = estados[i] == u'-' ? Value::null() : Value(QString(estados[i]));
         db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTETA, CARTSTUDEV) "
                                   "VALUES (?, ?, ?, ?, ?)"),
-                   {id, QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')), i + 1, estado,
+                   {id, QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')), estado,
                     estado});
     }
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <latch>
 #include <map>
 #include <thread>
@@ -188,24 +189,54 @@ protected:
         return s;
     }
 
-    // Every table, column and row of before is still there (migrations may add rows).
+    // Every table, column and row of before is still there (migrations may add rows). A
+    // number column that became a fixed-width text holds the number zero-filled.
     static void expectKept(const Snapshot &before, CDataBase &db)
     {
         for (const auto &[table, columns] : before.columns) {
             SCOPED_TRACE(table.toStdString());
             const QList<FieldInfo> now = db.columns(table);
             ASSERT_FALSE(now.isEmpty()) << "the table is gone";
+            QList<int> widths;
             for (const FieldInfo &c : columns) {
-                const bool kept = std::any_of(now.begin(), now.end(), [&](const FieldInfo &n) {
+                const auto kept = std::find_if(now.begin(), now.end(), [&](const FieldInfo &n) {
                     return n.name.compare(c.name, Qt::CaseInsensitive) == 0;
                 });
-                ASSERT_TRUE(kept) << "column " << c.name.toStdString() << " is gone";
+                ASSERT_TRUE(kept != now.end()) << "column " << c.name.toStdString() << " is gone";
+                const bool becameText = isNumber(c.type) && !isNumber(kept->type);
+                widths.append(becameText ? digitTextWidth(table, c.name) : 0);
             }
             QStringList after = rowsOf(db, table, columns);
             for (const QString &row : before.rows.at(table)) {
-                EXPECT_TRUE(after.removeOne(row)) << "row lost or changed: " << row.toStdString();
+                QStringList cells = row.split(u'|');
+                for (qsizetype i = 0; i < cells.size(); ++i) {
+                    if (widths[i] > 0 && cells[i] != u"<null>")
+                        cells[i] = cells[i].rightJustified(widths[i], u'0');
+                }
+                const QString expected = cells.join(u'|');
+                EXPECT_TRUE(after.removeOne(expected))
+                    << "row lost or changed: " << expected.toStdString();
             }
         }
+    }
+
+    static bool isNumber(int type)
+    {
+        return type == AdType::SmallInt || type == AdType::Integer || type == AdType::TinyInt ||
+               type == AdType::BigInt;
+    }
+
+    // The columns kept as texts of so many digits that were once whole numbers.
+    static int digitTextWidth(const QString &table, const QString &column)
+    {
+        static const std::map<std::pair<QString, QString>, int> widths{
+            {{QStringLiteral("ART"), QStringLiteral("NARTEXT")}, 4},
+            {{QStringLiteral("DDT"), QStringLiteral("NDDTSEQ")}, 6},
+            {{QStringLiteral("LIQ"), QStringLiteral("NLIQSEQ")}, 6}};
+        const auto it = widths.find({table.toUpper(), column.toUpper()});
+        EXPECT_TRUE(it != widths.end()) << "the whole-number column " << table.toStdString() << "."
+                                        << column.toStdString() << " became a text";
+        return it == widths.end() ? 0 : it->second;
     }
 
     QStringList m_files;
@@ -239,6 +270,86 @@ TEST_P(SchemaUpgradeTest, AFilledDatabaseOfEveryEarlierVersionReachesTheNewest)
         EXPECT_EQ(db->schemaVersion(), migrationVersion(m_files.last()));
         expectKept(before, *db);
     }
+}
+
+// The numbers kept as fixed-width digit texts: a database filled while they were whole numbers
+// holds each zero-filled to its width after the upgrade (a wider one whole, a null null), and
+// from then on they compare as the texts they are.
+TEST_P(SchemaUpgradeTest, WholeNumbersBecomeTheirZeroFilledTexts)
+{
+    const qsizetype conversion =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) { return f.endsWith(u"-fixed-width-number-texts.sql"); }) -
+        m_files.begin();
+    ASSERT_LT(conversion, m_files.size());
+    useNewDatabase();
+    useMigrations(m_files.first(conversion));
+    const struct
+    {
+        const char *table;
+        const char *key;
+        const char *column;
+        QList<std::pair<QString, Value>> values; // key, value before
+        QList<std::pair<QString, QString>> after; // key, text after ("<null>")
+    } columns[] = {
+        {"ART", "NART", "NARTEXT",
+         {{"0001", Value(1)}, {"0002", Value(12)}, {"0003", Value(9999)}, {"0004", Value(12345)},
+          {"0005", Value::null()}},
+         {{"0001", "0001"}, {"0002", "0012"}, {"0003", "9999"}, {"0004", "12345"},
+          {"0005", "<null>"}}},
+        {"DDT", "IDDT", "NDDTSEQ",
+         {{"99888IC04000001W", Value(1)}, {"99888IC04123456W", Value(123456)},
+          {"99888IC04000000W", Value(1234567)}, {"99888IC04000009W", Value::null()}},
+         {{"99888IC04000001W", "000001"}, {"99888IC04123456W", "123456"},
+          {"99888IC04000000W", "1234567"}, {"99888IC04000009W", "<null>"}}},
+        {"LIQ", "ILIQ", "NLIQSEQ",
+         {{"24001IC04000101S", Value(101)}, {"24001IC04000102S", Value::null()}},
+         {{"24001IC04000101S", "000101"}, {"24001IC04000102S", "<null>"}}},
+    };
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        for (const auto &c : columns) {
+            for (const auto &[key, value] : c.values) {
+                const QString sql = QString::fromLatin1(c.table) == u"ART"
+                                        ? QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT) "
+                                                         "VALUES ('99888IC04000001W', ?, ?)")
+                                        : QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                              .arg(QString::fromLatin1(c.table),
+                                                   QString::fromLatin1(c.key),
+                                                   QString::fromLatin1(c.column));
+                older->Execute(sql, {key, value});
+            }
+        }
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.column);
+        QList<std::pair<QString, QString>> after;
+        Recordset rs;
+        db->GetRs(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                      .arg(QString::fromLatin1(c.key), QString::fromLatin1(c.column),
+                           QString::fromLatin1(c.table)),
+                  {}, rs);
+        for (; !rs.eof(); rs.moveNext())
+            after.append({rs.value(0).toText(),
+                          rs.value(1).isNull() ? QStringLiteral("<null>") : rs.value(1).toText()});
+        auto expected = c.after;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+    }
+    // Texts now: "12" names no item "0012", and the highest number is the last in text order.
+    Recordset rs;
+    db->GetRs(QStringLiteral("SELECT COUNT(*) FROM ART WHERE NARTEXT = '12'"), {}, rs);
+    EXPECT_EQ(rs.value(0).toInt(), 0);
+    db->GetRs(QStringLiteral("SELECT NART FROM ART WHERE NARTEXT = '0012'"), {}, rs);
+    EXPECT_EQ(rs.value(0).toText(), u"0002");
+    db->Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT) VALUES "
+                               "('99888IC04000001W', '0006', '0007')"));
+    db->GetRs(QStringLiteral("SELECT NARTEXT FROM ART WHERE NARTEXT = '0007'"), {}, rs);
+    EXPECT_EQ(rs.value(0).toText(), u"0007");
 }
 
 // Two migrations beyond the program's: the first works, the second fails halfway. Nothing of

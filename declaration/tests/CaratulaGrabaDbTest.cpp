@@ -56,7 +56,7 @@ protected:
     {
         db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, MARTFOB) "
                                     "VALUES (?, ?, ?, ?, ?)"),
-                     {Id, QString::fromLatin1(nart), nartext,
+                     {Id, QString::fromLatin1(nart), QStringLiteral("%1").arg(nartext, 4, 10, QLatin1Char('0')),
                       *tipo ? Value(QString::fromLatin1(tipo)) : Value::null(),
                       Decimal::parseDot(QString::fromLatin1(fob)).value()});
     }
@@ -85,7 +85,7 @@ TEST_P(CaratulaStoreTest, ANewHeaderGetsItsRowItsAdjustmentsAndItsLists)
         {"CDDTEXE", "05"},
         {"CDDTBUR", "001"},
         {"CDDTTYPDEC", "IC04"},
-        {"NDDTSEQ", "1"},
+        {"NDDTSEQ", "000001"},
         {"CDDTLTECLE", "@"},
         {"CDDTAGR", "20123456786"},
         {"DDDTOFICIA", "15/03/2005"},

@@ -248,8 +248,8 @@ TEST_P(ResumenDeclaracionTest, ItemsListedFiveToALine)
 TEST_P(ResumenDeclaracionTest, AnItemNeedsBothStates)
 {
     db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTETA, CARTSTUDEV) VALUES "
-                                "(?, '0001', 1, 'V', 'X'), (?, '0002', 2, 'X', 'V'), "
-                                "(?, '0003', 3, 'V', NULL), (?, '0004', 4, 'V', 'V')"),
+                                "(?, '0001', '0001', 'V', 'X'), (?, '0002', '0002', 'X', 'V'), "
+                                "(?, '0003', '0003', 'V', NULL), (?, '0004', '0004', 'V', 'V')"),
                  {Ic04, Ic04, Ic04, Ic04});
     QString texto;
     ASSERT_TRUE(BCompartido::ResumenItems(Ic04, texto));

@@ -49,12 +49,12 @@ ZEL_DB_TEST_SUITE(BatchFncMontosTest);
 
 TEST_P(BatchFncMontosTest, SumaItemsAddsTheOtherItemsButNotFinalProducts)
 {
-    articulo("0001", 1, QStringLiteral("N"), Value(Decimal(100)));
-    articulo("0002", 2, QStringLiteral("G"), Value(Decimal(50)));
-    articulo("0003", 3, QStringLiteral("R"), Value(Decimal(30)));
-    articulo("0004", 4, Value::null(), Value(Decimal(7)));
+    articulo("0001", QStringLiteral("0001"), QStringLiteral("N"), Value(Decimal(100)));
+    articulo("0002", QStringLiteral("0002"), QStringLiteral("G"), Value(Decimal(50)));
+    articulo("0003", QStringLiteral("0003"), QStringLiteral("R"), Value(Decimal(30)));
+    articulo("0004", QStringLiteral("0004"), Value::null(), Value(Decimal(7)));
     articulo("0005", Value::null(), QStringLiteral("N"), Value(Decimal(11)));
-    articulo("0001", 1, QStringLiteral("N"), Value(Decimal(1000)),
+    articulo("0001", QStringLiteral("0001"), QStringLiteral("N"), Value(Decimal(1000)),
              QStringLiteral("26001IC04000002A"));
     const struct
     {

@@ -71,7 +71,7 @@ ZEL_DB_TEST_SUITE(BatchFncResultadosTest);
 
 TEST_P(BatchFncResultadosTest, ResultColumnsOfTheItemRow)
 {
-    db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT) VALUES (?, '0001', 1)"),
+    db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT) VALUES (?, '0001', '0001')"),
                  {IddtB});
     m_ara.CArtPro = QStringLiteral("PRO");
     m_ara.QartValst = *Decimal::parseDot(QStringLiteral("12.3456"));

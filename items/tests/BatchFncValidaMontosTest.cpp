@@ -28,22 +28,21 @@ protected:
         const struct
         {
             const char *nart;
-            int nartext;
             const char *type;
             const char *fob, *ass, *fle;
         } items[] = {
-            {"0001", 1, "D", "600", "60", "30"},
-            {"0002", 2, "G", "5000", "500", "500"},
-            {"0003", 3, "D", "300", "30", "15"},
+            {"0001", "D", "600", "60", "30"},
+            {"0002", "G", "5000", "500", "500"},
+            {"0003", "D", "300", "30", "15"},
         };
         for (const auto &i : items)
             exec(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, MARTFOB, MARTASS, "
                                 "MARTFLE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 {kDeclaracion, QString::fromUtf8(i.nart), i.nartext, QString::fromUtf8(i.type),
+                 {kDeclaracion, QString::fromUtf8(i.nart), QString::fromUtf8(i.nart), QString::fromUtf8(i.type),
                   d(i.fob), d(i.ass), d(i.fle)});
         // Another declaration's item is never counted.
         exec(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, MARTFOB, MARTASS, "
-                            "MARTFLE) VALUES ('25001IC04000009Z', '0001', 1, 'D', 999, 99, 99)"));
+                            "MARTFLE) VALUES ('25001IC04000009Z', '0001', '0001', 'D', 999, 99, 99)"));
         Constantes::gIddtActual = kDeclaracion;
     }
 };
@@ -340,12 +339,17 @@ TEST_P(ValidaMontos, CrossFieldRule)
 
 TEST_P(ValidaMontos, ItemNumberIsSilentOnly)
 {
+    exec(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP) "
+                        "VALUES (?, '0012', '0012', 'D')"),
+         {kDeclaracion});
+    // Looked up as typed: the four-digit texts are not numbers.
     const struct
     {
         const char *number;
         bool found;
     } cases[] = {
-        {"0001", true}, {"0003", true}, {"0002", true}, {"0004", false},
+        {"0001", true}, {"0003", true},  {"0002", true}, {"0004", false},
+        {"0012", true}, {"12", false},   {"1", false},   {"012", false},
         {"", false},    {"abc", false}, {"1' OR '1'='1", false},
     };
     for (const auto &c : cases) {

@@ -316,7 +316,7 @@ TEST_P(FItemAceptaTest, DeletionReachesTheCentralSystemAfterTheLocalCheck)
     nox(QStringLiteral("G"), {});
     // Item 2 names item 1 as its final product, as the item form writes it (the field's text).
     db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, NARTPRDFIN) "
-                                "VALUES (?, '0002', 2, 'N', '0001')"),
+                                "VALUES (?, '0002', '0002', 'N', '0001')"),
                  {Id});
     const struct
     {

@@ -337,7 +337,7 @@ TEST_P(FItemCargaTest, TheStoredStateDecidesWhetherTheItemOpensModified)
         db().Execute(QStringLiteral("DELETE FROM ART"));
         db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
                                     "CARTSTUDEV, NARTPRDFIN, IESPNCE, MARTFOB) "
-                                    "VALUES (?, '0004', 4, 'G', ?, ?, '0000', "
+                                    "VALUES (?, '0004', '0004', 'G', ?, ?, '0000', "
                                     "'8471.30.12.000B', 40)"),
                      {Id, QString::fromLatin1(c.eta), QString::fromLatin1(c.studev)});
         FItem &f = abre(1);
@@ -369,7 +369,7 @@ TEST_P(FItemCargaTest, TheSharesAreWorkedOutAgainFromTheStoredFob)
                  {Id});
     db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
                                 "CARTSTUDEV, IESPNCE, MARTFOB, MARTASS, MARTFLE, QARTUNTDCL) "
-                                "VALUES (?, '0001', 1, 'G', 'V', 'V', '8471.30.12.000B', 100, "
+                                "VALUES (?, '0001', '0001', 'G', 'V', 'V', '8471.30.12.000B', 100, "
                                 "99, 99, 4)"),
                  {Id});
     FItem &f = abre(2);
@@ -415,7 +415,7 @@ TEST_P(FItemCargaTest, ASecondItemKeepsNothingOfTheFirst)
         return;
     delete FItem::Cargada();
     db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
-                                "CARTSTUDEV, IESPNCE) VALUES (?, '0002', 8, 'G', 'V', 'V', "
+                                "CARTSTUDEV, IESPNCE) VALUES (?, '0002', '0008', 'G', 'V', 'V', "
                                 "'8471.30.12.000B')"),
                  {Id});
     FItem &f = abre(2);
@@ -458,12 +458,13 @@ TEST_P(FItemCargaTest, TheNumberListsShowTheDeclarationsItems)
     EXPECT_TRUE(vacia.sql.isEmpty());
 
     for (const auto &[nart, nartext, tipo, eta, iext] :
-         {std::tuple{"0002", 10, "G", "V", "E2"}, std::tuple{"0001", 9, "N", "X", ""},
-          std::tuple{"0003", 11, "G", "X", ""}})
+         {std::tuple{"0002", "0010", "G", "V", "E2"}, std::tuple{"0001", "0009", "N", "X", ""},
+          std::tuple{"0003", "0011", "G", "X", ""}})
         db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
                                     "CARTSTUDEV, IESPNCE, IEXT) VALUES (?, ?, ?, ?, ?, 'X', "
                                     "'0101.21.00.100W', ?)"),
-                     {Id, QString::fromLatin1(nart), nartext, QString::fromLatin1(tipo), QString::fromLatin1(eta),
+                     {Id, QString::fromLatin1(nart), QString::fromLatin1(nartext), QString::fromLatin1(tipo),
+                      QString::fromLatin1(eta),
                       *iext ? Value(QString::fromLatin1(iext)) : Value::null()});
     // The list opens on F4 and shows its rows; Escape closes it.
     auto filasDe = [&](Entrel *campo) {
@@ -493,7 +494,7 @@ TEST_P(FItemCargaTest, TheNumberListsShowTheDeclarationsItems)
 TEST_P(FItemCargaTest, TheAssociatedItemIsAFinalProductItem)
 {
     db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP) VALUES "
-                                "(?, '0007', 7, 'G'), (?, '0008', 8, 'N')"),
+                                "(?, '0007', '0007', 'G'), (?, '0008', '0008', 'N')"),
                  {Id, Id});
     FItem &f = form();
     const struct

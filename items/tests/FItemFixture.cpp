@@ -84,7 +84,7 @@ void FItemFixture::item(const QString &nart, int nartext)
 {
     db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
                                 "CARTSTUDEV) VALUES (?, ?, ?, 'N', 'V', 'V')"),
-                 {Id, nart, nartext});
+                 {Id, nart, QStringLiteral("%1").arg(nartext, 4, 10, QLatin1Char('0'))});
 }
 
 FItem &FItemFixture::formConTipo(const QString &tipo)

@@ -430,7 +430,7 @@ TEST_P(FItemGrabaTest, DeletionChecksFinalProductReferences)
         FItem &form = formItem(0);
         ASSERT_TRUE(form.GuardaItem()) << c.caso;
         db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, NARTPRDFIN) "
-                                    "VALUES (?, '0009', 9, 'N', '1')"),
+                                    "VALUES (?, '0009', '0009', 'N', '1')"),
                      {QString::fromLatin1(c.iddtReferente)});
         db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V'"));
         form.AcCarttyp->setText(QString::fromLatin1(c.tipo));
@@ -466,7 +466,7 @@ TEST_P(FItemGrabaTest, DeleteButtonRefusesBeforeTellingTheCentralSystem)
         FItem &form = formItem(0);
         ASSERT_TRUE(form.GuardaItem());
         db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, NARTPRDFIN) "
-                                    "VALUES (?, '0009', 9, 'N', '1')"),
+                                    "VALUES (?, '0009', '0009', 'N', '1')"),
                      {Id});
         form.AcCarttyp->setText(QStringLiteral("G"));
         form.gModo = 2;

@@ -129,7 +129,7 @@ TEST_P(ItemWritersTest, InsertWritesEveryColumnOfTheForm)
         const char *columna;
         Value esperado;
     } cases[] = {
-        {"NARTEXT", Value(qint64(7))},
+        {"NARTEXT", "7"},
         {"CARTTYP", "N"},
         {"NARTPRDFIN", Value::null()},
         {"IESPNCE", "0101.21.00.100A"},

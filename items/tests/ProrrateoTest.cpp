@@ -30,7 +30,8 @@ protected:
              "INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, MARTFOB, MARTASS, "
              "MARTFLE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
          {IddtProrrateo,
-          QStringLiteral("%1").arg(nartext, 4, 10, QLatin1Char('0')), nartext,
+          QStringLiteral("%1").arg(nartext, 4, 10, QLatin1Char('0')),
+          QStringLiteral("%1").arg(nartext, 4, 10, QLatin1Char('0')),
           QString::fromLatin1(tipo), dp(fob), dp(seguro), dp(flete)});
   }
 };

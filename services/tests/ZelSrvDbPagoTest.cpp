@@ -39,7 +39,7 @@ protected:
                 "INSERT INTO LIQ (ILIQ, CLIQEXE, CLIQBUR, CLIQTYPDEC, NLIQSEQ, CLIQLTECLE, "
                 "ILIQEXT, CLIQIMPEXP, CLIQDSP, CLIQTIPREF, CLIQDOCREF, CLIQNUMEXP, CLIQIMP, "
                 "CLIQAUT, DLIQEMI, DLIQVTO, DLIQMIM, CLIQETA, DLIQETA, CLIQMON, DLIQFAL, MLIQ, "
-                "MLIQGAR, CLIQMOTLIQ, CLIQTRAPEN) VALUES (?, '2024', '001', 'IC04', 7, 'S', ?, "
+                "MLIQGAR, CLIQMOTLIQ, CLIQTRAPEN) VALUES (?, '2024', '001', 'IC04', '000007', 'S', ?, "
                 "'I', '20314567898', 'DDT', '24001IC04000101S', '', '30701234568', NULL, ?, ?, "
                 "NULL, 'PEN', ?, 'DOL', NULL, ?, NULL, 'M1', NULL)"),
             {iliq(), externo, QDate(2024, 3, 18), QDate(2024, 4, 2), QDate(2024, 3, 19),

@@ -49,10 +49,10 @@ protected:
                      {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
         db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTZELID) VALUES (?, ?, ?)"),
                      {DeclaracionConItems, DeclaracionConItems, ZelInfo::GetZelId()});
-        for (const auto &[nart, nartext] : {std::pair{"0001", 1}, std::pair{"0002", 2}})
+        for (const auto &[nart, nartext] : {std::pair{"0001", "0001"}, std::pair{"0002", "0002"}})
             db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTETA, "
                                         "CARTSTUDEV) VALUES (?, ?, ?, 'X', 'X')"),
-                         {DeclaracionConItems, QString::fromLatin1(nart), nartext});
+                         {DeclaracionConItems, QString::fromLatin1(nart), QString::fromLatin1(nartext)});
         Constantes::gIddtActual = DeclaracionConItems;
         Constantes::gIstaActual = QStringLiteral("IC04");
         Constantes::gPacOri = QStringLiteral("S");

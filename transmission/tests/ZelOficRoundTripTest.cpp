@@ -75,7 +75,7 @@ protected:
             // A zero amount keeps its decimals; a missing one is "0".
             {"LIQ", "0000",
              {{{"ILIQ", D}, {"CLIQEXE", "24"}, {"CLIQBUR", "001"}, {"CLIQTYPDEC", "IC04"},
-               {"NLIQSEQ", 7}, {"CLIQLTECLE", "S"}, {"ILIQEXT", "24001IC04000101S"},
+               {"NLIQSEQ", "000007"}, {"CLIQLTECLE", "S"}, {"ILIQEXT", "24001IC04000101S"},
                {"DLIQEMI", QDate(2024, 3, 18)}, {"MLIQ", dec("0")}, {"MLIQGAR", n}}},
              {{"24", "001", "IC04", "7", "S", D, "24001IC04000101S", "", "", "", "", "", "", "",
                "18032024", "", "", "", "", "", "", "0.00", "0", "", ""}}},
@@ -250,11 +250,11 @@ protected:
         if (IsSkipped())
             return;
         inserta("DDT", {{"IDDT", D}, {"IDDTEXT", "24001IC04000101S"}, {"CDDTBUR", "001"},
-                        {"NDDTSEQ", 101}, {"CDDTCRPZN1", "000001"}, {"CDDTCRPZN2", "000002"},
+                        {"NDDTSEQ", "000101"}, {"CDDTCRPZN1", "000001"}, {"CDDTCRPZN2", "000002"},
                         {"CDDTCRPZN3", "000003"}, {"QDDTPDSBRT", dec("12.5")},
                         {"QDDTBULTOS", 7}, {"MDDTFOB", dec("15")},
                         {"DDDTOFICIA", QDate(2024, 3, 18)}, {"LDDTTXT", "texto"}});
-        inserta("ART", {{"IDDT", D}, {"NART", "0001"}, {"NARTEXT", 1},
+        inserta("ART", {{"IDDT", D}, {"NART", "0001"}, {"NARTEXT", "0001"},
                         {"IESPNCE", "1234.56.78.9001A"}, {"MARTFOB", dec("12.5")},
                         {"MARTUNITAR", dec("0.5")}, {"QARTKGRNET", dec("7")},
                         {"QARTVALST", dec("1")}, {"ISRG", D}});
