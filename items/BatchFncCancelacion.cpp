@@ -2,7 +2,10 @@
 // agency (sd_canito).
 #include "BatchFncCancelacion.h"
 
+#include "BCompartido.h"
 #include "CDataBase.h"
+#include "CatalogoIdentificadores.h"
+#include "CatalogoSubregimen.h"
 #include "CancelacionRespuesta.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
@@ -14,8 +17,6 @@
 #include "UtilFnc.h"
 #include "ZelError.h"
 #include "ZelSrv.h"
-
-#include <QDate>
 
 #include <memory>
 
@@ -30,16 +31,11 @@ bool rechazaCancelacion(int numero, QString &pMsg)
     return false;
 }
 
-QDate fechaDdMmAaaa(const QString &texto)
-{
-    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
-// Days the open subregime adds to an expiry date (PTR STAVEN); 0 without a row.
+// Days the open subregime adds to a due date (PTR STAVEN); 0 without a row.
 int diasDeGracia(CDataBase &db)
 {
     Recordset rs;
-    if (!db.GetRs(QStringLiteral("SELECT LPTRNAT FROM PTR WHERE CTPT = 'STAVEN' AND CPTRNAT = ?"),
+    if (!db.GetRs(QStringLiteral("SELECT LPTRNAT FROM PTR WHERE CPTRNAT = ? AND CTPT = 'STAVEN'"),
                   {Constantes::gIstaActual}, rs))
         return 0;
     return UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toInt();
@@ -56,67 +52,74 @@ bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, cons
 {
     if (pTipo < 0)
         return rechazaCancelacion(2055, pMsg);
+    CDataBase &db = Inicio::baseDeDatos();
+    const QString hoy = db.OperDate();
     if (pTipo > 0) {
         // A number of the earlier system: the central system keeps none of its lines.
         pIndicador = QStringLiteral("X");
+        if (pIddApu.size() == 16 && Catalogo::EsIddtextNumerico(pIddApu)) {
+            const qint16 regla =
+                ItemDb::ValidaCancelacionDestinacion(Constantes::gIstaActual, pIddApu.mid(5, 4), hoy);
+            if (regla != 0)
+                return rechazaCancelacion(regla, pMsg);
+        }
+        if (TipoDest::EsZonaFranca(Constantes::gIstaActual, hoy))
+            return rechazaCancelacion(2055, pMsg);
         return true;
     }
-    CDataBase &db = Inicio::baseDeDatos();
+
     auto msg = std::make_unique<MensajeSrv>();
     msg->Limpia();
     msg->PoneCelda(0, 0, pIddApu);
     msg->PoneCelda(0, 1, pNartApu);
     msg->PoneCelda(0, 2, pIsbtApu);
-    QString silencio = QStringLiteral("0");
-    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_canc"), msg, silencio) || !msg) {
-        CancelacionSrv::Informa(Catalogo::ObtieneMensaje(16), pMsg);
+    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_canc"), msg, pMsg)) {
+        // The service layer left its message number (14, 16) in a silent call; an interactive
+        // one has shown its own box.
+        bool numero = false;
+        const int falla = pMsg.trimmed().toInt(&numero);
+        if (numero && falla != 0)
+            pMsg = Catalogo::ObtieneMensaje(falla);
         return false;
     }
-    const QString estadoSrv = msg->Celda(0, 0);
-    if (estadoSrv.isEmpty() || estadoSrv == u"!OK" || estadoSrv == u"ERR" || msg->Filas() < 2) {
-        const QString servidor = msg->Celda(0, 1);
-        CancelacionSrv::Informa(servidor.isEmpty() ? Catalogo::ObtieneMensaje(16) : servidor, pMsg);
+    const QString estado = msg->Celda(0, 0);
+    if (estado == u"ERR") {
+        CancelacionSrv::Informa(msg->Celda(0, 1), pMsg);
         return false;
     }
-    pVencimiento = msg->Celda(1, 0);
-    const QString posicion = msg->Celda(1, 1);
-    const QString estado = msg->Celda(1, 2);
-    const bool primerSaldo = msg->Celda(1, 5) == Constantes::gSi;
-    const std::optional<Decimal> saldo = Decimal::parseDot(msg->Celda(1, primerSaldo ? 3 : 4).trimmed());
-    const QDate vencimiento = fechaDdMmAaaa(pVencimiento);
-    if (!saldo || !vencimiento.isValid()) {
-        CancelacionSrv::Informa(Catalogo::ObtieneMensaje(16), pMsg);
-        return false;
-    }
-    pDisponible = *saldo;
+    if (estado == u"!OK")
+        return rechazaCancelacion(15, pMsg);
 
-    const QString cuit = msg->Celda(1, 6).trimmed();
-    if (!cuit.isEmpty() && cuit != ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual).trimmed())
-        Dialogs::message(QStringLiteral("El CUIT %1 de la destinación cancelada no es el del "
-                                        "importador/exportador de la declaración")
-                             .arg(cuit),
-                         StringTable::text(560), Dialogs::Icon::Exclamation);
+    pVencimiento = msg->Celda(1, 3);
+    if (msg->Celda(1, 9) != ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual))
+        Dialogs::message(QStringLiteral(" Sr. Declarante, la CUIT del Importador/Exportador "
+                                        "declarada en la presente destinación no coincide con la "
+                                        "CUIT declarada en la destinación que intenta cancelar"),
+                         QStringLiteral("ZEL Velna -   ") + pIddApu, Dialogs::Icon::Exclamation);
 
-    const qint16 regla = ItemDb::ValidaCancelacionDestinacion(Constantes::gIstaActual,
-                                                              pIddApu.mid(5, 4), db.OperDate());
+    const qint16 regla =
+        ItemDb::ValidaCancelacionDestinacion(Constantes::gIstaActual, msg->Celda(1, 0), hoy);
     if (regla != 0)
         return rechazaCancelacion(regla, pMsg);
-    if (estado.isEmpty() || estado != db.PtrCNat(QStringLiteral("ETADDT"), 6))
+    if (db.NatPtr(QStringLiteral("ETADDT"), msg->Celda(1, 1)) != 6)
         return rechazaCancelacion(2051, pMsg);
-    if (vencimiento.addDays(diasDeGracia(db)) < fechaDdMmAaaa(db.OperDate()))
+    if (BCompartido::TextoAFecha(pVencimiento).addDays(diasDeGracia(db)) <
+        BCompartido::TextoAFecha(hoy))
         return rechazaCancelacion(2052, pMsg);
+
+    const bool primerSaldo = db.NatPtr(QStringLiteral("TABON"), msg->Celda(1, 6)) == 1;
+    pDisponible = UtilFnc::ConvierteDecimalPunto(msg->Celda(1, primerSaldo ? 8 : 7));
     if (pCantidad > pDisponible)
         return rechazaCancelacion(2112, pMsg);
 
-    pPosicionApu = posicion;
-    if (posicion != pPosicionItem) {
+    if (TipoDest::EsTipoZF2(Constantes::gIstaActual, hoy) &&
+        !BCompartido::ValidaUsuarioDeposito(msg->Celda(1, 2)))
+        return rechazaCancelacion(9084, pMsg);
+
+    pPosicionApu = msg->Celda(1, 4);
+    if (pPosicionApu != pPosicionItem) {
         pIndicador = db.PtrCNat(QStringLiteral("TABON"), 1);
-        const QString aviso = Catalogo::ObtieneMensaje(2064) + QStringLiteral(" - ") +
-                              StringTable::text(560);
-        if (pMsg.trimmed().isEmpty())
-            Dialogs::message(aviso, StringTable::text(560), Dialogs::Icon::Exclamation);
-        else
-            pMsg = aviso;
+        pMsg = StringTable::text(560) + QStringLiteral(" - ") + Catalogo::ObtieneMensaje(2064);
     } else {
         pIndicador = db.PtrCNat(QStringLiteral("TABON"), 2);
     }

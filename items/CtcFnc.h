@@ -56,9 +56,13 @@ bool VerificaCtc(const QString &pIctc, qint32 pLinea, QList<VerificacionCtc> &pR
                  const QString &pCuit, const QString &pPosicion, const QString &pUnidad,
                  QString &pMsg);
 
-// The check of a cancelled line against the item's product certificate (sd_canctc). The
-// reply (OK, C1 to C5) lands in pRespuesta; False with the failure text (shown when pMsg is
-// empty or blank) when the service did not answer.
+// The check of a cancelled line against the item's product certificate (sd_canctc): header
+// CUIT, the position's first 10 characters, unit, certificate, procedure; the line's item and
+// sub-item without leading zeros and its two quantities with two places. The first reply line
+// lands in pRespuesta: OK "OK" with C1 to C4 and C5 (a whole number), or the refusal in OK with
+// C1 to C3. "ERR" is an answer. False with the failure text (shown when pMsg is empty or
+// blank): message 16 when not sent, cell (0,1) for an empty or "!OK" status, the error's text
+// for an item number or C5 that does not read.
 bool ValidaCancelacionCtc(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
                           const Decimal &pCantidad, const QString &pIctc,
                           RespuestaCancelacion &pRespuesta, const QString &pCuit,

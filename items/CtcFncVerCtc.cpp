@@ -6,6 +6,7 @@
 #include "CatalogoMensajes.h"
 #include "CtcFncInforma.h"
 #include "Dialogs.h"
+#include "ItemDb.h"
 #include "MensajeSrv.h"
 #include "Screen.h"
 #include "StringTable.h"
@@ -97,12 +98,23 @@ bool ValidaCancelacionCtc(const QString &pIddApu, const QString &pNartApu, const
                           const QString &pPosicion, const QString &pUnidad,
                           const QString &pProcDdt, const Decimal &pCantOri, QString &pMsg)
 {
+    using Campo = CancelacionSrv::Campo;
+    pRespuesta.limpia();
+    QStringList linea;
+    try {
+        linea = {pIddApu, CancelacionSrv::NumeroSinCeros(pNartApu),
+                 CancelacionSrv::NumeroSinCeros(pIsbtApu), ItemDb::FormateaNumero(pCantidad, 2),
+                 ItemDb::FormateaNumero(pCantOri, 2)};
+    } catch (const ZelError &e) {
+        CancelacionSrv::Informa(e.description(), pMsg);
+        return false;
+    }
     return CancelacionSrv::PideLinea(
-        QStringLiteral("sd_canctc"), {pIctc, pCuit, pPosicion, pUnidad, pProcDdt},
-        {pIddApu, pNartApu, pIsbtApu, pCantidad.toDotString(), pCantOri.toDotString()},
-        {{QStringLiteral("OK")}, {QStringLiteral("C1")}, {QStringLiteral("C2")},
-         {QStringLiteral("C3")}, {QStringLiteral("C4")}, {QStringLiteral("C5")}},
-        pRespuesta, pMsg);
+        QStringLiteral("sd_canctc"), {pCuit, pPosicion.left(10), pUnidad, pIctc, pProcDdt}, linea,
+        {{QStringLiteral("OK"), 100}, {QStringLiteral("C1"), 16}, {QStringLiteral("C2"), 20},
+         {QStringLiteral("C3"), 10}, {QStringLiteral("C4"), 20},
+         {QStringLiteral("C5"), 0, Campo::Tipo::Entero}},
+        pRespuesta, pMsg, CancelacionSrv::LecturaDeLineas());
 }
 
 } // namespace CtcFnc

@@ -5,8 +5,10 @@
 #include "CancelacionRespuesta.h"
 #include "CatalogoMensajes.h"
 #include "Globals.h"
+#include "ItemDb.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
+#include "ZelError.h"
 
 namespace DrawBack {
 
@@ -51,27 +53,69 @@ void ObtieneDbkDeItem(const QString &pIddt, const QString &pNart, QString &pTax1
 
 namespace {
 
-// The request and reply of sd_dbk: a header with the item's data, one row per line.
+// The request of sd_dbk: a header with the export item's data, one row per line. The
+// declared quantity goes as a regional number; item numbers without leading zeros (one that is
+// no number raises the conversion error); quantities with two places.
 QStringList cabeceraDbk(const QString &pCuit, const QString &pPosicion, const QString &pUnidad,
                         const Decimal &pCantDcl, const QString &pProcDdt)
 {
-    return {pCuit, pPosicion, pUnidad, pCantDcl.toDotString(), pProcDdt, QStringLiteral("0")};
+    return {pCuit, pPosicion, pUnidad, pCantDcl.toLocaleString(), pProcDdt, QStringLiteral("0")};
 }
 
 QStringList lineaDbk(const LineaDbk &l)
 {
-    return {l.IddApu, l.NartApu, l.IsbtApu, l.qsbtapu.toDotString(), l.expte,
-            QString::number(l.nroorden), l.certif, l.qsbtapu_ori.toDotString()};
+    return {l.IddApu,
+            CancelacionSrv::NumeroSinCeros(l.NartApu),
+            CancelacionSrv::NumeroSinCeros(l.IsbtApu),
+            ItemDb::FormateaNumero(l.qsbtapu, 2),
+            l.expte,
+            QString::number(l.nroorden),
+            l.certif,
+            ItemDb::FormateaNumero(l.qsbtapu_ori, 2)};
 }
 
+// The reply's cells in order; a refused line fills OK and C1 to C3 only.
 const QList<CancelacionSrv::Campo> &camposDbk()
 {
+    using Tipo = CancelacionSrv::Campo::Tipo;
     static const QList<CancelacionSrv::Campo> campos{
-        {QStringLiteral("OK"), 100}, {QStringLiteral("C1"), 16}, {QStringLiteral("C2"), 20},
-        {QStringLiteral("C3"), 10},  {QStringLiteral("Q630")},   {QStringLiteral("TAX632"), 10},
-        {QStringLiteral("Q632")},    {QStringLiteral("NCMS"), 1}, {QStringLiteral("QIIM")},
-        {QStringLiteral("QETI")}};
+        {QStringLiteral("OK"), 100},
+        {QStringLiteral("C1"), 16},
+        {QStringLiteral("C2"), 20},
+        {QStringLiteral("C3"), 10},
+        {QStringLiteral("Q630"), 0, Tipo::Decimal},
+        {QStringLiteral("TAX632"), 10},
+        {QStringLiteral("Q632"), 0, Tipo::Decimal},
+        {QStringLiteral("QETI"), 0, Tipo::Decimal},
+        {QStringLiteral("QIIM"), 0, Tipo::Decimal}};
     return campos;
+}
+
+// Asks sd_dbk; an accepted line's NCMS is TABON yes when its position C2 is not the export
+// item's, TABON no when it is.
+bool pideDbk(const QStringList &pCabecera, const QList<LineaDbk> &pSolicitud,
+             QList<RespuestaCancelacion> &pRespuesta, QString &pMsg)
+{
+    QList<QStringList> lineas;
+    try {
+        for (const LineaDbk &l : pSolicitud)
+            lineas.append(lineaDbk(l));
+    } catch (const ZelError &e) {
+        pRespuesta.clear();
+        CancelacionSrv::Informa(e.description(), pMsg);
+        return false;
+    }
+    if (!CancelacionSrv::PideLineas(QStringLiteral("sd_dbk"), pCabecera, lineas, camposDbk(),
+                                    pRespuesta, pMsg, CancelacionSrv::LecturaDeLineas()))
+        return false;
+    CDataBase &db = Inicio::baseDeDatos();
+    for (RespuestaCancelacion &r : pRespuesta) {
+        if (r.aceptada())
+            r.pon(QStringLiteral("NCMS"),
+                  db.PtrCNat(QStringLiteral("TABON"),
+                             r.campo(QStringLiteral("C2")) != pCabecera.value(1) ? 1 : 2));
+    }
+    return true;
 }
 
 } // namespace
@@ -83,10 +127,15 @@ bool ValidaCancelacionDbk(const QString &pIddApu, const QString &pNartApu, const
                           const Decimal &pCantDcl, const QString &pProcDdt,
                           const Decimal &pCantOri, QString &pMsg)
 {
-    return CancelacionSrv::PideLinea(
-        QStringLiteral("sd_dbk"), cabeceraDbk(pCuit, pPosicion, pUnidad, pCantDcl, pProcDdt),
-        lineaDbk({pIddApu, pNartApu, pIsbtApu, pCantidad, pExpte, pNroOrden, pCertif, pCantOri}),
-        camposDbk(), pRespuesta, pMsg);
+    pRespuesta.limpia();
+    QList<RespuestaCancelacion> respuesta;
+    if (!pideDbk(cabeceraDbk(pCuit, pPosicion, pUnidad, pCantDcl, pProcDdt),
+                 {{pIddApu, pNartApu, pIsbtApu, pCantidad, pExpte, pNroOrden, pCertif, pCantOri}},
+                 respuesta, pMsg))
+        return false;
+    if (!respuesta.isEmpty())
+        pRespuesta = respuesta.first();
+    return true;
 }
 
 void CreaRsDbk(QList<LineaDbk> &pSolicitud, QList<RespuestaCancelacion> &pRespuesta)
@@ -108,15 +157,11 @@ bool SrvSdDbk(const QString &pCuit, const QString &pPosicion, const QString &pUn
               const QList<LineaDbk> &pSolicitud, QList<RespuestaCancelacion> &pRespuesta,
               QString &pMsg)
 {
-    QList<QStringList> lineas;
-    for (const LineaDbk &l : pSolicitud)
-        lineas.append(lineaDbk(l));
-    if (!CancelacionSrv::PideLineas(QStringLiteral("sd_dbk"),
-                                    cabeceraDbk(pCuit, pPosicion, pUnidad, pCantDcl, pProcDdt),
-                                    lineas, camposDbk(), pRespuesta, pMsg))
+    if (!pideDbk(cabeceraDbk(pCuit, pPosicion, pUnidad, pCantDcl, pProcDdt), pSolicitud,
+                 pRespuesta, pMsg))
         return false;
-    // The reply's C2 and C3 hold the line's position and first tax, so each reply row is tied
-    // to the request line it answers (the service answers the lines in order).
+    // Reply row i answers request line i: each is tied to the line it answers by the line's
+    // declaration, item and sub-item, as the reply's C2 and C3 name a position and a tax.
     for (int i = 0; i < pRespuesta.size() && i < pSolicitud.size(); ++i) {
         pRespuesta[i].pon(QStringLiteral("IDDAPU"), pSolicitud[i].IddApu);
         pRespuesta[i].pon(QStringLiteral("NARTAPU"), pSolicitud[i].NartApu);

@@ -22,9 +22,8 @@ bool EsCancelDbk(const QString &pCStaDbk, const QString &pIddtApu, qint16 pTipo,
 void ObtieneDbkDeItem(const QString &pIddt, const QString &pNart, QString &pTax1, Decimal &pMonto1,
                       QString &pTax2, Decimal &pMonto2, QString &pNcm);
 
-// Asks sd_dbk for one cancelled line. The reply (OK, C1, C2, C3, Q630, TAX632, Q632, NCMS,
-// QIIM, QETI) lands in pRespuesta. False, with message 16 or the server's text (shown when
-// pMsg is empty or blank), when the service did not answer.
+// Asks sd_dbk for one cancelled line (as SrvSdDbk). The reply's first line lands in
+// pRespuesta.
 bool ValidaCancelacionDbk(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
                           const Decimal &pCantidad, const QString &pExpte, qint32 pNroOrden,
                           const QString &pCertif, RespuestaCancelacion &pRespuesta,
@@ -58,10 +57,17 @@ void AgregaRegDbk(const QString &pIddApu, const QString &pNartApu, const QString
                   const Decimal &pCantidad, const QString &pExpte, qint32 pNroOrden,
                   const QString &pCertif, const Decimal &pCantOri, QList<LineaDbk> &pSolicitud);
 
-// Sends the request's lines to sd_dbk in one request. The reply gets one row per reply line (OK,
-// C1, C2, C3, Q630, TAX632, Q632, NCMS, QIIM, QETI) and, from the request line it answers,
-// IDDAPU, NARTAPU and ISBTAPU. False, with message 16 or the server's text (shown when pMsg is
-// empty or blank), when the service did not answer.
+// Sends the request's lines to sd_dbk in one request: the header (CUIT, position, unit, the
+// declared quantity as a regional number, procedure, "0"), then per line the declaration,
+// item and sub-item without leading zeros, the quantity with two places, file, order number,
+// certificate and initial quantity with two places. Status "OK" or "ERR" is an answer: one row
+// per reply line, an accepted one ("OK") with C1, C2, C3, Q630, TAX632, Q632, QETI and QIIM
+// from its cells, NCMS TABON yes when C2 is not pPosicion, else TABON no; a refused one with
+// its text in OK and C1 to C3 only. Each row also gets, from the request line it answers,
+// IDDAPU, NARTAPU and ISBTAPU. False: message 16 when the request was not sent (also for a
+// pMsg other than "" and "0"), cell (0,1) for an empty or "!OK" status, the error's text for
+// an item number or a reply amount that does not read; shown when pMsg is empty or blank, else
+// returned in it.
 bool SrvSdDbk(const QString &pCuit, const QString &pPosicion, const QString &pUnidad,
               const Decimal &pCantDcl, const QString &pProcDdt,
               const QList<LineaDbk> &pSolicitud, QList<RespuestaCancelacion> &pRespuesta,

@@ -35,7 +35,8 @@ bool GrabaDBK(const QString &pIddt, const QString &pNart, const QString &pIddtAp
                                         {QStringLiteral("DDBKREG"), fechaOperacion(db)}};
         auto concepto = [&](const QString &tax, const Decimal &monto) {
             ItemWritersDb::Fila fila = linea;
-            fila.append({QStringLiteral("CDBKTAX"), tax});
+            // A null code is stored as the empty code, never as a null.
+            fila.append({QStringLiteral("CDBKTAX"), tax.isNull() ? QStringLiteral("") : tax});
             fila.append({QStringLiteral("MDBKTAX"), monto});
             return fila;
         };

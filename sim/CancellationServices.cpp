@@ -6,6 +6,8 @@
 #include "OficStore.h"
 #include "SimServices.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <optional>
 
@@ -93,8 +95,43 @@ bool excede(double pedida, const SimTable::Row &fila, QString &motivo)
     return true;
 }
 
-// One reply row per request line from row 1: the reason of a refused line, or what
-// `acepta` answers for a known line whose quantity (cell 3) is within its balance.
+// A line's item or sub-item as sd_dbk and sd_canctc carry it: a whole number without
+// leading zeros ("7", not "0007").
+bool numeroSinCeros(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^(0|[1-9][0-9]{0,3})$"));
+    return forma.match(texto).hasMatch();
+}
+
+// A quantity with exactly two places and "." as separator ("1234.50").
+bool dosDecimales(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^-?[0-9]+\\.[0-9]{2}$"));
+    return forma.match(texto).hasMatch();
+}
+
+// Why a line of sd_dbk or sd_canctc is not written as those services take it, or nothing:
+// item and sub-item in cells 1 and 2, quantities in the given cells.
+QString formaDeLinea(const SimServer::Grid &request, int r, std::initializer_list<int> cantidades)
+{
+    for (int c : {1, 2}) {
+        if (!numeroSinCeros(cell(request, r, c)))
+            return QStringLiteral("Fila %1: el número \"%2\" debe ir sin ceros a la izquierda")
+                .arg(r)
+                .arg(cell(request, r, c));
+    }
+    for (int c : cantidades) {
+        if (!dosDecimales(cell(request, r, c)))
+            return QStringLiteral("Fila %1: la cantidad \"%2\" debe llevar dos decimales")
+                .arg(r)
+                .arg(cell(request, r, c));
+    }
+    return QString();
+}
+
+// One reply row per request line from row 1: a refused line is its reason followed by the
+// declaration, item and sub-item it was asked for; a known line whose quantity (cell 3) is
+// within its balance is what `acepta` answers.
 SimServer::Grid porLinea(
     SimData &data, OficStore &store, const SimServer::Grid &request,
     const std::function<QStringList(const SimTable::Row &, double, int)> &acepta)
@@ -109,11 +146,23 @@ SimServer::Grid porLinea(
                                                                cell(request, r, 2), motivo);
         const auto pedida = fila ? cantidad(cell(request, r, 3), motivo) : std::nullopt;
         if (!fila || !pedida || excede(*pedida, *fila, motivo))
-            filas.append({motivo});
+            filas.append({motivo, cell(request, r, 0), cell(request, r, 1), cell(request, r, 2)});
         else
             filas.append(acepta(*fila, *pedida, r));
     }
     return ok(filas);
+}
+
+// The malformed lines of a request refuse it whole.
+std::optional<SimServer::Grid> malFormada(const SimServer::Grid &request,
+                                          std::initializer_list<int> cantidades)
+{
+    for (int r = 1; r < request.size(); ++r) {
+        const QString motivo = formaDeLinea(request, r, cantidades);
+        if (!motivo.isEmpty())
+            return notOk(motivo);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -123,42 +172,52 @@ void registerCancellations(SimServer &server)
     SimData &data = server.data();
     OficStore &store = OficStore::of(server);
 
-    // sd_canc: row 0 (declaration, item, sub-item). "OK" with one row: expiry date, position,
-    // state code, the two balances, which one is available (S the first) and the importer's
-    // or exporter's CUIT. "!OK" with the reason when the line is unknown.
+    // sd_canc: row 0 (declaration, item, sub-item). "OK" with row 1: (1,0) the cancelled
+    // declaration's subregime, (1,1) the line's state (ETADDT), (1,2) its deposit, (1,3) the
+    // due date, (1,4) the position, (1,5) nothing, (1,6) the TABON code that picks the
+    // available balance (its option 1: cell (1,8), else cell (1,7)), (1,7) and (1,8) the
+    // balances, (1,9) the importer's or exporter's CUIT. "ERR" with the reason when the line is
+    // unknown.
     server.setHandler(QStringLiteral("sd_canc"), [&data, &store](const QString &,
                                                                const SimServer::Grid &request) {
         QString motivo;
         const auto fila = LineasCancelables(data, store).busca(cell(request, 0, 0), cell(request, 0, 1),
                                                      cell(request, 0, 2), motivo);
         if (!fila)
-            return notOk(motivo);
+            return SimServer::Grid{{QStringLiteral("ERR"), motivo}};
         const auto &f = *fila;
-        return ok({{f[QStringLiteral("vencimiento")], f[QStringLiteral("posicion")],
-                    f[QStringLiteral("estado")], f[QStringLiteral("saldo")],
-                    f[QStringLiteral("saldo_total")], f[QStringLiteral("usa_saldo")],
+        return ok({{f[QStringLiteral("identificador")].mid(5, 4), f[QStringLiteral("estado")],
+                    f[QStringLiteral("deposito")], f[QStringLiteral("vencimiento")],
+                    f[QStringLiteral("posicion")], QString(), f[QStringLiteral("usa_saldo")],
+                    f[QStringLiteral("saldo_total")], f[QStringLiteral("saldo")],
                     f[QStringLiteral("cuit")]}});
     });
 
-    // sd_dbk: row 0 (CUIT, position, declared unit, declared quantity, PROCDDT code, "0"); rows
-    // from 1 (declaration, item, sub-item, quantity, weighting factor, order number,
-    // certificate, original quantity). One reply row per line: OK (or the reason), C1 the
-    // cancelled declaration, C2 its position, C3 the first tax, Q630 its amount, TAX632 the
-    // second tax, Q632 its amount, NCMS (S when the positions differ), QIIM, QETI.
+    // sd_dbk: row 0 (CUIT, position, declared unit, declared quantity in the regional format,
+    // PROCDDT code, "0"); rows from 1 (declaration, item and sub-item without leading zeros,
+    // quantity with two places, file, order number, certificate, original quantity with two
+    // places). One reply row per line: accepted, OK, C1 the cancelled declaration, C2 its
+    // position, C3 the first tax, its amount, the second tax, its amount, then QETI and QIIM
+    // (the line's total and available balances); refused,
+    // the reason with the line's declaration, item and sub-item. A line not written so refuses
+    // the request.
     server.setHandler(QStringLiteral("sd_dbk"), [&data, &store](const QString &,
                                                               const SimServer::Grid &request) {
-        const QString posicion = cell(request, 0, 1).trimmed();
-        return porLinea(data, store, request, [&](const SimTable::Row &f, double pedida, int r) {
-            const auto factor = numeroPunto(cell(request, r, 4));
-            if (!factor)
-                return QStringList{QStringLiteral("El factor de ponderación no es válido")};
+        if (const auto refused = malFormada(request, {3, 7}))
+            return *refused;
+        if (cell(request, 0, 3).contains(u'.'))
+            return notOk(QStringLiteral("La cantidad declarada \"%1\" no está en el formato "
+                                        "regional")
+                             .arg(cell(request, 0, 3)));
+        return porLinea(data, store, request, [](const SimTable::Row &f, double pedida, int) {
             const double base = pedida * numeroPunto(f[QStringLiteral("valor")]).value_or(0);
-            const bool difiere = f[QStringLiteral("posicion")].left(10) != posicion.left(10);
+            const auto cantidadDe = [&f](const char *columna) {
+                return dos(numeroPunto(f[QString::fromLatin1(columna)]).value_or(0));
+            };
             return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
                                f[QStringLiteral("posicion")], QStringLiteral("630"),
                                dos(base * 0.05), QStringLiteral("632"), dos(base * 0.02),
-                               difiere ? QStringLiteral("S") : QStringLiteral("N"),
-                               dos(pedida * *factor / 100), dos(pedida)};
+                               cantidadDe("saldo_total"), cantidadDe("saldo")};
         });
     });
 
@@ -174,18 +233,22 @@ void registerCancellations(SimServer &server)
         });
     });
 
-    // sd_canctc: row 0 (certificate, CUIT, position, declared unit, PROCDDT code); rows from 1
-    // (declaration, item, sub-item, quantity, original quantity). One reply row per line: OK (or
-    // the reason), C1 declaration, C2 item, C3 sub-item, C4 the line's position, C5 the order
-    // number of the certificate's input line of that position (its first line when none is).
+    // sd_canctc: row 0 (CUIT, the position's first 10 characters, declared unit, certificate,
+    // PROCDDT code); rows from 1 (declaration, item and sub-item without leading zeros,
+    // quantity and original quantity with two places). One reply row per line: accepted, OK,
+    // C1 declaration, C2 item, C3 sub-item, C4 the line's position, C5 the order number of the
+    // certificate's input line of that position (its first line when none is); refused, the
+    // reason with the line's declaration, item and sub-item.
     server.setHandler(QStringLiteral("sd_canctc"), [&data, &store](const QString &,
                                                                  const SimServer::Grid &request) {
-        const QString ctc = cell(request, 0, 0).trimmed();
+        if (const auto refused = malFormada(request, {3, 4}))
+            return *refused;
+        const QString ctc = cell(request, 0, 3).trimmed();
         const QList<SimTable::Row> certificados =
             data.table(QStringLiteral("certificados.txt")).where(QStringLiteral("ctc"), ctc);
         if (certificados.isEmpty())
             return notOk(QStringLiteral("El certificado %1 no existe").arg(ctc));
-        if (certificados.first()[QStringLiteral("cuit")] != cell(request, 0, 1).trimmed())
+        if (certificados.first()[QStringLiteral("cuit")] != cell(request, 0, 0).trimmed())
             return notOk(QStringLiteral("El certificado %1 no pertenece al CUIT").arg(ctc));
         const QList<SimTable::Row> insumos =
             data.table(QStringLiteral("certificados_insumos.txt")).where(QStringLiteral("ctc"), ctc);

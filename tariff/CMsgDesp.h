@@ -16,7 +16,8 @@ public:
     }
     void setMsgGrl(QuelobListaRef lista) { m_msgGrl = std::move(lista); }
     // Appends one LMSG row per message (code, rule) under the declaration and item; True at
-    // once without messages. Failures raise with the source "CMsgDesp:ActualizaMsgs[iddt, nart]".
+    // once without messages. Failures raise with the source "CMsgDesp:ActualizaMsgs[iddt,nart]"
+    // in place of their own.
     bool ActualizaMsgs(const QString &pIddt, const QString &pNart);
 
 private:

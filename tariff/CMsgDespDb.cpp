@@ -5,12 +5,21 @@
 #include "Globals.h"
 #include "ZelError.h"
 
+namespace {
+
+QString fuente(const QString &iddt, const QString &nart)
+{
+    return QStringLiteral("CMsgDesp:ActualizaMsgs[%1,%2]").arg(iddt, nart);
+}
+
+} // namespace
+
 bool CMsgDesp::ActualizaMsgs(const QString &pIddt, const QString &pNart)
 {
     const QuelobListaRef &lista = MsgGrl();
     if (lista->Cantidad() == 0)
         return true;
-    return trapped(QStringLiteral("CMsgDesp:ActualizaMsgs[%1, %2]").arg(pIddt, pNart), [&] {
+    try {
         CDataBase &db = Inicio::baseDeDatos();
         Transaction tx(db);
         for (const QuelobItemRef &msg : *lista)
@@ -19,5 +28,11 @@ bool CMsgDesp::ActualizaMsgs(const QString &pIddt, const QString &pNart)
                        {pIddt, pNart, msg->Clave(), msg->Texto()});
         tx.commit();
         return true;
-    });
+    } catch (const ZelError &e) {
+        // The error keeps its number and description; this source takes the place of its own.
+        throw ZelError(e.number(), e.description(), fuente(pIddt, pNart));
+    } catch (const std::exception &e) {
+        throw ZelError(ZelError::UnexpectedNumber, QString::fromLocal8Bit(e.what()),
+                       fuente(pIddt, pNart));
+    }
 }

@@ -399,15 +399,15 @@ TEST_P(ValidaCancelacionesReglasTest, DrawbackRequestMarksTheRows)
     const SimServer::Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_dbk"));
     ASSERT_EQ(pedido.size(), 3);
     EXPECT_EQ(pedido[0], (QStringList{"20123456786", "8471.30.12.000B", "07", "10", "P1", "0"}));
-    EXPECT_EQ(pedido[1], (QStringList{LineaIc04, "1", "1", "10", "200", "7", "50,00", "0"}));
-    EXPECT_EQ(pedido[2][1], u"0002");
+    EXPECT_EQ(pedido[1], (QStringList{LineaIc04, "1", "1", "10.00", "200", "7", "50,00", "0.00"}));
+    EXPECT_EQ(pedido[2][1], u"2");
     EXPECT_EQ(pedido[2][5], u"0");
 
     // Accepted: the drawback columns, the yes mark and tag.
     QStringList dbk;
     for (int c : {10, 11, 12, 13, 14, 15, 18, 19})
         dbk.append(primera->text(c));
-    EXPECT_EQ(dbk, (QStringList{"S", LineaIc04, "630", "5,00", "632", "2,00", "10,00", "20,00"}));
+    EXPECT_EQ(dbk, (QStringList{"S", LineaIc04, "630", "5,00", "632", "2,00", "150,00", "100,00"}));
     EXPECT_EQ(FItemFilas::etiqueta(primera), u"S");
     EXPECT_FALSE(primera->font(0).bold());
     // Refused: bold with the reason in column 16 and as tool tip; still to be checked.

@@ -120,8 +120,9 @@ TEST_P(FItemCancelacionesTest, OrdinaryLineIsCheckedAndAdded)
           QStringLiteral("80"));
     inserta();
     ASSERT_EQ(m_dialogs->messages().size(), 2);
-    EXPECT_EQ(m_dialogs->messages()[0].title, u"Advertencia"); // another importer's CUIT
-    EXPECT_EQ(m_dialogs->messages()[1].text, u"2064 - Mensaje 2064 - Advertencia");
+    // Another importer's CUIT, then the warning of another position.
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"ZEL Velna -   24001IC04000101S");
+    EXPECT_EQ(m_dialogs->messages()[1].text, u"Advertencia - 2064 - Mensaje 2064");
     EXPECT_EQ(m_dialogs->messages()[1].icon, Dialogs::Icon::Exclamation);
     ASSERT_EQ(f.lstCancel->topLevelItemCount(), 2);
     EXPECT_EQ(fila(1)[3], u"3901.10.00.000C");
@@ -234,14 +235,15 @@ TEST_P(FItemCancelacionesTest, DrawbackLineTakesTheDrawbackReply)
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_dbk")),
               (SimServer::Grid{{"20123456786", "8471.30.12.000B", "07", "10", "P1", "0"},
-                               {"23001IT14000077B", "1", "1", "10", "50,00", "5", "CPP1", "10"}}));
+                               {"23001IT14000077B", "1", "1", "10.00", "50,00", "5", "CPP1",
+                                "10.00"}}));
     ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1);
     const QStringList r = fila(0);
     EXPECT_EQ(r.mid(3, 5), (QStringList{"3901.10.00.000C", "10,000000", "CPP1", "5", "50,00"}));
     EXPECT_EQ(r[8], u"S");
     EXPECT_EQ(r[9], u"");
     EXPECT_EQ(r.mid(10, 6), (QStringList{"S", "23001IT14000077B", "630", "6,25", "632", "2,50"}));
-    EXPECT_EQ(r.mid(18, 3), (QStringList{"10,00", "5,00", ""}));
+    EXPECT_EQ(r.mid(18, 3), (QStringList{"300,00", "300,00", ""}));
     EXPECT_EQ(typeUse(f, "adcNroOr"), 4);
 }
 
@@ -256,8 +258,8 @@ TEST_P(FItemCancelacionesTest, CertificateAndAgencyChecks)
     inserta();
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_canctc")),
-              (SimServer::Grid{{"CTC00000000001", "20123456786", "8471.30.12.000B", "07", "P1"},
-                               {"24001IC04000101S", "1", "1", "3", "3"}}));
+              (SimServer::Grid{{"20123456786", "8471.30.12", "07", "CTC00000000001", "P1"},
+                               {"24001IC04000101S", "1", "1", "3.00", "3.00"}}));
     ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1);
     EXPECT_EQ(fila(0)[3], u"8471.30.12.000B");
     EXPECT_EQ(fila(0)[20], u"1"); // the certificate's input line the line feeds

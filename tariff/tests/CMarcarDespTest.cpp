@@ -1,5 +1,6 @@
 #include "CAraCall.h"
 #include "CMarcarDesp.h"
+#include "CMsgDesp.h"
 #include "DbTest.h"
 #include "FilasTexto.h"
 #include "Globals.h"
@@ -29,7 +30,7 @@ protected:
                                     "('MRCMER', 1, '1', 'PAC'), ('MRCMER', 2, '2', 'ROM')"));
         for (const char *nart : {"0001", "0002"})
             db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTSTUDEV, "
-                                        "CARTETA) VALUES (?, ?, 1, 'V', 'V')"),
+                                        "CARTETA) VALUES (?, ?, '0001', 'V', 'V')"),
                          {IddtM, QString::fromLatin1(nart)});
     }
 
@@ -140,6 +141,33 @@ TEST_P(CMarcarDespTest, AFailedStoreNamesTheItemAndStoresNothing)
         EXPECT_EQ(e.source(), QStringLiteral("CMarcarDesp:ActualizaMarcas[%1,0001]").arg(IddtM));
     }
     EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM MRK")).isEmpty());
+}
+
+// The messages to the declarant: one LMSG row each; a failed store raises under the
+// procedure's own source in place of the error's, and stores nothing.
+TEST_P(CMarcarDespTest, MessagesToTheDeclarant)
+{
+    CAraCall ara;
+    CMsgDesp &msgs = ara.MsgsDeclarante();
+    EXPECT_TRUE(msgs.ActualizaMsgs(IddtM, QStringLiteral("0001")));
+    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM LMSG")).isEmpty());
+
+    msgs.MsgGrl()->Agrega(QStringLiteral("M1"), QString(), QStringLiteral("R1"));
+    msgs.MsgGrl()->Agrega(QStringLiteral("M2"), QString(), QStringLiteral("R1"));
+    EXPECT_TRUE(msgs.ActualizaMsgs(IddtM, QStringLiteral("0001")));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IDDT, NART, CLMSGTPL, CLMSGRID FROM LMSG")),
+              (QStringList{IddtM + QStringLiteral("|0001|M1|R1"),
+                           IddtM + QStringLiteral("|0001|M2|R1")}));
+
+    msgs.MsgGrl()->Agrega(QStringLiteral("M1"), QString(), QStringLiteral("R1"));
+    try {
+        msgs.ActualizaMsgs(IddtM, QStringLiteral("0002"));
+        ADD_FAILURE() << "a duplicate message";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.source(), QStringLiteral("CMsgDesp:ActualizaMsgs[%1,0002]").arg(IddtM));
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM LMSG WHERE NART = '0002'")).isEmpty());
 }
 
 } // namespace
