@@ -198,7 +198,7 @@ void registerCancellations(SimServer &server)
     // quantity with two places, file, order number, certificate, original quantity with two
     // places). One reply row per line: accepted, OK, C1 the cancelled declaration, C2 its
     // position, C3 the first tax, its amount, the second tax, its amount, then QETI and QIIM
-    // (the line's total and available balances); refused,
+    // (the line's available and total balances); refused,
     // the reason with the line's declaration, item and sub-item. A line not written so refuses
     // the request.
     server.setHandler(QStringLiteral("sd_dbk"), [&data, &store](const QString &,
@@ -217,7 +217,7 @@ void registerCancellations(SimServer &server)
             return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
                                f[QStringLiteral("posicion")], QStringLiteral("630"),
                                dos(base * 0.05), QStringLiteral("632"), dos(base * 0.02),
-                               cantidadDe("saldo_total"), cantidadDe("saldo")};
+                               cantidadDe("saldo"), cantidadDe("saldo_total")};
         });
     });
 

@@ -60,7 +60,8 @@ TEST_P(BatchFncMontosTest, SumaItemsAddsTheOtherItemsButNotFinalProducts)
     {
         const char *columna, *nartext, *suma;
     } casos[] = {
-        {"MARTFOB", "0001", "30"}, {"MARTFOB", "3", "100"},    {"MARTFOB", "0009", "130"},
+        // "3" is not the item "0003": item numbers compare as the texts they are.
+        {"MARTFOB", "0001", "30"}, {"MARTFOB", "3", "130"},    {"MARTFOB", "0009", "130"},
         {"MARTFOB", "", "130"},    {"MARTFOB", "0002", "130"}, {"MARTFLE", "0001", "0"},
     };
     for (const auto &c : casos)

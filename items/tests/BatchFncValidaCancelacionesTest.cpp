@@ -65,7 +65,7 @@ public:
               std::tuple{"QITEMC", 2, "Q2"}})
             ptr(ctpt, aptr, cptrnat);
         db().Execute(QStringLiteral("UPDATE STA SET CSTASUSTRS = 'SU', CSTASUSPEN = 'DB', "
-                                    "CSTASAL = 'N' WHERE ISTA = 'IC04'"));
+                                    "CSTASAL = 'N', CSTAREGZF = 'N' WHERE ISTA = 'IC04'"));
         const struct
         {
             const char *ista;
@@ -407,7 +407,7 @@ TEST_P(ValidaCancelacionesReglasTest, DrawbackRequestMarksTheRows)
     QStringList dbk;
     for (int c : {10, 11, 12, 13, 14, 15, 18, 19})
         dbk.append(primera->text(c));
-    EXPECT_EQ(dbk, (QStringList{"S", LineaIc04, "630", "5,00", "632", "2,00", "150,00", "100,00"}));
+    EXPECT_EQ(dbk, (QStringList{"S", LineaIc04, "630", "5,00", "632", "2,00", "100,00", "150,00"}));
     EXPECT_EQ(FItemFilas::etiqueta(primera), u"S");
     EXPECT_FALSE(primera->font(0).bold());
     // Refused: bold with the reason in column 16 and as tool tip; still to be checked.

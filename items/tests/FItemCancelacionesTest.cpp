@@ -30,7 +30,7 @@ protected:
             db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN) VALUES (?, ?, ?)"),
                          {QString::fromLatin1(ista), Value(QDate(2000, 1, 1)),
                           Value(QDate(3999, 1, 1))});
-        db().Execute(QStringLiteral("UPDATE STA SET CSTASAL = 'N'"));
+        db().Execute(QStringLiteral("UPDATE STA SET CSTASAL = 'N', CSTAREGZF = 'N'"));
         db().Execute(QStringLiteral("UPDATE STA SET CSTADBK = 'DI' WHERE ISTA = 'IT14'"));
         for (const auto &[ctpt, aptr, cptrnat] :
              {std::tuple{"ETADDT", 6, "CONF"}, std::tuple{"ETADDT", 7, "ANUL"},
@@ -146,8 +146,9 @@ TEST_P(FItemCancelacionesTest, RefusedLinesAddNothing)
          "No existe el item 0009 subitem 0001 de la destinación 24001IC04000101S", "", "0,000000"},
         {"24001IC04000101S", "1", "1", "100,5", "2112 - Mensaje 2112", "31/12/2030",
          "100,000000"},
-        {"23001ITR1000050W", "1", "1", "5", "2052 - Mensaje 2052", "01/01/2024", "50,000000"},
-        {"23001ITR1000050W", "1", "2", "5", "2051 - Mensaje 2051", "31/12/2030", "50,000000"},
+        // Refused before the balance is read: it stays as the form passed it.
+        {"23001ITR1000050W", "1", "1", "5", "2052 - Mensaje 2052", "01/01/2024", "0,000000"},
+        {"23001ITR1000050W", "1", "2", "5", "2051 - Mensaje 2051", "31/12/2030", "0,000000"},
     };
     FItem &f = form();
     for (const auto &c : casos) {
