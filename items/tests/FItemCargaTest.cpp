@@ -88,7 +88,8 @@ protected:
         f.gModo = 0;
         f.gAraCall->InitItem(Id);
         f.gAraCall->Nart = nart;
-        f.AcNartext->setText(QString::number(nartext));
+        // As the form proposes it in insert mode.
+        f.AcNartext->setText(QStringLiteral("%1").arg(nartext, 4, 10, QLatin1Char('0')));
         f.AcCarttyp->setValue(QStringLiteral("N"));
         f.AcNartprdfin->setValue(QStringLiteral("3"));
         f.AcIespnce->setValue(QStringLiteral("8471.30.12.000B"));
@@ -482,12 +483,12 @@ TEST_P(FItemCargaTest, TheNumberListsShowTheDeclarationsItems)
         return filas;
     };
     EXPECT_EQ(filasDe(f.AcNartext),
-              (QStringList{u"0101.21.00.100W|9|No validado|"_qs,
-                           u"0101.21.00.100W|10|Válido|E2"_qs,
-                           u"0101.21.00.100W|11|No validado|"_qs}));
+              (QStringList{u"0101.21.00.100W|0009|No validado|"_qs,
+                           u"0101.21.00.100W|0010|Válido|E2"_qs,
+                           u"0101.21.00.100W|0011|No validado|"_qs}));
     BMain::MuestraEstadoCampo(f.AcNartprdfin, QStringLiteral("F"));
-    EXPECT_EQ(filasDe(f.AcNartprdfin), (QStringList{u"0101.21.00.100W|10|Válido|E2"_qs,
-                                                     u"0101.21.00.100W|11|No validado|"_qs}));
+    EXPECT_EQ(filasDe(f.AcNartprdfin), (QStringList{u"0101.21.00.100W|0010|Válido|E2"_qs,
+                                                     u"0101.21.00.100W|0011|No validado|"_qs}));
 }
 
 // The associated item: a final-product item of the declaration, looked up on four digits.
