@@ -213,11 +213,13 @@ TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
         f.BPresup->setFocus();
         QTest::keyClick(f.BPresup, Qt::Key_Space);
         EXPECT_TRUE(f.isEnabled()) << c.caso;
-        if (c.pestana >= 0)
+        if (c.pestana >= 0) {
             EXPECT_EQ(f.TInfo->currentIndex(), c.pestana) << c.caso;
-        if (c.mensaje)
+        }
+        if (c.mensaje) {
             EXPECT_TRUE(ultimoMensaje().contains(QString::fromUtf8(c.mensaje)))
                 << c.caso << ": " << ultimoMensaje().toStdString();
+        }
         EXPECT_FALSE(m_dialogs->messages().isEmpty()) << c.caso;
         delete FItem::Cargada();
         delete FDescItem::Cargada();
@@ -275,7 +277,13 @@ TEST_P(FItemPresupuestoChequeosTest, FormValuesGoIntoTheCalculationObject)
     for (const auto &n : numeros)
         n.campo->setValue(Value(*Decimal::parseDot(QString::fromLatin1(n.numero))));
     f.adcCodEAN->setValue(QStringLiteral("7790001000012"));
-    f.gListaSufijos = {QStringLiteral("QB01"), QStringLiteral("AD(ROJO)")};
+    // The item's suffixes as the form takes them from the stored item.
+    f.gAraCall->Nart = QStringLiteral("0001");
+    db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, CSBTSVL) VALUES (?, '0001', "
+                                "'0000', 'QB01-AD(ROJO)')"),
+                 {Id});
+    ASSERT_TRUE(f.CargoSubItm());
+    f.gAraCall->SufijosIng.clear();
 
     f.LoadAraProperties();
     const CAraCall &a = *f.gAraCall;
@@ -369,8 +377,6 @@ TEST_P(FItemPresupuestoChequeosTest, ProgressIsShownAsItComes)
     }
 }
 
-} // namespace
-
 // A declaration that must cancel an earlier one is budgeted only once that one is among the
 // item's cancellations; before, the press shows 6005 on the cancellations tab.
 TEST_P(FItemPresupuestoChequeosTest, TheDeclarationToCancelComesFirst)
@@ -437,3 +443,5 @@ TEST_P(FItemPresupuestoChequeosTest, AcceptRefusedByACancellationRule)
     EXPECT_EQ(rs.value(0).toInt(), 0);
     EXPECT_EQ(sim.server().requestCount(QStringLiteral("so_art_c")), 0);
 }
+
+} // namespace
