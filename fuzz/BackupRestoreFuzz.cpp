@@ -73,8 +73,10 @@ QStringList contenido(CDataBase &db)
             continue;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             QString linea = tabla;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                linea += u'|' + rs.value(i).toText();
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const Value v = rs.value(i);
+                linea += u'|' + (v.isNull() ? QStringLiteral("<null>") : v.toText());
+            }
             lineas.append(linea);
         }
     }
