@@ -357,10 +357,11 @@ TEST_P(FItemGrabaTest, CatalogueFlagFollowsTheEanCodes)
         EXPECT_EQ(valor(QStringLiteral("SELECT CARTCATAL FROM ART WHERE IDDT = ?"), {Id}),
                   Value(c.esperado))
             << c.caso;
-        if (QLatin1String(c.esperado) == u"N")
+        if (QLatin1String(c.esperado) == u"N") {
             EXPECT_TRUE(valor(QStringLiteral("SELECT CARTCRC FROM ART WHERE IDDT = ?"), {Id})
                             .isNull())
                 << c.caso;
+        }
         delete FItem::Cargada();
         db().Execute(QStringLiteral("DELETE FROM SBT"));
         db().Execute(QStringLiteral("DELETE FROM ART"));
@@ -395,9 +396,10 @@ TEST_P(FItemGrabaTest, FailureAtEachStepLeavesTheDatabaseAsItWas)
                 FItemGraba::setObservadorPaso({});
                 EXPECT_EQ(contenido(), antes) << caso;
                 EXPECT_EQ(m_dialogs->messages().size(), lanza ? 1 : 0) << caso;
-                if (lanza && !m_dialogs->messages().isEmpty())
+                if (lanza && !m_dialogs->messages().isEmpty()) {
                     EXPECT_EQ(m_dialogs->messages()[0].text, u"Error [5]: falla inyectada")
                         << caso;
+                }
                 delete FItem::Cargada();
                 for (const auto &t : TablasGrabadas)
                     db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t[0])));
@@ -510,8 +512,9 @@ TEST_P(FItemGrabaTest, DeleteButtonRefusesBeforeTellingTheCentralSystem)
         EXPECT_EQ(m_dialogs->messages()[0].buttons, Dialogs::Buttons::YesNo);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ART WHERE NART = '0001'")).toInt(),
                   1);
-        if (FItem::Cargada())
+        if (FItem::Cargada()) {
             EXPECT_TRUE(FItem::Cargada()->isEnabled());
+        }
         delete FItem::Cargada();
         db().Execute(QStringLiteral("DELETE FROM ART"));
     }
