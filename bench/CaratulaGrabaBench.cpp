@@ -52,7 +52,7 @@ CaratulaDb::Cabecera cabecera()
         c.facturas.append(QStringLiteral("A-%1").arg(i));
     }
     for (int i = 1; i <= 20; ++i)
-        c.terceros.append({QStringLiteral("80"), QStringLiteral("2011111%1").arg(i, 4, 10, u'0'),
+        c.terceros.append({QStringLiteral("80"), QStringLiteral("2011111%1").arg(i, 4, 10, QChar(u'0')),
                            QStringLiteral("TERCERO %1").arg(i), QStringLiteral("Calle %1").arg(i)});
     return c;
 }

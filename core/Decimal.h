@@ -196,7 +196,7 @@ private:
     static std::int64_t divideShortRounded(std::int64_t m, int k, std::integer_sequence<int, K...>)
     {
         std::int64_t q = m;
-        ((k == K ? (q = divideShortRounded<K>(m), true) : false) || ...);
+        (void)((k == K ? (q = divideShortRounded<K>(m), true) : false) || ...);
         return q;
     }
     static std::int64_t divideShortRounded(std::int64_t m, int k)

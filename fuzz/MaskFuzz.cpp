@@ -1,16 +1,11 @@
 // The check of a complementary-data value against its ZCP code: every kind of code over any
 // value passes, or fails with a message; the value comes back cleaned either way.
-#include "CDataBase.h"
 #include "Dialogs.h"
-#include "FuzzSupport.h"
-#include "Globals.h"
-#include "Registry.h"
+#include "FuzzDatabase.h"
 #include "ZelError.h"
 #include "ZelSrvMascara.h"
 
 #include <QDate>
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -20,18 +15,11 @@ const char *const Codes[] = {"IMPORTE", "CANTIDAD", "MARCA", "REFRIGERADO",
 // A database of its own in a temporary work folder, with a code of every kind.
 void prepare()
 {
-    static QTemporaryDir dir;
-    // Kept to the end of the process: Qt's own database registry goes before static objects.
-    static CDataBase &db = *new CDataBase;
-    if (db.isOpen())
+    static bool hecho = false;
+    if (hecho)
         return;
-    Fuzz::ensureApplication();
-    qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
-    Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
-    Fuzz::require(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"),
-                                        dir.path() + u'/'),
-                  "settings");
-    Fuzz::require(db.OpenDB(QString()), "database");
+    hecho = true;
+    CDataBase &db = Fuzz::database();
     db.setOperDate(QStringLiteral("15/05/2024"));
     const struct
     {
@@ -57,7 +45,6 @@ void prepare()
                                   "CZCPMASCAR) VALUES (?, 'N', ?, ?, ?, ?)"),
                    {QString::fromUtf8(z.code), QDate(2020, 1, 1), QDate(2030, 1, 1),
                     QString::fromUtf8(z.kind), z.mask});
-    Inicio::gDataBase = &db;
 }
 
 } // namespace

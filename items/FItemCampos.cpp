@@ -76,9 +76,10 @@ void FItem::conectaCampos()
         {AcCartuntofi, &FItem::AcCartuntofi_ListRequest},
     };
     for (const auto &[campo, lista] : listas)
-        connect(campo, &Entrel::ListRequest, this, [this, lista](EntrelListRequest &pedido) {
-            FItemCampo::atrapa(this, [&] { (this->*lista)(pedido); });
-        });
+        connect(campo, &Entrel::ListRequest, this,
+                [this, lista = lista](EntrelListRequest &pedido) {
+                    FItemCampo::atrapa(this, [&] { (this->*lista)(pedido); });
+                });
 
     using Check = void (FItem::*)(bool &);
     const QList<QPair<Entrel *, Check>> checks = {
@@ -93,7 +94,7 @@ void FItem::conectaCampos()
         {AcCtc, &FItem::AcCtc_CheckValue},
     };
     for (const auto &[campo, check] : checks)
-        connect(campo, &Entrel::CheckValue, this, [this, check](bool &reject) {
+        connect(campo, &Entrel::CheckValue, this, [this, check = check](bool &reject) {
             FItemCampo::atrapa(this, [&] { (this->*check)(reject); });
         });
     connect(AcCartuntdcl, &Entrel::Validate, this, [this](bool &cancel) {

@@ -56,7 +56,7 @@ void FItem::conectaCamposMontos()
         {AcQartkgrnet, &FItem::AcQartkgrnet_CheckValue},
     };
     for (const auto &[campo, check] : checks)
-        connect(campo, &Entrel::CheckValue, this, [this, check](bool &reject) {
+        connect(campo, &Entrel::CheckValue, this, [this, check = check](bool &reject) {
             FItemCampo::atrapa(this, [&] { (this->*check)(reject); });
         });
     const QList<QPair<Entrel *, Check>> validaciones = {
@@ -65,7 +65,7 @@ void FItem::conectaCamposMontos()
         {AcMartcoefic, &FItem::AcMartcoefic_Validate},
     };
     for (const auto &[campo, validacion] : validaciones)
-        connect(campo, &Entrel::Validate, this, [this, validacion](bool &cancel) {
+        connect(campo, &Entrel::Validate, this, [this, validacion = validacion](bool &cancel) {
             FItemCampo::atrapa(this, [&] { (this->*validacion)(cancel); });
         });
 }

@@ -69,7 +69,7 @@ void FItem::conectaCancelaciones()
         {adcCertif, &FItem::adcCertif_CheckValue},
     };
     for (const auto &[campo, check] : checks)
-        connect(campo, &Entrel::CheckValue, this, [this, check](bool &rechazo) {
+        connect(campo, &Entrel::CheckValue, this, [this, check = check](bool &rechazo) {
             FItemCampo::atrapa(this, [&] { (this->*check)(rechazo); });
         });
     const QList<QPair<Entrel *, Manejador>> validaciones = {
@@ -77,7 +77,7 @@ void FItem::conectaCancelaciones()
         {acNartApu, &FItem::acNartApu_Validate},
     };
     for (const auto &[campo, validacion] : validaciones)
-        connect(campo, &Entrel::Validate, this, [this, validacion](bool &cancel) {
+        connect(campo, &Entrel::Validate, this, [this, validacion = validacion](bool &cancel) {
             FItemCampo::atrapa(this, [&] { (this->*validacion)(cancel); });
         });
 

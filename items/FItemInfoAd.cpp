@@ -112,8 +112,8 @@ void FItem::AcCzcp_ListRequest(EntrelListRequest &request)
                       .arg(d);
     request.codeColumn = 1;
     request.descColumn = 0;
-    request.columns = {EntrelColumn{StringTable::text(159), 5000},
-                       EntrelColumn{StringTable::text(158), 3000}};
+    request.columns = {EntrelColumn{StringTable::text(159), 5000, 0, QString()},
+                       EntrelColumn{StringTable::text(158), 3000, 0, QString()}};
     AcCzcp->setListConnection(Inicio::baseDeDatos().Connection());
 }
 

@@ -61,7 +61,7 @@ void FItem::conectaInsumos()
         {ACNcm, &FItem::ACNcm_CheckValue},
     };
     for (const auto &[campo, check] : checks)
-        connect(campo, &Entrel::CheckValue, this, [this, check](bool &rechazo) {
+        connect(campo, &Entrel::CheckValue, this, [this, check = check](bool &rechazo) {
             FItemCampo::atrapa(this, [&] { (this->*check)(rechazo); });
         });
     connect(BInsPlz, &QPushButton::clicked, this, [this] { BInsPlz_Click(); });

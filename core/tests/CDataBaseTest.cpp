@@ -74,13 +74,13 @@ TEST_P(CDataBaseTest, ValuesComeBackAsTheyWentIn)
 {
     const Decimal amount = *Decimal::parseDot(QStringLiteral("2.675"));
     db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR, QMGADIA) VALUES (?, ?, ?, ?, ?)"),
-                 {QStringLiteral("A1"), QDateTime(QDate(2024, 3, 15), QTime(10, 30)), Value::null(),
+                 {QStringLiteral("A1"), QDateTime(QDate(2024, 3, 15), QTime(10, 30, 45)), Value::null(),
                   QStringLiteral("Añejo 'x'"), 45});
     Recordset rs;
     ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM MGA WHERE CMGA = ?"), {QStringLiteral("a1")}, rs));
     EXPECT_EQ(rs.value(QStringLiteral("DMGAEFF")).toDateTime(),
-              QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC));
-    EXPECT_EQ(rs.value(QStringLiteral("DMGAEFF")).toText(), u"15/03/2024 10:30:00");
+              QDateTime(QDate(2024, 3, 15), QTime(10, 30, 45), Qt::UTC));
+    EXPECT_EQ(rs.value(QStringLiteral("DMGAEFF")).toText(), u"15/03/2024 10:30:45");
     EXPECT_TRUE(rs.value(QStringLiteral("DMGAFIN")).isNull());
     EXPECT_EQ(rs.value(QStringLiteral("LMGAABR")).toText(), u"Añejo 'x'");
     EXPECT_EQ(rs.value(QStringLiteral("QMGADIA")).toInt(), 45);
@@ -94,6 +94,38 @@ TEST_P(CDataBaseTest, ValuesComeBackAsTheyWentIn)
     EXPECT_EQ(amounts.value(0).toDecimal().rounded(2).toDotString(), u"2.68");
     EXPECT_EQ(amounts.value(1).toDecimal().toDotString(), u"5.35");
     EXPECT_EQ(amounts.value(0).toText(), u"2,675");
+}
+
+// A stored time keeps every field down to the second, whichever way it was written.
+TEST_P(CDataBaseTest, DateTimesKeepTheirSeconds)
+{
+    const QDateTime times[] = {
+        QDateTime(QDate(2024, 3, 15), QTime(0, 0, 1), Qt::UTC),
+        QDateTime(QDate(2024, 3, 15), QTime(10, 30, 45), Qt::UTC),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC),
+    };
+    int n = 0;
+    for (const QDateTime &t : times) {
+        const QString bound = QStringLiteral("B%1").arg(n);
+        const QString batch = QStringLiteral("U%1").arg(n++);
+        db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF) VALUES (?, ?)"), {bound, t});
+        Recordset added;
+        db().GetRs(QStringLiteral("SELECT * FROM MGA WHERE CMGA = 'none'"), added, CDataBase::CmdText,
+                   CDataBase::Updatable);
+        added.addNew();
+        added.setValue(QStringLiteral("CMGA"), batch);
+        added.setValue(QStringLiteral("DMGAEFF"), t);
+        added.update();
+        added.updateBatch();
+        for (const QString &code : {bound, batch}) {
+            Recordset rs;
+            ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT DMGAEFF FROM MGA WHERE CMGA = ?"), {code},
+                                   rs));
+            EXPECT_EQ(rs.value(0).toDateTime(), t) << code.toStdString();
+            EXPECT_EQ(rs.value(0).toText(), t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+                << code.toStdString();
+        }
+    }
 }
 
 TEST_P(CDataBaseTest, TextComparesWithoutRegardToCase)
@@ -255,8 +287,9 @@ TEST_P(CDataBaseTest, FailedUpdateBatchLeavesTableAndPendingChangesAsTheyWere)
     db().BeginTrans(); // and inside a caller's transaction
     EXPECT_THROW(rs.updateBatch(), ZelError);
     db().CommitTrans();
-    if (isPostgres())
+    if (isPostgres()) {
         EXPECT_EQ(count(prepared), preparedBefore);
+    }
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMVAL = 'changed'")), 0);
     EXPECT_TRUE(rs.hasPendingChanges());

@@ -121,8 +121,9 @@ TEST_F(PasswordServerTest, TheServerGetsThePasswordOfTheSettings)
             EXPECT_FALSE(e->description().contains(c.password)) << e->what();
             EXPECT_FALSE(e->source().contains(c.password)) << e->what();
         }
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(db.schemaVersion(), migrationVersion(migrationFiles().last()));
+        }
     }
 }
 

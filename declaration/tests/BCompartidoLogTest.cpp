@@ -73,22 +73,53 @@ TEST_F(BatchLogTest, ALogThatCannotBeReadRaisesAndIsLeftAsItWas)
                  ZelError);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "no es un registro");
+}
 
-    // A log that cannot be written keeps the rows it had.
-    Constantes::gArchivoBatchLog = tempPath(QStringLiteral("ro/BATCHLOG.LOG"));
-    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("ro"))));
+// A log that cannot be written raises and keeps the rows it had. Permissions would not stop
+// root, which the suite may run as: the file system itself refuses these.
+TEST_F(BatchLogTest, ALogThatCannotBeWrittenRaisesAndKeepsItsRows)
+{
+    const QString archivo = tempPath(QStringLiteral("archivo"));
+    QFile file(archivo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // A log whose name leaves no room for the temporary file written beside it.
+    const QString largo = tempPath(QString(250, u'L'));
+    Constantes::gArchivoBatchLog = tempPath(QStringLiteral("corto.LOG"));
     BCompartido::GrabaErrorLog(QStringLiteral("1"), QStringLiteral("op"), QStringLiteral("1"),
                                QStringLiteral("d"));
-    QFile::setPermissions(tempPath(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(tempPath(QStringLiteral("ro"))).isWritable()) {
-        QFile::setPermissions(tempPath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "running as root: a read-only folder is still writable";
+    ASSERT_TRUE(QFile::rename(Constantes::gArchivoBatchLog, largo));
+
+    const struct
+    {
+        const char *caso;
+        QString log;
+        int filas; // rows the log keeps; -1: there is no log
+    } cases[] = {
+        {"a folder that is a file", archivo + QStringLiteral("/BATCHLOG.LOG"), -1},
+        {"no room for the temporary file", largo, 1},
+    };
+    const auto archivos = [&] {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
+    const QStringList antes = archivos();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        Constantes::gArchivoBatchLog = c.log;
+        try {
+            BCompartido::GrabaErrorLog(QStringLiteral("2"), QStringLiteral("op"),
+                                       QStringLiteral("1"), QStringLiteral("d"));
+            ADD_FAILURE() << "the log was not written and nobody was told";
+        } catch (const ZelError &e) {
+            EXPECT_EQ(e.number(), 3004);
+            EXPECT_TRUE(e.description().contains(c.log)) << e.description().toStdString();
+        }
+        if (c.filas < 0)
+            EXPECT_FALSE(QFileInfo::exists(c.log));
+        else
+            EXPECT_EQ(rows(c.log).size(), c.filas);
+        EXPECT_EQ(archivos(), antes) << "no temporary file is left behind";
     }
-    EXPECT_THROW(BCompartido::GrabaErrorLog(QStringLiteral("2"), QStringLiteral("op"),
-                                            QStringLiteral("1"), QStringLiteral("d")),
-                 ZelError);
-    QFile::setPermissions(tempPath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(rows(Constantes::gArchivoBatchLog).size(), 1);
 }
 
 TEST(TextoAntesDeBarra, TheWordsBeforeTheFirstBarOnTheirLine)

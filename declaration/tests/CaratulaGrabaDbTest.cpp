@@ -252,6 +252,46 @@ TEST_P(CaratulaStoreTest, AFailingChildRowRollsTheWholeStoreBack)
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT ILIQ FROM LIQ")), QStringList());
 }
 
+// The two flags of a re-accept each do their own part: another importer takes the gross
+// income away; a changed header of the same importer invalidates the gross income, the items
+// and the liquidation but keeps the gross-income rows.
+TEST_P(CaratulaStoreTest, EachInvalidationFlagDoesItsOwnPart)
+{
+    const struct
+    {
+        const char *caso;
+        bool borraIngBrutos, invalida;
+        QStringList cib, dib, art, liq;
+    } cases[] = {
+        {"unchanged", false, false, {"V"}, {"901"}, {"V|V"}, {Id}},
+        {"changed, same importer", false, true, {"X"}, {"901"}, {"X|X"}, {}},
+        {"another importer, unchanged", true, false, {}, {}, {"V|V"}, {Id}},
+        {"another importer, changed", true, true, {}, {}, {"X|X"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        for (const char *tabla : {"DDT", "ART", "CIB", "DIB", "LIQ"})
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        CaratulaDb::GrabaCaratula(cabecera());
+        item("0001", 1, "A", "1000.00");
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V', CARTSTUDEV = 'V'"));
+        db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBSTUIB) VALUES (?, 'V')"), {Id});
+        db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS) VALUES (?, '901')"), {Id});
+        db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, ILIQEXT) VALUES (?, ?)"), {Id, Id});
+
+        CaratulaDb::Cabecera cabeceraOtraVez = cabecera();
+        cabeceraOtraVez.nueva = false;
+        cabeceraOtraVez.borraIngBrutos = c.borraIngBrutos;
+        cabeceraOtraVez.invalidaDependientes = c.invalida;
+        CaratulaDb::GrabaCaratula(cabeceraOtraVez);
+
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CCIBSTUIB FROM CIB")), c.cib);
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDIBJURIS FROM DIB")), c.dib);
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CARTETA, CARTSTUDEV FROM ART")), c.art);
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT ILIQ FROM LIQ")), c.liq);
+    }
+}
+
 struct Reparto
 {
     const char *caso;

@@ -635,4 +635,30 @@ TEST_P(GrabaCaratulaTest, AnotherImporterTakesItsGrossIncomeOnlyWhenStored)
               QStringList{QStringLiteral("30712345094|900.00")});
 }
 
+// A changed header of the same importer keeps the gross income but no longer as valid.
+TEST_P(GrabaCaratulaTest, AChangedHeaderOfTheSameImporterInvalidatesItsGrossIncome)
+{
+    QString id;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        id = identificador();
+        pulsa("BOk");
+    });
+    ASSERT_EQ(Constantes::gIddtActual, id);
+    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS) VALUES (?, '901')"), {id});
+    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBSTUIB) VALUES (?, 'V')"), {id});
+
+    abre(1, [&](FCaratula &) {
+        teclea("AcMddtfob", QStringLiteral("900"));
+        pulsa("BOk");
+        EXPECT_FALSE(FCaratula::instance() && FCaratula::instance()->isVisible());
+    });
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDT, CCIBSTUIB FROM CIB")),
+              QStringList{id + QStringLiteral("|X")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDIBJURIS FROM DIB")),
+              QStringList{QStringLiteral("901")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NDDTIMMIOE, MDDTFOB FROM DDT")),
+              QStringList{QStringLiteral("30701234568|900.00")});
+}
+
 } // namespace

@@ -187,8 +187,9 @@ TEST_P(FItemCamposTest, ItemTypeAppliesItsRulesAndDecidesTheCancellationTab)
         EXPECT_TRUE(mensajesMostrados().isEmpty()) << c.tipo;
         for (int tab : {FItem::TabInfCatalogada, FItem::TabCtc, FItem::TabInsumos})
             EXPECT_FALSE(f.TInfo->isTabEnabled(tab)) << c.tipo << ' ' << tab;
-        if (QLatin1String(c.tipo) != u"N")
+        if (QLatin1String(c.tipo) != u"N") {
             EXPECT_EQ(f.TInfo->isTabEnabled(FItem::TabCancelaciones), c.cancelaciones) << c.tipo;
+        }
         EXPECT_FALSE(modificado(f)) << c.tipo;
     }
 }

@@ -46,7 +46,7 @@ protected:
         Constantes::gMainHost = QStringLiteral("NODOT");
         Constantes::gAduana = QStringLiteral("001");
         m_sim.routeServices(db(), Constantes::gMainHost);
-        db().setOperDate(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        db().setOperDate(QStringLiteral("15/05/2025"));
         const QList<Value> vigencia{Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))};
         for (const char *tipo : {"N", "G"}) {
             db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "

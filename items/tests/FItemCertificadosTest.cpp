@@ -114,9 +114,10 @@ TEST_P(FItemCertificadosTest, RefusedCertificateLinesAddNothing)
         pulsaBoton(f.BInsCtc);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages()[0].text, QString::fromUtf8(c.mensaje));
-        if (*c.linea)
+        if (*c.linea) {
             EXPECT_EQ(m_dialogs->messages()[0].title,
                       u"Certificado de tipificacion y clasificacion");
+        }
         EXPECT_EQ(f.lVCtc->topLevelItemCount(), 0);
         EXPECT_EQ(f.AcICtc->text(), QString::fromLatin1(c.ctc));
     }
@@ -184,9 +185,10 @@ TEST_P(FItemCertificadosTest, LocalInputIsOneOfTheCertificatesLines)
     FItem &f = form();
     CCtc &ctc = f.gAraCall->CTC();
     ctc.ICTC = QStringLiteral("CTC00000000001");
-    ctc.Insumos = {{4, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(200), 0, 0},
-                   {5, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(10), 0, 0},
-                   {6, QStringLiteral("7318.15.00"), QStringLiteral("07"), Decimal(40), 0, 0}};
+    ctc.Insumos = {
+        {4, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(200), 0, 0, {}, {}, {}},
+        {5, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(10), 0, 0, {}, {}, {}},
+        {6, QStringLiteral("7318.15.00"), QStringLiteral("07"), Decimal(40), 0, 0, {}, {}, {}}};
     const auto entrada = [&](const char *doc, const char *cuit, const char *ncm, const char *qty) {
         tecleaCampo(f.AcIafidoc, QString::fromLatin1(doc));
         tecleaCampo(f.AcCaficVen, QString::fromLatin1(cuit));
@@ -263,8 +265,9 @@ TEST_P(FItemCertificadosTest, LocalInputsAreCheckedAgainBeforeABudget)
     f.setWindowTitle(QStringLiteral("Item 0001"));
     CCtc &ctc = f.gAraCall->CTC();
     ctc.Cantidad = Decimal(10);
-    ctc.Insumos = {{1, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(200), 0, 0},
-                   {2, QStringLiteral("7318.15.00"), QStringLiteral("07"), Decimal(40), 0, 0}};
+    ctc.Insumos = {
+        {1, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(200), 0, 0, {}, {}, {}},
+        {2, QStringLiteral("7318.15.00"), QStringLiteral("07"), Decimal(40), 0, 0, {}, {}, {}}};
     const auto fila = [&](const char *doc, const char *cuit, const char *ncm, const char *qty,
                           const char *orden, const char *etiqueta) {
         auto *item = new QTreeWidgetItem(QStringList{QString::fromLatin1(doc),
@@ -307,8 +310,9 @@ TEST_P(FItemCertificadosTest, LocalInputsAreCheckedAgainBeforeABudget)
         EXPECT_EQ(item->text(5), QString::fromUtf8(esperado[i].mensaje));
         EXPECT_EQ(FItemFilas::etiqueta(item), QString::fromLatin1(esperado[i].etiqueta));
         EXPECT_EQ(item->font(0).bold(), esperado[i].negrita);
-        if (esperado[i].negrita)
+        if (esperado[i].negrita) {
             EXPECT_EQ(item->toolTip(2), item->text(5));
+        }
     }
     EXPECT_EQ(ctc.Insumos[0].CantUtil, *Decimal::parseDot(QStringLiteral("1234.5")));
     EXPECT_EQ(ctc.Insumos[1].CantUtil, Decimal(5));
@@ -409,9 +413,10 @@ TEST(CCtcTest, InputLinesBoundsAndUse)
 {
     CCtc ctc;
     ctc.Cantidad = Decimal(4);
-    ctc.Insumos = {{1, QStringLiteral("3901.10.00"), QString(), Decimal(10), 5, 0},
-                   {2, QStringLiteral("7318.15.00"), QString(), Decimal(2), 0, 0},
-                   {2, QStringLiteral("7318.15.00"), QString(), Decimal(4), 0, 0}};
+    ctc.Insumos = {
+        {1, QStringLiteral("3901.10.00"), QString(), Decimal(10), 5, 0, {}, {}, {}},
+        {2, QStringLiteral("7318.15.00"), QString(), Decimal(2), 0, 0, {}, {}, {}},
+        {2, QStringLiteral("7318.15.00"), QString(), Decimal(4), 0, 0, {}, {}, {}}};
     ctc.Insumos[0].CantUtil = Decimal(99);
     ctc.CalculoMinIns(Decimal(6));
     EXPECT_EQ(ctc.Insumos[0].CantMin, Decimal(15));

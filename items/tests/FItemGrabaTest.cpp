@@ -12,6 +12,9 @@
 #include <QDate>
 #include <QTreeWidget>
 
+#include <map>
+#include <string>
+
 namespace {
 
 // The tables an item's store writes, with the column naming the declaration.
@@ -354,10 +357,11 @@ TEST_P(FItemGrabaTest, CatalogueFlagFollowsTheEanCodes)
         EXPECT_EQ(valor(QStringLiteral("SELECT CARTCATAL FROM ART WHERE IDDT = ?"), {Id}),
                   Value(c.esperado))
             << c.caso;
-        if (QLatin1String(c.esperado) == u"N")
+        if (QLatin1String(c.esperado) == u"N") {
             EXPECT_TRUE(valor(QStringLiteral("SELECT CARTCRC FROM ART WHERE IDDT = ?"), {Id})
                             .isNull())
                 << c.caso;
+        }
         delete FItem::Cargada();
         db().Execute(QStringLiteral("DELETE FROM SBT"));
         db().Execute(QStringLiteral("DELETE FROM ART"));
@@ -392,9 +396,10 @@ TEST_P(FItemGrabaTest, FailureAtEachStepLeavesTheDatabaseAsItWas)
                 FItemGraba::setObservadorPaso({});
                 EXPECT_EQ(contenido(), antes) << caso;
                 EXPECT_EQ(m_dialogs->messages().size(), lanza ? 1 : 0) << caso;
-                if (lanza && !m_dialogs->messages().isEmpty())
+                if (lanza && !m_dialogs->messages().isEmpty()) {
                     EXPECT_EQ(m_dialogs->messages()[0].text, u"Error [5]: falla inyectada")
                         << caso;
+                }
                 delete FItem::Cargada();
                 for (const auto &t : TablasGrabadas)
                     db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t[0])));
@@ -426,34 +431,60 @@ TEST_P(FItemGrabaTest, DeletionChecksFinalProductReferences)
         {"referred to from another declaration", "G", "04001IC04000002B", true},
         {"not a final product", "N", "04001IC04000001A", true},
     };
+    // Rows of item 0001 in every table the store writes, and of another item in the drawback
+    // tables, which the deletion must leave.
+    const auto filasDe = [&](const char *tabla, const char *declaracion, const char *nart) {
+        const QString columnaItem = qstrcmp(tabla, "DCN") == 0   ? QStringLiteral("NDCNART")
+                                    : qstrcmp(tabla, "DBK") == 0 ? QStringLiteral("NDBKARTE")
+                                    : qstrcmp(tabla, "TDB") == 0 ? QStringLiteral("NTDBARTE")
+                                                                 : QStringLiteral("NART");
+        return valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                         .arg(QLatin1String(tabla), QLatin1String(declaracion), columnaItem),
+                     {Id, QString::fromLatin1(nart)})
+            .toInt();
+    };
+    const auto inventario = [&](const char *nart) {
+        std::map<std::string, int> filas;
+        for (const auto &t : TablasGrabadas)
+            filas[t[0]] = filasDe(t[0], t[1], nart);
+        return filas;
+    };
     for (const auto &c : cases) {
         FItem &form = formItem(0);
         ASSERT_TRUE(form.GuardaItem()) << c.caso;
+        for (const char *nart : {"0001", "0002"}) {
+            db().Execute(QStringLiteral("INSERT INTO DBK (IDBK, NDBKARTE, IDBKAPU, NDBKARTI, "
+                                        "NDBKSBTI, CDBKTAX, MDBKTAX) VALUES (?, ?, "
+                                        "'03001IC04000009B', 2, 0, '010', 3)"),
+                         {Id, QString::fromLatin1(nart)});
+            db().Execute(QStringLiteral("INSERT INTO TDB (ITDBIDDTE, NTDBARTE, ITDBEXTI, "
+                                        "NTDBARTI, NTDBSBTI) VALUES (?, ?, '03001IC04000009B', "
+                                        "2, 0)"),
+                         {Id, QString::fromLatin1(nart)});
+        }
         db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, NARTPRDFIN) "
                                     "VALUES (?, '0009', '0009', 'N', '1')"),
                      {QString::fromLatin1(c.iddtReferente)});
         db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V'"));
+        const std::map<std::string, int> antes = inventario("0001");
+        for (const char *t : {"ART", "DCN", "AFI", "SRG", "DBK", "TDB"})
+            ASSERT_EQ(antes.at(t), 1) << c.caso << ": the fixture stores a row in " << t;
         form.AcCarttyp->setText(QString::fromLatin1(c.tipo));
         form.gModo = 2;
         m_dialogs->clear();
 
         EXPECT_EQ(form.GuardaItem(), c.borra) << c.caso;
-        const int filas = valor(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND "
-                                               "NART = '0001'"),
-                                {Id})
-                              .toInt();
-        EXPECT_EQ(filas, c.borra ? 0 : 1) << c.caso;
-        const int detalle =
-            valor(QStringLiteral("SELECT COUNT(*) FROM DCN WHERE IDCN = ?"), {Id}).toInt() +
-            valor(QStringLiteral("SELECT COUNT(*) FROM AFI WHERE IDDT = ?"), {Id}).toInt() +
-            valor(QStringLiteral("SELECT COUNT(*) FROM SRG WHERE ISRG = ?"), {Id}).toInt();
-        EXPECT_EQ(detalle, c.borra ? 0 : 3) << c.caso;
+        for (const auto &[tabla, filas] : inventario("0001"))
+            EXPECT_EQ(filas, c.borra ? 0 : antes.at(tabla)) << c.caso << ": " << tabla;
+        EXPECT_EQ(filasDe("DBK", "IDBK", "0002"), 1) << c.caso;
+        EXPECT_EQ(filasDe("TDB", "ITDBIDDTE", "0002"), 1) << c.caso;
         EXPECT_EQ(valor(QStringLiteral("SELECT CDDTSTUDEV FROM DDT WHERE IDDT = ?"), {Id}),
                   Value(c.borra ? "X" : "V"))
             << c.caso;
         EXPECT_EQ(m_dialogs->messages().size(), c.borra ? 0 : 1) << c.caso;
         delete FItem::Cargada();
-        db().Execute(QStringLiteral("DELETE FROM ART"));
+        for (const char *t : {"ART", "DBK", "TDB"})
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 }
 
@@ -481,8 +512,9 @@ TEST_P(FItemGrabaTest, DeleteButtonRefusesBeforeTellingTheCentralSystem)
         EXPECT_EQ(m_dialogs->messages()[0].buttons, Dialogs::Buttons::YesNo);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ART WHERE NART = '0001'")).toInt(),
                   1);
-        if (FItem::Cargada())
+        if (FItem::Cargada()) {
             EXPECT_TRUE(FItem::Cargada()->isEnabled());
+        }
         delete FItem::Cargada();
         db().Execute(QStringLiteral("DELETE FROM ART"));
     }

@@ -213,11 +213,13 @@ TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
         f.BPresup->setFocus();
         QTest::keyClick(f.BPresup, Qt::Key_Space);
         EXPECT_TRUE(f.isEnabled()) << c.caso;
-        if (c.pestana >= 0)
+        if (c.pestana >= 0) {
             EXPECT_EQ(f.TInfo->currentIndex(), c.pestana) << c.caso;
-        if (c.mensaje)
+        }
+        if (c.mensaje) {
             EXPECT_TRUE(ultimoMensaje().contains(QString::fromUtf8(c.mensaje)))
                 << c.caso << ": " << ultimoMensaje().toStdString();
+        }
         EXPECT_FALSE(m_dialogs->messages().isEmpty()) << c.caso;
         delete FItem::Cargada();
         delete FDescItem::Cargada();
@@ -225,26 +227,75 @@ TEST_P(FItemPresupuestoChequeosTest, EachCheckRefusesInItsTurn)
     }
 }
 
+// Every value the calculation object takes from the form, each field holding a value of its
+// own so that one read from the wrong field shows.
 TEST_P(FItemPresupuestoChequeosTest, FormValuesGoIntoTheCalculationObject)
 {
     if (IsSkipped())
         return;
     FItem &f = itemValido();
-    f.AcIespnce->setText(QStringLiteral("0101.21.00.100X"));
-    f.AcCartpayori->setText(QStringLiteral("203"));
-    f.AcMartfle->setValue(Value(Decimal(7)));
-    f.AcNartext->setText(QStringLiteral("0003"));
+    const struct
+    {
+        Entrel *campo;
+        const char *texto;
+        QString CAraCall::*destino;
+    } textos[] = {
+        {f.AcIespnce, "0101.21.00.100X", &CAraCall::Iespnce},
+        {f.AcIespnalgat, "0202.22.00", &CAraCall::Iespnalgat},
+        {f.AcLista, "L7", &CAraCall::CArtAcu},
+        {f.AcCartpayori, "203", &CAraCall::Cartpayori},
+        {f.AcCartuso, "4", &CAraCall::Cartuso},
+        {f.AcCartpayprc, "212", &CAraCall::Cartpayprc},
+        {f.AcCartuntdcl, "05", &CAraCall::Cartuntdcl},
+        {f.AcNartprdfin, "0009", &CAraCall::Nartprdfin},
+        {f.AcCarttyp, "N", &CAraCall::Carttyp},
+        {f.AcNartext, "0003", &CAraCall::nartext},
+        {f.acCartPagReg, "P", &CAraCall::CartPagReg},
+        {f.acCartCalDst, "C", &CAraCall::CartCalDst},
+    };
+    const struct
+    {
+        Entrel *campo;
+        const char *numero;
+        Value CAraCall::*destino;
+    } numeros[] = {
+        {f.AcQartuntdcl, "11", &CAraCall::Qartuntdcl},
+        {f.AcQartkgrnet, "12.5", &CAraCall::Qartkgrnet},
+        {f.AcQartunde, "13", &CAraCall::Qartunde},
+        {f.AcQartuntest, "14", &CAraCall::QartuntEst},
+        {f.AcMartinstmp, "15.15", &CAraCall::Martinstmp},
+        {f.AcMartinscon, "16.16", &CAraCall::Martinscon},
+        {f.AcMartcoefic, "1.7", &CAraCall::Martcoefic},
+        {f.AcMartfob, "100.01", &CAraCall::MARTFOB},
+        {f.AcMartajuinc, "2.02", &CAraCall::MARTAJUINC},
+        {f.AcMartjuded, "3.03", &CAraCall::MArtAjuDed},
+        {f.AcMartfle, "4.04", &CAraCall::MARTFLE},
+        {f.AcMartass, "5.05", &CAraCall::MARTASS},
+    };
+    for (const auto &t : textos)
+        t.campo->setText(QString::fromLatin1(t.texto));
+    for (const auto &n : numeros)
+        n.campo->setValue(Value(*Decimal::parseDot(QString::fromLatin1(n.numero))));
+    f.adcCodEAN->setValue(QStringLiteral("7790001000012"));
+    // The item's suffixes as the form takes them from the stored item.
+    f.gAraCall->Nart = QStringLiteral("0001");
+    db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, CSBTSVL) VALUES (?, '0001', "
+                                "'0000', 'QB01-AD(ROJO)')"),
+                 {Id});
+    ASSERT_TRUE(f.CargoSubItm());
+    f.gAraCall->SufijosIng.clear();
+
     f.LoadAraProperties();
     const CAraCall &a = *f.gAraCall;
-    EXPECT_EQ(a.Iespnce, u"0101.21.00.100X");
-    EXPECT_EQ(a.Cartpayori, u"203");
-    EXPECT_EQ(a.Cartuntdcl, u"05");
-    EXPECT_EQ(a.Qartuntdcl.toDecimal(), Decimal(10));
-    EXPECT_EQ(a.Qartkgrnet.toDecimal(), Decimal(20));
-    EXPECT_EQ(a.MARTFOB.toDecimal(), Decimal(100));
-    EXPECT_EQ(a.MARTFLE.toDecimal(), Decimal(7));
-    EXPECT_EQ(a.nartext, u"0003");
+    for (const auto &t : textos)
+        EXPECT_EQ(a.*t.destino, QString::fromLatin1(t.texto)) << t.campo->objectName().toStdString();
+    for (const auto &n : numeros)
+        EXPECT_EQ((a.*n.destino).toDecimal(), *Decimal::parseDot(QString::fromLatin1(n.numero)))
+            << n.campo->objectName().toStdString();
+    EXPECT_EQ(a.CartcodEan, u"7790001000012");
+    EXPECT_EQ(a.SufijosIng, u"QB01-AD(ROJO)");
     EXPECT_EQ(a.AraObj, &f.Ara);
+    EXPECT_EQ(a.hWnd, qint32(f.winId()));
 }
 
 // The item's state follows every change: buttons, both codes and the label.
@@ -326,8 +377,6 @@ TEST_P(FItemPresupuestoChequeosTest, ProgressIsShownAsItComes)
     }
 }
 
-} // namespace
-
 // A declaration that must cancel an earlier one is budgeted only once that one is among the
 // item's cancellations; before, the press shows 6005 on the cancellations tab.
 TEST_P(FItemPresupuestoChequeosTest, TheDeclarationToCancelComesFirst)
@@ -394,3 +443,5 @@ TEST_P(FItemPresupuestoChequeosTest, AcceptRefusedByACancellationRule)
     EXPECT_EQ(rs.value(0).toInt(), 0);
     EXPECT_EQ(sim.server().requestCount(QStringLiteral("so_art_c")), 0);
 }
+
+} // namespace

@@ -53,7 +53,7 @@ protected:
         Constantes::gMainHost = QStringLiteral("NODOT");
         Constantes::gAduana = QStringLiteral("001");
         m_sim.routeServices(db(), Constantes::gMainHost);
-        db().setOperDate(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        db().setOperDate(QStringLiteral("15/05/2025"));
 
         FItem &f = formConTipo(QStringLiteral("N"));
         f.gAraCall->Nart = QStringLiteral("0001");

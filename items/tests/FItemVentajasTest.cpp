@@ -15,8 +15,8 @@ namespace {
 
 using Dialogs::Answer;
 
-// The advantages tab on the shown item form: VEN holds A1 and B2 valid now, C3 with an empty
-// label, and OLD expired last year.
+// The advantages tab on the shown item form: VEN holds A1 and B2 valid on the operation date,
+// C3 with an empty label, and OLD expired the day before it.
 class FItemVentajasTest : public FItemFixture
 {
 protected:
@@ -25,8 +25,8 @@ protected:
         FItemFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QDate desde(2000, 1, 1), hasta(3999, 1, 1);
-        const QDate ayer = QDate::currentDate().addYears(-1);
+        db().setOperDate(QStringLiteral("15/05/2025"));
+        const QDate desde(2000, 1, 1), hasta(3999, 1, 1), ayer(2025, 5, 14);
         const struct
         {
             const char *codigo;

@@ -4,6 +4,7 @@
 #include "StringTable.h"
 #include "TestEnvironment.h"
 #include "WhenModal.h"
+#include "ZelError.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -77,8 +78,14 @@ TEST_F(frmDescripTest, MuestraDescripcionShowsTheTextUnderTheCaption)
 TEST_F(frmDescripTest, WithoutAnInstalledWindowTheCallerIsTold)
 {
     Catalogo::setDescripcionWindow(nullptr);
-    EXPECT_ANY_THROW(
-        Catalogo::MuestraDescripcion(QStringLiteral("x"), QStringLiteral("y"), nullptr));
+    try {
+        Catalogo::MuestraDescripcion(QStringLiteral("x"), QStringLiteral("y"), nullptr);
+        ADD_FAILURE() << "a description with no window to show it went unnoticed";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_EQ(e.description(), u"No hay ventana de descripción instalada");
+        EXPECT_EQ(e.source(), u"Catalogo.MuestraDescripcion");
+    }
 }
 
 } // namespace

@@ -295,9 +295,10 @@ TEST_P(FrmLManTest, TheEntryRowRefusesWhatCannotBeALine)
             linea(w, c.concepto, c.coef, c.base, c.oblig, c.motivo);
             const QStringList shown = mensajes();
             EXPECT_FALSE(shown.isEmpty()) << c.concepto << " " << c.mensaje;
-            if (!shown.isEmpty())
+            if (!shown.isEmpty()) {
                 EXPECT_TRUE(shown.first().contains(QString::fromUtf8(c.mensaje)))
                     << shown.join(u'|').toStdString();
+            }
             EXPECT_EQ(w.lstLiq->topLevelItemCount(), 1) << c.mensaje;
         }
         // Letters cannot be typed as a percentage; "." becomes ",".
@@ -392,8 +393,9 @@ TEST_P(FrmLManTest, BenefitsAreEnteredInTheirDialog)
                 m_dialogs->clear();
                 inserta(d, r.concepto, r.coef, r.base);
                 EXPECT_FALSE(mensajes().isEmpty()) << r.mensaje;
-                if (!mensajes().isEmpty())
+                if (!mensajes().isEmpty()) {
                     EXPECT_EQ(mensajes().first(), QString::fromUtf8(r.mensaje));
+                }
                 EXPECT_EQ(d.lstBNF->topLevelItemCount(), 1) << r.mensaje;
             }
             QTest::mouseClick(d.cmdOk, Qt::LeftButton);

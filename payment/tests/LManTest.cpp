@@ -132,9 +132,10 @@ TEST_P(LManTest, RequiredDocumentsMustBeListedWithWhatTheyNeed)
         for (int i = 0; i + 1 < c.filas.size(); i += 2)
             fila(lista, {c.filas[i], c.filas[i + 1]});
         EXPECT_EQ(LMan::ValidaDocsExigidos(documentos, lista), c.valida) << c.codigo;
-        if (!c.valida)
+        if (!c.valida) {
             EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Falta información del Documento: ") +
                                               QString::fromUtf8(c.codigo)});
+        }
     }
     QTreeWidget vacia;
     EXPECT_TRUE(LMan::ValidaDocsExigidos(QuelobLista(), vacia));

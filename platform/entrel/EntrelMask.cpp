@@ -72,7 +72,7 @@ bool wholeFits(const Settings &s, QStringView text)
     if (digitCount(text) == 0)
         return true; // nothing or a lone sign typed so far
     bool ok = false;
-    text.toLongLong(&ok);
+    (void)text.toLongLong(&ok);
     return ok;
 }
 

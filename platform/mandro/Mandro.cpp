@@ -51,7 +51,16 @@ bool Mandro::Ejecuta(qint32 &hWnd)
         m_mensajeError = e ? e->description() : QString::fromLocal8Bit(failure.what());
         return false;
     }
+    return LeeRespuesta(grid);
+}
 
+bool Mandro::LeeRespuesta(const MensajeSrv &grid)
+{
+    m_mensajeError.clear();
+    m_conceptos->Limpia();
+    m_beneficios->Limpia();
+    m_resultado->Limpia();
+    m_cursor = 0;
     const QuelobWire::Estado estado = QuelobWire::estado(grid, m_service);
     if (!estado.ok) {
         m_mensajeError = estado.mensaje;

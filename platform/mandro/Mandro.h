@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class MensajeSrv;
+
 // Our stand-in of the customs service's manual-settlement control: a client of the central
 // system's service named by its set-up ("mandro_shadow"). Unlike the tariff control it keeps a
 // copy of every list it is given, because its callers reuse one list object for two inputs.
@@ -43,6 +45,10 @@ public:
     // 16: runs the settlement. True when the results can be read; False, with MensajeError,
     // when the service refused it, the exchange failed or the reply could not be read.
     bool Ejecuta(qint32 &hWnd);
+    // The second half of Ejecuta: the results read from the service's reply. True when the
+    // reply is "OK" and every row fits its list; False, with MensajeError and no result, when
+    // not.
+    bool LeeRespuesta(const MensajeSrv &reply);
     // 6: why the last Ejecuta failed; empty after a success.
     const QString &MensajeError() const { return m_mensajeError; }
 

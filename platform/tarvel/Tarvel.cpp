@@ -69,7 +69,14 @@ bool Tarvel::Ejecuta(qint32 &hWnd)
         m_mensajeError = e ? e->description() : QString::fromLocal8Bit(failure.what());
         return false;
     }
+    return LeeRespuesta(grid);
+}
 
+bool Tarvel::LeeRespuesta(const MensajeSrv &grid)
+{
+    m_mensajeError.clear();
+    clearResults();
+    const QString servicio = QString::fromUtf16(Servicio);
     const QuelobWire::Estado estado = QuelobWire::estado(grid, servicio);
     if (!estado.ok) {
         m_mensajeError = estado.mensaje;

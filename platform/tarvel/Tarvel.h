@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class MensajeSrv;
+
 // Our stand-in of the customs service's tariff calculation control: a client of the central
 // system's calculation service "arasrv". The owner gives it inputs as lists, Ejecuta sends them
 // in one request and fills the result lists from the reply. The numbers are the control's member
@@ -91,6 +93,10 @@ public:
     // are ready; False, with MensajeError, when the service refused it, the exchange failed or
     // the reply could not be read. Failures never raise. The window handle is the owner's.
     bool Ejecuta(qint32 &hWnd);
+    // The second half of Ejecuta: the results read from the service's reply. True when the
+    // reply is "OK" and every row fits its list; False, with MensajeError and no result, when
+    // not.
+    bool LeeRespuesta(const MensajeSrv &reply);
 
     void setValidaValorCpl(ValidaValorCplHandler handler) { m_validaValorCpl = std::move(handler); }
 

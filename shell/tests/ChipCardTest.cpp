@@ -31,24 +31,53 @@ public: // the table of damaged cards prepares the fixture from outside
         ZelTest::TearDown();
     }
 
+    // Personalised on a fixed day, 15/03/2024, which the card gives back as its first datum.
     void creaTarjeta(const QString &ruta, const QString &subject, const QString &pin = Pin,
                      bool cifrada = true)
     {
-        const QString key = tempPath(QStringLiteral("k.pem")), cert = tempPath(QStringLiteral("c.pem"));
-        QStringList args = {QStringLiteral("req"),     QStringLiteral("-x509"),
-                            QStringLiteral("-newkey"), QStringLiteral("ec"),
-                            QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"),
-                            QStringLiteral("-keyout"), key,
-                            QStringLiteral("-subj"),   subject,
-                            QStringLiteral("-days"),   QStringLiteral("3650"),
-                            QStringLiteral("-set_serial"), QStringLiteral("0x1A2B"),
-                            QStringLiteral("-out"),    cert};
-        args += cifrada ? QStringList{QStringLiteral("-passout"), QStringLiteral("pass:") + pin}
-                        : QStringList{QStringLiteral("-noenc")};
-        QProcess openssl;
-        openssl.start(QStringLiteral(OPENSSL_TOOL), args);
-        ASSERT_TRUE(openssl.waitForFinished(60000));
-        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+        const QString key = tempPath(QStringLiteral("k.pem")), cert = tempPath(QStringLiteral("c.pem")),
+                      pedido = tempPath(QStringLiteral("r.csr")),
+                      config = tempPath(QStringLiteral("ca.cnf")),
+                      indice = tempPath(QStringLiteral("index.txt")),
+                      serie = tempPath(QStringLiteral("serial"));
+        const auto escribe = [](const QString &archivo, const QByteArray &texto) {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(texto);
+        };
+        escribe(indice, QByteArray());
+        escribe(serie, "1A2B\n");
+        escribe(config, "[ca]\ndefault_ca = emisor\n[emisor]\ndatabase = " +
+                            QFile::encodeName(indice) + "\nserial = " + QFile::encodeName(serie) +
+                            "\nnew_certs_dir = " + QFile::encodeName(m_dir.path()) +
+                            "\ndefault_md = sha256\npolicy = libre\nunique_subject = no\n"
+                            "[libre]\n");
+        const QStringList clave = cifrada ? QStringList{QStringLiteral("-passout"),
+                                                        QStringLiteral("pass:") + pin}
+                                          : QStringList{QStringLiteral("-noenc")};
+        const QStringList claveDada =
+            cifrada ? QStringList{QStringLiteral("-passin"), QStringLiteral("pass:") + pin}
+                    : QStringList();
+        const QList<QStringList> pasos = {
+            QStringList{QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"),
+                        QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                        QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-keyout"), key,
+                        QStringLiteral("-subj"), subject, QStringLiteral("-out"), pedido} +
+                clave,
+            QStringList{QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-config"),
+                        config, QStringLiteral("-selfsign"), QStringLiteral("-keyfile"), key,
+                        QStringLiteral("-in"), pedido, QStringLiteral("-startdate"),
+                        QStringLiteral("20240315103000Z"), QStringLiteral("-enddate"),
+                        QStringLiteral("20340315103000Z"), QStringLiteral("-preserveDN"),
+                        QStringLiteral("-notext"), QStringLiteral("-out"), cert} +
+                claveDada,
+        };
+        for (const QStringList &args : pasos) {
+            QProcess openssl;
+            openssl.start(QStringLiteral(OPENSSL_TOOL), args);
+            ASSERT_TRUE(openssl.waitForFinished(60000));
+            ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+        }
         QFile out(ruta), k(key), c(cert);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly) && k.open(QIODevice::ReadOnly) &&
                     c.open(QIODevice::ReadOnly));
@@ -99,7 +128,7 @@ TEST_F(ChipCardTest, SignInWithTheRightPinTakesTheCardsValues)
     EXPECT_EQ(Inicio::gIdUsuario, u"USR0001");
     EXPECT_EQ(Inicio::gCuit, u"20314567898");
     EXPECT_EQ(Inicio::gTipoTarjeta, u"T");
-    EXPECT_EQ(Inicio::gDatoTarjeta1, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(Inicio::gDatoTarjeta1, u"15/03/2024");
     EXPECT_EQ(Inicio::gDatoTarjeta2, u"1A2B");
     EXPECT_EQ(Inicio::gDescAgente, u"Nombre de antes") << "the name never comes back from the card";
     EXPECT_EQ(m_card.apellnom, u"Nombre de antes") << "but it goes to the card";

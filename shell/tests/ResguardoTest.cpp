@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRandomGenerator>
 
 #include <zip.h>
 
@@ -515,6 +516,24 @@ TEST_P(ResguardoTest, HostileArchivesAreRefusedBeforeAnythingChanges)
              declaraTamano(hostil, 0xFFFFFFF0u);
          },
          "declara"},
+        // Compressed data that could hold the size, so that only the bound on a table's size
+        // refuses it: about 1.2 MB of deflated hexadecimal digits may unpack to 1 GiB.
+        {"a size beyond the largest table that its compressed data could hold",
+         [&] {
+             QByteArray cifras(2'400'000, Qt::Uninitialized);
+             QRandomGenerator azar(55);
+             for (char &c : cifras)
+                 c = "0123456789abcdef"[azar.bounded(16)];
+             escribeZip(hostil, {{"DDT", cifras}});
+             {
+                 const ResguardoZip::Lector lector(hostil);
+                 ASSERT_EQ(lector.entradas().size(), 1);
+                 ASSERT_GT(lector.entradas()[0].comprimido * ResguardoZip::MaxRazon,
+                           ResguardoZip::MaxEntrada + 1);
+             }
+             declaraTamano(hostil, quint32(ResguardoZip::MaxEntrada + 1));
+         },
+         "más de los 1073741824"},
         {"a size its compressed data cannot hold",
          [&] {
              escribeZip(hostil, {{"DDT", filaDdt}});

@@ -522,8 +522,9 @@ TEST_P(SignInTest, PideFechaFuturaAsksOnlyTheTwoTestTaxpayers)
         const bool asked = !m_dialogs->shown().isEmpty() &&
                            m_dialogs->shown()[0].kind == ScriptedDialogs::Shown::Kind::Input;
         EXPECT_EQ(asked, c.typed.has_value());
-        if (asked)
+        if (asked) {
             EXPECT_EQ(m_dialogs->shown()[0].input.prompt, u"Ingrese Fecha Futura:");
+        }
         const auto messages = m_dialogs->messages();
         EXPECT_EQ(!messages.isEmpty(), c.error);
         if (c.error) {

@@ -99,8 +99,9 @@ TEST(ClaveFiscalSite, EveryRefusalStaysOnTheLoginPage)
         const Respuesta r = envia(server.port(), QString::fromLatin1(c.tipo), c.form);
         EXPECT_EQ(r.status, c.status) << c.caso;
         EXPECT_TRUE(r.location.isEmpty()) << c.caso;
-        if (c.status == 200)
+        if (c.status == 200) {
             EXPECT_TRUE(r.body.contains("Acceso Denegado al sistema")) << c.caso;
+        }
     }
 }
 

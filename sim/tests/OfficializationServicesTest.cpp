@@ -86,6 +86,12 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
     QStringList shortRow = trc("1");
     shortRow.removeLast();
     QStringList badDecimal = {D, "901", "0.25", "V"};
+    // Cell 14 is the sequence number, a whole number on the wire.
+    const auto conSecuencia = [](const char *secuencia) {
+        QStringList row = ddt();
+        row[14] = QString::fromLatin1(secuencia);
+        return row;
+    };
     struct
     {
         const char *caso;
@@ -105,6 +111,13 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
          "Bloque TRC, fila 4: se esperaban 5 celdas y llegaron 4"},
         {"date", "so_ddt_c", {header("DDT"), badDate, {Fin}},
          "Bloque DDT, fila 1: la celda 66 (\"31022024\") no es una fecha ddmmaaaa"},
+        {"whole number with decimals", "so_ddt_c", {header("DDT"), conSecuencia("12.5"), {Fin}},
+         "Bloque DDT, fila 1: la celda 14 (\"12.5\") no es un número entero"},
+        {"whole number with a decimal comma", "so_ddt_c",
+         {header("DDT"), conSecuencia("12,0"), {Fin}},
+         "Bloque DDT, fila 1: la celda 14 (\"12,0\") no es un número entero"},
+        {"whole number with an exponent", "so_ddt_c", {header("DDT"), conSecuencia("1e3"), {Fin}},
+         "Bloque DDT, fila 1: la celda 14 (\"1e3\") no es un número entero"},
         {"decimal", "so_ddt_c", {header("DIB"), badDecimal, {Fin}},
          "Bloque DIB, fila 1: la celda 2 (\"0.25\") no es un número con 4 decimales"},
         {"end row", "so_ddt_c", {header("DDT"), ddt()},

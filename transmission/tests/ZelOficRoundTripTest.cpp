@@ -314,6 +314,136 @@ TEST_P(RoundTrip, HeaderAndItemRowsCarryTheirWireForms)
         EXPECT_EQ(art[0][i], QString::fromUtf8(texto)) << "ART cell " << i;
 }
 
+// Every cell of the header row in its place and wire form, from a header with every column
+// filled with a value of its own (freight and insurance among them).
+TEST_P(RoundTrip, TheHeaderRowCarriesEveryColumnInItsPlace)
+{
+    const struct
+    {
+        const char *columna; // nullptr: a cell no column fills
+        Value valor;
+        QString celda;
+    } celdas[] = {
+        {"IDDTEXT", "24001IC04000101S", "24001IC04000101S"},
+        {"IDDT", D, D},
+        {"ISTA", "IC04", "IC04"},
+        {"ILIQ", "C03", "C03"},
+        {"IDSO", "C04", "C04"},
+        {"IDAL", "C05", "C05"},
+        {"IRVI", "C06", "C06"},
+        {"ITIT", "C07", "C07"},
+        {"IDVD", "C08", "C08"},
+        {"ICPL", "C09", "C09"},
+        {"IBNF", "C10", "C10"},
+        {"CDDTEXE", "C11", "C11"},
+        {"CDDTBUR", "001", "001"},
+        {"CDDTTYPDEC", "C13", "C13"},
+        {"NDDTSEQ", 101, "101"},
+        {"CDDTLTECLE", "C15", "C15"},
+        {"CDDTPRD", "C16", "C16"},
+        {"CDDTAGR", "C17", "C17"},
+        {"CDDTSTUDEV", "C18", "C18"},
+        {"CDDTSTUSGG", "C19", "C19"},
+        {"CDDTSTUBUL", "C20", "C20"},
+        {"CDDTETA", "C21", "C21"},
+        {"CDDTIMPEXP", "C22", "C22"},
+        {"CDDTCIRVIS", "C23", "C23"},
+        {"CDDTRAMO", "C24", "C24"},
+        {"CDDTPFXTIT", "C25", "C25"},
+        {"CDDTCRPZN1", "000001", "000001"},
+        {"CDDTCRPZN2", "000002", "2"},
+        {"CDDTCRPZN3", "000003", "000003"},
+        {"CDDTISPAFF", "C29", "C29"},
+        {"CDDTBURDST", "C30", "C30"},
+        {"CDDTPAIDST", "C31", "C31"},
+        {"IDDTRECTIF", "C32", "C32"},
+        {"NDDTNUMCVT", "C33", "C33"},
+        {"LDDTNOMFOD", "C34", "C34"},
+        {"NDDTIMMIOE", "C35", "C35"},
+        {"LDDTNOMIOE", "C36", "C36"},
+        {"CDDTDEVASS", "EUR", "EUR"},
+        {"CDDTDEVFLE", "USD", "USD"},
+        {"CDDTDEVFOB", "DOL", "DOL"},
+        {"CDDTMOTREL", "C40", "C40"},
+        {"QDDTREGSUS", 11, "11"},
+        {"QDDTPROVEN", 12, "12"},
+        {"QDDTPROEMB", 13, "13"},
+        {"QDDTDPL", 14, "14"},
+        {"QDDTPDSBRT", dec("12.5"), "12.500"},
+        {"QDDTBULTOS", 7, "7"},
+        {"MDDTASS", dec("24.25"), "24.25"},
+        {"MDDTFLE", dec("200.5"), "200.50"},
+        {"MDDTFOB", dec("15"), "15.00"},
+        {"MDDTSEN", dec("1.01"), "1.01"},
+        {"MDDTBASIMP", dec("2.02"), "2.02"},
+        {"MDDTIMPDEV", dec("3.03"), "3.03"},
+        {"CDDTDSTREM", "C53", "C53"},
+        {"CDDTTRANSP", "C54", "C54"},
+        {"CDDTMDETRN", "C55", "C55"},
+        {"CDDTMRQNUM", "C56", "C56"},
+        {"CDDTPAYTRN", "C57", "C57"},
+        {"NDDTIMMTRN", "C58", "C58"},
+        {"CDDTBANINT", "C59", "C59"},
+        {"CDDTINCOTE", "C60", "C60"},
+        {"CDDTDEP", "C61", "C61"},
+        {"CDDTCRUSER", "C62", "C62"},
+        {"CDDTFACPAG", "C63", "C63"},
+        {"CDDTCUMPLI", "C64", "C64"},
+        {"CDDTEPL", "C65", "C65"},
+        {"DDDTDJV", QDate(2024, 1, 2), "02012024"},
+        {"DDDTOFICIA", QDate(2024, 2, 3), "03022024"},
+        {"DDDTPRESEN", QDate(2024, 3, 4), "04032024"},
+        {"DDDTBAE", QDate(2024, 4, 5), "05042024"},
+        {"DDDTPAGREM", QDate(2024, 5, 6), "06052024"},
+        {"DDDTARVTRN", QDate(2024, 6, 7), "07062024"},
+        {"DDDTAVIEMB", QDate(2024, 7, 8), "08072024"},
+        {"DDDTANULAT", QDate(2024, 8, 9), "09082024"},
+        {"DDDTBLOQUE", QDate(2024, 9, 10), "10092024"},
+        {"DDDTCANCEL", QDate(2024, 10, 11), "11102024"},
+        {"DDDTRECTIF", QDate(2024, 11, 12), "12112024"},
+        {"DDDTCUMPLI", QDate(2024, 12, 13), "13122024"},
+        {"DDDTSALIDA", QDate(2024, 1, 14), "14012024"},
+        {"DDDTEMBARQ", QDate(2024, 2, 15), "15022024"},
+        {"DDDTULTDUP", QDate(2024, 3, 16), "16032024"},
+        {"DDDTVENEMB", QDate(2024, 4, 17), "17042024"},
+        {"CDDTIVA", "C82", "C82"},
+        {nullptr, Value(), "     ZEL-1"},
+        {"CDDTFRAC", "C84", "C84"},
+        {"CDDTMOT", "C85", "C85"},
+        {"IEXT", "C86", "C86"},
+        {"CDDTPRECUM", "C87", "C87"},
+        {"CDDTCIRCAR", "C88", "C88"},
+        {"LDDTTXT", "texto", "texto"},
+        {"CDDTFALSOB", "C90", "C90"},
+        {"CDDTFRAAFE", "C91", "C91"},
+        {"CDDTREGLA", "C92", "C92"},
+        {"ROTDDT", "C93", "C93"},
+        {"CDDTDWB", "C94", "C94"},
+        {"DDDTDWB", QDate(2024, 5, 18), "18052024"},
+        {"CDDTPAGDWB", "C96", "C96"},
+        {nullptr, Value(), ""},
+        {"CDDTETAAUX", "C98", "C98"},
+        {"CDDTORG", "C99", "C99"},
+        {"CDDTTIN", "C100", "C100"},
+    };
+    ASSERT_EQ(std::size(celdas), 101u);
+    for (const auto &c : celdas) {
+        if (c.columna && qstrcmp(c.columna, "IDDT") != 0)
+            db().Execute(QStringLiteral("UPDATE DDT SET %1 = ? WHERE IDDT = ?")
+                             .arg(QLatin1String(c.columna)),
+                         {c.valor, D});
+    }
+    QString err;
+    ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficDeclaracion, err, true, true))
+        << err.toStdString();
+    const auto ddt = store().filas(D, "DDT");
+    ASSERT_EQ(ddt.size(), 1);
+    ASSERT_EQ(ddt[0].size(), 101);
+    for (int i = 0; i < 101; ++i)
+        EXPECT_EQ(ddt[0][i], celdas[i].celda)
+            << "DDT cell " << i << " (" << (celdas[i].columna ? celdas[i].columna : "-") << ")";
+}
+
 // Deleting the declaration reaches every table its messages read; another declaration's
 // advantage stays.
 TEST_P(RoundTrip, DeletingTheDeclarationEmptiesEveryTable)

@@ -390,9 +390,10 @@ TEST_F(TarvelTest, TheHostValidatesTheComplementaryValuesTheReplyAsksFor)
         EXPECT_EQ(run(), c.ok) << c.name;
         EXPECT_EQ(asked, QStringList({"CPL02=123/T"})) << c.name << ": asked once, True at first";
         EXPECT_EQ(entries(*m_tarvel.InfoCpl()), c.infoCpl) << c.name;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(m_tarvel.MensajeError(),
                       u"El valor \"123\" del dato complementario CPL02 no es válido.");
+        }
     }
 }
 
