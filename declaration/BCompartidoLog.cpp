@@ -17,7 +17,9 @@ namespace {
 
 // A validation writes thousands of entries one call at a time. Reading and rewriting the whole
 // file on every call grows with the log, so a call whose log is still as this routine left it
-// adds the new row in place; any other log is read whole first, as before.
+// adds the new row in place; any other log is read whole first, as before. A change by
+// another program within one tick of the file system's clock that keeps size and inode goes
+// unnoticed.
 struct Huella
 {
     QString ruta;
