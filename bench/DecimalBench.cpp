@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "Decimal.h"
 #include "RatioReporter.h"
 
@@ -49,8 +50,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const double r = reporter.ratio("DecimalSumOfProducts", "DoubleSumOfProducts"); r > 0)
-        std::printf("Decimal sum of products: %.1fx double (aim at most 6x)\n", r);
+    Aim::report("Decimal sum of products / double",
+                reporter.ratio("DecimalSumOfProducts", "DoubleSumOfProducts"), 6, Aim::AtMost);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "CDataBase.h"
 #include "Globals.h"
 #include "Registry.h"
@@ -163,10 +164,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gDownloadRate > 0 && gBareRate > 0)
-        std::printf("download %.0f rows/s, bare bulk insert %.0f rows/s: %.0f%% of the bare rate "
-                    "(aim: at least 25%%)\n",
-                    gDownloadRate, gBareRate, 100.0 * gDownloadRate / gBareRate);
+    std::printf("download %.0f rows/s, bare bulk insert %.0f rows/s\n", gDownloadRate,
+                gBareRate);
+    Aim::report("reference download of 200,000 rows, rate / bare bulk insert rate",
+                gBareRate > 0 ? 100.0 * gDownloadRate / gBareRate : 0.0, 50, Aim::AtLeast, "%");
     Inicio::gDataBase = nullptr;
     return 0;
 }

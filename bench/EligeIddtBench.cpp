@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "CDataBase.h"
 #include "FEligeIddt.h"
 #include "FMain.h"
@@ -98,10 +99,10 @@ int main(int argc, char **argv)
         ->UseRealTime();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("picker of %d declarations, filled and shown / bare query: %.2fx\n",
-                Declaraciones,
+    Aim::report("declaration picker of 10,000 declarations, filled and shown / bare query",
                 reporter.ratio("PickerFillAndShow/iterations:10/real_time",
-                               "BareQuery/iterations:10/real_time"));
+                               "BareQuery/iterations:10/real_time"),
+                1.5, Aim::AtMost);
     benchmark::Shutdown();
     delete FMain::instance();
     Inicio::gDataBase = nullptr;

@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CaratulaDb.h"
@@ -256,13 +257,13 @@ int main(int argc, char **argv)
     db.GetRs(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND CARTSTUDEV = 'V'"), {D},
              validos);
     if (enviados != Items || validos.value(0).toInt() != Items) {
-        std::fprintf(stderr, "%lld items sent, %d valid, of %d\n", qlonglong(enviados),
-                     validos.value(0).toInt(), Items);
+        std::fprintf(stderr, "%lld items sent, %lld valid, of %d\n", qlonglong(enviados),
+                     qlonglong(validos.value(0).toInt()), Items);
         return 1;
     }
-    std::printf("Item accept (one of %d, stored, budget rows, sent): %.2f times the bare "
-                "statements and its two bare round trips\n",
-                Items, bare > 0 ? accept / bare : 0.0);
+    Aim::report("item accept (one of 999: stored, budget rows, sent) / its bare statements and "
+                "two bare round trips",
+                bare > 0 ? accept / bare : 0.0, 2, Aim::AtMost);
     benchmark::Shutdown();
     delete gForm;
     ZelOfic::setIdRed(nullptr);

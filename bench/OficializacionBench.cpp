@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "CDataBase.h"
 #include "Decimal.h"
 #include "Globals.h"
@@ -140,9 +141,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("999 items through so_art_c: %.2f times 999 bare round trips of the same bodies\n",
+    Aim::report("999 items through so_art_c / 999 bare round trips of the same bodies",
                 reporter.ratio("SendItems/iterations:3/real_time",
-                               "BareRoundTrips/iterations:3/real_time"));
+                               "BareRoundTrips/iterations:3/real_time"),
+                1.5, Aim::AtMost);
     benchmark::Shutdown();
     ZelInfo::setControl(nullptr);
     Inicio::gDataBase = nullptr;

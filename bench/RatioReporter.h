@@ -17,6 +17,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // The real time of one benchmark in its own unit; 0 when it did not run.
+    double time(const std::string &a) const
+    {
+        const auto x = times.find(a);
+        return x != times.end() ? x->second : 0.0;
+    }
+
     // time(a) / time(b); 0 when b did not run.
     double ratio(const std::string &a, const std::string &b) const
     {

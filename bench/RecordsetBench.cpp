@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "CDataBase.h"
 #include "Globals.h"
 #include "RatioReporter.h"
@@ -150,9 +151,11 @@ void reportMemory()
         raw += rs.value(1).toText().toUtf8().size() + rs.value(2).toText().toUtf8().size();
     }
     std::printf("memory: %d rows take %ld KiB of heap in a record set (peak %ld KiB while "
-                "fetching); their raw size is %lld KiB (%.1fx, peak %.1fx, aim at most 3x)\n",
-                rs.recordCount(), after, peak, raw / 1024, double(after) * 1024 / raw,
-                double(peak) * 1024 / raw);
+                "fetching); their raw size is %lld KiB\n",
+                rs.recordCount(), after, peak, raw / 1024);
+    Aim::report("record set memory / raw size", double(after) * 1024 / raw, 3, Aim::AtMost);
+    Aim::report("record set peak memory while fetching / raw size", double(peak) * 1024 / raw, 3,
+                Aim::AtMost);
 }
 
 } // namespace
@@ -176,10 +179,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("fetch: record set / bare = %.2fx (aim at most 1.5x)\n",
-                reporter.ratio("RecordsetFetch100k", "BareFetch100k"));
-    std::printf("write: record set / bare = %.2fx (aim at most 1.5x)\n",
-                reporter.ratio("RecordsetUpdateBatch10k", "BareUpdate10k"));
+    Aim::report("record set fetch of 100,000 rows / bare",
+                reporter.ratio("RecordsetFetch100k", "BareFetch100k"), 1.5, Aim::AtMost);
+    Aim::report("record set write-back of 10,000 rows / bare",
+                reporter.ratio("RecordsetUpdateBatch10k", "BareUpdate10k"), 1.5, Aim::AtMost);
     reportMemory();
     return 0;
 }

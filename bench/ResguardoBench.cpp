@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "CDataBase.h"
 #include "Globals.h"
 #include "RatioReporter.h"
@@ -212,13 +213,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Backup of %d declarations x %d items: %.2f times bare reading and zipping\n",
-                Declaraciones, Items,
+    Aim::report("backup of 100 declarations x 100 items / bare reading and zipping",
                 reporter.ratio("Backup/iterations:3/real_time",
-                               "BareReadAndZip/iterations:3/real_time"));
-    std::printf("Restore of the same: %.2f times bare unzipping and writing\n",
+                               "BareReadAndZip/iterations:3/real_time"),
+                2, Aim::AtMost);
+    Aim::report("restore of the same / bare unzipping and writing",
                 reporter.ratio("Restore/iterations:3/real_time",
-                               "BareUnzipAndWrite/iterations:3/real_time"));
+                               "BareUnzipAndWrite/iterations:3/real_time"),
+                2, Aim::AtMost);
     benchmark::Shutdown();
     Inicio::gDataBase = nullptr;
     return 0;

@@ -3,7 +3,7 @@
 // What the benchmarks that download from velna-sim share.
 
 #include "CDataBase.h"
-#include "Dialogs.h"
+#include "PrintedDialogs.h"
 #include "Globals.h"
 #include "Registry.h"
 #include "Telecarga.h"
@@ -71,24 +71,6 @@ inline bool abreBaseEnSim(CDataBase &db, quint16 port, const QString &fecha)
     conectaSim(db, port);
     return true;
 }
-
-// Boxes go to the standard error output and take their default answer, so that a run never
-// waits for a user.
-class PrintedDialogs : public Dialogs::Backend
-{
-public:
-    Dialogs::Answer message(QWidget *, const Dialogs::MessageBox &box) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
-        return box.defaultAnswer;
-    }
-    std::optional<QString> input(QWidget *, const Dialogs::InputBox &) override
-    {
-        return std::nullopt;
-    }
-    void errorWindow(QWidget *, const Dialogs::ErrorWindow &) override {}
-    QString chooseFile(QWidget *, const Dialogs::FileChooser &) override { return QString(); }
-};
 
 // The installation the stored and sent declarations name.
 class InstalacionFija : public ZelInfo::Control

@@ -3,6 +3,7 @@
 // memory of each once idle. Both run as child processes of this executable (started again
 // with --probe), offscreen, on a settings file, work folder and runtime folder of their own.
 
+#include "Aim.h"
 #include "ExitHook.h"
 #include "Inicio.h"
 #include "InstanciaUnica.h"
@@ -178,8 +179,8 @@ int main(int argc, char **argv)
     if (zel.runs > 0 && bare.runs > 0) {
         const double zelMs = 1000 * zel.seconds / zel.runs;
         const double bareMs = 1000 * bare.seconds / bare.runs;
-        std::printf("start to main window: zel %.0f ms, bare Qt %.0f ms, ratio %.2fx (aim < 3x)\n",
-                    zelMs, bareMs, zelMs / bareMs);
+        std::printf("start to main window: zel %.0f ms, bare Qt %.0f ms\n", zelMs, bareMs);
+        Aim::report("start to main window / bare Qt", zelMs / bareMs, 3, Aim::AtMost);
         std::printf("resident memory idle: zel %ld KiB, bare Qt %ld KiB\n", zel.rssKb / zel.runs,
                     bare.rssKb / bare.runs);
     }

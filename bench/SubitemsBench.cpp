@@ -3,6 +3,7 @@
 #include "Entrel.h"
 #include "FItem.h"
 #include "Globals.h"
+#include "PrintedDialogs.h"
 #include "RatioReporter.h"
 #include "Recordset.h"
 #include "Registry.h"
@@ -132,6 +133,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), settings.path());
+    Dialogs::install(std::make_shared<PrintedDialogs>());
     CDataBase db;
     if (!db.OpenDB(QString()))
         return 1;

@@ -8,7 +8,10 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -473,6 +476,105 @@ ZelError notOpen()
     return ZelError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("Zel"));
 }
 
+// On SQLite each statement text is prepared once per connection and kept: preparing costs
+// about as much as running the short statements of an item's store and messages. Kept per
+// connection name, as Qt keeps the connections; a statement its driver finalized (the
+// connection closed) is prepared again.
+class KeptStatements
+{
+public:
+    static constexpr size_t Max = 256;
+
+    // The kept query of the text, prepared; nullptr when it cannot be prepared (the caller's
+    // own query then reports why).
+    QSqlQuery *get(const QSqlDatabase &db, const QString &sql)
+    {
+        auto it = m_queries.find(sql);
+        if (it != m_queries.end() && sqliteStatement(*it->second.query)) {
+            it->second.lastUse = ++m_clock;
+            return it->second.query.get();
+        }
+        if (it != m_queries.end())
+            m_queries.erase(it);
+        if (m_queries.size() >= Max)
+            evictOldest();
+        auto query = std::make_unique<QSqlQuery>(db);
+        if (!query->prepare(sql) || !sqliteStatement(*query))
+            return nullptr;
+        Kept &kept = m_queries[sql];
+        kept.query = std::move(query);
+        kept.lastUse = ++m_clock;
+        return kept.query.get();
+    }
+
+private:
+    struct Kept
+    {
+        std::unique_ptr<QSqlQuery> query;
+        quint64 lastUse = 0;
+    };
+
+    void evictOldest()
+    {
+        auto oldest = m_queries.begin();
+        for (auto it = m_queries.begin(); it != m_queries.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        m_queries.erase(oldest);
+    }
+
+    std::map<QString, Kept> m_queries;
+    quint64 m_clock = 0;
+};
+
+// Each connection is used by one thread; workstations in tests run on several. Never
+// destroyed, so that a database object that outlives the others at exit still finds it.
+struct KeptByConnection
+{
+    QMutex mutex;
+    std::map<QString, KeptStatements> statements;
+};
+
+KeptByConnection &keptByConnection()
+{
+    static auto *kept = new KeptByConnection;
+    return *kept;
+}
+
+KeptStatements &keptStatementsOf(const QString &connection)
+{
+    KeptByConnection &k = keptByConnection();
+    const QMutexLocker lock(&k.mutex);
+    return k.statements[connection];
+}
+
+void forgetKeptStatements(const QString &connection)
+{
+    KeptByConnection &k = keptByConnection();
+    const QMutexLocker lock(&k.mutex);
+    k.statements.erase(connection);
+}
+
+// A kept statement holds no lock between uses.
+void resetStatement(QSqlQuery &q)
+{
+    if (sqlite3_stmt *stmt = sqliteStatement(q))
+        sqlite3_reset(stmt);
+}
+
+// The type of a declared column type name, worked out once per name.
+FieldInfo declaredType(const char *decl)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, FieldInfo> known;
+    const QMutexLocker lock(&mutex);
+    const QByteArray key(decl);
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, DbDialect::typeOfDeclared(QString::fromUtf8(decl)));
+    return *it;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -485,6 +587,7 @@ CDataBase::CDataBase()
 
 CDataBase::~CDataBase()
 {
+    forgetKeptStatements(m_connectionName);
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -651,8 +754,31 @@ auto CDataBase::guarded(Body &&body) -> decltype(body(std::declval<QSqlQuery &>(
 
 // --- statements ------------------------------------------------------------------------------
 
+// Reaches the connection for the kept statements.
+struct CDataBase::Query
+{
+    // The kept statement of the text on SQLite; elsewhere, or when it cannot be kept, fresh.
+    static QSqlQuery &statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql);
+};
+
+QSqlQuery &CDataBase::Query::statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql)
+{
+    if (db.isPostgres())
+        return fresh;
+    QSqlQuery *kept = keptStatementsOf(db.m_connectionName).get(db.Connection(), sql);
+    return kept ? *kept : fresh;
+}
+
 void CDataBase::runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &params)
 {
+    if (q.lastQuery() == sql && sqliteStatement(q)) {
+        // A kept statement, prepared already.
+        for (qsizetype i = 0; i < params.size(); ++i)
+            q.bindValue(int(i), bindable(params[i]));
+        if (!q.exec())
+            throw providerError(q.lastError(), sql);
+        return;
+    }
     bool ok;
     if (params.isEmpty()) {
         ok = q.exec(sql);
@@ -670,7 +796,9 @@ void CDataBase::runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &p
 
 int CDataBase::run(const QString &sql, const QList<Value> &params)
 {
-    return guarded([&](QSqlQuery &q) {
+    return guarded([&](QSqlQuery &fresh) {
+        QSqlQuery &q = Query::statementFor(*this, fresh, sql);
+        const auto reset = qScopeGuard([&] { resetStatement(q); });
         runQuery(q, sql, params);
         return q.numRowsAffected();
     });
@@ -698,7 +826,9 @@ bool CDataBase::ExecuteSQL(const QString &pSQL, const QList<Value> &params)
 
 Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int kind)
 {
-    return guarded([&](QSqlQuery &q) {
+    return guarded([&](QSqlQuery &fresh) {
+        QSqlQuery &q = Query::statementFor(*this, fresh, sql);
+        const auto reset = qScopeGuard([&] { resetStatement(q); });
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         runQuery(q, sql, params);
@@ -714,7 +844,7 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
                 const char *decl = sqlite3_column_decltype(stmt, i);
                 c.typeKnown = decl != nullptr;
                 if (decl)
-                    c.info = DbDialect::typeOfDeclared(QString::fromUtf8(decl));
+                    c.info = declaredType(decl);
             } else {
                 c.typeKnown = false; // decided on the first value, see below
             }

@@ -803,8 +803,11 @@ void Recordset::save(const QString &path) const
                           {QStringLiteral("fields"), fields},
                           {QStringLiteral("rows"), rows}};
     QSaveFile file(path);
+    // The explicit flush: a buffered write that fails only when commit() flushes it (a full
+    // disk, a file size limit) would otherwise be committed cut short.
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(doc).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+        file.write(QJsonDocument(doc).toJson(QJsonDocument::Compact)) < 0 || !file.flush() ||
+        !file.commit())
         throw ZelError(3004, QStringLiteral("No se puede escribir el archivo '%1'.").arg(path),
                        QStringLiteral("Zel"));
 }

@@ -1,6 +1,7 @@
 // The officialization services: so_ddt_c, so_art_c, so_bul_c, so_prg_c and so_delart. Each
 // message is read block by block, checked against data/bloques_oficializacion.txt and the
 // reference data, and kept per declaration in the server's store (OficStore).
+#include "OficCells.h"
 #include "OficStore.h"
 #include "SimServices.h"
 
@@ -22,35 +23,16 @@ struct Rechazo
     throw Rechazo{QStringLiteral("Bloque %1, fila %2: %3").arg(tabla).arg(fila).arg(motivo)};
 }
 
-bool esFecha(const QString &t)
-{
-    static const QRegularExpression ocho(QStringLiteral("^\\d{8}$"));
-    return t.isEmpty() || (ocho.match(t).hasMatch() &&
-                           QDate::fromString(t, QStringLiteral("ddMMyyyy")).isValid());
-}
-
-bool esEntero(const QString &t)
-{
-    static const QRegularExpression e(QStringLiteral("^-?\\d{1,10}$"));
-    return e.match(t).hasMatch();
-}
-
-bool esDecimal(const QString &t, int decimales)
-{
-    const QRegularExpression d(QStringLiteral("^-?\\d+\\.\\d{%1}$").arg(decimales));
-    return t == u"0" || d.match(t).hasMatch();
-}
-
 // Why a cell is not in its wire kind; empty when it is.
 QString faltaTipo(const QString &tipo, const QString &t)
 {
     if (tipo == u"F")
-        return esFecha(t) ? QString() : QStringLiteral("no es una fecha ddmmaaaa");
+        return OficCells::esFecha(t) ? QString() : QStringLiteral("no es una fecha ddmmaaaa");
     if (tipo == u"E")
-        return esEntero(t) ? QString() : QStringLiteral("no es un número entero");
+        return OficCells::esEntero(t) ? QString() : QStringLiteral("no es un número entero");
     if (tipo.startsWith(u'D')) {
         const int decimales = tipo.mid(1).toInt();
-        return esDecimal(t, decimales)
+        return OficCells::esDecimal(t, decimales)
                    ? QString()
                    : QStringLiteral("no es un número con %1 decimales").arg(decimales);
     }

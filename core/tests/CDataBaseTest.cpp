@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "MigrationFiles.h"
 #include "Registry.h"
+#include "ZelError.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,54 @@ TEST_P(CDataBaseTest, ExecuteSqlSwallowsFailuresAndTheConnectionGoesOn)
     EXPECT_FALSE(db().ExecuteSQL(QStringLiteral("THIS IS NOT SQL")));
     EXPECT_TRUE(db().ExecuteSQL(QStringLiteral("INSERT INTO PTR (CTPT, CPTRNAT) VALUES ('T', 'B')")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PTR WHERE CTPT = 'T'")), 2);
+}
+
+// A statement text run again and again, as the item store and the messages do, sees every
+// change since its last run: other values, a failure before, a changed table, a connection
+// closed and opened again, more texts than are kept; and no run keeps the table in use.
+TEST_P(CDataBaseTest, AStatementRunAgainSeesEveryChangeSinceItsLastRun)
+{
+    db().Execute(QStringLiteral("CREATE TABLE ZRUN (K INTEGER PRIMARY KEY, T VARCHAR(10))"));
+    const QString insert = QStringLiteral("INSERT INTO ZRUN (K, T) VALUES (?, ?)");
+    const QString select = QStringLiteral("SELECT * FROM ZRUN WHERE K >= ? ORDER BY K");
+    auto texts = [&](int from) {
+        Recordset rs;
+        db().GetRs(select, {from}, rs);
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << (rs.value(i).isNull() ? QString() : rs.value(i).toText());
+            out << row.join(u'/');
+        }
+        return out;
+    };
+    db().Execute(insert, {1, QStringLiteral("uno")});
+    db().Execute(insert, {2, QStringLiteral("dos")});
+    EXPECT_EQ(texts(1), (QStringList{"1/uno", "2/dos"}));
+    EXPECT_EQ(texts(2), (QStringList{"2/dos"})) << "other values bound";
+    EXPECT_THROW(db().Execute(insert, {2, QStringLiteral("otra")}), ZelError);
+    db().Execute(insert, {3, QStringLiteral("tres")});
+    EXPECT_EQ(texts(3), (QStringList{"3/tres"})) << "after a failed run";
+
+    db().Execute(QStringLiteral("ALTER TABLE ZRUN ADD COLUMN N INTEGER"));
+    db().Execute(QStringLiteral("UPDATE ZRUN SET N = K * 10"));
+    EXPECT_EQ(texts(3), (QStringList{"3/tres/30"})) << "a column added to the table";
+
+    db().Connection().close();
+    ASSERT_TRUE(db().Connection().open());
+    EXPECT_EQ(texts(2), (QStringList{"2/dos/20", "3/tres/30"})) << "the connection opened again";
+
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) + %1 FROM ZRUN").arg(i)), 3 + i);
+    db().Execute(insert, {4, QStringLiteral("cuatro")});
+    EXPECT_EQ(texts(4), (QStringList{"4/cuatro/"})) << "after more texts than are kept";
+
+    // A read that stopped at its first row leaves the table free.
+    Recordset first;
+    db().GetRs(QStringLiteral("SELECT K FROM ZRUN ORDER BY K LIMIT 1"), first);
+    EXPECT_NO_THROW(db().Execute(QStringLiteral("DROP TABLE ZRUN")));
+    EXPECT_FALSE(db().tableExists(QStringLiteral("ZRUN")));
 }
 
 TEST_P(CDataBaseTest, FailedStatementInsideATransactionLeavesTheRestToCommit)

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class BatchLogTest : public ZelTest
@@ -120,6 +123,188 @@ TEST_F(BatchLogTest, ALogThatCannotBeWrittenRaisesAndKeepsItsRows)
             EXPECT_EQ(rows(c.log).size(), c.filas);
         EXPECT_EQ(archivos(), antes) << "no temporary file is left behind";
     }
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// What the log held after a call when every call read the whole file, added the row and saved
+// it whole: the reader's view the log keeps after each call.
+void wholeRewrite(const QString &path, const QStringList &row)
+{
+    Recordset rs;
+    if (QFileInfo::exists(path)) {
+        rs = Recordset::openFile(path);
+    } else {
+        rs.appendField(QStringLiteral("ID"), AdType::BSTR, 16);
+        rs.appendField(QStringLiteral("OPERAC"), AdType::BSTR, 50);
+        rs.appendField(QStringLiteral("ERRNRO"), AdType::BSTR, 6);
+        rs.appendField(QStringLiteral("ERRDESC"), AdType::BSTR, 150);
+        rs.open();
+    }
+    rs.addNew();
+    const QStringList names = {"ID", "OPERAC", "ERRNRO", "ERRDESC"};
+    for (int i = 0; i < 4; ++i)
+        rs.setValue(names[i], row[i]);
+    rs.update();
+    rs.updateBatch();
+    rs.save(path);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Every call leaves the bytes a whole rewrite would, whatever happened to the file between
+// calls; `expected` follows by rewriting a copy whole.
+TEST_F(BatchLogTest, AfterEachCallTheLogIsWhatAWholeRewriteWrites)
+{
+    const QString log = tempPath(QStringLiteral("BATCHLOG.LOG"));
+    const QString expected = tempPath(QStringLiteral("expected.LOG"));
+    Constantes::gArchivoBatchLog = log;
+    int n = 0;
+    auto call = [&](const QString &id, const QString &desc, const char *when) {
+        ++n;
+        const QStringList row = {id.left(id.indexOf(u'|') < 0 ? id.size() : id.indexOf(u'|')),
+                                 QStringLiteral("Validando"), QString::number(-n), desc};
+        wholeRewrite(expected, row);
+        BCompartido::GrabaErrorLog(id, row[1], row[2], desc);
+        EXPECT_EQ(bytesOf(log), bytesOf(expected)) << "call " << n << ": " << when;
+    };
+    const QStringList texts = {
+        QStringLiteral("Falta la posición"),
+        QString(),
+        QStringLiteral("comillas \" y barra \\ y / y tab\t y salto\r\nfin"),
+        QStringLiteral("control \x01 y nulo ") + QChar(0) + QStringLiteral(" y 😀 y \u00A0 y \uFEFF"),
+        QString(400, u'x'),
+        QStringLiteral("],\"zelRecordset\":1}"),
+    };
+    for (const QString &t : texts)
+        call(QStringLiteral("%1|detalle").arg(n), t, "consecutive calls");
+
+    QFile::remove(log);
+    QFile::remove(expected);
+    call(QStringLiteral("7"), texts[0], "the log removed between calls");
+    call(QStringLiteral("8"), texts[2], "the log removed between calls");
+
+    // Another writer's log with the same fields: its rows stay, in their order.
+    Recordset other = Recordset::openFile(log);
+    other.addNew();
+    other.setValue(0, QStringLiteral("ajeno"));
+    other.setValue(3, QStringLiteral("escrito por otro"));
+    other.update();
+    other.save(log);
+    other.save(expected);
+    call(QStringLiteral("9"), texts[3], "the log written by someone else");
+    call(QStringLiteral("10"), texts[4], "the log written by someone else");
+
+    // Another log in between: each keeps its own rows.
+    const QString otherLog = tempPath(QStringLiteral("OTRO.LOG"));
+    BCompartido::GrabaErrorLog(QStringLiteral("x"), QStringLiteral("op"), QStringLiteral("1"),
+                               QStringLiteral("d"), m_dir.path() + u'/', QStringLiteral("OTRO.LOG"));
+    call(QStringLiteral("11"), texts[5], "another log written in between");
+    EXPECT_EQ(rows(otherLog), (QList<QStringList>{{"x", "op", "1", "d"}}));
+}
+
+// A log changed under the routine since its last call is read whole again, as on a first
+// call: damage raises and leaves the file as it is; anything else a whole rewrite reads is
+// rewritten as it would have been.
+TEST_F(BatchLogTest, ALogChangedBetweenCallsIsReadWholeAgain)
+{
+    const QString log = tempPath(QStringLiteral("BATCHLOG.LOG"));
+    const QString expected = tempPath(QStringLiteral("expected.LOG"));
+    Constantes::gArchivoBatchLog = log;
+    const QStringList row = {"1", "op", "1", "d"};
+    BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]);
+    const QByteArray good = bytesOf(log);
+    const struct
+    {
+        const char *caso;
+        QByteArray bytes;
+        bool damaged;
+    } cases[] = {
+        {"a cell changed, same length",
+         QByteArray(good).replace("[\"1\",\"op\"", "[123,\"op\""), true},
+        {"garbage after the last row", good + "x", true},
+        {"cut short", good.left(good.size() - 1), true},
+        {"blanks after the closing brace", good + "   ", false},
+        {"a field of another size",
+         QByteArray(good).replace("\"ERRDESC\",\"size\":150", "\"ERRDESC\",\"size\":151"),
+         false},
+    };
+    for (const auto &c : cases) {
+        writeFile(log, good);
+        BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]); // the log as it left it
+        writeFile(log, c.bytes);
+        writeFile(expected, c.bytes);
+        // A change in the same clock tick keeps the file's time; this one comes later.
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+        f.close();
+        bool refused = false;
+        try {
+            wholeRewrite(expected, row);
+        } catch (const ZelError &) {
+            refused = true;
+        }
+        ASSERT_EQ(refused, c.damaged) << c.caso;
+        if (refused) {
+            EXPECT_THROW(BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]), ZelError)
+                << c.caso;
+            EXPECT_EQ(bytesOf(log), c.bytes) << c.caso;
+        } else {
+            BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]);
+            EXPECT_EQ(bytesOf(log), bytesOf(expected)) << c.caso;
+        }
+    }
+}
+
+// A log that cannot grow (a file size limit, which holds for root too) raises and keeps its
+// bytes, on the call that writes in place and on one that rewrites the file; once it can
+// grow again, the next call adds its row after the others.
+TEST_F(BatchLogTest, ALogThatCannotGrowKeepsItsRows)
+{
+    Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
+    const QString expected = tempPath(QStringLiteral("expected.LOG"));
+    for (const char *id : {"1", "2"}) {
+        BCompartido::GrabaErrorLog(QString::fromLatin1(id), QStringLiteral("op"),
+                                   QStringLiteral("1"), QStringLiteral("d"));
+        wholeRewrite(expected, {QString::fromLatin1(id), "op", "1", "d"});
+    }
+    const QByteArray before = bytesOf(Constantes::gArchivoBatchLog);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(before.size() + 10);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    int raised = 0;
+    for (int i = 0; i < 2; ++i) {
+        try {
+            BCompartido::GrabaErrorLog(QStringLiteral("3"), QStringLiteral("op"),
+                                       QStringLiteral("1"), QString(100, u'x'));
+        } catch (const ZelError &e) {
+            ++raised;
+            EXPECT_EQ(e.number(), 3004);
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(bytesOf(Constantes::gArchivoBatchLog), before);
+
+    BCompartido::GrabaErrorLog(QStringLiteral("4"), QStringLiteral("op"), QStringLiteral("1"),
+                               QStringLiteral("d"));
+    wholeRewrite(expected, {"4", "op", "1", "d"});
+    EXPECT_EQ(bytesOf(Constantes::gArchivoBatchLog), bytesOf(expected));
 }
 
 TEST(TextoAntesDeBarra, TheWordsBeforeTheFirstBarOnTheirLine)
