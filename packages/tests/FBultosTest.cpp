@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -191,16 +192,66 @@ TEST_P(FBultosTest, ManifestSubregimeShowsTheStoredLinesReadOnly)
 
 TEST_P(FBultosTest, PrefixListOffersPortsThenAirlines)
 {
+    const QString asteriscos(25, u'*');
+    const struct
+    {
+        const char *caso;
+        const char *tecleado;
+        QList<QStringList> filas;
+    } casos[] = {
+        {"a typed filter lists the ports whose name begins with it",
+         "BUE",
+         {{asteriscos + QString(9, u' ') + QStringLiteral("Registros de Marítimo"), asteriscos},
+          {QStringLiteral("BUENOS AIRES"), QStringLiteral("ARBUE")},
+          {asteriscos + QString(10, u' ') + QStringLiteral("Registros de Aéreo"), asteriscos},
+          {QStringLiteral("AEROLINEAS"), QStringLiteral("AR")},
+          {QStringLiteral("LATAM"), QStringLiteral("LA")}}},
+        {"an empty field gets the hint instead of the ports",
+         "",
+         {{asteriscos + QString(9, u' ') + QStringLiteral("Registros de Marítimo"), asteriscos},
+          {asteriscos + QString(3, u' ') + QStringLiteral("No se eligió filtro de puerto"),
+           asteriscos},
+          {asteriscos + QString(10, u' ') + QStringLiteral("Registros de Aéreo"), asteriscos},
+          {QStringLiteral("AEROLINEAS"), QStringLiteral("AR")},
+          {QStringLiteral("LATAM"), QStringLiteral("LA")}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        abre([&](FBultos &f) {
+            Entrel *prefijo = f.AcCddtpfxtit;
+            prefijo->SetFocus();
+            QLineEdit *edit = prefijo->lineEdit();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, QString::fromLatin1(c.tecleado));
+            QTest::keyClick(edit, Qt::Key_F4);
+            const EntrelPopup *lista = prefijo->listPopup();
+            ASSERT_TRUE(lista);
+            EXPECT_EQ(lista->rows().rows, QVector<QStringList>(c.filas.begin(), c.filas.end()));
+            ASSERT_EQ(lista->rows().columns.size(), 2);
+            EXPECT_EQ(lista->rows().columns[0].header, QStringLiteral("Nombre"));
+            EXPECT_EQ(lista->rows().columns[1].header, QStringLiteral("Puerto/Aeropuerto"));
+            QTest::keyClick(lista->view(), Qt::Key_Escape);
+        });
+    }
+}
+
+TEST_P(FBultosTest, CodeListsOfTheTransportModeAndPresenceFields)
+{
     abre([&](FBultos &f) {
-        EntrelListRequest pedido;
-        f.AcCddtpfxtit->setText(QStringLiteral("ZAR"));
-        f.AcCddtpfxtit->ListRequest(pedido);
-        EXPECT_TRUE(pedido.sql.isEmpty());
-        EXPECT_EQ(pedido.codeColumn, 1);
-        ASSERT_EQ(pedido.columns.size(), 2);
-        EXPECT_EQ(pedido.columns[0].header, QStringLiteral("Nombre"));
-        EXPECT_EQ(pedido.columns[0].width, 4000);
-        EXPECT_EQ(pedido.columns[1].header, QStringLiteral("Puerto/Aeropuerto"));
+        for (const auto &[campo, tipo] : {std::pair{"AcCddtmdetrn", "MODTRN"},
+                                          std::pair{"AcPresenciaDoc", "TABON"}}) {
+            Entrel *e = control<Entrel>(f, campo);
+            e->SetFocus();
+            QTest::keyClick(e->lineEdit(), Qt::Key_F4);
+            const EntrelPopup *lista = e->listPopup();
+            ASSERT_TRUE(lista) << campo;
+            EXPECT_EQ(lista->rows().rows.size(),
+                      cuenta(QStringLiteral("SELECT COUNT(*) FROM PTR WHERE CTPT = ?"),
+                             {QString::fromLatin1(tipo)}))
+                << campo;
+            QTest::keyClick(lista->view(), Qt::Key_Escape);
+        }
     });
 }
 
