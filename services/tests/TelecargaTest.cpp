@@ -55,9 +55,9 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "every table and column of the simulator's "
                                                  "data must exist in the local schema";
     EXPECT_EQ(m_panel.codigos(),
-              (QStringList{"NEB", "CIE", "POR", "INC", "PLZ", "MOT", "LST", "EST", "VEN", "DEV", "UMM", "STR", "PRV",
-                           "UDD", "MAG", "DHA", "ZCP", "MGA", "TAX", "PAY", "ORG", "NOX", "GEN",
-                           "STA", "DOC", "BUR", "SRV", "ERR", "PTR"}))
+              (QStringList{"NEB", "CIE", "POR", "INC", "PLZ", "MOT", "LST", "EST", "VEN", "DEV",
+                           "UMM", "STR", "PRV", "UDD", "MAG", "DHA", "ZCP", "MGA", "TAX", "PAY",
+                           "ORG", "NOX", "GEN", "STA", "DOC", "BUR", "SRV", "ERR", "PTR"}))
         << "new tables go to the top of the list";
     for (int i = 0; i < m_panel.cantidad(); ++i)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
