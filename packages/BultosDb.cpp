@@ -38,8 +38,8 @@ qint16 numeroDeLinea(const QString &texto)
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
     if (!ok || n < -32768 || n > 32767)
-        throw ZelError(13, QStringLiteral("El número de línea «%1» del bulto no es válido.")
-                               .arg(texto));
+        throw ZelError(
+            13, QStringLiteral("El número de línea «%1» del bulto no es válido.").arg(texto));
     return qint16(n);
 }
 
@@ -148,23 +148,16 @@ bool GrabaDDT(const QString &pIddt, QString &pIddtLeido, const DatosDDT &pDatos,
             "QDDTPDSBRT = ?, CDDTFRAAFE = ?, CDDTFALSOB = ?");
         const qint32 numeroManifiesto =
             qint32(Catalogo::ConvierteDecimal(pDatos.numeroManifiesto).rounded(0).toLongLong());
-        QList<Value> valores = {pDatos.manifiesto,
-                                pDatos.prefijo,
-                                pDatos.numero,
-                                QString::number(numeroManifiesto),
-                                pDatos.letraManifiesto,
-                                pDatos.marcas,
-                                pDatos.deposito,
-                                pDatos.via,
-                                pDatos.nombreTransporte,
-                                pDatos.bandera,
-                                pDatos.transportista,
-                                Constantes::gInvalido,
-                                pDatos.fraccionado,
-                                Value(qint64(pDatos.bultos.rounded(0).toLongLong())),
-                                pDatos.pesoBruto,
-                                pDatos.afectaFraccion,
-                                pDatos.faltaSobra};
+        QList<Value> valores = {
+            pDatos.manifiesto,       pDatos.prefijo,
+            pDatos.numero,           QString::number(numeroManifiesto),
+            pDatos.letraManifiesto,  pDatos.marcas,
+            pDatos.deposito,         pDatos.via,
+            pDatos.nombreTransporte, pDatos.bandera,
+            pDatos.transportista,    Constantes::gInvalido,
+            pDatos.fraccionado,      Value(qint64(pDatos.bultos.rounded(0).toLongLong())),
+            pDatos.pesoBruto,        pDatos.afectaFraccion,
+            pDatos.faltaSobra};
         if (nuevoTitulo) {
             sql += QStringLiteral(", ITIT = ?");
             valores.append(titulo);
@@ -260,42 +253,47 @@ bool TieneCstaDepalm()
     CDataBase &db = base();
     QString fecha;
     Recordset rs;
-    if (!db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), Constantes::gIstaActual,
-                      fecha, QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), rs))
+    if (!db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), Constantes::gIstaActual, fecha,
+                      QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), rs))
         return false;
     return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CSTADEPALM"))) == Constantes::gSi;
 }
 
-QVector<LineaBulto> LeeBultos(const QString &pIddt)
+// The declaration's BUL rows as list lines. The manifest loader shows the quantity to clear
+// and QBULDSP with "#,##0"; the window's own loader with "#,##" and "0.000".
+static QVector<LineaBulto> leeBultos(const QString &pIddt, bool formatoManifiesto)
 {
     Recordset rs;
     base().GetRs(QStringLiteral("SELECT * FROM BUL WHERE IDDT = ?"), {pIddt}, rs);
     QVector<LineaBulto> lineas;
     for (; !rs.eof(); rs.moveNext()) {
-        auto texto = [&](const char *c) { return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(c))); };
-        auto numero = [&](const char *c) { return UtilFnc::LeeCampoDecimal(rs.value(QLatin1String(c))); };
-        lineas.append({texto("cbulnatemb"), texto("cbulext"), FormatoCantidad(numero("qbuldso")),
-                       FormatoPeso(numero("qbulummbrt")), FormatoCantidad(numero("qbuldeclar")),
-                       texto("lbulnumcls"), texto("cbuluntmsr"),
-                       FormatoTresDecimales(numero("qbuldsp")), texto("nbullig")});
+        auto texto = [&](const char *c) {
+            return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(c)));
+        };
+        auto numero = [&](const char *c) {
+            return UtilFnc::LeeCampoDecimal(rs.value(QLatin1String(c)));
+        };
+        const Decimal declarados = numero("qbuldeclar");
+        const Decimal dsp = numero("qbuldsp");
+        lineas.append(
+            {texto("cbulnatemb"), texto("cbulext"), FormatoCantidad(numero("qbuldso")),
+             FormatoPeso(numero("qbulummbrt")),
+             formatoManifiesto ? declarados.rounded(0).format(0) : FormatoCantidad(declarados),
+             texto("lbulnumcls"), texto("cbuluntmsr"),
+             formatoManifiesto ? dsp.rounded(0).format(0) : FormatoTresDecimales(dsp),
+             texto("nbullig")});
     }
     return lineas;
 }
 
+QVector<LineaBulto> LeeBultos(const QString &pIddt)
+{
+    return leeBultos(pIddt, false);
+}
+
 QVector<LineaBulto> LeeBultosManifiesto(const QString &pIddt)
 {
-    Recordset rs;
-    base().GetRs(QStringLiteral("SELECT * FROM BUL WHERE IDDT = ?"), {pIddt}, rs);
-    QVector<LineaBulto> lineas;
-    for (; !rs.eof(); rs.moveNext()) {
-        auto texto = [&](const char *c) { return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(c))); };
-        auto numero = [&](const char *c) { return UtilFnc::LeeCampoDecimal(rs.value(QLatin1String(c))); };
-        lineas.append({texto("cbulnatemb"), texto("cbulext"), FormatoCantidad(numero("qbuldso")),
-                       FormatoPeso(numero("qbulummbrt")), numero("qbuldeclar").rounded(0).format(0),
-                       texto("lbulnumcls"), texto("cbuluntmsr"),
-                       numero("qbuldsp").rounded(0).format(0), texto("nbullig")});
-    }
-    return lineas;
+    return leeBultos(pIddt, true);
 }
 
 QVector<LineaBulto> ReemplazaBultos(const QString &pIddt, const QList<QStringList> &pFilas,
@@ -307,7 +305,8 @@ QVector<LineaBulto> ReemplazaBultos(const QString &pIddt, const QList<QStringLis
             return Decimal();
         const std::optional<Decimal> d = Decimal::parseDot(t);
         if (!d)
-            throw ZelError(13, QStringLiteral("El valor «%1» de un bulto no es un número.").arg(celda));
+            throw ZelError(13,
+                           QStringLiteral("El valor «%1» de un bulto no es un número.").arg(celda));
         return *d;
     };
     CDataBase &db = base();

@@ -40,24 +40,24 @@ qint32 GrabaBultos(const QString &pIddt, const QVector<LineaBulto> &pLineas);
 // What the window holds for the declaration's DDT row.
 struct DatosDDT
 {
-    QString prefijo;       // AcCddtpfxtit
-    QString numero;        // AcCddtcrpzn1
-    QString manifiesto;    // LaIdsoDesc
-    QString numeroManifiesto; // LaCddtcrpzn2Desc, stored as a whole number
-    QString letraManifiesto;  // LaCddtcrpzn3Desc
-    QString marcas;        // AcCddtmrqnum
-    QString deposito;      // AcCddtdep
-    QString via;           // AcCddtmdetrn
-    QString nombreTransporte; // AcNddtimmtrn
-    QString bandera;       // AcCddtpaytrn
-    QString transportista; // AcCddttransp
+    QString prefijo;           // AcCddtpfxtit
+    QString numero;            // AcCddtcrpzn1
+    QString manifiesto;        // LaIdsoDesc
+    QString numeroManifiesto;  // LaCddtcrpzn2Desc, stored as a whole number
+    QString letraManifiesto;   // LaCddtcrpzn3Desc
+    QString marcas;            // AcCddtmrqnum
+    QString deposito;          // AcCddtdep
+    QString via;               // AcCddtmdetrn
+    QString nombreTransporte;  // AcNddtimmtrn
+    QString bandera;           // AcCddtpaytrn
+    QString transportista;     // AcCddttransp
     Value vencimientoEmbarque; // AcDddtvenemb, kept as stored when empty
-    Value arribo;          // AcDdtarvtrn, kept as stored when empty
-    QString fraccionado;   // gFraccionado
-    Decimal bultos;        // gBulDeclar
-    Decimal pesoBruto;     // gPesoBruto
-    QString afectaFraccion; // gAfectaFraccion
-    QString faltaSobra;    // gFalSob
+    Value arribo;              // AcDdtarvtrn, kept as stored when empty
+    QString fraccionado;       // gFraccionado
+    Decimal bultos;            // gBulDeclar
+    Decimal pesoBruto;         // gPesoBruto
+    QString afectaFraccion;    // gAfectaFraccion
+    QString faltaSobra;        // gFalSob
 };
 
 // Writes the manifest, transport and package-total columns of the declaration and sets its
@@ -74,11 +74,11 @@ bool GrabaDVD(const QString &pIddt, const QString &pPresencia, const QString &pI
 
 struct DatosTPR
 {
-    QString igco;        // gIgco
-    QString transporte;  // gltransp
-    QString dapreg;      // gCtprdapreg
-    Decimal pesoLineas;  // gNldsmsrbrt
-    QString tld;         // gctprtld
+    QString igco;       // gIgco
+    QString transporte; // gltransp
+    QString dapreg;     // gCtprdapreg
+    Decimal pesoLineas; // gNldsmsrbrt
+    QString tld;        // gctprtld
 };
 
 // Writes the transport columns of the declaration's TPR row, creating the row when missing;

@@ -48,13 +48,13 @@ constexpr struct
     const char *control;
     int texto;
 } Carteles[] = {
-    {"LaDelaracion", 183}, {"FraMani", 184},     {"LaMani", 185},     {"LaDocTrans", 186},
-    {"LaIdMani", 198},     {"LaMarca", 187},     {"LADepo", 188},     {"FraTrans", 190},
-    {"LaVia", 191},        {"LaNomTrans", 192},  {"LaBandera", 193},  {"LaVencEmb", 194},
-    {"laAgrTrn", 195},     {"LaFecArribo", 196}, {"LaTransportista", 197},
-    {"FraBultos", 199},    {"BOk", 12},          {"BCancel", 13},     {"LaNumBul", 200},
-    {"FraEmb", 201},       {"LaCodEmb", 202},    {"LaTipEmb", 203},   {"LaCanDisp", 204},
-    {"LaPeso", 205},       {"LaCanDesp", 206},   {"BInsBul", 150},    {"BBajaBul", 151},
+    {"LaDelaracion", 183}, {"FraMani", 184},     {"LaMani", 185},          {"LaDocTrans", 186},
+    {"LaIdMani", 198},     {"LaMarca", 187},     {"LADepo", 188},          {"FraTrans", 190},
+    {"LaVia", 191},        {"LaNomTrans", 192},  {"LaBandera", 193},       {"LaVencEmb", 194},
+    {"laAgrTrn", 195},     {"LaFecArribo", 196}, {"LaTransportista", 197}, {"FraBultos", 199},
+    {"BOk", 12},           {"BCancel", 13},      {"LaNumBul", 200},        {"FraEmb", 201},
+    {"LaCodEmb", 202},     {"LaTipEmb", 203},    {"LaCanDisp", 204},       {"LaPeso", 205},
+    {"LaCanDesp", 206},    {"BInsBul", 150},     {"BBajaBul", 151},
 };
 
 // Field formats: mask, length (text) or integer and decimal digits, help-list columns,
@@ -148,9 +148,9 @@ void FBultos::InitControles()
         campo->setRevalidate(campo != ui->AcLbulnumcls && campo != ui->AcCddtmrqnum &&
                              campo != ui->AcDdtarvtrn && campo != ui->AcPresenciaDoc);
     }
-    for (Entrel *campo : {ui->AcCddtpfxtit, ui->AcCddtdep, ui->AcCddtmdetrn, ui->AcCddtpaytrn,
-                          ui->AcDddtvenemb, ui->AcDdtarvtrn, ui->AcPresenciaDoc, ui->AcCbulnatemb,
-                          ui->AcCbulext})
+    for (Entrel *campo :
+         {ui->AcCddtpfxtit, ui->AcCddtdep, ui->AcCddtmdetrn, ui->AcCddtpaytrn, ui->AcDddtvenemb,
+          ui->AcDdtarvtrn, ui->AcPresenciaDoc, ui->AcCbulnatemb, ui->AcCbulext})
         campo->setButtonVisible(true);
     for (Entrel *campo : {ui->AcCddtdep, ui->AcCddtmdetrn, ui->AcCddtpaytrn, ui->AcPresenciaDoc,
                           ui->AcCbulnatemb, ui->AcCbulext})
@@ -193,7 +193,8 @@ void FBultos::conectaListas()
     {
         Entrel *campo;
         const char *tipo;
-    } ptr[] = {{ui->AcCddtmdetrn, "MODTRN"}, {ui->AcCbulext, "TIPEMB"}, {ui->AcPresenciaDoc, "TABON"}};
+    } ptr[] = {
+        {ui->AcCddtmdetrn, "MODTRN"}, {ui->AcCbulext, "TIPEMB"}, {ui->AcPresenciaDoc, "TABON"}};
     for (const auto &p : ptr)
         connect(p.campo, &Entrel::ListRequest, this,
                 [campo = p.campo, tipo = QString::fromLatin1(p.tipo)](EntrelListRequest &r) {
@@ -256,7 +257,9 @@ bool FBultos::fLoadMani()
     if (!BultosDb::LeeDeclaracion(Constantes::gIddtActual, rs))
         return false;
     auto texto = [&](const char *c) { return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(c))); };
-    auto numero = [&](const char *c) { return UtilFnc::LeeCampoDecimal(rs.value(QLatin1String(c))); };
+    auto numero = [&](const char *c) {
+        return UtilFnc::LeeCampoDecimal(rs.value(QLatin1String(c)));
+    };
     gItit = texto("ITIT");
     gFraccionado = texto("CDDTFRAC");
     gAfectaFraccion = texto("CDDTFRAAFE");
@@ -290,7 +293,9 @@ bool FBultos::fLoadMani()
     ui->AcCddttransp->setText(texto("CDDTTRANSP"));
     auto fecha = [&](const char *c) {
         const Value v = rs.value(QLatin1String(c));
-        return v.isNull() || v.isEmpty() ? QString() : v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.isNull() || v.isEmpty()
+                   ? QString()
+                   : v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     };
     ui->AcDdtarvtrn->setText(fecha("DDDTARVTRN"));
     ui->AcDddtvenemb->setText(fecha("DDDTVENEMB"));
@@ -333,7 +338,7 @@ bool FBultos::SetIndicadores()
     if (peso(ui->AcCddtcrpzn1) >= 1)
         BMain::MuestraEstadoCampo(ui->AcCddtcrpzn1, QStringLiteral("F"));
     BMain::MuestraEstadoCampo(ui->AcSrvIdso, peso(ui->AcCddtpfxtit) >= 1 ? QStringLiteral("F")
-                                                                        : letra("cddtprftit"));
+                                                                         : letra("cddtprftit"));
     BMain::MuestraEstadoCampo(ui->AcCddtmrqnum, letra("cddtmrqnum"));
     BMain::MuestraEstadoCampo(ui->AcCddtdep,
                               db.NatPtr(QStringLiteral("MODTRN"), ui->AcCddtmdetrn->text()) == 10

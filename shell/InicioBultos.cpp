@@ -130,8 +130,8 @@ bool CargaBultosManifiesto(bool &pMantiene)
                 Decimal cantidad;
                 Decimal peso;
                 QString falSob;
-                BCompartido::CalculaFaltaSobra(falSob, lineas, cantidad, procedimiento,
-                                               zonaFranca, peso);
+                BCompartido::CalculaFaltaSobra(falSob, lineas, cantidad, procedimiento, zonaFranca,
+                                               peso);
                 f.gFalSob = falSob;
                 if (primera) {
                     f.LVBul->clear();
@@ -142,8 +142,8 @@ bool CargaBultosManifiesto(bool &pMantiene)
                 };
                 const QString aDeclarar = cantidad.rounded(0).format(0);
                 f.AgregaLinea({texto("cldsnatemb"), texto("tldsext"),
-                               BultosDb::FormatoCantidad(
-                                   UtilFnc::LeeCampoDecimal(lineas.value(QStringLiteral("cant_total")))),
+                               BultosDb::FormatoCantidad(UtilFnc::LeeCampoDecimal(
+                                   lineas.value(QStringLiteral("cant_total")))),
                                BultosDb::FormatoPeso(peso), aDeclarar, texto("lldsnumcls"),
                                texto("tldsuntmsr"), aDeclarar,
                                QString::number(UtilFnc::LeeCampoDecimal(

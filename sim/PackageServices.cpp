@@ -42,8 +42,9 @@ void registerPackages(SimServer &server)
              OficStore::of(server).filas(declaracion, QStringLiteral("BUL")))
             filas.append(filaDeBloque(fila));
         if (filas.isEmpty()) {
-            for (const SimTable::Row &row : data.table(QStringLiteral("bultos.txt"))
-                                                .where(QStringLiteral("declaracion"), declaracion)) {
+            for (const SimTable::Row &row :
+                 data.table(QStringLiteral("bultos.txt"))
+                     .where(QStringLiteral("declaracion"), declaracion)) {
                 QStringList celdas;
                 for (const QString &columna : ColumnasRespuesta)
                     celdas.append(row[columna]);

@@ -23,7 +23,8 @@ TEST_P(CargaListaPTRTest, OffersEveryOptionOfTheTypeDescriptionFirst)
     ptr("MODTRN", 1, "1", "Marítimo");
     Entrel campo;
     EntrelListRequest lista;
-    lista.columns = {EntrelColumn{}, EntrelColumn{}, EntrelColumn{QStringLiteral("x"), 7, 3, QString()}};
+    lista.columns = {EntrelColumn{}, EntrelColumn{},
+                     EntrelColumn{QStringLiteral("x"), 7, 3, QString()}};
     BPrgn::CargaListaPTR(campo, QStringLiteral("TABON"), lista, 800, 2000);
 
     EXPECT_EQ(lista.codeColumn, 1);

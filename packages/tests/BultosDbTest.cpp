@@ -10,9 +10,15 @@ namespace {
 // A list line: nature, type, available, weight, to clear, numbers, unit, QBULDSP, line.
 LineaBulto linea(const char *declarados, const char *numero = "1", const char *peso = "10,500")
 {
-    return {QStringLiteral("CJ"), QStringLiteral("N"), QStringLiteral("5"), QString::fromLatin1(peso),
-            QString::fromLatin1(declarados), QStringLiteral("1/5"), QStringLiteral("KG"),
-            QStringLiteral("5,000"), QString::fromLatin1(numero)};
+    return {QStringLiteral("CJ"),
+            QStringLiteral("N"),
+            QStringLiteral("5"),
+            QString::fromLatin1(peso),
+            QString::fromLatin1(declarados),
+            QStringLiteral("1/5"),
+            QStringLiteral("KG"),
+            QStringLiteral("5,000"),
+            QString::fromLatin1(numero)};
 }
 
 } // namespace
@@ -46,9 +52,9 @@ TEST_P(BultosDbTest, GrabaBultosRefusesWithoutLosingTheStoredLines)
     EXPECT_EQ(BultosDb::GrabaBultos(Iddt, {linea("1", "1"), linea("1", "40000")}), 0);
     EXPECT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages().value(0).title, Constantes::gAplicacion);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM BUL WHERE IDDT = ? AND NBULLIG = 7"),
-                     {Iddt}),
-              1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM BUL WHERE IDDT = ? AND NBULLIG = 7"), {Iddt}),
+        1);
 }
 
 TEST_P(BultosDbTest, GrabaBultosWithEveryLineEmptyStillClearsTheOldLines)
@@ -76,7 +82,8 @@ TEST_P(BultosDbTest, FormatsOfTheList)
         const Decimal d = *Decimal::parseDot(QString::fromLatin1(c.valor));
         EXPECT_EQ(BultosDb::FormatoCantidad(d), QString::fromLatin1(c.cantidad)) << c.valor;
         EXPECT_EQ(BultosDb::FormatoPeso(d), QString::fromLatin1(c.peso)) << c.valor;
-        EXPECT_EQ(BultosDb::FormatoTresDecimales(d), QString::fromLatin1(c.tresDecimales)) << c.valor;
+        EXPECT_EQ(BultosDb::FormatoTresDecimales(d), QString::fromLatin1(c.tresDecimales))
+            << c.valor;
     }
 }
 
@@ -143,8 +150,9 @@ TEST_P(BultosDbTest, GrabaDDTRefusesAMissingRowAndATitleTooLong)
 
 TEST_P(BultosDbTest, GrabaDVDByPresenceAndDepositFlag)
 {
-    const QString sql = QStringLiteral("SELECT LDVDREFDOC || '|' || CDVDPRSDOC FROM DVD WHERE IDVD = ? "
-                                       "AND NART = '0000' AND CDVDDOC = 'TIT'");
+    const QString sql =
+        QStringLiteral("SELECT LDVDREFDOC || '|' || CDVDPRSDOC FROM DVD WHERE IDVD = ? "
+                       "AND NART = '0000' AND CDVDDOC = 'TIT'");
     ASSERT_TRUE(BultosDb::GrabaDVD(Iddt, QStringLiteral("S"), QStringLiteral("TITULO")));
     EXPECT_EQ(texto(sql, {Iddt}), QStringLiteral("TITULO|S"));
     ASSERT_TRUE(BultosDb::GrabaDVD(Iddt, QStringLiteral("N"), QStringLiteral("TITULO")));
@@ -170,9 +178,9 @@ TEST_P(BultosDbTest, GrabaTPRCreatesTheRowUnlessTheTableIsEmpty)
     ASSERT_TRUE(BultosDb::GrabaTPR(Iddt, t));
     EXPECT_EQ(texto(QStringLiteral("SELECT LTPRTRANSP FROM TPR WHERE IDDT = ?"), {Iddt}),
               QStringLiteral("AGENCIA"));
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TPR WHERE IDDT = ? AND CTPRIGCO = ''"),
-                     {Iddt}),
-              1)
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TPR WHERE IDDT = ? AND CTPRIGCO = ''"), {Iddt}),
+        1)
         << "an empty member stores an empty text";
     ASSERT_TRUE(BultosDb::GrabaTPR(QStringLiteral("OTRA"), t));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TPR")), 2);
@@ -184,7 +192,8 @@ TEST_P(BultosDbTest, GrabaTPRCreatesTheRowUnlessTheTableIsEmpty)
 TEST_P(BultosDbTest, TotalizaBultosRefusesAZeroTotal)
 {
     Decimal bultos, peso;
-    EXPECT_TRUE(BultosDb::TotalizaBultos({linea("2", "1", "1,5"), linea("3", "2", "2")}, bultos, peso));
+    EXPECT_TRUE(
+        BultosDb::TotalizaBultos({linea("2", "1", "1,5"), linea("3", "2", "2")}, bultos, peso));
     EXPECT_EQ(bultos, Decimal(5));
     EXPECT_EQ(peso, *Decimal::parseDot(QStringLiteral("3.5")));
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
@@ -215,9 +224,11 @@ TEST_P(BultosDbTest, PortsBeginWithTheTypedTextTakenLiterally)
         c.sort();
         return c;
     };
-    EXPECT_EQ(codigos(BultosDb::Puertos(QStringLiteral("BUENOS"))), QStringList{QStringLiteral("ARBUE")})
+    EXPECT_EQ(codigos(BultosDb::Puertos(QStringLiteral("BUENOS"))),
+              QStringList{QStringLiteral("ARBUE")})
         << "a port no longer valid is left out";
-    EXPECT_EQ(codigos(BultosDb::Puertos(QStringLiteral("100%"))), QStringList{QStringLiteral("ARPCT")});
+    EXPECT_EQ(codigos(BultosDb::Puertos(QStringLiteral("100%"))),
+              QStringList{QStringLiteral("ARPCT")});
     EXPECT_TRUE(BultosDb::Puertos(QStringLiteral("%")).isEmpty());
     EXPECT_TRUE(BultosDb::Puertos(QStringLiteral("_AHIA")).isEmpty());
     EXPECT_TRUE(BultosDb::Puertos(QStringLiteral("' OR '1'='1")).isEmpty());

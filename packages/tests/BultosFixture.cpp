@@ -25,12 +25,12 @@ void BultosFixture::SetUp()
         int opcion;
         const char *codigo;
     } codigos[] = {
-        {"TABON", 1, "S"},  {"TABON", 2, "N"},  {"STADDT", 1, "V"}, {"STADDT", 2, "I"},
-        {"MODTRN", 1, "1"}, {"MODTRN", 2, "2"}, {"MODTRN", 3, "3"}, {"MODTRN", 4, "4"},
-        {"MODTRN", 10, "X"}, {"TIPEMB", 1, "G"}, {"TIPEMB", 2, "N"}, {"TIPEMB", 3, "R"},
-        {"TIPEMB", 4, "C"}, {"EMBTRN", 0, "0"}, {"EMBTRN", 1, "1"}, {"EMBTRN", 3, "3"},
-        {"IMPEXP", 0, "I"}, {"IMPEXP", 1, "E"}, {"CODDOC", 2, "TIT"}, {"ESN", 1, "S"},
-        {"ESN", 2, "N"},    {"ESN", 3, "O"},    {"OFP", 3, "B"},
+        {"TABON", 1, "S"},   {"TABON", 2, "N"},  {"STADDT", 1, "V"},   {"STADDT", 2, "I"},
+        {"MODTRN", 1, "1"},  {"MODTRN", 2, "2"}, {"MODTRN", 3, "3"},   {"MODTRN", 4, "4"},
+        {"MODTRN", 10, "X"}, {"TIPEMB", 1, "G"}, {"TIPEMB", 2, "N"},   {"TIPEMB", 3, "R"},
+        {"TIPEMB", 4, "C"},  {"EMBTRN", 0, "0"}, {"EMBTRN", 1, "1"},   {"EMBTRN", 3, "3"},
+        {"IMPEXP", 0, "I"},  {"IMPEXP", 1, "E"}, {"CODDOC", 2, "TIT"}, {"ESN", 1, "S"},
+        {"ESN", 2, "N"},     {"ESN", 3, "O"},    {"OFP", 3, "B"},
     };
     for (const auto &c : codigos)
         ptr(QString::fromLatin1(c.tipo), c.opcion, QString::fromLatin1(c.codigo));
@@ -48,28 +48,30 @@ void BultosFixture::SetUp()
                                 "'F')"),
                  {desde, hasta});
     db().Execute(QStringLiteral("DELETE FROM BUR WHERE CBUR = '001'"));
-    db().Execute(QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN, LBUR, CBURTRN1, "
-                                "CBURTRN2, CBURTRN3) VALUES ('001', ?, ?, 'ADUANA CAPITAL', 1, 2, 3)"),
-                 {desde, hasta});
+    db().Execute(
+        QStringLiteral("INSERT INTO BUR (CBUR, DBUREFF, DBURFIN, LBUR, CBURTRN1, "
+                       "CBURTRN2, CBURTRN3) VALUES ('001', ?, ?, 'ADUANA CAPITAL', 1, 2, 3)"),
+        {desde, hasta});
     db().Execute(QStringLiteral("INSERT INTO NEB (TNEBNATEMB, DNEBEFF, DNEBFIN, CNEBNATEMB) VALUES "
                                 "('CJ', ?, ?, '0'), ('99', ?, ?, '1'), ('32', ?, ?, '9'), "
                                 "('PL', ?, ?, '3')"),
                  {desde, hasta, desde, hasta, desde, hasta, desde, hasta});
-    db().Execute(QStringLiteral("INSERT INTO POR (CPOR, DPOREFF, DPORFIN, LPOR) VALUES "
-                                "('ARBUE', ?, ?, 'BUENOS AIRES'), ('ARBHI', ?, ?, 'BAHIA BLANCA'), "
-                                "('ARZAR', ?, ?, 'ZARATE'), ('ARPCT', ?, ?, '100% PUERTO'), "
-                                "('AROLD', ?, ?, 'BUENOS VIEJO')"),
-                 {desde, hasta, desde, hasta, desde, hasta, desde, hasta, desde,
-                  Value(QDate(2020, 1, 1))});
+    db().Execute(
+        QStringLiteral("INSERT INTO POR (CPOR, DPOREFF, DPORFIN, LPOR) VALUES "
+                       "('ARBUE', ?, ?, 'BUENOS AIRES'), ('ARBHI', ?, ?, 'BAHIA BLANCA'), "
+                       "('ARZAR', ?, ?, 'ZARATE'), ('ARPCT', ?, ?, '100% PUERTO'), "
+                       "('AROLD', ?, ?, 'BUENOS VIEJO')"),
+        {desde, hasta, desde, hasta, desde, hasta, desde, hasta, desde, Value(QDate(2020, 1, 1))});
     db().Execute(QStringLiteral("INSERT INTO CIE (CCIE, LCIE) VALUES ('AR', 'AEROLINEAS'), "
                                 "('LA', 'LATAM')"));
-    db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTBUR, CDDTSTUBUL, ITIT, IDSO, "
-                                "CDDTPFXTIT, CDDTCRPZN1, CDDTCRPZN2, CDDTCRPZN3, CDDTMDETRN, "
-                                "CDDTFRAC, CDDTFALSOB, CDDTFRAAFE, QDDTBULTOS, QDDTPDSBRT, IDAL) "
-                                "VALUES (?, ?, '001', 'V', 'ARBUE BL1              24001MANI000002C', "
-                                "'24001MANI000002C', 'ARBUE', 'BL1', '2', 'C', '1', 'N', 'S', 'S', 3, "
-                                "12.5, '24001IC04000101M')"),
-                 {Iddt, Iddtext});
+    db().Execute(
+        QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTBUR, CDDTSTUBUL, ITIT, IDSO, "
+                       "CDDTPFXTIT, CDDTCRPZN1, CDDTCRPZN2, CDDTCRPZN3, CDDTMDETRN, "
+                       "CDDTFRAC, CDDTFALSOB, CDDTFRAAFE, QDDTBULTOS, QDDTPDSBRT, IDAL) "
+                       "VALUES (?, ?, '001', 'V', 'ARBUE BL1              24001MANI000002C', "
+                       "'24001MANI000002C', 'ARBUE', 'BL1', '2', 'C', '1', 'N', 'S', 'S', 3, "
+                       "12.5, '24001IC04000101M')"),
+        {Iddt, Iddtext});
     db().Execute(QStringLiteral("INSERT INTO TPR (IDDT, ITIT, LTPRTRANSP, NLDSMSRBRT) "
                                 "VALUES (?, 'TITULO DEPOSITO', 'NAVIERA SA', 1250.375)"),
                  {Iddt});
@@ -85,13 +87,15 @@ void BultosFixture::SetUp()
 
 void BultosFixture::ptr(const QString &tipo, int opcion, const QString &codigo)
 {
-    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES (?, ?, ?, ?)"),
-                 {tipo, opcion, codigo, tipo + QString::number(opcion)});
+    db().Execute(
+        QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES (?, ?, ?, ?)"),
+        {tipo, opcion, codigo, tipo + QString::number(opcion)});
 }
 
 void BultosFixture::mensaje(int numero, const QString &texto)
 {
-    db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"), {numero, texto});
+    db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
+                 {numero, texto});
 }
 
 void BultosFixture::bulto(int linea, const QString &naturaleza, const Value &disponibles,

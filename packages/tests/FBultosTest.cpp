@@ -1,5 +1,5 @@
-#include "BultosFixture.h"
 #include "FBultos.h"
+#include "BultosFixture.h"
 
 #include "BultosDb.h"
 #include "Entrel.h"
@@ -239,8 +239,8 @@ TEST_P(FBultosTest, PrefixListOffersPortsThenAirlines)
 TEST_P(FBultosTest, CodeListsOfTheTransportModeAndPresenceFields)
 {
     abre([&](FBultos &f) {
-        for (const auto &[campo, tipo] : {std::pair{"AcCddtmdetrn", "MODTRN"},
-                                          std::pair{"AcPresenciaDoc", "TABON"}}) {
+        for (const auto &[campo, tipo] :
+             {std::pair{"AcCddtmdetrn", "MODTRN"}, std::pair{"AcPresenciaDoc", "TABON"}}) {
             Entrel *e = control<Entrel>(f, campo);
             e->SetFocus();
             QTest::keyClick(e->lineEdit(), Qt::Key_F4);
@@ -287,12 +287,12 @@ TEST_P(FBultosSimTest, EarlierDeclarationsPackagesReplaceTheStoredLines)
         EXPECT_EQ(control<Entrel>(f, "AcCbulnatemb")->typeUse(), Entrel::UseShown);
     });
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM BUL WHERE IDDT = ?"), {Iddt}), 2);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM BUL WHERE IDDT = ? AND NBULLIG = 9"),
-                     {Iddt}),
-              0);
-    EXPECT_EQ(texto(QStringLiteral("SELECT QBULUMMBRT FROM BUL WHERE IDDT = ? AND NBULLIG = 1"),
-                    {Iddt}),
-              QStringLiteral("125,5"));
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM BUL WHERE IDDT = ? AND NBULLIG = 9"), {Iddt}),
+        0);
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT QBULUMMBRT FROM BUL WHERE IDDT = ? AND NBULLIG = 1"), {Iddt}),
+        QStringLiteral("125,5"));
 }
 
 TEST_P(FBultosSimTest, ARefusedOrEmptyReplyKeepsTheStoredLines)
@@ -335,9 +335,9 @@ TEST_P(FBultosSimTest, AFailedServiceLosesNoStoredLine)
     ASSERT_TRUE(f);
     EXPECT_FALSE(control<QPushButton>(*f, "BOk")->isEnabled());
     EXPECT_FALSE(m_dialogs->messages().isEmpty());
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM BUL WHERE IDDT = ? AND NBULLIG = 9"),
-                     {Iddt}),
-              1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM BUL WHERE IDDT = ? AND NBULLIG = 9"), {Iddt}),
+        1);
 }
 
 ZEL_DB_TEST_SUITE(FBultosSimTest);

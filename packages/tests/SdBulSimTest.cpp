@@ -29,7 +29,8 @@ TEST(SdBulSim, ThePackagesItReceivedComeFirst)
     // available, weight, unit, declared, to clear.
     OficStore::of(sim.server())
         .guarda(QStringLiteral("24001IC04000101M"),
-                {{QStringLiteral("BUL"), QStringLiteral("0000"),
+                {{QStringLiteral("BUL"),
+                  QStringLiteral("0000"),
                   {{"24001IC04000101M", "3", "BB", "G", "B1-B4", "4", "7.250", "KG", "4", "3"}}}});
     const SimServer::Grid r = pide(sim.server(), QStringLiteral("24001IC04000101M"));
     ASSERT_EQ(r.size(), 2);
