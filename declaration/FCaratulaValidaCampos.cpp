@@ -2,6 +2,7 @@
 // they call.
 #include "FCaratula.h"
 
+#include "BPrgnListas.h"
 #include "ui_FCaratula.h"
 
 #include "BCompartido.h"
@@ -57,7 +58,7 @@ void listaCatalogo(Entrel &field, EntrelListRequest &pedido, const char *tabla, 
 
 void listaPtr(Entrel &field, EntrelListRequest &pedido, const char *tipo)
 {
-    respondeLista(field, pedido, FCaratulaValidaDb::ListaPtr(QString::fromLatin1(tipo)), 800, 2000);
+    BPrgn::CargaListaPTR(field, QString::fromLatin1(tipo), pedido, 800, 2000);
 }
 
 // The kind letter of the complementary-information code is kept with the value field.

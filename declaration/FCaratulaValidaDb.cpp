@@ -47,9 +47,4 @@ ConsultaLista ListaOrganismos()
     return {QStringLiteral("SELECT LAGE, CAGE FROM ORG"), {}};
 }
 
-ConsultaLista ListaPtr(const QString &tipo)
-{
-    return {QStringLiteral("SELECT LPTRNAT, CPTRNAT FROM PTR WHERE CTPT = ?"), {tipo}};
-}
-
 } // namespace FCaratulaValidaDb

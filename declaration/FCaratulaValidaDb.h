@@ -24,7 +24,5 @@ ConsultaLista ListaMotivos(const QString &impExp);
 ConsultaLista ListaComplementarios();
 // Every intervening organism.
 ConsultaLista ListaOrganismos();
-// The options of one PTR type.
-ConsultaLista ListaPtr(const QString &tipo);
 
 } // namespace FCaratulaValidaDb

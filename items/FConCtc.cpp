@@ -2,6 +2,7 @@
 #include "FConCtc.h"
 #include "ui_FConCtc.h"
 
+#include "BPrgnListas.h"
 #include "CtcFnc.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -133,14 +134,7 @@ void FConCtc::AcCuit_CheckValue(bool &reject)
 
 void FConCtc::AcEstado_ListRequest(EntrelListRequest &request)
 {
-    CDataBase &db = Inicio::baseDeDatos();
-    AcEstado->setListConnection(db.Connection());
-    request.sql = FItemCamposDb::SqlListaPTR();
-    request.params = {QStringLiteral("ESTCER")};
-    request.codeColumn = 1;
-    request.descColumn = 0;
-    request.columns = {EntrelColumn{StringTable::text(159), 2000, 0, QString()},
-                       EntrelColumn{StringTable::text(158), 800, 0, QString()}};
+    BPrgn::CargaListaPTR(*AcEstado, QStringLiteral("ESTCER"), request, 800, 2000);
 }
 
 void FConCtc::cmdCons_Click()

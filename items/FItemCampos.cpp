@@ -4,6 +4,7 @@
 #include "FItem.h"
 
 #include "BMainFields.h"
+#include "BPrgnListas.h"
 #include "BatchFncItem.h"
 #include "BatchFncValida.h"
 #include "CAraCall.h"
@@ -43,10 +44,7 @@ void columnasCodigoDescripcion(EntrelListRequest &pLista, int textoCodigo, int a
 // A list of the PTR codes of one code type.
 void listaPTR(Entrel *campo, const QString &ctpt, EntrelListRequest &pLista)
 {
-    pLista.sql = FItemCamposDb::SqlListaPTR();
-    pLista.params = {ctpt};
-    columnasCodigoDescripcion(pLista, 158, 800, 159, 2000);
-    campo->setListConnection(Inicio::baseDeDatos().Connection());
+    BPrgn::CargaListaPTR(*campo, ctpt, pLista, 800, 2000);
 }
 
 // A list of the codes of a reference table valid at the operation date, by code.

@@ -31,11 +31,6 @@ QVector<QStringList> filasVigentes(const QString &descripcion, const QString &co
 
 namespace FItemCamposDb {
 
-QString SqlListaPTR()
-{
-    return QStringLiteral("SELECT LPTRNAT, CPTRNAT FROM PTR WHERE CTPT = ?");
-}
-
 QString SqlListaEstados()
 {
     return QStringLiteral("SELECT LDESCRI, CESTCOD FROM EST");

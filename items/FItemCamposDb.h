@@ -9,8 +9,7 @@ class Recordset;
 // The SQL of the item form's coded fields: their help lists and the NOX row they re-read.
 namespace FItemCamposDb {
 
-// List queries, each giving description then code. PTR codes of one code type (bound).
-QString SqlListaPTR();
+// List queries, each giving description then code.
 // The states of the goods of EST (no validity dates, no order).
 QString SqlListaEstados();
 // The agreement lists of LST of one nomenclature, "N" or "G" (bound).

@@ -1,6 +1,7 @@
 // The item budget window and the benefits window.
 #include "frmPresup.h"
 
+#include "BPrgnListas.h"
 #include "BatchFncDocumentos.h"
 #include "BatchFncItem.h"
 #include "BatchFncValida.h"
@@ -231,13 +232,7 @@ void frmPresup::lstBody_DblClick()
 
 void frmPresup::adcPresen_ListRequest(EntrelListRequest &request)
 {
-    request.sql = FItemCamposDb::SqlListaPTR();
-    request.params = {QStringLiteral("TABON")};
-    request.codeColumn = 1;
-    request.descColumn = 0;
-    request.columns = {EntrelColumn{StringTable::text(159), 2000, 0, StringTable::text(159)},
-                       EntrelColumn{StringTable::text(158), 800, 0, StringTable::text(158)}};
-    adcPresen->setListConnection(Inicio::baseDeDatos().Connection());
+    BPrgn::CargaListaPTR(*adcPresen, QStringLiteral("TABON"), request, 800, 2000);
 }
 
 void frmPresup::adcPresen_CheckValue(bool &reject)

@@ -1,5 +1,6 @@
 // The manual liquidation window: its opening, entry fields, concept lines and acceptance.
 #include "FrmLMan.h"
+#include "BPrgnListas.h"
 #include "ui_FrmLMan.h"
 
 #include "AraCallFnc.h"
@@ -119,7 +120,7 @@ FrmLMan::FrmLMan(QWidget *parent)
     connect(adcBase, &Entrel::CheckValue, this, &FrmLMan::adcBase_CheckValue);
     connect(adcOblig, &Entrel::CheckValue, this, &FrmLMan::adcOblig_CheckValue);
     connect(adcOblig, &Entrel::ListRequest, this, [this](EntrelListRequest &request) {
-        LManDb::ListaPtr(*adcOblig, request, QStringLiteral("TIPTAX"), 800, 2000);
+        BPrgn::CargaListaPTR(*adcOblig, QStringLiteral("TIPTAX"), request, 800, 2000);
     });
     connect(adcMotivo, &Entrel::CheckValue, this, &FrmLMan::adcMotivo_CheckValue);
     connect(adcMotivo, &Entrel::ListRequest, this, &FrmLMan::adcMotivo_ListRequest);

@@ -2,26 +2,11 @@
 #include "LManDb.h"
 
 #include "CDataBase.h"
-#include "Entrel.h"
 #include "Globals.h"
 #include "Recordset.h"
-#include "StringTable.h"
 #include "UtilFnc.h"
 
 namespace LManDb {
-
-void ListaPtr(Entrel &pCampo, EntrelListRequest &pRequest, const QString &pTipo, int pAnchoCodigo,
-              int pAnchoDesc)
-{
-    CDataBase &db = Inicio::baseDeDatos();
-    pCampo.setListConnection(db.Connection());
-    pRequest.sql = QStringLiteral("SELECT LPTRNAT, CPTRNAT FROM PTR WHERE CTPT = ? ORDER BY APTR");
-    pRequest.params = {pTipo};
-    pRequest.codeColumn = 1;
-    pRequest.descColumn = 0;
-    pRequest.columns = {EntrelColumn{StringTable::text(159), pAnchoDesc, 0, QString()},
-                        EntrelColumn{StringTable::text(158), pAnchoCodigo, 0, QString()}};
-}
 
 void LeeDocumentosVigentes(Recordset &pRs)
 {

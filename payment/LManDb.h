@@ -9,9 +9,6 @@ class Recordset;
 // The reads of the manual liquidation windows.
 namespace LManDb {
 
-// A field's help list of the national codes of a PTR type: description and code columns.
-void ListaPtr(Entrel &pCampo, EntrelListRequest &pRequest, const QString &pTipo, int pAnchoCodigo,
-              int pAnchoDesc);
 // The document types valid at the operation date, by description: LDOCDESC, CDOC, CDOCINT.
 void LeeDocumentosVigentes(Recordset &pRs);
 // The header documents of a declaration (DVD rows).

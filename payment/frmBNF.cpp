@@ -1,5 +1,6 @@
 // The benefits dialog of the manual liquidation.
 #include "frmBNF.h"
+#include "BPrgnListas.h"
 #include "ui_frmBNF.h"
 
 #include "BMainFields.h"
@@ -55,7 +56,7 @@ frmBNF::frmBNF(FrmLMan &pLiquidacion)
     connect(lstBNF, &QTreeWidget::itemDoubleClicked, this, &frmBNF::lstBNF_DblClick);
     connect(AdcConcepto, &Entrel::CheckValue, this, &frmBNF::AdcConcepto_CheckValue);
     connect(AdcConcepto, &Entrel::ListRequest, this, [this](EntrelListRequest &request) {
-        LManDb::ListaPtr(*AdcConcepto, request, QStringLiteral("DEOCON"), 800, 2000);
+        BPrgn::CargaListaPTR(*AdcConcepto, QStringLiteral("DEOCON"), request, 800, 2000);
     });
     connect(adcCoefic, &Entrel::KeyPressed, this, &frmBNF::adcCoefic_KeyPressed);
     connect(adcCoefic, &Entrel::CheckValue, this, &frmBNF::adcCoefic_CheckValue);

@@ -11,7 +11,6 @@ const QList<Pendiente> pendientes = {
     {"mnuInterLectArchivos", "declaration file import"},
     {"MnuIngBr", "gross-income window"},
     {"MnuValItem", "total item validation run"},
-    {"MnuBultos", "packages window"},
     {"MnuCerPACORI", "origin-certification marks and window"},
     {"MnuPresupGen", "general budget"},
     {"MnuImpProv", "print run"},

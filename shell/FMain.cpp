@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ExitHook.h"
 #include "FCaratula.h"
+#include "FBultos.h"
 #include "FEligeIddt.h"
 #include "FItem.h"
 #include "Globals.h"
@@ -253,6 +254,11 @@ void FMain::MnuSupItem_Click()
     abreItem(2);
 }
 
+void FMain::MnuBultos_Click()
+{
+    FBultos::Carga().InitForm();
+}
+
 void FMain::conectaMenus()
 {
     const struct
@@ -276,6 +282,7 @@ void FMain::conectaMenus()
         {"MnuConCtc", &FMain::MnuConCtc_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},
+        {"MnuBultos", &FMain::MnuBultos_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

@@ -74,6 +74,8 @@ public:
     void MnuIngItem_Click();
     void MnuModItem_Click();
     void MnuSupItem_Click();
+    // "B&ultos": the packages window of the open declaration.
+    void MnuBultos_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuConCtc_Click();

@@ -46,4 +46,18 @@ void HabilitaControl(QWidget *control, bool enabled, qint16 tab = -1);
 // Line feeds become CR LF in the caller's text, and a last CR is dropped.
 void MuestraMensajes(QString &texto);
 
+// --- The package lines of the packages window -------------------------------------------------
+
+// Replaces the declaration's package lines by the central system's packages of the earlier
+// declaration (gIdal), asked first: a failed or empty reply leaves the stored lines as they
+// were. True when they were loaded; the insert and remove buttons are then disabled and the
+// entry fields read only. Failures are shown.
+bool RecargaBultos();
+// The "sd_bul" request and the replacement of the lines by its reply. True when the reply held
+// lines whose quantities to clear add up to something other than 0.
+bool ConsultaBultos();
+// The stored lines, or (none stored, or pMantiene False) the lines of the window's manifest
+// title with their surplus or shortage. Writes nothing; errors reach the window.
+bool CargaBultosManifiesto(bool &pMantiene);
+
 } // namespace Inicio

@@ -26,6 +26,7 @@ void registerAll(SimServer &server)
     registerCatalogue(server);
     registerNomenclador(server);
     registerSubregimePermissions(server);
+    registerPackages(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

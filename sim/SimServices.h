@@ -29,6 +29,7 @@ void registerCancellations(SimServer &server); // CancellationServices.cpp
 void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
 void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
 void registerSubregimePermissions(SimServer &server); // SubregimePermissionServices.cpp
+void registerPackages(SimServer &server);     // PackageServices.cpp, after registerOfficialization
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

@@ -237,7 +237,7 @@ TEST_P(frmTablasTest, AFailedRunIsShownAndTheChoiceWindowStaysOpen)
         const char *tabla;
         bool pregunta;
     } cases[] = {
-        {"mnuCopArch", "CIE", false}, // the local database has no such table
+        {"mnuCopArch", "CMT", false}, // the local database has no such table
         {"mnuTabRef", "SRV", true},   // it cannot be emptied
     };
     for (const auto &c : cases) {

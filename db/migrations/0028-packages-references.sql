@@ -1,0 +1,26 @@
+-- Ports (downloaded): the title prefixes of maritime transport documents.
+CREATE TABLE POR (
+    CPOR {TEXT(5)} NOT NULL,
+    DPOREFF {DATETIME} NOT NULL,
+    DPORFIN {DATETIME},
+    LPOR {TEXT(50)},
+    PRIMARY KEY (CPOR, DPOREFF)
+);
+
+-- Airlines (downloaded): the title prefixes of air waybills.
+CREATE TABLE CIE (
+    CCIE {TEXT(5)} NOT NULL,
+    LCIE {TEXT(50)},
+    PRIMARY KEY (CCIE)
+);
+
+-- State letters of the manifest and transport fields of the packages window.
+ALTER TABLE GEN ADD COLUMN CDDTMRQNUM {TEXT(1)};
+ALTER TABLE GEN ADD COLUMN CDDTDEP {TEXT(1)};
+ALTER TABLE GEN ADD COLUMN CDDTMDETRN {TEXT(1)};
+ALTER TABLE GEN ADD COLUMN CDDTPAYTRN {TEXT(1)};
+ALTER TABLE GEN ADD COLUMN DDDTVENEMB {TEXT(1)};
+ALTER TABLE GEN ADD COLUMN NDDTIMMTRN {TEXT(1)};
+ALTER TABLE GEN ADD COLUMN CDDTTRANSP {TEXT(1)};
+ALTER TABLE GEN ADD COLUMN DDDTARVTRN {TEXT(1)};
+

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class Entrel;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+struct EntrelListRequest;
+
+namespace Ui {
+class FBultos;
+}
+
+// "Manifiesto/Medio de transporte": the manifest title, transport data and package lines of
+// the open declaration. One shared instance, loaded on first use and released when it closes;
+// the shell's package loaders and the packages data layer work on its members and controls.
+class FBultos : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The shared instance, loaded (and Form_Load run) when it is not.
+    static FBultos &Carga();
+    // The loaded instance, or nullptr.
+    static FBultos *Cargado();
+    ~FBultos() override;
+
+    // The only way the window opens: reads the declaration, applies the field states, loads
+    // the package lines and runs modally. Refuses (5011: no DDT or TPR row; 492: no GEN row)
+    // by unloading. When the lines cannot be loaded the window stays up, not modal, without Ok.
+    void InitForm();
+    // Reads the open declaration's stored manifest, transport and package-state data.
+    bool fLoadMani();
+
+    // The six package-line entry fields: "F" to fill (the available quantity "V"), or all "V".
+    void SetBultoIngreso();
+    void SetBultoValido();
+    // The declaration's stored lines into the list (editable); enables "Dar de baja" when
+    // there are any.
+    bool CargaBultosDeclaracion();
+
+    // The list's lines as nine texts each (see BultosDb).
+    QVector<QStringList> LineasLista() const;
+    void AgregaLinea(const QStringList &linea);
+
+    QString gAfectaFraccion;
+    QString gFalSob;
+    QString gltransp;
+    QString gctprtld;
+    QString gCddtstubul;
+    QString gIddt;
+    QString gCbuluntmsr;
+    QString gNbullig;
+    QString gItit;
+    QString gFraccionado;
+    QString gIgco;
+    QString gCddtprd;
+    QString gCtprdapreg;
+    bool gEstadoLdsBul = false;
+    QString gIdal;
+    QString gContenedor;
+    QString gAgranel;
+    Decimal gNldsmsrbrt;
+    Decimal gBulDeclar;
+    Decimal gPesoBruto;
+    bool gAcCddtcrpzn1 = true;
+
+    // The controls other modules reach by name.
+    QTreeWidget *LVBul = nullptr;
+    QLabel *LaIddtextDesc = nullptr;
+    QLabel *LaIdsoDesc = nullptr;
+    Entrel *AcCddtpfxtit = nullptr;
+    Entrel *AcCddtcrpzn1 = nullptr;
+    QPushButton *BInsBul = nullptr;
+    QPushButton *BBajaBul = nullptr;
+    QGroupBox *FraBultos = nullptr;
+
+    // Where the package lines come from: 0 the manifest title, 1 the earlier declaration,
+    // 2 entered by hand.
+    qint32 origenBultos() const { return mOrigenBultos; }
+
+protected:
+    void reject() override;
+
+private:
+    FBultos();
+
+    void Form_Load();
+    void Form_Unload();
+    void InitControles();
+    void InitCarteles();
+    void conectaListas();
+    bool SetIndicadores();
+    bool CargaBultos(bool &pMantiene);
+    void BCancel_Click();
+    void cierra();
+
+    void AcCddtpfxtit_ListRequest(EntrelListRequest &request);
+
+    std::unique_ptr<Ui::FBultos> ui;
+    qint32 mOrigenBultos = 0;
+    bool mEditandoBulto = false;
+    bool m_descargado = false;
+};
