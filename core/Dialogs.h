@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,14 @@ struct FileChooser
     QString filter; // Qt filter text, "Texto (*.txt)"
 };
 
+// The program waits on something outside it (the central system): the user sees that it
+// waits, on what, and may stop waiting.
+struct Wait
+{
+    QString text;
+    QString title;
+};
+
 class Backend
 {
 public:
@@ -59,6 +68,10 @@ public:
     virtual void errorWindow(QWidget *parent, const ErrorWindow &window) = 0;
     // Empty when the user cancels.
     virtual QString chooseFile(QWidget *parent, const FileChooser &chooser) = 0;
+    // Shows the wait until endWait; `cancel` is called when the user stops waiting. A backend
+    // with nobody to show it to shows nothing.
+    virtual void beginWait(const Wait &, std::function<void()>) {}
+    virtual void endWait() {}
 };
 
 // Installs the backend; returns the one it replaces.

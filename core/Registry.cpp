@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Globals.h"
 #include "StringTable.h"
+#include "ZelError.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,25 @@ QString dataFile(const QString &setting, const char *environment, const QString 
         return fromEnvironment;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/ZelVelna/") + fileName;
+}
+
+QString outFolder()
+{
+    QString folder = Registry::RegGetZelOut(QString::fromUtf16(ApplicationName));
+    folder.replace(u'\\', u'/');
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/ZelVelna/ZelOut");
+    else if (QDir::isRelativePath(folder))
+        throw ZelError(ZelError::DomainNumber,
+                       QStringLiteral("La carpeta de salida \"%1\" (configuración \"ZelOut\") no "
+                                      "es una ruta completa.")
+                           .arg(folder),
+                       QStringLiteral("Paths.outFolder"));
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace Paths

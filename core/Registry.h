@@ -37,5 +37,9 @@ QString workFile(const QString &name);
 // variable (set by `make run`); else the file in the program's data folder (the user's XDG
 // data folder "ZelVelna", whatever "EXE" says).
 QString dataFile(const QString &setting, const char *environment, const QString &fileName);
+// The folder of the files the program writes for others (copies of tables, interface files):
+// setting "ZelOut", else "ZelOut" in the user's XDG data folder "ZelVelna". Never the current
+// folder: a setting that is no full path raises. Always ends with "/"; created when missing.
+QString outFolder();
 
 } // namespace Paths

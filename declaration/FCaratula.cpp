@@ -4,6 +4,7 @@
 #include "ui_FCaratula.h"
 
 #include "BMainFields.h"
+#include "CambiosTecleados.h"
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "FMain.h"
@@ -139,6 +140,7 @@ void FCaratula::Form_Load()
     // A field on a page brings its page to the front when it gets the focus.
     for (Entrel *field : ui->TInfo->findChildren<Entrel *>())
         field->lineEdit()->installEventFilter(this);
+    m_tecleados = new CambiosTecleados(this);
 }
 
 void FCaratula::InicializaControles()
@@ -226,6 +228,7 @@ void FCaratula::InitForm()
     ui->TInfo->setCurrentIndex(ui->TInfo->isTabEnabled(0) ? 0 : 1);
     setBusy(false);
     espera.form = nullptr;
+    m_tecleados->olvida();
     exec();
 }
 
@@ -309,8 +312,9 @@ void FCaratula::Form_Unload()
 
 void FCaratula::reject()
 {
-    // The close box and Escape close as Cancel does, so that the menus come back.
-    if (cargado == this)
+    // The close box and Escape close as Cancel does, so that the menus come back; what was
+    // typed is not lost without asking.
+    if (cargado == this && m_tecleados->confirmaDescarte(this))
         BCancel_Click();
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CambiosTecleados;
 class Entrel;
 class QTreeWidget;
 struct EntrelListRequest;
@@ -175,7 +176,6 @@ private:
     void AcIdal_ButtonClick();
     void monedaSale(Entrel *moneda, Entrel *monto, bool &cancel);
     void AcMddtass_Validate(bool &cancel);
-    void AcCddtdevass_LostFocus();
     void acPresencia_LostFocus();
     void limpiaValorComplementario();
     void AcCzcp_CheckValue(bool &rechazo);
@@ -186,6 +186,7 @@ private:
     void porcentajeDeMontos();
 
     std::unique_ptr<Ui::FCaratula> ui;
+    CambiosTecleados *m_tecleados = nullptr;
     int m_paginaActual = 0;
     int m_cursoresEspera = 0;
     bool m_validandoSolapa = false; // a page is being checked as it is left

@@ -281,6 +281,8 @@ void FCaratula::AcIdal_ButtonClick()
 }
 
 // Leaving a currency: the percentage follows the three currencies, the amount its currency.
+// The focus goes on to the amount beside it, never past it to the percentage: an amount typed
+// there would be taken as a percentage.
 void FCaratula::monedaSale(Entrel *moneda, Entrel *monto, bool &cancel)
 {
     const bool seguro = moneda == ui->AcCddtdevass;
@@ -296,8 +298,6 @@ void FCaratula::monedaSale(Entrel *moneda, Entrel *monto, bool &cancel)
         BMain::MuestraEstadoCampo(monto, QString());
     else
         monto->setTypeUse(Entrel::UseMandatory);
-    if (seguro)
-        AcCddtdevass_LostFocus();
 }
 
 void FCaratula::AcMddtass_Validate(bool &cancel)
@@ -326,14 +326,6 @@ void FCaratula::porcentajeDeMontos()
         return;
     ui->AcPorcen->setValue(Decimal(100) * ui->AcMddtass->value().toDecimal() / base);
     ui->AcPorcen->setIsTextOk(true);
-}
-
-void FCaratula::AcCddtdevass_LostFocus()
-{
-    const QString fob = ui->AcCddtdevfob->value().toText();
-    if (fob == ui->AcCddtdevfle->value().toText() && fob == ui->AcCddtdevass->value().toText() &&
-        ui->AcPorcen->typeUse() != Entrel::UseNotApplicable)
-        ui->AcPorcen->SetFocus();
 }
 
 void FCaratula::acPresencia_LostFocus()

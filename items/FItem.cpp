@@ -1,11 +1,14 @@
 // The item form's frame: its controls, its three modes, its load and unload, Cancel.
 #include "FItem.h"
+
+#include "CambiosTecleados.h"
 #include "FItemEventos.h"
 #include "ui_FItem.h"
 
 #include "BatchFncItem.h"
 #include "CAraCall.h"
 #include "CCodProd.h"
+#include "CambiosTecleados.h"
 #include "frmPresup.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
@@ -211,6 +214,7 @@ void FItem::conectaControles()
     conectaInsumos();
     conectaGrabado();
     conectaCarga();
+    m_tecleados = new CambiosTecleados(this);
 }
 
 template <typename Body>
@@ -259,6 +263,7 @@ void FItem::InitForm(QWidget *pOwner)
         }
         TInfo->setCurrentIndex(TabMontos);
     }
+    m_tecleados->olvida();
     if (pOwner && parentWidget() != pOwner)
         setParent(pOwner, windowFlags());
     setWindowModality(Qt::ApplicationModal);
@@ -383,6 +388,9 @@ void FItem::TInfo_GotFocus()
 
 void FItem::reject()
 {
+    // Escape and the close box: what was typed is not lost without asking.
+    if (!m_tecleados->confirmaDescarte(this))
+        return;
     muestraErrores([this] { BCancel_Click(); });
 }
 

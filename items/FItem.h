@@ -17,6 +17,7 @@ struct ProductoCatalogado;
 struct EntrelListRequest;
 class Entrel;
 struct EntrelListRequest;
+class CambiosTecleados;
 class Recordset;
 class QLabel;
 class QProgressBar;
@@ -525,6 +526,7 @@ private:
     std::unique_ptr<Ui::FItem> ui;
     bool m_descargado = false;
     bool m_propioDefault = false; // made by Default(): unloading deletes it
+    CambiosTecleados *m_tecleados = nullptr;
 
     // --- private state ---------------------------------------------------------------------
     QStringList gListaSufijos;  // the item's value-suffix codes

@@ -85,6 +85,9 @@ bool FItem::AplicaPosicion(QString &pPosicion, QString &pErrText)
     } else {
         LaCartundeDesc->clear();
         BMain::MuestraEstadoCampo(AcQartunde, QStringLiteral("P"));
+        // A position without a specific unit closes the quantity: a value left from the
+        // previous position would be stored and sent with it.
+        AcQartunde->setValue(Value());
     }
     if (!LaCartundeDesc->text().isEmpty()) {
         BMain::MuestraEstadoCampo(AcSCantEsp, QString());

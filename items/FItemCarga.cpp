@@ -3,6 +3,7 @@
 
 #include "BCompartido.h"
 #include "BMainFields.h"
+#include "CambiosTecleados.h"
 #include "BatchFncDesc.h"
 #include "BatchFncItem.h"
 #include "CAraCall.h"
@@ -66,6 +67,8 @@ bool FItem::CargaItem()
     gAraCall->MarcaDesp().LoadMarcas(gAraCall->Iddt, gAraCall->Nart);
     gAraCall->MarcaDesp().LoadReglas(gAraCall->Iddt, gAraCall->Nart);
     TInfo->setCurrentIndex(TabMontos);
+    // The number typed to load the item is no change of it.
+    m_tecleados->olvida();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // the form's two service objects.
 #include "FItem.h"
 
+#include "AnchoSegunFuente.h"
 #include "CAraCall.h"
 #include "CCodProd.h"
 #include "CDataBase.h"
@@ -154,6 +155,11 @@ void FItem::InicializaControles()
         anchoColumna(lstCancel, columna, cancel[columna - 1]);
     anchoColumna(lvwInfCat, 1, anchoTwips(lvwInfCat, TInfo) / 2.0 - 300);
     anchoColumna(lvwInfCat, 2, anchoTwips(lvwInfCat, TInfo) / 2.0 - 100);
+    for (QTreeWidget *lista : {LVVen, LVInfAd, LVSItem, lstCancel, lvwInfCat, lVCtc, lVInsPlz})
+        AnchoSegunFuente::columnas(lista);
+    // The longest tariff position with its check letter and a suffix mark.
+    for (Entrel *posicion : {AcIespnce, ACNcm})
+        AnchoSegunFuente::campo(posicion, QStringLiteral("0000.00.00.000X"));
 
     TInfo->setTabEnabled(TabInsumos, false);
     TInfo->setTabEnabled(TabCtc, false);

@@ -16,6 +16,7 @@
 #include "FItemGraba.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "MensajeSrv.h"
 #include "MenuFnc.h"
 #include "StringTable.h"
 #include "UtilFncValidation.h"
@@ -126,8 +127,13 @@ void FItem::BOk_Click()
             return;
         }
         QString errText;
+        const MensajeSrv::UnknownOutcomeWatch incierto;
         if (!ZelOfic::EnviaOficializacion(Constantes::gIddtActual, ara.Nart, ZelOfic::OficItem,
                                           errText, false, true)) {
+            // The central system may hold the item although no answer came: a new item then
+            // stays stored, to be sent again, and the next accept rewrites it.
+            if (incierto.seen() && gModo == 0)
+                gModo = 1;
             if (gModo == 1) {
                 LaCartetaDesc->setText(Inicio::baseDeDatos().NatLNat(QStringLiteral("STADDT"),
                                                                      Constantes::gValido));
@@ -156,8 +162,10 @@ void FItem::BOk_Click()
 // system is told, then deleted here. A refused local deletion keeps the form open.
 bool FItem::BorraConfirmada()
 {
-    if (Dialogs::message(StringTable::text(605), StringTable::text(560), Dialogs::Icon::Question,
-                         Dialogs::Buttons::YesNo, this) == Dialogs::Answer::No)
+    // A deletion is not undone: Enter alone keeps the item.
+    if (Dialogs::message({StringTable::text(605), StringTable::text(560), Dialogs::Icon::Question,
+                          Dialogs::Buttons::YesNo, Dialogs::Answer::No},
+                         this) != Dialogs::Answer::Yes)
         return true;
     if (AcCarttyp->value().toText() == u"G" &&
         FItemGrabaDb::TieneReferenciasPrdFin(Constantes::gIddtActual, AcNartext->text())) {
@@ -165,9 +173,12 @@ bool FItem::BorraConfirmada()
         return false;
     }
     QString errText;
+    const MensajeSrv::UnknownOutcomeWatch incierto;
     if (!ZelOfic::EnviaOficializacion(Constantes::gIddtActual, gAraCall->Nart,
                                       ZelOfic::OficBorraItem, errText, false, true)) {
-        Catalogo::MuestraError(2210);
+        // Without an answer the deletion is not known to be refused: its box said what to check.
+        if (!incierto.seen())
+            Catalogo::MuestraError(2210);
         return false;
     }
     if (!GuardaItem())

@@ -1,6 +1,7 @@
 // The tariff nomenclature query and position picker.
 #include "frmConPosAra.h"
 
+#include "AnchoSegunFuente.h"
 #include "BCompartido.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
@@ -9,6 +10,7 @@
 #include "Globals.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
+#include "Registry.h"
 #include "StringTable.h"
 #include "Telecarga.h"
 #include "Twips.h"
@@ -152,6 +154,8 @@ void frmConPosAra::Form_Load()
     adcCod->setValue(Value());
     lstDesc->setColumnWidth(0, Twips::toPixels(AnchoClave));
     lstDesc->setColumnWidth(1, lstDesc->width() - Twips::toPixels(AnchoClave));
+    AnchoSegunFuente::columnas(lstDesc);
+    AnchoSegunFuente::campo(adcCod, QStringLiteral("0000.00.00.000X"));
     if (adcFecha->typeUse() != Entrel::UseShown)
         adcFecha->setTypeUse(Entrel::UseMandatory);
     cmdBorrar->setEnabled(false);
@@ -180,7 +184,11 @@ void frmConPosAra::InitForm()
 
 QString frmConPosAra::rutaTemporal() const
 {
-    return Telecarga::gPathTemp + QStringLiteral("CPOSAR.TMP");
+    // Before a sign-in has set the folder of temporary files, the work folder: never the
+    // current folder.
+    const QString carpeta =
+        Telecarga::gPathTemp.isEmpty() ? Paths::workFolder() : Telecarga::gPathTemp;
+    return carpeta + QStringLiteral("CPOSAR.TMP");
 }
 
 QString frmConPosAra::fechaConsulta() const

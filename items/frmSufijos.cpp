@@ -1,6 +1,7 @@
 // The value-suffix dialog: opening, manual entry, the automatic walk and the final check.
 #include "frmSufijos.h"
 
+#include "AnchoSegunFuente.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -124,6 +125,10 @@ frmSufijos::frmSufijos(QWidget *parent) : QDialog(parent, SufijosFlags)
     for (QPushButton *b : {cmdInsert, cmdDel, cmdAuto, cmdSel, cmdNinguna, cmdRecomen, cmdValid,
                            cmdCancel})
         b->setAutoDefault(false);
+    for (QLabel *rotulo : {lblSel, Label1, Label2, lblTit})
+        AnchoSegunFuente::rotulo(rotulo);
+    for (QTreeWidget *lista : {lstSelect, lstMan, lstAuto})
+        AnchoSegunFuente::columnas(lista);
 
     connect(adcSufVal, &Entrel::ListRequest, this, [this](EntrelListRequest &request) {
         adcSufVal_ListRequest();

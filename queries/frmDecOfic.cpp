@@ -1,6 +1,7 @@
 // The officialized-declarations picker: dates, list and the declaration chosen.
 #include "frmDecOfic.h"
 
+#include "AnchoSegunFuente.h"
 #include "CDataBase.h"
 #include "Entrel.h"
 #include "FMain.h"
@@ -125,6 +126,7 @@ void frmDecOfic::InitCarteles()
         lstDec->setColumnWidth(i, qRound(ColumnasDecOfic[i].ancho / Twips::PerPixel));
     }
     lstDec->setHeaderLabels(encabezados);
+    AnchoSegunFuente::columnas(lstDec);
 }
 
 void frmDecOfic::InitForm()

@@ -69,7 +69,12 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
         return false;
     };
 
+    const MensajeSrv::UnknownOutcomeWatch incierto;
     if (!LlamaServicio(pServicio, pMsg, pErrText)) {
+        // A request that may have been done is no request that could not be sent: the box of
+        // the exchange has said that its outcome is unknown and what to check.
+        if (incierto.seen() && EsInteractivo(pErrText))
+            return fail(true);
         if (EsInteractivo(pErrText))
             box(Catalogo::ObtieneMensaje(16) + QStringLiteral(" - ") + pServicio,
                 Catalogo::ObtieneMensaje(pTitulo));

@@ -1,5 +1,6 @@
 #include "FEligeIddt.h"
 
+#include "AnchoSegunFuente.h"
 #include "BCompartidoLocks.h"
 #include "BCompartidoResumen.h"
 #include "CatalogoIdentificadores.h"
@@ -89,7 +90,7 @@ FEligeIddt::FEligeIddt()
     place(BOk, 2363, 5565, 1485, 435);
     BCancel = make<QPushButton>(this, "BCancel");
     place(BCancel, 4043, 5565, 1485, 435);
-    // Enter belongs to the list, which acts on it in one mode only.
+    // Enter belongs to the list, which takes the chosen rows as "Aceptar" does.
     BOk->setAutoDefault(false);
     BCancel->setAutoDefault(false);
 
@@ -99,6 +100,7 @@ FEligeIddt::FEligeIddt()
     connect(LVDdt->header(), &QHeaderView::sectionClicked, this, &FEligeIddt::LVDdt_ColumnClick);
 
     FormateaLista();
+    AnchoSegunFuente::columnas(LVDdt);
     BOk->setText(StringTable::text(12));
     BCancel->setText(StringTable::text(13));
     cargado = this;
@@ -191,8 +193,7 @@ bool FEligeIddt::eventFilter(QObject *watched, QEvent *event)
     if (watched == LVDdt && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (gModo == 1)
-                BOk_Click();
+            BOk_Click();
             return true;
         }
         if (key == Qt::Key_Delete && gModo == 2) {
@@ -321,8 +322,9 @@ void FEligeIddt::aceptaSupresion(const QList<QTreeWidgetItem *> &filas, Espera &
     }
 
     espera.restaura();
-    if (Dialogs::message(confirmacion, StringTable::text(685), Dialogs::Icon::Question,
-                         Dialogs::Buttons::YesNo, this) != Dialogs::Answer::Yes) {
+    if (Dialogs::message({confirmacion, StringTable::text(685), Dialogs::Icon::Question,
+                          Dialogs::Buttons::YesNo, Dialogs::Answer::No},
+                         this) != Dialogs::Answer::Yes) {
         LVDdt->setFocus();
         return;
     }

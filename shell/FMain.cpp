@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -134,6 +135,12 @@ FMain::FMain()
     BMsgOk = make<QPushButton>(FMsgs, "BMsgOk", QStringLiteral("&Ok"));
     place(BMsgOk, 2160, 2820, 1215, 375);
     connect(BMsgOk, &QPushButton::clicked, this, &FMain::BMsgOk_Click);
+    // The panel answers as a box does: Enter takes "Ok", and so does Escape, its only answer.
+    for (const QKeySequence tecla : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                                     QKeySequence(Qt::Key_Escape)}) {
+        auto *atajo = new QShortcut(tecla, FMsgs, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(atajo, &QShortcut::activated, BMsgOk, &QPushButton::click);
+    }
     // The sign-in that stopped at the messages goes on.
     connect(this, &FMain::mensajesLeidos, this, [this] { muestraErrores([this] { ConectarZel(); }); });
 
@@ -296,9 +303,24 @@ void FMain::conectaMenus()
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));
         Q_ASSERT(accion);
         // The outermost handler: an error is shown here and goes no further.
-        connect(accion, &QAction::triggered, this,
-                [this, handler = c.handler] { muestraErrores([&] { (this->*handler)(); }); });
+        connect(accion, &QAction::triggered, this, [this, handler = c.handler] {
+            muestraErrores([&] { (this->*handler)(); });
+            recuperaFoco();
+        });
     }
+}
+
+void FMain::recuperaFoco()
+{
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    QWidget *activa = QApplication::activeWindow();
+    if (activa && activa != this && activa->isVisible())
+        return;
+    activateWindow();
+    raise();
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FMain::Form_Unload()

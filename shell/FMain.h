@@ -139,6 +139,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // After a command's chain of windows (picker, question, summary, form) the next keystroke
+    // belongs to the main window, unless the command left another window of its own in front.
+    void recuperaFoco();
     FMain();
 
     void Form_Unload();

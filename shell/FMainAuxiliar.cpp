@@ -52,10 +52,12 @@ bool eligeDestino(QWidget *owner, QString &carpeta, QString &nombre)
                          titulo, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                          owner) == Dialogs::Answer::Yes) {
         carpeta = carpetaResguardos();
-        const auto respuesta = Dialogs::input({QStringLiteral("Ingese el nombre del archivo."),
-                                               QStringLiteral("Backup ZUR"),
-                                               QStringLiteral("Backup")},
-                                              owner);
+        const auto respuesta =
+            Dialogs::input({QStringLiteral("Ingrese el nombre del archivo de resguardo (se "
+                                           "guarda en %1):")
+                                .arg(QDir::toNativeSeparators(carpeta)),
+                            QStringLiteral("Backup ZUR"), QStringLiteral("Backup")},
+                           owner);
         nombre = nombreResguardo(respuesta.value_or(QString()));
         if (nombre.isEmpty())
             return false;
@@ -102,8 +104,11 @@ void FMain::MnuCopiaResg_Click()
     }
     Screen::setMousePointer(Screen::MousePointer::Default);
     if (hecho)
-        Dialogs::message(StringTable::text(819), Inicio::tituloAplicacion(),
-                         Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, this);
+        Dialogs::message(StringTable::text(819) + QStringLiteral("\n\n") +
+                             QDir::toNativeSeparators(
+                                 QDir(carpeta).filePath(nombre + QStringLiteral(".zip"))),
+                         Inicio::tituloAplicacion(), Dialogs::Icon::Information,
+                         Dialogs::Buttons::Ok, this);
     else
         Dialogs::message(StringTable::text(820), Inicio::tituloAplicacion(),
                          Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
@@ -111,10 +116,12 @@ void FMain::MnuCopiaResg_Click()
 
 void FMain::MnuRecResg_Click()
 {
-    if (Dialogs::message(QStringLiteral("¿ Esta seguro que desea perder los datos de la Base de "
-                                        "Datos actual ?"),
-                         Inicio::tituloAplicacion(), Dialogs::Icon::Exclamation,
-                         Dialogs::Buttons::YesNo, this) != Dialogs::Answer::Yes)
+    // Replacing the database is not undone: an Enter without thinking keeps it.
+    if (Dialogs::message({QStringLiteral("¿ Esta seguro que desea perder los datos de la Base de "
+                                         "Datos actual ?"),
+                          Inicio::tituloAplicacion(), Dialogs::Icon::Exclamation,
+                          Dialogs::Buttons::YesNo, Dialogs::Answer::No},
+                         this) != Dialogs::Answer::Yes)
         return;
     const QString ruta = Dialogs::chooseFile({Dialogs::FileChooser::Mode::Open,
                                               QStringLiteral("Backup ZUR"), carpetaResguardos(),
@@ -176,7 +183,7 @@ void FMain::MnuRecResg_Click()
     Screen::setMousePointer(Screen::MousePointer::Default);
     if (recuperado)
         Dialogs::message(StringTable::text(821), Inicio::tituloAplicacion(),
-                         Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, this);
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
     else if (fallo)
         Dialogs::message(motivo.isEmpty() ? StringTable::text(822)
                                           : StringTable::text(822) + QStringLiteral("\n\n") + motivo,

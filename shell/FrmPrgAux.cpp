@@ -142,7 +142,7 @@ void FrmPrgAux::ActualizaProgreso(int indice, int n, int k)
 void FrmPrgAux::CopiaTablas()
 {
     Screen::setMousePointer(Screen::MousePointer::Busy);
-    const QString carpeta = Registry::RegGetZelOut(Constantes::gAplicacion);
+    const QString carpeta = Paths::outFolder();
     RestTablas::CopiaTablas(*Inicio::gDataBase, m_tablas, m_elegidas, carpeta,
                             [this](int indice, int k, int n) { ActualizaProgreso(indice, n, k); });
 }

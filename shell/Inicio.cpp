@@ -233,6 +233,8 @@ void MuestraMensajes(QString &texto)
     UtilFnc::CentraForm(main.FMsgs);
     main.FMsgs->move(main.FMsgs->x(), main.FMsgs->y() - Twips::toPixels(500));
     main.FMsgs->show();
+    // The sign-in's windows have closed: the panel's answer is the next keystroke.
+    main.activateWindow();
     main.BMsgOk->setFocus();
 }
 

@@ -5,16 +5,31 @@
 #include "frmInputBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
+#include <QTranslator>
+#include <QVBoxLayout>
 
 #include <utility>
 
 namespace {
 
 using Dialogs::Answer;
+
+// Room the title bar takes besides the title: the window's icon and its buttons.
+constexpr int MarcoTitulo = 120;
 
 constexpr std::pair<Answer, QMessageBox::StandardButton> ButtonOf[] = {
     {Answer::Ok, QMessageBox::Ok},         {Answer::Cancel, QMessageBox::Cancel},
@@ -83,6 +98,14 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const Dialogs::MessageBox &b
 {
     QMessageBox dialog(iconOf(box.icon), box.title, box.text, buttonsOf(box.buttons), parent);
     dialog.setDefaultButton(toButton(box.defaultAnswer));
+    // A box sizes itself from its text alone; a longer title would be cut in the title bar.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(box.title) +
+                           MarcoTitulo;
+        grid->addItem(new QSpacerItem(titulo, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     // A box of no window while none of the program's has the focus (the start-up, a refused
     // second copy) would open under whatever window is in front: it goes on top and takes
     // the focus.
@@ -103,7 +126,7 @@ std::optional<QString> QtDialogs::input(QWidget *parent, const Dialogs::InputBox
     if (!box.secret) {
         frmInputBox dialog(parent);
         dialog.campo()->setText(box.defaultText);
-        dialog.InitForm(box.prompt);
+        dialog.InitForm(box.prompt, box.title);
         if (dialog.result() != QDialog::Accepted)
             return std::nullopt;
         return dialog.Selection();
@@ -126,4 +149,85 @@ QString QtDialogs::chooseFile(QWidget *parent, const Dialogs::FileChooser &choos
     if (chooser.mode == Dialogs::FileChooser::Mode::Save)
         return QFileDialog::getSaveFileName(parent, chooser.title, chooser.folder, chooser.filter);
     return QFileDialog::getOpenFileName(parent, chooser.title, chooser.folder, chooser.filter);
+}
+
+QtDialogs::~QtDialogs()
+{
+    endWait();
+}
+
+void QtDialogs::beginWait(const Dialogs::Wait &wait, std::function<void()> cancel)
+{
+    endWait();
+    m_cancel = std::move(cancel);
+    // A window of its own: the window that waits is often disabled meanwhile, and a child of it
+    // would be too. It is centred over that window instead.
+    QWidget *sobre = QApplication::activeWindow();
+    auto *dialog =
+        new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog->setObjectName(QStringLiteral("frmEspera"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(wait.title);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    auto *texto = new QLabel(wait.text, dialog);
+    texto->setObjectName(QStringLiteral("lblEspera"));
+    auto *barra = new QProgressBar(dialog);
+    barra->setRange(0, 0);
+    barra->setTextVisible(false);
+    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), dialog);
+    cancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cancelar->setDefault(true);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cancelar);
+    botones->addStretch();
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(texto);
+    layout->addWidget(barra);
+    layout->addLayout(botones);
+    // "Cancelar", Escape and the window's close all stop the wait.
+    QObject::connect(cancelar, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(dialog, &QDialog::rejected, dialog, [this] {
+        if (auto cancel = std::exchange(m_cancel, nullptr))
+            cancel();
+    });
+    m_wait = dialog;
+    m_waitOver = sobre;
+    dialog->adjustSize();
+    if (sobre)
+        dialog->move(sobre->geometry().center() - dialog->rect().center());
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    cancelar->setFocus();
+}
+
+void QtDialogs::endWait()
+{
+    // The waiting exchange is over: a late click must not reach it.
+    m_cancel = nullptr;
+    if (m_wait) {
+        QDialog *dialog = m_wait;
+        m_wait = nullptr;
+        QObject::disconnect(dialog, &QDialog::rejected, nullptr, nullptr);
+        dialog->close();
+    }
+    // The keys go back to the window that waited.
+    if (QWidget *anterior = m_waitOver) {
+        m_waitOver = nullptr;
+        if (anterior->isVisible())
+            anterior->activateWindow();
+    }
+}
+
+QTranslator *QtDialogs::installSpanishTranslations()
+{
+    auto *traductor = new QTranslator(QCoreApplication::instance());
+    if (!traductor->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traductor;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(traductor);
+    return traductor;
 }

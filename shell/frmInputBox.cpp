@@ -41,12 +41,20 @@ frmInputBox::frmInputBox(QWidget *parent)
 
     connect(cmdAceptar, &QPushButton::clicked, this, &frmInputBox::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmInputBox::cmdCancelar_Click);
+    // Enter on the one field answers the box, as it does in every input box; the field alone
+    // would only move on to the buttons.
+    connect(adcInput, &Entrel::KeyPressed, this, [this](qint16 &code) {
+        if (code != 13)
+            return;
+        code = 0;
+        cmdAceptar_Click();
+    });
 }
 
-void frmInputBox::InitForm(const QString &prompt)
+void frmInputBox::InitForm(const QString &prompt, const QString &title)
 {
     lblInput->setText(prompt);
-    setWindowTitle(StringTable::text(554));
+    setWindowTitle(title.isEmpty() ? StringTable::text(554) : title);
     Screen::setMousePointer(Screen::MousePointer::Default);
     adcInput->setFocus();
     exec();

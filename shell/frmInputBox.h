@@ -16,9 +16,10 @@ class frmInputBox : public QDialog
 public:
     explicit frmInputBox(QWidget *parent = nullptr);
 
-    // Shows the dialog modally with the prompt; the pointer is normal while it shows and busy
-    // again once it has been hidden.
-    void InitForm(const QString &prompt);
+    // Shows the dialog modally with the prompt, under the given caption or, without one, that
+    // of the value suffixes; the pointer is normal while it shows and busy again once it has
+    // been hidden.
+    void InitForm(const QString &prompt, const QString &title = QString());
 
     QString Selection() const { return m_selection; }
     void setSelection(const QString &text) { m_selection = text; }

@@ -4,9 +4,11 @@
 #include "FrmPrgAux.h"
 #include "Globals.h"
 #include "Inicio.h"
+#include "Registry.h"
 #include "StringTable.h"
 #include "UtilFncWindows.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -154,9 +156,11 @@ void frmTablas::cmdAcep_Click()
             }
             FrmPrgAux::InitForm(elegidas, int(elegidas.size()), m_tipo, this);
             if (m_tipo == u"C")
-                Dialogs::message(QStringLiteral("Las copias se han realizado con éxito."),
+                Dialogs::message(QStringLiteral("Las copias se han realizado con éxito en la "
+                                                "carpeta:\n") +
+                                     QDir::toNativeSeparators(Paths::outFolder()),
                                  QStringLiteral("Copias de Tablas de Referencia a Archivos"),
-                                 Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, this);
+                                 Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
         }
         accept();
     } catch (const std::exception &e) {

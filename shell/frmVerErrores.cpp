@@ -13,7 +13,6 @@
 #include "UtilFnc.h"
 #include "ZelError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -109,8 +108,7 @@ void frmVerErrores::cmdSave_Click()
     try {
         Dialogs::FileChooser dialogo;
         dialogo.mode = Dialogs::FileChooser::Mode::Save;
-        dialogo.folder = QDir(Registry::RegGetExe(Constantes::gAplicacion))
-                             .filePath(QStringLiteral("ErrZEL.txt"));
+        dialogo.folder = Paths::workFile(QStringLiteral("ErrZEL.txt"));
         dialogo.filter = QStringLiteral("Archivos de Texto (*.txt)");
         QString ruta = Dialogs::chooseFile(dialogo, this);
         if (ruta.isEmpty())

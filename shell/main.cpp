@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(ZEL_VERSION));
     // The program ends through its exit command, never because its last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    QtDialogs::installSpanishTranslations();
     Dialogs::install(std::make_shared<QtDialogs>());
     installWindowUnloader();
     installDescripcionWindow();

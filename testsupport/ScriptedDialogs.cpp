@@ -53,3 +53,13 @@ QString ScriptedDialogs::chooseFile(QWidget *, const Dialogs::FileChooser &choos
     m_shown.append(s);
     return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();
 }
+
+void ScriptedDialogs::beginWait(const Dialogs::Wait &wait, std::function<void()> cancel)
+{
+    m_waits.append(wait);
+    m_waiting = true;
+    if (m_cancelWait) {
+        m_cancelWait = false;
+        cancel();
+    }
+}

@@ -67,6 +67,15 @@ struct Mensaje
     }
 };
 
+// What to check when an item message may have reached the central system unanswered.
+QString consejoItem(const QString &pIddt, const QString &pNart)
+{
+    return QStringLiteral("consulte el ítem %1 de la declaración %2 en el sistema central. El "
+                          "ítem queda guardado y marcado para enviar: al aceptarlo de nuevo se "
+                          "envía otra vez.")
+        .arg(pNart, pIddt);
+}
+
 } // namespace
 
 void setIdRed(std::function<QString()> source)
@@ -111,6 +120,7 @@ bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &p
               AgregaSBT, AgregaMRK, AgregaRGD, AgregaLMSG, AgregaMAPL, AgregaICT, AgregaAFI,
               AgregaCID, AgregaDSN, AgregaRTL},
              pIddt, pNart, pIdRed, pPostCar);
+    m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart));
     return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
 }
 
@@ -121,6 +131,7 @@ bool EnviaCancelaciones(const QString &pIddt, const QString &pNart, const QStrin
 {
     Mensaje m;
     m.cierra(AgregaDCN(m.fila, *m.grid, pIddt, pNart, pIdRed, false));
+    m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart));
     return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
 }
 
@@ -173,6 +184,10 @@ bool EnviaBorraItem(const QString &pIdRed, const QString &pNart)
     m.grid->PoneCelda(0, 1, QStringLiteral("     ") + ZelInfo::GetZelId());
     m.grid->PoneCelda(0, 2, pNart);
     m.grid->PoneCelda(0, 3, pIdRed);
+    m.grid->setUnknownOutcomeAdvice(
+        QStringLiteral("consulte en el sistema central si el ítem %1 de la declaración %2 quedó "
+                       "borrado. Aquí el ítem se conserva hasta que el borrado se confirme.")
+            .arg(pNart, Constantes::gIddtActual));
     QString errText;
     return m.envia(QStringLiteral("so_delart"), 16, errText);
 }

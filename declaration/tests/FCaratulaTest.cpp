@@ -460,4 +460,36 @@ TEST_P(FCaratulaTest, TheInsuranceFollowsThePercentageInOneCurrency)
     });
 }
 
+// Escape leaves an untouched header at once; with typed values it asks first, No (the default,
+// Enter) keeps the form and what was typed, Yes leaves.
+TEST_P(FCaratulaTest, EscapeAsksBeforeThrowingTypedValuesAway)
+{
+    nueva([&](FCaratula &f) {
+        QTest::keyClick(&f, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(m_dialogs->messages().isEmpty());
+        EXPECT_EQ(FCaratula::instance(), nullptr) << "untouched: closed without a question";
+    });
+    nueva([&](FCaratula &f) {
+        tecleaDestinacion("ic05");
+        ASSERT_TRUE(m_dialogs->shown().isEmpty());
+        QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+        settle();
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        const Dialogs::MessageBox pregunta = m_dialogs->messages().first();
+        EXPECT_EQ(pregunta.buttons, Dialogs::Buttons::YesNo);
+        EXPECT_EQ(pregunta.defaultAnswer, Dialogs::Answer::No);
+        ASSERT_EQ(FCaratula::instance(), &f) << "No keeps the form";
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(entrel("AcIsta")->text(), u"IC05");
+
+        m_dialogs->clear();
+        m_dialogs->answerMessage(Dialogs::Answer::Yes);
+        QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_EQ(FCaratula::instance(), nullptr) << "Yes leaves";
+    });
+}
+
 } // namespace

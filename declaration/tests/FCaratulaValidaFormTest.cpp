@@ -4,6 +4,7 @@
 #include "FMain.h"
 #include "MainMenu.h"
 #include "MenuFnc.h"
+#include "OrdenTab.h"
 #include "ScriptedDialogs.h"
 #include "WhenModal.h"
 #include "frmDecOfic.h"
@@ -334,7 +335,7 @@ TEST_P(FCaratulaValidaForm, OneCurrencyGivesThePercentageAndThePercentageTheInsu
             << "no insurance currency yet";
         teclea("AcCddtdevass", "DOL");
         EXPECT_NE(campo("AcPorcen")->typeUse(), Entrel::UseNotApplicable);
-        EXPECT_TRUE(conFoco("AcPorcen")) << "one currency: on to the percentage";
+        EXPECT_TRUE(conFoco("AcMddtass")) << "one currency: on to its amount, as it reads";
         teclea("AcMddtass", "12");
         ASSERT_TRUE(cajas().isEmpty());
         EXPECT_EQ(campo("AcPorcen")->value().toDecimal(), Decimal(1));
@@ -528,6 +529,40 @@ TEST_P(FCaratulaValidaForm, AnUnknownOrganismIsRefusedWithItsOwnText)
         EXPECT_FALSE(cancel);
         EXPECT_EQ(etiqueta("lblDecOrganismo"), QStringLiteral("Sanidad"));
         EXPECT_FALSE(f.gDDTModif) << "the organism does not mark the header";
+    });
+}
+
+// Tab walks every page of the header as it reads, row by row, each currency before its amount,
+// with the currencies typed as one (when the percentage opens too).
+TEST_P(FCaratulaValidaForm, TabWalksEachPageInReadingOrder)
+{
+    nueva([&](FCaratula &f) {
+        teclea("AcCddtdevfob", "DOL");
+        teclea("AcCddtdevfle", "DOL");
+        teclea("AcCddtdevass", "DOL");
+        auto *tinfo = control<QTabWidget>("TInfo");
+        for (int pagina = 0; pagina < tinfo->count(); ++pagina) {
+            if (!tinfo->isTabEnabled(pagina))
+                continue;
+            tinfo->setCurrentIndex(pagina);
+            settle();
+            QWidget *area = tinfo->widget(pagina);
+            const QStringList lectura = OrdenTab::deLectura(area);
+            if (lectura.size() < 2)
+                continue;
+            SCOPED_TRACE(tinfo->tabText(pagina).toStdString());
+            const QStringList recorrido =
+                OrdenTab::conTab(area->findChild<QWidget *>(lectura.first()),
+                                 int(lectura.size()) - 1);
+            // A field left may close the next one (no invoices: no reference), so the order
+            // is read again once walked.
+            const QStringList despues = OrdenTab::deLectura(area);
+            EXPECT_EQ(recorrido.mid(0, despues.size()).join(u' ').toStdString(),
+                      despues.join(u' ').toStdString())
+                << textos().join(u'|').toStdString();
+            m_dialogs->clear();
+        }
+        Q_UNUSED(f);
     });
 }
 

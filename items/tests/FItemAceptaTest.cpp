@@ -5,8 +5,10 @@
 #include "CAraCall.h"
 #include "Entrel.h"
 #include "FItemSimFixture.h"
+#include "MensajeSrv.h"
 #include "OficStore.h"
 #include "Recordset.h"
+#include "Registry.h"
 #include "WhenModal.h"
 #include "ZelOfic.h"
 #include "frmPresup.h"
@@ -349,6 +351,7 @@ TEST_P(FItemAceptaTest, DeletionReachesTheCentralSystemAfterTheLocalCheck)
         const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
         ASSERT_FALSE(cajas.isEmpty());
         EXPECT_EQ(cajas.first().buttons, Dialogs::Buttons::YesNo);
+        EXPECT_EQ(cajas.first().defaultAnswer, Dialogs::Answer::No) << "Enter keeps the item";
         if (c.mensaje) {
             ASSERT_EQ(FItem::Cargada(), &f) << mostrados();
             EXPECT_TRUE(f.isEnabled());
@@ -416,6 +419,60 @@ TEST_P(FItemAceptaTest, DrawbackRowsTravelWithTheItem)
     EXPECT_TRUE(tdb[0].contains(QStringLiteral("03001IC04000009B")))
         << tdb[0].join(u'|').toStdString();
     EXPECT_EQ(store.filas(Id, QStringLiteral("DCN"), QStringLiteral("0001")).size(), 1);
+}
+
+// The central system takes the item but its answer never comes in time, or the broker stops
+// waiting: the form showed that it waited, the box says that the outcome is unknown and what
+// to check (no "could not send"), the new item stays stored and marked to be sent, and the
+// next accept sends it again over the same row.
+TEST_P(FItemAceptaTest, ASendWithoutAnswerShowsTheWaitAndAnUnknownOutcome)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
+                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
+                                      QStringLiteral("1,5")));
+    for (const bool cancela : {false, true}) {
+        SCOPED_TRACE(cancela ? "the wait cancelled" : "no answer in time");
+        FItem &f = itemNuevo();
+        presupuesta(f);
+        if (HasFatalFailure())
+            return;
+        m_sim->server().injectFailure(QStringLiteral("so_art_c"), SimServer::Failure::Slow,
+                                      QString(), 4000);
+        m_dialogs->clear();
+        if (cancela)
+            m_dialogs->cancelNextWait();
+        const qsizetype esperas = m_dialogs->waits().size();
+
+        pulsa(f, Qt::Key_E);
+
+        ASSERT_GT(m_dialogs->waits().size(), esperas) << "no wait shown";
+        EXPECT_TRUE(m_dialogs->waits().last().text.contains(QStringLiteral("so_art_c")));
+        EXPECT_FALSE(m_dialogs->waiting());
+        ASSERT_EQ(FItem::Cargada(), &f);
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_TRUE(f.BOk->isEnabled());
+        const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
+        ASSERT_EQ(cajas.size(), 1) << mostrados();
+        EXPECT_TRUE(cajas[0].text.contains(QStringLiteral("No se sabe si el sistema central")))
+            << mostrados();
+        EXPECT_TRUE(cajas[0].text.contains(QStringLiteral("ítem 0001 de la declaración ") + Id))
+            << mostrados();
+        EXPECT_TRUE(cajas[0].text.contains(QStringLiteral("marcado para enviar"))) << mostrados();
+        EXPECT_EQ(estadoGuardado(), u"X/X") << "kept here, to be sent";
+        EXPECT_EQ(enviado().size(), 1) << "velna-sim took it";
+
+        m_sim->server().clearFailures();
+        m_dialogs->clear();
+        pulsa(f, Qt::Key_E);
+        EXPECT_EQ(FItem::Cargada(), nullptr) << mostrados();
+        m_form = nullptr;
+        EXPECT_EQ(estadoGuardado(), u"V/V");
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?")), 1);
+        db().Execute(QStringLiteral("DELETE FROM ART"));
+        OficStore::of(m_sim->server()).borraItem(Id, QStringLiteral("0001"));
+    }
 }
 
 } // namespace

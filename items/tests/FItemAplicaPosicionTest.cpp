@@ -3,6 +3,7 @@
 #include "BMainFields.h"
 #include "CAraCall.h"
 #include "Entrel.h"
+#include "Recordset.h"
 #include "SimFixture.h"
 
 #include <QDate>
@@ -181,6 +182,29 @@ TEST_P(FItemAplicaPosicionTest, ChangedPositionAsksAboutTheFormerData)
     EXPECT_EQ(f.gAraCall->CArtSBItem, Constantes::gNo);
     EXPECT_TRUE(f.lblTOTFOB->text().isEmpty());
     EXPECT_EQ(m_dialogs->messages().size(), 2);
+}
+
+// A specific quantity typed for a position with a specific unit does not outlive the change to
+// a position without one: the closed field is emptied, and the stored item holds no quantity.
+TEST_P(FItemAplicaPosicionTest, APositionWithoutSpecificUnitEmptiesTheSpecificQuantity)
+{
+    FItem &f = formConPosicion();
+    f.gAraCall->Nart = QStringLiteral("0001");
+    tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+    tecleaCampo(f.AcQartunde, QStringLiteral("15"));
+    ASSERT_EQ(f.AcQartunde->value().toDecimal(), Decimal(15));
+    tecleaCampo(f.AcIespnce, QStringLiteral("0101.21.00.100W"));
+    EXPECT_EQ(f.AcQartunde->typeUse(), Entrel::UseNotApplicable);
+    EXPECT_TRUE(f.AcQartunde->text().isEmpty());
+
+    ASSERT_TRUE(f.Actualiza_ART());
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT QARTDE, CARTUNDE FROM ART WHERE IDDT = ? AND "
+                                          "NART = '0001'"),
+                           {Id}, rs));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_TRUE(rs.value(0).isNull() || rs.value(0).toDecimal().isZero())
+        << rs.value(0).toText().toStdString();
 }
 
 } // namespace

@@ -246,6 +246,26 @@ TEST_P(FItemCancelacionesTest, DrawbackLineTakesTheDrawbackReply)
     EXPECT_EQ(r.mid(10, 6), (QStringList{"S", "23001IT14000077B", "630", "6,25", "632", "2,50"}));
     EXPECT_EQ(r.mid(18, 3), (QStringList{"300,00", "300,00", ""}));
     EXPECT_EQ(typeUse(f, "adcNroOr"), 4);
+
+    // Each typed value shows under the column named as the field's caption.
+    const struct
+    {
+        Entrel *campo;
+        const char *tecleado;
+    } campos[] = {{f.adcCertif, "50,00"}, {f.adcNroOr, "5"}, {f.adcExpte, "CPP1"}};
+    for (const auto &c : campos) {
+        QString rotulo;
+        for (const QLabel *l : f.findChildren<QLabel *>())
+            if (l->buddy() == c.campo)
+                rotulo = l->text();
+        SCOPED_TRACE(c.campo->objectName().toStdString() + " captioned " + rotulo.toStdString());
+        int columna = -1;
+        for (int i = 0; i < f.lstCancel->columnCount(); ++i)
+            if (!f.lstCancel->isColumnHidden(i) && f.lstCancel->headerItem()->text(i) == rotulo)
+                columna = i;
+        ASSERT_GE(columna, 0) << "no column of that caption";
+        EXPECT_EQ(r[columna], QString::fromUtf8(c.tecleado));
+    }
 }
 
 // With a product certificate the line goes to sd_canctc and the row names the input line; an

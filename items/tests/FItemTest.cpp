@@ -3,6 +3,7 @@
 #include "CAraCall.h"
 #include "CCodProd.h"
 #include "Entrel.h"
+#include "OrdenTab.h"
 #include "StringTable.h"
 #include "WhenModal.h"
 
@@ -352,6 +353,61 @@ TEST_P(FItemTest, TabStripFocusValidatesAFilledComplementaryCode)
         EXPECT_EQ(validaciones, codigo.isEmpty() ? 0 : 1) << codigo.toStdString();
         delete &form;
     }
+}
+
+// Escape with typed values asks before they are thrown away: No (the default) keeps the form
+// and what was typed, Yes leaves; an untouched form leaves at once.
+TEST_P(FItemTest, EscapeAsksBeforeThrowingTypedValuesAway)
+{
+    const struct
+    {
+        const char *caso;
+        const char *tecleado;
+        std::optional<Answer> respuesta; // none: no question
+        bool cierra;
+    } cases[] = {
+        {"untouched", "", std::nullopt, true},
+        {"typed, No", "N", Answer::No, false},
+        {"typed, Yes", "N", Answer::Yes, true},
+    };
+    for (const auto &c : cases) {
+        m_dialogs->clear();
+        bool cerrado = false;
+        abre(0, [&](FItem &form) {
+            QLineEdit *tipo = form.AcCarttyp->lineEdit();
+            tipo->setFocus();
+            QTest::keyClicks(tipo, QString::fromLatin1(c.tecleado));
+            if (c.respuesta)
+                m_dialogs->answerMessage(*c.respuesta);
+            QTest::keyClick(tipo, Qt::Key_Escape);
+            cerrado = !form.isVisible();
+            if (!cerrado) {
+                EXPECT_EQ(form.AcCarttyp->text(), QString::fromLatin1(c.tecleado)) << c.caso;
+                m_dialogs->answerMessage(Answer::Yes);
+            }
+        });
+        EXPECT_EQ(cerrado, c.cierra) << c.caso;
+        const auto shown = m_dialogs->messages();
+        ASSERT_GE(shown.size(), c.respuesta ? 1 : 0) << c.caso;
+        if (c.respuesta) {
+            EXPECT_TRUE(shown[0].text.contains(QStringLiteral("Se perderán los datos ingresados")));
+            EXPECT_EQ(shown[0].buttons, Dialogs::Buttons::YesNo);
+            EXPECT_EQ(shown[0].defaultAnswer, Answer::No);
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << c.caso;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Tab goes from the item type straight on to the tariff position when the fields between are
+// closed, as on a new item.
+TEST_P(FItemTest, TabAfterTheTypeReachesThePosition)
+{
+    abre(0, [&](FItem &form) {
+        EXPECT_EQ(OrdenTab::conTab(form.AcCarttyp, 1),
+                  (QStringList{QStringLiteral("AcCarttyp"), QStringLiteral("AcIespnce")}));
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "HttpExchange.h"
 
+#include "Dialogs.h"
 #include "GridJson.h"
 #include "HttpResponse.h"
 #include "ZelError.h"
@@ -170,9 +171,12 @@ QByteArray post(const Endpoint &endpoint, const QByteArray &body, const Exchange
     };
 
     QTcpSocket *s = socket.get();
+    bool sent = false;
     auto send = [&] {
-        if (!finished)
-            s->write(request);
+        if (finished)
+            return;
+        s->write(request);
+        sent = true;
     };
     if (ssl) {
         QObject::connect(ssl, &QSslSocket::encrypted, s, send);
@@ -224,12 +228,44 @@ QByteArray post(const Endpoint &endpoint, const QByteArray &body, const Exchange
     });
     deadline.start(qMax(1, options.timeoutMs));
 
+    // A reply that is slow to come shows the wait; from then on the wait's window is the one
+    // that takes input (the others are blocked while it shows).
+    bool waitDue = false;
+    QTimer waitTimer;
+    waitTimer.setSingleShot(true);
+    QObject::connect(&waitTimer, &QTimer::timeout, &loop, [&] {
+        waitDue = true;
+        loop.quit();
+    });
+    waitTimer.start(qMax(0, options.waitShownAfterMs));
+
     if (ssl)
         ssl->connectToHostEncrypted(endpoint.host, endpoint.port);
     else
         s->connectToHost(endpoint.host, endpoint.port);
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished && waitDue) {
+        Dialogs::Backend &dialogs = Dialogs::current();
+        dialogs.beginWait(
+            {QStringLiteral("Esperando la respuesta del sistema central (servicio %1 en %2).\n"
+                            "Se espera hasta %3 segundos.")
+                 .arg(endpoint.service, endpoint.authority(),
+                      QString::number(options.timeoutMs / 1000.0)),
+             QStringLiteral("Sistema central")},
+            [&] {
+                if (sent)
+                    finish(Err::Cancelled,
+                           where + QStringLiteral(": se dejó de esperar la respuesta."));
+                else
+                    finish(Err::NotSent,
+                           where + QStringLiteral(": se canceló el pedido antes de enviarlo."));
+            });
+        if (!finished)
+            loop.exec(QEventLoop::AllEvents);
+        dialogs.endWait();
+    }
+    waitTimer.stop();
 
     // The connection served this exchange only.
     QObject::disconnect(s, nullptr, nullptr, nullptr);

@@ -18,6 +18,8 @@ inline constexpr int Closed = Base + 1005;     // the connection dropped before 
 inline constexpr int Tls = Base + 1006;        // no verified secure connection
 inline constexpr int HttpStatus = Base + 1007; // the server answered with another status than 200
 inline constexpr int Reply = Base + 1008;      // the reply is not a grid, or is too large
+inline constexpr int Cancelled = Base + 1009;  // the user stopped waiting after the request went
+inline constexpr int NotSent = Base + 1010;    // the user stopped before the request went out
 } // namespace Err
 
 // Where one service is asked: scheme, host, port and path.
@@ -42,12 +44,14 @@ struct ExchangeOptions
 {
     int timeoutMs = 120000;
     QString caFile; // further trusted certificates (PEM) for a private central system
+    // A reply slower than this shows the wait (Dialogs::beginWait), which the user may stop.
+    int waitShownAfterMs = 400;
 };
 
 // Sends the body and waits for the reply in a local event loop that leaves user input events
-// alone, so the windows repaint but no command can start meanwhile. Returns the body of a 200
-// reply; any other outcome raises a ZelError with one of the numbers above and a description
-// that says what happened and where.
+// alone, so the windows repaint but no command can start meanwhile; once the wait shows, only
+// its own window takes input. Returns the body of a 200 reply; any other outcome raises a
+// ZelError with one of the numbers above and a description that says what happened and where.
 QByteArray post(const Endpoint &endpoint, const QByteArray &body, const ExchangeOptions &options);
 
 } // namespace ZelSock

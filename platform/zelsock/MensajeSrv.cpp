@@ -9,6 +9,8 @@
 
 namespace {
 
+MensajeSrv::UnknownOutcomeWatch *innermostWatch = nullptr;
+
 QString application()
 {
     return Constantes::gAplicacion.isEmpty() ? QString::fromUtf16(ApplicationName)
@@ -16,6 +18,16 @@ QString application()
 }
 
 } // namespace
+
+MensajeSrv::UnknownOutcomeWatch::UnknownOutcomeWatch() : m_outer(innermostWatch)
+{
+    innermostWatch = this;
+}
+
+MensajeSrv::UnknownOutcomeWatch::~UnknownOutcomeWatch()
+{
+    innermostWatch = m_outer;
+}
 
 int MensajeSrv::timeoutMs()
 {
@@ -106,7 +118,13 @@ void MensajeSrv::Ejecuta()
     } catch (const ZelError &e) {
         // The request may have reached the central system: only a refused or unsent request
         // is known not to have been done.
-        const bool sent = e.number() == ZelSock::Err::Timeout || e.number() == ZelSock::Err::Closed;
+        const bool sent = e.number() == ZelSock::Err::Timeout ||
+                          e.number() == ZelSock::Err::Closed ||
+                          e.number() == ZelSock::Err::Cancelled;
+        if (sent) {
+            for (UnknownOutcomeWatch *w = innermostWatch; w; w = w->m_outer)
+                w->m_seen = true;
+        }
         if (!sent || m_unknownOutcomeAdvice.isEmpty())
             throw;
         throw ZelError(e.number(),

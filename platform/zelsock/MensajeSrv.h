@@ -57,6 +57,25 @@ public:
 
     const ZelSock::Grid &grid() const { return m_rows; }
 
+    // Notes, while it lives, whether an exchange ended without the program knowing whether the
+    // central system did what it was asked (no reply in time, the connection dropped, the user
+    // stopped waiting after the request went out). Watches nest; each sees the exchanges made
+    // in its scope.
+    class UnknownOutcomeWatch
+    {
+    public:
+        UnknownOutcomeWatch();
+        ~UnknownOutcomeWatch();
+        UnknownOutcomeWatch(const UnknownOutcomeWatch &) = delete;
+        UnknownOutcomeWatch &operator=(const UnknownOutcomeWatch &) = delete;
+        bool seen() const { return m_seen; }
+
+    private:
+        friend class MensajeSrv;
+        UnknownOutcomeWatch *m_outer;
+        bool m_seen = false;
+    };
+
 private:
     ZelSock::Grid m_rows;
     QString m_host;

@@ -30,11 +30,15 @@ TEST_F(InputBoxTest, AcceptGivesTheTypedTextAndCancelNothing)
         std::function<void(QWidget *)> act;
         const char *seleccion;
     } cases[] = {
-        {"Enter on the field", [](QWidget *w) {
+        {"Enter on the field accepts", [](QWidget *w) {
              auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
              QTest::keyClicks(edit, QStringLiteral("abc1"));
              QTest::keyClick(edit, Qt::Key_Return);
-             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+             if (w->isVisible()) {
+                 ADD_FAILURE() << "Enter left the box open";
+                 QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")),
+                                   Qt::LeftButton);
+             }
          }, "ABC1"},
         {"Escape after typing", [](QWidget *w) {
              auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();

@@ -310,6 +310,12 @@ TEST_P(FEligeIddtTest, ModifyKeepsTheHeaderAndOpensTheDeclaration)
             EXPECT_FALSE(p.isVisible());
         });
         EXPECT_TRUE(resumen.contains(QString::fromUtf8(c.veredicto))) << resumen.toStdString();
+        // After the picker, the question and the summary, the next key is the main window's.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &w());
+        QWidget *foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco == &w() || w().isAncestorOf(foco))
+            << (foco ? foco->objectName().toStdString() : "no focus");
         EXPECT_EQ(caption, QStringLiteral("Resumen para declaración ") + c.id + QStringLiteral(" : "));
         ASSERT_EQ(m_dialogs->messages().size(), 1) << "the summary's question";
         EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("Confirmación :"));
@@ -422,7 +428,7 @@ TEST_P(FEligeIddtTest, AnErrorWhileChoosingIsShown)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Enter chooses only for modification, Delete only for deletion, a double click always.
+// Enter and a double click choose in both modes, Delete only for deletion.
 TEST_P(FEligeIddtTest, KeysPerMode)
 {
     db().Execute(QStringLiteral("UPDATE DDT SET CDDTZELID = ? WHERE IDDTEXT = ?"),
@@ -437,7 +443,7 @@ TEST_P(FEligeIddtTest, KeysPerMode)
         {"Delete when modifying", Qt::Key_F4,
          [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Delete); }, false},
         {"Enter when deleting", Qt::Key_F5,
-         [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Return); }, false},
+         [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Return); }, true},
         {"Enter when modifying", Qt::Key_F4,
          [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Return); }, true},
         {"Delete when deleting", Qt::Key_F5,
@@ -484,6 +490,7 @@ TEST_P(FEligeIddtTest, DeleteAfterConfirmation)
         EXPECT_EQ(boxes[0].title, QStringLiteral("Suprimir Despachos"));
         EXPECT_EQ(boxes[0].icon, Dialogs::Icon::Question);
         EXPECT_EQ(boxes[0].buttons, Dialogs::Buttons::YesNo);
+        EXPECT_EQ(boxes[0].defaultAnswer, Dialogs::Answer::No) << "Enter keeps them";
         EXPECT_EQ(BCompartido::gModoEleccion, 2);
         EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
         EXPECT_TRUE(Constantes::gImpExp.isEmpty());

@@ -158,6 +158,41 @@ TEST_P(FMainTest, MessagePanelShowsTheSignInLines)
     EXPECT_EQ(leidos.count(), 1);
 }
 
+// The panel answers the keyboard as a box does: Enter (its default "Ok") or Escape, from the
+// button or from the text, once the sign-in's windows have gone and the main window is back.
+TEST_P(FMainTest, MessagePanelTakesEnterAndEscape)
+{
+    FMain &w = main();
+    w.show();
+    QWidget otra; // the sign-in window that had the focus
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    const struct
+    {
+        const char *caso;
+        Qt::Key tecla;
+        bool desdeTexto;
+    } cases[] = {{"Enter", Qt::Key_Return, false},
+                 {"keypad Enter", Qt::Key_Enter, false},
+                 {"Escape", Qt::Key_Escape, false},
+                 {"Enter in the text", Qt::Key_Return, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        otra.hide();
+        QString text = QStringLiteral("Bienvenido");
+        Inicio::MuestraMensajes(text);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "the main window is not back in front";
+        ASSERT_TRUE(w.BMsgOk->hasFocus());
+        QSignalSpy leidos(&w, &FMain::mensajesLeidos);
+        QWidget *destino = c.desdeTexto ? static_cast<QWidget *>(w.TMsgs) : w.BMsgOk;
+        destino->setFocus();
+        QTest::keyClick(destino, c.tecla);
+        EXPECT_FALSE(w.FMsgs->isVisible());
+        EXPECT_EQ(leidos.count(), 1);
+    }
+}
+
 TEST_P(FMainTest, CancelButtonAsksTheRunningWorkToStop)
 {
     FMain &w = main();

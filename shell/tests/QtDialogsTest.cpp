@@ -2,13 +2,18 @@
 #include "WhenModal.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +107,7 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextTitleIconAndButtons)
 }
 
 // The program's input box: its own window with the data-entry field, under the caption the
-// program gives every input box.
+// caller gives it.
 TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
 {
     const auto pulsa = [](QLineEdit *e, const char *boton) {
@@ -118,6 +123,17 @@ TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
     const Case cases[] = {
         {"the default text accepted", [&](QLineEdit *e) { pulsa(e, "cmdAceptar"); },
          QStringLiteral("001")},
+        {"Enter accepts what was typed",
+         [&](QLineEdit *e) {
+             e->selectAll();
+             QTest::keyClicks(e, QStringLiteral("073"));
+             QTest::keyClick(e, Qt::Key_Return);
+             if (e->window()->isVisible()) {
+                 ADD_FAILURE() << "Enter left the box open";
+                 pulsa(e, "cmdCancelar");
+             }
+         },
+         QStringLiteral("073")},
         {"a typed text",
          [&](QLineEdit *e) {
              e->selectAll();
@@ -159,7 +175,7 @@ TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)
             nullptr, {QStringLiteral("Código de aduana:"), QStringLiteral("Aduana"),
                       QStringLiteral("001")});
         EXPECT_EQ(answer, c.expected);
-        EXPECT_EQ(title, u"Sufijos de Valor");
+        EXPECT_EQ(title, u"Aduana");
         EXPECT_EQ(prompt, u"Código de aduana:");
         EXPECT_EQ(shownText, u"001");
         // The box leaves the busy pointer of the caller that asked; no caller here.
@@ -203,6 +219,82 @@ TEST_F(QtDialogsTest, ABoxWhileTheProgramHasTheFocusStaysOrdinary)
     });
     QtDialogs().message(nullptr, {QStringLiteral("texto"), QStringLiteral("ZUR")});
     EXPECT_TRUE(seen);
+}
+
+// A slow request shows a window over the program with the wait's text and "Cancelar"; the
+// user stops it with Escape or the button, each calling the cancel once; a wait that ends by
+// itself closes its window without cancelling.
+TEST_F(QtDialogsTest, TheWaitShowsAndTheUserMayStopIt)
+{
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const std::function<void(QDialog *)> escape = [](QDialog *w) {
+        QTest::keyClick(w, Qt::Key_Escape);
+    };
+    const std::function<void(QDialog *)> boton = [](QDialog *w) {
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdCancelar")),
+                          Qt::LeftButton);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(QDialog *)> act; // none: the wait ends by itself
+        int cancels;
+    } cases[] = {{"Escape", escape, 1}, {"Cancelar", boton, 1}, {"the answer came", nullptr, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int cancels = 0;
+        m_backend.beginWait({QStringLiteral("Esperando la respuesta del servicio so_art_c"),
+                             QStringLiteral("Sistema central")},
+                            [&] { ++cancels; });
+        auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w) << "no window over the program";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(w->windowTitle(), u"Sistema central");
+        EXPECT_EQ(w->findChild<QLabel *>()->text(), u"Esperando la respuesta del servicio so_art_c");
+        EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+        const QPointer<QDialog> ventana(w);
+        if (c.act)
+            c.act(w);
+        m_backend.endWait();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(cancels, c.cancels);
+        EXPECT_TRUE(!ventana || !ventana->isVisible());
+        // Late keys reach no finished wait.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// A box is at least as wide as its title, which its text alone would cut.
+TEST_F(QtDialogsTest, ABoxIsWideEnoughForItsTitle)
+{
+    const QString titulo = QStringLiteral("Copias de Tablas de Referencia a Archivos");
+    int ancho = 0;
+    const WhenModal modal([&](QWidget *w) {
+        ancho = w->width();
+        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
+    });
+    m_backend.message(nullptr, {QStringLiteral("Listo."), titulo, Dialogs::Icon::Information});
+    EXPECT_GT(ancho, QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titulo));
+}
+
+// With Qt's Spanish translations the standard buttons speak Spanish like the rest.
+TEST_F(QtDialogsTest, TheStandardButtonsSpeakSpanish)
+{
+    QTranslator *traductor = QtDialogs::installSpanishTranslations();
+    ASSERT_NE(traductor, nullptr) << "Qt's Spanish translations are not installed";
+    QString buttons;
+    const WhenModal modal([&](QWidget *w) {
+        buttons = buttonTexts(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    m_backend.message(nullptr, {QStringLiteral("¿Continúa?"), QStringLiteral("Zel"),
+                                Dialogs::Icon::Question, Buttons::YesNoCancel, Answer::No});
+    QCoreApplication::removeTranslator(traductor);
+    delete traductor;
+    EXPECT_EQ(buttons, u"Cancelar,No,Sí");
 }
 
 } // namespace

@@ -345,16 +345,25 @@ TEST_P(ResguardoTest, BackupIntoTheDefaultFolderWithATypedName)
         ASSERT_EQ(boxes.size(), 3);
         EXPECT_EQ(boxes[0].icon, Dialogs::Icon::Question);
         if (c.archivo) {
-            EXPECT_TRUE(QFileInfo::exists(QDir(carpeta()).filePath(QLatin1String(c.archivo))));
-            EXPECT_EQ(boxes[2].text, StringTable::text(819));
-            EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Exclamation);
+            const QString archivo = QDir(carpeta()).filePath(QLatin1String(c.archivo));
+            EXPECT_TRUE(QFileInfo::exists(archivo));
+            // Success says so with the information icon, and where the archive is.
+            EXPECT_TRUE(boxes[2].text.startsWith(StringTable::text(819)));
+            EXPECT_TRUE(boxes[2].text.contains(QDir::toNativeSeparators(archivo)));
+            EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Information);
         } else {
             EXPECT_EQ(boxes[2].text, StringTable::text(820));
             EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Critical);
         }
         ASSERT_EQ(m_dialogs->shown()[2].kind, ScriptedDialogs::Shown::Kind::Input);
-        EXPECT_EQ(m_dialogs->shown()[2].input.prompt, u"Ingese el nombre del archivo.");
-        EXPECT_EQ(m_dialogs->shown()[2].input.defaultText, u"Backup");
+        // Its own box: the backup's title, and a prompt that says what and where.
+        const Dialogs::InputBox nombre = m_dialogs->shown()[2].input;
+        EXPECT_EQ(nombre.title, u"Backup ZUR");
+        EXPECT_TRUE(nombre.prompt.startsWith(u"Ingrese el nombre del archivo de resguardo"))
+            << nombre.prompt.toStdString();
+        EXPECT_TRUE(nombre.prompt.contains(QDir::toNativeSeparators(carpeta())))
+            << nombre.prompt.toStdString();
+        EXPECT_EQ(nombre.defaultText, u"Backup");
     }
     EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files).size(), 2);
 }
@@ -377,7 +386,8 @@ TEST_P(ResguardoTest, AnExistingArchiveIsReplacedOnlyWhenTheUserSaysSo)
         const QList<Dialogs::MessageBox> boxes = m_dialogs->messages();
         ASSERT_EQ(boxes.size(), 4);
         EXPECT_EQ(boxes[2].text, u"El archivo ya existe, ¿ Desea sobre escribir ?");
-        EXPECT_EQ(boxes[3].text, StringTable::text(respuesta == Dialogs::Answer::Yes ? 819 : 820));
+        EXPECT_TRUE(
+            boxes[3].text.startsWith(StringTable::text(respuesta == Dialogs::Answer::Yes ? 819 : 820)));
         EXPECT_EQ(QFileInfo(archivo()).size() == 5, respuesta == Dialogs::Answer::No);
     }
     EXPECT_EQ(nombresEnZip(archivo()).size(), 5);
@@ -405,7 +415,7 @@ TEST_P(ResguardoTest, TheSaveBoxGivesTheFolderAndTheName)
         QDir().mkpath(elegida);
         FMain::instance()->MnuCopiaResg_Click();
         EXPECT_TRUE(QFileInfo::exists(tempPath(QLatin1String(c.archivo))));
-        EXPECT_EQ(m_dialogs->messages().last().text, StringTable::text(819));
+        EXPECT_TRUE(m_dialogs->messages().last().text.startsWith(StringTable::text(819)));
     }
     // A cancelled save box: the failure message, nothing changed.
     db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V'"));
@@ -457,7 +467,10 @@ TEST_P(ResguardoTest, TheRestoreCommandShowsItsProgressAndCleansUp)
     const QList<Dialogs::MessageBox> boxes = m_dialogs->messages();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0].text, u"¿ Esta seguro que desea perder los datos de la Base de Datos actual ?");
+    // Losing the current database is not the answer of a careless Enter.
+    EXPECT_EQ(boxes[0].defaultAnswer, Dialogs::Answer::No);
     EXPECT_EQ(boxes[1].text, StringTable::text(821));
+    EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Information);
     ASSERT_EQ(m_dialogs->shown()[1].kind, ScriptedDialogs::Shown::Kind::FileChooser);
     EXPECT_EQ(m_dialogs->shown()[1].chooser.mode, Dialogs::FileChooser::Mode::Open);
     EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();

@@ -6,12 +6,15 @@
 #include "MantenimientoTestSupport.h"
 #include "MenuFnc.h"
 #include "Registry.h"
+#include "ScopedEnv.h"
 #include "ShellTest.h"
 #include "StringTable.h"
 #include "frmTablas.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -221,9 +224,54 @@ TEST_P(frmTablasTest, TheCopyWritesItsFilesAndSaysSo)
     EXPECT_TRUE(QFileInfo::exists(salida + QStringLiteral("BUR.txt")));
     EXPECT_TRUE(QFileInfo::exists(salida + QStringLiteral("PTR.txt")));
     ASSERT_EQ(m_dialogs->messages().size(), 1);
-    EXPECT_EQ(m_dialogs->messages()[0].text, u"Las copias se han realizado con éxito.");
+    EXPECT_EQ(m_dialogs->messages()[0].text,
+              QStringLiteral("Las copias se han realizado con éxito en la carpeta:\n") +
+                  QDir::toNativeSeparators(salida));
     EXPECT_EQ(m_dialogs->messages()[0].title, u"Copias de Tablas de Referencia a Archivos");
-    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Exclamation);
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Information);
+}
+
+// Without "ZelOut" the copies go to the program's own folder for them, never to the folder it
+// was started from; a "ZelOut" that is no full path is refused before anything is written.
+TEST_P(frmTablasTest, TheCopyNeverWritesIntoTheCurrentFolder)
+{
+    const QString actual = tempPath(QStringLiteral("actual"));
+    QDir().mkpath(actual);
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(actual));
+    const QString datos = tempPath(QStringLiteral("datos"));
+    const ScopedEnv carpetaDatos("XDG_DATA_HOME", QFile::encodeName(datos));
+    const struct
+    {
+        const char *caso;
+        const char *zelOut;
+        bool copia;
+    } cases[] = {{"empty", "", true}, {"relative", "salida/", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        m_dialogs->clear();
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"),
+                              QString::fromLatin1(c.zelOut));
+        comando("mnuCopArch", [&](frmTablas &form) {
+            marca(form, {QStringLiteral("BUR")});
+            QTest::mouseClick(form.cmdAcep, Qt::LeftButton);
+            if (form.isVisible())
+                form.reject();
+        });
+        const QString esperada = datos + QStringLiteral("/ZelVelna/ZelOut/");
+        EXPECT_EQ(QFileInfo::exists(esperada + QStringLiteral("BUR.txt")), c.copia);
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        if (c.copia) {
+            EXPECT_TRUE(m_dialogs->messages()[0].text.endsWith(QDir::toNativeSeparators(esperada)))
+                << m_dialogs->messages()[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(m_dialogs->messages()[0].text.contains(QStringLiteral("ruta completa")))
+                << m_dialogs->messages()[0].text.toStdString();
+        }
+        EXPECT_TRUE(QDir(actual).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    }
+    QDir::setCurrent(antes);
 }
 
 TEST_P(frmTablasTest, AFailedRunIsShownAndTheChoiceWindowStaysOpen)

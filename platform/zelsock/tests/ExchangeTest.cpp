@@ -147,6 +147,58 @@ TEST_F(ExchangeTest, ASlowReplyWithinTheTimeOutArrives)
     EXPECT_EQ(grid.Celda(0, 0), u"OK");
 }
 
+// A reply slower than a moment shows the wait, which ends with the exchange; the user who
+// stops waiting gets a failure that says so, and for a send that its outcome is unknown and
+// what to check, as for a time-out. Every such end is seen by a watch of its scope.
+TEST_F(ExchangeTest, ASlowReplyShowsTheWaitWhichTheUserMayStop)
+{
+    setting(MensajeSrv::TimeoutSetting, QStringLiteral("1"));
+    m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 3000);
+    const struct
+    {
+        const char *what;
+        bool cancel;
+        bool advice;
+        int number;
+        bool unknown;
+    } cases[] = {
+        {"time-out of a query", false, false, ZelSock::Err::Timeout, false},
+        {"time-out of a send", false, true, ZelSock::Err::Timeout, true},
+        {"a query cancelled", true, false, ZelSock::Err::Cancelled, false},
+        {"a send cancelled", true, true, ZelSock::Err::Cancelled, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype waits = m_dialogs->waits().size();
+        if (c.cancel)
+            m_dialogs->cancelNextWait();
+        MensajeSrv grid = request();
+        if (c.advice)
+            grid.setUnknownOutcomeAdvice(QStringLiteral("consulte el pedido."));
+        const MensajeSrv::UnknownOutcomeWatch watch;
+        const ZelError e = failureOf(grid);
+        EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
+        ASSERT_EQ(m_dialogs->waits().size(), waits + 1);
+        EXPECT_TRUE(m_dialogs->waits().last().text.contains(QStringLiteral("sd_eco")));
+        EXPECT_FALSE(m_dialogs->waiting()) << "the wait ends with the exchange";
+        EXPECT_TRUE(watch.seen());
+        EXPECT_EQ(e.description().contains(QStringLiteral("No se sabe si el sistema central")),
+                  c.unknown)
+            << e.description().toStdString();
+        if (c.unknown) {
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral("consulte el pedido.")));
+        }
+        EXPECT_EQ(grid.Celda(0, 0), u"pedido") << "the grid keeps the request";
+    }
+    // A refused connection is known not to have been done.
+    m_sim.stop();
+    MensajeSrv refused = request();
+    refused.setUnknownOutcomeAdvice(QStringLiteral("consulte el pedido."));
+    const MensajeSrv::UnknownOutcomeWatch watch;
+    EXPECT_EQ(failureOf(refused).number(), ZelSock::Err::Connect);
+    EXPECT_FALSE(watch.seen());
+}
+
 TEST_F(ExchangeTest, TheServerGoneAfterATimeOutStillAnswersTheNext)
 {
     setting(MensajeSrv::TimeoutSetting, QStringLiteral("0.2"));
