@@ -444,6 +444,18 @@ QStringList splitStatements(const QString &script)
     return out;
 }
 
+// A row a migration seeds may be there already, downloaded from the central system before
+// the upgrade: the downloaded row stays and the seed is passed over.
+QString seedWhenMissing(const QString &statement)
+{
+    static const QRegularExpression insert(
+        QStringLiteral("^INSERT\\s+INTO\\s+\\w+\\s*\\([^)]*\\)\\s*VALUES\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!insert.match(statement).hasMatch())
+        return statement;
+    return statement + QStringLiteral(" ON CONFLICT DO NOTHING");
+}
+
 Recordset ptrRow(CDataBase &db, const QString &sql, const QList<Value> &inputs)
 {
     Recordset rs;
@@ -1519,7 +1531,7 @@ void CDataBase::migrate()
         }
         for (const QString &statement : splitStatements(script)) {
             try {
-                run(m_dialect->schemaSql(statement), {});
+                run(m_dialect->schemaSql(seedWhenMissing(statement)), {});
             } catch (ZelError &e) {
                 e.appendSource(QStringLiteral("migration ") + file);
                 throw;

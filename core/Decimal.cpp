@@ -147,14 +147,21 @@ Wide divideRounded(const Wide &m, int n, bool even = false)
     return q;
 }
 
+// The places to drop are counted first and rounded away in one step: rounding a digit at a
+// time rounds the rounded value again (…4445 would become …5 and then carry).
 Decimal make(Wide m, int scale)
 {
-    if (scale > Decimal::MaxScale) {
-        m = divideRounded(m, scale - Decimal::MaxScale);
-        scale = Decimal::MaxScale;
+    const Wide magnitude = m < 0 ? Wide(-m) : m;
+    int drop = std::max(scale - Decimal::MaxScale, 0);
+    while (drop < scale && 38 + drop < 119 && magnitude > pow10(38 + drop) - 1)
+        ++drop;
+    if (drop > 0) {
+        m = divideRounded(m, drop);
+        scale -= drop;
     }
-    while ((m > maxMantissa() || m < -maxMantissa()) && scale > 0) {
-        m = divideRounded(m, 1);
+    // Rounding up may reach 10^38 itself, which one place less holds exactly.
+    if ((m > maxMantissa() || m < -maxMantissa()) && scale > 0) {
+        m /= 10;
         --scale;
     }
     if (m > maxMantissa() || m < -maxMantissa())
@@ -550,12 +557,17 @@ Decimal &Decimal::operator/=(const Decimal &o)
     const int k = MaxScale - m_scale + o.m_scale;
     const Wide numerator = DecimalAccess::mantissa(*this) * pow10(k);
     const Wide denominator = DecimalAccess::mantissa(o);
-    Wide q = numerator / denominator;
+    Wide q = numerator / denominator; // truncated
     const Wide r = numerator - q * denominator;
-    const Wide twice = (r < 0 ? Wide(-r) : r) * 2;
-    const Wide absDen = denominator < 0 ? Wide(-denominator) : denominator;
-    if (twice >= absDen)
-        q += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
+    // A quotient too long for 38 digits is rounded by make() on its truncated digits, which
+    // decide half away from zero alike; only one that fits is rounded here, on the remainder.
+    const Wide magnitude = q < 0 ? Wide(-q) : q;
+    if (magnitude <= maxMantissa()) {
+        const Wide twice = (r < 0 ? Wide(-r) : r) * 2;
+        const Wide absDen = denominator < 0 ? Wide(-denominator) : denominator;
+        if (twice >= absDen)
+            q += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
+    }
     int scale = MaxScale;
     while (scale > 0 && q % 10 == 0) {
         q /= 10;

@@ -748,6 +748,9 @@ bool fitsField(const Value &v, int type)
             return v.type() != Value::Type::Date;
         case AdType::Single: case AdType::Double: case AdType::Currency: case AdType::Decimal:
         case AdType::Numeric:
+            // A binary number keeps its whole range, which is wider than a decimal amount's.
+            if (v.type() == Value::Type::Double)
+                return true;
             (void)v.toDecimal();
             return v.type() != Value::Type::Date;
         case AdType::Date: case AdType::DBDate: case AdType::DBTime: case AdType::DBTimeStamp:
@@ -802,11 +805,13 @@ void Recordset::save(const QString &path) const
     const QJsonObject doc{{QStringLiteral("zelRecordset"), 1},
                           {QStringLiteral("fields"), fields},
                           {QStringLiteral("rows"), rows}};
+    // The JSON reader drops a byte-order mark that opens a text, so the mark travels escaped.
+    QByteArray json = QJsonDocument(doc).toJson(QJsonDocument::Compact);
+    json.replace("\xEF\xBB\xBF", "\\ufeff");
     QSaveFile file(path);
     // The explicit flush: a buffered write that fails only when commit() flushes it (a full
     // disk, a file size limit) would otherwise be committed cut short.
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(doc).toJson(QJsonDocument::Compact)) < 0 || !file.flush() ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0 || !file.flush() ||
         !file.commit())
         throw ZelError(3004, QStringLiteral("No se puede escribir el archivo '%1'.").arg(path),
                        QStringLiteral("Zel"));
@@ -831,8 +836,16 @@ Recordset Recordset::openFile(const QString &path)
                             .arg(path, what),
                         QStringLiteral("Zel"));
     };
+    const QJsonValue fieldList = root.value(QStringLiteral("fields"));
+    const QJsonValue rowList = root.value(QStringLiteral("rows"));
+    if (!fieldList.isArray() || fieldList.toArray().isEmpty())
+        throw damaged(QStringLiteral("falta la lista de campos"));
+    if (!rowList.isArray())
+        throw damaged(QStringLiteral("falta la lista de filas"));
     Recordset rs;
-    for (const QJsonValue &f : root.value(QStringLiteral("fields")).toArray()) {
+    for (const QJsonValue &f : fieldList.toArray()) {
+        if (!f.isObject())
+            throw damaged(QStringLiteral("un campo no tiene nombre ni tipo"));
         const QJsonObject o = f.toObject();
         const QString name = o.value(QStringLiteral("name")).toString();
         const int type = o.value(QStringLiteral("type")).toInt(-1);
@@ -841,9 +854,12 @@ Recordset Recordset::openFile(const QString &path)
         rs.appendField(name, type, o.value(QStringLiteral("size")).toInt());
     }
     int rowNumber = 0;
-    for (const QJsonValue &r : root.value(QStringLiteral("rows")).toArray()) {
+    for (const QJsonValue &r : rowList.toArray()) {
         ++rowNumber;
         const QJsonObject o = r.toObject();
+        if (!r.isObject() || !o.value(QStringLiteral("v")).isArray() ||
+            !o.value(QStringLiteral("o")).isArray())
+            throw damaged(QStringLiteral("la fila %1 no está completa").arg(rowNumber));
         QList<Value> values, original;
         auto read = [&](const QJsonArray &cells, QList<Value> &into) {
             if (cells.size() != rs.m_fields.size())

@@ -10,6 +10,8 @@
 #include "Globals.h"
 #include "ZelError.h"
 
+#include <limits>
+
 namespace BCompartido {
 namespace {
 
@@ -52,8 +54,14 @@ bool TotalFobVerificado(const QString &pIddt, Decimal &pTotal)
 qint16 PlazoTransito(const QString &pDestino, QString &pErrText)
 {
     const auto plazo = ChequeosDb::PlazoTransito(Constantes::gAduana, pDestino);
-    if (plazo)
-        return qint16(plazo->roundedEven(0).toLongLong());
+    if (plazo) {
+        const Decimal dias = plazo->roundedEven(0);
+        if (dias > Decimal(std::numeric_limits<qint16>::max()) ||
+            dias < Decimal(std::numeric_limits<qint16>::min()))
+            throw ZelError(6, QStringLiteral("Desbordamiento"),
+                           QStringLiteral("BCompartido.PlazoTransito"));
+        return qint16(dias.toLongLong());
+    }
     if (pErrText.trimmed().isEmpty())
         Catalogo::MuestraError(2222);
     else

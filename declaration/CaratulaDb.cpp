@@ -104,45 +104,6 @@ void escribeDDT(CDataBase &db, const CaratulaDb::Cabecera &c, bool nuevaFila)
                valores);
 }
 
-// The header's complementary information; the number of rows written.
-int actualizaInfCompDDT(CDataBase &db, const CaratulaDb::Cabecera &c)
-{
-    db.Execute(QStringLiteral("DELETE FROM CPL WHERE ICPL = ? AND NART = ?"), {c.iddt, HeaderNart});
-    if (!c.infCompHabilitada)
-        return 0;
-    for (const CaratulaDb::InfComp &i : c.infComp)
-        db.Execute(QStringLiteral("INSERT INTO CPL (ICPL, NART, ICPLDIF, CCPL, MCPL) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
-                   {c.iddt, HeaderNart, i.dif, i.codigo, i.valor});
-    return int(c.infComp.size());
-}
-
-void actualizaFacturas(CDataBase &db, const CaratulaDb::Cabecera &c)
-{
-    const QString codigo = Catalogo::ObtieneCodDoc1();
-    db.Execute(QStringLiteral("DELETE FROM DVD WHERE IDVD = ? AND NART = ? AND CDVDDOC = ?"),
-               {c.iddt, HeaderNart, codigo});
-    const QString inserta =
-        QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC) "
-                       "VALUES (?, ?, ?, ?, ?)");
-    if (c.presencia == Constantes::gNo) {
-        // An empty reference, not a null: the column is part of the key.
-        db.Execute(inserta, {c.iddt, HeaderNart, codigo, Constantes::gNo, QStringLiteral("")});
-        return;
-    }
-    for (const QString &referencia : c.facturas)
-        db.Execute(inserta, {c.iddt, HeaderNart, codigo, Constantes::gSi, referencia});
-}
-
-void actualizaTerceros(CDataBase &db, const CaratulaDb::Cabecera &c)
-{
-    db.Execute(QStringLiteral("DELETE FROM TRC WHERE IDDT = ?"), {c.iddt});
-    for (const CaratulaDb::Tercero &t : c.terceros)
-        db.Execute(QStringLiteral("INSERT INTO TRC (IDDT, CTRCTIPDOC, CTRCNUMDOC, LTRCNOMBRE, "
-                                  "LTRCDOMIC) VALUES (?, ?, ?, ?, ?)"),
-                   {c.iddt, t.tipo, t.numero, t.nombre, t.domicilio});
-}
-
 void actualizaTPR(CDataBase &db, const CaratulaDb::Cabecera &c)
 {
     Recordset rs;
@@ -219,14 +180,88 @@ void GrabaCaratula(const Cabecera &c)
                          UtilFnc::LeeCampoDecimal(ddt.value(QStringLiteral("MDDTASS"))));
         ddt.close();
 
-        const int infComp = actualizaInfCompDDT(db, c);
-        actualizaFacturas(db, c);
+        const int infComp = ActualizaInfCompDDT(c);
+        ActualizaFacturas(c);
         // The pointers name the rows just written: a disabled list writes none.
         db.Execute(QStringLiteral("UPDATE DDT SET ICPL = ?, IDVD = ? WHERE IDDTEXT = ?"),
                    {infComp > 0 ? Value(c.iddt) : Value::null(),
                     c.facturas.isEmpty() ? Value::null() : Value(c.iddt), c.iddt});
         actualizaTPR(db, c);
-        actualizaTerceros(db, c);
+        ActualizaTerceros(c);
+        transaccion.commit();
+    });
+}
+
+int ActualizaInfCompDDT(const Cabecera &c)
+{
+    CDataBase &db = baseCaratula();
+    return trapped(QStringLiteral("FCaratula.ActualizaInfCompDDT"), [&] {
+        db.Execute(QStringLiteral("DELETE FROM CPL WHERE ICPL = ? AND NART = ?"),
+                   {c.iddt, HeaderNart});
+        if (!c.infCompHabilitada)
+            return 0;
+        for (const InfComp &i : c.infComp)
+            db.Execute(QStringLiteral("INSERT INTO CPL (ICPL, NART, ICPLDIF, CCPL, MCPL) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {c.iddt, HeaderNart, i.dif, i.codigo, i.valor});
+        return int(c.infComp.size());
+    });
+}
+
+void ActualizaFacturas(const Cabecera &c)
+{
+    CDataBase &db = baseCaratula();
+    trapped(QStringLiteral("FCaratula.ActualizaFacturas"), [&] {
+        const QString codigo = Catalogo::ObtieneCodDoc1();
+        db.Execute(QStringLiteral("DELETE FROM DVD WHERE IDVD = ? AND NART = ? AND CDVDDOC = ?"),
+                   {c.iddt, HeaderNart, codigo});
+        const QString inserta =
+            QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC) "
+                           "VALUES (?, ?, ?, ?, ?)");
+        if (c.presencia == Constantes::gNo) {
+            // An empty reference, not a null: the column is part of the key.
+            db.Execute(inserta, {c.iddt, HeaderNart, codigo, Constantes::gNo, QStringLiteral("")});
+            return;
+        }
+        for (const QString &referencia : c.facturas)
+            db.Execute(inserta, {c.iddt, HeaderNart, codigo, Constantes::gSi, referencia});
+    });
+}
+
+void ActualizaTerceros(const Cabecera &c)
+{
+    CDataBase &db = baseCaratula();
+    trapped(QStringLiteral("FCaratula.ActualizaTerceros"), [&] {
+        db.Execute(QStringLiteral("DELETE FROM TRC WHERE IDDT = ?"), {c.iddt});
+        for (const Tercero &t : c.terceros)
+            db.Execute(QStringLiteral("INSERT INTO TRC (IDDT, CTRCTIPDOC, CTRCNUMDOC, LTRCNOMBRE, "
+                                      "LTRCDOMIC) VALUES (?, ?, ?, ?, ?)"),
+                       {c.iddt, t.tipo, t.numero, t.nombre, t.domicilio});
+    });
+}
+
+void MultiplicaItems(const QString &iddt, const Decimal &fob, const Decimal &flete,
+                     const Decimal &seguro)
+{
+    CDataBase &db = baseCaratula();
+    trapped(QStringLiteral("FCaratula.MultiplicaItems"), [&] {
+        Recordset rs;
+        if (!db.GetRs(QStringLiteral("SELECT NART, MARTFOB FROM ART WHERE IDDT = ?"), {iddt}, rs))
+            return;
+        QList<std::pair<QString, Decimal>> items;
+        for (; !rs.eof(); rs.moveNext())
+            items.append({UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("NART"))),
+                          UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("MARTFOB")))});
+        rs.close();
+        Transaction transaccion(db);
+        for (const auto &[nart, fobItem] : std::as_const(items)) {
+            // A header without FOB gives no share to anyone.
+            const Decimal proporcion = fob.sign() > 0 ? fobItem / fob : Decimal();
+            db.Execute(QStringLiteral("UPDATE ART SET MARTASS = ?, MARTFLE = ? "
+                                      "WHERE IDDT = ? AND NART = ?"),
+                       {(proporcion * seguro).rounded(2), (proporcion * flete).rounded(2), iddt,
+                        nart});
+        }
         transaccion.commit();
     });
 }
@@ -236,11 +271,15 @@ bool ProrrateaFobItem(const QString &iddt, const Decimal &fob, const Decimal &fl
 {
     CDataBase &db = baseCaratula();
     return trapped(QStringLiteral("FCaratula.ProrrateaFobItem"), [&] {
+        Transaction transaccion(db);
+        MultiplicaItems(iddt, fob, flete, seguro);
         Recordset rs;
-        if (!db.GetRs(QStringLiteral("SELECT NART, NARTEXT, CARTTYP, MARTFOB FROM ART "
-                                     "WHERE IDDT = ? ORDER BY NARTEXT DESC"),
-                      {iddt}, rs))
+        if (!db.GetRs(QStringLiteral("SELECT NART, NARTEXT, CARTTYP, MARTFOB, MARTFLE, MARTASS "
+                                     "FROM ART WHERE IDDT = ? ORDER BY NARTEXT DESC"),
+                      {iddt}, rs)) {
+            transaccion.commit();
             return true;
+        }
         QList<Item> items;
         for (; !rs.eof(); rs.moveNext()) {
             Item i;
@@ -248,10 +287,8 @@ bool ProrrateaFobItem(const QString &iddt, const Decimal &fob, const Decimal &fl
             i.nartext = rs.value(QStringLiteral("NARTEXT"));
             i.sumable = sumaEnTotales(rs.value(QStringLiteral("CARTTYP")));
             i.fob = UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("MARTFOB")));
-            // A header without FOB gives no share to anyone.
-            const Decimal proporcion = fob.sign() > 0 ? i.fob / fob : Decimal();
-            i.flete = (proporcion * flete).rounded(2);
-            i.seguro = (proporcion * seguro).rounded(2);
+            i.flete = UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("MARTFLE")));
+            i.seguro = UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("MARTASS")));
             items.append(i);
         }
         rs.close();
@@ -274,12 +311,9 @@ bool ProrrateaFobItem(const QString &iddt, const Decimal &fob, const Decimal &fl
             if (!iguales(otrosSeguro + ultimo.seguro, seguro))
                 ultimo.seguro = std::max(seguro - otrosSeguro, Decimal());
         }
-
-        Transaction transaccion(db);
-        for (const Item &i : std::as_const(items))
-            db.Execute(QStringLiteral("UPDATE ART SET MARTASS = ?, MARTFLE = ? "
-                                      "WHERE IDDT = ? AND NART = ?"),
-                       {i.seguro, i.flete, iddt, i.nart});
+        db.Execute(QStringLiteral("UPDATE ART SET MARTASS = ?, MARTFLE = ? "
+                                  "WHERE IDDT = ? AND NART = ?"),
+                   {ultimo.seguro, ultimo.flete, iddt, ultimo.nart});
         transaccion.commit();
         return true;
     });

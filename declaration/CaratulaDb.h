@@ -65,6 +65,20 @@ struct Cabecera
 // reaches the caller. The operation date of the database is the date of the store.
 void GrabaCaratula(const Cabecera &cabecera);
 
+// The header's child rows, each set rewritten from its list: its rows are deleted, then one
+// is inserted per entry. They run inside the header store's transaction and raise on any
+// failure. ActualizaInfCompDDT returns the number of rows written (none while the list is
+// disabled); ActualizaFacturas writes one row with the no code and an empty reference when not
+// all invoices are present, else one per invoice.
+int ActualizaInfCompDDT(const Cabecera &cabecera);
+void ActualizaFacturas(const Cabecera &cabecera);
+void ActualizaTerceros(const Cabecera &cabecera);
+
+// Every item's freight and insurance share in proportion to its FOB, rounded to 2 places; 0
+// for all when the FOB total is not above 0.
+void MultiplicaItems(const QString &iddt, const Decimal &fob, const Decimal &flete,
+                     const Decimal &seguro);
+
 // The freight and insurance shares of the declaration's items in proportion to their FOB
 // value; the last item (highest external number) takes the rounding remainder when the
 // items' FOB adds up to the header's. A FOB of 0 gives every item 0. True when done.

@@ -142,8 +142,9 @@ private:
     bool GrabaCaratula(bool pBorraIngBrutos);
     bool ValidaMontosMonedas();
     bool ValidaFacturas();
-    // Writes the header and everything it holds; False (nothing written) on any failure.
-    bool ChangeCaratula(bool pBorraIngBrutos = false, bool pInvalida = false);
+    // Writes the header and everything it holds; False (nothing written) on any failure, with
+    // its cause in pCausa.
+    bool ChangeCaratula(QString &pCausa, bool pBorraIngBrutos = false, bool pInvalida = false);
 
     // FCaratulaListas.cpp
     void conectaListas();

@@ -199,8 +199,9 @@ bool FCaratula::GrabaCaratula(bool pBorraIngBrutos)
             Constantes::gPacOri = QStringLiteral("N");
             gCddtstubul = Constantes::gInvalido;
         }
-        if (!ChangeCaratula(pBorraIngBrutos, invalida)) {
-            Catalogo::MuestraError(gModo == 0 ? 1700 : 1701);
+        QString causa;
+        if (!ChangeCaratula(causa, pBorraIngBrutos, invalida)) {
+            Catalogo::MuestraError(gModo == 0 ? 1700 : 1701, causa);
             return false;
         }
         QString errText;
@@ -267,10 +268,11 @@ void FCaratula::BAlmacenar_Click()
             return;
         }
         setBusy(true);
-        if (!ChangeCaratula()) {
+        QString causa;
+        if (!ChangeCaratula(causa)) {
             setEnabled(true);
             setBusy(false);
-            Catalogo::MuestraError(gModo == 0 ? 1700 : 1701);
+            Catalogo::MuestraError(gModo == 0 ? 1700 : 1701, causa);
             return;
         }
         Constantes::gIddtActual.clear();
@@ -334,7 +336,7 @@ bool FCaratula::ValidaTerceros()
     return true;
 }
 
-bool FCaratula::ChangeCaratula(bool pBorraIngBrutos, bool pInvalida)
+bool FCaratula::ChangeCaratula(QString &pCausa, bool pBorraIngBrutos, bool pInvalida)
 {
     CaratulaDb::Cabecera c;
     c.iddt = ui->LaIddtextDesc->text();
@@ -389,9 +391,12 @@ bool FCaratula::ChangeCaratula(bool pBorraIngBrutos, bool pInvalida)
         CaratulaDb::GrabaCaratula(c);
         return true;
     } catch (const std::exception &e) {
-        // Nothing was kept; the caller says so, the log keeps why when it can.
+        // Nothing was kept; the caller says so with the cause, which the log keeps too.
+        const auto *z = dynamic_cast<const ZelError *>(&e);
+        pCausa = QStringLiteral("\n") + Inicio::textoError(e) +
+                 (z ? QStringLiteral(" - ") + z->source() : QString());
         try {
-            UtilFnc::WriteLogFile(Inicio::textoError(e));
+            UtilFnc::WriteLogFile(pCausa.mid(1));
         } catch (const std::exception &) {
         }
         return false;

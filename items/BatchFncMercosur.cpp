@@ -212,6 +212,9 @@ QString FormateaConMascara(const QString &pNumero, const QString &pMascara)
         if (c.isLetterOrNumber() || esPosicionDeMascara(c) || !pMascara.contains(c))
             resto.append(c);
     }
+    // Once the characters run out, an optional place with a filled place further left takes
+    // that fill too: left empty, the fill would slide into it when the text is formatted again.
+    auto rellenoDe = [](QChar m) { return m == u'0' ? u'0' : m == u'@' ? u' ' : QChar(); };
     QString salida;
     int j = int(resto.size()) - 1;
     for (int i = int(pMascara.size()) - 1; i >= 0; --i) {
@@ -220,10 +223,14 @@ QString FormateaConMascara(const QString &pNumero, const QString &pMascara)
             salida.prepend(m);
         } else if (j >= 0) {
             salida.prepend(resto.at(j--));
-        } else if (m == u'0') {
-            salida.prepend(u'0');
-        } else if (m == u'@') {
-            salida.prepend(u' ');
+        } else {
+            for (int k = i; k >= 0; --k) {
+                const QChar relleno = rellenoDe(pMascara.at(k));
+                if (!relleno.isNull()) {
+                    salida.prepend(relleno);
+                    break;
+                }
+            }
         }
     }
     return resto.left(j + 1) + salida;

@@ -45,9 +45,9 @@ void RestauraTablas(CDataBase &db, const QString &tipo, const CatalogoTablas &ca
 
 // Copies each chosen table to the file folder + code + ".txt" (joined as they stand), one line
 // per row: "@", then each value as text followed by "@"; CR LF; Windows-1252. A table without
-// rows gives an empty file. A value holding "@" or a line break cannot be written so that the
-// line still splits: the table is refused with a message and its file is left as it was.
-// Files of tables copied before a failure stay written.
+// rows writes no file and leaves an earlier one as it was. A value holding "@" or a line break
+// cannot be written so that the line still splits: the table is refused with a message and its
+// file is left as it was. Files of tables copied before a failure stay written.
 void CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo, const QList<int> &elegidas,
                  const QString &carpeta, const Progreso &progreso);
 

@@ -47,6 +47,9 @@ void copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
                                 std::size_t(linea.size())));
     }
     rs.close();
+    // A table without rows writes no file: an earlier copy of it stays as it was.
+    if (fila == 0)
+        return;
     // Written whole or not at all: a failed copy leaves the earlier file as it was.
     QSaveFile file(archivo);
     if (!file.open(QIODevice::WriteOnly) ||

@@ -3,6 +3,7 @@
 #include "SimServices.h"
 
 #include "Decimal.h"
+#include "ZelError.h"
 
 #include <map>
 #include <optional>
@@ -268,6 +269,8 @@ void registerCalculation(SimServer &server)
             return itemRun(data, req);
         } catch (const Refusal &refusal) {
             return refusal.reply;
+        } catch (const ZelError &overflow) {
+            return uncomputable(overflow);
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "SimServices.h"
 
 #include "Decimal.h"
+#include "ZelError.h"
 
 #include <map>
 #include <optional>
@@ -106,6 +107,9 @@ SimServer::Grid mandroSettle(SimData &data, const SimServer::Grid &request)
     }
     for (const QStringList &line : lists[QStringLiteral("BEE")]) {
         const QString code = line.value(1);
+        if (code.trimmed().isEmpty())
+            return SimServer::error(
+                QStringLiteral("Falta el código del concepto de un beneficio"));
         const Decimal share = mandroNumber(
             line.value(2), QStringLiteral("Porcentaje inválido en el beneficio %1").arg(code), false);
         const Decimal base = settled[code];
@@ -134,6 +138,8 @@ void registerMandro(SimServer &server)
                               return mandroSettle(data, request);
                           } catch (const MandroRefusal &refusal) {
                               return refusal.reply;
+                          } catch (const ZelError &overflow) {
+                              return uncomputable(overflow);
                           }
                       });
 }

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace SimServices {
 namespace {
 
@@ -63,6 +65,11 @@ public:
                 m_declaracion = cabecera[0];
             if (cabecera[0].isEmpty() && m_declaracion.isEmpty())
                 rechaza(tabla, i, QStringLiteral("falta el identificador de la declaración"));
+            // One message, one declaration: a block of another would be filed under the first.
+            if (!cabecera[0].isEmpty() && cabecera[0] != m_declaracion)
+                rechaza(tabla, i, QStringLiteral("el bloque es de la declaración %1 y el mensaje "
+                                                 "de la declaración %2")
+                                      .arg(cabecera[0], m_declaracion));
             static const QRegularExpression item(QStringLiteral("^\\d{4}$"));
             if (!item.match(cabecera[3]).hasMatch())
                 rechaza(tabla, i, QStringLiteral("el número de ítem \"%1\" no tiene 4 cifras")
@@ -147,6 +154,14 @@ SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
         const QList<OficStore::Bloque> bloques = lector.lee(request);
         if (bloques.isEmpty())
             return ok();
+        // A header block brings the header record; without it nothing would be kept and every
+        // item sent after it refused.
+        const auto ddt = std::find_if(bloques.begin(), bloques.end(),
+                                      [](const OficStore::Bloque &b) { return b.tabla == u"DDT"; });
+        if (ddt != bloques.end() && ddt->filas.isEmpty())
+            rechaza(QStringLiteral("DDT"), 0,
+                    QStringLiteral("falta el registro de cabecera de la declaración %1")
+                        .arg(lector.declaracion()));
         // An item, its cancellations or its certification only for a declaration whose
         // header was received.
         if (servicio == u"so_art_c" && !store.tieneCabecera(lector.declaracion()))
@@ -190,6 +205,15 @@ void registerOfficialization(SimServer &server)
                                   QStringLiteral("Fila 0: el número de ítem \"%1\" no tiene 4 "
                                                  "cifras")
                                       .arg(fila[2]));
+                          if (!store->tieneCabecera(fila[0]))
+                              return SimServer::error(
+                                  QStringLiteral("Fila 0: la declaración %1 no fue recibida")
+                                      .arg(fila[0]));
+                          if (!store->tieneItem(fila[0], fila[2]))
+                              return SimServer::error(
+                                  QStringLiteral("Fila 0: el ítem %1 de la declaración %2 no fue "
+                                                 "recibido")
+                                      .arg(fila[2], fila[0]));
                           store->borraItem(fila[0], fila[2]);
                           return ok();
                       });

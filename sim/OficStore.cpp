@@ -125,6 +125,14 @@ bool OficStore::tieneCabecera(const QString &declaracion) const
     return q.next();
 }
 
+bool OficStore::tieneItem(const QString &declaracion, const QString &item) const
+{
+    QSqlQuery q = ejecuta(m_connection,
+                      QStringLiteral("SELECT 1 FROM fila WHERE declaracion = ? AND item = ?"),
+                      {declaracion, item});
+    return q.next();
+}
+
 QList<QStringList> OficStore::filas(const QString &declaracion, const QString &tabla,
                                     const QString &item) const
 {

@@ -36,6 +36,8 @@ public:
     void borraItem(const QString &declaracion, const QString &item);
 
     bool tieneCabecera(const QString &declaracion) const;
+    // Whether any row of the item is kept.
+    bool tieneItem(const QString &declaracion, const QString &item) const;
     QList<QStringList> filas(const QString &declaracion, const QString &tabla,
                              const QString &item = QStringLiteral("0000")) const;
     // The tables of the declaration with rows kept, as "TABLA/item", sorted.

@@ -1,5 +1,7 @@
 #include "SimServices.h"
 
+#include "ZelError.h"
+
 namespace SimServices {
 
 void registerAll(SimServer &server)
@@ -39,6 +41,14 @@ SimServer::Grid ok(const QList<QStringList> &rows)
 SimServer::Grid notOk(const QString &text)
 {
     return {{QStringLiteral("!OK"), text}};
+}
+
+SimServer::Grid uncomputable(const ZelError &error)
+{
+    return SimServer::error(
+        QStringLiteral("El pedido no puede calcularse: sus importes exceden el rango de un "
+                       "importe (%1)")
+            .arg(error.description()));
 }
 
 QString cell(const SimServer::Grid &request, int row, int column)

@@ -2,6 +2,8 @@
 
 #include "SimServer.h"
 
+class ZelError;
+
 // The services of the simulator, one group per file. Each group registers its handlers.
 namespace SimServices {
 
@@ -37,6 +39,9 @@ QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});
 SimServer::Grid notOk(const QString &text);
+// A calculation whose amounts go beyond what an amount holds: the request's fault, refused as
+// such (the arithmetic raised `error`).
+SimServer::Grid uncomputable(const ZelError &error);
 // A request cell; the empty text when the request lacks it.
 QString cell(const SimServer::Grid &request, int row, int column);
 

@@ -55,7 +55,8 @@ bool EnviaBorraItem(const QString &pIdRed, const QString &pNart);
 // and is True when all were accepted or none is marked. EnviaCertPacPost does the same for the
 // items with destination documents of the post-shipment form's declaration (its local
 // identifier). Each item travels through EnviaCertPacItem, whose checks for rows and whose
-// blocks all look at the declaration it is given.
+// blocks all look at the declaration it is given; an item for which no block is written sends
+// nothing and counts as accepted.
 bool EnviaCertPacOri();
 bool EnviaCertPacPost(const QString &pIddtPost);
 bool EnviaCertPacItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,

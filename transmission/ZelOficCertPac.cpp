@@ -52,6 +52,10 @@ bool EnviaCertPacItem(const QString &pIddt, const QString &pNart, const QString 
         if (b.agrega(fila, *grid, pIddt, pNart, pIdRed, pOmiteVacio) || !pOmiteVacio)
             AgregaFinBloque(*grid, fila);
     }
+    // Without any certification row there is nothing to certify, and a message without a
+    // block cannot travel: the item is passed over.
+    if (fila == 0)
+        return true;
     return ZelSrv::EjecutaServicio(QStringLiteral("so_art_c"), grid, 2100, 15, pErrText);
 }
 

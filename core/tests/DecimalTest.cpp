@@ -170,6 +170,40 @@ TEST(Decimal, LimitsOfTheMantissa)
     EXPECT_EQ((nines - nines).isZero(), true);
 }
 
+// A result longer than 38 digits keeps as many places as fit, rounded once from the exact
+// value: rounding a place at a time would carry ...4445 up to ...5 and then up again.
+TEST(Decimal, ALongResultIsRoundedOnceFromTheExactValue)
+{
+    const struct
+    {
+        const char *name;
+        Decimal result;
+        const char *expected;
+    } cases[] = {
+        {"a sum whose fraction rounds away",
+         dot("0.44444444444444444445") + dot("99999999999999999999999999999999999999"),
+         "99999999999999999999999999999999999999"},
+        {"a sum with places left",
+         dot("0.0000000000000000000044449") + dot("1234567890123456789012345678901234.5"),
+         "1234567890123456789012345678901234.5"},
+        {"a product", dot("765929828162.17343113") * dot("5073533237198.1829396"),
+         "3885970440542279753868887.8639163615497"},
+        {"a product down to whole units",
+         dot("4605289925583241985.3") * dot("7315420312116201136.5"),
+         "33689631464795756789339598557646376293"},
+        {"a negative product", dot("-62.223875316177694678") * dot("96347479727175446.457"),
+         "-5995113565571723111.5832339242196828558"},
+        {"a quotient", dot("100000000000000000000000000000") / Decimal(47),
+         "2127659574468085106382978723.4042553191"},
+        {"a negative quotient", dot("200000000000000000000000000000") / Decimal(-23),
+         "-8695652173913043478260869565.2173913043"},
+        {"a quotient exactly half way", dot("99999999999999999999999999999999999999") / dot("-2"),
+         "-50000000000000000000000000000000000000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.result.toDotString(), QString::fromLatin1(c.expected)) << c.name;
+}
+
 } // namespace
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -382,6 +384,105 @@ TEST(Recordset, SavedFileWithValuesThatDoNotFitTheirFieldsIsRefused)
         ADD_FAILURE() << "an unknown field type was accepted";
     } catch (const ZelError &e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("RARO")));
+    }
+}
+
+// A file that parses but lacks a part of what save() writes is damaged: read as an empty or
+// partial record set, a restore would empty the table and report success.
+TEST(Recordset, AFileMissingAPartIsRefusedSayingWhich)
+{
+    QTemporaryDir dir;
+    const QByteArray field = R"({"name":"NART","type":3})";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        const char *what;
+    } cases[] = {
+        {"only the marker", R"({"zelRecordset":1})", "falta la lista de campos"},
+        {"no fields", R"({"zelRecordset":1,"fields":[],"rows":[]})", "falta la lista de campos"},
+        {"fields that are no list", R"({"zelRecordset":1,"fields":{},"rows":[]})",
+         "falta la lista de campos"},
+        {"a field that is no object", R"({"zelRecordset":1,"fields":["NART"],"rows":[]})",
+         "un campo no tiene nombre ni tipo"},
+        {"no rows", R"({"zelRecordset":1,"fields":[)" + field + "]}", "falta la lista de filas"},
+        {"rows that are no list", R"({"zelRecordset":1,"fields":[)" + field + R"(],"rows":{}})",
+         "falta la lista de filas"},
+        {"a row that is no object", R"({"zelRecordset":1,"fields":[)" + field + R"(],"rows":[1]})",
+         "la fila 1 no está completa"},
+        {"a row without its values",
+         R"({"zelRecordset":1,"fields":[)" + field + R"(],"rows":[{"s":"U","o":[]}]})",
+         "la fila 1 no está completa"},
+        {"a row whose stored values are no list",
+         R"({"zelRecordset":1,"fields":[)" + field +
+             R"(],"rows":[{"s":"U","v":[["I","1"]],"o":[]},{"s":"U","v":[["I","2"]],"o":7}]})",
+         "la fila 2 no está completa"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath(QStringLiteral("rs.TMP")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        try {
+            Recordset::openFile(f.fileName());
+            ADD_FAILURE() << "accepted";
+        } catch (const ZelError &e) {
+            EXPECT_EQ(e.number(), 3709);
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.what)))
+                << e.description().toStdString();
+        }
+    }
+}
+
+// Whatever a record set holds comes back from its file as it was: binary numbers of the whole
+// double range in number fields, and texts with every character, a leading byte-order mark too.
+TEST(Recordset, EveryValueSavedReadsBackTheSame)
+{
+    const double doubles[] = {1e-61,
+                              -1e-300,
+                              std::numeric_limits<double>::denorm_min(),
+                              1e38,
+                              -3.5e38,
+                              std::numeric_limits<double>::max(),
+                              0.1};
+    const QString texts[] = {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFFAC-1"),
+                             QStringLiteral("\uFEFF\uFEFFx"), QStringLiteral("a\uFEFFb"),
+                             QStringLiteral(" ñ€\u200B\U0001F600 ")};
+    Recordset rs;
+    rs.appendField(QStringLiteral("FDBL"), AdType::Double);
+    rs.appendField(QStringLiteral("FNUM"), AdType::Numeric);
+    rs.appendField(QStringLiteral("LTXT"), AdType::VarWChar, 50);
+    rs.open();
+    for (const double d : doubles) {
+        rs.addNew();
+        rs.setValue(0, Value(d));
+        rs.setValue(1, Value(d));
+        rs.setValue(2, QStringLiteral("d"));
+    }
+    for (const QString &t : texts) {
+        rs.addNew();
+        rs.setValue(0, Value(1.5));
+        rs.setValue(1, Value(1.5));
+        rs.setValue(2, t);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rs.TMP"));
+    rs.save(path);
+
+    Recordset back = Recordset::openFile(path);
+    ASSERT_EQ(back.recordCount(), int(std::size(doubles) + std::size(texts)));
+    back.moveFirst();
+    for (const double d : doubles) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(back.value(0).type(), Value::Type::Double);
+        EXPECT_EQ(back.value(0).toDouble(), d);
+        EXPECT_EQ(back.value(1).toDouble(), d);
+        back.moveNext();
+    }
+    for (const QString &t : texts) {
+        EXPECT_EQ(back.value(2).toText(), t) << t.toStdString();
+        back.moveNext();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "MigrationFiles.h"
 #include "PgServer.h"
 #include "Registry.h"
+#include "SchemaUpgrade.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,102 +16,10 @@
 
 namespace {
 
-// Every row of every table, as text, keyed by table; the columns each table had.
-struct Snapshot
-{
-    std::map<QString, QList<FieldInfo>> columns;
-    std::map<QString, QStringList> rows;
-};
-
-// Databases of the test's own, opened the way the program opens them (from the settings), so
-// that the schema a database was filled at can be older than the program's.
-class SchemaUpgradeTest : public ZelTest, public ::testing::WithParamInterface<Backend>
+// An older schema filled with one row in every table, then upgraded.
+class SchemaUpgradeTest : public SchemaUpgradeFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZelTest::SetUp();
-        if (GetParam() == Backend::Postgres) {
-            if (PgServer::server().isEmpty())
-                GTEST_SKIP() << "ZEL_TEST_PG is not set";
-            setting("SRV", PgServer::server());
-            setting("DBUser", PgServer::user());
-        }
-        m_files = migrationFiles();
-        ASSERT_FALSE(m_files.isEmpty());
-    }
-
-    void TearDown() override
-    {
-        CDataBase::setMigrationFolder(QString());
-        for (const QString &name : std::as_const(m_created))
-            PgServer::adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        ZelTest::TearDown();
-    }
-
-    static void setting(const char *name, const QString &value)
-    {
-        ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QString::fromLatin1(name), value));
-    }
-
-    // The database the next opening uses: one that does not exist yet.
-    void useNewDatabase()
-    {
-        static int counter = 0;
-        const QString name = QStringLiteral("zel_up_%1_%2")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(counter++);
-        setting("DBName", name);
-        if (GetParam() == Backend::Postgres)
-            m_created.append(name);
-    }
-
-    // Migrations come from a folder holding these of the program's files and the extra ones.
-    void useMigrations(const QStringList &files,
-                       const QList<std::pair<QString, QByteArray>> &extra = {})
-    {
-        const QString folder = tempPath(QStringLiteral("migrations-%1").arg(++m_folders));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (const QString &file : files)
-            ASSERT_TRUE(QFile::copy(QStringLiteral(":/zel/migrations/") + file,
-                                    folder + u'/' + file));
-        for (const auto &[name, text] : extra) {
-            QFile f(folder + u'/' + name);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(text);
-        }
-        CDataBase::setMigrationFolder(folder);
-    }
-
-    static std::unique_ptr<CDataBase> open()
-    {
-        auto db = std::make_unique<CDataBase>();
-        db->setOperDate(QStringLiteral("30/12/3000"));
-        if (!db->OpenDB(QString()))
-            return nullptr;
-        return db;
-    }
-
-    static QStringList tables(CDataBase &db)
-    {
-        const QString sql =
-            db.isPostgres()
-                ? QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                 "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
-                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                 "AND name NOT LIKE 'sqlite%'");
-        QStringList out;
-        Recordset rs;
-        db.GetRs(sql, {}, rs);
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString name = rs.value(0).toText().toUpper();
-            if (name != u"ZEL_SCHEMA")
-                out.append(name);
-        }
-        out.sort();
-        return out;
-    }
-
     static Value sampleOf(int type)
     {
         switch (type) {
@@ -141,7 +50,7 @@ protected:
     // One row in every table, a value in every column.
     static void fill(CDataBase &db)
     {
-        for (const QString &table : tables(db)) {
+        for (const QString &table : tablesOf(db)) {
             const QList<FieldInfo> columns = db.columns(table);
             QStringList names;
             QStringList marks;
@@ -161,87 +70,6 @@ protected:
         }
     }
 
-    static QStringList rowsOf(CDataBase &db, const QString &table, const QList<FieldInfo> &columns)
-    {
-        QStringList names;
-        for (const FieldInfo &c : columns)
-            names.append(c.name);
-        QStringList out;
-        Recordset rs;
-        db.GetRs(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), table), {}, rs);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < columns.size(); ++i)
-                cells.append(rs.value(i).isNull() ? QStringLiteral("<null>") : rs.value(i).toText());
-            out.append(cells.join(u'|'));
-        }
-        out.sort();
-        return out;
-    }
-
-    static Snapshot snapshot(CDataBase &db)
-    {
-        Snapshot s;
-        for (const QString &table : tables(db)) {
-            s.columns[table] = db.columns(table);
-            s.rows[table] = rowsOf(db, table, s.columns[table]);
-        }
-        return s;
-    }
-
-    // Every table, column and row of before is still there (migrations may add rows). A
-    // number column that became a fixed-width text holds the number zero-filled.
-    static void expectKept(const Snapshot &before, CDataBase &db)
-    {
-        for (const auto &[table, columns] : before.columns) {
-            SCOPED_TRACE(table.toStdString());
-            const QList<FieldInfo> now = db.columns(table);
-            ASSERT_FALSE(now.isEmpty()) << "the table is gone";
-            QList<int> widths;
-            for (const FieldInfo &c : columns) {
-                const auto kept = std::find_if(now.begin(), now.end(), [&](const FieldInfo &n) {
-                    return n.name.compare(c.name, Qt::CaseInsensitive) == 0;
-                });
-                ASSERT_TRUE(kept != now.end()) << "column " << c.name.toStdString() << " is gone";
-                const bool becameText = isNumber(c.type) && !isNumber(kept->type);
-                widths.append(becameText ? digitTextWidth(table, c.name) : 0);
-            }
-            QStringList after = rowsOf(db, table, columns);
-            for (const QString &row : before.rows.at(table)) {
-                QStringList cells = row.split(u'|');
-                for (qsizetype i = 0; i < cells.size(); ++i) {
-                    if (widths[i] > 0 && cells[i] != u"<null>")
-                        cells[i] = cells[i].rightJustified(widths[i], u'0');
-                }
-                const QString expected = cells.join(u'|');
-                EXPECT_TRUE(after.removeOne(expected))
-                    << "row lost or changed: " << expected.toStdString();
-            }
-        }
-    }
-
-    static bool isNumber(int type)
-    {
-        return type == AdType::SmallInt || type == AdType::Integer || type == AdType::TinyInt ||
-               type == AdType::BigInt;
-    }
-
-    // The columns kept as texts of so many digits that were once whole numbers.
-    static int digitTextWidth(const QString &table, const QString &column)
-    {
-        static const std::map<std::pair<QString, QString>, int> widths{
-            {{QStringLiteral("ART"), QStringLiteral("NARTEXT")}, 4},
-            {{QStringLiteral("DDT"), QStringLiteral("NDDTSEQ")}, 6},
-            {{QStringLiteral("LIQ"), QStringLiteral("NLIQSEQ")}, 6}};
-        const auto it = widths.find({table.toUpper(), column.toUpper()});
-        EXPECT_TRUE(it != widths.end()) << "the whole-number column " << table.toStdString() << "."
-                                        << column.toStdString() << " became a text";
-        return it == widths.end() ? 0 : it->second;
-    }
-
-    QStringList m_files;
-    QStringList m_created;
-    int m_folders = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgradeTest,
@@ -256,19 +84,19 @@ TEST_P(SchemaUpgradeTest, AFilledDatabaseOfEveryEarlierVersionReachesTheNewest)
         SCOPED_TRACE("filled at " + m_files[applied - 1].toStdString());
         useNewDatabase();
         useMigrations(m_files.first(applied));
-        Snapshot before;
+        SchemaSnapshot before;
         {
             auto older = open();
             ASSERT_TRUE(older);
             ASSERT_EQ(older->schemaVersion(), migrationVersion(m_files[applied - 1]));
             fill(*older);
-            before = snapshot(*older);
+            before = SchemaSnapshot::of(*older);
         }
         CDataBase::setMigrationFolder(QString());
         auto db = open();
         ASSERT_TRUE(db);
         EXPECT_EQ(db->schemaVersion(), migrationVersion(m_files.last()));
-        expectKept(before, *db);
+        before.expectKeptIn(*db);
     }
 }
 
@@ -363,12 +191,12 @@ TEST_P(SchemaUpgradeTest, AFailingMigrationUndoesTheWholeUpgradeAndSaysWhich)
 
     useNewDatabase();
     useMigrations(older);
-    Snapshot before;
+    SchemaSnapshot before;
     {
         auto db = open();
         ASSERT_TRUE(db);
         fill(*db);
-        before = snapshot(*db);
+        before = SchemaSnapshot::of(*db);
     }
 
     useMigrations(m_files, {{good, "CREATE TABLE ZQ_NUEVA (A INTEGER PRIMARY KEY);\n"
@@ -397,8 +225,8 @@ TEST_P(SchemaUpgradeTest, AFailingMigrationUndoesTheWholeUpgradeAndSaysWhich)
         QStringList expected;
         for (const auto &entry : before.columns)
             expected.append(entry.first);
-        EXPECT_EQ(tables(*db), expected) << "a table of the undone upgrade stayed";
-        expectKept(before, *db);
+        EXPECT_EQ(tablesOf(*db), expected) << "a table of the undone upgrade stayed";
+        before.expectKeptIn(*db);
         for (const auto &[table, rows] : before.rows)
             EXPECT_EQ(rowsOf(*db, table, before.columns.at(table)), rows) << table.toStdString();
     }
@@ -408,7 +236,7 @@ TEST_P(SchemaUpgradeTest, AFailingMigrationUndoesTheWholeUpgradeAndSaysWhich)
     auto db = open();
     ASSERT_TRUE(db);
     EXPECT_EQ(db->schemaVersion(), newest);
-    expectKept(before, *db);
+    before.expectKeptIn(*db);
 }
 
 // Two workstations start on a database nobody has made yet: one makes and migrates it, the

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString Id = QStringLiteral("05001IC04000001@");
@@ -289,6 +291,43 @@ TEST_P(CaratulaStoreTest, EachInvalidationFlagDoesItsOwnPart)
         EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDIBJURIS FROM DIB")), c.dib);
         EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CARTETA, CARTSTUDEV FROM ART")), c.art);
         EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT ILIQ FROM LIQ")), c.liq);
+    }
+}
+
+// Each child list is written by its own procedure, whose name the error carries to the user
+// (after the store's): a key given twice fails there and the store keeps nothing.
+TEST_P(CaratulaStoreTest, AFailingChildListIsNamedInTheError)
+{
+    const struct
+    {
+        const char *procedimiento;
+        std::function<void(CaratulaDb::Cabecera &)> duplica;
+    } casos[] = {
+        {"FCaratula.ActualizaInfCompDDT",
+         [](CaratulaDb::Cabecera &c) { c.infComp.append(c.infComp.first()); }},
+        {"FCaratula.ActualizaFacturas",
+         [](CaratulaDb::Cabecera &c) { c.facturas.append(c.facturas.first()); }},
+        {"FCaratula.ActualizaTerceros",
+         [](CaratulaDb::Cabecera &c) { c.terceros.append(c.terceros.first()); }},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.procedimiento);
+        CaratulaDb::Cabecera c = cabecera();
+        caso.duplica(c);
+        try {
+            CaratulaDb::GrabaCaratula(c);
+            ADD_FAILURE() << "stored";
+        } catch (const ZelError &e) {
+            EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - ") +
+                                            QString::fromLatin1(caso.procedimiento) +
+                                            QStringLiteral(" - FCaratula.ChangeCaratula")))
+                << e.source().toStdString();
+        }
+        EXPECT_FALSE(db().inTransaction());
+        for (const char *tabla : {"DDT", "CPL", "DVD", "TRC", "TPR"})
+            EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT * FROM ") + QLatin1String(tabla))
+                            .isEmpty())
+                << tabla;
     }
 }
 

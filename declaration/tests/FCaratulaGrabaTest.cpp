@@ -367,6 +367,56 @@ TEST_P(GrabaCaratulaTest, ARefusedSendingLeavesNothingOfANewDeclaration)
               QStringList{QStringLiteral("1500.00|X")});
 }
 
+// A store the database refuses keeps nothing and says why: the store's message (1700 for a new
+// declaration, 1701 for an open one) with the database's reason and where it was met.
+TEST_P(GrabaCaratulaTest, AFailedStoreShowsItsCause)
+{
+    QString id;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        id = identificador();
+        pulsa("BAlmacenar");
+    });
+    ASSERT_EQ(cabeceras(), 1);
+    const auto sinTerceros = [&] {
+        db().Execute(QStringLiteral("ALTER TABLE TRC RENAME TO TRC_APARTE"));
+    };
+    const auto causaMostrada = [&](int numero) {
+        const QStringList textos = mensajes();
+        ASSERT_EQ(textos.size(), 1) << textos.join(u'|').toStdString();
+        const QString &t = textos.first();
+        EXPECT_TRUE(t.startsWith(QString::number(numero) + QStringLiteral(" - ")))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(u"TRC", Qt::CaseInsensitive)) << t.toStdString();
+        EXPECT_TRUE(t.contains(u"FCaratula.ActualizaTerceros")) << t.toStdString();
+    };
+
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        sinTerceros();
+        m_dialogs->clear();
+        pulsa("BAlmacenar");
+        causaMostrada(1700);
+        EXPECT_TRUE(FCaratula::instance()->isVisible());
+    });
+    EXPECT_EQ(cabeceras(), 1);
+    db().Execute(QStringLiteral("ALTER TABLE TRC_APARTE RENAME TO TRC"));
+
+    Constantes::gIddtActual = id;
+    abre(1, [&](FCaratula &f) {
+        f.gDDTModif = true; // what the amount's own check marks
+        teclea("AcMddtfob", QStringLiteral("1500"));
+        sinTerceros();
+        m_dialogs->clear();
+        pulsa("BOk");
+        causaMostrada(1701);
+        EXPECT_TRUE(FCaratula::instance()->isVisible());
+    });
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT MDDTFOB FROM DDT")),
+              QStringList{QStringLiteral("1000.00")});
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("so_ddt_c")), 0);
+}
+
 // Each refusal leaves the form open and writes nothing.
 TEST_P(GrabaCaratulaTest, AcceptRefusesWhatDoesNotGoTogether)
 {

@@ -152,6 +152,42 @@ TEST_P(TotalesTest, PlazoTransitoReadsTheDeadlineOfTheOfficePair)
     }
 }
 
+// A stored term that a day count cannot hold is an error, never a wrapped number of days.
+TEST_P(TotalesTest, PlazoTransitoRefusesATermBeyondItsRange)
+{
+    const struct
+    {
+        const char *destino;
+        const char *dias;
+        int esperado; // -1: overflow
+    } casos[] = {
+        {"011", "32767", 32767},
+        {"012", "32767.4", 32767},
+        {"013", "32768", -1},
+        {"014", "40000", -1},
+        {"015", "-40000", -1},
+        {"016", "9999999", -1},
+    };
+    for (const auto &c : casos)
+        db().Execute(QStringLiteral("INSERT INTO PLZ (CPLZBURREG, CPLZBURDEST, TPLZTRAS) "
+                                    "VALUES ('001', ?, ?)"),
+                     {QString::fromLatin1(c.destino),
+                      *Decimal::parseDot(QString::fromLatin1(c.dias))});
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.destino);
+        QString err = QStringLiteral("0");
+        try {
+            const qint16 dias = BCompartido::PlazoTransito(QString::fromLatin1(c.destino), err);
+            EXPECT_EQ(dias, c.esperado);
+        } catch (const ZelError &e) {
+            EXPECT_EQ(c.esperado, -1) << e.what();
+            EXPECT_EQ(e.number(), 6);
+        }
+        EXPECT_EQ(err, u"0");
+        EXPECT_TRUE(m_dialogs->messages().isEmpty());
+    }
+}
+
 TEST_P(TotalesTest, GetICtcGivesANewCertificateEveryTime)
 {
     const auto dcn = [&](const char *nart, const char *apu, const Value &ctc, const Value &ver) {

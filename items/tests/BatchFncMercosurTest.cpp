@@ -285,12 +285,39 @@ TEST(MascaraDocExport, FormatsLikeADisplayMask)
         {"AB", "&&&&", "AB"},
         {"12", "##-##", "-12"},
         {"", "0000", "0000"},
+        // An optional place between fills takes the fill, as a second formatting would.
+        {"12", "#@@#@-&", "   1-2"},
+        {"1", "0#@", "001"},
+        {"A", "@&@", "  A"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BatchFnc::FormateaConMascara(QString::fromUtf8(c.number),
                                                QString::fromUtf8(c.mask)),
                   QString::fromUtf8(c.formatted))
             << c.number << " " << c.mask;
+}
+
+// A formatted number formatted again stays as it is, whatever the mask mixes: every mask of
+// up to five places, fills and separators, with numbers of none to six characters.
+TEST(MascaraDocExport, FormattingAFormattedNumberChangesNothing)
+{
+    const QString simbolos = QStringLiteral("0#@&-");
+    const QStringList numeros = {"", "7", "12", "A3", "123", "12-34", "AB12CD"};
+    QStringList mascaras = {QString()};
+    for (int largo = 1; largo <= 5; ++largo) {
+        QStringList mas;
+        for (const QString &m : std::as_const(mascaras))
+            if (m.size() == largo - 1)
+                for (const QChar c : simbolos)
+                    mas.append(m + c);
+        mascaras += mas;
+    }
+    for (const QString &mascara : std::as_const(mascaras))
+        for (const QString &numero : numeros) {
+            const QString una = BatchFnc::FormateaConMascara(numero, mascara);
+            ASSERT_EQ(BatchFnc::FormateaConMascara(una, mascara), una)
+                << '"' << numero.toStdString() << "\" under \"" << mascara.toStdString() << '"';
+        }
 }
 
 } // namespace

@@ -604,6 +604,43 @@ TEST_P(ResguardoTest, AnUnreadableRecordSetFailsTheRestoreCleanly)
     EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();
 }
 
+// An entry that parses but is not a whole record set would empty its table as if the backup
+// had held no rows: the restore is refused with what is missing, and every table stays.
+TEST_P(ResguardoTest, AnEntryThatIsNotAWholeRecordSetFailsTheRestore)
+{
+    const std::string antes = contenido(db(), Tablas);
+    const QByteArray campo = R"({"name":"CPRMPARAM","type":200,"size":20})";
+    const struct
+    {
+        const char *caso;
+        QByteArray entrada;
+        const char *motivo;
+    } casos[] = {
+        {"only the marker", R"({"zelRecordset":1})", "falta la lista de campos"},
+        {"rows that are no list", R"({"zelRecordset":1,"fields":[)" + campo + R"(],"rows":{}})",
+         "falta la lista de filas"},
+        {"a row without its values",
+         R"({"zelRecordset":1,"fields":[)" + campo + R"(],"rows":[{"s":"U"}]})",
+         "la fila 1 no está completa"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_dialogs->clear();
+        escribeZip(archivo(), {{"PRM", c.entrada}});
+        m_dialogs->answerMessage(Dialogs::Answer::Yes);
+        m_dialogs->answerFile(archivo());
+        FMain::instance()->MnuRecResg_Click();
+        EXPECT_EQ(contenido(db(), Tablas), antes);
+        const QList<Dialogs::MessageBox> boxes = m_dialogs->messages();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes[1].text.startsWith(u"[3709]")) << boxes[1].text.toStdString();
+        EXPECT_TRUE(boxes[1].text.contains(u"PRM")) << boxes[1].text.toStdString();
+        EXPECT_TRUE(boxes[1].text.contains(QString::fromUtf8(c.motivo)))
+            << boxes[1].text.toStdString();
+        EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();
+    }
+}
+
 TEST_P(ResguardoTest, BothCommandsAreOnTheAuxiliaryMenuWhenNotConnected)
 {
     FMain &w = *FMain::instance();

@@ -369,12 +369,16 @@ TEST_P(CopiaTablasTest, OneLinePerRowBetweenAtSignsInWindows1252)
     EXPECT_EQ(bur.count('\n'), 1);
 }
 
-TEST_P(CopiaTablasTest, AnEmptyTableReplacesAnEarlierFileWithAnEmptyOne)
+// The earlier copy of an empty table keeps its content; one that had none gets no file.
+TEST_P(CopiaTablasTest, AnEmptyTableWritesNoFileAndKeepsAnEarlierOne)
 {
+    db().Execute(QStringLiteral("DELETE FROM PTR"));
+    db().Execute(QStringLiteral("DELETE FROM MOT"));
     escribe(carpeta() + QStringLiteral("PTR.txt"), "@vieja@\r\n");
-    copia({"PTR"}, carpeta());
-    EXPECT_TRUE(QFileInfo::exists(carpeta() + QStringLiteral("PTR.txt")));
-    EXPECT_TRUE(lee(carpeta() + QStringLiteral("PTR.txt")).isEmpty());
+    copia({"PTR", "MOT", "BUR"}, carpeta());
+    EXPECT_EQ(lee(carpeta() + QStringLiteral("PTR.txt")), QByteArray("@vieja@\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(carpeta() + QStringLiteral("MOT.txt")));
+    EXPECT_EQ(lee(carpeta() + QStringLiteral("BUR.txt")).count('\n'), 6) << "the tables after it";
 }
 
 TEST_P(CopiaTablasTest, AValueThatWouldSplitTheLineRefusesTheTable)

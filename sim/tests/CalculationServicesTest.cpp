@@ -33,6 +33,15 @@ const SimServer::Grid item = {{"ARA", "S", "0"},
                               {"ITM", "IESPNCE", "1234.56.78.9002", ""},
                               {"ITM", "MARTFOB", "100.00", ""}};
 
+const QString Nines = QStringLiteral("99999999999999999999999999999999999999");
+const QString Uncomputable = QStringLiteral(
+    "El pedido no puede calcularse: sus importes exceden el rango de un importe (Desbordamiento)");
+
+SimServer::Grid withItem(const SimServer::Grid &more)
+{
+    return item + more;
+}
+
 // Requests the program's controls never send still get an answer that says what is wrong.
 TEST(CalculationServices, MalformedRequestsAreRefusedWithTheReason)
 {
@@ -56,6 +65,15 @@ TEST(CalculationServices, MalformedRequestsAreRefusedWithTheReason)
          {{"MANDRO"}, {"CAR", "A", "1"}, {"ITM", "B", "2"}, {"BEE", "010", ""}},
          {"ERR", "Porcentaje inválido en el beneficio 010"}},
         {"arasrv", item, {"OK"}},
+        // Amounts whose sum no amount holds: the request's fault, not the simulator's.
+        {"arasrv", withItem({{"ITM", "MARTFLE", Nines, ""}, {"ITM", "MARTASS", Nines, ""}}),
+         {"ERR", Uncomputable}},
+        {"mandro_shadow",
+         {{"MANDRO"}, {"CAR", "A", "1"}, {"ITM", "MARTFOB", Nines}, {"ITM", "MARTFLE", Nines}},
+         {"ERR", Uncomputable}},
+        {"mandro_shadow",
+         {{"MANDRO"}, {"CAR", "A", "1"}, {"ITM", "B", "2"}, {"BEE", "", "50"}},
+         {"ERR", "Falta el código del concepto de un beneficio"}},
     };
     for (const Case &c : cases) {
         const SimServer::Grid reply = ask(server, QString::fromUtf8(c.service), c.request);

@@ -14,6 +14,7 @@ namespace {
 using Grid = SimServer::Grid;
 
 const QString D = QStringLiteral("24001IC04000101@");
+const QString Otra = QStringLiteral("24001IC04000102@");
 const QString Fin = QString(QChar(8));
 const QString Zel = QStringLiteral("     ZEL-1");
 
@@ -130,12 +131,38 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
         {"deletion", "so_delart", {{D, Zel, "0001"}}, "Fila 0: se esperaba una sola fila de 4 celdas"},
         {"deletion item", "so_delart", {{D, Zel, "1", "u"}},
          "Fila 0: el número de ítem \"1\" no tiene 4 cifras"},
+        {"header without its record", "so_ddt_c", {header("DDT"), {}, {Fin}, header("TRC"), {Fin}},
+         "Bloque DDT, fila 0: falta el registro de cabecera de la declaración 24001IC04000101@"},
+        {"blocks of a second declaration", "so_ddt_c",
+         {header("DDT"), ddt(), {Fin}, header("TRC", "0000", Otra), trc("1"), {Fin}},
+         "Bloque TRC, fila 3: el bloque es de la declaración 24001IC04000102@ y el mensaje de la "
+         "declaración 24001IC04000101@"},
+        {"deletion in a declaration never received", "so_delart", {{D, Zel, "0001", "u"}},
+         "Fila 0: la declaración 24001IC04000101@ no fue recibida"},
     };
     for (const auto &c : cases) {
         const Grid reply = envia(sim, QString::fromUtf8(c.service), c.request);
         EXPECT_EQ(reply, (Grid{{"ERR", QString::fromUtf8(c.message)}})) << c.caso;
     }
     EXPECT_TRUE(store().bloques(D).isEmpty());
+    EXPECT_TRUE(store().bloques(Otra).isEmpty());
+}
+
+// An item is deleted only when it was received; one it never got is refused, as the central
+// system refuses it.
+TEST_F(Oficializacion, DeletesOnlyAnItemItReceived)
+{
+    ASSERT_EQ(envia(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}}), (Grid{{"OK"}}));
+    ASSERT_EQ(envia(sim, "so_art_c", {header("SRG", "0001"), {D, "0001", "ADV"}, {Fin}}),
+              (Grid{{"OK"}}));
+    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0002", "u"}}),
+              (Grid{{"ERR", "Fila 0: el ítem 0002 de la declaración 24001IC04000101@ no fue "
+                            "recibido"}}));
+    EXPECT_EQ(store().bloques(D), (QStringList{"DDT/0000", "SRG/0001"}));
+    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}), (Grid{{"OK"}}));
+    EXPECT_EQ(store().bloques(D), QStringList{"DDT/0000"});
+    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}).value(0).value(0), u"ERR")
+        << "deleted twice";
 }
 
 // The executable keeps what it received in a file, across restarts.

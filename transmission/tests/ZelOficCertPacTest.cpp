@@ -67,16 +67,15 @@ TEST_P(CertPac, OneMessagePerMarkedItem)
     EXPECT_EQ(blocks(m_recibidos[2]), QStringList{"DCM/0003:1"});
 }
 
-// A declaration without any certification row gives its marked items an empty message, which
-// the grid cannot carry: the certification is refused before anything is sent.
+// Marked items of a declaration without any certification row have nothing to certify: the
+// central system gets no message for them and the officialization goes on.
 TEST_P(CertPac, NoCertificationRowsAtAll)
 {
-    registra();
-    EXPECT_FALSE(ZelOfic::EnviaCertPacOri());
-    EXPECT_TRUE(m_recibidos.isEmpty());
-    const auto shown = m_dialogs->messages();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.last().text, u"Problemas con el servicio so_art_c - PAC");
+    const int antes = m_sim.server().requestCount(QStringLiteral("so_art_c"));
+    EXPECT_TRUE(ZelOfic::EnviaCertPacOri());
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("so_art_c")), antes);
+    EXPECT_TRUE(m_dialogs->messages().isEmpty())
+        << m_dialogs->messages().value(0).text.toStdString();
 }
 
 // The check for rows looks at the whole declaration: an item without marks of its own still

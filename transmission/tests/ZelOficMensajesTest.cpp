@@ -95,16 +95,21 @@ TEST_P(Mensajes, ItemMessageCarriesEighteenBlocks)
     EXPECT_EQ(blocks(sent("so_art_c")), (QStringList{"ART/0001:1", "SBT/0001:1"}));
 }
 
-// A declaration without its header record still sends rows 0 to 2.
+// A declaration without its header record still sends rows 0 to 2, which the central system
+// refuses: a header without its record is none.
 TEST_P(Mensajes, MissingHeaderLeavesRowOneEmpty)
 {
     db().Execute(QStringLiteral("DELETE FROM DDT"));
     QString err;
-    ASSERT_TRUE(envia(0, err));
+    EXPECT_FALSE(envia(0, err));
     const Grid g = sent("so_ddt_c");
     EXPECT_EQ(g.value(1), QStringList());
     EXPECT_EQ(g.value(2), QStringList{Fin});
     EXPECT_EQ(g.value(3).value(2), u"TRC");
+    const auto shown = m_dialogs->messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.contains(u"falta el registro de cabecera"))
+        << shown[0].text.toStdString();
 }
 
 TEST_P(Mensajes, DispatcherOutcomes)

@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString DocumentoLargo = QStringLiteral("FAC-A-0001-00000001/CUOTA-12-DE-12-ANEX");
+
 struct Caso
 {
     const char *tabla;
@@ -208,10 +210,11 @@ protected:
              {{{"IDDT", D}, {"NART", "0001"}, {"ISBT", "0000"}, {"CCTG", "COLOR"},
                {"CICT", "ROJO"}}},
              {{D, "0001", "0000", "COLOR", "ROJO"}}},
+            // The longest input document the item form takes.
             {"AFI", "0001",
-             {{{"IDDT", D}, {"NART", "0001"}, {"CAFIPARA", "8471.30"}, {"IAFIDOC", "FAC-1"},
+             {{{"IDDT", D}, {"NART", "0001"}, {"CAFIPARA", "8471.30"}, {"IAFIDOC", DocumentoLargo},
                {"CAFICVEN", "30701234568"}, {"QAFICANC", dec("10")}}},
-             {{D, "0001", "8471.30", "FAC-1", "30701234568", "10.00"}}},
+             {{D, "0001", "8471.30", DocumentoLargo, "30701234568", "10.00"}}},
             {"CID", "0001",
              {{{"IDDT", D}, {"NART", "0001"}, {"IETI", "ETI1"}, {"NETIVER", n},
                {"NIIMORDEN", 1}, {"NCIDSRES", dec("12.5")}}},
@@ -279,6 +282,17 @@ protected:
     }
 };
 ZEL_DB_TEST_SUITE(RoundTrip);
+
+// The input document's column is as wide as the item form's field (39 characters).
+TEST_P(RoundTrip, TheInputDocumentColumnTakesTheLongestDocument)
+{
+    const QList<FieldInfo> columnas = db().columns(QStringLiteral("AFI"));
+    const auto doc = std::find_if(columnas.begin(), columnas.end(), [](const FieldInfo &c) {
+        return c.name.compare(u"IAFIDOC", Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(doc, columnas.end());
+    EXPECT_EQ(doc->definedSize, DocumentoLargo.size());
+}
 
 TEST_P(RoundTrip, EveryTableArrivesCellByCell)
 {

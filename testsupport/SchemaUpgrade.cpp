@@ -1,0 +1,177 @@
+#include "SchemaUpgrade.h"
+
+#include "CDataBase.h"
+#include "Globals.h"
+#include "MigrationFiles.h"
+#include "PgServer.h"
+#include "Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+QStringList tablesOf(CDataBase &db)
+{
+    const QString sql =
+        db.isPostgres()
+            ? QStringLiteral("SELECT table_name FROM information_schema.tables "
+                             "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
+            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                             "AND name NOT LIKE 'sqlite%'");
+    QStringList out;
+    Recordset rs;
+    db.GetRs(sql, {}, rs);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString name = rs.value(0).toText().toUpper();
+        if (name != u"ZEL_SCHEMA")
+            out.append(name);
+    }
+    out.sort();
+    return out;
+}
+
+QStringList rowsOf(CDataBase &db, const QString &table, const QList<FieldInfo> &columns)
+{
+    QStringList names;
+    for (const FieldInfo &c : columns)
+        names.append(c.name);
+    QStringList out;
+    Recordset rs;
+    db.GetRs(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), table), {}, rs);
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i)
+            cells.append(rs.value(i).isNull() ? QStringLiteral("<null>") : rs.value(i).toText());
+        out.append(cells.join(u'|'));
+    }
+    out.sort();
+    return out;
+}
+
+SchemaSnapshot SchemaSnapshot::of(CDataBase &db)
+{
+    SchemaSnapshot s;
+    for (const QString &table : tablesOf(db)) {
+        s.columns[table] = db.columns(table);
+        s.rows[table] = rowsOf(db, table, s.columns[table]);
+    }
+    return s;
+}
+
+namespace {
+
+bool isWholeNumber(int type)
+{
+    return type == AdType::SmallInt || type == AdType::Integer || type == AdType::TinyInt ||
+           type == AdType::BigInt;
+}
+
+// The columns kept as texts of so many digits that were once whole numbers.
+int digitTextWidth(const QString &table, const QString &column)
+{
+    static const std::map<std::pair<QString, QString>, int> widths{
+        {{QStringLiteral("ART"), QStringLiteral("NARTEXT")}, 4},
+        {{QStringLiteral("DDT"), QStringLiteral("NDDTSEQ")}, 6},
+        {{QStringLiteral("LIQ"), QStringLiteral("NLIQSEQ")}, 6}};
+    const auto it = widths.find({table.toUpper(), column.toUpper()});
+    EXPECT_TRUE(it != widths.end()) << "the whole-number column " << table.toStdString() << "."
+                                    << column.toStdString() << " became a text";
+    return it == widths.end() ? 0 : it->second;
+}
+
+} // namespace
+
+// A number column that became a fixed-width text holds the number zero-filled.
+void SchemaSnapshot::expectKeptIn(CDataBase &db) const
+{
+    for (const auto &[table, kept] : columns) {
+        SCOPED_TRACE(table.toStdString());
+        const QList<FieldInfo> now = db.columns(table);
+        ASSERT_FALSE(now.isEmpty()) << "the table is gone";
+        QList<int> widths;
+        for (const FieldInfo &c : kept) {
+            const auto there = std::find_if(now.begin(), now.end(), [&](const FieldInfo &n) {
+                return n.name.compare(c.name, Qt::CaseInsensitive) == 0;
+            });
+            ASSERT_TRUE(there != now.end()) << "column " << c.name.toStdString() << " is gone";
+            const bool becameText = isWholeNumber(c.type) && !isWholeNumber(there->type);
+            widths.append(becameText ? digitTextWidth(table, c.name) : 0);
+        }
+        QStringList after = rowsOf(db, table, kept);
+        for (const QString &row : rows.at(table)) {
+            QStringList cells = row.split(u'|');
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                if (widths[i] > 0 && cells[i] != u"<null>")
+                    cells[i] = cells[i].rightJustified(widths[i], u'0');
+            }
+            const QString expected = cells.join(u'|');
+            EXPECT_TRUE(after.removeOne(expected))
+                << "row lost or changed: " << expected.toStdString();
+        }
+    }
+}
+
+void SchemaUpgradeFixture::SetUp()
+{
+    ZelTest::SetUp();
+    if (GetParam() == Backend::Postgres) {
+        if (PgServer::server().isEmpty())
+            GTEST_SKIP() << "ZEL_TEST_PG is not set";
+        setting("SRV", PgServer::server());
+        setting("DBUser", PgServer::user());
+    }
+    m_files = migrationFiles();
+    ASSERT_FALSE(m_files.isEmpty());
+}
+
+void SchemaUpgradeFixture::TearDown()
+{
+    CDataBase::setMigrationFolder(QString());
+    for (const QString &name : std::as_const(m_created))
+        PgServer::adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    ZelTest::TearDown();
+}
+
+void SchemaUpgradeFixture::setting(const char *name, const QString &value)
+{
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QString::fromLatin1(name), value));
+}
+
+void SchemaUpgradeFixture::useNewDatabase()
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("zel_up_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(counter++);
+    setting("DBName", name);
+    if (GetParam() == Backend::Postgres)
+        m_created.append(name);
+}
+
+void SchemaUpgradeFixture::useMigrations(const QStringList &files,
+                                         const QList<std::pair<QString, QByteArray>> &extra)
+{
+    const QString folder = tempPath(QStringLiteral("migrations-%1").arg(++m_folders));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &file : files)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/zel/migrations/") + file, folder + u'/' + file));
+    for (const auto &[name, text] : extra) {
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    CDataBase::setMigrationFolder(folder);
+}
+
+std::unique_ptr<CDataBase> SchemaUpgradeFixture::open()
+{
+    auto db = std::make_unique<CDataBase>();
+    db->setOperDate(QStringLiteral("30/12/3000"));
+    if (!db->OpenDB(QString()))
+        return nullptr;
+    return db;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "DbTest.h"
+#include "Recordset.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+class CDataBase;
+
+// Every row of every table of a database, as text, with the columns each table had: what an
+// upgrade must keep.
+struct SchemaSnapshot
+{
+    std::map<QString, QList<FieldInfo>> columns;
+    std::map<QString, QStringList> rows;
+
+    static SchemaSnapshot of(CDataBase &db);
+    // Every table, column and row of the snapshot is still in db (an upgrade may add rows).
+    void expectKeptIn(CDataBase &db) const;
+};
+
+// The database's own tables (upper case, sorted), without the schema's version table.
+QStringList tablesOf(CDataBase &db);
+// The rows of a table in those columns, one text each ("<null>" for a null), sorted.
+QStringList rowsOf(CDataBase &db, const QString &table, const QList<FieldInfo> &columns);
+
+// Databases of the test's own, opened the way the program opens them (from the settings), so
+// that the schema a database was made at can be older than the program's.
+class SchemaUpgradeFixture : public ZelTest, public ::testing::WithParamInterface<Backend>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void setting(const char *name, const QString &value);
+    // The database the next opening uses: one that does not exist yet.
+    void useNewDatabase();
+    // Migrations come from a folder holding these of the program's files and the extra ones.
+    void useMigrations(const QStringList &files,
+                       const QList<std::pair<QString, QByteArray>> &extra = {});
+    // The database opened as the program opens it (operation date 30/12/3000); null when it
+    // does not open.
+    static std::unique_ptr<CDataBase> open();
+
+    QStringList m_files; // the program's migrations, in order
+    QStringList m_created;
+    int m_folders = 0;
+};
