@@ -1,8 +1,11 @@
-// The item road walked the way a broker walks it, with the keyboard and the mouse on the real
-// windows: sign in, a new declaration from the menu, its header accepted, three items typed,
-// budgeted and accepted, one of them changed and another deleted; velna-sim (the central
-// system) and the local database must hold the same declaration at each stop.
+// The item road walked the way a broker walks it from a fresh installation, with the keyboard
+// and the mouse on the real windows: a new database, the sign-in with velna-sim's test card and
+// its PIN, the reference download, a new declaration from the menu, its header accepted, three
+// items typed, budgeted and accepted, one of them changed and another deleted; velna-sim (the
+// central system) and the local database must hold the same declaration at each stop. Every
+// reference row comes from velna-sim's download: the walk inserts none and switches no check off.
 #include "CaratulaGrabaDatos.h"
+#include "DbTest.h"
 #include "Entrel.h"
 #include "FCaratula.h"
 #include "FItem.h"
@@ -11,6 +14,7 @@
 #include "ItemRoadDatos.h"
 #include "MainMenu.h"
 #include "OficStore.h"
+#include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
@@ -19,6 +23,7 @@
 #include "frmPresup.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -123,45 +128,33 @@ struct Item
     std::function<void(FItem &)> listas;
 };
 
-class ItemRoadEndToEndTest : public CaratulaGrabaDbTest
+class ItemRoadEndToEndTest : public DbTest
 {
 protected:
     void SetUp() override
     {
-        CaratulaGrabaDbTest::SetUp();
+        DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         m_scope.emplace();
         installWindowUnloader();
-        ItemRoad::cargaDatos(db());
-        // The motive is not asked of IC04 here.
-        db().Execute(QStringLiteral("UPDATE GEN SET CDDTMOT = 'P' WHERE ISTA = 'IC04'"));
-        for (int n : {2001, 2002, 2051, 2052, 2064, 2112, 2139, 2160, 2210, 6003, 6005, 6006})
-            if (filasDe(db(), QStringLiteral("SELECT NUMERO FROM ERR WHERE NUMERO = ?"), {n})
-                    .isEmpty())
-                db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
-                             {n, QStringLiteral("Mensaje %1").arg(n)});
+        Identificacion::instalaPrograma();
 
-        // velna-sim answers the operation date of the header's reference rows.
+        // velna-sim with its own data as it ships, in a folder of the test's (it keeps what it
+        // receives there).
         ASSERT_TRUE(m_datosSim.isValid());
-        SimFixture::copyData(m_datosSim.path(), QDate(2005, 3, 15));
-        ItemRoad::cargaDatosSim(m_datosSim.path());
-        // The workstation downloaded today's reference tables already: the rows above stand
-        // for them.
-        ItemRoad::referenciasAlDia(db(), m_datosSim.path());
+        SimFixture::copyData(m_datosSim.path());
         m_sim.emplace(m_datosSim.path());
+        // The installation's servers name velna-sim's fixed port; this one listens elsewhere.
         db().Execute(QStringLiteral("DELETE FROM SRV"));
         for (const char *nodo : {"NODO1", "NODO2", "NODO3"})
             m_sim->routeServices(db(), QString::fromLatin1(nodo));
 
-        // The chip card is the one outside part: it identifies a fixed declarant.
-        ::Identificacion::instala([](QString &, QString &, QString &, QString &, QString &,
-                                     QString &, bool &, QWidget *) {
-            Inicio::gCuit = QStringLiteral("20314567898");
-            Inicio::gIdUsuario = QStringLiteral("USR1");
-            Inicio::gTipoTarjeta = QStringLiteral("T");
-            return true;
-        });
+        // The reader holds a copy of velna-sim's test card, as `make run` leaves it.
+        const QString tarjeta = tempPath(QStringLiteral("tarjeta.pem"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELNA_SIM_DATA "/tarjeta_prueba.pem"), tarjeta));
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), tarjeta);
+
         FMain &w = FMain::Carga();
         w.show();
         w.activateWindow();
@@ -204,10 +197,11 @@ protected:
         espera();
     }
 
-    // F2: the card identifies the declarant, the sign-in form takes the office, the messages
-    // of the day are read and closed.
+    // F2: the card asks for its PIN and identifies the declarant, the sign-in form takes the
+    // office, the messages of the day are read and closed, and the reference tables come down.
     void ingresa()
     {
+        m_dialogs->answerInput(QStringLiteral("1234"));
         {
             CuandoAbra<QDialog> ingreso([](QDialog &f) {
                 QLineEdit *oficina = hijo<Entrel>(&f, "AcAduana")->lineEdit();
@@ -270,7 +264,7 @@ protected:
             tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
             tecleaCampo(f.AcIespnce, ItemRoad::Posicion);
             tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
-            tecleaCampo(f.AcCartuntdcl, QStringLiteral("05"));
+            tecleaCampo(f.AcCartuntdcl, ItemRoad::Unidad);
             if (item.listas)
                 item.listas(f);
             solapa(f, f.AcQartuntdcl);
@@ -343,7 +337,7 @@ void cancelaciones(FItem &f)
 void ventajas(FItem &f)
 {
     solapa(f, f.AcCVen);
-    tecleaCampo(f.AcCVen, QStringLiteral("V1"));
+    tecleaCampo(f.AcCVen, ItemRoad::Ventaja);
     pulsa(f.BInsVen);
 }
 
@@ -351,6 +345,14 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
 {
     ingresa();
     ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in: " << vistos();
+    ASSERT_FALSE(m_dialogs->shown().isEmpty());
+    EXPECT_EQ(m_dialogs->shown().first().kind, ScriptedDialogs::Shown::Kind::Input)
+        << "the card asks for its PIN first";
+    EXPECT_EQ(Inicio::gCuit, u"20314567898") << "the declarant of the card";
+    // The reference tables came down from velna-sim: none was there before the sign-in.
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM INI WHERE tabini IN "
+                                           "('PTR', 'ERR', 'NOX', 'STR', 'KSCA')")),
+              QStringList{QStringLiteral("5")});
     m_dialogs->clear();
 
     const QString id = cabecera();
@@ -394,7 +396,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                       {id}),
               QStringList{QStringLiteral("0002|") + ItemRoad::cancelada() + QStringLiteral("|20.00")});
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CSRG FROM SRG WHERE ISRG = ?"), {id}),
-              QStringList{QStringLiteral("0003|V1")});
+              QStringList{QStringLiteral("0003|") + ItemRoad::Ventaja});
     EXPECT_EQ(liquidados(id), (QStringList{QStringLiteral("0001|2"), QStringLiteral("0002|2"),
                                            QStringLiteral("0003|2")}));
 
