@@ -13,6 +13,7 @@
 #include "Identificacion.h"
 #include "ItemRoadDatos.h"
 #include "MainMenu.h"
+#include "FrmLMan.h"
 #include "OficStore.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
@@ -126,6 +127,10 @@ struct Item
     const char *kilos;
     const char *fob;          // empty: the quantities and FOB are the sub-items' sums
     std::function<void(FItem &)> listas;
+    QString posicion = ItemRoad::Posicion;
+    QString unidad = ItemRoad::Unidad;
+    // The lines typed in the manual settlement window that the budget opens; none: no window.
+    std::function<void(FrmLMan &)> manual;
 };
 
 class ItemRoadEndToEndTest : public DbTest
@@ -243,10 +248,16 @@ protected:
     }
 
     // "&Presupuesto", and the budget window accepted as it comes.
-    void presupuesta(FItem &f)
+    void presupuesta(FItem &f, const std::function<void(FrmLMan &)> &manual = {})
     {
         bool visto = false;
         {
+            std::optional<CuandoAbra<FrmLMan>> liquidacion;
+            if (manual)
+                liquidacion.emplace([&](FrmLMan &l) {
+                    manual(l);
+                    pulsa(l.cmdOK);
+                });
             CuandoAbra<frmPresup> ventana([&](frmPresup &p) {
                 visto = true;
                 EXPECT_GT(p.lstHead->topLevelItemCount(), 0) << "the concepts to pay";
@@ -262,9 +273,9 @@ protected:
     {
         CuandoAbra<FItem> forma([&](FItem &f) {
             tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
-            tecleaCampo(f.AcIespnce, ItemRoad::Posicion);
+            tecleaCampo(f.AcIespnce, item.posicion);
             tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
-            tecleaCampo(f.AcCartuntdcl, ItemRoad::Unidad);
+            tecleaCampo(f.AcCartuntdcl, item.unidad);
             if (item.listas)
                 item.listas(f);
             solapa(f, f.AcQartuntdcl);
@@ -281,7 +292,7 @@ protected:
             }
             tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(item.kilos));
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-            presupuesta(f);
+            presupuesta(f, item.manual);
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             pulsa(f.BOk);
         });
@@ -443,6 +454,34 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
               (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}));
     EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT * FROM SBT WHERE IDDT = ?"), {id}).isEmpty());
     EXPECT_EQ(liquidados(id), (QStringList{QStringLiteral("0002|2"), QStringLiteral("0003|2")}));
+
+    // F7 twice more: an item of a position with models, whose budget merges the runs of
+    // models 1 and 2, and one whose budget asks for a manual settlement (its duty line typed
+    // without amount, settled by velna-sim at the rate of the concept); both stored and sent.
+    m_dialogs->clear();
+    itemNuevo({"3", "9", "500", {}, QStringLiteral("8504.40.10.000T")});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    itemNuevo({"40", "40", "400", {}, QStringLiteral("2008.19.00.000M"), QStringLiteral("01"),
+               [](FrmLMan &l) {
+                   tecleaCampo(l.AdcConcepto, QStringLiteral("040"));
+                   tecleaCampo(l.adcCoefic, QStringLiteral("6"));
+                   tecleaCampo(l.adcOblig, QStringLiteral("P"));
+                   pulsa(l.cmdInsert);
+               }});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CARTETA, MARTFOB FROM ART WHERE IDDT = ? "
+                                           "AND NART > '0003' ORDER BY NART"),
+                      {id}),
+              (QStringList{QStringLiteral("0004|V|500.00"), QStringLiteral("0005|V|400.00")}));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CMOD, CMOT FROM MAPL WHERE IDDT = ? ORDER BY CMOD"),
+                      {id}),
+              (QStringList{QStringLiteral("1|02"), QStringLiteral("2|01")}));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CLQATAX, CLQATYP, MLQA FROM LQA WHERE ILIQ = ? "
+                                           "AND NART = '0005' ORDER BY CLQATAX"),
+                      {id}),
+              QStringList{QStringLiteral("040|P|25308.00")});
+    EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("ART/0004")));
+    EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("LQA/0005")));
 }
 
 } // namespace
