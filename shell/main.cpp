@@ -1,14 +1,18 @@
 #include "Identificacion.h"
 #include "Inicio.h"
 #include "InstanciaUnica.h"
+#include "MotorWeb.h"
 #include "QtDialogs.h"
 #include "frmDescrip.h"
 #include "frmError.h"
 
 #include <QApplication>
 
+#include <unistd.h>
+
 int main(int argc, char **argv)
 {
+    MotorWeb::PreparaParaUsuario(geteuid());
     // The fiscal-key window's browser shares the application's graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

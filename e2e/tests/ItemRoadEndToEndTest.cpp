@@ -1,8 +1,11 @@
-// The item road walked the way a broker walks it, with the keyboard and the mouse on the real
-// windows: sign in, a new declaration from the menu, its header accepted, three items typed,
-// budgeted and accepted, one of them changed and another deleted; velna-sim (the central
-// system) and the local database must hold the same declaration at each stop.
+// The item road walked the way a broker walks it from a fresh installation, with the keyboard
+// and the mouse on the real windows: a new database, the sign-in with velna-sim's test card and
+// its PIN, the reference download, a new declaration from the menu, its header accepted, three
+// items typed, budgeted and accepted, one of them changed and another deleted; velna-sim (the
+// central system) and the local database must hold the same declaration at each stop. Every
+// reference row comes from velna-sim's download: the walk inserts none and switches no check off.
 #include "CaratulaGrabaDatos.h"
+#include "DbTest.h"
 #include "Entrel.h"
 #include "FCaratula.h"
 #include "FItem.h"
@@ -10,7 +13,9 @@
 #include "Identificacion.h"
 #include "ItemRoadDatos.h"
 #include "MainMenu.h"
+#include "FrmLMan.h"
 #include "OficStore.h"
+#include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
@@ -19,6 +24,7 @@
 #include "frmPresup.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -121,47 +127,39 @@ struct Item
     const char *kilos;
     const char *fob;          // empty: the quantities and FOB are the sub-items' sums
     std::function<void(FItem &)> listas;
+    QString posicion = ItemRoad::Posicion;
+    QString unidad = ItemRoad::Unidad;
+    // The lines typed in the manual settlement window that the budget opens; none: no window.
+    std::function<void(FrmLMan &)> manual;
 };
 
-class ItemRoadEndToEndTest : public CaratulaGrabaDbTest
+class ItemRoadEndToEndTest : public DbTest
 {
 protected:
     void SetUp() override
     {
-        CaratulaGrabaDbTest::SetUp();
+        DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         m_scope.emplace();
         installWindowUnloader();
-        ItemRoad::cargaDatos(db());
-        // The motive is not asked of IC04 here.
-        db().Execute(QStringLiteral("UPDATE GEN SET CDDTMOT = 'P' WHERE ISTA = 'IC04'"));
-        for (int n : {2001, 2002, 2051, 2052, 2064, 2112, 2139, 2160, 2210, 6003, 6005, 6006})
-            if (filasDe(db(), QStringLiteral("SELECT NUMERO FROM ERR WHERE NUMERO = ?"), {n})
-                    .isEmpty())
-                db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
-                             {n, QStringLiteral("Mensaje %1").arg(n)});
+        Identificacion::instalaPrograma();
 
-        // velna-sim answers the operation date of the header's reference rows.
+        // velna-sim with its own data as it ships, in a folder of the test's (it keeps what it
+        // receives there).
         ASSERT_TRUE(m_datosSim.isValid());
-        SimFixture::copyData(m_datosSim.path(), QDate(2005, 3, 15));
-        ItemRoad::cargaDatosSim(m_datosSim.path());
-        // The workstation downloaded today's reference tables already: the rows above stand
-        // for them.
-        ItemRoad::referenciasAlDia(db(), m_datosSim.path());
+        SimFixture::copyData(m_datosSim.path());
         m_sim.emplace(m_datosSim.path());
+        // The installation's servers name velna-sim's fixed port; this one listens elsewhere.
         db().Execute(QStringLiteral("DELETE FROM SRV"));
         for (const char *nodo : {"NODO1", "NODO2", "NODO3"})
             m_sim->routeServices(db(), QString::fromLatin1(nodo));
 
-        // The chip card is the one outside part: it identifies a fixed declarant.
-        ::Identificacion::instala([](QString &, QString &, QString &, QString &, QString &,
-                                     QString &, bool &, QWidget *) {
-            Inicio::gCuit = QStringLiteral("20314567898");
-            Inicio::gIdUsuario = QStringLiteral("USR1");
-            Inicio::gTipoTarjeta = QStringLiteral("T");
-            return true;
-        });
+        // The reader holds a copy of velna-sim's test card, as `make run` leaves it.
+        const QString tarjeta = tempPath(QStringLiteral("tarjeta.pem"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELNA_SIM_DATA "/tarjeta_prueba.pem"), tarjeta));
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), tarjeta);
+
         FMain &w = FMain::Carga();
         w.show();
         w.activateWindow();
@@ -204,10 +202,11 @@ protected:
         espera();
     }
 
-    // F2: the card identifies the declarant, the sign-in form takes the office, the messages
-    // of the day are read and closed.
+    // F2: the card asks for its PIN and identifies the declarant, the sign-in form takes the
+    // office, the messages of the day are read and closed, and the reference tables come down.
     void ingresa()
     {
+        m_dialogs->answerInput(QStringLiteral("1234"));
         {
             CuandoAbra<QDialog> ingreso([](QDialog &f) {
                 QLineEdit *oficina = hijo<Entrel>(&f, "AcAduana")->lineEdit();
@@ -249,10 +248,16 @@ protected:
     }
 
     // "&Presupuesto", and the budget window accepted as it comes.
-    void presupuesta(FItem &f)
+    void presupuesta(FItem &f, const std::function<void(FrmLMan &)> &manual = {})
     {
         bool visto = false;
         {
+            std::optional<CuandoAbra<FrmLMan>> liquidacion;
+            if (manual)
+                liquidacion.emplace([&](FrmLMan &l) {
+                    manual(l);
+                    pulsa(l.cmdOK);
+                });
             CuandoAbra<frmPresup> ventana([&](frmPresup &p) {
                 visto = true;
                 EXPECT_GT(p.lstHead->topLevelItemCount(), 0) << "the concepts to pay";
@@ -268,9 +273,9 @@ protected:
     {
         CuandoAbra<FItem> forma([&](FItem &f) {
             tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
-            tecleaCampo(f.AcIespnce, ItemRoad::Posicion);
+            tecleaCampo(f.AcIespnce, item.posicion);
             tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
-            tecleaCampo(f.AcCartuntdcl, QStringLiteral("05"));
+            tecleaCampo(f.AcCartuntdcl, item.unidad);
             if (item.listas)
                 item.listas(f);
             solapa(f, f.AcQartuntdcl);
@@ -287,7 +292,7 @@ protected:
             }
             tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(item.kilos));
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-            presupuesta(f);
+            presupuesta(f, item.manual);
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             pulsa(f.BOk);
         });
@@ -343,7 +348,7 @@ void cancelaciones(FItem &f)
 void ventajas(FItem &f)
 {
     solapa(f, f.AcCVen);
-    tecleaCampo(f.AcCVen, QStringLiteral("V1"));
+    tecleaCampo(f.AcCVen, ItemRoad::Ventaja);
     pulsa(f.BInsVen);
 }
 
@@ -351,6 +356,14 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
 {
     ingresa();
     ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in: " << vistos();
+    ASSERT_FALSE(m_dialogs->shown().isEmpty());
+    EXPECT_EQ(m_dialogs->shown().first().kind, ScriptedDialogs::Shown::Kind::Input)
+        << "the card asks for its PIN first";
+    EXPECT_EQ(Inicio::gCuit, u"20314567898") << "the declarant of the card";
+    // The reference tables came down from velna-sim: none was there before the sign-in.
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM INI WHERE tabini IN "
+                                           "('PTR', 'ERR', 'NOX', 'STR', 'KSCA')")),
+              QStringList{QStringLiteral("5")});
     m_dialogs->clear();
 
     const QString id = cabecera();
@@ -394,7 +407,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                       {id}),
               QStringList{QStringLiteral("0002|") + ItemRoad::cancelada() + QStringLiteral("|20.00")});
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CSRG FROM SRG WHERE ISRG = ?"), {id}),
-              QStringList{QStringLiteral("0003|V1")});
+              QStringList{QStringLiteral("0003|") + ItemRoad::Ventaja});
     EXPECT_EQ(liquidados(id), (QStringList{QStringLiteral("0001|2"), QStringLiteral("0002|2"),
                                            QStringLiteral("0003|2")}));
 
@@ -441,6 +454,34 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
               (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}));
     EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT * FROM SBT WHERE IDDT = ?"), {id}).isEmpty());
     EXPECT_EQ(liquidados(id), (QStringList{QStringLiteral("0002|2"), QStringLiteral("0003|2")}));
+
+    // F7 twice more: an item of a position with models, whose budget merges the runs of
+    // models 1 and 2, and one whose budget asks for a manual settlement (its duty line typed
+    // without amount, settled by velna-sim at the rate of the concept); both stored and sent.
+    m_dialogs->clear();
+    itemNuevo({"3", "9", "500", {}, QStringLiteral("8504.40.10.000T")});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    itemNuevo({"40", "40", "400", {}, QStringLiteral("2008.19.00.000M"), QStringLiteral("01"),
+               [](FrmLMan &l) {
+                   tecleaCampo(l.AdcConcepto, QStringLiteral("040"));
+                   tecleaCampo(l.adcCoefic, QStringLiteral("6"));
+                   tecleaCampo(l.adcOblig, QStringLiteral("P"));
+                   pulsa(l.cmdInsert);
+               }});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CARTETA, MARTFOB FROM ART WHERE IDDT = ? "
+                                           "AND NART > '0003' ORDER BY NART"),
+                      {id}),
+              (QStringList{QStringLiteral("0004|V|500.00"), QStringLiteral("0005|V|400.00")}));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CMOD, CMOT FROM MAPL WHERE IDDT = ? ORDER BY CMOD"),
+                      {id}),
+              (QStringList{QStringLiteral("1|02"), QStringLiteral("2|01")}));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CLQATAX, CLQATYP, MLQA FROM LQA WHERE ILIQ = ? "
+                                           "AND NART = '0005' ORDER BY CLQATAX"),
+                      {id}),
+              QStringList{QStringLiteral("040|P|25308.00")});
+    EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("ART/0004")));
+    EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("LQA/0005")));
 }
 
 } // namespace

@@ -38,16 +38,18 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "02/01/2024", 68}, {"ERR", "02/01/2024", 46}, {"SRV", "02/01/2024", 3},
-        {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 7},  {"STA", "15/01/2024", 4},
-        {"GEN", "15/01/2024", 4},  {"NOX", "15/01/2024", 5},  {"ORG", "02/01/2024", 4},
-        {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 7},  {"MGA", "02/01/2024", 3},
+        {"PTR", "02/01/2024", 122}, {"ERR", "02/01/2024", 219}, {"SRV", "02/01/2024", 3},
+        {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/01/2024", 5},
+        {"GEN", "15/01/2024", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
+        {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "02/01/2024", 3},
         {"ZCP", "01/02/2024", 5},  {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 3},
-        {"UDD", "02/01/2024", 2},  {"PRV", "01/03/2024", 3},  {"STR", "01/03/2024", 7},
+        {"UDD", "02/01/2024", 2},  {"PRV", "01/03/2024", 3},  {"STR", "01/03/2024", 8},
         {"UMM", "01/03/2024", 4},  {"DEV", "01/03/2024", 3},  {"VEN", "01/03/2024", 2},
         {"EST", "01/03/2024", 3},  {"LST", "01/03/2024", 2},
         {"MOT", "01/04/2024", 5},  {"PLZ", "01/04/2024", 5},  {"INC", "01/04/2024", 5},
         {"POR", "01/04/2024", 4},  {"CIE", "01/04/2024", 2},  {"NEB", "01/04/2024", 6},
+        {"KSCA", "01/04/2024", 3}, {"RSR", "01/04/2024", 3},  {"JRD", "01/04/2024", 3},
+        {"MDES", "01/04/2024", 1},
     };
 
     ASSERT_TRUE(download());
@@ -55,15 +57,16 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "every table and column of the simulator's "
                                                  "data must exist in the local schema";
     EXPECT_EQ(m_panel.codigos(),
-              (QStringList{"NEB", "CIE", "POR", "INC", "PLZ", "MOT", "LST", "EST", "VEN", "DEV",
-                           "UMM", "STR", "PRV", "UDD", "MAG", "DHA", "ZCP", "MGA", "TAX", "PAY",
-                           "ORG", "NOX", "GEN", "STA", "DOC", "BUR", "SRV", "ERR", "PTR"}))
+              (QStringList{"MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
+                           "LST", "EST", "VEN", "DEV", "UMM", "STR", "PRV", "UDD", "MAG", "DHA",
+                           "ZCP", "MGA", "TAX", "PAY", "ORG", "NOX", "GEN", "STA", "DOC", "BUR",
+                           "SRV", "ERR", "PTR"}))
         << "new tables go to the top of the list";
     for (int i = 0; i < m_panel.cantidad(); ++i)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 7300);
+    EXPECT_EQ(m_panel.geometria.listHeight, 8100);
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);
@@ -105,7 +108,8 @@ TEST_P(TelecargaTablas, ASecondDownloadLoadsOnlyWhatChanged)
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write(table == QByteArrayLiteral("PAY")
                     ? "999  | 01/03/2024 | 31/12/3000 | NUEVO | País nuevo | N\n"
-                    : "IC04 | S | 01/01/1995 | 31/12/3000 | S | 3 | N\n");
+                    : "IC04 | S | 01/01/1995 | 31/12/3000 | S | 3 | N | O | P | P | O | P | P | P | F | P | O | "
+                      "V | V | V | P | P | P | V | O | O | O | P | P | N | F | S | F\n");
     }
     const int pay = count(QStringLiteral("PAY"));
     const int nox = count(QStringLiteral("NOX"));
