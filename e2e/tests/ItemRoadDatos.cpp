@@ -96,7 +96,7 @@ void cargaDatosSim(const QString &carpeta)
 {
     const QString lineaCancelada =
         cancelada() + QStringLiteral(" | 0001 | 0001 | 4501.10.00.000A | 31/12/2030 | CONF | 500 | "
-                                     "500 | S | 30701234568 | 10\n");
+                                     "500 | S | 30701234568 | 10 |\n");
     for (const auto &[archivo, texto] : std::initializer_list<std::pair<const char *, QString>>{
              {"posiciones.txt", QStringLiteral("4501.10.00.000 | Corcho natural | 01/01/2000 |\n")},
              {"datos_posicion.txt", QStringLiteral("4501.10.00.000 | UMM | 05\n"
