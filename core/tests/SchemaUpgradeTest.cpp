@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <latch>
 #include <map>
 #include <thread>
@@ -239,6 +240,57 @@ TEST_P(SchemaUpgradeTest, AFilledDatabaseOfEveryEarlierVersionReachesTheNewest)
         EXPECT_EQ(db->schemaVersion(), migrationVersion(m_files.last()));
         expectKept(before, *db);
     }
+}
+
+// The guarantee motive joins the key of an item's settlement lines: the stored lines stay, one
+// without a motive takes the word the settlement writer stores for none, and a guarantee of the
+// same concept under another motive is then a line of its own.
+TEST_P(SchemaUpgradeTest, SettlementLinesStayWhenTheMotiveJoinsTheirKey)
+{
+    const auto cambio = std::find_if(m_files.begin(), m_files.end(), [](const QString &f) {
+        return f.endsWith(QStringLiteral("-item-settlement-guarantee-motive-key.sql"));
+    });
+    ASSERT_NE(cambio, m_files.end());
+    useNewDatabase();
+    useMigrations(m_files.first(cambio - m_files.begin()));
+    const QString inserta = QStringLiteral(
+        "INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, MLQABOC, MLQABAS, QLQACOEFIC, "
+        "CLQAMOTGAR, CLQA_) VALUES ('04001IC04000001A', '0001', '010', ?, 12, 12, 120, 10, ?, ?)");
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        older->Execute(inserta, {QStringLiteral("P"), Value::null(), 7});
+        older->Execute(inserta, {QStringLiteral("G"), QStringLiteral("02"), 8});
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    const auto lineas = [&] {
+        QStringList out;
+        Recordset rs;
+        db->GetRs(QStringLiteral("SELECT ILIQ, NART, CLQATAX, CLQATYP, CLQAMOTGAR, CLQA_, MLQA "
+                                 "FROM LQA"),
+                  {}, rs);
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringList{rs.value(0).toText(), rs.value(1).toText(), rs.value(2).toText(),
+                               rs.value(3).toText(), rs.value(4).toText(), rs.value(5).toText(),
+                               rs.value(6).toDecimal().toDotString()}
+                       .join(u'|');
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(lineas(), (QStringList{"04001IC04000001A|0001|010|G|02|8|12",
+                                     "04001IC04000001A|0001|010|P|NULO|7|12"}));
+
+    db->Execute(inserta, {QStringLiteral("G"), QStringLiteral("03"), 9});
+    EXPECT_EQ(lineas().size(), 3);
+    EXPECT_THROW(db->Execute(inserta, {QStringLiteral("G"), QStringLiteral("03"), 9}), ZelError);
+    // A writer that leaves the motive out stores the word for none.
+    db->Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP) VALUES "
+                               "('04001IC04000001A', '0002', '010', 'P')"));
+    Recordset rs;
+    db->GetRs(QStringLiteral("SELECT CLQAMOTGAR FROM LQA WHERE NART = '0002'"), {}, rs);
+    EXPECT_EQ(rs.value(0).toText(), u"NULO");
 }
 
 // Two migrations beyond the program's: the first works, the second fails halfway. Nothing of
