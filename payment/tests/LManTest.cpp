@@ -207,7 +207,7 @@ TEST_P(LManTest, TheSettlementServiceComputesTheManualConcepts)
     ASSERT_TRUE(ara.CargaBeneficios());
     ASSERT_TRUE(LMan::CallMandro(mandro, ara, hWnd, liq, bnf));
     EXPECT_EQ(textoDe(*ara.Conceptos()), primeraVez);
-    EXPECT_EQ(textoDe(*ara.Beneficios()), u"010 50 100 P 50 []");
+    EXPECT_EQ(textoDe(*ara.Beneficios()), u"600 5 50  10 [] | 010 50 100 P 50 []");
 
     // The stored benefits cannot be read back after the service answered: the accept fails,
     // the item's concepts are untouched, and the accept tried again merges them once.

@@ -60,11 +60,15 @@ TEST_P(AraCallResultadosTest, ConceptsAreStoredRoundedAndReloaded)
                     "FROM LQA"),
               (QStringList{"010|P|10.13|10.13|100|0.13|NULO", "030|G|-10.13|7|50|21|01"}));
 
-    // A motive stored in lower case is not the "no motive" word; a null one reads as empty.
+    // A motive stored in lower case is not the "no motive" word; a row written without one
+    // reads as empty.
     db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, "
                                 "CLQAMOTGAR) VALUES (?, '0001', '020', 'P', NULL, 'nulo'), "
-                                "(?, '0001', '021', 'P', 1, NULL), (?, '0002', '099', 'P', 1, '')"),
-                 {IddtR, IddtR, IddtR});
+                                "(?, '0002', '099', 'P', 1, '')"),
+                 {IddtR, IddtR});
+    db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA) "
+                                "VALUES (?, '0001', '021', 'P', 1)"),
+                 {IddtR});
     m_ara.Conceptos()->Agrega(QStringLiteral("XXX"), Decimal(), Decimal(), QString(), Decimal(),
                               QString(), Decimal());
     ASSERT_TRUE(m_ara.CargaConceptos());
