@@ -128,7 +128,8 @@ public:
 
     // Storing and deleting the item (FItemGraba.cpp). The store writes every table of the item
     // in one transaction: any failure leaves the item as it was stored before. In delete mode
-    // it deletes the item instead. False after the failing step's own message.
+    // it deletes the item instead. False after the failing step's own message. A new item once
+    // stored puts the form in modify mode, so that a later store rewrites it.
     bool GuardaItem();
     // The item and all its rows; False, after message 6003, for a final-product item that
     // another item of the declaration still refers to. Errors reach the caller.
@@ -470,6 +471,21 @@ private:
     void CierraItem();
     // The checks of an accept before the store; False after their message.
     bool AceptaValidaciones();
+    // The value suffixes of a position that has them, asked of the central system before any
+    // transaction opens; False after its message.
+    bool ConsultaSufijosValor();
+    // The store's writers in one transaction (a savepoint inside a caller's), without the
+    // look-up of the suffixes; False after the failing step's message, nothing written.
+    bool GrabaItem();
+    // The accept's store: the item, its benefits, documents and concepts in one transaction.
+    // False, nothing written, when a step answers False; errors reach the caller likewise.
+    bool GuardaAceptado();
+    // After an accepted send: the item valid and the declaration's settlement dropped, in one
+    // transaction; False when a step refused, nothing written.
+    bool MarcaEnviado();
+    // A new item was stored: the form now modifies it.
+    void ItemGuardado();
+    void muestraErrorGuarda(const std::exception &e);
     // Deletion mode of the accept; True when the form is to close.
     bool BorraConfirmada();
     void conectaInsumos();

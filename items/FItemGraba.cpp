@@ -17,6 +17,7 @@
 #include "FItemGraba.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "StringTable.h"
 
 #include <QTreeWidget>
 
@@ -61,7 +62,47 @@ QString crcDelCatalogo(CCodProd *catalogo, const QString &ean)
 
 } // namespace
 
+void FItem::muestraErrorGuarda(const std::exception &e)
+{
+    Dialogs::message(QStringLiteral("Error [%1]: %2")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+}
+
 bool FItem::GuardaItem()
+{
+    if (gModo != 2 && !ConsultaSufijosValor())
+        return false;
+    if (!GrabaItem())
+        return false;
+    ItemGuardado();
+    return true;
+}
+
+bool FItem::ConsultaSufijosValor()
+{
+    if (!gAraCall->PosTieneSuf)
+        return true;
+    try {
+        QString errText;
+        return ItemDb::ActualizaSUFVAL(AcIespnce->value().toText(), errText);
+    } catch (const std::exception &e) {
+        muestraErrorGuarda(e);
+        return false;
+    }
+}
+
+void FItem::ItemGuardado()
+{
+    if (gModo != 0)
+        return;
+    gModo = 1;
+    setWindowTitle(StringTable::text(777));
+}
+
+bool FItem::GrabaItem()
 {
     CDataBase &db = Inicio::baseDeDatos();
     const QString iddt = Constantes::gIddtActual;
@@ -85,17 +126,12 @@ bool FItem::GuardaItem()
             !paso(8, BatchFnc::GuardaInsumosPlaza()) || !paso(9, BatchFnc::GuardaRotulos()) ||
             !paso(10, BatchFnc::GuardaDescripciones()))
             return false;
-        bool ok = true;
-        if (ara.PosTieneSuf) {
-            QString errText;
-            ok = ItemDb::ActualizaSUFVAL(AcIespnce->value().toText(), errText) &&
-                 BatchFnc::Actualiza_SVL(iddt, nart);
-        }
-        if (!paso(11, ok))
+        // The position's suffixes were fetched before the transaction began.
+        if (!paso(11, !ara.PosTieneSuf || BatchFnc::Actualiza_SVL(iddt, nart)))
             return false;
         if (!paso(12, LVSItem->topLevelItemCount() == 0 || Actualiza_SBT()))
             return false;
-        ok = true;
+        bool ok = true;
         if (!ara.SufijosIng.isEmpty() && ara.CArtSBItem != Constantes::gSi)
             ok = BatchFnc::Actualiza_SBT_ITEM(iddt, nart, ara.SufijosIng, adcCodEAN->value());
         if (!paso(13, ok) || !paso(14, ara.MarcaDesp().ActualizaMarcas(ara.Iddt, nart)) ||
@@ -114,14 +150,26 @@ bool FItem::GuardaItem()
         return true;
     } catch (const std::exception &e) {
         // The transaction is already undone: a new item leaves no row behind.
-        Dialogs::message(QStringLiteral("Error [%1]: %2")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) +
-                             QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        muestraErrorGuarda(e);
         return false;
     }
+}
+
+bool FItem::GuardaAceptado()
+{
+    CAraCall &ara = *gAraCall;
+    Transaction tx(Inicio::baseDeDatos());
+    if (!GrabaItem())
+        return false;
+    gActivo = false;
+    auto paso = [](int n, bool ok) { return ok && FItemGraba::pasoCumplido(n); };
+    if (!paso(FItemGraba::PasoBNF, ara.ActualizaBNF()) ||
+        !paso(FItemGraba::PasoDVD, ara.ActualizaDVD()) ||
+        !paso(FItemGraba::PasoLQA, ara.ActualizaLQA()))
+        return false;
+    tx.commit();
+    ItemGuardado();
+    return true;
 }
 
 bool FItem::BorraItem()

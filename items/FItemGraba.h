@@ -38,6 +38,9 @@ namespace FItemGraba {
 // Fault injection for tests: called after each numbered step of the item's store; False
 // makes the step fail as a writer answering False would, an exception as a writer raising.
 using ObservadorPaso = std::function<bool(int paso)>;
+// The accept's steps after the store, numbered after the store's 19: its budget rows, the
+// send (False acts as a refusal) and the marking of the sent item as valid.
+enum PasoAcepta : int { PasoBNF = 20, PasoDVD, PasoLQA, PasoEnvio, PasoValido };
 void setObservadorPaso(ObservadorPaso observador);
 bool pasoCumplido(int paso);
 

@@ -117,45 +117,54 @@ void FItem::BOk_Click()
         setEnabled(false);
         if (ara.CArtStuDev == Constantes::gInvalido)
             return;
-        if (!AceptaValidaciones() || !GuardaItem()) {
+        const bool nuevo = gModo == 0;
+        if (!AceptaValidaciones() || !ConsultaSufijosValor() || !GuardaAceptado()) {
             BatchFnc::MarcaItemModificado(true);
             return;
         }
-        gActivo = false;
-        if (!ara.ActualizaBNF() || !ara.ActualizaDVD() || !ara.ActualizaLQA()) {
-            BatchFnc::MarcaItemModificado(true);
-            return;
-        }
+        // Stored and committed: the central system is told only now.
         QString errText;
         const MensajeSrv::UnknownOutcomeWatch incierto;
-        if (!ZelOfic::EnviaOficializacion(Constantes::gIddtActual, ara.Nart, ZelOfic::OficItem,
+        if (!FItemGraba::pasoCumplido(FItemGraba::PasoEnvio) ||
+            !ZelOfic::EnviaOficializacion(Constantes::gIddtActual, ara.Nart, ZelOfic::OficItem,
                                           errText, false, true)) {
             // The central system may hold the item although no answer came: a new item then
             // stays stored, to be sent again, and the next accept rewrites it.
-            if (incierto.seen() && gModo == 0)
-                gModo = 1;
-            if (gModo == 1) {
+            if (!nuevo || incierto.seen()) {
                 LaCartetaDesc->setText(Inicio::baseDeDatos().NatLNat(QStringLiteral("STADDT"),
                                                                      Constantes::gValido));
                 ara.CArtEta = Constantes::gValido;
                 ara.CArtStuDev = Constantes::gValido;
                 BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, ara.Nart, false);
-            } else {
-                BorraItem();
+            } else if (BorraItem()) {
+                gModo = 0;
+                setWindowTitle(StringTable::text(776));
             }
             BOk->setEnabled(true);
             return;
         }
-        BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, ara.Nart, true);
+        if (!MarcaEnviado())
+            return;
         BatchFnc::MarcaItemModificado(false);
-        ItemDb::BorraDatosLiq(Constantes::gIddtActual);
-        Inicio::baseDeDatos().ExecuteSQL(QStringLiteral("DELETE FROM SUFVAL"));
         ocupado.descargado();
         CierraItem();
         Constantes::gPacOri = QStringLiteral("N");
     } catch (const std::exception &e) {
         muestraErrorBoton(e, this);
     }
+}
+
+// The sent item marked valid and the declaration's stored settlement dropped, together.
+bool FItem::MarcaEnviado()
+{
+    Transaction tx(Inicio::baseDeDatos());
+    BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, gAraCall->Nart, true);
+    ItemDb::BorraDatosLiq(Constantes::gIddtActual);
+    Inicio::baseDeDatos().ExecuteSQL(QStringLiteral("DELETE FROM SUFVAL"));
+    if (!FItemGraba::pasoCumplido(FItemGraba::PasoValido))
+        return false;
+    tx.commit();
+    return true;
 }
 
 // The deletion: confirmed, checked locally for final-product references before the central

@@ -17,7 +17,8 @@ const std::pair<const char *, const char *> TablasDelItem[] = {
     {"SRG", "ISRG"}, {"CPL", "ICPL"}, {"DSC", "IDDT"},  {"SVL", "IDDT"},  {"SBT", "IDDT"},
     {"CID", "IDDT"}, {"AFI", "IDDT"}, {"RTL", "IDDT"},  {"DSN", "IDDT"},  {"MRK", "IDDT"},
     {"RGD", "IDDT"}, {"LMSG", "IDDT"}, {"MAPL", "IDDT"}, {"BNF", "IBNF"}, {"DVD", "IDVD"},
-    {"LQA", "ILIQ"}, {"ICT", "IDDT"},
+    {"LQA", "ILIQ"}, {"ICT", "IDDT"},  {"MMC", "IDDT"},  {"CCM", "IDDT"},  {"DCM", "IDDT"},
+    {"ARL", "IRVI"},
 };
 
 Recordset borraArt(CDataBase &db, const QList<Value> &inputs)

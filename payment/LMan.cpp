@@ -62,6 +62,23 @@ QString abreviaturaTax(const QString &codigo)
     return QStringLiteral("Sin descripción");
 }
 
+// The list keeps its identity: whoever shares it sees the new entries.
+void reemplaza(QuelobConceptos &lista, const QuelobConceptos &entradas)
+{
+    lista.Limpia();
+    for (const QuelobConceptoRef &c : entradas)
+        lista.AgregaItem(c);
+}
+
+bool enLista(const QTreeWidget &lista, int columna, const QString &codigo)
+{
+    for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+        if (celda(lista.topLevelItem(i), columna) == codigo)
+            return true;
+    }
+    return false;
+}
+
 QTreeWidgetItem *nuevaFila(QTreeWidget &lista, const QStringList &columnas)
 {
     auto *fila = new QTreeWidgetItem(columnas);
@@ -104,25 +121,34 @@ bool CallMandro(Mandro &pMandro, CAraCall &pAra, qint32 &hWnd, QTreeWidget &lstL
             throw ZelError(ZelError::DomainNumber, pMandro.MensajeError(),
                            QStringLiteral("ExeAra"));
 
+        // What the control settles replaces the item's entries of the codes on the lines: a
+        // second settlement of a stored item, or an accept tried again after a failure, holds
+        // each line once. The item's concepts change only when the whole merge has worked.
+        auto conceptos = QuelobConceptos::nueva();
+        for (const QuelobConceptoRef &c : *pAra.Conceptos()) {
+            if (!enLista(lstLiq, 6, c->Codigo()))
+                conceptos->AgregaItem(c);
+        }
         const QuelobConceptosRef calculados = pMandro.Conceptos();
-        const QuelobConceptos::Entries conceptos(calculados->begin(), calculados->end());
-        for (const QuelobConceptoRef &c : conceptos) {
-            if (!esCero(c->Monto())) {
-                for (int i = 0; i < lstLiq.topLevelItemCount(); ++i) {
-                    if (celda(lstLiq.topLevelItem(i), 6) == c->Codigo()) {
-                        pAra.Conceptos()->AgregaItem(c);
-                        break;
-                    }
-                }
-            }
+        const QuelobConceptos::Entries computados(calculados->begin(), calculados->end());
+        for (const QuelobConceptoRef &c : computados) {
+            if (!esCero(c->Monto()) && enLista(lstLiq, 6, c->Codigo()))
+                conceptos->AgregaItem(c);
             pMandro.MoveNextTax();
         }
         if (!pAra.CargaBeneficios())
             return false;
+        auto beneficios = QuelobConceptos::nueva();
+        for (const QuelobConceptoRef &b : *pAra.Beneficios()) {
+            if (!enLista(lstBNF, 4, b->Codigo()))
+                beneficios->AgregaItem(b);
+        }
         for (const QuelobConceptoRef &b : *pMandro.Conceptos()) {
             if (!esCero(b->Monto()))
-                pAra.Beneficios()->AgregaItem(b);
+                beneficios->AgregaItem(b);
         }
+        reemplaza(*pAra.Conceptos(), *conceptos);
+        reemplaza(*pAra.Beneficios(), *beneficios);
         return true;
     });
 }

@@ -31,11 +31,13 @@ struct LineaConcepto
 
 // Hands the item's complementary data, value suffixes, the concept lines (code and amount) and
 // the benefits (code and percentage) to the control, runs it with the window handle and merges
-// its results: the computed concepts with an amount, whose code stands on a concept line, are
-// appended to the item's concepts; the item's benefits are reloaded from its stored rows and the
-// control's second list appended. A control that refuses raises -9999 (source "ExeAra") with
-// its reason, nothing merged; an amount or percentage that is no number raises before the
-// control runs. False when the stored benefits cannot be reloaded.
+// its results: the computed concepts with an amount, whose code stands on a concept line, take
+// the place of the item's concepts of the codes on the lines; the item's benefits are reloaded
+// from its stored rows and the control's second list takes the place of those of the codes on
+// the benefit lines. Run again on the same lines it gives the same lists. A control that refuses
+// raises -9999 (source "ExeAra") with its reason, nothing merged; an amount or percentage that
+// is no number raises before the control runs. False when the stored benefits cannot be
+// reloaded; the item's concepts are then unchanged.
 bool CallMandro(Mandro &pMandro, CAraCall &pAra, qint32 &hWnd, QTreeWidget &lstLiq,
                 QTreeWidget &lstBNF);
 

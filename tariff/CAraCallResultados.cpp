@@ -9,6 +9,8 @@
 #include "UtilFnc.h"
 #include "ZelError.h"
 
+#include <QSet>
+
 using namespace AraCallResultadosDb;
 
 namespace {
@@ -140,9 +142,17 @@ bool CAraCall::ActualizaInfCpl()
 bool CAraCall::ActualizarModelos()
 {
     return trapped(QStringLiteral("CAraCall.ActualizarModelos"), [&] {
+        // A model run may return a model again; the walk applies each number once, taking the
+        // first entry of that number in list order, and so the item keeps that one.
         EnUnaTransaccion([&] {
-            for (const QuelobItemRef &m : *Modelos())
-                AgregaMAPL(Iddt, Nart, AraCallFnc::NumeroModelo(m->Clave()), m->Valor());
+            QSet<qint16> guardados;
+            for (const QuelobItemRef &m : *Modelos()) {
+                const qint16 numero = AraCallFnc::NumeroModelo(m->Clave());
+                if (!guardados.contains(numero)) {
+                    guardados.insert(numero);
+                    AgregaMAPL(Iddt, Nart, numero, m->Valor());
+                }
+            }
         });
         return true;
     });

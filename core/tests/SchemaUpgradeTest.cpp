@@ -180,6 +180,7 @@ TEST_P(SchemaUpgradeTest, WholeNumbersBecomeTheirZeroFilledTexts)
     EXPECT_EQ(rs.value(0).toText(), u"0007");
 }
 
+//
 // Two migrations beyond the program's: the first works, the second fails halfway. Nothing of
 // the upgrade stays, not even the program's own newest migration, and the error names the file.
 TEST_P(SchemaUpgradeTest, AFailingMigrationUndoesTheWholeUpgradeAndSaysWhich)

@@ -488,6 +488,39 @@ TEST_P(FItemGrabaTest, DeletionChecksFinalProductReferences)
     }
 }
 
+// The rows the origin certification copied for the item and the item's litigation row go with
+// it; another item's stay.
+TEST_P(FItemGrabaTest, DeletionRemovesTheItemsCertificationAndLitigationRows)
+{
+    const char *const tablas[][2] = {
+        {"MMC", "INSERT INTO MMC (IDDT, NART, MARCA, VALOR) VALUES (?, ?, 'M1', 1)"},
+        {"CCM", "INSERT INTO CCM (IDDT, NART, CCCM, MCCM) VALUES (?, ?, 'EXP1', 2)"},
+        {"DCM", "INSERT INTO DCM (IDDT, NART, CIDCM) VALUES (?, ?, 'DST1')"},
+        {"ARL", "INSERT INTO ARL (IRVI, NART, CRVIPER) VALUES (?, ?, 'P1')"},
+    };
+    FItem &form = formItem(0);
+    ASSERT_TRUE(form.GuardaItem());
+    for (const auto &t : tablas)
+        for (const char *nart : {"0001", "0002"})
+            db().Execute(QString::fromLatin1(t[1]), {Id, QString::fromLatin1(nart)});
+    form.gModo = 2;
+    ASSERT_TRUE(form.GuardaItem()) << (m_dialogs->messages().isEmpty()
+                                           ? std::string()
+                                           : m_dialogs->messages()[0].text.toStdString());
+    for (const auto &t : tablas) {
+        const QString clave = QString::fromLatin1(t[0]) == u"ARL" ? QStringLiteral("IRVI")
+                                                                   : QStringLiteral("IDDT");
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT NART FROM %1 WHERE %2 = ?")
+                       .arg(QLatin1String(t[0]), clave),
+                   {Id}, rs);
+        QStringList quedan;
+        for (; !rs.eof(); rs.moveNext())
+            quedan << rs.value(0).toText();
+        EXPECT_EQ(quedan, QStringList{QStringLiteral("0002")}) << t[0];
+    }
+}
+
 // The accept in delete mode: a refused confirmation closes the form and deletes nothing; a
 // final-product item still referred to is refused here, before the central system is told,
 // and the form stays open.

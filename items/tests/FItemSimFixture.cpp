@@ -33,6 +33,9 @@ void FItemSimFixture::SetUp()
         ASSERT_TRUE(f.open(QIODevice::Append | QIODevice::Text));
         f.write(linea);
     }
+    agregaDatos(datos);
+    if (HasFatalFailure())
+        return;
     m_sim = std::make_unique<SimFixture>(datos);
     m_sim->routeServices(db(), Constantes::gMainHost);
     ptr("DEVLIQ", 1, "PES", "Pesos");

@@ -17,6 +17,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Rows a test adds to its copy of velna-sim's data before the server starts.
+    virtual void agregaDatos(const QString &datos) { (void)datos; }
 
     // The same position in the form the item form checks (15 characters with its check letter):
     // velna-sim knows its tariff data and description too.

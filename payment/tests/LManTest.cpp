@@ -197,6 +197,28 @@ TEST_P(LManTest, TheSettlementServiceComputesTheManualConcepts)
     EXPECT_EQ(textoDe(*ara.Beneficios()), u"600 5 50  10 [] | 010 50 100 P 50 []");
     EXPECT_EQ(liq.currentItem(), liq.topLevelItem(1));
 
+    // Settled again on the same lines, once the item was stored and its lines reloaded (as the
+    // manual liquidation does before its window opens): each line once, not the stored one and
+    // the computed one side by side.
+    const QString primeraVez = textoDe(*ara.Conceptos());
+    exec("DELETE FROM BNF", {});
+    ASSERT_TRUE(ara.ActualizaLQA());
+    ASSERT_TRUE(ara.ActualizaBNF());
+    ASSERT_TRUE(ara.CargaConceptos());
+    ASSERT_TRUE(ara.CargaBeneficios());
+    ASSERT_TRUE(LMan::CallMandro(mandro, ara, hWnd, liq, bnf));
+    EXPECT_EQ(textoDe(*ara.Conceptos()), primeraVez);
+    EXPECT_EQ(textoDe(*ara.Beneficios()), u"600 5 50  10 [] | 010 50 100 P 50 []");
+
+    // The stored benefits cannot be read back after the service answered: the accept fails,
+    // the item's concepts are untouched, and the accept tried again merges them once.
+    exec("ALTER TABLE BNF RENAME TO BNF_APARTE", {});
+    EXPECT_THROW(LMan::CallMandro(mandro, ara, hWnd, liq, bnf), ZelError);
+    EXPECT_EQ(textoDe(*ara.Conceptos()), primeraVez);
+    exec("ALTER TABLE BNF_APARTE RENAME TO BNF", {});
+    ASSERT_TRUE(LMan::CallMandro(mandro, ara, hWnd, liq, bnf));
+    EXPECT_EQ(textoDe(*ara.Conceptos()), primeraVez);
+
     // A line the service cannot settle: nothing merged, the service's reason raised.
     const int antes = ara.Conceptos()->Cantidad();
     fila(liq, {"SIN TASA", "10,0000", " ", " ", "P", " ", "099"});

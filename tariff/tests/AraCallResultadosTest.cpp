@@ -60,17 +60,38 @@ TEST_P(AraCallResultadosTest, ConceptsAreStoredRoundedAndReloaded)
                     "FROM LQA"),
               (QStringList{"010|P|10.13|10.13|100|0.13|NULO", "030|G|-10.13|7|50|21|01"}));
 
-    // A motive stored in lower case is not the "no motive" word; a null one reads as empty.
+    // A motive stored in lower case is not the "no motive" word; a row written without one
+    // reads as empty.
     db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, "
                                 "CLQAMOTGAR) VALUES (?, '0001', '020', 'P', NULL, 'nulo'), "
-                                "(?, '0001', '021', 'P', 1, NULL), (?, '0002', '099', 'P', 1, '')"),
-                 {IddtR, IddtR, IddtR});
+                                "(?, '0002', '099', 'P', 1, '')"),
+                 {IddtR, IddtR});
+    db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA) "
+                                "VALUES (?, '0001', '021', 'P', 1)"),
+                 {IddtR});
     m_ara.Conceptos()->Agrega(QStringLiteral("XXX"), Decimal(), Decimal(), QString(), Decimal(),
                               QString(), Decimal());
     ASSERT_TRUE(m_ara.CargaConceptos());
     EXPECT_EQ(conceptos(*m_ara.Conceptos()),
               (QStringList{"010|P||10.13|10.13|100|0.13", "020|P|nulo|0|0|0|0",
                            "021|P||1|0|0|0", "030|G|01|-10.13|7|50|21"}));
+}
+
+// The model walk keeps the concept of the item run and adds a guarantee of the same concept for
+// each model that raises it, under the model's own motive: every line is stored and reloaded.
+TEST_P(AraCallResultadosTest, GuaranteesOfOneConceptUnderSeveralMotivesAreAllStored)
+{
+    m_ara.Conceptos()->Agrega("010", dec("100"), dec("1000"), "P", dec("10"), {}, dec("100"));
+    for (const char *motivo : {"02", "03", "04"})
+        m_ara.Conceptos()->Agrega("010", dec("15"), dec("1150"), "G", dec("10"),
+                                  QString::fromLatin1(motivo), dec("115"));
+    ASSERT_TRUE(m_ara.ActualizaLQA());
+    EXPECT_EQ(filas("SELECT CLQATAX, CLQATYP, CLQAMOTGAR, MLQA FROM LQA"),
+              (QStringList{"010|G|02|15", "010|G|03|15", "010|G|04|15", "010|P|NULO|100"}));
+    ASSERT_TRUE(m_ara.CargaConceptos());
+    EXPECT_EQ(conceptos(*m_ara.Conceptos()),
+              (QStringList{"010|G|02|15|115|1150|10", "010|G|03|15|115|1150|10",
+                           "010|G|04|15|115|1150|10", "010|P||100|100|1000|10"}));
 }
 
 TEST_P(AraCallResultadosTest, BenefitsAreStoredAsHeld)
@@ -219,6 +240,19 @@ TEST_P(AraCallResultadosTest, ModelsAreStoredByNumber)
     ASSERT_TRUE(m_ara.ActualizarModelos());
     EXPECT_EQ(filas("SELECT NART, CMOD, CMOT FROM MAPL"),
               (QStringList{"0001|12|", "0001|7|01"}));
+
+    // A model run returns models 2 and 4 again: the walk applies each number once, the first
+    // entry of that number in list order, and the item keeps that one.
+    db().Execute(QStringLiteral("DELETE FROM MAPL"));
+    m_ara.Modelos()->Limpia();
+    for (const auto &[numero, motivo] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"3", "03"}, {"7", "07"}, {"5", "05"}, {"1", "01"}, {"4", "04"}, {"2", "02"},
+             {"2", "09"}, {"04", "08"}})
+        m_ara.Modelos()->Agrega(QString::fromLatin1(numero), QString::fromLatin1(motivo), {});
+    ASSERT_TRUE(m_ara.ActualizarModelos());
+    EXPECT_EQ(filas("SELECT CMOD, CMOT FROM MAPL"),
+              (QStringList{"1|01", "2|02", "3|03", "4|04", "5|05", "7|07"}));
+    EXPECT_EQ(m_ara.Modelos()->Cantidad(), 8) << "the walk's list stays as it was returned";
 
     for (const char *bad : {"X", "40000"}) {
         db().Execute(QStringLiteral("DELETE FROM MAPL"));
