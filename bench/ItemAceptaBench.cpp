@@ -256,8 +256,8 @@ int main(int argc, char **argv)
     db.GetRs(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND CARTSTUDEV = 'V'"), {D},
              validos);
     if (enviados != Items || validos.value(0).toInt() != Items) {
-        std::fprintf(stderr, "%lld items sent, %d valid, of %d\n", qlonglong(enviados),
-                     validos.value(0).toInt(), Items);
+        std::fprintf(stderr, "%lld items sent, %lld valid, of %d\n", qlonglong(enviados),
+                     qlonglong(validos.value(0).toInt()), Items);
         return 1;
     }
     std::printf("Item accept (one of %d, stored, budget rows, sent): %.2f times the bare "
