@@ -152,7 +152,7 @@ TEST_P(BatchFncMontosTest, TheCataloguedProductMustAgreeInAllFiveTexts)
 {
     const ProductoCatalogado producto{QStringLiteral("7790001"), QStringLiteral("8471.30.12"),
                                       QStringLiteral("8471.30.12.000B"), QStringLiteral("212"),
-                                      QStringLiteral("QB01-")};
+                                      QStringLiteral("QB01-"), {}, QString()};
     EXPECT_TRUE(BatchFnc::MatchInfoEANItem(producto, producto.Codigo, producto.Naladisa,
                                            producto.Posicion, producto.PaisOrigen,
                                            producto.Sufijos));
