@@ -36,6 +36,9 @@ protected:
             act(*f);
             if (f->isVisible())
                 QTest::keyClick(f, Qt::Key_Escape);
+            // Typed values make Escape ask first; the question's default keeps the form.
+            if (f->isVisible())
+                f->BCancel->click();
         });
         form.InitForm();
         EXPECT_TRUE(visto);
@@ -404,9 +407,14 @@ TEST_P(FItemTest, EscapeAsksBeforeThrowingTypedValuesAway)
 // closed, as on a new item.
 TEST_P(FItemTest, TabAfterTheTypeReachesThePosition)
 {
+    ptr("TYPART", 1, "N", "Normal");
+    nox(QStringLiteral("N"), {{QStringLiteral("MARTFOB"), QStringLiteral("F")}});
     abre(0, [&](FItem &form) {
-        EXPECT_EQ(OrdenTab::conTab(form.AcCarttyp, 1),
-                  (QStringList{QStringLiteral("AcCarttyp"), QStringLiteral("AcIespnce")}));
+        form.AcCarttyp->SetFocus();
+        QTest::keyClicks(form.AcCarttyp->lineEdit(), QStringLiteral("N"));
+        EXPECT_EQ(OrdenTab::conTab(form.AcCarttyp, 1).join(u' ').toStdString(),
+                  "AcCarttyp AcIespnce")
+            << m_dialogs->messages().value(0).text.toStdString();
     });
 }
 
