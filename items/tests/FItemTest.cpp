@@ -403,18 +403,17 @@ TEST_P(FItemTest, EscapeAsksBeforeThrowingTypedValuesAway)
     }
 }
 
-// Tab goes from the item type straight on to the tariff position when the fields between are
-// closed, as on a new item.
+// Tab goes from the item type straight on to the tariff position, as the header reads; the
+// associated item and the EAN code come after the header's other fields.
 TEST_P(FItemTest, TabAfterTheTypeReachesThePosition)
 {
-    ptr("TYPART", 1, "N", "Normal");
-    nox(QStringLiteral("N"), {{QStringLiteral("MARTFOB"), QStringLiteral("F")}});
     abre(0, [&](FItem &form) {
-        form.AcCarttyp->SetFocus();
-        QTest::keyClicks(form.AcCarttyp->lineEdit(), QStringLiteral("N"));
-        EXPECT_EQ(OrdenTab::conTab(form.AcCarttyp, 1).join(u' ').toStdString(),
-                  "AcCarttyp AcIespnce")
-            << m_dialogs->messages().value(0).text.toStdString();
+        QWidget *siguiente = form.AcCarttyp->lineEdit()->nextInFocusChain();
+        while (siguiente && siguiente != form.AcCarttyp->lineEdit() &&
+               (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isEnabled() ||
+                !siguiente->isVisible()))
+            siguiente = siguiente->nextInFocusChain();
+        EXPECT_EQ(OrdenTab::nombre(siguiente).toStdString(), "AcIespnce");
     });
 }
 
