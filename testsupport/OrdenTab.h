@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace OrdenTab {
@@ -34,6 +36,9 @@ inline QStringList deLectura(QWidget *area)
     QWidget *window = area->window();
     QList<QWidget *> paradas;
     for (QWidget *w : area->findChildren<QWidget *>()) {
+        // A data-entry field stops Tab through its text box, which a closed field disables.
+        if (qobject_cast<Entrel *>(w))
+            continue;
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled())
             continue;
         QWidget *c = control(w);
@@ -65,7 +70,7 @@ inline QStringList conTab(QWidget *desde, int veces)
     QWidget *window = desde->window();
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        QTest::qWaitForWindowActive(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
     if (auto *campo = qobject_cast<Entrel *>(desde))
         campo->SetFocus();

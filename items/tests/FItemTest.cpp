@@ -36,6 +36,9 @@ protected:
             act(*f);
             if (f->isVisible())
                 QTest::keyClick(f, Qt::Key_Escape);
+            // Typed values make Escape ask first; the question's default keeps the form.
+            if (f->isVisible())
+                f->BCancel->click();
         });
         form.InitForm();
         EXPECT_TRUE(visto);
@@ -400,13 +403,17 @@ TEST_P(FItemTest, EscapeAsksBeforeThrowingTypedValuesAway)
     }
 }
 
-// Tab goes from the item type straight on to the tariff position when the fields between are
-// closed, as on a new item.
+// Tab goes from the item type straight on to the tariff position, as the header reads; the
+// associated item and the EAN code come after the header's other fields.
 TEST_P(FItemTest, TabAfterTheTypeReachesThePosition)
 {
     abre(0, [&](FItem &form) {
-        EXPECT_EQ(OrdenTab::conTab(form.AcCarttyp, 1),
-                  (QStringList{QStringLiteral("AcCarttyp"), QStringLiteral("AcIespnce")}));
+        QWidget *siguiente = form.AcCarttyp->lineEdit()->nextInFocusChain();
+        while (siguiente && siguiente != form.AcCarttyp->lineEdit() &&
+               (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isEnabled() ||
+                !siguiente->isVisible()))
+            siguiente = siguiente->nextInFocusChain();
+        EXPECT_EQ(OrdenTab::nombre(siguiente).toStdString(), "AcIespnce");
     });
 }
 

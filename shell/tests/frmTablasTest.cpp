@@ -250,6 +250,8 @@ TEST_P(frmTablasTest, TheCopyNeverWritesIntoTheCurrentFolder)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caso);
         m_dialogs->clear();
+        const QString esperada = datos + QStringLiteral("/ZelVelna/ZelOut/");
+        QFile::remove(esperada + QStringLiteral("BUR.txt"));
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"),
                               QString::fromLatin1(c.zelOut));
         comando("mnuCopArch", [&](frmTablas &form) {
@@ -258,9 +260,9 @@ TEST_P(frmTablasTest, TheCopyNeverWritesIntoTheCurrentFolder)
             if (form.isVisible())
                 form.reject();
         });
-        const QString esperada = datos + QStringLiteral("/ZelVelna/ZelOut/");
-        EXPECT_EQ(QFileInfo::exists(esperada + QStringLiteral("BUR.txt")), c.copia);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_EQ(QFileInfo::exists(esperada + QStringLiteral("BUR.txt")), c.copia)
+            << m_dialogs->messages()[0].text.toStdString();
         if (c.copia) {
             EXPECT_TRUE(m_dialogs->messages()[0].text.endsWith(QDir::toNativeSeparators(esperada)))
                 << m_dialogs->messages()[0].text.toStdString();
