@@ -33,7 +33,7 @@ ZEL_DB_TEST_SUITE(CDataBaseTest);
 TEST_P(CDataBaseTest, NewDatabaseHasTheWholeSchemaOnce)
 {
     const int version = db().schemaVersion();
-    EXPECT_EQ(version, migrationFiles().size());
+    EXPECT_EQ(version, migrationVersion(migrationFiles().last()));
     for (const char *table : {"PTR", "ERR", "SRV", "PRM", "MGA", "DDT", "ART"})
         EXPECT_TRUE(db().tableExists(QString::fromLatin1(table))) << table;
     // Opening again applies nothing twice.
