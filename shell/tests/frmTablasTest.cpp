@@ -216,6 +216,9 @@ TEST_P(frmTablasTest, TheCopyWritesItsFilesAndSaysSo)
     const QString salida = tempPath(QStringLiteral("salida")) + u'/';
     QDir().mkpath(salida);
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), salida);
+    // A table without rows writes no file.
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                "('TABON', 1, 'S', 'Si')"));
     comando("mnuCopArch", [&](frmTablas &form) {
         EXPECT_EQ(form.windowTitle(), u"Copiar Tablas de Referencia");
         marca(form, {QStringLiteral("BUR"), QStringLiteral("PTR")});
