@@ -121,12 +121,10 @@ void MensajeSrv::Ejecuta()
         const bool sent = e.number() == ZelSock::Err::Timeout ||
                           e.number() == ZelSock::Err::Closed ||
                           e.number() == ZelSock::Err::Cancelled;
-        if (sent) {
-            for (UnknownOutcomeWatch *w = innermostWatch; w; w = w->m_outer)
-                w->m_seen = true;
-        }
         if (!sent || m_unknownOutcomeAdvice.isEmpty())
             throw;
+        for (UnknownOutcomeWatch *w = innermostWatch; w; w = w->m_outer)
+            w->m_seen = true;
         throw ZelError(e.number(),
                        e.description() +
                            QStringLiteral(" No se sabe si el sistema central hizo lo pedido: ") +

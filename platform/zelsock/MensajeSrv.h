@@ -57,10 +57,10 @@ public:
 
     const ZelSock::Grid &grid() const { return m_rows; }
 
-    // Notes, while it lives, whether an exchange ended without the program knowing whether the
-    // central system did what it was asked (no reply in time, the connection dropped, the user
-    // stopped waiting after the request went out). Watches nest; each sees the exchanges made
-    // in its scope.
+    // Notes, while it lives, whether a request with unknown-outcome advice (one that registers
+    // or changes something) ended without the program knowing whether the central system did
+    // it (no reply in time, the connection dropped, the user stopped waiting after the request
+    // went out). Watches nest; each sees the exchanges made in its scope.
     class UnknownOutcomeWatch
     {
     public:

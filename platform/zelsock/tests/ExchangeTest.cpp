@@ -149,7 +149,7 @@ TEST_F(ExchangeTest, ASlowReplyWithinTheTimeOutArrives)
 
 // A reply slower than a moment shows the wait, which ends with the exchange; the user who
 // stops waiting gets a failure that says so, and for a send that its outcome is unknown and
-// what to check, as for a time-out. Every such end is seen by a watch of its scope.
+// what to check, as for a time-out; a watch of its scope sees such a send.
 TEST_F(ExchangeTest, ASlowReplyShowsTheWaitWhichTheUserMayStop)
 {
     setting(MensajeSrv::TimeoutSetting, QStringLiteral("1"));
@@ -181,7 +181,7 @@ TEST_F(ExchangeTest, ASlowReplyShowsTheWaitWhichTheUserMayStop)
         ASSERT_EQ(m_dialogs->waits().size(), waits + 1);
         EXPECT_TRUE(m_dialogs->waits().last().text.contains(QStringLiteral("sd_eco")));
         EXPECT_FALSE(m_dialogs->waiting()) << "the wait ends with the exchange";
-        EXPECT_TRUE(watch.seen());
+        EXPECT_EQ(watch.seen(), c.unknown) << "only a send's outcome matters";
         EXPECT_EQ(e.description().contains(QStringLiteral("No se sabe si el sistema central")),
                   c.unknown)
             << e.description().toStdString();
