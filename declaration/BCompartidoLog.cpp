@@ -141,7 +141,9 @@ bool agregaEnSuLugar(const QString &ruta, const QStringList &fila)
                                              {QStringLiteral("v"), celdas},
                                              {QStringLiteral("o"), celdas}}})
             .toJson(QJsonDocument::Compact);
-    const QByteArray nuevaFila = entreCorchetes.mid(1, entreCorchetes.size() - 2);
+    QByteArray nuevaFila = entreCorchetes.mid(1, entreCorchetes.size() - 2);
+    // As Recordset::save writes it: a byte-order mark travels escaped.
+    nuevaFila.replace("\xEF\xBB\xBF", "\\ufeff");
 
     const qint64 tamano = h.tamano;
     const qint64 inicioCola = tamano - cola.size();
