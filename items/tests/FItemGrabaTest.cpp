@@ -445,8 +445,11 @@ TEST_P(FItemGrabaTest, DeletionChecksFinalProductReferences)
     };
     const auto inventario = [&](const char *nart) {
         std::map<std::string, int> filas;
-        for (const auto &t : TablasGrabadas)
-            filas[t[0]] = filasDe(t[0], t[1], nart);
+        for (const auto &t : TablasGrabadas) {
+            // The declaration's quotas, which no item owns.
+            if (qstrcmp(t[0], "DCP") != 0)
+                filas[t[0]] = filasDe(t[0], t[1], nart);
+        }
         return filas;
     };
     for (const auto &c : cases) {
