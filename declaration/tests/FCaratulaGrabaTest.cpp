@@ -198,6 +198,23 @@ protected:
         return textos;
     }
 
+    // A header accepted through the form, then given a gross-income jurisdiction and a valid
+    // gross-income row; its identifier, empty when the accept did not go through.
+    QString conIngresosBrutos()
+    {
+        QString id;
+        abre(0, [&](FCaratula &) {
+            llenaCabecera();
+            id = identificador();
+            pulsa("BOk");
+        });
+        if (Constantes::gIddtActual != id)
+            return QString();
+        db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS) VALUES (?, '901')"), {id});
+        db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBSTUIB) VALUES (?, 'V')"), {id});
+        return id;
+    }
+
     int cabeceras() { return filasDe(db(), QStringLiteral("SELECT IDDT FROM DDT")).size(); }
     QAction *accion(const char *nombre)
     {
@@ -656,15 +673,8 @@ TEST_P(GrabaCaratulaTest, AHeaderWithNullsOpens)
 // The gross income of another importer goes only with a header that is stored.
 TEST_P(GrabaCaratulaTest, AnotherImporterTakesItsGrossIncomeOnlyWhenStored)
 {
-    QString id;
-    abre(0, [&](FCaratula &) {
-        llenaCabecera();
-        id = identificador();
-        pulsa("BOk");
-    });
-    ASSERT_EQ(Constantes::gIddtActual, id);
-    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS) VALUES (?, '901')"), {id});
-    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT) VALUES (?)"), {id});
+    const QString id = conIngresosBrutos();
+    ASSERT_FALSE(id.isEmpty());
     const auto ingresos = [&] {
         return filasDe(db(), QStringLiteral("SELECT CDIBJURIS FROM DIB")).size() +
                filasDe(db(), QStringLiteral("SELECT IDDT FROM CIB")).size();
@@ -688,15 +698,8 @@ TEST_P(GrabaCaratulaTest, AnotherImporterTakesItsGrossIncomeOnlyWhenStored)
 // A changed header of the same importer keeps the gross income but no longer as valid.
 TEST_P(GrabaCaratulaTest, AChangedHeaderOfTheSameImporterInvalidatesItsGrossIncome)
 {
-    QString id;
-    abre(0, [&](FCaratula &) {
-        llenaCabecera();
-        id = identificador();
-        pulsa("BOk");
-    });
-    ASSERT_EQ(Constantes::gIddtActual, id);
-    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS) VALUES (?, '901')"), {id});
-    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBSTUIB) VALUES (?, 'V')"), {id});
+    const QString id = conIngresosBrutos();
+    ASSERT_FALSE(id.isEmpty());
 
     abre(1, [&](FCaratula &) {
         teclea("AcMddtfob", QStringLiteral("900"));
