@@ -7,6 +7,7 @@
 #include "CaratulaGrabaDatos.h"
 #include "DbTest.h"
 #include "Entrel.h"
+#include "FBultos.h"
 #include "FCaratula.h"
 #include "FItem.h"
 #include "FMain.h"
@@ -130,7 +131,7 @@ struct Item
     QString posicion = ItemRoad::Posicion;
     QString unidad = ItemRoad::Unidad;
     // The lines typed in the manual settlement window that the budget opens; none: no window.
-    std::function<void(FrmLMan &)> manual;
+    std::function<void(FrmLMan &)> manual = {};
 };
 
 class ItemRoadEndToEndTest : public DbTest
@@ -245,6 +246,20 @@ protected:
         });
         tecla(Qt::Key_F3);
         return id;
+    }
+
+    // F12: the packages window of the open declaration, with the indicators and codes the
+    // download brought; Escape leaves it and stores nothing.
+    void bultos(const QString &id)
+    {
+        CuandoAbra<FBultos> forma([&](FBultos &f) {
+            EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), id);
+            EXPECT_TRUE(hijo<QWidget>(&f, "FraBultos")->isEnabled())
+                << "IC04 declares its packages";
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        tecla(Qt::Key_F12);
     }
 
     // "&Presupuesto", and the budget window accepted as it comes.
@@ -371,6 +386,11 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_EQ(Constantes::gIddtActual, id) << vistos();
     ASSERT_TRUE(accion("MnuIngItem")->isEnabled());
     m_dialogs->clear();
+
+    bultos(id);
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM BUL")),
+              QStringList{QStringLiteral("0")});
 
     itemNuevo({"10", "15", "", subitems});
     ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
