@@ -136,7 +136,7 @@ FMain::FMain()
     place(BMsgOk, 2160, 2820, 1215, 375);
     connect(BMsgOk, &QPushButton::clicked, this, &FMain::BMsgOk_Click);
     // The panel answers as a box does: Enter takes "Ok", and so does Escape, its only answer.
-    for (const QKeySequence tecla : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+    for (const QKeySequence &tecla : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
                                      QKeySequence(Qt::Key_Escape)}) {
         auto *atajo = new QShortcut(tecla, FMsgs, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(atajo, &QShortcut::activated, BMsgOk, &QPushButton::click);

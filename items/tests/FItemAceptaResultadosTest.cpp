@@ -387,8 +387,9 @@ TEST_P(FItemAceptaResultadosTest, FailureBeforeTheSendLeavesTheStoredItemAsItWas
         EXPECT_EQ(itemGuardado(), antes);
         EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_art_c")), envios);
         EXPECT_EQ(f.gModo, c.guardado ? 1 : 0);
-        if (c.lanza)
+        if (c.lanza) {
             EXPECT_EQ(mostrados(), "ZUR - Error: Error: 5 (falla inyectada)");
+        }
 
         m_dialogs->clear();
         presupuesta(f);
