@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Globals.h"
 #include "Recordset.h"
+#include "Registry.h"
 #include "StringTable.h"
 #include "ZelError.h"
 
@@ -26,6 +27,18 @@ bool isEmptyValue(const Value &v)
 
 } // namespace
 
+const QString HostCentral = QStringLiteral("(VELNA)");
+
+QString DireccionCentral()
+{
+    const QString setting =
+        Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("VELNA")).trimmed();
+    if (!setting.isEmpty())
+        return setting;
+    const QString fromEnvironment = qEnvironmentVariable("ZEL_VELNA").trimmed();
+    return fromEnvironment.isEmpty() ? QStringLiteral("127.0.0.1:47800") : fromEnvironment;
+}
+
 bool BuscaServidor(CDataBase &db, const QString &pMainHost, const QString &pServicio,
                    QString &pHost, QString &pInstancia, QString &pPort)
 {
@@ -37,6 +50,10 @@ bool BuscaServidor(CDataBase &db, const QString &pMainHost, const QString &pServ
                 pInstancia = QStringLiteral("PRUEBA");
             pPort = textOf(rs.value(QStringLiteral("port"))).trimmed();
             pHost = textOf(rs.value(QStringLiteral("srvhost"))).trimmed();
+            if (pHost.compare(HostCentral, Qt::CaseInsensitive) == 0) {
+                pHost = DireccionCentral();
+                pPort.clear();
+            }
         };
         // The service's own row ends the scan; a later fallback row replaces an earlier one.
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

@@ -9,9 +9,16 @@ class CDataBase;
 // The server of a service and the text form of request cells.
 namespace Catalogo {
 
+// The host "(VELNA)" of a row of table SRV: the central system's address of this workstation.
+extern const QString HostCentral;
+// That address as host:port: setting "VELNA"; else $ZEL_VELNA (set by `make run`); else
+// velna-sim's fixed loopback address.
+QString DireccionCentral();
+
 // The server, instance and port of a service, from the rows of table SRV of the signed-in
 // office's main host (Constantes::gMainHost): the service's own row (exact name), else the
-// last fallback row "DEFAULT" (any letter case). An empty instance becomes "PRUEBA". True when
+// last fallback row "DEFAULT" (any letter case). A row whose host is HostCentral gives
+// DireccionCentral() and no port. An empty instance becomes "PRUEBA". True when
 // a server was found. pErrCode empty: failures are shown in a box; otherwise they are
 // returned as "14" and nothing is shown. The out values are only assigned from a chosen row:
 // callers pass empty texts.

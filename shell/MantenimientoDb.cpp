@@ -1,6 +1,7 @@
 #include "MantenimientoDb.h"
 
 #include "CDataBase.h"
+#include "CatalogoServidor.h"
 #include "Decimal.h"
 #include "Version.h"
 #include "ZelError.h"
@@ -19,20 +20,18 @@ const QString &tabla(const QString &name)
     return name;
 }
 
-// The servers a new database starts with, as its first migration writes them: every node
-// reaches the central system (the loopback stand-in) for every service through its fallback
+// The servers a new database starts with, as its migrations leave them: every node reaches
+// the central system of the workstation's setting for every service through its fallback
 // row. The offices below point at these nodes.
 struct Servidor
 {
     const char *nodo;
-    const char *host;
     const char *instancia;
 };
-const char *const Puerto = "47800";
 const Servidor Servidores[] = {
-    {"NODO1", "127.0.0.1:47800", "PRUEBA"},
-    {"NODO2", "127.0.0.1:47800", "PRUEBA"},
-    {"NODO3", "127.0.0.1:47800", "INTERIOR"},
+    {"NODO1", "PRUEBA"},
+    {"NODO2", "PRUEBA"},
+    {"NODO3", "INTERIOR"},
 };
 
 struct Aduana
@@ -76,9 +75,9 @@ void LlenaEspeciales(CDataBase &db, const QString &nombre)
     } else if (nombre == u"SRV") {
         for (const Servidor &s : Servidores)
             db.Execute(QStringLiteral("INSERT INTO SRV (mainhost, service, srvhost, port, instance) "
-                                      "VALUES (?, 'default', ?, ?, ?)"),
-                       {QString::fromLatin1(s.nodo), QString::fromLatin1(s.host),
-                        QString::fromLatin1(Puerto), QString::fromLatin1(s.instancia)});
+                                      "VALUES (?, 'default', ?, '', ?)"),
+                       {QString::fromLatin1(s.nodo), Catalogo::HostCentral,
+                        QString::fromLatin1(s.instancia)});
     } else if (nombre == u"BUR") {
         const Value desde(QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
         const Value hasta(QDateTime(QDate(3000, 12, 31), QTime(0, 0)));

@@ -83,11 +83,44 @@ int digitTextWidth(const QString &table, const QString &column)
     return it == widths.end() ? 0 : it->second;
 }
 
+// The default server rows stopped naming velna-sim's fixed address and name the setting's.
+bool serversNameTheSetting(CDataBase &db)
+{
+    Recordset rs;
+    return db.GetRs(QStringLiteral("SELECT 1 FROM zel_schema WHERE name LIKE ?"),
+                    {QStringLiteral("%-central-system-address.sql")}, rs);
+}
+
+void defaultServerRowsNameTheSetting(const QString &table, const QList<FieldInfo> &columns,
+                                     QStringList &cells)
+{
+    if (table.compare(u"SRV", Qt::CaseInsensitive) != 0)
+        return;
+    auto cell = [&](const char *name) -> QString * {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return &cells[i];
+        return nullptr;
+    };
+    QString *mainHost = cell("MAINHOST"), *service = cell("service"), *host = cell("srvhost"),
+            *port = cell("port");
+    if (!mainHost || !service || !host || !port)
+        return;
+    const QStringList nodes{QStringLiteral("NODO1"), QStringLiteral("NODO2"), QStringLiteral("NODO3")};
+    if (nodes.contains(*mainHost) && *service == u"default" && *host == u"127.0.0.1:47800" &&
+        *port == u"47800") {
+        *host = QStringLiteral("(VELNA)");
+        port->clear();
+    }
+}
+
 } // namespace
 
-// A number column that became a fixed-width text holds the number zero-filled.
+// A number column that became a fixed-width text holds the number zero-filled; the default
+// server rows name the central system of the setting.
 void SchemaSnapshot::expectKeptIn(CDataBase &db) const
 {
+    const bool upgradedServers = serversNameTheSetting(db);
     for (const auto &[table, kept] : columns) {
         SCOPED_TRACE(table.toStdString());
         const QList<FieldInfo> now = db.columns(table);
@@ -108,6 +141,8 @@ void SchemaSnapshot::expectKeptIn(CDataBase &db) const
                 if (widths[i] > 0 && cells[i] != u"<null>")
                     cells[i] = cells[i].rightJustified(widths[i], u'0');
             }
+            if (upgradedServers)
+                defaultServerRowsNameTheSetting(table, kept, cells);
             const QString expected = cells.join(u'|');
             EXPECT_TRUE(after.removeOne(expected))
                 << "row lost or changed: " << expected.toStdString();

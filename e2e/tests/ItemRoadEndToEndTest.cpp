@@ -151,10 +151,8 @@ protected:
         ASSERT_TRUE(m_datosSim.isValid());
         SimFixture::copyData(m_datosSim.path());
         m_sim.emplace(m_datosSim.path());
-        // The installation's servers name velna-sim's fixed port; this one listens elsewhere.
-        db().Execute(QStringLiteral("DELETE FROM SRV"));
-        for (const char *nodo : {"NODO1", "NODO2", "NODO3"})
-            m_sim->routeServices(db(), QString::fromLatin1(nodo));
+        // This velna-sim listens on a port of its own: the workstation's setting names it.
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
 
         // The reader holds a copy of velna-sim's test card, as `make run` leaves it.
         const QString tarjeta = tempPath(QStringLiteral("tarjeta.pem"));

@@ -5,6 +5,7 @@
 // here and not in front of a broker.
 #include "DbTest.h"
 #include "Globals.h"
+#include "Registry.h"
 #include "Recordset.h"
 #include "SimFixture.h"
 #include "Telecarga.h"
@@ -214,8 +215,7 @@ protected:
         m_sim.emplace();
         Constantes::gAduana = QStringLiteral("001");
         Constantes::gMainHost = QStringLiteral("NODO2");
-        db().Execute(QStringLiteral("DELETE FROM SRV WHERE MAINHOST = 'NODO2'"));
-        m_sim->routeServices(db(), QStringLiteral("NODO2"));
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
         PanelMudo panel;
         ASSERT_TRUE(Telecarga::DescargaTablas(panel));
         ASSERT_TRUE(m_dialogs->shown().isEmpty()) << "the download went through without a word";

@@ -2,6 +2,7 @@
 #include "Vorn.h"
 
 #include "CDataBase.h"
+#include "CatalogoServidor.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -12,11 +13,6 @@ const QString Ingreso = QStringLiteral("or_ingreso");
 const QString Oficializacion = QStringLiteral("or_oficializa");
 const QString OficializacionPost = QStringLiteral("or_oficializa_post");
 const QString Declaracion = QStringLiteral("or_declaracion");
-
-QString textOf(const Value &v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toText().trimmed();
-}
 
 [[noreturn]] void refuse(const QString &text, const QString &miembro)
 {
@@ -52,19 +48,9 @@ QString Vorn::TipoUsuario()
 
 void Vorn::servidor(const QString &servicio, QString &host, QString &instancia) const
 {
-    Recordset rs;
-    m_db->GetRs(QStringLiteral("SELECT service, srvhost, instance FROM SRV WHERE MAINHOST = ?"),
-                {m_claveHost}, rs);
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString name = textOf(rs.value(0));
-        const bool own = name == servicio;
-        if (own || name.compare(u"default", Qt::CaseInsensitive) == 0) {
-            host = textOf(rs.value(1));
-            instancia = textOf(rs.value(2));
-            if (own)
-                break;
-        }
-    }
+    // The host names its port; the port column is the services' business, not the session's.
+    QString port;
+    Catalogo::BuscaServidor(*m_db, m_claveHost, servicio, host, instancia, port);
     if (instancia.isEmpty())
         instancia = QStringLiteral("PRUEBA");
 }

@@ -2,6 +2,7 @@
 
 #include "DbTest.h"
 #include "Globals.h"
+#include "Registry.h"
 #include "ZelError.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,53 @@ TEST_P(ObtieneServidorTest, FailsWithCode14OrTheBox)
         EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
         m_dialogs->clear();
     }
+}
+
+// A new database's servers are this workstation's central system, wherever it listens.
+TEST_P(ObtieneServidorTest, TheDefaultRowsNameTheCentralSystemOfTheSettings)
+{
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT MAINHOST, srvhost, port FROM SRV "
+                                          "WHERE service = 'default' ORDER BY MAINHOST"),
+                           rs));
+    QStringList rows;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        rows << rs.value(0).toText() + u' ' + rs.value(1).toText() + u' ' + rs.value(2).toText();
+    EXPECT_EQ(rows, QStringList({QStringLiteral("NODO1 (VELNA) "), QStringLiteral("NODO2 (VELNA) "),
+                                 QStringLiteral("NODO3 (VELNA) ")}));
+
+    const QByteArray environment = qgetenv("ZEL_VELNA");
+    const struct
+    {
+        const char *setting;
+        const char *environment;
+        const char *host;
+    } cases[] = {
+        {"", "", "127.0.0.1:47800"},
+        {"", "127.0.0.1:48123", "127.0.0.1:48123"},
+        {" 10.1.2.3:9000 ", "127.0.0.1:48123", "10.1.2.3:9000"},
+    };
+    Constantes::gMainHost = QStringLiteral("NODO2");
+    for (const auto &c : cases) {
+        ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"),
+                                          QString::fromUtf8(c.setting)));
+        qputenv("ZEL_VELNA", c.environment);
+        const Found f = lookUp(QStringLiteral("sd_ddt"));
+        EXPECT_TRUE(f.ok) << c.host;
+        EXPECT_EQ(f.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(f.port, u"") << "the address carries its port";
+        EXPECT_EQ(f.instance, u"PRUEBA");
+    }
+    qputenv("ZEL_VELNA", environment);
+
+    // Any letter case names it; another host is taken as it stands.
+    add(QStringLiteral("sd_liq"), QStringLiteral("(velna)"), QStringLiteral("X"), QStringLiteral("1"),
+        QStringLiteral("NODO2"));
+    add(QStringLiteral("sd_gar"), QStringLiteral("velna.example"), QStringLiteral("X"),
+        QStringLiteral("1"), QStringLiteral("NODO2"));
+    EXPECT_EQ(lookUp(QStringLiteral("sd_liq")).host, u"10.1.2.3:9000");
+    EXPECT_EQ(lookUp(QStringLiteral("sd_gar")).host, u"velna.example");
+    EXPECT_EQ(lookUp(QStringLiteral("sd_gar")).port, u"1");
 }
 
 TEST_P(ObtieneServidorTest, ADatabaseFailureIsReportedNotRaised)
