@@ -587,7 +587,8 @@ TEST_P(FEligeIddtTest, AtMostTwentyAtATime)
             EXPECT_EQ(p.LVDdt->selectedItems().size(), cantidad);
             QTest::keyClick(p.LVDdt, Qt::Key_Delete);
             EXPECT_EQ(p.LVDdt->topLevelItemCount(), cantidad);
-            EXPECT_TRUE(p.LVDdt->hasFocus());
+            // The window may not be active on a loaded machine; its focus child tells.
+            EXPECT_EQ(p.focusWidget(), p.LVDdt);
         });
         const QList<Dialogs::MessageBox> boxes = m_dialogs->messages();
         ASSERT_EQ(boxes.size(), 1) << cantidad;
