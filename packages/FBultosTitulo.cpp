@@ -84,6 +84,10 @@ template <typename Body> void atrapaTitulo(Body &&body)
 
 void FBultos::conectaTitulo()
 {
+    // A check of the title empties the transport fields and the package lines: it runs when
+    // the title changed or was marked to be checked again, not each time the focus passes.
+    for (Entrel *e : {ui->AcSrvIdso, ui->AcCddtpfxtit, ui->AcCddtcrpzn1})
+        e->setRevalidate(false);
     connect(ui->AcCddtpfxtit, &Entrel::CheckValue, this,
             [this](bool &reject) { atrapaTitulo([&] { AcCddtpfxtit_CheckValue(reject); }); });
     connect(ui->AcCddtcrpzn1, &Entrel::CheckValue, this, [this](bool &reject) {
@@ -381,6 +385,8 @@ void FBultos::aceptaTitulo(const Recordset &pTitulos, const QString &pCancela, b
     ui->AcCddtmrqnum->setText(campoTitulo(pTitulos, "ltitmarbul"));
     if (pCancela == Constantes::gSi) {
         ui->AcSrvIdso->setText(campoTitulo(pTitulos, "ititdecper"));
+        // The manifest the title was just checked on: passing through it later asks nothing.
+        ui->AcSrvIdso->setIsTextOk(true);
         ui->AcCddtdep->setText(campoTitulo(pTitulos, "clma"));
         ui->LaDepDesc->setText(BMain::ObtieneNombreDeposito(campoTitulo(pTitulos, "clma")));
         ui->AcCddttransp->setText(campoTitulo(pTitulos, "nageimm"));

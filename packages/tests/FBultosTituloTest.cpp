@@ -85,7 +85,8 @@ protected:
               std::tuple{"ETADSO", 2, "DEP"}})
             ptr(QString::fromLatin1(tipo), opcion, QString::fromLatin1(codigo));
         const Value desde(QDate(1995, 1, 1)), hasta(QDate(3000, 12, 31));
-        db().Execute(QStringLiteral("UPDATE STA SET CSTATD = 'I', CSTAIMPEXP = 'I'"));
+        db().Execute(
+            QStringLiteral("UPDATE STA SET CSTATD = 'I', CSTAIMPEXP = 'I', CSTAREGZF = 'N'"));
         db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTATD) "
                                     "VALUES ('TR01', ?, ?, 'T')"),
                      {desde, hasta});
@@ -148,6 +149,14 @@ protected:
         return n;
     }
 
+    std::string textos() const
+    {
+        QStringList t;
+        for (const Dialogs::MessageBox &m : m_dialogs->messages())
+            t << m.title + QStringLiteral(": ") + m.text;
+        return t.join(u'\n').toStdString();
+    }
+
     QString estadoPresupuesto()
     {
         return texto(QStringLiteral("SELECT CDDTSTUDEV FROM DDT WHERE IDDT = ?"), {Iddt});
@@ -168,11 +177,12 @@ TEST_P(FBultosTituloTest, ATitleInOneManifestIsTakenWithoutPicker)
         SCOPED_TRACE(c.caso);
         db().Execute(QStringLiteral("UPDATE STA SET CSTACANDSO = ? WHERE ISTA = 'IC04'"),
                      {QString::fromLatin1(c.cancelaManifiesto ? "S" : "N")});
-        db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V'"));
+        // No stored title: the window opens without asking for the stored title's lines.
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V', CDDTCRPZN1 = NULL"));
         m_dialogs->clear();
         abre([&](FBultos &f) {
             titulo(f, QStringLiteral("ARBUE"), QStringLiteral("HBL5501"));
-            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << numeros().join(u',').toStdString();
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << textos();
             EXPECT_EQ(f.LaIdsoDesc->text(), QStringLiteral("24001MANI000044X"));
             EXPECT_EQ(etiqueta(f, "LaCddtcrpzn2Desc"), QStringLiteral("000044"));
             EXPECT_EQ(etiqueta(f, "LaCddtcrpzn3Desc"), QStringLiteral("X"));
@@ -209,8 +219,9 @@ TEST_P(FBultosTituloTest, ATitleInOneManifestIsTakenWithoutPicker)
             }
         });
         EXPECT_EQ(estadoPresupuesto(), QStringLiteral("I"));
-        EXPECT_EQ(texto(QStringLiteral("SELECT CDDTCRPZN1 FROM DDT WHERE IDDT = ?"), {Iddt}),
-                  QStringLiteral("BL1"))
+        EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM DDT WHERE CDDTCRPZN1 IS NULL"),
+                        {}),
+                  QStringLiteral("1"))
             << "nothing of the title is stored until the window is accepted";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -263,8 +274,9 @@ TEST_P(FBultosTituloTest, RefusedTitlesLeaveTheTitleEmptyAndTheBudgetInvalid)
         abre([&](FBultos &f) {
             titulo(f, QString::fromLatin1(c.prefijo), QString::fromLatin1(c.numero));
             EXPECT_EQ(numeros(), c.mensajes);
-            if (c.mensajes == QStringList{QStringLiteral("210")})
+            if (c.mensajes == QStringList{QStringLiteral("210")}) {
                 EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("Servicio Manifiesto"));
+            }
             EXPECT_TRUE(f.LaIdsoDesc->text().isEmpty());
             EXPECT_TRUE(etiqueta(f, "LaCddtcrpzn2Desc").isEmpty());
             EXPECT_TRUE(campo(f, "AcCddtmrqnum").isEmpty());
@@ -362,6 +374,8 @@ TEST_P(FBultosTituloTest, TheManifestIsChosenAndFractionsDecided)
         db().Execute(QStringLiteral("UPDATE DDT SET CDDTPRD = ?"),
                      {QString::fromLatin1(c.procedimiento)});
         m_dialogs->clear();
+        if (!c.respuestas.isEmpty())
+            m_dialogs->answerMessage(Dialogs::Answer::Ok); // the title lies in several manifests
         for (Dialogs::Answer r : c.respuestas)
             m_dialogs->answerMessage(r);
         abre([&](FBultos &f) {
@@ -380,8 +394,9 @@ TEST_P(FBultosTituloTest, TheManifestIsChosenAndFractionsDecided)
             EXPECT_EQ(f.AcCddtcrpzn1->text(), QString::fromLatin1(c.numero))
                 << "a refused choice keeps the number";
             EXPECT_EQ(f.gAcCddtcrpzn1, *c.manifiesto != '\0');
-            if (QString::fromLatin1(c.procedimiento) == u"P2")
+            if (QString::fromLatin1(c.procedimiento) == u"P2") {
                 EXPECT_EQ(f.gCtprdapreg, QStringLiteral("S")) << "the title is in deposit";
+            }
         });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -475,8 +490,9 @@ TEST_P(FBultosTituloTest, ChecksOfThePrefixManifestAndMarks)
                 EXPECT_TRUE(f.AcCddtcrpzn1->text().isEmpty());
             }
             EXPECT_EQ(vistos, c.mensajes);
-            if (!c.queda.isNull())
+            if (!c.queda.isNull()) {
                 EXPECT_EQ(e->text(), c.queda);
+            }
             EXPECT_EQ(e->isTextOk(), c.aceptado);
             EXPECT_EQ(f.AcCddtcrpzn1->isTextOk(), c.tituloChequeado);
             EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("sd_mani")), 0);

@@ -30,7 +30,7 @@ protected:
         ptr(QStringLiteral("ETADSO"), 2, QStringLiteral("DEP"));
         ptr(QStringLiteral("ETADSO"), 6, QStringLiteral("CER"));
         db().Execute(QStringLiteral("UPDATE NEB SET LNEBNATEMB = 'CAJAS' WHERE TNEBNATEMB = 'CJ'"));
-        for (int n : {15, 210, 213, 222, 5031})
+        for (int n : {15, 210, 213, 222, 402, 5031})
             mensaje(n, QStringLiteral("Mensaje %1").arg(n));
     }
 
@@ -209,8 +209,10 @@ TEST_P(frmConBultosTest, RefusedQueriesLeaveTheScreenAsItWas)
         m_dialogs->clear();
         const int antes = m_sim->server().requestCount(QStringLiteral("sd_mani"));
         abre([&](frmConBultos &f) {
-            // A first good query, whose screen a refused one must leave alone.
+            // A first good query, whose screen a refused one must leave alone; the manifest it
+            // found is emptied so that the next query asks every manifest.
             consulta(f, QStringLiteral("ARBUE"), QStringLiteral("HBL5501"));
+            tecleaCampo(control<Entrel>(f, "adcManif"), QString());
             m_dialogs->clear();
             std::unique_ptr<ModalDe<FEligeIdso>> picker;
             if (!c.elecciones.isEmpty())
@@ -237,7 +239,8 @@ TEST_P(frmConBultosTest, AManifestFieldIsCheckedOrReplacedByTheDefaultStart)
         tecleaCampo(manifiesto, QStringLiteral("24001MANI000044A"));
         EXPECT_FALSE(manifiesto->isTextOk());
         ASSERT_EQ(m_dialogs->messages().size(), 1);
-        EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(QStringLiteral("402")));
+        EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(QStringLiteral("402")))
+            << m_dialogs->messages()[0].text.toStdString();
     });
 }
 
