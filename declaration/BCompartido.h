@@ -70,6 +70,12 @@ void CalculaFaltaSobra(QString &pResultado, Recordset &pRsLineas, Decimal &pCant
 bool ValidaTituloManifiesto(Recordset &pRsTitulos, QString &pCandso, const QString &pProcedimiento,
                             QString &pSiNo, qint32 &pError);
 
+// Criteria of the in-memory filter (title rows, transfers), with the values quoted so that no
+// value can change them: a field compared with a text, one fraction group, one manifest.
+QString CriterioTexto(const QString &pCampo, const QString &pOperador, const QString &pValor);
+QString FiltroFraccion(const QString &pNumero, const QString &pLetra);
+QString FiltroManifiesto(const QString &pManifiesto);
+
 // Whether some row of the current row's fraction is in a state that allows it. Leaves no
 // filter in force.
 bool VerifEstadoTitulo(Recordset &pRsTitulos);

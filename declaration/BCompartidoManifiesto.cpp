@@ -82,21 +82,6 @@ void AvisaFaltantes(const Recordset &rs)
     Dialogs::message(aviso, QStringLiteral("Mensaje"), Dialogs::Icon::Information);
 }
 
-// A criterion of the in-memory filter with the value quoted, so that no value can change it.
-QString criterio(const QString &campo, const QString &op, const QString &valor)
-{
-    QString v = valor;
-    v.replace(u'\'', QStringLiteral("''"));
-    return campo + u' ' + op + QStringLiteral(" '") + v + u'\'';
-}
-
-QString filtroFraccion(const QString &numeroFraccion, const QString &letra)
-{
-    return criterio(QStringLiteral("NTITNUMFRA"), QStringLiteral("="), numeroFraccion) +
-           QStringLiteral(" AND ") +
-           criterio(QStringLiteral("CTITLTCFRA"), QStringLiteral("="), letra);
-}
-
 // A quantity of a package line as the regional settings read it; anything else raises.
 Decimal cantidad(const QString &valor)
 {
@@ -207,10 +192,29 @@ bool ValidaTituloManifiesto(Recordset &pRsTitulos, QString &pCandso, const QStri
     return true;
 }
 
+QString CriterioTexto(const QString &pCampo, const QString &pOperador, const QString &pValor)
+{
+    QString v = pValor;
+    v.replace(u'\'', QStringLiteral("''"));
+    return pCampo + u' ' + pOperador + QStringLiteral(" '") + v + u'\'';
+}
+
+QString FiltroFraccion(const QString &pNumero, const QString &pLetra)
+{
+    return CriterioTexto(QStringLiteral("NTITNUMFRA"), QStringLiteral("="), pNumero) +
+           QStringLiteral(" AND ") +
+           CriterioTexto(QStringLiteral("CTITLTCFRA"), QStringLiteral("="), pLetra);
+}
+
+QString FiltroManifiesto(const QString &pManifiesto)
+{
+    return CriterioTexto(QStringLiteral("ITITDECPER"), QStringLiteral("="), pManifiesto);
+}
+
 bool VerifEstadoTitulo(Recordset &pRsTitulos)
 {
     CDataBase &db = ChequeosDb::baseDatos();
-    pRsTitulos.setFilter(filtroFraccion(texto(pRsTitulos, QStringLiteral("ntitnumfra")),
+    pRsTitulos.setFilter(FiltroFraccion(texto(pRsTitulos, QStringLiteral("ntitnumfra")),
                                         texto(pRsTitulos, QStringLiteral("ctitltcfra"))));
     bool respuesta = false;
     for (pRsTitulos.moveFirst(); !respuesta && !pRsTitulos.eof(); pRsTitulos.moveNext()) {
@@ -233,8 +237,8 @@ bool FraccionEnOtraDeclaracion(const QString &pIdDocumento, Recordset &pRsTitulo
     const QString anterior = pRsTitulos.filter();
     pRsTitulos.setFilter(Recordset::FilterNone);
     pRsTitulos.setFilter(
-        filtroFraccion(numeroFraccion, letra) + QStringLiteral(" AND ") +
-        criterio(QStringLiteral("ITITDECPER"), QStringLiteral("<>"), pIdDocumento));
+        FiltroFraccion(numeroFraccion, letra) + QStringLiteral(" AND ") +
+        CriterioTexto(QStringLiteral("ITITDECPER"), QStringLiteral("<>"), pIdDocumento));
     const bool hay = !pRsTitulos.eof();
     pRsTitulos.setFilter(Recordset::FilterNone);
     pRsTitulos.setFilter(anterior);

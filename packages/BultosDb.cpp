@@ -339,6 +339,12 @@ bool LeeDeclaracion(const QString &pIddtext, Recordset &pRs)
     return base().GetRs(QStringLiteral("SELECT * FROM DDT WHERE IDDTEXT = ?"), {pIddtext}, pRs);
 }
 
+void InvalidaPresupuesto(const QString &pIddtext)
+{
+    base().ExecuteSQL(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = ? WHERE IDDTEXT = ?"),
+                      {Constantes::gInvalido, pIddtext});
+}
+
 bool LeeTransporte(const QString &pIddt, Recordset &pRs)
 {
     return base().GetRs(QStringLiteral("SELECT * FROM TPR WHERE IDDT = ?"), {pIddt}, pRs);

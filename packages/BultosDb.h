@@ -111,6 +111,9 @@ QVector<LineaBulto> ReemplazaBultos(const QString &pIddt, const QList<QStringLis
 // The open declaration's DDT row by its external number, and its TPR row: False when missing.
 bool LeeDeclaracion(const QString &pIddtext, Recordset &pRs);
 bool LeeTransporte(const QString &pIddt, Recordset &pRs);
+// Marks the declaration's general budget (by its external number) to be made again; a failure
+// is ignored, as every check of the manifest title does it again.
+void InvalidaPresupuesto(const QString &pIddtext);
 // The presence code of the header's transport-document row; "" without such a row.
 QString PresenciaDocumento(const QString &pIddt);
 

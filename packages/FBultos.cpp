@@ -122,6 +122,7 @@ void FBultos::Form_Load()
     ui->AcCddtdep->setDescControl(ui->LaDepDesc);
     Entrel::setCausesValidation(ui->BCancel, false);
     conectaListas();
+    conectaTitulo();
     connect(ui->BCancel, &QPushButton::clicked, this, [this] { BCancel_Click(); });
     // Accepting the window (storing and sending the packages) is not built yet.
     ui->BOk->setToolTip(QStringLiteral("La aceptación de los bultos todavía no está disponible."));

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class Recordset;
 struct EntrelListRequest;
 
 namespace Ui {
@@ -105,6 +106,21 @@ private:
     void cierra();
 
     void AcCddtpfxtit_ListRequest(EntrelListRequest &request);
+
+    // manifest title
+    void conectaTitulo();
+    QString inicioManifiesto() const;
+    void AcCddtpfxtit_CheckValue(bool &reject);
+    void AcCddtcrpzn1_CheckValue(bool &reject);
+    void AcSrvIdso_Validate(bool &cancel);
+    void AcSrvIdso_CheckValue(bool &reject);
+    void AcCddtmrqnum_Validate(bool &cancel);
+    void chequeaTitulo(bool &reject);
+    void limpiaTitulo();
+    bool eligeManifiesto(Recordset &pTitulos, qint16 pCantidad, QString &pElegido);
+    bool eligeFraccion(Recordset &pTitulos, QString &pElegido);
+    bool chequeaDestino(const Recordset &pTitulos);
+    void aceptaTitulo(const Recordset &pTitulos, const QString &pCancela, bool &reject);
 
     std::unique_ptr<Ui::FBultos> ui;
     qint32 mOrigenBultos = 0;

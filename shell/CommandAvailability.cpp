@@ -28,7 +28,6 @@ const QList<Pendiente> pendientes = {
     {"MnuSubcuenta", "sub-account query"},
     {"MnuDecOfic", "officialized declarations query"},
     {"MnuGarantias", "guarantees query"},
-    {"MnuConsBul", "package query"},
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},
     {"mnuPorPosicion", "free-zone queries"},

@@ -22,6 +22,7 @@
 #include "Vorn.h"
 #include "ZelInfo.h"
 #include "ZelOfic.h"
+#include "frmConBultos.h"
 #include "frmVersion.h"
 #include "TwipsLayout.h"
 
@@ -266,6 +267,12 @@ void FMain::MnuBultos_Click()
     FBultos::Carga().InitForm();
 }
 
+void FMain::MnuConsBul_Click()
+{
+    frmConBultos form(this);
+    form.InitForm();
+}
+
 void FMain::conectaMenus()
 {
     const struct
@@ -290,6 +297,7 @@ void FMain::conectaMenus()
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},
         {"MnuBultos", &FMain::MnuBultos_Click},
+        {"MnuConsBul", &FMain::MnuConsBul_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

@@ -118,6 +118,33 @@ void registerManifests(SimServer &server)
         }
         return ok(lines);
     });
+
+    // sd_constld: (0,0) the 39-character title identifier (prefix and number, blanks, the
+    // manifest at the right end), (0,1) office. Rows 1..: one per line of each transfer of the
+    // title, 7 cells each (the columns of traslados.txt after "manifiesto" and "titulo").
+    server.setHandler(QStringLiteral("sd_constld"), [&data](const QString &,
+                                                            const SimServer::Grid &request) {
+        const QString justified = cell(request, 0, 0);
+        const QString manifest = justified.right(16);
+        if (justified.size() != 39 || manifest.contains(u' '))
+            return SimServer::error(
+                QStringLiteral("Identificador de título mal formado: \"%1\"").arg(justified));
+        if (officeOf(manifest) != cell(request, 0, 1).trimmed())
+            return SimServer::error(QStringLiteral("El manifiesto no es de la aduana"));
+
+        const QString title = justified.left(39 - 16).trimmed();
+        const SimTable &table = data.table(QStringLiteral("traslados.txt"));
+        QList<QStringList> rows;
+        for (const SimTable::Row &row : table.where(QStringLiteral("manifiesto"), manifest)) {
+            if (row[QStringLiteral("titulo")] != title)
+                continue;
+            QStringList cells;
+            for (const QString &column : table.columns().mid(2))
+                cells.append(row[column]);
+            rows.append(cells);
+        }
+        return ok(rows);
+    });
 }
 
 } // namespace SimServices

@@ -22,6 +22,7 @@
 #include "SimFixture.h"
 #include "TecleaCampo.h"
 #include "frmError.h"
+#include "frmConBultos.h"
 #include "frmPresup.h"
 
 #include <QAction>
@@ -247,7 +248,8 @@ protected:
     }
 
     // F12: the packages window of the open declaration, with the indicators and codes the
-    // download brought; Escape leaves it and stores nothing.
+    // download brought; a title of velna-sim's manifests typed and checked; Escape leaves it
+    // and stores nothing.
     void bultos(const QString &id)
     {
         CuandoAbra<FBultos> forma([&](FBultos &f) {
@@ -255,9 +257,31 @@ protected:
             EXPECT_TRUE(hijo<QWidget>(&f, "FraBultos")->isEnabled())
                 << "IC04 declares its packages";
             EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            tecleaCampo(f.AcCddtpfxtit, QStringLiteral("ARBUE"));
+            tecleaCampo(f.AcCddtcrpzn1, QStringLiteral("HBL5501"));
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            EXPECT_EQ(f.LaIdsoDesc->text(), QStringLiteral("24001MANI000044X"));
+            EXPECT_EQ(hijo<Entrel>(&f, "AcCddtmrqnum")->text(),
+                      QStringLiteral("HBL5501 CAJAS 1/20"));
+            EXPECT_TRUE(hijo<QPushButton>(&f, "BOk")->isEnabled());
             QTest::keyClick(&f, Qt::Key_Escape);
         });
         tecla(Qt::Key_F12);
+    }
+
+    // Consultas, Bultos: a title with transfers looked up at velna-sim.
+    void consultaBultos()
+    {
+        CuandoAbra<frmConBultos> forma([&](frmConBultos &f) {
+            tecleaCampo(hijo<Entrel>(&f, "adcPref"), QStringLiteral("BLTRS"));
+            tecleaCampo(hijo<Entrel>(&f, "adcNro"), QStringLiteral("44001"));
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta de Bultos - 24001MANI000044X"));
+            EXPECT_EQ(hijo<QTreeWidget>(&f, "lstTras")->topLevelItemCount(), 2);
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        accion("MnuConsBul")->trigger();
+        espera();
     }
 
     // "&Presupuesto", and the budget window accepted as it comes.
@@ -389,6 +413,13 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM BUL")),
               QStringList{QStringLiteral("0")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDSO = ?"),
+                      {QStringLiteral("24001MANI000044X")}),
+              QStringList{QStringLiteral("0")})
+        << "the checked title is stored only when the window is accepted";
+    ASSERT_TRUE(accion("MnuConsBul")->isEnabled());
+    consultaBultos();
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
 
     itemNuevo({"10", "15", "", subitems});
     ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
