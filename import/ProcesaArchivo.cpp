@@ -76,7 +76,8 @@ bool Corrida::ejecuta()
     gHayAvisos = false;
     gRsErrores.reset();
     QWidget &panel = *m_main.picCancelar;
-    panel.move((m_main.width() - panel.width()) / 2, (m_main.height() - panel.height()) / 2);
+    const QWidget &area = panel.parentWidget() ? *panel.parentWidget() : m_main;
+    panel.move((area.width() - panel.width()) / 2, (area.height() - panel.height()) / 2);
     if (!Constantes::gArchivoBatchLog.isEmpty())
         QFile::remove(Constantes::gArchivoBatchLog);
 
