@@ -24,8 +24,9 @@ QByteArray archivo999()
                    "[TRC]\r\nCTRCTIPDOC=80\r\nCTRCNUMDOC=20123456789\r\n";
     for (int i = 1; i <= 999; ++i) {
         const QByteArray n = QByteArray::number(i).rightJustified(4, '0');
-        b += "\r\n[ART]\r\nNART=" + n + "\r\nCPOSARA=8471.30.12.000J\r\nMARTFOB=" +
-             QByteArray::number(i * 10) + ".50\r\nLARTDES=Computadora portatil modelo " + n +
+        b += "\r\n[ART]\r\nNART=" + n +
+             "\r\nCPOSARA=8471.30.12.000J\r\nMARTFOB=" + QByteArray::number(i * 10) +
+             ".50\r\nLARTDES=Computadora portatil modelo " + n +
              "\r\n[CPL]\r\nCCPL=OTRO\r\nNART=" + n + "\r\n[DVD]\r\nCDVDDOC=FACT\r\nLDVDREFDOC=A-" +
              n + "\r\nNART=" + n + "\r\n[SBT]\r\nNART=" + n + "\r\nISBT=1\r\n";
     }

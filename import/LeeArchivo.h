@@ -41,8 +41,8 @@ inline constexpr int TamLinea = 10;
 void CreaEstructura(Recordset &rs);
 // Appends one row, its edit ended; the caller accepts its added rows with updateBatch() once
 // it has added them all. A text longer than its field is cut with a visible mark.
-void AgregaRegistro(Recordset &rs, const QString &tabla, const QString &campo,
-                    const QString &valor, int bloque, int item, const QString &linea, int tipo);
+void AgregaRegistro(Recordset &rs, const QString &tabla, const QString &campo, const QString &valor,
+                    int bloque, int item, const QString &linea, int tipo);
 
 // A text cut to `size` characters, its last one the mark "…" when anything was cut.
 QString Recorta(const QString &text, int size);
@@ -54,8 +54,7 @@ enum class Clase { Tabla, Campo };
 // Cleans one line and tells a section line (kind Tabla, its table name) from a field line
 // (kind Campo, column name and value). False, with the message, for anything else, for an
 // empty table name and for an empty value ("<COLUMN>-Valor erroneo.").
-bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor,
-                 QString &mensaje);
+bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor, QString &mensaje);
 
 // The lines of a file's bytes: each ends at CR LF or at a lone CR; a lone LF stays inside
 // its line. A last line without an end counts too.

@@ -40,18 +40,17 @@ QString descripcion(const std::exception &e)
 }
 
 // Runs a step until it succeeds or the user gives up; false when the user cancelled.
-template <typename Accion>
-bool conReintento(Accion &&paso)
+template <typename Accion> bool conReintento(Accion &&paso)
 {
     for (;;) {
         try {
             paso();
             return true;
         } catch (const std::exception &e) {
-            const Dialogs::Answer a = Dialogs::message(
-                QStringLiteral("Error al Escribir Mensajes - ") + descripcion(e),
-                QStringLiteral("Lectura de Archivos"), Dialogs::Icon::Critical,
-                Dialogs::Buttons::RetryCancel);
+            const Dialogs::Answer a =
+                Dialogs::message(QStringLiteral("Error al Escribir Mensajes - ") + descripcion(e),
+                                 QStringLiteral("Lectura de Archivos"), Dialogs::Icon::Critical,
+                                 Dialogs::Buttons::RetryCancel);
             if (a != Dialogs::Answer::Retry)
                 return false;
         }
@@ -99,8 +98,7 @@ QByteArray TextoArchivoErrores(Recordset &errores)
     for (errores.moveFirst(); !errores.eof(); errores.moveNext()) {
         const QString linea =
             QString::number(errores.value(QStringLiteral("ERRNRO")).toInt()) + u'\t' +
-            enUnaColumna(UtilFnc::LeeCampoTexto(errores.value(QStringLiteral("SOURCE")))) +
-            u'\t' +
+            enUnaColumna(UtilFnc::LeeCampoTexto(errores.value(QStringLiteral("SOURCE")))) + u'\t' +
             enUnaColumna(UtilFnc::LeeCampoTexto(errores.value(QStringLiteral("DESC")))) + u'\t' +
             enUnaColumna(UtilFnc::LeeCampoTexto(errores.value(QStringLiteral("NART")))) +
             QStringLiteral("\r\n");

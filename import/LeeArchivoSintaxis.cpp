@@ -36,8 +36,8 @@ bool byteInvalido(unsigned char byte)
 
 QString decodifica(const QByteArray &bytes)
 {
-    const std::u16string text = Cp1252::toUtf16(std::string_view(bytes.constData(),
-                                                                 std::size_t(bytes.size())));
+    const std::u16string text =
+        Cp1252::toUtf16(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return QString::fromStdU16String(text);
 }
 
@@ -74,8 +74,8 @@ QString Recorta(const QString &text, int size)
     return text.left(size - 1) + QChar(0x2026);
 }
 
-void AgregaRegistro(Recordset &rs, const QString &tabla, const QString &campo,
-                    const QString &valor, int bloque, int item, const QString &linea, int tipo)
+void AgregaRegistro(Recordset &rs, const QString &tabla, const QString &campo, const QString &valor,
+                    int bloque, int item, const QString &linea, int tipo)
 {
     rs.addNew();
     rs.setValue(0, Recorta(tabla, TamTabla));
@@ -90,8 +90,7 @@ void AgregaRegistro(Recordset &rs, const QString &tabla, const QString &campo,
     rs.update();
 }
 
-bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor,
-                 QString &mensaje)
+bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor, QString &mensaje)
 {
     UtilFnc::LimpiaTexto(linea);
     nombre.clear();

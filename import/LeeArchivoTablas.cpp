@@ -36,8 +36,7 @@ const QList<ClavesTabla> &Claves()
     static const QList<ClavesTabla> claves = {
         {"CPL", {QStringLiteral("CCPL"), QStringLiteral("NART")}},
         {"SRG", {QStringLiteral("CSRG"), QStringLiteral("NART")}},
-        {"DVD",
-         {QStringLiteral("CDVDDOC"), QStringLiteral("LDVDREFDOC"), QStringLiteral("NART")}},
+        {"DVD", {QStringLiteral("CDVDDOC"), QStringLiteral("LDVDREFDOC"), QStringLiteral("NART")}},
         {"BUL", {QStringLiteral("CBULEXT"), QStringLiteral("NBULLIG")}},
         {"TRC", {QStringLiteral("CTRCTIPDOC"), QStringLiteral("CTRCNUMDOC")}},
         {"ART", {QStringLiteral("NART")}},

@@ -18,7 +18,8 @@ TEST(NombreArchivoErrores, ReplacesOnlyTheFilesOwnExtension)
         const char *why;
     } cases[] = {
         {"/desp/D0001.TXT", "/desp/D0001.ERR", "the usual name"},
-        {"/desp/d0001.txt", "/desp/d0001.ERR", "any case of the extension; the path keeps its case"},
+        {"/desp/d0001.txt", "/desp/d0001.ERR",
+         "any case of the extension; the path keeps its case"},
         {"/datos.TXT/D1.TXT", "/datos.TXT/D1.ERR", "a folder named .TXT is left alone"},
         {"/desp/D1.TXT.TXT", "/desp/D1.TXT.ERR", "only the last extension"},
         {"/desp/D0001", "/desp/D0001.ERR", "no extension: appended, never the input itself"},
@@ -67,8 +68,8 @@ TEST_F(ErroresTest, TheErrorLinesFormNumberSourceTextAndItem)
                             QStringLiteral("No se encuentra el archivo."));
     LeeArchivo::AgregaError(QStringLiteral("0003"), QStringLiteral("Datos"), QStringLiteral("9090"),
                             QStringLiteral("Fecha inválida"));
-    LeeArchivo::AgregaError(QStringLiteral("0001"), QStringLiteral("Con\ttab"), QStringLiteral("-5"),
-                            QStringLiteral("dos\r\nlíneas\ry\nmás"));
+    LeeArchivo::AgregaError(QStringLiteral("0001"), QStringLiteral("Con\ttab"),
+                            QStringLiteral("-5"), QStringLiteral("dos\r\nlíneas\ry\nmás"));
     LeeArchivo::AgregaError(QStringLiteral("CDDTBUR"), QString(200 + 1, u's'), QString(),
                             QString(100, u'd') + QStringLiteral("X"));
     const QStringList lineas = lineasErr();
@@ -77,8 +78,8 @@ TEST_F(ErroresTest, TheErrorLinesFormNumberSourceTextAndItem)
     EXPECT_EQ(lineas[1], QString::fromUtf8("9090\tDatos\tFecha inválida\t0003"));
     EXPECT_EQ(lineas[2], QString::fromUtf8("-5\tCon tab\tdos  líneas y más\t0001"))
         << "a tab or line break inside a text forges no column or line";
-    EXPECT_EQ(lineas[3], QStringLiteral("-9999\t") + QString(199, u's') + QString::fromUtf8("…\t") + QString(99, u'd') +
-                             QString::fromUtf8("…\tCDD…"))
+    EXPECT_EQ(lineas[3], QStringLiteral("-9999\t") + QString(199, u's') + QString::fromUtf8("…\t") +
+                             QString(99, u'd') + QString::fromUtf8("…\tCDD…"))
         << "texts cut to their fields with a mark";
 }
 

@@ -53,9 +53,8 @@ protected:
     {
         QStringList out;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out.append(QStringList{rs.value(0).toText(), rs.value(1).toText(),
-                                   rs.value(2).toText(), rs.value(3).toText(),
-                                   QString::number(rs.value(4).toInt()),
+            out.append(QStringList{rs.value(0).toText(), rs.value(1).toText(), rs.value(2).toText(),
+                                   rs.value(3).toText(), QString::number(rs.value(4).toInt()),
                                    QString::number(rs.value(5).toInt())}
                            .join(u'|'));
         return out;

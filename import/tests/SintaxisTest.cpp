@@ -35,8 +35,8 @@ TEST(SeparaLinea, TellsSectionsFromFieldsAndCleansTheLine)
         {"\tNART=1", true, Clase::Campo, "\tNART", "1", "", "a tab is no blank"},
         {"LDDTOBS=d'Alba `x`", true, Clase::Campo, "LDDTOBS", "d\"Alba \"x\"", "",
          "quotes cleaned to double quotes"},
-        {"LDDTOBS=N\u00BA 5 \u00B12\u00B2 \u00C9", true, Clase::Campo, "LDDTOBS", "N. 5 +22 E",
-         "", "ordinal, plus-minus, square and accented E cleaned"},
+        {"LDDTOBS=N\u00BA 5 \u00B12\u00B2 \u00C9", true, Clase::Campo, "LDDTOBS", "N. 5 +22 E", "",
+         "ordinal, plus-minus, square and accented E cleaned"},
         {"CDDTBUR=", false, Clase::Campo, "CDDTBUR", "", "CDDTBUR-Valor erroneo.",
          "empty value names the column"},
         {"CDDTBUR=   ", false, Clase::Campo, "CDDTBUR", "", "CDDTBUR-Valor erroneo.",
@@ -145,19 +145,25 @@ TEST_F(VerificaSintaxisTest, BlocksAndItemsFollowTheSectionLines)
         QStringList filas;
         const char *why;
     } cases[] = {
-        {"[DDT]\r\n[CIB]\r\nA=1\r\n", {"CIB|A|1|3|1|0"},
+        {"[DDT]\r\n[CIB]\r\nA=1\r\n",
+         {"CIB|A|1|3|1|0"},
          "a section without fields leaves no trace: the next one takes its block"},
-        {"A=1\r\n[DDT]\r\nB=2\r\n", {"|A|1|1|0|0", "DDT|B|2|3|1|0"},
+        {"A=1\r\n[DDT]\r\nB=2\r\n",
+         {"|A|1|1|0|0", "DDT|B|2|3|1|0"},
          "fields before any section: empty table, block 0"},
-        {"[DDT]\r\nA=1\r\n[ART]\r\n[ART]\r\nB=2\r\n", {"DDT|A|1|2|1|0", "ART|B|2|5|2|2"},
+        {"[DDT]\r\nA=1\r\n[ART]\r\n[ART]\r\nB=2\r\n",
+         {"DDT|A|1|2|1|0", "ART|B|2|5|2|2"},
          "an ART without fields still counts an item"},
-        {"[DDT]\r\nA=1\r\nCDDTIMPEXP=E\r\n[CIB]\r\nB=2\r\n", {"DDT|A|1|2|1|0", "CIB|B|2|5|2|0"},
+        {"[DDT]\r\nA=1\r\nCDDTIMPEXP=E\r\n[CIB]\r\nB=2\r\n",
+         {"DDT|A|1|2|1|0", "CIB|B|2|5|2|0"},
          "CDDTIMPEXP adds no row but still closes the row"},
-        {"[DDT]\r\nCDDTIMPEXP=E\r\n[CIB]\r\nB=2\r\n", {"CIB|B|2|4|2|0"},
+        {"[DDT]\r\nCDDTIMPEXP=E\r\n[CIB]\r\nB=2\r\n",
+         {"CIB|B|2|4|2|0"},
          "CDDTIMPEXP alone: the next section opens a new block"},
         {"[DDT]\r\n\r\n\r\nA=1\r\n", {"DDT|A|1|4|1|0"}, "blank lines count in the numbers"},
         {"[DDT]\rA=x\ny\r", {"DDT|A|x\ny|2|1|0"}, "a lone LF stays inside the value"},
-        {"[DDT]\r\nA=\xe9\x80\x8a\r\n", {QString::fromUtf8("DDT|A|é€Š|2|1|0")},
+        {"[DDT]\r\nA=\xe9\x80\x8a\r\n",
+         {QString::fromUtf8("DDT|A|é€Š|2|1|0")},
          "bytes read as Windows-1252"},
     };
     for (const auto &c : cases) {
@@ -171,22 +177,25 @@ TEST_F(VerificaSintaxisTest, BlocksAndItemsFollowTheSectionLines)
 TEST_F(VerificaSintaxisTest, TextsLongerThanTheirFieldsAreCutWithAMarkAndRefused)
 {
     const QByteArray valor(201, 'v');
-    const QByteArray bytes = "[DDT]\r\nA=" + valor + "\r\n[TABLALARGA1]\r\nCAMPOMUYLARGODEVEINTEYUNO=1\r\n";
+    const QByteArray bytes =
+        "[DDT]\r\nA=" + valor + "\r\n[TABLALARGA1]\r\nCAMPOMUYLARGODEVEINTEYUNO=1\r\n";
     Recordset rs;
     EXPECT_FALSE(LeeArchivo::VerificaSintaxisBytes(bytes, rs));
     const QString fuente = QString::fromUtf8("-9999\tVerificación de Sintaxis.\t");
-    EXPECT_EQ(lineasErr(), QStringList({
-                               fuente + QString::fromUtf8("Texto de más de 200 caracteres. Linea Nº 2\tA"),
-                               fuente + QString::fromUtf8("Texto de más de 10 caracteres. Linea Nº 3\t"),
-                               fuente + QString::fromUtf8("Texto de más de 20 caracteres. Linea Nº 4\t"),
-                           }));
+    EXPECT_EQ(lineasErr(),
+              QStringList({
+                  fuente + QString::fromUtf8("Texto de más de 200 caracteres. Linea Nº 2\tA"),
+                  fuente + QString::fromUtf8("Texto de más de 10 caracteres. Linea Nº 3\t"),
+                  fuente + QString::fromUtf8("Texto de más de 20 caracteres. Linea Nº 4\t"),
+              }));
     rs.moveFirst();
     const QString corto = rs.value(QStringLiteral("VALOR")).toText();
     EXPECT_EQ(corto.size(), 200);
     EXPECT_TRUE(corto.endsWith(QChar(0x2026)));
     rs.moveLast();
     EXPECT_EQ(rs.value(QStringLiteral("TABLA")).toText(), QString::fromUtf8("TABLALARG…"));
-    EXPECT_EQ(rs.value(QStringLiteral("CAMPO")).toText(), QString::fromUtf8("CAMPOMUYLARGODEVEIN…"));
+    EXPECT_EQ(rs.value(QStringLiteral("CAMPO")).toText(),
+              QString::fromUtf8("CAMPOMUYLARGODEVEIN…"));
 }
 
 TEST_F(VerificaSintaxisTest, ACancelRequestStopsBeforeTheNextLine)

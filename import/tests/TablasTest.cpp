@@ -30,7 +30,8 @@ TEST_F(TablasTest, EachTableFaultOfTheDataFilesGivesItsErrorLine)
         const char *archivo;
         QString linea;
     } cases[] = {
-        {"SIN_DDT.TXT", fuente + QString::fromUtf8("La primer tabla debe ser la DDT. Linea Nº 1\t")},
+        {"SIN_DDT.TXT",
+         fuente + QString::fromUtf8("La primer tabla debe ser la DDT. Linea Nº 1\t")},
         {"DOS_DDT.TXT",
          fuente + QString::fromUtf8("La tabla DDT debe existir una sola vez. Linea Nº 6\t")},
         {"SIN_ART.TXT", fuente + QStringLiteral("Falta tabla ART.\t")},
@@ -63,7 +64,8 @@ TEST_F(TablasTest, WhereEachTableMayStand)
          "", "every table in its place"},
         {"[DDT]\r\nA=1\r\n", "Falta tabla ART.", "only the header"},
         {"[DDT]\r\nA=1\r\nB=2\r\n[DDT]\r\nC=3\r\n[ART]\r\nN=1\r\n",
-         "La tabla DDT debe existir una sola vez. Linea Nº 5", "two DDT sections one after the other"},
+         "La tabla DDT debe existir una sola vez. Linea Nº 5",
+         "two DDT sections one after the other"},
         {"[DDT]\r\nA=1\r\n[ART]\r\nN=1\r\n[DDT]\r\nC=3\r\n",
          "La tabla DDT debe existir una sola vez. Linea Nº 6", "a DDT among the items"},
         {"[DDT]\r\n[CIB]\r\nA=1\r\n[ART]\r\nN=1\r\n", "La primer tabla debe ser la DDT. Linea Nº 3",
@@ -131,7 +133,8 @@ TEST_F(TablasTest, KeysAreTheJoinedKeyColumnsOfABlockInLineOrder)
         {"[ART]\r\nNART=1\r\n[DVD]\r\nCDVDDOC=F\r\nLDVDREFDOC=R\r\nX=1\r\n[DVD]\r\nCDVDDOC=F\r\n"
          "LDVDREFDOC=R\r\nX=2\r\n",
          "DVD", "other columns take no part in the key"},
-        {"[BUL]\r\nCBULEXT=C\r\nNBULLIG=1\r\n[BUL]\r\nCBULEXT=C\r\nNBULLIG=1\r\n[ART]\r\nNART=1\r\n",
+        {"[BUL]\r\nCBULEXT=C\r\nNBULLIG=1\r\n[BUL]\r\nCBULEXT=C\r\nNBULLIG=1\r\n[ART]\r\nNART="
+         "1\r\n",
          "BUL", "package lines"},
         {"[TRC]\r\nCTRCTIPDOC=80\r\nCTRCNUMDOC=1\r\n[TRC]\r\nCTRCTIPDOC=80\r\nCTRCNUMDOC=2\r\n"
          "[ART]\r\nNART=1\r\n",

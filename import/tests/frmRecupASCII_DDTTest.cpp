@@ -163,8 +163,9 @@ TEST_F(frmRecupASCII_DDTTest, TheSearchButtonFillsTheFieldAndTheFolder)
     // A name of 101 characters before its extension is refused.
     m_dialogs->answerFile(otra + QString(101, u'n') + QStringLiteral(".TXT"));
     QTest::keyClick(form.ACCaminoArchCompl->lineEdit(), Qt::Key_F4);
-    EXPECT_EQ(cajas(), QStringList(QStringLiteral(
-                           "Error:La longitud del nombre de archivo permite hasta 100 caracteres")));
+    EXPECT_EQ(cajas(),
+              QStringList(QStringLiteral(
+                  "Error:La longitud del nombre de archivo permite hasta 100 caracteres")));
     EXPECT_TRUE(form.ACCaminoArchCompl->text().isEmpty());
 
     m_dialogs->answerFile(otra + QStringLiteral("Desp.TXT"));

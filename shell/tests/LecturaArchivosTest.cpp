@@ -40,9 +40,9 @@ public:
         m_poll.start();
     }
 
-    QStringList formas;        // the windows seen, by name
-    QString tituloErrores;     // the error window's caption
-    QStringList filasErrores;  // its rows: number and text
+    QStringList formas;       // the windows seen, by name
+    QString tituloErrores;    // the error window's caption
+    QStringList filasErrores; // its rows: number and text
     std::function<void()> alMostrarPanel;
 
 private:
@@ -126,7 +126,8 @@ protected:
 ZEL_DB_TEST_SUITE(LecturaArchivosTest);
 
 const QByteArray Limpio = "[DDT]\r\nCDDTBUR=001\r\n[ART]\r\nNART=0001\r\n";
-const QString Finalizada = QStringLiteral("Sistema Informático VELNA:Lectura de Archivos Finalizada");
+const QString Finalizada =
+    QStringLiteral("Sistema Informático VELNA:Lectura de Archivos Finalizada");
 
 TEST_P(LecturaArchivosTest, TheMenuCommandLoadsAFileThatIsNotYetStored)
 {
@@ -139,7 +140,8 @@ TEST_P(LecturaArchivosTest, TheMenuCommandLoadsAFileThatIsNotYetStored)
     EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
     const QList<Dialogs::MessageBox> m = m_dialogs->messages();
     ASSERT_EQ(m.size(), 2);
-    EXPECT_TRUE(m[0].text.contains(QStringLiteral("la declaración no se cargó"))) << "never said stored";
+    EXPECT_TRUE(m[0].text.contains(QStringLiteral("la declaración no se cargó")))
+        << "never said stored";
     EXPECT_EQ(cajas()[1], Finalizada);
     EXPECT_TRUE(QFile::exists(ruta)) << "nothing stored: the input stays";
     EXPECT_FALSE(QFile::exists(m_carpeta + QStringLiteral("d0001.ERR")));
@@ -169,12 +171,13 @@ TEST_P(LecturaArchivosTest, AFailedPassWritesTheErrorFileAndShowsTheList)
     {
         QString nombre;
         QByteArray contenido;
-        QString err;    // the error file's name
-        QString linea;  // its one line
-        bool finaliza;  // the closing box follows the list
+        QString err;   // the error file's name
+        QString linea; // its one line
+        bool finaliza; // the closing box follows the list
     } cases[] = {
         {QStringLiteral("SINT.TXT"), "[DDT]\r\nHOLA\r\nA=1\r\n", QStringLiteral("SINT.ERR"),
-         QString::fromUtf8("-9999\tVerificación de Sintaxis.\tError de sintaxis. Linea Nº 2\t"), true},
+         QString::fromUtf8("-9999\tVerificación de Sintaxis.\tError de sintaxis. Linea Nº 2\t"),
+         true},
         {QStringLiteral("tabla.txt"), "[DDT]\r\nA=1\r\n", QStringLiteral("tabla.ERR"),
          QString::fromUtf8("-9999\tVerificación de Tablas.\tFalta tabla ART.\t"), true},
         {QStringLiteral("REP"), "[DDT]\r\nA=1\r\n[ART]\r\nNART=1\r\n[ART]\r\nNART=1\r\n",
@@ -240,8 +243,8 @@ TEST_P(LecturaArchivosTest, TheCancelButtonDuringTheSyntaxPassWritesWhatWasFound
             QTest::mouseClick(main.cmdCancelar, Qt::LeftButton);
         }
     });
-    const QMetaObject::Connection c = QObject::connect(
-        &main, &FMain::cancelacionPedida, [] { LeeArchivo::gCancelar = true; });
+    const QMetaObject::Connection c =
+        QObject::connect(&main, &FMain::cancelacionPedida, [] { LeeArchivo::gCancelar = true; });
     boton.start();
     Ventanas ventanas;
     EXPECT_FALSE(LeeArchivo::ProcesaArchivo(main, ruta));
