@@ -521,7 +521,15 @@ void Recordset::addNew()
     const QList<Value> values(m_fields.size());
     appendRow(nullptr, &values, Status::New);
     const int added = rowCount() - 1;
-    rebuildView(added);
+    if (!m_filter && m_filterGroup == FilterNone && m_view.size() == added) {
+        // Every earlier row is in view: the new one goes at the end, without walking them all
+        // again (a record set filled row by row stays linear).
+        m_view.append(added);
+        m_pos = int(m_view.size()) - 1;
+        m_onDeleted = false;
+    } else {
+        rebuildView(added);
+    }
     m_editRow = added; // no snapshot: cancelling the edit drops the row
 }
 

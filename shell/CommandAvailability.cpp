@@ -8,7 +8,6 @@ int setAside = 0;
 
 // clang-format off
 const QList<Pendiente> pendientes = {
-    {"mnuInterLectArchivos", "declaration file import"},
     {"MnuIngBr", "gross-income window"},
     {"MnuValItem", "total item validation run"},
     {"MnuCerPACORI", "origin-certification marks and window"},

@@ -306,6 +306,7 @@ void FMain::conectaMenus()
         {"MnuForTele", &FMain::MnuForTele_Click},
         {"mnuInterGenArchivos", &FMain::mnuInterGenArchivos_Click},
         {"mnuInterDepuRetornos", &FMain::mnuInterDepuRetornos_Click},
+        {"mnuInterLectArchivos", &FMain::mnuInterLectArchivos_Click},
     };
     for (const auto &c : comandos) {
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));

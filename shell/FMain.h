@@ -99,6 +99,9 @@ public:
     static void GrabaGenInter(bool marcado);
     // "&Depuración retornos": deletes the ".RET" files of the output folder "ZELOUT".
     void mnuInterDepuRetornos_Click();
+    // "&Lectura de archivos": the import of a declaration file, every menu off but the exit
+    // while it runs.
+    void mnuInterLectArchivos_Click();
 
     // Parameter text other windows pass through the main window.
     QString gpParam;

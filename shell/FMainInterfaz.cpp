@@ -1,12 +1,16 @@
 // The interface commands of the main window: the switch of the interface files and the
-// clean-up of the return files.
+// clean-up of the return files, the import of a declaration file.
 #include "FMain.h"
 
 #include "Dialogs.h"
 #include "Globals.h"
 #include "Inicio.h"
+#include "LeeArchivo.h"
 #include "MainMenu.h"
+#include "MenuFnc.h"
+#include "ProcesaArchivo.h"
 #include "Registry.h"
+#include "Screen.h"
 #include "StringTable.h"
 
 #include <QAction>
@@ -58,4 +62,24 @@ void FMain::mnuInterDepuRetornos_Click()
     }
     Dialogs::message(QStringLiteral("Depuración de Entorno Completa"), Inicio::tituloAplicacion(),
                      Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
+}
+
+void FMain::mnuInterLectArchivos_Click()
+{
+    MenuFnc::DeshabilitaMenus();
+    // The panel's cancel button stops the import at its next step.
+    const QMetaObject::Connection cancelacion =
+        connect(this, &FMain::cancelacionPedida, this, [] { LeeArchivo::gCancelar = true; });
+    QString archivo;
+    try {
+        LeeArchivo::ProcesaArchivo(*this, archivo);
+    } catch (...) {
+        disconnect(cancelacion);
+        MenuFnc::HabilitaMenuConexion();
+        Screen::setMousePointer(Screen::MousePointer::Default);
+        throw;
+    }
+    disconnect(cancelacion);
+    MenuFnc::HabilitaMenuConexion();
+    Screen::setMousePointer(Screen::MousePointer::Default);
 }

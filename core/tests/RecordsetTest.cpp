@@ -195,6 +195,32 @@ TEST(Recordset, AddNewAndCancelUpdate)
     EXPECT_FALSE(rs.hasPendingChanges());
 }
 
+// A row added after a delete, under a filter, or with the set unfiltered again lands where
+// the rows of the set say, and becomes the current row.
+TEST(Recordset, AddedRowsJoinTheViewUnderEveryFilterState)
+{
+    Recordset rs = documents();
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("A1"));
+    EXPECT_EQ(rs.value(0).toText(), u"A1");
+    rs.moveFirst();
+    rs.deleteCurrent();
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("A2"));
+    EXPECT_EQ(codes(rs), (QStringList{"fac2", "REM", "O'X", "CRT", "A1", "A2"}));
+
+    rs.setFilter(QStringLiteral("CDOC LIKE 'A*'"));
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("Z3"));
+    EXPECT_EQ(rs.value(0).toText(), u"Z3") << "the new row is current even outside the filter";
+    rs.setFilter(QString());
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("A4"));
+    EXPECT_EQ(codes(rs), (QStringList{"fac2", "REM", "O'X", "CRT", "A1", "A2", "Z3", "A4"}));
+    rs.cancelBatch();
+    EXPECT_EQ(codes(rs), (QStringList{"FAC", "fac2", "REM", "O'X", "CRT"}));
+}
+
 TEST(Recordset, DeletingInALoopVisitsEveryRow)
 {
     Recordset rs = documents();

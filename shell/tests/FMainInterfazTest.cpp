@@ -47,7 +47,7 @@ TEST_P(FMainInterfazTest, TheInterfaceFilesSwitchFollowsItsCheckMark)
     QAction *generacion = accion("mnuInterGenArchivos");
     ASSERT_TRUE(generacion->isEnabled());
     EXPECT_TRUE(accion("mnuInterDepuRetornos")->isEnabled());
-    EXPECT_FALSE(accion("mnuInterLectArchivos")->isEnabled()) << "the import comes later";
+    EXPECT_TRUE(accion("mnuInterLectArchivos")->isEnabled());
     EXPECT_FALSE(generacion->isChecked());
 
     generacion->trigger();

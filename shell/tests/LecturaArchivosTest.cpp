@@ -1,0 +1,258 @@
+#include "DbTest.h"
+#include "MantenimientoTestSupport.h"
+
+#include "Cp1252.h"
+#include "Entrel.h"
+#include "FMain.h"
+#include "Globals.h"
+#include "LeeArchivo.h"
+#include "MainMenu.h"
+#include "MenuFnc.h"
+#include "ProcesaArchivo.h"
+#include "Registry.h"
+#include "frmRecupASCII_DDT.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// Answers the import's windows as they come up: the load form with a name typed and Enter,
+// the error list window read and closed.
+class Ventanas
+{
+public:
+    explicit Ventanas(QString tecleado = QString()) : m_tecleado(std::move(tecleado))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { mira(); });
+        m_poll.start();
+    }
+
+    QStringList formas;       // the windows seen, by name
+    QString tituloErrores;    // the error window's caption
+    QStringList filasErrores; // its rows: number and text
+    std::function<void()> alMostrarPanel;
+
+private:
+    void mira()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == m_ultima)
+            return;
+        m_ultima = w;
+        formas.append(w->objectName());
+        if (auto *form = qobject_cast<frmRecupASCII_DDT *>(w)) {
+            QLineEdit *edit = form->ACCaminoArchCompl->lineEdit();
+            QTest::keyClicks(edit, m_tecleado);
+            QTest::keyClick(edit, m_tecleado.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        } else if (w->objectName() == u"frmVerErrores") {
+            tituloErrores = w->windowTitle();
+            auto *lista = w->findChild<QTreeWidget *>(QStringLiteral("lstErr"));
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                filasErrores.append(lista->topLevelItem(i)->text(2) + u' ' +
+                                    lista->topLevelItem(i)->text(3));
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")),
+                              Qt::LeftButton);
+        }
+        m_ultima = nullptr;
+    }
+
+    QString m_tecleado;
+    QWidget *m_ultima = nullptr;
+    QTimer m_poll;
+};
+
+class LecturaArchivosTest : public VentanaPrincipalTest
+{
+protected:
+    void SetUp() override
+    {
+        VentanaPrincipalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Constantes::gAduana = QStringLiteral("001");
+        Constantes::gConTarjeta = true;
+        db().setOperDate(QStringLiteral("15/03/2005"));
+        MenuFnc::HabilitaMenuConexion();
+        m_carpeta = tempPath(QStringLiteral("Despachos")) + u'/';
+        QDir().mkpath(m_carpeta);
+        LeeArchivo::gRsErrores.reset();
+    }
+
+    QString escribe(const QString &nombre, const QByteArray &contenido)
+    {
+        QFile f(m_carpeta + nombre);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        return m_carpeta + nombre;
+    }
+    static QStringList leeErr(const QString &ruta)
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(no file)")};
+        const QByteArray b = f.readAll();
+        QString t = QString::fromStdU16String(
+            Cp1252::toUtf16(std::string_view(b.constData(), std::size_t(b.size()))));
+        t.chop(2);
+        return t.split(QStringLiteral("\r\n"));
+    }
+    QStringList cajas()
+    {
+        QStringList out;
+        for (const Dialogs::MessageBox &m : m_dialogs->messages())
+            out.append(m.title + u':' + m.text.left(40));
+        return out;
+    }
+    QAction *accion(const char *nombre)
+    {
+        return MainMenu::Accion(*FMain::instance()->menuBar(), QString::fromLatin1(nombre));
+    }
+
+    QString m_carpeta;
+};
+ZEL_DB_TEST_SUITE(LecturaArchivosTest);
+
+const QByteArray Limpio = "[DDT]\r\nCDDTBUR=001\r\n[ART]\r\nNART=0001\r\n";
+const QString Finalizada =
+    QStringLiteral("Sistema Informático VELNA:Lectura de Archivos Finalizada");
+
+TEST_P(LecturaArchivosTest, TheMenuCommandLoadsAFileThatIsNotYetStored)
+{
+    const QString ruta = escribe(QStringLiteral("d0001.txt"), Limpio);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), m_carpeta);
+    QAction *comando = accion("mnuInterLectArchivos");
+    ASSERT_TRUE(comando->isEnabled());
+    Ventanas ventanas(QStringLiteral("d0001"));
+    comando->trigger();
+    EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
+    const QList<Dialogs::MessageBox> m = m_dialogs->messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].text.contains(QStringLiteral("la declaración no se cargó")))
+        << "never said stored";
+    EXPECT_EQ(cajas()[1], Finalizada);
+    EXPECT_TRUE(QFile::exists(ruta)) << "nothing stored: the input stays";
+    EXPECT_FALSE(QFile::exists(m_carpeta + QStringLiteral("d0001.ERR")));
+    EXPECT_TRUE(comando->isEnabled()) << "the connected menus are back";
+    EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
+}
+
+TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRun)
+{
+    Constantes::gIddtActual.clear();
+    Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
+    {
+        QFile log(Constantes::gArchivoBatchLog);
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    }
+    Ventanas ventanas; // Escape
+    accion("mnuInterLectArchivos")->trigger();
+    EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
+    EXPECT_EQ(cajas(), QStringList{Finalizada});
+    EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog)) << "the batch log is deleted anyway";
+    EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+}
+
+TEST_P(LecturaArchivosTest, AFailedPassWritesTheErrorFileAndShowsTheList)
+{
+    const struct
+    {
+        QString nombre;
+        QByteArray contenido;
+        QString err;   // the error file's name
+        QString linea; // its one line
+        bool finaliza; // the closing box follows the list
+    } cases[] = {
+        {QStringLiteral("SINT.TXT"), "[DDT]\r\nHOLA\r\nA=1\r\n", QStringLiteral("SINT.ERR"),
+         QString::fromUtf8("-9999\tVerificación de Sintaxis.\tError de sintaxis. Linea Nº 2\t"),
+         true},
+        {QStringLiteral("tabla.txt"), "[DDT]\r\nA=1\r\n", QStringLiteral("tabla.ERR"),
+         QString::fromUtf8("-9999\tVerificación de Tablas.\tFalta tabla ART.\t"), true},
+        {QStringLiteral("REP"), "[DDT]\r\nA=1\r\n[ART]\r\nNART=1\r\n[ART]\r\nNART=1\r\n",
+         QStringLiteral("REP.ERR"),
+         QString::fromUtf8("-9999\tVerificación de Registros.\tExisten registros repetidos en la "
+                           "tabla ART\t0002"),
+         false},
+        {QStringLiteral("BYTES.TXT"), "[DDT]\r\nA=\x9d\r\nB=1\r\n", QStringLiteral("BYTES.ERR"),
+         QString::fromUtf8("-9999\tVerificación de Sintaxis.\tCarácter no válido en el archivo. "
+                           "Linea Nº 2\t"),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nombre.toStdString());
+        m_dialogs->clear();
+        QString ruta = escribe(c.nombre, c.contenido);
+        Ventanas ventanas;
+        EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+        EXPECT_EQ(leeErr(m_carpeta + c.err), QStringList(c.linea));
+        EXPECT_EQ(ventanas.formas, QStringList{"frmVerErrores"});
+        EXPECT_EQ(ventanas.tituloErrores,
+                  m_carpeta + c.err + QStringLiteral(" - Errores Producidos en el Proceso"));
+        EXPECT_EQ(ventanas.filasErrores.size(), 1);
+        EXPECT_EQ(cajas(), c.finaliza ? QStringList{Finalizada} : QStringList());
+        EXPECT_TRUE(QFile::exists(ruta)) << "the input is never the error file";
+    }
+}
+
+TEST_P(LecturaArchivosTest, AMissingFileGetsAnErrorFileBesideItsPath)
+{
+    QString ruta = m_carpeta + QStringLiteral("NOESTA.TXT");
+    escribe(QStringLiteral("NOESTA.ERR"), "vieja 1\r\nvieja 2\r\n");
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("NOESTA.ERR")),
+              QStringList{"-9999\tArchivo\tNo se encuentra el archivo.\t"});
+    EXPECT_EQ(cajas(), QStringList{Finalizada});
+}
+
+TEST_P(LecturaArchivosTest, ACleanRunLeavesAnOlderErrorFileAlone)
+{
+    QString ruta = escribe(QStringLiteral("D2.TXT"), Limpio);
+    escribe(QStringLiteral("D2.ERR"), "vieja\r\n");
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("D2.ERR")), QStringList{"vieja"});
+    EXPECT_TRUE(ventanas.formas.isEmpty());
+}
+
+TEST_P(LecturaArchivosTest, TheCancelButtonDuringTheSyntaxPassWritesWhatWasFound)
+{
+    QByteArray contenido = "[DDT]\r\nHOLA\r\n";
+    for (int i = 0; i < 500; ++i)
+        contenido += "A=1\r\n";
+    QString ruta = escribe(QStringLiteral("LARGO.TXT"), contenido);
+    FMain &main = *FMain::instance();
+    // The button is pressed once the panel shows: the pass sees it at its next line.
+    QTimer boton;
+    boton.setInterval(0);
+    QObject::connect(&boton, &QTimer::timeout, [&] {
+        if (main.picCancelar->isVisible() && main.pgrLee->value() > 2) {
+            boton.stop();
+            QTest::mouseClick(main.cmdCancelar, Qt::LeftButton);
+        }
+    });
+    const QMetaObject::Connection c =
+        QObject::connect(&main, &FMain::cancelacionPedida, [] { LeeArchivo::gCancelar = true; });
+    boton.start();
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(main, ruta));
+    QObject::disconnect(c);
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("LARGO.ERR")),
+              QStringList{QString::fromUtf8(
+                  "-9999\tVerificación de Sintaxis.\tError de sintaxis. Linea Nº 2\t")});
+    EXPECT_EQ(cajas(), QStringList{Finalizada});
+}
+
+} // namespace
