@@ -10,7 +10,6 @@ int setAside = 0;
 const QList<Pendiente> pendientes = {
     {"mnuInterLectArchivos", "declaration file import"},
     {"MnuIngBr", "gross-income window"},
-    {"MnuValItem", "total item validation run"},
     {"MnuCerPACORI", "origin-certification marks and window"},
     {"MnuPresupGen", "general budget"},
     {"MnuImpProv", "print run"},

@@ -22,6 +22,7 @@
 #include "Vorn.h"
 #include "ZelInfo.h"
 #include "ZelOfic.h"
+#include "frmBatch.h"
 #include "frmVersion.h"
 #include "TwipsLayout.h"
 
@@ -266,6 +267,15 @@ void FMain::MnuBultos_Click()
     FBultos::Carga().InitForm();
 }
 
+void FMain::MnuValItem_Click()
+{
+    Constantes::gMarcasOk = true;
+    frmBatch ventana(this);
+    ventana.gIdRed = ZelOfic::IdRed();
+    ventana.InitForm(Constantes::gIddtActual);
+    QCoreApplication::processEvents();
+}
+
 void FMain::conectaMenus()
 {
     const struct
@@ -290,6 +300,7 @@ void FMain::conectaMenus()
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},
         {"MnuBultos", &FMain::MnuBultos_Click},
+        {"MnuValItem", &FMain::MnuValItem_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

@@ -76,6 +76,8 @@ public:
     void MnuSupItem_Click();
     // "B&ultos": the packages window of the open declaration.
     void MnuBultos_Click();
+    // "&Validación total de los ítems": the total validation window of the open declaration.
+    void MnuValItem_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuConCtc_Click();

@@ -1,0 +1,134 @@
+// The validation window's progress display and the run's error list.
+#include "BCompartidoLog.h"
+#include "CAraCall.h"
+#include "DbTest.h"
+#include "DeclaracionesDatos.h"
+#include "WhenModal.h"
+#include "frmBatch.h"
+#include "frmErroresComp.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class frmBatchTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DeclaracionesDatos::cargaReferencias(db());
+        Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
+        Constantes::gArchivoPresupDoc = tempPath(QStringLiteral("PRESUPDOC.ZEL"));
+    }
+};
+ZEL_DB_TEST_SUITE(frmBatchTest);
+
+TEST_P(frmBatchTest, ProgressWrapsAtTheBarsEndAndTheCalculationSetsItDirectly)
+{
+    const struct
+    {
+        int antes;
+        int incremento;
+        int despues;
+    } casos[] = {{80, 10, 90}, {95, 10, 0}, {90, 10, 0}, {0, 100, 0}};
+    frmBatch f;
+    for (const auto &c : casos) {
+        f.barra->setValue(c.antes);
+        f.Progreso(QStringLiteral("Presupuestando..."), c.incremento);
+        EXPECT_EQ(f.barra->value(), c.despues) << c.antes << "+" << c.incremento;
+        EXPECT_EQ(f.lblProgres->text(), u"Presupuestando...");
+    }
+    CAraCall &ara = f.NuevoAraCall();
+    f.barra->setValue(95);
+    QString texto = QStringLiteral("Llamando al Arancel...");
+    int porcentaje = 70;
+    Q_EMIT ara.Progress(texto, porcentaje);
+    EXPECT_EQ(f.barra->value(), 70);
+    EXPECT_EQ(f.lblProgres->text(), texto);
+}
+
+TEST_P(frmBatchTest, ACancelClickTakenWhileTheBarWrapsIsSeenByTheRun)
+{
+    frmBatch f;
+    f.cmdCancel->show();
+    f.barra->setValue(95);
+    QMetaObject::invokeMethod(f.cmdCancel, "click", Qt::QueuedConnection);
+    f.Progreso(QStringLiteral("Iniciando..."), 10);
+    EXPECT_TRUE(f.Cancelado());
+}
+
+TEST_P(frmBatchTest, OpensReadyDropsALeftDocumentsFileAndClosesAtOnceWithoutInvalidItems)
+{
+    const QString id = QStringLiteral("24001EC01000001A");
+    Constantes::gIddtActual = id;
+    DeclaracionesDatos::insertaDdt(db(), id, {{"ISTA", QStringLiteral("EC01")}});
+    DeclaracionesDatos::insertaItems(db(), id, QStringLiteral("V"));
+    QFile docs(Constantes::gArchivoPresupDoc);
+    ASSERT_TRUE(docs.open(QIODevice::WriteOnly));
+    docs.close();
+    frmBatch f;
+    bool listo = false;
+    WhenModal alAbrir([&](QWidget *w) {
+        ASSERT_EQ(w, &f);
+        EXPECT_FALSE(QFile::exists(Constantes::gArchivoPresupDoc));
+        EXPECT_EQ(f.lblDeclara->text(), id);
+        EXPECT_EQ(f.windowTitle(), u"Validación Total de Items");
+        EXPECT_TRUE(f.cmdValidar->isVisible());
+        EXPECT_TRUE(f.cmdSalir->isVisible());
+        EXPECT_FALSE(f.cmdCancel->isVisible());
+        EXPECT_FALSE(f.barra->isVisible());
+        listo = true;
+        QTest::keyClick(f.cmdValidar, Qt::Key_Space);
+    });
+    f.InitForm(id);
+    EXPECT_TRUE(listo);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
+    Constantes::gIddtActual.clear();
+}
+
+TEST_P(frmBatchTest, TheRunsListShowsItemOperationAndTextThenDropsTheLog)
+{
+    BCompartido::GrabaErrorLog(QStringLiteral("0002|detalle"), QStringLiteral("Validación NOX"),
+                               QStringLiteral("fValida_RefCompuestos"),
+                               QStringLiteral("Destinación no parametrizada en NOX."));
+    BCompartido::GrabaErrorLog(QStringLiteral("0003"), QStringLiteral("Liquidación Manual [LMan]"),
+                               QStringLiteral("58"), QStringLiteral("Requiere liquidación manual"));
+    QStringList filas;
+    QString titulo;
+    QStringList cabeceras;
+    WhenModal alAbrir([&](QWidget *w) {
+        auto *lista = qobject_cast<frmErroresComp *>(w);
+        ASSERT_TRUE(lista);
+        titulo = lista->windowTitle();
+        for (int i = 0; i < 3; ++i)
+            cabeceras << lista->lstErr->headerItem()->text(i);
+        for (int i = 0; i < lista->lstErr->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *f = lista->lstErr->topLevelItem(i);
+            filas << f->text(0) + u'|' + f->text(1) + u'|' + f->text(2);
+        }
+        EXPECT_EQ(lista->lstErr->columnCount(), 3);
+        QTest::keyClick(lista->cmdOk, Qt::Key_Space);
+    });
+    frmErroresComp lista;
+    lista.gBatch = true;
+    lista.InitForm(QString(), QString(), nullptr);
+    EXPECT_EQ(titulo, u"Errores - Validación Total de Items");
+    EXPECT_EQ(cabeceras, (QStringList{QStringLiteral("Nº Item"), QStringLiteral("Causante"),
+                                      QStringLiteral("Descripción")}));
+    EXPECT_EQ(filas, (QStringList{
+                         QStringLiteral("0002|Validación NOX|Destinación no parametrizada en NOX."),
+                         QStringLiteral("0003|Liquidación Manual [LMan]|Requiere liquidación manual")}));
+    EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
+}
+
+} // namespace
