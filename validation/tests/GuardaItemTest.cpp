@@ -1,32 +1,24 @@
 // Storing a budgeted item of the run: one set of results, all of it or nothing.
 #include "BatchFncTotal.h"
 #include "CAraCall.h"
-#include "DbTest.h"
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
 #include "Quelob.h"
+#include "ValidacionFixture.h"
 
 namespace {
 
-class GuardaItemTest : public DbTest
+class GuardaItemTest : public ValidacionFixture
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ValidacionFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        DeclaracionesDatos::cargaReferencias(db());
-        Constantes::gIddtActual = Id;
-        DeclaracionesDatos::insertaDdt(db(), Id, {{"ISTA", QStringLiteral("IC04")}});
         DeclaracionesDatos::insertaItems(db(), Id, QStringLiteral("X"));
         ara.Iddt = Id;
         ara.Nart = QStringLiteral("0001");
-    }
-    void TearDown() override
-    {
-        Constantes::gIddtActual.clear();
-        DbTest::TearDown();
     }
 
     // The budget's concepts; a code given twice under the same type breaks the table's key.
@@ -46,7 +38,6 @@ protected:
                                                "FROM ART"));
     }
 
-    const QString Id = QStringLiteral("24001IC04000001A");
     CAraCall ara;
 };
 ZEL_DB_TEST_SUITE(GuardaItemTest);

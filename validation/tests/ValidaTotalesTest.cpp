@@ -1,28 +1,14 @@
 // The items' freight and insurance against the declaration's at the end of a run.
 #include "BatchFncTotal.h"
-#include "DbTest.h"
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
+#include "ValidacionFixture.h"
 
 namespace {
 
-class ValidaTotalesTest : public DbTest
+class ValidaTotalesTest : public ValidacionFixture
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        DeclaracionesDatos::cargaReferencias(db());
-        Constantes::gIddtActual = Id;
-    }
-    void TearDown() override
-    {
-        Constantes::gIddtActual.clear();
-        DbTest::TearDown();
-    }
-
     void item(const char *nart, const char *tipo, const char *fob, const char *flete,
               const char *seguro)
     {
@@ -32,8 +18,6 @@ protected:
                       QString::fromLatin1(tipo), monto(fob), monto(flete), monto(seguro)});
     }
     static Value monto(const char *texto) { return Decimal::parseDot(QString::fromLatin1(texto)).value(); }
-
-    const QString Id = QStringLiteral("24001IC04000001A");
 };
 ZEL_DB_TEST_SUITE(ValidaTotalesTest);
 
@@ -82,7 +66,7 @@ TEST_P(ValidaTotalesTest, PutsSmallRemaindersOnTheFirstItemOnlyWhenTheFobAgrees)
 TEST_P(ValidaTotalesTest, ChangesNothingWithoutItemsToCorrectOrWithoutTheDeclaration)
 {
     // Only "G" items: their sums are empty and there is no item to take the remainder.
-    DeclaracionesDatos::insertaDdt(db(), Id, {{"MDDTFLE", monto("10")}, {"MDDTASS", monto("1")}});
+    db().Execute(QStringLiteral("UPDATE DDT SET MDDTFLE = 10, MDDTASS = 1"));
     item("0001", "G", "100", "10", "1");
     const Decimal tolerancia = Decimal::parseDot(QStringLiteral("0.09")).value();
     EXPECT_FALSE(BatchFnc::ValidaTotalesFleteSeguro(monto("0"), Value(), Value(), tolerancia));

@@ -3,11 +3,11 @@
 #include "BatchFncTotal.h"
 #include "BCompartidoLog.h"
 #include "CAraCall.h"
-#include "DbTest.h"
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
 #include "Recordset.h"
 #include "Tarvel.h"
+#include "ValidacionFixture.h"
 
 #include <QFile>
 
@@ -59,37 +59,24 @@ public:
     int cierres = 0;
 };
 
-class ValidacionTotalTest : public DbTest
+class ValidacionTotalTest : public ValidacionFixture
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ValidacionFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        DeclaracionesDatos::cargaReferencias(db());
-        Constantes::gIddtActual = Id;
-        Constantes::gIstaActual = QStringLiteral("IC04");
-        Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
-        DeclaracionesDatos::insertaDdt(db(), Id, {{"ISTA", QStringLiteral("IC04")}});
         db().Execute(QStringLiteral("INSERT INTO TPR (IDDT) VALUES (?)"), {Id});
         // Items 0001 valid, 0002 and 0003 invalid, of a type without field rules.
         DeclaracionesDatos::insertaItems(db(), Id, QStringLiteral("VXX"));
         db().Execute(QStringLiteral("UPDATE ART SET CARTTYP = 'Z'"));
     }
-    void TearDown() override
-    {
-        Constantes::gIddtActual.clear();
-        Constantes::gIstaActual.clear();
-        DbTest::TearDown();
-    }
-
     QStringList estados()
     {
         return FilasTexto(db(), QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV FROM ART"));
     }
 
-    const QString Id = QStringLiteral("24001IC04000001A");
     VentanaRegistro ventana;
 };
 ZEL_DB_TEST_SUITE(ValidacionTotalTest);

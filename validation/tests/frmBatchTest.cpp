@@ -1,12 +1,14 @@
 // The validation window's progress display and the run's error list.
 #include "BCompartidoLog.h"
 #include "CAraCall.h"
-#include "DbTest.h"
 #include "DeclaracionesDatos.h"
+#include "FilasTexto.h"
+#include "ValidacionFixture.h"
 #include "WhenModal.h"
 #include "frmBatch.h"
 #include "frmErroresComp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,18 +19,8 @@
 
 namespace {
 
-class frmBatchTest : public DbTest
+class frmBatchTest : public ValidacionFixture
 {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        DeclaracionesDatos::cargaReferencias(db());
-        Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
-        Constantes::gArchivoPresupDoc = tempPath(QStringLiteral("PRESUPDOC.ZEL"));
-    }
 };
 ZEL_DB_TEST_SUITE(frmBatchTest);
 
@@ -68,9 +60,10 @@ TEST_P(frmBatchTest, ACancelClickTakenWhileTheBarWrapsIsSeenByTheRun)
 
 TEST_P(frmBatchTest, OpensReadyDropsALeftDocumentsFileAndClosesAtOnceWithoutInvalidItems)
 {
-    const QString id = QStringLiteral("24001EC01000001A");
-    Constantes::gIddtActual = id;
-    DeclaracionesDatos::insertaDdt(db(), id, {{"ISTA", QStringLiteral("EC01")}});
+    // IC04 needs gross-income data, and the declaration has none: a warning, then the window.
+    db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (9094, ?)"),
+                 {QStringLiteral("La declaración no tiene ingresos brutos válidos.")});
+    const QString id = Id;
     DeclaracionesDatos::insertaItems(db(), id, QStringLiteral("V"));
     QFile docs(Constantes::gArchivoPresupDoc);
     ASSERT_TRUE(docs.open(QIODevice::WriteOnly));
@@ -93,7 +86,29 @@ TEST_P(frmBatchTest, OpensReadyDropsALeftDocumentsFileAndClosesAtOnceWithoutInva
     EXPECT_TRUE(listo);
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
-    Constantes::gIddtActual.clear();
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_TRUE(m_dialogs->messages().first().text.contains(u"ingresos brutos válidos"));
+}
+
+TEST_P(frmBatchTest, AnErrorOfTheRunIsShownAndClosesTheWindow)
+{
+    DeclaracionesDatos::insertaItems(db(), Id, QStringLiteral("X"));
+    // The earlier log cannot be dropped: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(Constantes::gArchivoBatchLog));
+    frmBatch f;
+    WhenModal alAbrir([&](QWidget *) {
+        QTest::keyClick(f.cmdValidar, Qt::Key_Space);
+    });
+    f.InitForm(Id);
+    EXPECT_FALSE(f.isVisible());
+    const auto mostrados = m_dialogs->messages();
+    ASSERT_EQ(mostrados.size(), 2) << "the gross-income warning, then the error";
+    EXPECT_EQ(mostrados[1].title, u"ZUR - Error");
+    EXPECT_EQ(mostrados[1].text, QStringLiteral("Error [75]: No se puede borrar el archivo '%1'.")
+                                     .arg(Constantes::gArchivoBatchLog));
+    EXPECT_EQ(mostrados[1].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT CARTETA FROM ART")),
+              QStringList{QStringLiteral("X")});
 }
 
 TEST_P(frmBatchTest, TheRunsListShowsItemOperationAndTextThenDropsTheLog)
