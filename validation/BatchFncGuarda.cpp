@@ -86,8 +86,8 @@ bool GuardaItemPresupuestado(CAraCall &pAra, const QString &pNart, QString &pErr
         }
         if (pAra.PosTieneSuf) {
             QString sinTexto;
-            if (!ItemDb::ActualizaSUFVAL(UtilFnc::LeeCampoTexto(fila.value(QStringLiteral("IESPNCE"))),
-                                         sinTexto)) {
+            if (!ItemDb::ActualizaSUFVAL(
+                    UtilFnc::LeeCampoTexto(fila.value(QStringLiteral("IESPNCE"))), sinTexto)) {
                 pErrText = tablas + QStringLiteral(" - SUFVAL");
                 return false;
             }
@@ -122,7 +122,8 @@ bool GuardaItemPresupuestado(CAraCall &pAra, const QString &pNart, QString &pErr
         }
         // The catalogue check gives no control code of its own: a catalogued item keeps an
         // empty one.
-        fila.setValue(QStringLiteral("CARTCATAL"), pAra.CArtCatal ? Constantes::gSi : Constantes::gNo);
+        fila.setValue(QStringLiteral("CARTCATAL"),
+                      pAra.CArtCatal ? Constantes::gSi : Constantes::gNo);
         fila.setValue(QStringLiteral("CARTCRC"), pAra.CArtCatal ? Value(QString()) : Value::null());
         if (!Actualiza_DCP(pAra)) {
             pErrText = QStringLiteral("[0] ");

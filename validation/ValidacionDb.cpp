@@ -103,9 +103,10 @@ bool SumaRestosPrimerItem(const QString &pIddt, const Decimal &pFlete, const Dec
                       db.forUpdate(),
                   {pIddt}, rs))
         return false;
-    db.Execute(QStringLiteral("UPDATE ART SET MARTFLE = ?, MARTASS = ? WHERE IDDT = ? AND NART = ?"),
-               {UtilFnc::LeeCampoDecimal(rs.value(1)) + pFlete,
-                UtilFnc::LeeCampoDecimal(rs.value(2)) + pSeguro, pIddt, rs.value(0)});
+    db.Execute(
+        QStringLiteral("UPDATE ART SET MARTFLE = ?, MARTASS = ? WHERE IDDT = ? AND NART = ?"),
+        {UtilFnc::LeeCampoDecimal(rs.value(1)) + pFlete,
+         UtilFnc::LeeCampoDecimal(rs.value(2)) + pSeguro, pIddt, rs.value(0)});
     tx.commit();
     return true;
 }

@@ -207,33 +207,38 @@ CAraCall &frmBatch::NuevoAraCall()
 
 void frmBatch::conectaEventos(CAraCall &pAra)
 {
-    connect(&pAra, &CAraCall::Progress, this, &frmBatch::gAraCall_Progress,
-            Qt::DirectConnection);
+    connect(&pAra, &CAraCall::Progress, this, &frmBatch::gAraCall_Progress, Qt::DirectConnection);
     // Cancel stays set unless the loader succeeds; a loader's error is a row of the run's log.
     const auto responde = [this, &pAra](void (CAraCall::*evento)(bool &), const char *operacion,
                                         std::function<bool()> cargador) {
         const QString op = QString::fromUtf8(operacion);
-        connect(&pAra, evento, this, [&pAra, op, cargador](bool &Cancel) {
-            Cancel = true;
-            try {
-                if (cargador())
-                    Cancel = false;
-            } catch (const std::exception &e) {
-                BCompartido::GrabaErrorLog(pAra.nartext, op,
-                                           QString::number(ErrorTexto::numero(e)),
-                                           ErrorTexto::descripcion(e));
-            }
-        }, Qt::DirectConnection);
+        connect(
+            &pAra, evento, this,
+            [&pAra, op, cargador](bool &Cancel) {
+                Cancel = true;
+                try {
+                    if (cargador())
+                        Cancel = false;
+                } catch (const std::exception &e) {
+                    BCompartido::GrabaErrorLog(pAra.nartext, op,
+                                               QString::number(ErrorTexto::numero(e)),
+                                               ErrorTexto::descripcion(e));
+                }
+            },
+            Qt::DirectConnection);
     };
     // The run settles no item by hand: the request is logged and the budget cancelled.
     const auto sinLiquidacionManual = [this, &pAra](void (CAraCall::*evento)(bool &),
                                                     const char *operacion) {
         const QString op = QString::fromUtf8(operacion);
-        connect(&pAra, evento, this, [&pAra, op](bool &Cancel) {
-            BCompartido::GrabaErrorLog(pAra.nartext, op, QStringLiteral("58"),
-                                       Catalogo::ObtieneTextoMensaje(58));
-            Cancel = true;
-        }, Qt::DirectConnection);
+        connect(
+            &pAra, evento, this,
+            [&pAra, op](bool &Cancel) {
+                BCompartido::GrabaErrorLog(pAra.nartext, op, QStringLiteral("58"),
+                                           Catalogo::ObtieneTextoMensaje(58));
+                Cancel = true;
+            },
+            Qt::DirectConnection);
     };
     sinLiquidacionManual(&CAraCall::CallLiqM, "Liquidación Manual [LiqM]");
     sinLiquidacionManual(&CAraCall::CallLiqMan, "Liquidación Manual [LMan]");
@@ -247,18 +252,16 @@ void frmBatch::conectaEventos(CAraCall &pAra)
         return AraCallFnc::AraLoadInfoART(pAra.Ista, Constantes::gFechaFutura, pAra.Dartimponi,
                                           AraPresup, pAra);
     });
-    responde(&CAraCall::LoadDDTData, "Cargando Datos DDT", [this] {
-        return AraCallFnc::AraLoadInfoDDT(Constantes::gIddtActual, AraPresup);
-    });
-    responde(&CAraCall::LoadIngBrutos, "Cargando Inf. Ing. Brutos", [this] {
-        return AraCallFnc::AraLoadIngBr(Constantes::gIddtActual, AraPresup);
-    });
+    responde(&CAraCall::LoadDDTData, "Cargando Datos DDT",
+             [this] { return AraCallFnc::AraLoadInfoDDT(Constantes::gIddtActual, AraPresup); });
+    responde(&CAraCall::LoadIngBrutos, "Cargando Inf. Ing. Brutos",
+             [this] { return AraCallFnc::AraLoadIngBr(Constantes::gIddtActual, AraPresup); });
     responde(&CAraCall::LoadCancelaciones, "Cancelaciones", [this, &pAra] {
         return AraCallFnc::AraLoadDCN_DB(Constantes::gIddtActual, pAra.Nart, AraPresup);
     });
     responde(&CAraCall::LoadTotals, "Cargando Totales", [&pAra] {
         return pAra.CArtSBItem == Constantes::gSi ? AraCallFnc::TotalAraSBT_DB(pAra)
-                                                   : AraCallFnc::TotalARANoSBT(pAra);
+                                                  : AraCallFnc::TotalARANoSBT(pAra);
     });
 }
 

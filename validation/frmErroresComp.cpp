@@ -86,15 +86,15 @@ void frmErroresComp::CargaErrores(const QString &pPath, const QString &pArchivo,
     if (!pBatch && !gArchivoError.isEmpty()) {
         texto.setFileName(gArchivoError);
         if (!texto.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw ZelError(75, QStringLiteral("No se puede escribir el archivo '%1'.")
-                                   .arg(gArchivoError),
-                           QStringLiteral("frmErroresComp.CargaErrores"));
+            throw ZelError(
+                75, QStringLiteral("No se puede escribir el archivo '%1'.").arg(gArchivoError),
+                QStringLiteral("frmErroresComp.CargaErrores"));
     }
     Recordset rs = Recordset::openFile(origen);
     lstErr->clear();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        lstErr->addTopLevelItem(new QTreeWidgetItem(
-            {campo(rs, "ID"), campo(rs, "OPERAC"), campo(rs, "ERRDESC")}));
+        lstErr->addTopLevelItem(
+            new QTreeWidgetItem({campo(rs, "ID"), campo(rs, "OPERAC"), campo(rs, "ERRDESC")}));
         if (texto.isOpen())
             texto.write((campo(rs, "ID") + u'\t' + campo(rs, "OPERAC") + u'\t' +
                          campo(rs, "ERRNRO") + u'\t' + campo(rs, "ERRDESC") +

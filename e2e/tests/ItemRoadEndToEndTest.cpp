@@ -554,11 +554,13 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     // leave the central system holding it.
     m_dialogs->clear();
     itemAlmacenado({"3", "9", "300", {}, QStringLiteral("8504.40.10.000T")});
-    itemAlmacenado({"10", "10", "100", {}, QStringLiteral("2008.19.00.000M"), QStringLiteral("01")});
+    itemAlmacenado(
+        {"10", "10", "100", {}, QStringLiteral("2008.19.00.000M"), QStringLiteral("01")});
     itemAlmacenado({"1", "2", "50", {}});
     ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CARTETA FROM ART WHERE IDDT = ? "
-                                           "AND NART > '0005' ORDER BY NART"),
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT NART, CARTETA FROM ART WHERE IDDT = ? "
+                                     "AND NART > '0005' ORDER BY NART"),
                       {id}),
               (QStringList{QStringLiteral("0006|I"), QStringLiteral("0007|I"),
                            QStringLiteral("0008|I")}));
@@ -571,8 +573,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                                           "presentar: complételos en el ítem y acéptelo para "
                                           "enviarlo.")}));
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ? "
-                                           "AND NART > '0005' ORDER BY NART"),
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ? "
+                                     "AND NART > '0005' ORDER BY NART"),
                       {id}),
               (QStringList{QStringLiteral("0006|V|V"), QStringLiteral("0007|I|I"),
                            QStringLiteral("0008|I|I")}));
@@ -580,8 +583,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("LQA/0006")));
     EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0007")));
     EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0008")));
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CMOD FROM MAPL WHERE IDDT = ? AND NART = '0006' "
-                                           "ORDER BY CMOD"),
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT CMOD FROM MAPL WHERE IDDT = ? AND NART = '0006' "
+                                     "ORDER BY CMOD"),
                       {id}),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(liquidados(id).filter(QStringLiteral("0007")), QStringList{});

@@ -49,9 +49,8 @@ TEST_P(GuardaItemTest, StoringAgainLeavesOneSetAndAFailedStoreLeavesTheEarlierOn
     beneficios->Agrega(QStringLiteral("V1"), Decimal(1), Decimal(5), QString(), Decimal(20),
                        QString(), Decimal());
     ara.setBeneficios(beneficios);
-    const QStringList guardado = {QStringLiteral("ART|24001IC04000001AN"),
-                                  QStringLiteral("BNF|V1"), QStringLiteral("LQA|010"),
-                                  QStringLiteral("LQA|031")};
+    const QStringList guardado = {QStringLiteral("ART|24001IC04000001AN"), QStringLiteral("BNF|V1"),
+                                  QStringLiteral("LQA|010"), QStringLiteral("LQA|031")};
     for (int vez = 1; vez <= 2; ++vez) {
         QString err = QStringLiteral("0");
         EXPECT_TRUE(BatchFnc::GuardaItemPresupuestado(ara, ara.Nart, err)) << err.toStdString();

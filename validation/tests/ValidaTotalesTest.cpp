@@ -17,7 +17,10 @@ protected:
                      {Id, QString::fromLatin1(nart), QString::fromLatin1(nart),
                       QString::fromLatin1(tipo), monto(fob), monto(flete), monto(seguro)});
     }
-    static Value monto(const char *texto) { return Decimal::parseDot(QString::fromLatin1(texto)).value(); }
+    static Value monto(const char *texto)
+    {
+        return Decimal::parseDot(QString::fromLatin1(texto)).value();
+    }
 };
 ZEL_DB_TEST_SUITE(ValidaTotalesTest);
 
@@ -32,32 +35,57 @@ TEST_P(ValidaTotalesTest, PutsSmallRemaindersOnTheFirstItemOnlyWhenTheFobAgrees)
         bool corrige;
         QStringList items; // NART|MARTFLE|MARTASS afterwards
     } casos[] = {
-        {"a cent short on each goes to the first item", "300", "100", "10", true,
+        {"a cent short on each goes to the first item",
+         "300",
+         "100",
+         "10",
+         true,
          {"0001|33.34|3.34", "0002|66.66|6.66", "0003|50|50"}},
-        {"nothing short still rewrites the first item", "300", "99.99", "9.99", true,
+        {"nothing short still rewrites the first item",
+         "300",
+         "99.99",
+         "9.99",
+         true,
          {"0001|33.33|3.33", "0002|66.66|6.66", "0003|50|50"}},
-        {"a remainder above the tolerance changes nothing", "300", "100.10", "10", false,
+        {"a remainder above the tolerance changes nothing",
+         "300",
+         "100.10",
+         "10",
+         false,
          {"0001|33.33|3.33", "0002|66.66|6.66", "0003|50|50"}},
-        {"items above the declaration by more than the tolerance change nothing", "300",
-         "99.49", "9.99", false, {"0001|33.33|3.33", "0002|66.66|6.66", "0003|50|50"}},
-        {"an excess within the tolerance comes off the first item", "300", "99.98", "9.99",
-         true, {"0001|33.32|3.33", "0002|66.66|6.66", "0003|50|50"}},
-        {"an FOB that does not add up changes nothing", "299.99", "100", "10", false,
+        {"items above the declaration by more than the tolerance change nothing",
+         "300",
+         "99.49",
+         "9.99",
+         false,
+         {"0001|33.33|3.33", "0002|66.66|6.66", "0003|50|50"}},
+        {"an excess within the tolerance comes off the first item",
+         "300",
+         "99.98",
+         "9.99",
+         true,
+         {"0001|33.32|3.33", "0002|66.66|6.66", "0003|50|50"}},
+        {"an FOB that does not add up changes nothing",
+         "299.99",
+         "100",
+         "10",
+         false,
          {"0001|33.33|3.33", "0002|66.66|6.66", "0003|50|50"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         db().Execute(QStringLiteral("DELETE FROM ART"));
         db().Execute(QStringLiteral("DELETE FROM DDT"));
-        DeclaracionesDatos::insertaDdt(db(), Id, {{"MDDTFLE", monto(c.flete)},
-                                                  {"MDDTASS", monto(c.seguro)}});
+        DeclaracionesDatos::insertaDdt(db(), Id,
+                                       {{"MDDTFLE", monto(c.flete)}, {"MDDTASS", monto(c.seguro)}});
         // Inserted out of number order: the first item is the lowest number.
         item("0002", "N", "200", "66.66", "6.66");
         item("0001", "N", "100", "33.33", "3.33");
         item("0003", "G", "900", "50", "50"); // a type "G" item takes no part
-        EXPECT_EQ(BatchFnc::ValidaTotalesFleteSeguro(monto(c.fobDeclarado), Value(), Value(),
-                                                     Decimal::parseDot(QStringLiteral("0.09")).value()),
-                  c.corrige);
+        EXPECT_EQ(
+            BatchFnc::ValidaTotalesFleteSeguro(monto(c.fobDeclarado), Value(), Value(),
+                                               Decimal::parseDot(QStringLiteral("0.09")).value()),
+            c.corrige);
         EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, MARTFLE, MARTASS FROM ART")),
                   c.items);
     }

@@ -160,10 +160,10 @@ TEST_P(ValidacionSimTest, AnItemWhoseStoreFailsIsLoggedLeftInvalidAndNotSent)
     v.gIdRed = QStringLiteral("USR0001");
     QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
 
-    EXPECT_EQ(items(), (QStringList{QStringLiteral("0001|V|3|enviado"),
-                                    QStringLiteral("0002|I|0|-"),
-                                    QStringLiteral("0003|V|3|enviado"),
-                                    QStringLiteral("0004|V|3|enviado")}));
+    EXPECT_EQ(
+        items(),
+        (QStringList{QStringLiteral("0001|V|3|enviado"), QStringLiteral("0002|I|0|-"),
+                     QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
     EXPECT_EQ(log(), QStringList{QStringLiteral("0002|Actualizando|")});
     EXPECT_EQ(v.listas, 1);
 }

@@ -1,7 +1,7 @@
 // The run's walk over the invalid items, its cancel points and its log, in a window that
 // records what the run asked of it.
-#include "BatchFncTotal.h"
 #include "BCompartidoLog.h"
+#include "BatchFncTotal.h"
 #include "CAraCall.h"
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
@@ -34,7 +34,10 @@ public:
     }
     int BarraMaximo() const override { return 100; }
     void BarraAlMinimo() override {}
-    void MuestraProgreso(bool pVisible) override { pasos << (pVisible ? QStringLiteral("barra") : QStringLiteral("sin barra")); }
+    void MuestraProgreso(bool pVisible) override
+    {
+        pasos << (pVisible ? QStringLiteral("barra") : QStringLiteral("sin barra"));
+    }
     void TituloDeclaracion(const QString &pTitulo) override { pasos << pTitulo; }
     void MuestraErrores() override
     {
@@ -111,9 +114,9 @@ TEST_P(ValidacionTotalTest, EndsWithoutListWhenNothingIsToDoOrTheRunStopsEarly)
     {
         const char *caso;
         const char *estadosIniciales;
-        int cancela;       // the cancel request seen at this cancel point (from 1)
+        int cancela; // the cancel request seen at this cancel point (from 1)
         bool sinDeclaracion;
-        QStringList log;   // what the log holds afterwards
+        QStringList log; // what the log holds afterwards
     } casos[] = {
         {"no invalid item", "VVV", -1, false, {}},
         {"cancelled at the head of the first item", "VXX", 1, false, {}},
@@ -141,9 +144,9 @@ TEST_P(ValidacionTotalTest, EndsWithoutListWhenNothingIsToDoOrTheRunStopsEarly)
                 ids << rs.value(QStringLiteral("ID")).toText();
         }
         EXPECT_EQ(ids, c.log);
-        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT CARTETA FROM ART WHERE CARTETA = 'V'"))
-                      .size(),
-                  QString::fromLatin1(c.estadosIniciales).count(u'V'));
+        EXPECT_EQ(
+            FilasTexto(db(), QStringLiteral("SELECT CARTETA FROM ART WHERE CARTETA = 'V'")).size(),
+            QString::fromLatin1(c.estadosIniciales).count(u'V'));
     }
 }
 

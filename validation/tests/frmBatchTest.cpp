@@ -1,11 +1,11 @@
 // The validation window's progress display and the run's error list.
+#include "frmBatch.h"
 #include "BCompartidoLog.h"
 #include "CAraCall.h"
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
 #include "ValidacionFixture.h"
 #include "WhenModal.h"
-#include "frmBatch.h"
 #include "frmErroresComp.h"
 
 #include <QDir>
@@ -96,9 +96,7 @@ TEST_P(frmBatchTest, AnErrorOfTheRunIsShownAndClosesTheWindow)
     // The earlier log cannot be dropped: a folder stands in its place.
     ASSERT_TRUE(QDir().mkpath(Constantes::gArchivoBatchLog));
     frmBatch f;
-    WhenModal alAbrir([&](QWidget *) {
-        QTest::keyClick(f.cmdValidar, Qt::Key_Space);
-    });
+    WhenModal alAbrir([&](QWidget *) { QTest::keyClick(f.cmdValidar, Qt::Key_Space); });
     f.InitForm(Id);
     EXPECT_FALSE(f.isVisible());
     const auto mostrados = m_dialogs->messages();
@@ -140,9 +138,10 @@ TEST_P(frmBatchTest, TheRunsListShowsItemOperationAndTextThenDropsTheLog)
     EXPECT_EQ(titulo, u"Errores - Validación Total de Items");
     EXPECT_EQ(cabeceras, (QStringList{QStringLiteral("Nº Item"), QStringLiteral("Causante"),
                                       QStringLiteral("Descripción")}));
-    EXPECT_EQ(filas, (QStringList{
-                         QStringLiteral("0002|Validación NOX|Destinación no parametrizada en NOX."),
-                         QStringLiteral("0003|Liquidación Manual [LMan]|Requiere liquidación manual")}));
+    EXPECT_EQ(filas,
+              (QStringList{
+                  QStringLiteral("0002|Validación NOX|Destinación no parametrizada en NOX."),
+                  QStringLiteral("0003|Liquidación Manual [LMan]|Requiere liquidación manual")}));
     EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
 }
 
