@@ -9,7 +9,6 @@ int setAside = 0;
 // clang-format off
 const QList<Pendiente> pendientes = {
     {"MnuIngBr", "gross-income window"},
-    {"MnuValItem", "total item validation run"},
     {"MnuCerPACORI", "origin-certification marks and window"},
     {"MnuPresupGen", "general budget"},
     {"MnuImpProv", "print run"},

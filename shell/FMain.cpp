@@ -23,6 +23,7 @@
 #include "ZelInfo.h"
 #include "ZelOfic.h"
 #include "frmConBultos.h"
+#include "frmBatch.h"
 #include "frmVersion.h"
 #include "TwipsLayout.h"
 
@@ -273,6 +274,15 @@ void FMain::MnuConsBul_Click()
     form.InitForm();
 }
 
+void FMain::MnuValItem_Click()
+{
+    Constantes::gMarcasOk = true;
+    frmBatch ventana(this);
+    ventana.gIdRed = ZelOfic::IdRed();
+    ventana.InitForm(Constantes::gIddtActual);
+    QCoreApplication::processEvents();
+}
+
 void FMain::conectaMenus()
 {
     const struct
@@ -298,6 +308,7 @@ void FMain::conectaMenus()
         {"MnuSupItem", &FMain::MnuSupItem_Click},
         {"MnuBultos", &FMain::MnuBultos_Click},
         {"MnuConsBul", &FMain::MnuConsBul_Click},
+        {"MnuValItem", &FMain::MnuValItem_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

@@ -78,6 +78,8 @@ public:
     void MnuBultos_Click();
     // Consultas, "&Bultos": the package query of a manifest title.
     void MnuConsBul_Click();
+    // "&Validación total de los ítems": the total validation window of the open declaration.
+    void MnuValItem_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuConCtc_Click();

@@ -4,6 +4,7 @@
 // items typed, budgeted and accepted, one of them changed and another deleted; velna-sim (the
 // central system) and the local database must hold the same declaration at each stop. Every
 // reference row comes from velna-sim's download: the walk inserts none and switches no check off.
+#include "BMainLookups.h"
 #include "CaratulaGrabaDatos.h"
 #include "DbTest.h"
 #include "Entrel.h"
@@ -23,6 +24,8 @@
 #include "TecleaCampo.h"
 #include "frmError.h"
 #include "frmConBultos.h"
+#include "frmBatch.h"
+#include "frmErroresComp.h"
 #include "frmPresup.h"
 
 #include <QAction>
@@ -146,6 +149,10 @@ protected:
         m_scope.emplace();
         installWindowUnloader();
         Identificacion::instalaPrograma();
+        // The run's work files in the work folder, as the start-up places them.
+        Constantes::gArchivoBatchLog.clear();
+        Constantes::gArchivoPresupDoc.clear();
+        BMain::BorraArchivosTrabajo();
 
         // velna-sim with its own data as it ships, in a folder of the test's (it keeps what it
         // receives there).
@@ -334,6 +341,43 @@ protected:
             pulsa(f.BOk);
         });
         tecla(Qt::Key_F7);
+    }
+
+    // F7: a new item typed and stored with "&Almacenar", without a budget: it stays invalid
+    // and unsent, for the total validation.
+    void itemAlmacenado(const Item &item)
+    {
+        CuandoAbra<FItem> forma([&](FItem &f) {
+            tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+            tecleaCampo(f.AcIespnce, item.posicion);
+            tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
+            tecleaCampo(f.AcCartuntdcl, item.unidad);
+            solapa(f, f.AcQartuntdcl);
+            tecleaCampo(f.AcQartuntdcl, QString::fromLatin1(item.cantidad));
+            tecleaCampo(f.AcQartuntest, QString::fromLatin1(item.cantidad));
+            tecleaCampo(f.AcMartfob, QString::fromLatin1(item.fob));
+            tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(item.kilos));
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            pulsa(f.BAlmacenar);
+        });
+        tecla(Qt::Key_F7);
+    }
+
+    // F11: "&Validar Items" in the total validation window, and the run's error list read and
+    // closed with "&Aceptar". Returns the list's rows, "item|operation|description".
+    QStringList validacionTotal()
+    {
+        QStringList filas;
+        CuandoAbra<frmErroresComp> errores([&](frmErroresComp &l) {
+            for (int i = 0; i < l.lstErr->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *fila = l.lstErr->topLevelItem(i);
+                filas << fila->text(0) + u'|' + fila->text(1) + u'|' + fila->text(2);
+            }
+            pulsa(l.cmdOk);
+        });
+        CuandoAbra<frmBatch> ventana([&](frmBatch &b) { pulsa(b.cmdValidar); });
+        tecla(Qt::Key_F11);
+        return filas;
     }
 
     // The FOB of an item as the central system received it (cell 29 of its ART row).
@@ -531,6 +575,51 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
               QStringList{QStringLiteral("040|P|25308.00")});
     EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("ART/0004")));
     EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("LQA/0005")));
+
+    // Three items stored unbudgeted with "&Almacenar", then F11 validates them: the one of the
+    // position with models is budgeted, stored and sent; the one that needs a manual settlement
+    // is refused by the budget; the one whose budget asks for a document to present is stored
+    // and waits. The list names the two that are left, and the third item's store and send
+    // leave the central system holding it.
+    m_dialogs->clear();
+    itemAlmacenado({"3", "9", "300", {}, QStringLiteral("8504.40.10.000T")});
+    itemAlmacenado(
+        {"10", "10", "100", {}, QStringLiteral("2008.19.00.000M"), QStringLiteral("01")});
+    itemAlmacenado({"1", "2", "50", {}});
+    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT NART, CARTETA FROM ART WHERE IDDT = ? "
+                                     "AND NART > '0005' ORDER BY NART"),
+                      {id}),
+              (QStringList{QStringLiteral("0006|I"), QStringLiteral("0007|I"),
+                           QStringLiteral("0008|I")}));
+    EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0006")));
+    EXPECT_EQ(validacionTotal(),
+              (QStringList{QStringLiteral("0007|Liquidación Manual [LMan]|El ítem requiere "
+                                          "liquidación manual: no se presupuesta en la "
+                                          "validación total."),
+                           QStringLiteral("0008|Documentos a presentar|El ítem tiene documentos a "
+                                          "presentar: complételos en el ítem y acéptelo para "
+                                          "enviarlo.")}));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ? "
+                                     "AND NART > '0005' ORDER BY NART"),
+                      {id}),
+              (QStringList{QStringLiteral("0006|V|V"), QStringLiteral("0007|I|I"),
+                           QStringLiteral("0008|I|I")}));
+    EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("ART/0006")));
+    EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("LQA/0006")));
+    EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0007")));
+    EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0008")));
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT CMOD FROM MAPL WHERE IDDT = ? AND NART = '0006' "
+                                     "ORDER BY CMOD"),
+                      {id}),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(liquidados(id).filter(QStringLiteral("0007")), QStringList{});
+    EXPECT_EQ(liquidados(id).filter(QStringLiteral("0008|")).size(), 1) << "stored, not sent";
+    EXPECT_TRUE(accion("MnuValItem")->isEnabled());
 }
 
 } // namespace

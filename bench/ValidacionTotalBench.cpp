@@ -1,0 +1,191 @@
+#include "Aim.h"
+#include "BatchFncTotal.h"
+#include "CAraCall.h"
+#include "CDataBase.h"
+#include "CaratulaDb.h"
+#include "Decimal.h"
+#include "Globals.h"
+#include "OficStore.h"
+#include "RatioReporter.h"
+#include "Recordset.h"
+#include "SimBench.h"
+#include "SimServer.h"
+#include "Telecarga.h"
+#include "ZelInfo.h"
+#include "ZelOfic.h"
+#include "frmBatch.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+// The total validation of a 999-item declaration against velna-sim, per item: the run in its
+// window (progress, cancel points, log) against the very steps it runs for an item (the
+// calculation object made and loaded, the budget, the store and the send), called directly.
+// The items are of the position with two models, whose budget needs three calculations.
+
+namespace {
+
+constexpr int Items = 999;
+const QString D = QStringLiteral("24001IC04000101@");
+SimServer *gSim = nullptr;
+
+QString nart(int i)
+{
+    return QString::number(i).rightJustified(4, u'0');
+}
+
+// Every item invalid again, as "&Almacenar" leaves them.
+void invalida(CDataBase &db)
+{
+    db.Execute(QStringLiteral("UPDATE ART SET CARTETA = ?, CARTSTUDEV = ? WHERE IDDT = ?"),
+               {Constantes::gInvalido, Constantes::gInvalido, D});
+}
+
+bool fill(CDataBase &db)
+{
+    CaratulaDb::Cabecera c;
+    c.iddt = D;
+    c.nueva = true;
+    c.ista = QStringLiteral("IC04");
+    c.nddtimmioe = QStringLiteral("30701234568");
+    c.lddtnomioe = QStringLiteral("ACME SA");
+    c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
+    c.mddtfob = Decimal(300 * Items);
+    c.mddtfle = Decimal(Items);
+    c.mddtass = Decimal(Items);
+    c.presencia = Constantes::gNo;
+    CaratulaDb::GrabaCaratula(c);
+    Transaction t(db);
+    for (int i = 1; i <= Items; ++i)
+        db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
+                                  "CARTPAYORI, CARTUNTDCL, QARTUNTDCL, QARTUNTEST, QARTKGRNET, "
+                                  "MARTFOB, MARTFLE, MARTASS, CARTETA, CARTSTUDEV) VALUES "
+                                  "(?, ?, ?, 'N', '8504.40.10.000T', '203', '07', 3, 3, 9, "
+                                  "300, 1, 1, ?, ?)"),
+                   {D, nart(i), nart(i), Constantes::gInvalido, Constantes::gInvalido});
+    t.commit();
+    QString err = QStringLiteral("0");
+    return ZelOfic::EnviaOficializacion(D, QStringLiteral("0000"), ZelOfic::OficDeclaracion,
+                                        QStringLiteral("usuario1"), err, false, true);
+}
+
+// The window of the run; a list of errors would stop the measure.
+class Ventana : public frmBatch
+{
+public:
+    void MuestraErrores() override { errores = true; }
+    bool errores = false;
+};
+
+void RunPerItem(benchmark::State &state)
+{
+    CDataBase &db = *Inicio::gDataBase;
+    for (auto _ : state) {
+        state.PauseTiming();
+        invalida(db);
+        Ventana ventana;
+        ventana.gIdRed = QStringLiteral("usuario1");
+        state.ResumeTiming();
+        BatchFnc::ValidacionTotal(ventana);
+        if (ventana.errores) {
+            state.SkipWithError("the run logged a failure");
+            return;
+        }
+    }
+}
+BENCHMARK(RunPerItem)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the run does for one item, without its window, log and cancel points.
+void BudgetStoreSend(benchmark::State &state)
+{
+    CDataBase &db = *Inicio::gDataBase;
+    Ventana ventana;
+    Recordset items;
+    for (auto _ : state) {
+        state.PauseTiming();
+        invalida(db);
+        db.GetRs(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? ORDER BY NARTEXT"), {D}, items,
+                 CDataBase::Updatable);
+        state.ResumeTiming();
+        for (; !items.eof(); items.moveNext()) {
+            CAraCall &ara = ventana.NuevoAraCall();
+            const QString n = items.value(QStringLiteral("NART")).toText();
+            QString err = QStringLiteral("0");
+            if (!ara.InitItem(D) ||
+                (BatchFnc::LoadAraProperties(items, ara, ventana.AraPresup, 0), false) ||
+                !ara.PresupuestarItem() || !BatchFnc::GuardaItemPresupuestado(ara, n, err) ||
+                !BatchFnc::EnviaItemServidor(n, QStringLiteral("usuario1"), err)) {
+                state.SkipWithError("an item failed");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BudgetStoreSend)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    QApplication app(argc, argv);
+    carpetaDeCorrida(dir);
+    Constantes::gArchivoBatchLog = dir.filePath(QStringLiteral("BATCHLOG.LOG"));
+    Constantes::gArchivoPresupDoc = dir.filePath(QStringLiteral("PRESUPDOC.ZEL"));
+    SimServer sim(QStringLiteral(VELNA_SIM_DATA));
+    CDataBase db;
+    if (!abreBaseEnSim(db, sim.listen(0), QStringLiteral("15/03/2005")))
+        return 1;
+    gSim = &sim;
+    const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
+    InstalacionFija installation;
+    ZelInfo::setControl(&installation);
+    ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
+    // The reference rows of the run come down from velna-sim, as after a sign-in; the download
+    // replaces SRV with velna-sim's own rows, which name its nodes (a new database's default
+    // rows, which conectaSim pointed at this velna-sim, name them too).
+    Constantes::gMainHost = QStringLiteral("NODO1");
+    NoPanel panel;
+    if (!Telecarga::DescargaTablas(panel)) {
+        std::fprintf(stderr, "the download failed\n");
+        return 1;
+    }
+    Constantes::gIddtActual = D;
+    Constantes::gIstaActual = QStringLiteral("IC04");
+    codigosDeEstado();
+    Constantes::gInvalido = QStringLiteral("I");
+    if (!fill(db)) {
+        std::fprintf(stderr, "the header was not sent\n");
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double run = reporter.times["RunPerItem/iterations:1/real_time"];
+    const double bare = reporter.times["BudgetStoreSend/iterations:1/real_time"];
+    Recordset validos;
+    db.GetRs(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND CARTSTUDEV = 'V'"), {D},
+             validos);
+    if (validos.value(0).toInt() != Items) {
+        std::fprintf(stderr, "%lld items valid of %d\n", qlonglong(validos.value(0).toInt()),
+                     Items);
+        return 1;
+    }
+    Aim::report("total validation per item (999 items: budgeted, stored, sent) / the same steps "
+                "called without the run",
+                bare > 0 ? run / bare : 0.0, 1.1, Aim::AtMost);
+    benchmark::Shutdown();
+    ZelOfic::setIdRed(nullptr);
+    ZelInfo::setControl(nullptr);
+    Dialogs::install(previous);
+    Inicio::gDataBase = nullptr;
+    return 0;
+}

@@ -1,0 +1,336 @@
+// "Validación Total de Items": the window, its progress and the calculation object's events.
+#include "frmBatch.h"
+
+#include "AraCallFnc.h"
+#include "BCompartidoLog.h"
+#include "CAraCall.h"
+#include "CatalogoMensajes.h"
+#include "Dialogs.h"
+#include "ErrorTexto.h"
+#include "EstadoDb.h"
+#include "Globals.h"
+#include "MenuFnc.h"
+#include "Screen.h"
+#include "StringTable.h"
+#include "Twips.h"
+#include "ZelSrvMascara.h"
+#include "frmErroresComp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+QString tituloError()
+{
+    return QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error");
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    b->setMinimumSize(Twips::toPixels(1380), Twips::toPixels(435));
+    return b;
+}
+
+} // namespace
+
+frmBatch::frmBatch(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmBatch"));
+    fraDeclara = new QGroupBox(QStringLiteral("Declaración"), this);
+    fraDeclara->setObjectName(QStringLiteral("fraDeclara"));
+    lblDeclara = new QLabel(fraDeclara);
+    lblDeclara->setObjectName(QStringLiteral("lblDeclara"));
+    lblDeclara->setAutoFillBackground(true);
+    lblDeclara->setBackgroundRole(QPalette::Highlight);
+    lblDeclara->setForegroundRole(QPalette::HighlightedText);
+    lblDeclara->setMinimumWidth(Twips::toPixels(2055));
+    lblProgres = new QLabel(fraDeclara);
+    lblProgres->setObjectName(QStringLiteral("lblProgres"));
+    barra = new QProgressBar(fraDeclara);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setRange(0, 100);
+    barra->setTextVisible(false);
+    barra->setMinimumWidth(Twips::toPixels(6915));
+    auto *progreso = new QVBoxLayout;
+    progreso->addWidget(lblProgres);
+    progreso->addWidget(barra);
+    auto *declara = new QHBoxLayout(fraDeclara);
+    declara->addWidget(lblDeclara);
+    declara->addLayout(progreso, 1);
+
+    fraDocs = new QGroupBox(QStringLiteral("Documentos"), this);
+    fraDocs->setObjectName(QStringLiteral("fraDocs"));
+    fraDocs->setMinimumHeight(Twips::toPixels(3795));
+    fraDocs->hide();
+
+    cmdCancel = boton(this, "cmdCancel", QStringLiteral("&Cancelar"));
+    cmdCancel->hide();
+    cmdValidar = boton(this, "cmdValidar", QStringLiteral("&Validar Items"));
+    cmdValidar->setDefault(true);
+    cmdSalir = boton(this, "cmdSalir", QStringLiteral("&Salir"));
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdCancel);
+    botones->addWidget(cmdValidar);
+    botones->addWidget(cmdSalir);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraDeclara);
+    layout->addWidget(fraDocs);
+    layout->addStretch();
+    layout->addLayout(botones);
+    setMinimumWidth(Twips::toPixels(9510));
+
+    connect(cmdValidar, &QPushButton::clicked, this, &frmBatch::cmdValidar_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmBatch::cmdCancel_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &frmBatch::cmdSalir_Click);
+    connect(this, &QDialog::finished, this, &frmBatch::Form_Unload);
+    AraPresup.setValidaValorCpl([](bool &resultado, const QString &codigo, QString &valor) {
+        QString errText;
+        ZelSrv::ValidaMascaraZCP(resultado, codigo, valor, errText);
+    });
+    InitCarteles();
+}
+
+frmBatch::~frmBatch()
+{
+    // The object clears the control it holds when it goes: before the control goes.
+    gAraCall.reset();
+}
+
+void frmBatch::InitCarteles()
+{
+    setWindowTitle(StringTable::text(607));
+    cmdValidar->setText(StringTable::text(608));
+    fraDeclara->setTitle(StringTable::text(609));
+    fraDocs->setTitle(StringTable::text(611));
+    barra->hide();
+    lblProgres->hide();
+}
+
+void frmBatch::InitForm(const QString &pIdentificador)
+{
+    if (BCompartido::SubregimenConIngBrutos(pIdentificador) &&
+        BCompartido::IngBrutosNoValido(pIdentificador))
+        Catalogo::MuestraAdvertencia(9094);
+    lblDeclara->setText(pIdentificador);
+    // A documents file of an interrupted run belongs to no item of this one.
+    QFile::remove(Constantes::gArchivoPresupDoc);
+    gCancel = false;
+    m_cerrando = false;
+    exec();
+}
+
+void frmBatch::cmdValidar_Click()
+{
+    cmdCancel->show();
+    cmdValidar->hide();
+    cmdSalir->hide();
+    try {
+        BatchFnc::ValidacionTotal(*this);
+    } catch (const std::exception &e) {
+        Dialogs::message(QStringLiteral("Error [%1]: %2")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         tituloError(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        Cierra();
+    }
+}
+
+void frmBatch::cmdCancel_Click()
+{
+    if (fraDocs->isVisible()) {
+        Screen::setMousePointer(Screen::MousePointer::Default);
+        Cierra();
+        return;
+    }
+    gCancel = true;
+    QCoreApplication::processEvents();
+}
+
+void frmBatch::cmdSalir_Click()
+{
+    try {
+        Cierra();
+    } catch (const std::exception &e) {
+        Dialogs::message(QStringLiteral("Error: %1 (%2)")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         tituloError(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+    }
+}
+
+void frmBatch::Progreso(const QString &pCartel, int pInc)
+{
+    lblProgres->setText(pCartel);
+    lblProgres->repaint();
+    if (barra->value() + pInc < barra->maximum()) {
+        barra->setValue(barra->value() + pInc);
+    } else {
+        barra->setValue(barra->maximum());
+        barra->repaint();
+        QCoreApplication::processEvents();
+        barra->setValue(barra->minimum());
+    }
+    barra->repaint();
+}
+
+void frmBatch::gAraCall_Progress(QString &pCaption, int &pPorcent)
+{
+    lblProgres->setText(pCaption);
+    barra->setValue(pPorcent);
+    repaint();
+}
+
+CAraCall &frmBatch::NuevoAraCall()
+{
+    gAraCall = std::make_unique<CAraCall>();
+    conectaEventos(*gAraCall);
+    return *gAraCall;
+}
+
+void frmBatch::conectaEventos(CAraCall &pAra)
+{
+    connect(&pAra, &CAraCall::Progress, this, &frmBatch::gAraCall_Progress, Qt::DirectConnection);
+    // Cancel stays set unless the loader succeeds; a loader's error is a row of the run's log.
+    const auto responde = [this, &pAra](void (CAraCall::*evento)(bool &), const char *operacion,
+                                        std::function<bool()> cargador) {
+        const QString op = QString::fromUtf8(operacion);
+        connect(
+            &pAra, evento, this,
+            [&pAra, op, cargador](bool &Cancel) {
+                Cancel = true;
+                try {
+                    if (cargador())
+                        Cancel = false;
+                } catch (const std::exception &e) {
+                    BCompartido::GrabaErrorLog(pAra.nartext, op,
+                                               QString::number(ErrorTexto::numero(e)),
+                                               ErrorTexto::descripcion(e));
+                }
+            },
+            Qt::DirectConnection);
+    };
+    // The run settles no item by hand: the request is logged and the budget cancelled.
+    const auto sinLiquidacionManual = [this, &pAra](void (CAraCall::*evento)(bool &),
+                                                    const char *operacion) {
+        const QString op = QString::fromUtf8(operacion);
+        connect(
+            &pAra, evento, this,
+            [&pAra, op](bool &Cancel) {
+                BCompartido::GrabaErrorLog(pAra.nartext, op, QStringLiteral("58"),
+                                           Catalogo::ObtieneTextoMensaje(58));
+                Cancel = true;
+            },
+            Qt::DirectConnection);
+    };
+    sinLiquidacionManual(&CAraCall::CallLiqM, "Liquidación Manual [LiqM]");
+    sinLiquidacionManual(&CAraCall::CallLiqMan, "Liquidación Manual [LMan]");
+    responde(&CAraCall::LoadInfoCpl, "Cargando Inf. Complementaria", [this, &pAra] {
+        return AraCallFnc::AraLoadInfoCpl_DB(Constantes::gIddtActual, pAra.Nart, AraPresup);
+    });
+    responde(&CAraCall::LoadVentajas, "Cargando Ventajas", [this, &pAra] {
+        return AraCallFnc::AraLoadVen_DB(Constantes::gIddtActual, pAra.Nart, AraPresup);
+    });
+    responde(&CAraCall::LoadItemData, "Cargando Inf. Item", [this, &pAra] {
+        return AraCallFnc::AraLoadInfoART(pAra.Ista, Constantes::gFechaFutura, pAra.Dartimponi,
+                                          AraPresup, pAra);
+    });
+    responde(&CAraCall::LoadDDTData, "Cargando Datos DDT",
+             [this] { return AraCallFnc::AraLoadInfoDDT(Constantes::gIddtActual, AraPresup); });
+    responde(&CAraCall::LoadIngBrutos, "Cargando Inf. Ing. Brutos",
+             [this] { return AraCallFnc::AraLoadIngBr(Constantes::gIddtActual, AraPresup); });
+    responde(&CAraCall::LoadCancelaciones, "Cancelaciones", [this, &pAra] {
+        return AraCallFnc::AraLoadDCN_DB(Constantes::gIddtActual, pAra.Nart, AraPresup);
+    });
+    responde(&CAraCall::LoadTotals, "Cargando Totales", [&pAra] {
+        return pAra.CArtSBItem == Constantes::gSi ? AraCallFnc::TotalAraSBT_DB(pAra)
+                                                  : AraCallFnc::TotalARANoSBT(pAra);
+    });
+}
+
+qint32 frmBatch::Handle() const
+{
+    return qint32(winId());
+}
+
+int frmBatch::BarraMaximo() const
+{
+    return barra->maximum();
+}
+
+void frmBatch::BarraAlMinimo()
+{
+    barra->setValue(barra->minimum());
+}
+
+void frmBatch::MuestraProgreso(bool pVisible)
+{
+    barra->setVisible(pVisible);
+    lblProgres->setVisible(pVisible);
+}
+
+void frmBatch::TituloDeclaracion(const QString &pTitulo)
+{
+    fraDeclara->setTitle(pTitulo);
+}
+
+void frmBatch::MuestraErrores()
+{
+    frmErroresComp lista;
+    lista.gBatch = true;
+    lista.InitForm(QString(), QString(), this);
+}
+
+void frmBatch::Cierra()
+{
+    if (m_cerrando)
+        return;
+    m_cerrando = true;
+    done(QDialog::Accepted);
+}
+
+void frmBatch::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is "&Cancelar", which exists only while the run works or the documents show.
+    if (event->key() == Qt::Key_Escape) {
+        if (cmdCancel->isVisible())
+            cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmBatch::closeEvent(QCloseEvent *event)
+{
+    // The window has no close box: it closes through its buttons and the run.
+    if (!m_cerrando)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void frmBatch::Form_Unload()
+{
+    gRsDocs.close();
+    QFile::remove(Constantes::gArchivoPresupDoc);
+    AraPresup.Limpia();
+    gAraCall.reset();
+    MenuFnc::HabilitaMenuDeclaracion();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DbTest.h"
+
+#include <QString>
+
+// A declaration of subregime IC04 (which needs gross-income data) open, with the reference rows
+// of DeclaracionesDatos ("V" valid, "X" invalid) and the run's work files in the test's folder.
+class ValidacionFixture : public DbTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static inline const QString Id = QStringLiteral("24001IC04000001A");
+};

@@ -1,0 +1,171 @@
+// The run against velna-sim, its reference rows downloaded as at a sign-in: what a cancel in
+// the middle leaves, and an item whose store fails.
+#include "CaratulaDb.h"
+#include "DbTest.h"
+#include "FilasTexto.h"
+#include "OficStore.h"
+#include "PanelTelecarga.h"
+#include "Recordset.h"
+#include "SimFixture.h"
+#include "Telecarga.h"
+#include "Vorn.h"
+#include "ZelInfo.h"
+#include "ZelOfic.h"
+#include "frmBatch.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+class ValidacionSimTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_sim.emplace();
+        m_vorn = std::make_unique<Vorn>(tempPath(QStringLiteral("orlek.ini")));
+        ZelInfo::setControl(m_vorn.get());
+        Constantes::gAduana = QStringLiteral("001");
+        Constantes::gMainHost = QStringLiteral("NODO2");
+        db().Execute(QStringLiteral("DELETE FROM SRV WHERE MAINHOST = 'NODO2'"));
+        m_sim->routeServices(db(), QStringLiteral("NODO2"));
+        QWidget principal;
+        PanelTelecarga panel(&principal);
+        ASSERT_TRUE(Telecarga::DescargaTablas(panel));
+        db().setOperDate(QStringLiteral("15/05/2025"));
+        Constantes::gSi = QStringLiteral("S");
+        Constantes::gNo = QStringLiteral("N");
+        Constantes::gValido = QStringLiteral("V");
+        Constantes::gInvalido = QStringLiteral("I");
+        Constantes::gIddtActual = Id;
+        Constantes::gIstaActual = QStringLiteral("IC04");
+        Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
+        Constantes::gArchivoPresupDoc = tempPath(QStringLiteral("PRESUPDOC.ZEL"));
+
+        CaratulaDb::Cabecera c;
+        c.iddt = Id;
+        c.nueva = true;
+        c.ista = QStringLiteral("IC04");
+        c.nddtimmioe = QStringLiteral("30701234568");
+        c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
+        c.mddtfob = Decimal(1200);
+        c.mddtfle = Decimal(4);
+        c.mddtass = Decimal(4);
+        c.presencia = Constantes::gNo;
+        CaratulaDb::GrabaCaratula(c);
+        // Four items of the position with two models, as "&Almacenar" leaves them.
+        for (const char *nart : {"0001", "0002", "0003", "0004"})
+            db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
+                                        "CARTPAYORI, CARTUNTDCL, QARTUNTDCL, QARTUNTEST, "
+                                        "QARTKGRNET, MARTFOB, MARTFLE, MARTASS, CARTETA, "
+                                        "CARTSTUDEV) VALUES (?, ?, ?, 'N', '8504.40.10.000T', "
+                                        "'203', '07', 3, 3, 9, 300, 1, 1, 'I', 'I')"),
+                         {Id, QString::fromLatin1(nart), QString::fromLatin1(nart)});
+        QString err = QStringLiteral("0");
+        ASSERT_TRUE(ZelOfic::EnviaOficializacion(Id, QStringLiteral("0000"),
+                                                 ZelOfic::OficDeclaracion,
+                                                 QStringLiteral("USR0001"), err, false, true));
+    }
+    void TearDown() override
+    {
+        ZelInfo::setControl(nullptr);
+        m_sim.reset();
+        Telecarga::gPathTemp.clear();
+        Constantes::gIddtActual.clear();
+        Constantes::gIstaActual.clear();
+        DbTest::TearDown();
+    }
+
+    // "nart|state|budget rows|sent" of every item.
+    QStringList items()
+    {
+        QStringList filas;
+        const QStringList enviados = OficStore::of(m_sim->server()).bloques(Id);
+        for (const QString &fila : FilasTexto(
+                 db(), QStringLiteral("SELECT NART, CARTETA, (SELECT COUNT(*) FROM LQA WHERE "
+                                      "ILIQ = ART.IDDT AND LQA.NART = ART.NART) FROM ART")))
+            filas << fila + (enviados.contains(QStringLiteral("ART/") + fila.left(4))
+                                 ? QStringLiteral("|enviado")
+                                 : QStringLiteral("|-"));
+        return filas;
+    }
+    QStringList log()
+    {
+        QStringList filas;
+        if (!QFile::exists(Constantes::gArchivoBatchLog))
+            return filas;
+        Recordset rs = Recordset::openFile(Constantes::gArchivoBatchLog);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            filas << rs.value(QStringLiteral("ID")).toText() + u'|' +
+                         rs.value(QStringLiteral("OPERAC")).toText() + u'|' +
+                         rs.value(QStringLiteral("ERRNRO")).toText();
+        return filas;
+    }
+
+    const QString Id = QStringLiteral("25001IC04000101K");
+    std::optional<SimFixture> m_sim;
+    std::unique_ptr<Vorn> m_vorn;
+};
+ZEL_DB_TEST_SUITE(ValidacionSimTest);
+
+// The window's list of errors would wait for a person: these runs keep the log instead.
+class Ventana : public frmBatch
+{
+public:
+    void MuestraErrores() override { listas++; }
+    int listas = 0;
+};
+
+TEST_P(ValidacionSimTest, ACancelInTheMiddleLeavesEachItemWhollyDoneOrUntouched)
+{
+    Ventana v;
+    v.gIdRed = QStringLiteral("USR0001");
+    // Taken the first time the run lets input in: when the bar wraps, inside the first item.
+    QMetaObject::invokeMethod(v.cmdCancel, "click", Qt::QueuedConnection);
+    QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+
+    const QStringList hechos = items().filter(QStringLiteral("|V|"));
+    const QStringList intactos = items().filter(QStringLiteral("|I|0|-"));
+    EXPECT_EQ(hechos.size() + intactos.size(), 4) << items().join(u' ').toStdString();
+    EXPECT_FALSE(hechos.isEmpty());
+    EXPECT_FALSE(intactos.isEmpty()) << "the cancel was taken";
+    for (const QString &h : hechos)
+        EXPECT_TRUE(h.endsWith(u"|enviado")) << h.toStdString();
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_EQ(v.listas, 0);
+}
+
+TEST_P(ValidacionSimTest, AnItemWhoseStoreFailsIsLoggedLeftInvalidAndNotSent)
+{
+    // The database refuses the tax concepts of item 0002.
+    if (isPostgres()) {
+        db().Execute(QStringLiteral("CREATE FUNCTION sin_lqa() RETURNS trigger AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'sin conceptos'; END $$ LANGUAGE plpgsql"));
+        db().Execute(QStringLiteral("CREATE TRIGGER sin_lqa BEFORE INSERT ON LQA FOR EACH ROW "
+                                    "WHEN (NEW.NART = '0002') EXECUTE FUNCTION sin_lqa()"));
+    } else {
+        db().Execute(QStringLiteral("CREATE TRIGGER sin_lqa BEFORE INSERT ON LQA WHEN "
+                                    "NEW.NART = '0002' BEGIN SELECT RAISE(ABORT, 'sin conceptos'); "
+                                    "END"));
+    }
+    Ventana v;
+    v.gIdRed = QStringLiteral("USR0001");
+    QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+
+    EXPECT_EQ(
+        items(),
+        (QStringList{QStringLiteral("0001|V|3|enviado"), QStringLiteral("0002|I|0|-"),
+                     QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
+    EXPECT_EQ(log(), QStringList{QStringLiteral("0002|Actualizando|")});
+    EXPECT_EQ(v.listas, 1);
+}
+
+} // namespace

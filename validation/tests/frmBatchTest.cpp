@@ -1,0 +1,148 @@
+// The validation window's progress display and the run's error list.
+#include "frmBatch.h"
+#include "BCompartidoLog.h"
+#include "CAraCall.h"
+#include "DeclaracionesDatos.h"
+#include "FilasTexto.h"
+#include "ValidacionFixture.h"
+#include "WhenModal.h"
+#include "frmErroresComp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class frmBatchTest : public ValidacionFixture
+{
+};
+ZEL_DB_TEST_SUITE(frmBatchTest);
+
+TEST_P(frmBatchTest, ProgressWrapsAtTheBarsEndAndTheCalculationSetsItDirectly)
+{
+    const struct
+    {
+        int antes;
+        int incremento;
+        int despues;
+    } casos[] = {{80, 10, 90}, {95, 10, 0}, {90, 10, 0}, {0, 100, 0}};
+    frmBatch f;
+    for (const auto &c : casos) {
+        f.barra->setValue(c.antes);
+        f.Progreso(QStringLiteral("Presupuestando..."), c.incremento);
+        EXPECT_EQ(f.barra->value(), c.despues) << c.antes << "+" << c.incremento;
+        EXPECT_EQ(f.lblProgres->text(), u"Presupuestando...");
+    }
+    CAraCall &ara = f.NuevoAraCall();
+    f.barra->setValue(95);
+    QString texto = QStringLiteral("Llamando al Arancel...");
+    int porcentaje = 70;
+    Q_EMIT ara.Progress(texto, porcentaje);
+    EXPECT_EQ(f.barra->value(), 70);
+    EXPECT_EQ(f.lblProgres->text(), texto);
+}
+
+TEST_P(frmBatchTest, ACancelClickTakenWhileTheBarWrapsIsSeenByTheRun)
+{
+    frmBatch f;
+    f.cmdCancel->show();
+    f.barra->setValue(95);
+    QMetaObject::invokeMethod(f.cmdCancel, "click", Qt::QueuedConnection);
+    f.Progreso(QStringLiteral("Iniciando..."), 10);
+    EXPECT_TRUE(f.Cancelado());
+}
+
+TEST_P(frmBatchTest, OpensReadyDropsALeftDocumentsFileAndClosesAtOnceWithoutInvalidItems)
+{
+    // IC04 needs gross-income data, and the declaration has none: a warning, then the window.
+    db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (9094, ?)"),
+                 {QStringLiteral("La declaración no tiene ingresos brutos válidos.")});
+    const QString id = Id;
+    DeclaracionesDatos::insertaItems(db(), id, QStringLiteral("V"));
+    QFile docs(Constantes::gArchivoPresupDoc);
+    ASSERT_TRUE(docs.open(QIODevice::WriteOnly));
+    docs.close();
+    frmBatch f;
+    bool listo = false;
+    WhenModal alAbrir([&](QWidget *w) {
+        ASSERT_EQ(w, &f);
+        EXPECT_FALSE(QFile::exists(Constantes::gArchivoPresupDoc));
+        EXPECT_EQ(f.lblDeclara->text(), id);
+        EXPECT_EQ(f.windowTitle(), u"Validación Total de Items");
+        EXPECT_TRUE(f.cmdValidar->isVisible());
+        EXPECT_TRUE(f.cmdSalir->isVisible());
+        EXPECT_FALSE(f.cmdCancel->isVisible());
+        EXPECT_FALSE(f.barra->isVisible());
+        listo = true;
+        QTest::keyClick(f.cmdValidar, Qt::Key_Space);
+    });
+    f.InitForm(id);
+    EXPECT_TRUE(listo);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_TRUE(m_dialogs->messages().first().text.contains(u"ingresos brutos válidos"));
+}
+
+TEST_P(frmBatchTest, AnErrorOfTheRunIsShownAndClosesTheWindow)
+{
+    DeclaracionesDatos::insertaItems(db(), Id, QStringLiteral("X"));
+    // The earlier log cannot be dropped: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(Constantes::gArchivoBatchLog));
+    frmBatch f;
+    WhenModal alAbrir([&](QWidget *) { QTest::keyClick(f.cmdValidar, Qt::Key_Space); });
+    f.InitForm(Id);
+    EXPECT_FALSE(f.isVisible());
+    const auto mostrados = m_dialogs->messages();
+    ASSERT_EQ(mostrados.size(), 2) << "the gross-income warning, then the error";
+    EXPECT_EQ(mostrados[1].title, u"ZUR - Error");
+    EXPECT_EQ(mostrados[1].text, QStringLiteral("Error [75]: No se puede borrar el archivo '%1'.")
+                                     .arg(Constantes::gArchivoBatchLog));
+    EXPECT_EQ(mostrados[1].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT CARTETA FROM ART")),
+              QStringList{QStringLiteral("X")});
+}
+
+TEST_P(frmBatchTest, TheRunsListShowsItemOperationAndTextThenDropsTheLog)
+{
+    BCompartido::GrabaErrorLog(QStringLiteral("0002|detalle"), QStringLiteral("Validación NOX"),
+                               QStringLiteral("fValida_RefCompuestos"),
+                               QStringLiteral("Destinación no parametrizada en NOX."));
+    BCompartido::GrabaErrorLog(QStringLiteral("0003"), QStringLiteral("Liquidación Manual [LMan]"),
+                               QStringLiteral("58"), QStringLiteral("Requiere liquidación manual"));
+    QStringList filas;
+    QString titulo;
+    QStringList cabeceras;
+    WhenModal alAbrir([&](QWidget *w) {
+        auto *lista = qobject_cast<frmErroresComp *>(w);
+        ASSERT_TRUE(lista);
+        titulo = lista->windowTitle();
+        for (int i = 0; i < 3; ++i)
+            cabeceras << lista->lstErr->headerItem()->text(i);
+        for (int i = 0; i < lista->lstErr->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *f = lista->lstErr->topLevelItem(i);
+            filas << f->text(0) + u'|' + f->text(1) + u'|' + f->text(2);
+        }
+        EXPECT_EQ(lista->lstErr->columnCount(), 3);
+        QTest::keyClick(lista->cmdOk, Qt::Key_Space);
+    });
+    frmErroresComp lista;
+    lista.gBatch = true;
+    lista.InitForm(QString(), QString(), nullptr);
+    EXPECT_EQ(titulo, u"Errores - Validación Total de Items");
+    EXPECT_EQ(cabeceras, (QStringList{QStringLiteral("Nº Item"), QStringLiteral("Causante"),
+                                      QStringLiteral("Descripción")}));
+    EXPECT_EQ(filas,
+              (QStringList{
+                  QStringLiteral("0002|Validación NOX|Destinación no parametrizada en NOX."),
+                  QStringLiteral("0003|Liquidación Manual [LMan]|Requiere liquidación manual")}));
+    EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
+}
+
+} // namespace
