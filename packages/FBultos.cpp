@@ -38,9 +38,7 @@ struct Espera
 // A field's state weight (kept in its Tag by the state setter).
 int peso(const Entrel *campo)
 {
-    bool ok = false;
-    const int p = campo->tag().toInt(&ok);
-    return ok ? p : -10000;
+    return BMain::PesoCampo(campo);
 }
 
 constexpr struct
@@ -123,8 +121,9 @@ void FBultos::Form_Load()
     Entrel::setCausesValidation(ui->BCancel, false);
     conectaListas();
     connect(ui->BCancel, &QPushButton::clicked, this, [this] { BCancel_Click(); });
-    // Accepting the window (storing and sending the packages) is not built yet.
-    ui->BOk->setToolTip(QStringLiteral("La aceptación de los bultos todavía no está disponible."));
+    conectaTransporte();
+    conectaLineas();
+    conectaAceptar();
 }
 
 void FBultos::InitControles()
