@@ -168,7 +168,7 @@ ZEL_DB_TEST_SUITE(FBultosAceptarTest);
 
 TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothing)
 {
-    bulto(1, QStringLiteral("PL"), 4, 4, 20);
+    bulto(1, QStringLiteral("99"), 4, 4, 20);
     abre([&](FBultos &f) {
         ASSERT_EQ(f.origenBultos(), 2);
         linea(f, "CJ", "N", "12,5", "3", "1/3");
@@ -190,7 +190,7 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
     EXPECT_EQ(FBultos::Cargado(), nullptr) << "the accept closes the window";
     EXPECT_EQ(filas(QStringLiteral("SELECT NBULLIG, CBULNATEMB, QBULDSO, QBULDECLAR, QBULUMMBRT, "
                                    "CBULUNTMSR FROM BUL ORDER BY NBULLIG")),
-              (QStringList{QStringLiteral("1|CJ|3|3|12.5|61"), QStringLiteral("2|PL|6|6|20|KG")}));
+              (QStringList{QStringLiteral("1|CJ|3|3|12.5|61"), QStringLiteral("2|99|6|6|20|KG")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTSTUDEV, CDDTCIRCAR, QDDTBULTOS, "
                                    "QDDTPDSBRT, CDDTFALSOB, CDDTFRAAFE FROM DDT")),
               QStringList{QStringLiteral("V|I||9|32.5|S|S")});
@@ -242,7 +242,7 @@ TEST_P(FBultosAceptarTest, AFailedStoreLeavesTheDeclarationAsItWas)
                                 "SELECT RAISE(ABORT, 'disco lleno'); END"));
     const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
     abre([&](FBultos &f) {
-        linea(f, "PL", "N", "3", "1");
+        linea(f, "99", "N", "3", "1");
         pulsa(f, "BOk");
         EXPECT_TRUE(f.isVisible()) << "the window stays open with what was entered";
     });
@@ -310,10 +310,10 @@ TEST_P(FBultosAceptarTest, InsertKeepsTheLinesRules)
         const char *impExp;
         int mensaje; // 0: inserted
     } casos[] = {
-        {"a new nature and type", "PL", "R", "2", "1", "I", 0},
+        {"a new nature", "99", "N", "2", "1", "I", 0},
         {"same nature, other type", "CJ", "R", "2", "1", "I", 0},
         {"same nature and type", "CJ", "N", "2", "1", "I", 5012},
-        {"no quantity to clear", "PL", "R", "2", "", "I", 5003},
+        {"no quantity to clear", "99", "R", "2", "", "I", 5003},
         {"a second line on export", "99", "N", "2", "1", "E", 5006},
     };
     for (const auto &c : casos) {
