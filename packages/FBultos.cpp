@@ -238,6 +238,7 @@ void FBultos::InitForm()
         bool mantiene = true;
         if (!CargaBultos(mantiene))
             return;
+        ui->BOk->setEnabled(true);
         if (peso(ui->AcCddtpfxtit) >= 1) {
             gAcCddtcrpzn1 = false;
             if (ui->AcCddtpfxtit->text().isEmpty())
@@ -354,6 +355,7 @@ bool FBultos::SetIndicadores()
                                   ? QStringLiteral("O")
                                   : QStringLiteral("P"));
     ui->FraBultos->setEnabled(letra("ibul") != db.PtrCNat(QStringLiteral("OFP"), 3));
+    Inicio::HabilitaControl(ui->BOk, true);
     Inicio::HabilitaControl(ui->BCancel, true);
     SetBultoIngreso();
     Inicio::HabilitaControl(ui->BInsBul, true);

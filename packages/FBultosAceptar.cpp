@@ -26,10 +26,10 @@
 
 namespace {
 
-struct Reloj
+struct RelojAceptar
 {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
+    RelojAceptar() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojAceptar() { QApplication::restoreOverrideCursor(); }
 };
 
 // A store's failure box: "[DDT] ", "[DVD] " or "[TPR] " before the common text.
@@ -168,7 +168,7 @@ void FBultos::BOk_Click()
 {
     try {
         {
-            const Reloj reloj;
+            const RelojAceptar reloj;
             if (!UtilFnc::ValidaControles(this) || !ValidaLineas() || !ValidaAgenteTransporte())
                 return;
             if (ui->FraBultos->isEnabled() &&

@@ -31,10 +31,10 @@ Decimal numero(const Entrel *campo)
     return Catalogo::ConvierteDecimal(campo->text());
 }
 
-struct Reloj
+struct RelojLinea
 {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
+    RelojLinea() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojLinea() { QApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -99,7 +99,7 @@ void FBultos::AcCbulnatemb_CheckValue(bool &reject)
     gEstadoLdsBul = false;
     if (ui->AcCbulnatemb->text().trimmed().isEmpty())
         return;
-    const Reloj reloj;
+    const RelojLinea reloj;
     qint32 error = 0;
     reject = !BultosDb::ValidaNatEmbalaje(ui->AcCbulnatemb->text(), ui->AcCddtmdetrn->text(),
                                           Constantes::gImpExp, error);
@@ -112,7 +112,7 @@ void FBultos::AcCbulext_CheckValue(bool &reject)
     gEstadoLdsBul = false;
     if (ui->AcCbulext->text().trimmed().isEmpty())
         return;
-    const Reloj reloj;
+    const RelojLinea reloj;
     qint32 error = 0;
     reject = !BultosDb::ValidaTipoEmbalaje(ui->AcCbulnatemb->text(), ui->AcCbulext->text(),
                                            gContenedor, Constantes::gImpExp, error);

@@ -22,16 +22,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
-namespace {
-
-class Instalacion : public ZelInfo::Control
+class InstalacionBultos : public ZelInfo::Control
 {
 public:
     QString IdInstalacion() override { return QStringLiteral("ZEL-1"); }
     QString TipoUsuario() override { return QString(); }
 };
-
-} // namespace
 
 // The fixture's declaration with its transport data complete (maritime, deposit 0101 of the
 // office, the agent known to velna-sim) and its transport document presented; its package
@@ -50,15 +46,16 @@ protected:
         ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
         const Value desde(QDate(1995, 1, 1)), hasta(QDate(3000, 12, 31));
         db().Execute(QStringLiteral("INSERT INTO MAG (CMAGCODBUR, CMAG, DMAGEFF, DMAGFIN, LMAG, "
-                                    "CMAGINDZF) VALUES ('001', '0101', ?, ?, 'DEPOSITO NORTE', "
+                                    "CMAGINDZF) VALUES ('001', 'D01', ?, ?, 'DEPOSITO NORTE', "
                                     "'N')"),
                      {desde, hasta});
         db().Execute(QStringLiteral("INSERT INTO PAY (CPAY, DPAYEFF, DPAYFIN, LPAYABR) VALUES "
                                     "('200', ?, ?, 'ARGENTINA')"),
                      {desde, hasta});
-        db().Execute(QStringLiteral("UPDATE DDT SET CDDTDEP = '0101', NDDTIMMTRN = 'MSC SOFIA', "
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTDEP = 'D01', NDDTIMMTRN = 'MSC SOFIA', "
                                     "CDDTMRQNUM = 'S/M', CDDTTRANSP = '30701234568', "
                                     "CDDTSTUDEV = 'V', CDDTCIRCAR = 'H'"));
+        db().Execute(QStringLiteral("UPDATE STA SET CSTAREGZF = 'N', CSTATIPZF = ''"));
         db().Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, LDVDREFDOC, "
                                     "CDVDPRSDOC) VALUES (?, '0000', 'TIT', 'X', 'S')"),
                      {Iddt});
@@ -162,7 +159,7 @@ protected:
     int envios() { return m_sim.server().requestCount(QStringLiteral("so_bul_c")); }
 
     SimFixture m_sim;
-    Instalacion m_instalacion;
+    InstalacionBultos m_instalacion;
 };
 ZEL_DB_TEST_SUITE(FBultosAceptarTest);
 
@@ -175,9 +172,12 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
         EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
         // The line stored before is taken out, its quantity changed and put back.
         QTreeWidget *lista = f.LVBul;
-        lista->setCurrentItem(lista->topLevelItem(0));
-        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {},
-                           lista->visualItemRect(lista->topLevelItem(0)).center());
+        const QRect fila = lista->visualItemRect(lista->topLevelItem(0));
+        ASSERT_TRUE(lista->viewport()->rect().contains(fila.center()))
+            << fila.x() << "," << fila.y() << " " << lista->viewport()->width() << "x"
+            << lista->viewport()->height();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
         ASSERT_EQ(lista->topLevelItemCount(), 1) << "the line is out for editing";
         EXPECT_FALSE(control<QPushButton>(f, "BOk")->isEnabled());
         tecleaCampo(campo(f, "AcQbuldeclar"), QStringLiteral("6"));
@@ -190,15 +190,16 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
     EXPECT_EQ(FBultos::Cargado(), nullptr) << "the accept closes the window";
     EXPECT_EQ(filas(QStringLiteral("SELECT NBULLIG, CBULNATEMB, QBULDSO, QBULDECLAR, QBULUMMBRT, "
                                    "CBULUNTMSR FROM BUL ORDER BY NBULLIG")),
-              (QStringList{QStringLiteral("1|CJ|3|3|12.5|61"), QStringLiteral("2|99|6|6|20|KG")}));
+              (QStringList{QStringLiteral("1|CJ|3|3|12,5|61"), QStringLiteral("2|99|6|6|20|KG")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTSTUDEV, CDDTCIRCAR, QDDTBULTOS, "
                                    "QDDTPDSBRT, CDDTFALSOB, CDDTFRAAFE FROM DDT")),
-              QStringList{QStringLiteral("V|I||9|32.5|S|S")});
+              QStringList{QStringLiteral("V|I||9|32,5|S|S")});
     EXPECT_EQ(filas(QStringLiteral("SELECT LTPRTRANSP FROM TPR")),
               QStringList{QStringLiteral("Transportes del Litoral Ficticio S.A.")})
         << "the agent's name as the central system knows it";
     OficStore &store = OficStore::of(m_sim.server());
-    EXPECT_EQ(store.filas(Iddt, QStringLiteral("BUL"), QStringLiteral("0000")).size(), 2);
+    EXPECT_EQ(store.bloques(Iddtext).join(u' '), QStringLiteral("BUL/0000 DDT/0000 DVD/0000"));
+    EXPECT_EQ(store.filas(Iddtext, QStringLiteral("BUL"), QStringLiteral("0000")).size(), 2);
     EXPECT_EQ(envios(), 1);
 
     // Opened again and accepted as it stands: nothing is sent and no stored flag moves.
@@ -235,11 +236,17 @@ TEST_P(FBultosAceptarTest, ARefusedSendKeepsTheStoreWithThePackagesToBeSent)
 
 TEST_P(FBultosAceptarTest, AFailedStoreLeavesTheDeclarationAsItWas)
 {
-    if (isPostgres())
-        GTEST_SKIP() << "the failing trigger is written for SQLite";
     bulto(1, QStringLiteral("CJ"), 2, 2, 7);
-    db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR BEGIN "
-                                "SELECT RAISE(ABORT, 'disco lleno'); END"));
+    // The transport row refuses every change, as a full disk would.
+    if (isPostgres()) {
+        db().Execute(QStringLiteral("CREATE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'disco lleno'; END $$ LANGUAGE plpgsql"));
+        db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR FOR EACH ROW "
+                                    "EXECUTE FUNCTION falla()"));
+    } else {
+        db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR BEGIN "
+                                    "SELECT RAISE(ABORT, 'disco lleno'); END"));
+    }
     const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
     abre([&](FBultos &f) {
         linea(f, "99", "N", "3", "1");
@@ -362,11 +369,11 @@ TEST_P(FBultosAceptarTest, TransportFieldsAndTheAgentAgainstTheCentralSystem)
         tecleaCampo(campo(f, "AcCddtmdetrn"), QStringLiteral("1"));
         // The deposit, once the title number counts as checked.
         f.gAcCddtcrpzn1 = true;
-        tecleaCampo(campo(f, "AcCddtdep"), QStringLiteral("0999"));
+        tecleaCampo(campo(f, "AcCddtdep"), QStringLiteral("D99"));
         ASSERT_FALSE(mensajes().isEmpty());
         EXPECT_TRUE(mensajes().last().startsWith(QStringLiteral("220")));
         m_dialogs->clear();
-        tecleaCampo(campo(f, "AcCddtdep"), QStringLiteral("0101"));
+        tecleaCampo(campo(f, "AcCddtdep"), QStringLiteral("D01"));
         EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
         EXPECT_EQ(control<QLabel>(f, "LaDepDesc")->text(), QStringLiteral("DEPOSITO NORTE"));
         EXPECT_FALSE(f.gEstadoLdsBul) << "every check marks the packages as changed";
