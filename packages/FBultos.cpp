@@ -355,7 +355,8 @@ bool FBultos::SetIndicadores()
                                   ? QStringLiteral("O")
                                   : QStringLiteral("P"));
     ui->FraBultos->setEnabled(letra("ibul") != db.PtrCNat(QStringLiteral("OFP"), 3));
-    Inicio::HabilitaControl(ui->BOk, true);
+    // A line taken out for editing is not in the list: Ok waits until it is put back.
+    Inicio::HabilitaControl(ui->BOk, !mEditandoBulto);
     Inicio::HabilitaControl(ui->BCancel, true);
     SetBultoIngreso();
     Inicio::HabilitaControl(ui->BInsBul, true);

@@ -379,3 +379,90 @@ TEST_P(FBultosAceptarTest, TransportFieldsAndTheAgentAgainstTheCentralSystem)
         EXPECT_FALSE(f.gEstadoLdsBul) << "every check marks the packages as changed";
     });
 }
+
+TEST_P(FBultosAceptarTest, TheShipmentExpiryWindowFollowsTheTransportMode)
+{
+    // velna-sim's deadline constants give 30, 15 and 45 days as values 0, 2 and 4.
+    for (const int n : {120, 122, 123, 8000})
+        mensaje(n, QStringLiteral("Vencimiento del embarque."));
+    const struct
+    {
+        const char *caso;
+        const char *letra; // GEN letter of the expiry date
+        const char *via;
+        const char *destino; // the declaration's destination office
+        const char *fecha;
+        QStringList mensajes;
+    } casos[] = {
+        {"maritime, another office: 30 days", "O", "1", "073", "14/04/2024", {}},
+        {"maritime, another office: day 31", "O", "1", "073", "15/04/2024", {"122"}},
+        {"maritime to this office: 15 days", "O", "1", "001", "31/03/2024", {"122"}},
+        {"fluvial: 45 days", "O", "2", "073", "29/04/2024", {}},
+        {"air: 15 days", "O", "3", "073", "30/03/2024", {}},
+        {"the operation date itself", "O", "3", "073", "15/03/2024", {}},
+        {"before the operation date", "O", "3", "073", "14/03/2024", {"8000"}},
+        {"no transport mode", "O", "", "073", "20/03/2024", {"120"}},
+        {"letter 1: the operation date", "1", "3", "073", "15/03/2024", {"123"}},
+        {"letter 1: before it", "1", "3", "073", "14/03/2024", {"123", "8000"}},
+        {"optional: never tested", "F", "", "073", "01/01/2000", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("UPDATE GEN SET DDDTVENEMB = ?"), {QString::fromLatin1(c.letra)});
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTMDETRN = ?, CDDTBURDST = ?"),
+                     {QString::fromLatin1(c.via), QString::fromLatin1(c.destino)});
+        m_dialogs->clear();
+        abre([&](FBultos &f) {
+            tecleaCampo(campo(f, "AcDddtvenemb"), QString::fromLatin1(c.fecha));
+        });
+        QStringList numeros;
+        for (const QString &m : mensajes())
+            numeros << m.section(QStringLiteral(" - "), 0, 0);
+        EXPECT_EQ(numeros, c.mensajes) << mensajes().join(u'\n').toStdString();
+    }
+}
+
+TEST_P(FBultosAceptarTest, TheTransportModeDecidesTheFieldsItGoverns)
+{
+    ptr(QStringLiteral("POSTAL"), 1, QStringLiteral("POS"));
+    db().Execute(QStringLiteral("INSERT INTO MAG (CMAGCODBUR, CMAG, DMAGEFF, DMAGFIN, LMAG) VALUES "
+                                "('001', 'POS', ?, ?, 'DEPOSITO POSTAL')"),
+                 {Value(QDate(1995, 1, 1)), Value(QDate(3000, 12, 31))});
+    mensaje(112, QStringLiteral("Vía postal exigida."));
+    // Agent, means name and flag with GEN letter "1": mandatory for modes 1 to 4, optional for
+    // 5 to 10.
+    db().Execute(QStringLiteral("UPDATE GEN SET CDDTTRANSP = '1', NDDTIMMTRN = '1', "
+                                "CDDTPAYTRN = '1'"));
+    abre([&](FBultos &f) {
+        const std::initializer_list<const char *> gobernados = {"AcCddttransp", "AcNddtimmtrn",
+                                                                "AcCddtpaytrn"};
+        tecleaCampo(campo(f, "AcCddtmdetrn"), QStringLiteral("X"));
+        for (const char *n : gobernados)
+            EXPECT_EQ(campo(f, n)->typeUse(), Entrel::UseOptional) << n;
+        for (const char *n : {"AcNddtimmtrn", "AcCddtpaytrn"})
+            EXPECT_FALSE(campo(f, n)->isTextOk()) << n << " to be checked again";
+        EXPECT_EQ(campo(f, "AcCddtdep")->typeUse(), Entrel::UseShown)
+            << "mode option 10 shows the deposit only";
+        EXPECT_TRUE(control<QLabel>(f, "LaLageDesc")->text().isEmpty())
+            << "no agent check without a mode that asks for it";
+        tecleaCampo(campo(f, "AcCddtmdetrn"), QStringLiteral("4"));
+        for (const char *n : gobernados)
+            EXPECT_EQ(campo(f, n)->typeUse(), Entrel::UseMandatory) << n;
+        EXPECT_EQ(control<QLabel>(f, "LaLageDesc")->text(),
+                  QStringLiteral("Transportes del Litoral Ficticio S.A."))
+            << "the stored agent checked again for the new mode";
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
+    });
+
+    // With the mode's own letter "1" only the postal mode passes, and the deposit is the
+    // postal one whatever mode was typed.
+    db().Execute(QStringLiteral("UPDATE GEN SET CDDTMDETRN = '1'"));
+    m_dialogs->clear();
+    abre([&](FBultos &f) {
+        tecleaCampo(campo(f, "AcCddtmdetrn"), QStringLiteral("3"));
+        ASSERT_FALSE(mensajes().isEmpty());
+        EXPECT_TRUE(mensajes()[0].startsWith(QStringLiteral("112")));
+        EXPECT_EQ(campo(f, "AcCddtdep")->text(), QStringLiteral("POS"));
+        EXPECT_EQ(control<QLabel>(f, "LaDepDesc")->text(), QStringLiteral("DEPOSITO POSTAL"));
+    });
+}
