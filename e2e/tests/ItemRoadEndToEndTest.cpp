@@ -259,6 +259,9 @@ protected:
                 << "IC04 declares its packages";
             EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             const auto campo = [&f](const char *n) { return hijo<Entrel>(&f, n); };
+            // The title number is asked for at Ok: the transport document of velna-sim's
+            // manifests.
+            tecleaCampo(campo("AcCddtcrpzn1"), QStringLiteral("BLCNT77001"));
             tecleaCampo(campo("AcCddtmdetrn"), QStringLiteral("1"));
             tecleaCampo(campo("AcNddtimmtrn"), QStringLiteral("MSC FICTICIA"));
             tecleaCampo(campo("AcCddttransp"), QStringLiteral("30701234568"));
@@ -408,7 +411,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     bultos(id);
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NBULLIG, CBULNATEMB, QBULDECLAR FROM BUL")),
-              QStringList{QStringLiteral("1|CJ|10")});
+              QStringList{QStringLiteral("1|CJ|10.00")});
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTSTUBUL FROM DDT")),
               QStringList{QStringLiteral("V")})
         << "velna-sim accepted the packages";
@@ -492,8 +495,8 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_EQ(mensajes().size(), 1) << vistos();
     EXPECT_TRUE(mensajes().first().contains(u"Se eliminará el item seleccionado")) << vistos();
     EXPECT_EQ(store.bloques(id).join(u' '),
-              QStringLiteral("ART/0002 ART/0003 DCN/0002 DDT/0000 DVD/0000 DVD/0002 DVD/0003 "
-                             "LQA/0002 LQA/0003 SRG/0003"));
+              QStringLiteral("ART/0002 ART/0003 BUL/0000 DCN/0002 DDT/0000 DVD/0000 DVD/0002 "
+                             "DVD/0003 LQA/0002 LQA/0003 SRG/0003"));
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART FROM ART WHERE IDDT = ? ORDER BY NART"),
                       {id}),
               (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}));
