@@ -259,6 +259,58 @@ bool TieneCstaDepalm()
     return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CSTADEPALM"))) == Constantes::gSi;
 }
 
+QString FotoDeclaracion(const QString &pIddt)
+{
+    CDataBase &db = base();
+    QStringList partes;
+    auto agrega = [&](const QString &sql, const QList<Value> &params) {
+        Recordset rs;
+        db.GetRs(sql, params, rs);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList fila;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                fila << UtilFnc::LeeCampoTexto(rs.value(i));
+            partes << fila.join(u'|');
+        }
+        partes << QStringLiteral("--");
+    };
+    agrega(QStringLiteral("SELECT ITIT, IDSO, CDDTPFXTIT, CDDTCRPZN1, CDDTCRPZN2, CDDTCRPZN3, "
+                          "CDDTMRQNUM, CDDTDEP, CDDTMDETRN, NDDTIMMTRN, CDDTPAYTRN, CDDTTRANSP, "
+                          "DDDTVENEMB, DDDTARVTRN, CDDTFRAC, QDDTBULTOS, QDDTPDSBRT, CDDTFRAAFE, "
+                          "CDDTFALSOB FROM DDT WHERE IDDT = ?"),
+           {pIddt});
+    agrega(QStringLiteral("SELECT NBULLIG, CBULNATEMB, CBULEXT, QBULDSO, QBULUMMBRT, QBULDECLAR, "
+                          "LBULNUMCLS, CBULUNTMSR, QBULDSP FROM BUL WHERE IDDT = ? "
+                          "ORDER BY NBULLIG, CBULNATEMB, CBULEXT"),
+           {pIddt});
+    agrega(QStringLiteral("SELECT LDVDREFDOC, CDVDPRSDOC FROM DVD WHERE IDVD = ? AND "
+                          "NART = '0000' AND CDVDDOC = ?"),
+           {pIddt, Catalogo::ObtieneCodDoc2()});
+    agrega(QStringLiteral("SELECT CTPRIGCO, LTPRTRANSP, CTPRDAPREG, NLDSMSRBRT, CTPRTLD FROM TPR "
+                          "WHERE IDDT = ?"),
+           {pIddt});
+    return partes.join(u'\n');
+}
+
+QString LeeEstadoBultos(const QString &pIddtext)
+{
+    Recordset rs;
+    if (!base().GetRs(QStringLiteral("SELECT CDDTSTUBUL FROM DDT WHERE IDDTEXT = ?"), {pIddtext},
+                      rs))
+        return QString();
+    return UtilFnc::LeeCampoTexto(rs.value(0));
+}
+
+bool MarcaEstadoBultos(const QString &pIddtext, const QString &pEstado)
+{
+    Recordset rs;
+    if (!base().GetRs(QStringLiteral("SELECT IDDT FROM DDT WHERE IDDTEXT = ?"), {pIddtext}, rs))
+        return false;
+    base().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUBUL = ? WHERE IDDTEXT = ?"),
+                   {pEstado, pIddtext});
+    return true;
+}
+
 // The declaration's BUL rows as list lines. The manifest loader shows the quantity to clear
 // and QBULDSP with "#,##0"; the window's own loader with "#,##" and "0.000".
 static QVector<LineaBulto> leeBultos(const QString &pIddt, bool formatoManifiesto)
@@ -358,6 +410,26 @@ QString PresenciaDocumento(const QString &pIddt)
                       {pIddt, Catalogo::ObtieneCodDoc2()}, rs))
         return QString();
     return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CDVDPRSDOC")));
+}
+
+QString OficinaDestino(const QString &pIddtext)
+{
+    Recordset rs;
+    if (!base().GetRs(QStringLiteral("SELECT CDDTBURDST FROM DDT WHERE IDDTEXT = ?"), {pIddtext},
+                      rs))
+        return QString();
+    return UtilFnc::LeeCampoTexto(rs.value(0));
+}
+
+QString SqlDepositos(QList<Value> &pParams)
+{
+    CDataBase &db = base();
+    QString fecha = db.OperDate();
+    const QString d = db.DBDate(fecha);
+    pParams.append(Constantes::gAduana);
+    return QStringLiteral("SELECT LMAG, CMAG FROM MAG WHERE CMAGCODBUR = ? AND DMAGEFF <= %1 AND "
+                          "DMAGFIN > %1 ORDER BY LMAG")
+        .arg(d);
 }
 
 bool AduanaOperaMaritimo()

@@ -92,6 +92,15 @@ bool TotalizaBultos(const QVector<LineaBulto> &pLineas, Decimal &pBulDeclar, Dec
 // The open declaration's subregime, valid at the operation date, has its deposit flag set.
 bool TieneCstaDepalm();
 
+// What the four stores above keep of the declaration (its package state aside), as one text:
+// equal before and after an acceptance when the acceptance changed nothing.
+QString FotoDeclaracion(const QString &pIddt);
+
+// The package state (CDDTSTUBUL) of the declaration by its external number; "" without it.
+QString LeeEstadoBultos(const QString &pIddtext);
+// The package state of the declaration's row by its external number; False without the row.
+bool MarcaEstadoBultos(const QString &pIddtext, const QString &pEstado);
+
 // --- Loading ----------------------------------------------------------------------------------
 
 // The declaration's stored package lines, as the list shows them.
@@ -116,6 +125,8 @@ bool LeeTransporte(const QString &pIddt, Recordset &pRs);
 void InvalidaPresupuesto(const QString &pIddtext);
 // The presence code of the header's transport-document row; "" without such a row.
 QString PresenciaDocumento(const QString &pIddt);
+// The destination office (CDDTBURDST) of the declaration by its external number.
+QString OficinaDestino(const QString &pIddtext);
 
 // --- Look-ups ---------------------------------------------------------------------------------
 
@@ -123,6 +134,10 @@ QString PresenciaDocumento(const QString &pIddt);
 // or air transport (option 3).
 bool AduanaOperaMaritimo();
 bool AduanaOperaAereo();
+
+// The help list of the deposits of the signed-in office valid at the operation date, by name:
+// the query (name, code) with its values appended to pParams.
+QString SqlDepositos(QList<Value> &pParams);
 
 // Ports whose name begins with the text (taken literally: "%" and "_" are no wildcards),
 // valid at the operation date, and every airline: rows of description and code.

@@ -38,9 +38,7 @@ struct Espera
 // A field's state weight (kept in its Tag by the state setter).
 int peso(const Entrel *campo)
 {
-    bool ok = false;
-    const int p = campo->tag().toInt(&ok);
-    return ok ? p : -10000;
+    return BMain::PesoCampo(campo);
 }
 
 constexpr struct
@@ -124,8 +122,9 @@ void FBultos::Form_Load()
     conectaListas();
     conectaTitulo();
     connect(ui->BCancel, &QPushButton::clicked, this, [this] { BCancel_Click(); });
-    // Accepting the window (storing and sending the packages) is not built yet.
-    ui->BOk->setToolTip(QStringLiteral("La aceptación de los bultos todavía no está disponible."));
+    conectaTransporte();
+    conectaLineas();
+    conectaAceptar();
 }
 
 void FBultos::InitControles()
@@ -240,6 +239,7 @@ void FBultos::InitForm()
         bool mantiene = true;
         if (!CargaBultos(mantiene))
             return;
+        ui->BOk->setEnabled(true);
         if (peso(ui->AcCddtpfxtit) >= 1) {
             gAcCddtcrpzn1 = false;
             if (ui->AcCddtpfxtit->text().isEmpty())
@@ -356,6 +356,8 @@ bool FBultos::SetIndicadores()
                                   ? QStringLiteral("O")
                                   : QStringLiteral("P"));
     ui->FraBultos->setEnabled(letra("ibul") != db.PtrCNat(QStringLiteral("OFP"), 3));
+    // A line taken out for editing is not in the list: Ok waits until it is put back.
+    Inicio::HabilitaControl(ui->BOk, !mEditandoBulto);
     Inicio::HabilitaControl(ui->BCancel, true);
     SetBultoIngreso();
     Inicio::HabilitaControl(ui->BInsBul, true);

@@ -89,6 +89,15 @@ public:
     // 2 entered by hand.
     qint32 origenBultos() const { return mOrigenBultos; }
 
+    // transport and deposit
+    // The title number when required and, for transport modes 1, 2 and 4, the transport agent
+    // against the central system (its name into gltransp). False after its message.
+    bool ValidaAgenteTransporte();
+
+    // accept
+    // True once the window was closed by a completed acceptance (stored, sent or not).
+    bool aceptado() const { return mAceptado; }
+
 protected:
     void reject() override;
 
@@ -121,6 +130,38 @@ private:
     bool eligeFraccion(Recordset &pTitulos, QString &pElegido);
     bool chequeaDestino(const Recordset &pTitulos);
     void aceptaTitulo(const Recordset &pTitulos, const QString &pCancela, bool &reject);
+    // transport and deposit
+    void conectaTransporte();
+    void AcCddtdep_ListRequest(EntrelListRequest &request);
+    void AcCddtpaytrn_ListRequest(EntrelListRequest &request);
+    void AcCddtdep_GotFocus();
+    void AcCddtdep_Validate(bool &cancel);
+    void AcCddtdep_CheckValue(bool &reject);
+    void AcCddtmdetrn_CheckValue(bool &reject);
+    void AcCddtpaytrn_CheckValue(bool &reject);
+    void AcCddttransp_CheckValue(bool &reject);
+    void AcDddtvenemb_CheckValue(bool &reject);
+
+    // package lines
+    void conectaLineas();
+    void AcCbulnatemb_ListRequest(EntrelListRequest &request);
+    void AcCbulnatemb_CheckValue(bool &reject);
+    void AcCbulext_CheckValue(bool &reject);
+    void AcCbulnatemb_Validate(bool &cancel);
+    void AcPresenciaDoc_CheckValue(bool &reject);
+    void AcQbuldeclar_CheckValue(bool &reject);
+    void AcQbulummbrt_CheckValue(bool &reject);
+    void BInsBul_Click();
+    void LVBul_DblClick();
+    void BBajaBul_Click();
+
+    // accept
+    void conectaAceptar();
+    void BOk_Click();
+    bool ValidaLineas();
+    bool GrabaAceptacion(QString &pIddt, bool &pSinCambios);
+    void MarcaLinea(int pLinea);
+    bool mAceptado = false;
 
     std::unique_ptr<Ui::FBultos> ui;
     qint32 mOrigenBultos = 0;

@@ -7,8 +7,9 @@ void registerRegisters(SimServer &server)
 {
     SimData &data = server.data();
 
-    // sd_age: (0,0) office, (0,1) agent code, (0,2) agent type, (0,3) date dd/mm/yyyy (the
-    // operation date when empty). Row 1: code, CUIT, type, office, valid from, state, name.
+    // sd_age: (0,0) office, (0,1) agent code, (0,2) agent type (any type when empty), (0,3) date
+    // dd/mm/yyyy (the operation date when empty). Row 1: code, CUIT, type, office, valid from,
+    // state, name.
     server.setHandler(QStringLiteral("sd_age"), [&data](const QString &,
                                                         const SimServer::Grid &request) {
         const QString office = cell(request, 0, 0).trimmed();
@@ -20,7 +21,7 @@ void registerRegisters(SimServer &server)
         for (const SimTable::Row &row :
              data.table(QStringLiteral("agentes.txt")).where(QStringLiteral("codigo"), code)) {
             const QString rowOffice = row[QStringLiteral("aduana")];
-            if (row[QStringLiteral("tipo")] != type || (rowOffice != u"*" && rowOffice != office) ||
+            if ((!type.isEmpty() && row[QStringLiteral("tipo")] != type) || (rowOffice != u"*" && rowOffice != office) ||
                 !SimText::validAt(row[QStringLiteral("desde")], row[QStringLiteral("hasta")], date))
                 continue;
             return ok(

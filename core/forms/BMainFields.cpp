@@ -63,4 +63,11 @@ void FijaMascaraNumerica(Entrel *field, const QString &pattern)
     }
 }
 
+int PesoCampo(const Entrel *field)
+{
+    bool ok = false;
+    const int peso = field->tag().toInt(&ok);
+    return ok ? peso : -10000;
+}
+
 } // namespace BMain

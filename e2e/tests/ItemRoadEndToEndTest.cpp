@@ -255,10 +255,11 @@ protected:
     }
 
     // F12: the packages window of the open declaration, with the indicators and codes the
-    // download brought; a title of velna-sim's manifests typed and checked; Escape leaves it
-    // and stores nothing.
+    // download brought: a title of velna-sim's manifests typed and checked, the transport data
+    // and one package line typed, then accepted.
     void bultos(const QString &id)
     {
+        bool aceptado = false;
         CuandoAbra<FBultos> forma([&](FBultos &f) {
             EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), id);
             EXPECT_TRUE(hijo<QWidget>(&f, "FraBultos")->isEnabled())
@@ -271,9 +272,26 @@ protected:
             EXPECT_EQ(hijo<Entrel>(&f, "AcCddtmrqnum")->text(),
                       QStringLiteral("HBL5501 CAJAS 1/20"));
             EXPECT_TRUE(hijo<QPushButton>(&f, "BOk")->isEnabled());
-            QTest::keyClick(&f, Qt::Key_Escape);
+            const auto campo = [&f](const char *n) { return hijo<Entrel>(&f, n); };
+            tecleaCampo(campo("AcCddtmdetrn"), QStringLiteral("1"));
+            tecleaCampo(campo("AcNddtimmtrn"), QStringLiteral("MSC FICTICIA"));
+            tecleaCampo(campo("AcCddttransp"), QStringLiteral("30701234568"));
+            EXPECT_EQ(hijo<QLabel>(&f, "LaLageDesc")->text(),
+                      QStringLiteral("Transportes del Litoral Ficticio S.A."))
+                << "the agent as velna-sim knows it";
+            tecleaCampo(campo("AcPresenciaDoc"), QStringLiteral("S"));
+            tecleaCampo(campo("AcCbulnatemb"), QStringLiteral("CJ"));
+            tecleaCampo(campo("AcCbulext"), QStringLiteral("N"));
+            tecleaCampo(campo("AcQbulummbrt"), QStringLiteral("125,5"));
+            tecleaCampo(campo("AcQbuldeclar"), QStringLiteral("10"));
+            pulsa(hijo<QPushButton>(&f, "BInsBul"));
+            EXPECT_EQ(f.LVBul->topLevelItemCount(), 1);
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            pulsa(hijo<QPushButton>(&f, "BOk"));
+            aceptado = f.aceptado();
         });
         tecla(Qt::Key_F12);
+        EXPECT_TRUE(aceptado) << vistos();
     }
 
     // Consultas, Bultos: a title with transfers looked up at velna-sim.
@@ -455,12 +473,18 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
 
     bultos(id);
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM BUL")),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NBULLIG, CBULNATEMB, QBULDECLAR FROM BUL")),
+              QStringList{QStringLiteral("1|CJ|10.00")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTSTUBUL FROM DDT")),
+              QStringList{QStringLiteral("V")})
+        << "velna-sim accepted the packages";
+    EXPECT_EQ(OficStore::of(m_sim->server()).filas(id, QStringLiteral("BUL"),
+                                                   QStringLiteral("0000")).size(),
+              1);
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDSO = ?"),
                       {QStringLiteral("24001MANI000044X")}),
-              QStringList{QStringLiteral("0")})
-        << "the checked title is stored only when the window is accepted";
+              QStringList{QStringLiteral("1")})
+        << "the checked title is stored with the packages";
     ASSERT_TRUE(accion("MnuConsBul")->isEnabled());
     consultaBultos();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
@@ -478,8 +502,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     OficStore &store = OficStore::of(m_sim->server());
     EXPECT_TRUE(store.tieneCabecera(id));
     EXPECT_EQ(store.bloques(id).join(u' '),
-              QStringLiteral("ART/0001 ART/0002 ART/0003 DCN/0002 DDT/0000 DVD/0000 DVD/0001 "
-                             "DVD/0002 DVD/0003 LQA/0001 LQA/0002 LQA/0003 SBT/0001 SRG/0003"));
+              QStringLiteral("ART/0001 ART/0002 ART/0003 BUL/0000 DCN/0002 DDT/0000 DVD/0000 "
+                             "DVD/0001 DVD/0002 DVD/0003 LQA/0001 LQA/0002 LQA/0003 SBT/0001 "
+                             "SRG/0003"));
     EXPECT_EQ(store.filas(id, QStringLiteral("SBT"), QStringLiteral("0001")).size(), 2);
     EXPECT_EQ(fobEnviado(store, id, "0003"), u"700.00");
 
@@ -540,8 +565,8 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_EQ(mensajes().size(), 1) << vistos();
     EXPECT_TRUE(mensajes().first().contains(u"Se eliminará el item seleccionado")) << vistos();
     EXPECT_EQ(store.bloques(id).join(u' '),
-              QStringLiteral("ART/0002 ART/0003 DCN/0002 DDT/0000 DVD/0000 DVD/0002 DVD/0003 "
-                             "LQA/0002 LQA/0003 SRG/0003"));
+              QStringLiteral("ART/0002 ART/0003 BUL/0000 DCN/0002 DDT/0000 DVD/0000 DVD/0002 "
+                             "DVD/0003 LQA/0002 LQA/0003 SRG/0003"));
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART FROM ART WHERE IDDT = ? ORDER BY NART"),
                       {id}),
               (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}));
