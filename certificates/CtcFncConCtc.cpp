@@ -1,17 +1,12 @@
-// The declarant's query of his type-and-classification certificates.
+// The declarant's query of his type-and-classification certificates, and the data of a
+// declaration to be transferred to the centralizer.
 #include "CtcFnc.h"
 
-#include "CatalogoMensajes.h"
 #include "CtcFncInforma.h"
-#include "Dialogs.h"
+#include "Globals.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
 #include "StringTable.h"
-#include "ZelError.h"
-#include "ZelSrv.h"
-#include "Globals.h"
-
-#include <memory>
 
 namespace CtcFnc {
 
@@ -36,46 +31,64 @@ void CreaRsConCtc(Recordset &pRsCtc, Recordset &pRsIns)
 bool SrvSdConCtc(const QString &pIctc, const QString &pEstado, const QString &pCuit,
                  Recordset &pRsCtc, Recordset &pRsIns, QString &pMsg)
 {
-    try {
-        auto msg = std::make_unique<MensajeSrv>();
-        msg->Limpia();
-        msg->PoneCelda(0, 0, pIctc);
-        msg->PoneCelda(0, 1, pCuit);
-        msg->PoneCelda(0, 2, pEstado);
-        msg->PoneCelda(0, 3, Inicio::gCuit);
-        if (!ZelSrv::LlamaServicio(QStringLiteral("sd_conctc"), msg, pMsg)) {
-            CtcFnc::InformaFalla(Catalogo::ObtieneMensaje(16), StringTable::text(1094), pMsg);
-            return false;
-        }
-        const QString estado = msg->Celda(0, 0);
-        if (estado.isEmpty() || estado == u"!OK") {
-            CtcFnc::InformaFalla(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
-            return false;
-        }
-        for (int fila = 1; fila < msg->Filas(); ++fila) {
-            if (msg->Celda(fila, 0) == u"CTC") {
-                bool ok = false;
-                const qint32 version = msg->Celda(fila, 2).trimmed().toInt(&ok);
-                if (!ok)
-                    throw ZelError(13, QStringLiteral("No coinciden los tipos"),
-                                   QStringLiteral("Zel"));
+    const auto pon = [&](MensajeSrv &msg) {
+        msg.PoneCelda(0, 0, pIctc);
+        msg.PoneCelda(0, 1, pCuit);
+        msg.PoneCelda(0, 2, pEstado);
+        msg.PoneCelda(0, 3, Inicio::gCuit);
+    };
+    const auto lee = [&](MensajeSrv &msg) {
+        for (int fila = 1; fila < msg.Filas(); ++fila) {
+            if (msg.Celda(fila, 0) == u"CTC") {
+                const qint32 version = EnteroCelda(msg.Celda(fila, 2));
                 pRsCtc.addNew();
                 for (int celda = 1; celda <= 15; ++celda)
                     pRsCtc.setValue(celda - 1, celda == 2 ? Value(version)
-                                                          : Value(msg->Celda(fila, celda)));
+                                                          : Value(msg.Celda(fila, celda)));
                 pRsCtc.updateBatch();
             } else {
                 pRsIns.addNew();
                 for (int celda = 1; celda <= 8; ++celda)
-                    pRsIns.setValue(celda - 1, Value(msg->Celda(fila, celda)));
+                    pRsIns.setValue(celda - 1, Value(msg.Celda(fila, celda)));
                 pRsIns.updateBatch();
             }
         }
-        return true;
-    } catch (const ZelError &e) {
-        CtcFnc::InformaFalla(e.description(), StringTable::text(145), pMsg);
-        return false;
-    }
+    };
+    return PideServicio(QStringLiteral("sd_conctc"), pon, StringTable::text(1094), pMsg, lee);
+}
+
+void CreaRsTrfDdt(Recordset &pRs)
+{
+    pRs = Recordset();
+    pRs.appendField(QStringLiteral("C1"), AdType::VarChar, 14);
+    pRs.appendField(QStringLiteral("C2"), AdType::Integer);
+    pRs.appendField(QStringLiteral("C3"), AdType::VarChar, 14);
+    pRs.appendField(QStringLiteral("C4"), AdType::VarChar, 5);
+    pRs.appendField(QStringLiteral("C5"), AdType::VarChar, 14);
+    pRs.appendField(QStringLiteral("C6"), AdType::VarChar, 14);
+    pRs.open();
+}
+
+bool SrvSdGtrfDdt(const QString &pIddtext, Recordset &pRs, QString &pMsg)
+{
+    const auto pon = [&](MensajeSrv &msg) {
+        msg.PoneCelda(0, 0, pIddtext);
+        msg.PoneCelda(0, 1, Inicio::gCuit);
+    };
+    // Row 1 is the declaration itself; the records are its items.
+    const auto lee = [&](MensajeSrv &msg) {
+        for (int fila = 2; fila < msg.Filas(); ++fila) {
+            const qint32 item = EnteroCelda(msg.Celda(fila, 1));
+            pRs.addNew();
+            pRs.setValue(0, Value(msg.Celda(fila, 0)));
+            pRs.setValue(1, Value(item));
+            for (int celda = 2; celda <= 5; ++celda)
+                pRs.setValue(celda, Value(msg.Celda(fila, celda)));
+            pRs.updateBatch();
+        }
+    };
+    const Reloj reloj;
+    return PideServicio(QStringLiteral("sd_gtrfddt"), pon, StringTable::text(1094), pMsg, lee);
 }
 
 } // namespace CtcFnc
