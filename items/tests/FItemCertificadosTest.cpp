@@ -394,12 +394,13 @@ TEST_P(FItemCertificadosTest, CertificateLinesAreVerifiedAgainBeforeABudget)
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_verctc")), pedidos);
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
 
-    // The central system out of reach: its own message, and a refusal.
+    // The central system out of reach: the service client's box, then message 16, and a
+    // refusal.
     linea("CTC00000000001", "1", "");
     m_sim.stop();
     EXPECT_FALSE(BatchFnc::ValidaCtcItem(f, posicion, unidad));
-    ASSERT_EQ(m_dialogs->messages().size(), 1);
-    EXPECT_EQ(m_dialogs->messages()[0].text, u"16 - Mensaje 16");
+    ASSERT_EQ(m_dialogs->messages().size(), 2);
+    EXPECT_EQ(m_dialogs->messages()[1].text, u"16 - Mensaje 16");
     EXPECT_EQ(FItemFilas::etiqueta(f.lVCtc->topLevelItem(2)), u"");
 }
 
