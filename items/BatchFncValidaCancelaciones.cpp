@@ -335,7 +335,7 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
     if (!m_ctc.ICTC.isEmpty() && !dbk &&
         !TipoDest::ObtieneOrganismo(cancelado, m_operacion, sinOrganismo)) {
         m_insumosCtc = true;
-        m_ctc.SumaCantUtil(ordenDeColumna(fila->text(20)),
+        m_ctc.Insumos().SumaCantUtil(ordenDeColumna(fila->text(20)),
                            Catalogo::ConvierteDecimal(fila->text(4)));
     }
     return true;

@@ -147,12 +147,12 @@ bool GuardaCertificadosInsumos()
             const QTreeWidgetItem *f = form.lVCtc->topLevelItem(i);
             const qint16 orden = enteroLista(f->text(1));
             const qint16 version = enteroLista(f->text(2));
-            if (!ctc.Insumos.isEmpty() && f->text(0) == propio)
+            if (ctc.Insumos().Count() > 0 && f->text(0) == propio)
                 continue;
             agrega(f->text(0), orden, version);
         }
-        for (const CCtc::Insumo &insumo : ctc.Insumos)
-            agrega(propio, insumo.Orden, ctc.Version);
+        for (const std::shared_ptr<CInsumo> &insumo : ctc.Insumos())
+            agrega(propio, insumo->Orden, ctc.Version);
         ItemWritersDb::AgregaFilas(QStringLiteral("CID"), filas);
     });
 }

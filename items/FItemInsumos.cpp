@@ -116,7 +116,7 @@ void FItem::BInsPlz_Click()
             Catalogo::MuestraError(2001);
             return;
         }
-        const CCtc::Insumo *insumo = gAraCall->CTC().FindPosNcm(ACNcm->text());
+        const std::shared_ptr<CInsumo> insumo = gAraCall->CTC().Insumos().FindPosNcm(ACNcm->text());
         if (!insumo) {
             Catalogo::MuestraError(154);
             return;

@@ -1,4 +1,5 @@
-// sd_valctc: the check of a type-and-classification certificate for an item.
+// sd_valctc: the check of a type-and-classification certificate for an item; sd_gtrfddt: the
+// data of a declaration to be transferred to the centralizer.
 #include "SimServices.h"
 
 namespace SimServices {
@@ -35,6 +36,33 @@ void registerCertificates(SimServer &server)
             rows.append({insumo[QStringLiteral("orden")], insumo[QStringLiteral("posicion")],
                          insumo[QStringLiteral("unidad")], insumo[QStringLiteral("cantidad")],
                          insumo[QStringLiteral("merma")], insumo[QStringLiteral("residuo")]});
+        return ok(rows);
+    });
+
+    // sd_gtrfddt: (0,0) the declaration's external identifier, (0,1) the signed-in
+    // declarant's CUIT. "OK" with row 1 the exporter (CUIT, name, officialization date) and one
+    // row per item (external item, item, position, declared unit, declared and available
+    // quantity); "!OK" with the reason for a declaration that is not there or not the
+    // declarant's.
+    server.setHandler(QStringLiteral("sd_gtrfddt"), [&data](const QString &,
+                                                            const SimServer::Grid &request) {
+        const QString iddt = cell(request, 0, 0).trimmed();
+        const QList<SimTable::Row> filas =
+            data.table(QStringLiteral("transferencias.txt")).where(QStringLiteral("identificador"), iddt);
+        if (filas.isEmpty())
+            return notOk(QStringLiteral("La destinación %1 no se encuentra registrada").arg(iddt));
+        const SimTable::Row &fila = filas.first();
+        if (fila[QStringLiteral("cuit_declarante")] != cell(request, 0, 1).trimmed())
+            return notOk(QStringLiteral("La destinación %1 no fue registrada por el declarante")
+                             .arg(iddt));
+        QList<QStringList> rows{{fila[QStringLiteral("cuit_exportador")],
+                                 fila[QStringLiteral("exportador")],
+                                 fila[QStringLiteral("oficializacion")]}};
+        for (const SimTable::Row &item : data.table(QStringLiteral("transferencias_items.txt"))
+                                             .where(QStringLiteral("identificador"), iddt))
+            rows.append({item[QStringLiteral("item_externo")], item[QStringLiteral("item")],
+                         item[QStringLiteral("posicion")], item[QStringLiteral("unidad")],
+                         item[QStringLiteral("cantidad")], item[QStringLiteral("disponible")]});
         return ok(rows);
     });
 }

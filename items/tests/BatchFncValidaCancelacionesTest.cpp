@@ -128,11 +128,9 @@ public:
         m_ctc.ICTC = QStringLiteral("CTC00000000001");
         m_ctc.PosNCM = QStringLiteral("8471.30.12");
         m_ctc.UniMed = QStringLiteral("07");
-        CCtc::Insumo insumo;
-        insumo.Orden = 1;
-        insumo.CantMin = Decimal(5);
-        insumo.CantMax = Decimal(8);
-        m_ctc.Insumos = {insumo};
+        // Bounds 5 to 8 for the line of order 1.
+        m_ctc.Insumos().Add(1, QString(), QString(), Decimal(5), 60, 0)->CalculaCantMin(
+            Decimal(1), Decimal(1));
     }
 
     QStringList textos() const
@@ -523,7 +521,7 @@ TEST_P(ValidaCancelacionesReglasTest, VerifiedLinesFeedTheCertificate)
     agrega(a);
     agrega(a);
     EXPECT_TRUE(valida());
-    EXPECT_EQ(m_ctc.Insumos[0].CantUtil, Decimal(5));
+    EXPECT_EQ(m_ctc.Insumos().Item(1)->CantUtil, Decimal(5));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_P(FItemCtcTest, CertificateIsCheckedWithTheCentralSystem)
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_valctc")),
               (SimServer::Grid{{"CTC00000000001", "20123456786", "8471.30.12.000B", "07"}}));
     EXPECT_EQ(f.gAraCall->CTC().ICTC, u"CTC00000000001");
-    EXPECT_EQ(f.gAraCall->CTC().Insumos.size(), 2);
+    EXPECT_EQ(f.gAraCall->CTC().Insumos().Count(), 2);
     EXPECT_TRUE(modificado(f));
 
     BatchFnc::MarcaItemModificado(false);

@@ -4,7 +4,6 @@
 
 class CCtc;
 class FItem;
-class QTreeWidgetItem;
 
 // The item form's locally bought inputs and certificate lines, checked before the item is
 // budgeted or accepted.
@@ -25,17 +24,3 @@ bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &p
 bool ValidaCtcItem(FItem &pForm, const QString &pPosicion, const QString &pUnidad);
 
 } // namespace BatchFnc
-
-namespace CtcFnc {
-
-struct VerificacionCtc;
-
-// The row in bold, the text in sub-item 5 and as its tool tip.
-void MarcaErrorLista(QTreeWidgetItem *pFila, const QString &pTexto);
-
-// Applies sd_verctc's reply to the form's lVCtc (rows found by certificate and line): a refused
-// line bold with the reason in sub-item 4 and as tool tip; an accepted one gets its version,
-// its residue percentage, no reason and the yes tag. True when any line was refused.
-bool ActualizaListaCtc(const QList<VerificacionCtc> &pRespuesta, FItem &pForm);
-
-} // namespace CtcFnc

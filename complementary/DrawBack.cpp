@@ -12,14 +12,12 @@
 
 namespace DrawBack {
 
-bool EsCancelDbk(const QString &pCStaDbk, const QString &pIddtApu, qint16 pTipo, QString &pMsg)
+bool ObtieneCstaDbk(const QString &pCodigo, QString &pCStaDbk, QString &pMsg)
 {
-    if (pTipo != 0 && pTipo != 2)
-        return false;
     CDataBase &db = Inicio::baseDeDatos();
     QString fecha;
     Recordset rs;
-    if (!db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), pIddtApu.mid(5, 4), fecha,
+    if (!db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), pCodigo, fecha,
                       QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), rs)) {
         if (pMsg.trimmed().isEmpty())
             Catalogo::MuestraError(410);
@@ -27,7 +25,18 @@ bool EsCancelDbk(const QString &pCStaDbk, const QString &pIddtApu, qint16 pTipo,
             pMsg = QStringLiteral("410");
         return false;
     }
-    const QString cancelado = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CSTADBK")));
+    pCStaDbk = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CSTADBK")));
+    return true;
+}
+
+bool EsCancelDbk(const QString &pCStaDbk, const QString &pIddtApu, qint16 pTipo, QString &pMsg)
+{
+    if (pTipo != 0 && pTipo != 2)
+        return false;
+    QString cancelado;
+    if (!ObtieneCstaDbk(pIddtApu.mid(5, 4), cancelado, pMsg))
+        return false;
+    CDataBase &db = Inicio::baseDeDatos();
     return pCStaDbk == db.PtrCNat(QStringLiteral("ESN"), 3) &&
            cancelado == db.PtrCNat(QStringLiteral("ESN"), 2);
 }

@@ -16,6 +16,11 @@ namespace DrawBack {
 // "410" in pMsg; False.
 bool EsCancelDbk(const QString &pCStaDbk, const QString &pIddtApu, qint16 pTipo, QString &pMsg);
 
+// The drawback code (CSTADBK, empty for none) of the subregime's STA row valid at the
+// operation date. Without one, message 410 (shown when pMsg is empty or blank, else "410" in
+// pMsg) and False, pCStaDbk untouched.
+bool ObtieneCstaDbk(const QString &pCodigo, QString &pCStaDbk, QString &pMsg);
+
 // The first two drawback lines of the item (DBK, ordered by cancelled declaration, item and
 // sub-item): position, tax code and amount of the first, tax code and amount of the second.
 // Outputs stay as they were when there are none.

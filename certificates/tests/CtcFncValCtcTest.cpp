@@ -48,17 +48,19 @@ TEST_P(CtcFncValCtcTest, LoadsTheCertificateWithItsInputLines)
     EXPECT_EQ(certificado.PosNCM, u"8471.30.12");
     EXPECT_EQ(certificado.UniMed, u"07");
     EXPECT_EQ(certificado.Cantidad, *Decimal::parseDot(QStringLiteral("1500.5")));
-    ASSERT_EQ(certificado.Insumos.size(), 2);
-    EXPECT_EQ(certificado.Insumos[0].Orden, 1);
-    EXPECT_EQ(certificado.Insumos[0].PosNCM, u"3901.10.00");
-    EXPECT_EQ(certificado.Insumos[0].Cantidad, *Decimal::parseDot(QStringLiteral("200.25")));
-    EXPECT_DOUBLE_EQ(certificado.Insumos[0].Merma, 1.5);
-    EXPECT_DOUBLE_EQ(certificado.Insumos[1].Residuo, 2);
+    ASSERT_EQ(certificado.Insumos().Count(), 2);
+    const std::shared_ptr<CInsumo> primera = certificado.Insumos().Item(1);
+    EXPECT_EQ(primera->Orden, 1);
+    EXPECT_EQ(primera->PosNCM, u"3901.10.00");
+    EXPECT_EQ(primera->UnidadMed, u"01");
+    EXPECT_EQ(primera->Cantidad, *Decimal::parseDot(QStringLiteral("200.25")));
+    EXPECT_DOUBLE_EQ(primera->Merma, 1.5);
+    EXPECT_DOUBLE_EQ(certificado.Insumos().Item(QStringLiteral("2"))->Resid, 2);
     EXPECT_TRUE(msg.isEmpty());
 
     ASSERT_TRUE(valida("CTC00000000002", "20123456786", certificado, msg));
     EXPECT_EQ(certificado.Version, 1);
-    EXPECT_TRUE(certificado.Insumos.isEmpty());
+    EXPECT_EQ(certificado.Insumos().Count(), 0);
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "CatalogoMensajes.h"
 #include "CatalogoSubregimen.h"
 #include "CtcFnc.h"
+#include "CtcFncListas.h"
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "FItem.h"
@@ -24,7 +25,7 @@ namespace {
 // The message number of the first rule a locally bought input breaks; 0 when it passes, with
 // the certificate's line it was matched to.
 int reglaInsumoPlaza(const QString &cuit, const QString &posicion, const Decimal &cantidad,
-                     const CCtc &ctc, const CCtc::Insumo *&linea)
+                     const CCtc &ctc, std::shared_ptr<CInsumo> &linea)
 {
     if (!Catalogo::ValidaCuit(cuit))
         return 2003;
@@ -34,7 +35,7 @@ int reglaInsumoPlaza(const QString &cuit, const QString &posicion, const Decimal
     errText = QStringLiteral("0");
     if (!BatchFnc::ValidaQaficanc(cantidad, errText))
         return errText.toInt();
-    linea = ctc.FindPosNcm(posicion);
+    linea = ctc.Insumos().FindPosNcm(posicion);
     return linea ? 0 : 154;
 }
 
@@ -66,10 +67,10 @@ bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &p
             QTreeWidgetItem *fila = lista.topLevelItem(i);
             const Decimal cantidad = cantidadDeFila(fila, 3);
             if (FItemFilas::etiqueta(fila) == Constantes::gSi) {
-                pCtc.SumaCantUtil(fila->text(4).trimmed().toInt(), cantidad);
+                pCtc.Insumos().SumaCantUtil(qint16(fila->text(4).trimmed().toInt()), cantidad);
                 continue;
             }
-            const CCtc::Insumo *linea = nullptr;
+            std::shared_ptr<CInsumo> linea;
             const int numero = reglaInsumoPlaza(fila->text(1), fila->text(2), cantidad, pCtc, linea);
             if (numero != 0) {
                 CtcFnc::MarcaErrorLista(fila, Catalogo::ObtieneMensaje(numero));
@@ -79,7 +80,7 @@ bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &p
             fila->setText(4, QString::number(linea->Orden));
             FItemFilas::limpiaRechazo(fila, 5);
             FItemFilas::ponEtiqueta(fila, Constantes::gSi);
-            pCtc.SumaCantUtil(linea->Orden, cantidad);
+            pCtc.Insumos().SumaCantUtil(linea->Orden, cantidad);
         }
         if (conErrores) {
             muestraErroresLista(pForm, 1095);
@@ -105,14 +106,15 @@ bool ValidaCtcItem(FItem &pForm, const QString &pPosicion, const QString &pUnida
             return false;
         }
         QList<CtcFnc::LineaCtc> pedido;
+        QList<CtcFnc::VerificacionCtc> respuesta;
+        CtcFnc::CreaRsVerCtc(pedido, respuesta);
         for (int i = 0; i < lista.topLevelItemCount(); ++i) {
             const QTreeWidgetItem *fila = lista.topLevelItem(i);
             if (FItemFilas::etiqueta(fila) != Constantes::gSi)
-                pedido.append({fila->text(0), fila->text(1).trimmed().toInt()});
+                CtcFnc::AgregaRegVerCtc(fila->text(0), fila->text(1).trimmed().toInt(), pedido);
         }
         if (pedido.isEmpty())
             return true;
-        QList<CtcFnc::VerificacionCtc> respuesta;
         QString msg;
         if (!CtcFnc::SrvSdVerCtc(ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual), pPosicion,
                                  pUnidad, pedido, respuesta, msg))
@@ -128,36 +130,3 @@ bool ValidaCtcItem(FItem &pForm, const QString &pPosicion, const QString &pUnida
 }
 
 } // namespace BatchFnc
-
-namespace CtcFnc {
-
-void MarcaErrorLista(QTreeWidgetItem *pFila, const QString &pTexto)
-{
-    FItemFilas::marcaRechazo(pFila, 5, pTexto);
-}
-
-bool ActualizaListaCtc(const QList<VerificacionCtc> &pRespuesta, FItem &pForm)
-{
-    bool rechazos = false;
-    QTreeWidget &lista = *pForm.lVCtc;
-    for (const VerificacionCtc &linea : pRespuesta) {
-        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
-            QTreeWidgetItem *fila = lista.topLevelItem(i);
-            if (fila->text(0) != linea.C1 || fila->text(1).trimmed().toInt() != linea.C2.toInt())
-                continue;
-            if (linea.OK != u"OK") {
-                FItemFilas::marcaRechazo(fila, 4, linea.OK);
-                rechazos = true;
-            } else {
-                fila->setText(2, QString::number(linea.C3));
-                fila->setText(3, linea.C4.format(2));
-                FItemFilas::limpiaRechazo(fila, 4);
-                FItemFilas::ponEtiqueta(fila, Constantes::gSi);
-            }
-            break;
-        }
-    }
-    return rechazos;
-}
-
-} // namespace CtcFnc
