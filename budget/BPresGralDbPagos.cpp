@@ -21,6 +21,18 @@ Decimal importe(const QString &mostrado, const char *procedimiento)
     return *v;
 }
 
+// The rows of the identifier in the table give way to the new ones, all or nothing.
+void reemplaza(const QString &pIddt, const QString &tabla, const QString &insert,
+               const QList<QList<Value>> &filas)
+{
+    CDataBase &db = Inicio::baseDeDatos();
+    Transaction tx(db);
+    db.Execute(QStringLiteral("DELETE FROM %1 WHERE IDDT = ?").arg(tabla), {pIddt});
+    for (const QList<Value> &fila : filas)
+        db.Execute(insert, fila);
+    tx.commit();
+}
+
 } // namespace
 
 void GrabaLPP(const QString &pIddt, const QList<LineaPago> &pLineas)
@@ -31,14 +43,10 @@ void GrabaLPP(const QString &pIddt, const QList<LineaPago> &pLineas)
         filas.append({pIddt, l.exe, l.tipcta, l.mdpago, l.bol,
                       importe(l.impPag, "BPresGralDb.GrabaLPP"),
                       importe(l.impCon, "BPresGralDb.GrabaLPP")});
-    CDataBase &db = Inicio::baseDeDatos();
-    Transaction tx(db);
-    db.Execute(QStringLiteral("DELETE FROM LPP WHERE IDDT = ?"), {pIddt});
-    for (const QList<Value> &fila : filas)
-        db.Execute(QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, "
-                                  "CLPPBOL, MLPPIMPPAG, MLPPIMPCON) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   fila);
-    tx.commit();
+    reemplaza(pIddt, QStringLiteral("LPP"),
+              QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, CLPPBOL, "
+                             "MLPPIMPPAG, MLPPIMPCON) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              filas);
 }
 
 void GrabaLGP(const QString &pIddt, const QList<LineaGarantia> &pLineas)
@@ -46,14 +54,10 @@ void GrabaLGP(const QString &pIddt, const QList<LineaGarantia> &pLineas)
     QList<QList<Value>> filas;
     for (const LineaGarantia &l : pLineas)
         filas.append({pIddt, l.gar, l.mot, importe(l.impGar, "BPresGralDb.GrabaLGP")});
-    CDataBase &db = Inicio::baseDeDatos();
-    Transaction tx(db);
-    db.Execute(QStringLiteral("DELETE FROM LGP WHERE IDDT = ?"), {pIddt});
-    for (const QList<Value> &fila : filas)
-        db.Execute(QStringLiteral("INSERT INTO LGP (IDDT, CLGPGAR, CLGPMOT, MLGPIMPGAR) "
-                                  "VALUES (?, ?, ?, ?)"),
-                   fila);
-    tx.commit();
+    reemplaza(pIddt, QStringLiteral("LGP"),
+              QStringLiteral("INSERT INTO LGP (IDDT, CLGPGAR, CLGPMOT, MLGPIMPGAR) "
+                             "VALUES (?, ?, ?, ?)"),
+              filas);
 }
 
 void BorraLineasPago(const QString &pIddt)
