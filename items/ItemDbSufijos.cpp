@@ -17,13 +17,21 @@
 
 namespace {
 
-// The stored settlement of a declaration: its general settlement and that settlement's lines.
+// The stored settlement of a declaration: its general settlement and lines, and what its
+// general budget wrote at declaration level (item "0000") that nobody types: the benefit
+// lines and the marks, rules and messages of the declaration-level calculation. The header's
+// complementary data and every document stay: the forms type them.
 Recordset sp_BorraDatosLiq(CDataBase &db, const QList<Value> &inputs)
 {
     const Value iddt = inputs.value(0);
     Transaction transaction(db);
     db.Execute(QStringLiteral("DELETE FROM LIT WHERE ILIQ = ?"), {iddt});
     db.Execute(QStringLiteral("DELETE FROM LIQ WHERE ILIQ = ?"), {iddt});
+    db.Execute(QStringLiteral("DELETE FROM BNF WHERE IBNF = ? AND NART = '0000'"), {iddt});
+    for (const char *tabla : {"MRK", "RGD", "LMSG"})
+        db.Execute(QStringLiteral("DELETE FROM %1 WHERE IDDT = ? AND NART = '0000'")
+                       .arg(QLatin1String(tabla)),
+                   {iddt});
     transaction.commit();
     return Recordset();
 }

@@ -19,6 +19,8 @@ public:
     // once without messages. Failures raise with the source "CMsgDesp:ActualizaMsgs[iddt,nart]"
     // in place of their own.
     bool ActualizaMsgs(const QString &pIddt, const QString &pNart);
+    // The first message whose code is exactly pCodMsg (letter case counts); null when none.
+    QuelobItemRef FindMsg(const QString &pCodMsg);
 
 private:
     QuelobListaRef m_msgGrl;

@@ -36,3 +36,13 @@ bool CMsgDesp::ActualizaMsgs(const QString &pIddt, const QString &pNart)
                        fuente(pIddt, pNart));
     }
 }
+
+QuelobItemRef CMsgDesp::FindMsg(const QString &pCodMsg)
+{
+    return trapped(QStringLiteral("CMsgDesp.FindMsg"), [&]() -> QuelobItemRef {
+        for (const QuelobItemRef &msg : *MsgGrl())
+            if (msg->Clave() == pCodMsg)
+                return msg;
+        return nullptr;
+    });
+}

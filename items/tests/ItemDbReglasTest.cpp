@@ -85,18 +85,56 @@ TEST(ItemDbFormato, FormatoPosicion)
 
 TEST_P(ItemDbReglas, BorraDatosLiqDropsOnlyThatDeclarationsSettlement)
 {
-    for (const char *iddt : {"26001IC04000001@", "26001IC04000002@"}) {
-        exec(QStringLiteral("INSERT INTO LIQ (ILIQ, MLIQ) VALUES (?, 10)"),
-             {QString::fromLatin1(iddt)});
-        exec(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT) VALUES (?, 'DI', '1', 5)"),
-             {QString::fromLatin1(iddt)});
-    }
-    ItemDb::BorraDatosLiq(QStringLiteral("26001IC04000001@"));
-    for (const char *tabla : {"LIQ", "LIT"}) {
+    // Per declaration: its settlement, the header rows of its general budget, and rows that
+    // must survive (an item's own results, typed header data, documents).
+    const struct
+    {
+        const char *tabla, *donde, *valores;
+        bool borrada;
+    } filas[] = {
+        {"LIQ", "ILIQ = ?", "(ILIQ, MLIQ) VALUES (?, 10)", true},
+        {"LIT", "ILIQ = ?", "(ILIQ, CLITTAX, CLITTYP, MLIT) VALUES (?, 'DI', '1', 5)", true},
+        {"BNF", "IBNF = ? AND NART = '0000'",
+         "(IBNF, NART, CBNFTAX, MBNF) VALUES (?, '0000', '070', 1)", true},
+        {"MRK", "IDDT = ? AND NART = '0000'",
+         "(IDDT, NART, KRGLID, MARCA) VALUES (?, '0000', 'R', 'M')", true},
+        {"RGD", "IDDT = ? AND NART = '0000'", "(IDDT, NART, KRGLID) VALUES (?, '0000', 'R')",
+         true},
+        {"LMSG", "IDDT = ? AND NART = '0000'",
+         "(IDDT, NART, CLMSGTPL, CLMSGRID) VALUES (?, '0000', 'M', 'R')", true},
+        {"BNF", "IBNF = ? AND NART = '0001'",
+         "(IBNF, NART, CBNFTAX, MBNF) VALUES (?, '0001', '070', 1)", false},
+        {"MRK", "IDDT = ? AND NART = '0001'",
+         "(IDDT, NART, KRGLID, MARCA) VALUES (?, '0001', 'R', 'M')", false},
+        {"RGD", "IDDT = ? AND NART = '0001'", "(IDDT, NART, KRGLID) VALUES (?, '0001', 'R')",
+         false},
+        {"LMSG", "IDDT = ? AND NART = '0001'",
+         "(IDDT, NART, CLMSGTPL, CLMSGRID) VALUES (?, '0001', 'M', 'R')", false},
+        {"CPL", "ICPL = ? AND NART = '0000'",
+         "(ICPL, NART, CCPL, ICPLDIF, MCPL) VALUES (?, '0000', 'C', 'D', 'x')", false},
+        {"DVD", "IDVD = ? AND NART = '0001'",
+         "(IDVD, NART, CDVDDOC, LDVDREFDOC) VALUES (?, '0001', 'D', 'r')", false},
+        {"DVD", "IDVD = ? AND NART = '0000'",
+         "(IDVD, NART, CDVDDOC, LDVDREFDOC) VALUES (?, '0000', 'D', 'r')", false},
+    };
+    const QString borrada = QStringLiteral("26001IC04000001@");
+    const QString otra = QStringLiteral("26001IC04000002@");
+    for (const QString &iddt : {borrada, otra})
+        for (const auto &f : filas)
+            exec(QStringLiteral("INSERT INTO %1 %2")
+                     .arg(QLatin1String(f.tabla), QLatin1String(f.valores)),
+                 {iddt});
+
+    ItemDb::BorraDatosLiq(borrada);
+
+    for (const auto &f : filas) {
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QLatin1String(f.tabla), QLatin1String(f.donde));
         Recordset rs;
-        db().GetRs(QStringLiteral("SELECT ILIQ FROM %1").arg(QLatin1String(tabla)), rs);
-        ASSERT_EQ(rs.recordCount(), 1) << tabla;
-        EXPECT_EQ(rs.value(0).toText(), QStringLiteral("26001IC04000002@")) << tabla;
+        db().GetRs(sql, {borrada}, rs);
+        EXPECT_EQ(rs.eof(), f.borrada) << sql.toStdString();
+        db().GetRs(sql, {otra}, rs);
+        EXPECT_FALSE(rs.eof()) << "another declaration keeps it: " << sql.toStdString();
     }
 }
 

@@ -170,4 +170,37 @@ TEST_P(CMarcarDespTest, MessagesToTheDeclarant)
     EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM LMSG WHERE NART = '0002'")).isEmpty());
 }
 
+// The first message of a code, the code compared exactly; the list read is the one kept.
+TEST(CMsgDesp, FindMsg)
+{
+    CMsgDesp msgs;
+    const QuelobListaRef lista = msgs.MsgGrl();
+    EXPECT_EQ(msgs.MsgGrl(), lista) << "a new object keeps the list it created";
+    EXPECT_EQ(msgs.FindMsg(QStringLiteral("M1")), nullptr);
+
+    lista->Agrega(QStringLiteral("M1"), QString(), QStringLiteral("R1"));
+    lista->Agrega(QStringLiteral("M2"), QString(), QStringLiteral("R2"));
+    lista->Agrega(QStringLiteral("M1"), QString(), QStringLiteral("R3"));
+    const struct
+    {
+        const char *codigo, *regla; // regla null: not found
+    } cases[] = {{"M1", "R1"}, {"M2", "R2"}, {"m1", nullptr}, {"M", nullptr}, {"M1 ", nullptr}};
+    for (const auto &c : cases) {
+        const QuelobItemRef msg = msgs.FindMsg(QString::fromLatin1(c.codigo));
+        if (!c.regla) {
+            EXPECT_EQ(msg, nullptr) << c.codigo;
+            continue;
+        }
+        ASSERT_NE(msg, nullptr) << c.codigo;
+        EXPECT_EQ(msg->Texto(), QLatin1String(c.regla)) << c.codigo;
+    }
+
+    const QuelobListaRef otra = QuelobLista::nueva();
+    otra->Agrega(QStringLiteral("M9"), QString(), QStringLiteral("R9"));
+    msgs.setMsgGrl(otra);
+    EXPECT_EQ(msgs.MsgGrl(), otra);
+    EXPECT_EQ(msgs.FindMsg(QStringLiteral("M1")), nullptr);
+    EXPECT_NE(msgs.FindMsg(QStringLiteral("M9")), nullptr);
+}
+
 } // namespace
