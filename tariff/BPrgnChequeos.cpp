@@ -32,11 +32,11 @@ QString totalTexto(const Decimal &pSuma)
 
 } // namespace
 
-void PrgnAraCalcula(const QString &pIddt, QString &pTotalGarantia, QString &pTotalPago,
+void PrgnAraCalcula(const QString &pIddt, QString &pTotalPago, QString &pTotalGarantia,
                     QString &pTotalBeneficios)
 {
-    pTotalGarantia = QStringLiteral("0");
     pTotalPago = QStringLiteral("0");
+    pTotalGarantia = QStringLiteral("0");
     pTotalBeneficios = QStringLiteral("0");
     trapped(QStringLiteral("BPrgn.PrgnAraCalcula"), [&] {
         pTotalPago = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 0));
@@ -143,6 +143,32 @@ QString ObtieneTipoTLD(const QString &pIddt)
     if (TipoDest::EsTipoDest3(destino, fecha))
         return QStringLiteral("C");
     return QString();
+}
+
+bool EsRegimenSuspensivo(const QString &pIsta)
+{
+    CDataBase &db = baseChequeos();
+    QString fecha = db.OperDate();
+    Recordset sta;
+    const bool vigente = db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), pIsta, fecha,
+                                      QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), sta);
+    const QString suspensivo = UtilFnc::LeeCampoTexto(sta.value(QStringLiteral("CSTASUSPEN")));
+    sta.close();
+    return vigente && (suspensivo == Constantes::gSi || suspensivo == u"E");
+}
+
+bool ObtieneZcpEspecial(const QString &pFecha, QString &pCodigo)
+{
+    CDataBase &db = baseChequeos();
+    db.PtrNat(QStringLiteral("ZCPESP"), 2, pCodigo);
+    QString fecha = pFecha;
+    Recordset zcp;
+    if (!db.ValidaRef(QStringLiteral("ZCP"), QStringLiteral("CZCPESP"), pCodigo, fecha,
+                      QStringLiteral("DZCPINI"), QStringLiteral("DZCPFIN"), zcp))
+        return false;
+    pCodigo = UtilFnc::LeeCampoTexto(zcp.value(QStringLiteral("CZCP")));
+    zcp.close();
+    return true;
 }
 
 QString ObtieneNatEmbalaje(const QString &pIddt)
