@@ -7,7 +7,7 @@
 
 #include <QDate>
 
-namespace {
+namespace caratula {
 
 const QString Iddt = QStringLiteral("04001IC04000007K");
 
@@ -179,4 +179,4 @@ TEST_P(CaratulaTest, WithoutDocumentsTheHeaderOnesAreStillDropped)
     EXPECT_TRUE(m_caratula.lstDVD.isEmpty());
 }
 
-} // namespace
+} // namespace caratula

@@ -2,10 +2,11 @@
 
 #include "DbTest.h"
 #include "Recordset.h"
+#include "StringTable.h"
 
 #include <QFile>
 
-namespace {
+namespace motivos {
 
 Decimal dec(const char *texto)
 {
@@ -40,6 +41,10 @@ protected:
                          {numero, QString::fromLatin1(texto)});
     }
 
+    static QString error(const char *texto)
+    {
+        return StringTable::text(100) + QStringLiteral(" - Error|") + QString::fromLatin1(texto);
+    }
     QStringList textos() const
     {
         QStringList out;
@@ -79,7 +84,7 @@ TEST_P(MotivosGarantiaTest, LinesReserveAndReleaseWhatIsAvailable)
     EXPECT_EQ(filas(), QStringList({"01 100 60"}));
 
     EXPECT_FALSE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("40.01")));
-    EXPECT_EQ(textos(), QStringList({"Zel - Error|7023 - Excede lo disponible"}));
+    EXPECT_EQ(textos(), QStringList({error("7023 - Excede lo disponible")}));
     EXPECT_EQ(filas(), QStringList({"01 100 60"})) << "a refused line reserves nothing";
     ASSERT_TRUE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("40")))
         << "exactly what is left";
@@ -103,7 +108,7 @@ TEST_P(MotivosGarantiaTest, AMissingFileOrMotiveStopsTheLine)
     BPrgn::AcumulaMotivoGarantia(QStringLiteral("01"), dec("10"));
     EXPECT_FALSE(BPrgn::ReservaMotivoGarantia(QStringLiteral("02"), dec("1")));
     EXPECT_FALSE(BPrgn::LiberaMotivoGarantia(QStringLiteral("02"), dec("1")));
-    EXPECT_EQ(textos(), QStringList({"Zel - Error|7024 - Motivo inexistente", sinArchivo}));
+    EXPECT_EQ(textos(), QStringList({error("7024 - Motivo inexistente"), sinArchivo}));
     EXPECT_EQ(filas(), QStringList({"01 10 0"}));
 }
 
@@ -125,4 +130,4 @@ TEST_P(MotivosGarantiaTest, AFileThatIsNoMemoryRaises)
     EXPECT_FALSE(QFile::exists(BPrgn::ArchivoMotivosGarantia()));
 }
 
-} // namespace
+} // namespace motivos
