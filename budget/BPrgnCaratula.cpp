@@ -48,11 +48,13 @@ QString conMiles(const Decimal &pMonto)
 
 BPrgnLiqDb::ConceptoCaratula fila(const QuelobConcepto &pConcepto)
 {
-    return {pConcepto.Codigo(),      pConcepto.Monto(),
-            pConcepto.Base(),        pConcepto.Tipo(),
-            pConcepto.Coeficiente(), pConcepto.MotivoGarantia().isEmpty()
-                                         ? QStringLiteral("NULO")
-                                         : pConcepto.MotivoGarantia(),
+    return {pConcepto.Codigo(),
+            pConcepto.Monto(),
+            pConcepto.Base(),
+            pConcepto.Tipo(),
+            pConcepto.Coeficiente(),
+            pConcepto.MotivoGarantia().isEmpty() ? QStringLiteral("NULO")
+                                                 : pConcepto.MotivoGarantia(),
             pConcepto.MontoBoc()};
 }
 
@@ -65,10 +67,10 @@ void GrabaConceptosCaratula(const QString &pIddt, CAraCall &pAra, ListasCaratula
     Transaction t(db);
     for (const QuelobConceptoRef &c : *pAra.Conceptos()) {
         BPrgnLiqDb::InsertaConceptoCaratula(pIddt, fila(*c));
-        filas.append({descripcionTax(c->Codigo()),
-                      {importe(c->Monto(), conMiles), conMiles(c->Base()),
-                       conMiles(c->Coeficiente()), db.NatLNat(QStringLiteral("TIPTAX"), c->Tipo()),
-                       c->MotivoGarantia()}});
+        filas.append(
+            {descripcionTax(c->Codigo()),
+             {importe(c->Monto(), conMiles), conMiles(c->Base()), conMiles(c->Coeficiente()),
+              db.NatLNat(QStringLiteral("TIPTAX"), c->Tipo()), c->MotivoGarantia()}});
     }
     t.commit();
     pCaratula.lstLQA.append(filas);
@@ -81,11 +83,10 @@ void GrabaBeneficiosCaratula(const QString &pIddt, CAraCall &pAra, ListasCaratul
     Transaction t(db);
     for (const QuelobConceptoRef &b : *pAra.Beneficios()) {
         BPrgnLiqDb::InsertaBeneficioCaratula(pIddt, fila(*b));
-        filas.append({descripcionTax(b->Codigo()),
-                      {importe(b->Monto(), sinMiles), sinMiles(b->Base()),
-                       sinMiles(b->Coeficiente()),
-                       db.NatLNat(QStringLiteral("TIPTAX"), QStringLiteral("2")),
-                       b->MotivoGarantia()}});
+        filas.append(
+            {descripcionTax(b->Codigo()),
+             {importe(b->Monto(), sinMiles), sinMiles(b->Base()), sinMiles(b->Coeficiente()),
+              db.NatLNat(QStringLiteral("TIPTAX"), QStringLiteral("2")), b->MotivoGarantia()}});
     }
     t.commit();
     pCaratula.lstLQA.append(filas);

@@ -140,8 +140,8 @@ bool CargaConceptosLiq(const QString &pIliq, CLitMen &pLit, const QString &pTipt
 
         QDateTime vence = Value::dateZero();
         if (tipo == pTiptaxG) {
-            vence = UtilFnc::ConvierteFecha(
-                CalculaVencimientoGarantia(motivo, operacion, pQddtRegSus));
+            vence =
+                UtilFnc::ConvierteFecha(CalculaVencimientoGarantia(motivo, operacion, pQddtRegSus));
             // The blanks are no part of the code the guarantee lines look up.
             AcumulaMotivoGarantia(motivo.trimmed(), monto);
         }
@@ -159,10 +159,9 @@ QString CalculaVencimientoGarantia(const QString &pMotivo, const QString &pFecha
                                    const Value &pQddtRegSus)
 {
     Recordset mga;
-    const QString indicador =
-        motivoVigente(pMotivo, pFecha, mga)
-            ? UtilFnc::LeeCampoTexto(mga.value(QStringLiteral("CMGAINDSUS")))
-            : QString();
+    const QString indicador = motivoVigente(pMotivo, pFecha, mga)
+                                  ? UtilFnc::LeeCampoTexto(mga.value(QStringLiteral("CMGAINDSUS")))
+                                  : QString();
     mga.close();
     if (EsRegimenSuspensivo(Constantes::gIstaActual) && indicador == Constantes::gSi) {
         QString fecha = pFecha;

@@ -20,9 +20,8 @@ void InsertaConceptoCaratula(const QString &pIddt, const ConceptoCaratula &pConc
                                      "CLQATYP, QLQACOEFIC, CLQAMOTGAR, MLQABOC) VALUES (?, "
                                      "'0000', ?, ?, ?, ?, ?, ?, ?)"),
                       {Value(pIddt), Value(pConcepto.codigo), Value(pConcepto.monto),
-                       Value(pConcepto.base), Value(pConcepto.tipo),
-                       Value(pConcepto.coeficiente), Value(pConcepto.motivo),
-                       Value(pConcepto.montoBoc)});
+                       Value(pConcepto.base), Value(pConcepto.tipo), Value(pConcepto.coeficiente),
+                       Value(pConcepto.motivo), Value(pConcepto.montoBoc)});
 }
 
 void InsertaBeneficioCaratula(const QString &pIddt, const ConceptoCaratula &pBeneficio)

@@ -98,7 +98,8 @@ void BorraMotivosGarantia()
 
 bool MotivoExentoDeMemoria(const QString &pMotivo)
 {
-    return Inicio::baseDeDatos(QStringLiteral("BPrgn")).NatPtr(QStringLiteral("MOTGAR"), pMotivo) == 10;
+    return Inicio::baseDeDatos(QStringLiteral("BPrgn")).NatPtr(QStringLiteral("MOTGAR"), pMotivo) ==
+           10;
 }
 
 bool ReservaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto)

@@ -52,10 +52,10 @@ protected:
              {std::tuple{"FAC", "IFAC", "1", "Factura comercial"},
               std::tuple{"TIT", "ITIT", "1", "Conocimiento"},
               std::tuple{"CER", "ICER", "2", "Certificado sanitario"}})
-            db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCINT, "
-                                        "CDOCMOM, LDOCDESC) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {cdoc, Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1)), interno, mom,
-                          desc});
+            db().Execute(
+                QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCINT, "
+                               "CDOCMOM, LDOCDESC) VALUES (?, ?, ?, ?, ?, ?)"),
+                {cdoc, Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1)), interno, mom, desc});
     }
 
     QStringList filasDe(const QString &sql, const QString &iddt = Iddt)
@@ -82,10 +82,10 @@ TEST_P(CaratulaTest, ConceptsAreStoredAsHeaderRowsAndListed)
     QuelobConceptosRef conceptos = QuelobConceptos::nueva();
     conceptos->Agrega(QStringLiteral("010"), dec("1234.5"), dec("10000"), QStringLiteral("P"),
                       dec("12.5"), QString(), dec("1.3"));
-    conceptos->Agrega(QStringLiteral("031"), dec("0"), dec("1500"), QStringLiteral("G"),
-                      dec("10"), QStringLiteral("03"), dec("0"));
-    conceptos->Agrega(QStringLiteral("090"), dec("-7.25"), dec("0"), QStringLiteral("P"),
-                      dec("0"), QString(), dec("-1"));
+    conceptos->Agrega(QStringLiteral("031"), dec("0"), dec("1500"), QStringLiteral("G"), dec("10"),
+                      QStringLiteral("03"), dec("0"));
+    conceptos->Agrega(QStringLiteral("090"), dec("-7.25"), dec("0"), QStringLiteral("P"), dec("0"),
+                      QString(), dec("-1"));
     m_ara.setConceptos(conceptos);
     m_caratula.lstLQA.append(filaDe("ya estaba", {}));
 
@@ -94,8 +94,8 @@ TEST_P(CaratulaTest, ConceptsAreStoredAsHeaderRowsAndListed)
     EXPECT_EQ(filasDe(QStringLiteral("SELECT NART, CLQATAX, CLQATYP, MLQA, MLQABAS, QLQACOEFIC, "
                                      "CLQAMOTGAR, MLQABOC FROM LQA WHERE ILIQ = ? ORDER BY "
                                      "CLQATAX")),
-              QStringList({"0000 010 P 1234,5 10000 12,5 NULO 1,3",
-                           "0000 031 G 0 1500 10 03 0", "0000 090 P -7,25 0 0 NULO -1"}));
+              QStringList({"0000 010 P 1234,5 10000 12,5 NULO 1,3", "0000 031 G 0 1500 10 03 0",
+                           "0000 090 P -7,25 0 0 NULO -1"}));
     EXPECT_EQ(m_caratula.lstLQA,
               QList<BPrgn::FilaCaratula>(
                   {filaDe("ya estaba", {}),
@@ -119,8 +119,8 @@ TEST_P(CaratulaTest, BenefitsFollowTheConceptsWithoutThousandsSeparators)
     EXPECT_TRUE(filasDe(QStringLiteral("SELECT * FROM LQA WHERE ILIQ = ?")).isEmpty())
         << "no concepts, no rows";
     EXPECT_EQ(m_caratula.lstLQA,
-              QList<BPrgn::FilaCaratula>({filaDe(
-                  "Derechos", {"1234,50", "2469,00", "50,00", "Beneficio", ""})}));
+              QList<BPrgn::FilaCaratula>(
+                  {filaDe("Derechos", {"1234,50", "2469,00", "50,00", "Beneficio", ""})}));
 }
 
 TEST_P(CaratulaTest, AFailedRowStoresNoneOfTheList)
@@ -138,9 +138,9 @@ TEST_P(CaratulaTest, AFailedRowStoresNoneOfTheList)
 
 TEST_P(CaratulaTest, DocumentsToPresentReplaceTheHeaderOnesButInvoiceAndTitle)
 {
-    for (const auto &[nart, doc] : {std::pair{"0000", "FAC"}, std::pair{"0000", "TIT"},
-                                    std::pair{"0000", "CER"}, std::pair{"0000", "OTR"},
-                                    std::pair{"0001", "CER"}})
+    for (const auto &[nart, doc] :
+         {std::pair{"0000", "FAC"}, std::pair{"0000", "TIT"}, std::pair{"0000", "CER"},
+          std::pair{"0000", "OTR"}, std::pair{"0001", "CER"}})
         db().Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC) VALUES "
                                     "(?, ?, ?, 'S')"),
                      {Iddt, nart, doc});
@@ -161,9 +161,9 @@ TEST_P(CaratulaTest, DocumentsToPresentReplaceTheHeaderOnesButInvoiceAndTitle)
               QList<BPrgn::FilaCaratula>(
                   {filaDe("Certificado sanitario", {"Posterior", "", "", "CER"}),
                    filaDe("No hay descripción", {"Antes del despacho", "", "", "ZZZ"})}));
-    EXPECT_EQ(filasDe(QStringLiteral("SELECT CDVDDOC FROM DVD WHERE IDVD = ?"),
-                      QStringLiteral("OTRA")),
-              QStringList({"CER"}))
+    EXPECT_EQ(
+        filasDe(QStringLiteral("SELECT CDVDDOC FROM DVD WHERE IDVD = ?"), QStringLiteral("OTRA")),
+        QStringList({"CER"}))
         << "another declaration keeps its documents";
 }
 

@@ -28,9 +28,9 @@ QStringList lineas(CLitMen &lit)
         Decimal monto, saldo, boc;
         QDateTime vence;
         lit.GetConceptos(tax, tipo, monto, saldo, boc, vence, motivo);
-        out << QStringList({tax.trimmed(), tipo.trimmed(), monto.toDotString(),
-                            saldo.toDotString(), boc.toDotString(),
-                            vence.toString(QStringLiteral("dd/MM/yyyy")), motivo.trimmed()})
+        out << QStringList({tax.trimmed(), tipo.trimmed(), monto.toDotString(), saldo.toDotString(),
+                            boc.toDotString(), vence.toString(QStringLiteral("dd/MM/yyyy")),
+                            motivo.trimmed()})
                    .join(u' ');
     }
     return out;
@@ -75,9 +75,9 @@ protected:
             db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, QMGADIA, "
                                         "CMGAINDSUS) VALUES (?, ?, ?, ?, ?)"),
                          {cmga, Value(QDate(desde, 1, 1)), Value(QDate(hasta, 1, 1)), dias, sus});
-        for (const auto &[cjrd, tax, hasta] : {std::tuple{"901", "911", 3999},
-                                               std::tuple{"902", "912", 3999},
-                                               std::tuple{"903", "913", 2003}})
+        for (const auto &[cjrd, tax, hasta] :
+             {std::tuple{"901", "911", 3999}, std::tuple{"902", "912", 3999},
+              std::tuple{"903", "913", 2003}})
             db().Execute(QStringLiteral("INSERT INTO JRD (CJRD, DJRDEFF, DJRDFIN, CJRDTAX) VALUES "
                                         "(?, ?, ?, ?)"),
                          {cjrd, Value(QDate(2000, 1, 1)), Value(QDate(hasta, 1, 1)), tax});
@@ -125,10 +125,9 @@ TEST_P(ConceptosLiqTest, EqualConceptsAreSummedAndLinesToGuaranteeGetDueDatesAnd
 
     ASSERT_TRUE(carga(lit));
 
-    EXPECT_EQ(lineas(lit), QStringList({"010 P 60 60 6 30/12/1899 NULO",
-                                        "031 G 150.25 150.25 0 14/04/2004 01",
-                                        "031 G 7 7 0 14/05/2004 02",
-                                        "031 G 1 1 0 15/03/2004 03"}))
+    EXPECT_EQ(lineas(lit),
+              QStringList({"010 P 60 60 6 30/12/1899 NULO", "031 G 150.25 150.25 0 14/04/2004 01",
+                           "031 G 7 7 0 14/05/2004 02", "031 G 1 1 0 15/03/2004 03"}))
         << "30 and 60 calendar days after the operation date; a motive no longer valid is due at "
            "once";
     EXPECT_EQ(memoria(), QStringList({"01 150.25", "02 7", "03 1"}))
@@ -143,8 +142,7 @@ TEST_P(ConceptosLiqTest, ASuspensiveSubregimeTakesTheDeclarationsTermForItsMotiv
     lqa("0001", "032", "G", "02", "1");
     CLitMen lit;
     ASSERT_TRUE(carga(lit));
-    EXPECT_EQ(lineas(lit), QStringList({"031 G 1 1 0 14/04/2004 01",
-                                        "032 G 1 1 0 29/04/2004 02"}))
+    EXPECT_EQ(lineas(lit), QStringList({"031 G 1 1 0 14/04/2004 01", "032 G 1 1 0 29/04/2004 02"}))
         << "45 days for the motive that follows the suspension term";
 
     CLitMen sinPlazo;
@@ -161,14 +159,22 @@ TEST_P(ConceptosLiqTest, GrossIncomeIsSpreadOverTheJurisdictionsWithoutLosingARe
         const char *monto;
         QStringList lineas;
     } casos[] = {
-        {"60 and 40 per cent", {{"901", "0.6"}, {"902", "0.4"}}, "1000.00",
+        {"60 and 40 per cent",
+         {{"901", "0.6"}, {"902", "0.4"}},
+         "1000.00",
          {"911 P 600 600 60 30/12/1899 NULO", "912 P 400 400 40 30/12/1899 NULO"}},
-        {"the last takes the remainder", {{"901", "0.333"}, {"902", "0.333"}}, "1000.00",
+        {"the last takes the remainder",
+         {{"901", "0.333"}, {"902", "0.333"}},
+         "1000.00",
          {"911 P 333 333 33.3 30/12/1899 NULO", "912 P 667 667 66.7 30/12/1899 NULO"}},
-        {"a zero amount", {{"901", "0.5"}, {"902", "0.5"}}, "0",
+        {"a zero amount",
+         {{"901", "0.5"}, {"902", "0.5"}},
+         "0",
          {"911 P 0 0 0 30/12/1899 NULO", "912 P 0 0 0 30/12/1899 NULO"}},
-        {"a jurisdiction no longer valid takes no part", {{"901", "0.5"}, {"903", "0.5"}},
-         "10", {"911 P 10 10 1 30/12/1899 NULO"}},
+        {"a jurisdiction no longer valid takes no part",
+         {{"901", "0.5"}, {"903", "0.5"}},
+         "10",
+         {"911 P 10 10 1 30/12/1899 NULO"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -195,13 +201,21 @@ TEST_P(ConceptosLiqTest, GrossIncomeThatCannotBeSpreadFailsTheBudgetButLoadsTheR
         const char *monto;
         const char *mensaje; // the start of the box's text
     } casos[] = {
-        {"no jurisdiction", {}, "100",
+        {"no jurisdiction",
+         {},
+         "100",
          "Si utiliza el concepto 900 debe tener al menos una jurisdicción con Ingresos Brutos"},
-        {"only one no longer valid", {{"903", "1"}}, "100",
+        {"only one no longer valid",
+         {{"903", "1"}},
+         "100",
          "Si utiliza el concepto 900 debe tener al menos una jurisdicción con Ingresos Brutos"},
-        {"a negative amount", {{"901", "0.5"}, {"902", "0.5"}}, "-100",
+        {"a negative amount",
+         {{"901", "0.5"}, {"902", "0.5"}},
+         "-100",
          "El concepto 900 de -100,00 no se puede repartir"},
-        {"coefficients above one", {{"901", "1.2"}, {"902", "0.1"}}, "100",
+        {"coefficients above one",
+         {{"901", "1.2"}, {"902", "0.1"}},
+         "100",
          "El concepto 900 de 100,00 no se puede repartir entre las jurisdicciones con Ingresos "
          "Brutos: a la del concepto 912 le tocaría -20,00"},
     };
@@ -217,10 +231,11 @@ TEST_P(ConceptosLiqTest, GrossIncomeThatCannotBeSpreadFailsTheBudgetButLoadsTheR
         lqa("0001", "950", "P", "NULO", "6");
         CLitMen lit;
         EXPECT_FALSE(carga(lit));
-        EXPECT_EQ(lineas(lit), QStringList({"010 P 5 5 0 30/12/1899 NULO",
-                                            "950 P 6 6 0 30/12/1899 NULO"}));
+        EXPECT_EQ(lineas(lit),
+                  QStringList({"010 P 5 5 0 30/12/1899 NULO", "950 P 6 6 0 30/12/1899 NULO"}));
         ASSERT_EQ(m_dialogs->messages().size(), 1);
-        EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8(c.mensaje))) << textos()[0].toStdString();
+        EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8(c.mensaje)))
+            << textos()[0].toStdString();
         EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
         EXPECT_EQ(m_dialogs->messages()[0].title, u"ZUR");
     }

@@ -355,12 +355,12 @@ TEST_P(PresupuestoGeneralEntradasTest, EachKeyTakesItsValueForm)
         {"another document not presented", "UPDATE DVD SET CDVDDOC = 'OTR' WHERE CDVDDOC = 'COR'",
          "", "CORIGEN", "S"},
         {"no item liquidation lines", "DELETE FROM LQA WHERE NART <> '0000'", "", "TOTG", "0"},
-        {"items that only pay guarantee nothing", "DELETE FROM LQA WHERE CLQATYP = 'G'", "",
-         "TOTG", "0"},
+        {"items that only pay guarantee nothing", "DELETE FROM LQA WHERE CLQATYP = 'G'", "", "TOTG",
+         "0"},
         {"items that only pay: what they pay", "DELETE FROM LQA WHERE CLQATYP = 'G'", "", "TOTP",
          "123.45"},
-        {"items that only guarantee pay nothing", "DELETE FROM LQA WHERE CLQATYP = 'P'", "",
-         "TOTP", "0"},
+        {"items that only guarantee pay nothing", "DELETE FROM LQA WHERE CLQATYP = 'P'", "", "TOTP",
+         "0"},
         {"a total of three places rounds half away from zero",
          "UPDATE LQA SET MLQA = 0.005 WHERE CLQATYP = 'G'", "", "TOTG", "0.01"},
     };
@@ -389,12 +389,9 @@ TEST_P(PresupuestoGeneralEntradasTest, SuspensiveDestinationTypes)
         const char *suspen; // nullptr: Null
         bool suspensivo;
     } casos[] = {
-        {"the yes code", "IC04", "S", true},
-        {"the letter E", "IC04", "E", true},
-        {"the no code", "IC04", "N", false},
-        {"another code", "IC04", "DB", false},
-        {"Null", "IC04", nullptr, false},
-        {"no STA row", "ZZ99", "S", false},
+        {"the yes code", "IC04", "S", true}, {"the letter E", "IC04", "E", true},
+        {"the no code", "IC04", "N", false}, {"another code", "IC04", "DB", false},
+        {"Null", "IC04", nullptr, false},    {"no STA row", "ZZ99", "S", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
