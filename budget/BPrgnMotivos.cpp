@@ -52,6 +52,23 @@ void sinReconstruir()
                      QStringLiteral("ERROR"), Dialogs::Icon::Critical);
 }
 
+// The memory on the motive's row, for a guarantee line. False, with the box shown, without a
+// file or without the row (the box the caller gives).
+bool abreMotivo(const QString &pMotivo, Recordset &pRs, void (*pSinMotivo)())
+{
+    const QString ruta = ArchivoMotivosGarantia();
+    if (!QFile::exists(ruta)) {
+        sinReconstruir();
+        return false;
+    }
+    pRs = Recordset::openFile(ruta);
+    if (!buscaMotivo(pRs, pMotivo)) {
+        pSinMotivo();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString ArchivoMotivosGarantia()
@@ -104,16 +121,9 @@ bool MotivoExentoDeMemoria(const QString &pMotivo)
 
 bool ReservaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto)
 {
-    const QString ruta = ArchivoMotivosGarantia();
-    if (!QFile::exists(ruta)) {
-        sinReconstruir();
+    Recordset rs;
+    if (!abreMotivo(pMotivo, rs, [] { Catalogo::MuestraError(7024); }))
         return false;
-    }
-    Recordset rs = Recordset::openFile(ruta);
-    if (!buscaMotivo(rs, pMotivo)) {
-        Catalogo::MuestraError(7024);
-        return false;
-    }
     const Decimal afectado = UtilFnc::LeeCampoDecimal(rs.value(ValorAfect));
     if (UtilFnc::LeeCampoDecimal(rs.value(Valor)) - afectado < pMonto) {
         Catalogo::MuestraError(7023);
@@ -121,25 +131,18 @@ bool ReservaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto)
     }
     rs.setValue(ValorAfect, Value(afectado + pMonto));
     rs.update();
-    guarda(rs, ruta);
+    guarda(rs, ArchivoMotivosGarantia());
     return true;
 }
 
 bool LiberaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto)
 {
-    const QString ruta = ArchivoMotivosGarantia();
-    if (!QFile::exists(ruta)) {
-        sinReconstruir();
+    Recordset rs;
+    if (!abreMotivo(pMotivo, rs, sinReconstruir))
         return false;
-    }
-    Recordset rs = Recordset::openFile(ruta);
-    if (!buscaMotivo(rs, pMotivo)) {
-        sinReconstruir();
-        return false;
-    }
     rs.setValue(ValorAfect, Value(UtilFnc::LeeCampoDecimal(rs.value(ValorAfect)) - pMonto));
     rs.update();
-    guarda(rs, ruta);
+    guarda(rs, ArchivoMotivosGarantia());
     return true;
 }
 

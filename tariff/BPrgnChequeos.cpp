@@ -16,6 +16,7 @@
 #include "ZelSrvConsultas.h"
 
 #include <limits>
+#include <optional>
 
 namespace BPrgn {
 namespace {
@@ -23,6 +24,20 @@ namespace {
 CDataBase &baseChequeos()
 {
     return Inicio::baseDeDatos(QStringLiteral("BPrgn"));
+}
+
+// A column (null-safe text) of the reference row of the code valid at the operation date;
+// nothing without one.
+std::optional<QString> campoVigente(const QString &pTabla, const QString &pCampo,
+                                    const QString &pCodigo, const QString &pDesde,
+                                    const QString &pHasta, const QString &pColumna)
+{
+    CDataBase &db = baseChequeos();
+    QString fecha = db.OperDate();
+    Recordset rs;
+    if (!db.ValidaRef(pTabla, pCampo, pCodigo, fecha, pDesde, pHasta, rs))
+        return std::nullopt;
+    return UtilFnc::LeeCampoTexto(rs.value(pColumna));
 }
 
 QString totalTexto(const Decimal &pSuma)
@@ -108,15 +123,10 @@ QString VerifTituloTransporte(const QString &pIsta, const QString &pIddt, const 
 
 bool EsCertificadoOrigen(const QString &pCodDoc)
 {
-    CDataBase &db = baseChequeos();
-    QString fecha = db.OperDate();
-    Recordset doc;
-    const bool vigente = db.ValidaRef(QStringLiteral("DOC"), QStringLiteral("CDOC"), pCodDoc, fecha,
-                                      QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"), doc);
-    const bool es = vigente && UtilFnc::LeeCampoTexto(doc.value(QStringLiteral("CDOCINT"))) ==
-                                   db.PtrCNat(QStringLiteral("CODDOC"), 3);
-    doc.close();
-    return es;
+    const auto interno = campoVigente(QStringLiteral("DOC"), QStringLiteral("CDOC"), pCodDoc,
+                                      QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"),
+                                      QStringLiteral("CDOCINT"));
+    return interno && *interno == baseChequeos().PtrCNat(QStringLiteral("CODDOC"), 3);
 }
 
 QString VerifCertOrigen(const QString &pIddt)
@@ -147,14 +157,10 @@ QString ObtieneTipoTLD(const QString &pIddt)
 
 bool EsRegimenSuspensivo(const QString &pIsta)
 {
-    CDataBase &db = baseChequeos();
-    QString fecha = db.OperDate();
-    Recordset sta;
-    const bool vigente = db.ValidaRef(QStringLiteral("STA"), QStringLiteral("ISTA"), pIsta, fecha,
-                                      QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), sta);
-    const QString suspensivo = UtilFnc::LeeCampoTexto(sta.value(QStringLiteral("CSTASUSPEN")));
-    sta.close();
-    return vigente && (suspensivo == Constantes::gSi || suspensivo == u"E");
+    const auto suspensivo = campoVigente(QStringLiteral("STA"), QStringLiteral("ISTA"), pIsta,
+                                         QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"),
+                                         QStringLiteral("CSTASUSPEN"));
+    return suspensivo && (*suspensivo == Constantes::gSi || *suspensivo == u"E");
 }
 
 bool ObtieneZcpEspecial(const QString &pFecha, QString &pCodigo)

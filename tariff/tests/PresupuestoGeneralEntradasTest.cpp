@@ -408,7 +408,8 @@ TEST_P(PresupuestoGeneralEntradasTest, SuspensiveDestinationTypes)
 
 TEST_P(PresupuestoGeneralEntradasTest, SpecialComplementaryCodeValidAtTheDate)
 {
-    ptr("ZCPESP", 2, "ACT");
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                "('ZCPESP', 2, 'ACT', 'Acta de inspección')"));
     db().Execute(QStringLiteral("INSERT INTO ZCP (CZCP, IZCPIG, DZCPINI, DZCPFIN, CZCPESP) "
                                 "VALUES ('ZACTA', 'G', ?, ?, 'ACT')"),
                  {Value(dia(1, 1, 2004)), Value(dia(1, 1, 2005))});
