@@ -2,6 +2,7 @@
 
 #include "BCompartidoLocks.h"
 #include "BMainLookups.h"
+#include "BPrgnMotivos.h"
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "ExitHook.h"
@@ -136,6 +137,7 @@ void Main(InstanciaUnica &instancia)
         Constantes::gArchivoBatchLog = exe;
         Constantes::gArchivoPresupDoc = exe;
         BMain::BorraArchivosTrabajo();
+        BPrgn::BorraMotivosGarantia();
 
         Constantes::gVersion = Version::ObtieneVersion();
 

@@ -7,10 +7,10 @@
 namespace BPrgn {
 
 // The items' liquidation totals of a declaration, each rounded to 2 decimals in wire form
-// ("0" when there is none): to guarantee (TIPTAX option 1), to pay (option 0) and the
+// ("0" when there is none): to pay (TIPTAX option 0), to guarantee (option 1) and the
 // benefits. Header rows ("0000") never count. Errors gain " - BPrgn.PrgnAraCalcula"; totals
 // not reached by then stay "0".
-void PrgnAraCalcula(const QString &pIddt, QString &pTotalGarantia, QString &pTotalPago,
+void PrgnAraCalcula(const QString &pIddt, QString &pTotalPago, QString &pTotalGarantia,
                     QString &pTotalBeneficios);
 
 // The late-fine and IGCO flags of a declaration. False, both flags no, without a TPR row or
@@ -34,6 +34,11 @@ QString VerifCertOrigen(const QString &pIddt);
 // "T" or "C" for the destination type held inside the declaration's transfer code (STATD
 // option 1 or 3), else "".
 QString ObtieneTipoTLD(const QString &pIddt);
+// A destination type that is suspensive at the operation date (CSTASUSPEN yes, or "E").
+bool EsRegimenSuspensivo(const QString &pIsta);
+// The complementary-data code marked special (ZCPESP option 2) valid at the date. Without one,
+// False and pCodigo holds the marker itself.
+bool ObtieneZcpEspecial(const QString &pFecha, QString &pCodigo);
 // The packaging nature of the declaration's first package; "VAR" without packages.
 QString ObtieneNatEmbalaje(const QString &pIddt);
 

@@ -16,6 +16,7 @@
 #include "ZelSrvConsultas.h"
 
 #include <limits>
+#include <optional>
 
 namespace BPrgn {
 namespace {
@@ -25,6 +26,20 @@ CDataBase &baseChequeos()
     return Inicio::baseDeDatos(QStringLiteral("BPrgn"));
 }
 
+// A column (null-safe text) of the reference row of the code valid at the operation date;
+// nothing without one.
+std::optional<QString> campoVigente(const QString &pTabla, const QString &pCampo,
+                                    const QString &pCodigo, const QString &pDesde,
+                                    const QString &pHasta, const QString &pColumna)
+{
+    CDataBase &db = baseChequeos();
+    QString fecha = db.OperDate();
+    Recordset rs;
+    if (!db.ValidaRef(pTabla, pCampo, pCodigo, fecha, pDesde, pHasta, rs))
+        return std::nullopt;
+    return UtilFnc::LeeCampoTexto(rs.value(pColumna));
+}
+
 QString totalTexto(const Decimal &pSuma)
 {
     return UtilFnc::Redondea(Value(pSuma), 2).toDotString();
@@ -32,11 +47,11 @@ QString totalTexto(const Decimal &pSuma)
 
 } // namespace
 
-void PrgnAraCalcula(const QString &pIddt, QString &pTotalGarantia, QString &pTotalPago,
+void PrgnAraCalcula(const QString &pIddt, QString &pTotalPago, QString &pTotalGarantia,
                     QString &pTotalBeneficios)
 {
-    pTotalGarantia = QStringLiteral("0");
     pTotalPago = QStringLiteral("0");
+    pTotalGarantia = QStringLiteral("0");
     pTotalBeneficios = QStringLiteral("0");
     trapped(QStringLiteral("BPrgn.PrgnAraCalcula"), [&] {
         pTotalPago = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 0));
@@ -108,15 +123,10 @@ QString VerifTituloTransporte(const QString &pIsta, const QString &pIddt, const 
 
 bool EsCertificadoOrigen(const QString &pCodDoc)
 {
-    CDataBase &db = baseChequeos();
-    QString fecha = db.OperDate();
-    Recordset doc;
-    const bool vigente = db.ValidaRef(QStringLiteral("DOC"), QStringLiteral("CDOC"), pCodDoc, fecha,
-                                      QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"), doc);
-    const bool es = vigente && UtilFnc::LeeCampoTexto(doc.value(QStringLiteral("CDOCINT"))) ==
-                                   db.PtrCNat(QStringLiteral("CODDOC"), 3);
-    doc.close();
-    return es;
+    const auto interno = campoVigente(QStringLiteral("DOC"), QStringLiteral("CDOC"), pCodDoc,
+                                      QStringLiteral("DDOCINI"), QStringLiteral("DDOCFIN"),
+                                      QStringLiteral("CDOCINT"));
+    return interno && *interno == baseChequeos().PtrCNat(QStringLiteral("CODDOC"), 3);
 }
 
 QString VerifCertOrigen(const QString &pIddt)
@@ -143,6 +153,28 @@ QString ObtieneTipoTLD(const QString &pIddt)
     if (TipoDest::EsTipoDest3(destino, fecha))
         return QStringLiteral("C");
     return QString();
+}
+
+bool EsRegimenSuspensivo(const QString &pIsta)
+{
+    const auto suspensivo = campoVigente(QStringLiteral("STA"), QStringLiteral("ISTA"), pIsta,
+                                         QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"),
+                                         QStringLiteral("CSTASUSPEN"));
+    return suspensivo && (*suspensivo == Constantes::gSi || *suspensivo == u"E");
+}
+
+bool ObtieneZcpEspecial(const QString &pFecha, QString &pCodigo)
+{
+    CDataBase &db = baseChequeos();
+    db.PtrNat(QStringLiteral("ZCPESP"), 2, pCodigo);
+    QString fecha = pFecha;
+    Recordset zcp;
+    if (!db.ValidaRef(QStringLiteral("ZCP"), QStringLiteral("CZCPESP"), pCodigo, fecha,
+                      QStringLiteral("DZCPINI"), QStringLiteral("DZCPFIN"), zcp))
+        return false;
+    pCodigo = UtilFnc::LeeCampoTexto(zcp.value(QStringLiteral("CZCP")));
+    zcp.close();
+    return true;
 }
 
 QString ObtieneNatEmbalaje(const QString &pIddt)

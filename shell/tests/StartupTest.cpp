@@ -61,7 +61,7 @@ protected:
         ZelTest::SetUp();
         m_scope.emplace();
         app = Constantes::gAplicacion;
-        for (const char *name : {"BATCHLOG.LOG", "PRESUPDOC.ZEL"}) {
+        for (const char *name : {"BATCHLOG.LOG", "PRESUPDOC.ZEL", "MOTMEM.LOG"}) {
             QFile file(workFile(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("de la corrida anterior");
@@ -82,7 +82,8 @@ protected:
     bool workFilesKept() const
     {
         return QFile::exists(workFile(QStringLiteral("BATCHLOG.LOG"))) &&
-               QFile::exists(workFile(QStringLiteral("PRESUPDOC.ZEL")));
+               QFile::exists(workFile(QStringLiteral("PRESUPDOC.ZEL"))) &&
+               QFile::exists(workFile(QStringLiteral("MOTMEM.LOG")));
     }
     QString databaseFile() const { return workFile(QStringLiteral("ZelSQL.sqlite")); }
 
@@ -133,6 +134,8 @@ TEST_F(StartupTest, AGoodStartShowsTheMainWindowNotConnected)
     EXPECT_EQ(Constantes::gArchivoBatchLog, workFile(QStringLiteral("BATCHLOG.LOG")));
     EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("BATCHLOG.LOG"))));
     EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("PRESUPDOC.ZEL"))));
+    EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("MOTMEM.LOG"))))
+        << "no budget goes on from the guarantee motives of an earlier run";
 }
 
 TEST_F(StartupTest, TheStartCleansUpWhatThisInstallationLeftBehind)

@@ -192,8 +192,8 @@ const QStringList ListaCompleta = {"CSTAREGARA=IC",
                                    "IDSO=SO1",
                                    "CDDTFALSOB=FS",
                                    "CDDTFRAAFE=FA",
-                                   "TOTP=50",
-                                   "TOTG=123.45",
+                                   "TOTP=123.45",
+                                   "TOTG=50",
                                    "TOTC=12.35",
                                    "MPLAZO=N",
                                    "MIGCO=N",
@@ -355,6 +355,14 @@ TEST_P(PresupuestoGeneralEntradasTest, EachKeyTakesItsValueForm)
         {"another document not presented", "UPDATE DVD SET CDVDDOC = 'OTR' WHERE CDVDDOC = 'COR'",
          "", "CORIGEN", "S"},
         {"no item liquidation lines", "DELETE FROM LQA WHERE NART <> '0000'", "", "TOTG", "0"},
+        {"items that only pay guarantee nothing", "DELETE FROM LQA WHERE CLQATYP = 'G'", "", "TOTG",
+         "0"},
+        {"items that only pay: what they pay", "DELETE FROM LQA WHERE CLQATYP = 'G'", "", "TOTP",
+         "123.45"},
+        {"items that only guarantee pay nothing", "DELETE FROM LQA WHERE CLQATYP = 'P'", "", "TOTP",
+         "0"},
+        {"a total of three places rounds half away from zero",
+         "UPDATE LQA SET MLQA = 0.005 WHERE CLQATYP = 'G'", "", "TOTG", "0.01"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -370,6 +378,52 @@ TEST_P(PresupuestoGeneralEntradasTest, EachKeyTakesItsValueForm)
         ASSERT_NE(linea, lista.end());
         EXPECT_EQ(linea->section(u'=', 1).toStdString(), c.valor);
     }
+}
+
+TEST_P(PresupuestoGeneralEntradasTest, SuspensiveDestinationTypes)
+{
+    const struct
+    {
+        const char *nombre;
+        const char *ista;
+        const char *suspen; // nullptr: Null
+        bool suspensivo;
+    } casos[] = {
+        {"the yes code", "IC04", "S", true}, {"the letter E", "IC04", "E", true},
+        {"the no code", "IC04", "N", false}, {"another code", "IC04", "DB", false},
+        {"Null", "IC04", nullptr, false},    {"no STA row", "ZZ99", "S", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute(QStringLiteral("UPDATE STA SET CSTASUSPEN = ? WHERE ISTA = 'IC04'"),
+                     {c.suspen ? Value(QString::fromLatin1(c.suspen)) : Value::null()});
+        EXPECT_EQ(BPrgn::EsRegimenSuspensivo(QString::fromLatin1(c.ista)), c.suspensivo);
+    }
+    // A row that is no longer valid at the operation date does not count.
+    db().Execute(QStringLiteral("UPDATE STA SET CSTASUSPEN = 'S', DSTAEFF = ? WHERE ISTA = "
+                                "'IC04'"),
+                 {Value(dia(1, 1, 2005))});
+    EXPECT_FALSE(BPrgn::EsRegimenSuspensivo(QStringLiteral("IC04")));
+}
+
+TEST_P(PresupuestoGeneralEntradasTest, SpecialComplementaryCodeValidAtTheDate)
+{
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                "('ZCPESP', 2, 'ACT', 'Acta de inspección')"));
+    db().Execute(QStringLiteral("INSERT INTO ZCP (CZCP, IZCPIG, DZCPINI, DZCPFIN, CZCPESP) "
+                                "VALUES ('ZACTA', 'G', ?, ?, 'ACT')"),
+                 {Value(dia(1, 1, 2004)), Value(dia(1, 1, 2005))});
+    QString codigo = QStringLiteral("lo que traiga");
+    EXPECT_TRUE(BPrgn::ObtieneZcpEspecial(QStringLiteral("15/03/2004"), codigo));
+    EXPECT_EQ(codigo, u"ZACTA");
+
+    codigo = QStringLiteral("lo que traiga");
+    EXPECT_FALSE(BPrgn::ObtieneZcpEspecial(QStringLiteral("15/03/2005"), codigo));
+    EXPECT_EQ(codigo, u"ACT") << "the marker stays when no code is valid";
+
+    db().Execute(QStringLiteral("DELETE FROM PTR WHERE CTPT = 'ZCPESP'"));
+    EXPECT_FALSE(BPrgn::ObtieneZcpEspecial(QStringLiteral("15/03/2004"), codigo));
+    EXPECT_EQ(codigo, u"");
 }
 
 TEST_P(PresupuestoGeneralEntradasTest, AmountsOfTheObject)

@@ -229,10 +229,10 @@ TEST_F(TarvelTest, TheDeclarationLevelComputesFromTheTotals)
         QStringList concepts;
     };
     const Case cases[] = {
-        {"N", {"011 P 10.00 2000.00 0.5  10.00", "031 G 100.00 1000.00 10 03 100.00"}},
+        {"N", {"011 P 10.00 2000.00 0.5  10.00", "031 G 80.00 800.00 10 03 80.00"}},
         {"S",
          {"011 P 10.00 2000.00 0.5  10.00", "090 P 15.00 1500.00 1  15.00",
-          "031 G 100.00 1000.00 10 03 100.00"}},
+          "031 G 80.00 800.00 10 03 80.00"}},
     };
     for (const Case &c : cases) {
         m_tarvel.Limpia();
