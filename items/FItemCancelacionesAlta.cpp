@@ -19,7 +19,9 @@
 #include "FItemFilas.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "Recordset.h"
 #include "StringTable.h"
+#include "TercerorsOrgSrv.h"
 #include "UtilFnc.h"
 
 #include <QLabel>
@@ -143,13 +145,28 @@ void FItem::cmdInsCanc_Click()
                                             gAraCall->CArtSBItem != Constantes::gSi
                                         ? gAraCall->SufijosIng
                                         : QString();
-            if (!respondida(TercerorsOrg::ValidaCancelacionIto(
-                    iddApu, nartApu, isbtApu, cantidad, resp, Constantes::gIddtActual,
-                    FItemCampo::codigo(AcCartpayori), FItemCampo::codigo(AcCartpayprc), posicion,
-                    FItemCampo::numero(AcMartunitar), unidad, procDdt, cantidad,
-                    FItemCampo::numero(AcQartuntdcl), LaCartuntestDesc->text(),
-                    FItemCampo::numero(AcQartuntest), FItemCampo::codigo(AcCartuso), sufijos,
-                    mensaje)))
+            TercerorsOrg::DatosItemIto item;
+            item.iddt = Constantes::gIddtActual;
+            item.origen = FItemCampo::codigo(AcCartpayori);
+            item.procedencia = FItemCampo::codigo(AcCartpayprc);
+            item.posicion = posicion;
+            item.precioUnitario = FItemCampo::numero(AcMartunitar);
+            item.unidad = unidad;
+            item.procDdt = procDdt;
+            item.cantDcl = FItemCampo::numero(AcQartuntdcl);
+            item.unidadEst = LaCartuntestDesc->text();
+            item.cantEst = FItemCampo::numero(AcQartuntest);
+            item.estado = FItemCampo::codigo(AcCartuso);
+            item.sufijos = sufijos;
+            Recordset resultado;
+            const bool contesto = TercerorsOrg::ValidaCancelacionIto(
+                iddApu, nartApu, isbtApu, cantidad, cantidad, item, resultado, mensaje);
+            if (contesto && !resultado.eof()) {
+                for (const char *campo : {"OK", "C1", "C2", "C3", "C4"})
+                    resp.pon(QString::fromLatin1(campo),
+                             UtilFnc::LeeCampoTexto(resultado.value(QString::fromLatin1(campo))));
+            }
+            if (!respondida(contesto))
                 return;
             posicionApu = resp.campo(QStringLiteral("C4"));
         } else if (ctc.isEmpty()) {

@@ -169,6 +169,77 @@ TEST_P(CancelacionSubregimenTest, PermissionToCancelAnotherSubregime)
     EXPECT_EQ(numero, 16);
 }
 
+// The stored lines of item 0001 of the open declaration, grouped by file and order number: a
+// declared quantity of 10 with QIIM 2 and QETI 4 allows 5 a group.
+TEST_P(CancelacionSubregimenTest, StoredLinesAgainstTheDeclaredQuantity)
+{
+    if (IsSkipped())
+        return;
+    Constantes::gIddtActual = QStringLiteral("25001IC04000001@");
+    struct Linea
+    {
+        const char *expte;
+        const char *orden;
+        const char *cantidad; // nullptr: Null
+        const char *qiim;
+        const char *qeti;
+    };
+    const struct
+    {
+        const char *caso;
+        QList<Linea> lineas;
+        bool pasa;
+        const char *orden;
+        const char *expte;
+        bool conMotivo;
+    } casos[] = {
+        {"no lines", {}, true, "", "", false},
+        {"3 and 2: at the limit", {{"E1", "7", "3", "2", "4"}, {"E1", "7", "2", "2", "4"}}, true,
+         "", "", false},
+        {"3 and 3: over it", {{"E1", "7", "3", "2", "4"}, {"E1", "7", "3", "2", "4"}}, false, "7",
+         "E1", false},
+        {"two order numbers summed apart",
+         {{"E1", "7", "3", "2", "4"}, {"E1", "8", "3", "2", "4"}}, true, "", "", false},
+        {"the limit of the group's first line",
+         {{"E1", "7", "3", "2", "4"}, {"E1", "7", "3", "4", "4"}}, false, "7", "E1", false},
+        {"a Null quantity lets the group pass",
+         {{"E1", "7", "9", "2", "4"}, {"E1", "7", nullptr, "2", "4"}}, true, "", "", false},
+        {"a Null QETI lets it pass", {{"E1", "7", "9", "2", nullptr}}, true, "", "", false},
+        {"a QETI of 0 is a finding, not a division error",
+         {{"E1", "7", "1", "2", "4"}, {"E2", "3", "1", "2", "0"}}, false, "3", "E2", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("DELETE FROM DCN"));
+        int sub = 0;
+        const auto numero = [](const char *t) {
+            return t ? Value(*Decimal::parseDot(QString::fromLatin1(t))) : Value::null();
+        };
+        for (const Linea &l : c.lineas)
+            db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
+                                        "NDCNSBTAPU, CDCNEXPAPU, NDCNORDEN, QDCNAPU, QIIM, QETI) "
+                                        "VALUES (?, '0001', '24001IC04000101S', '0001', ?, ?, ?, "
+                                        "?, ?, ?)"),
+                         {Constantes::gIddtActual, QString::number(++sub),
+                          QString::fromLatin1(l.expte), QString::fromLatin1(l.orden),
+                          numero(l.cantidad), numero(l.qiim), numero(l.qeti)});
+        // Lines of another item do not count.
+        db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
+                                    "NDCNSBTAPU, CDCNEXPAPU, NDCNORDEN, QDCNAPU, QIIM, QETI) "
+                                    "VALUES (?, '0002', 'X', '1', '1', 'E1', '7', 99, 2, 4)"),
+                     {Constantes::gIddtActual});
+        QString orden = QStringLiteral("sin tocar");
+        QString expte = QStringLiteral("sin tocar");
+        QString motivo;
+        EXPECT_EQ(BatchFnc::ValidaCantidadesDCN(QStringLiteral("0001"), Decimal(10), orden, expte,
+                                                motivo),
+                  c.pasa);
+        EXPECT_EQ(orden, c.pasa ? QStringLiteral("sin tocar") : QString::fromLatin1(c.orden));
+        EXPECT_EQ(expte, c.pasa ? QStringLiteral("sin tocar") : QString::fromLatin1(c.expte));
+        EXPECT_EQ(!motivo.isEmpty(), c.conMotivo) << motivo.toStdString();
+    }
+}
+
 // A form with a cancellation list and a declared quantity, as the item forms have them.
 class ListaDbkTest : public DbTest
 {
