@@ -141,26 +141,10 @@ void FItem::cmdInsCanc_Click()
             TipoDest::EsSubregimenSalida(Constantes::gIstaActual, fecha) &&
             TipoDest::ObtieneOrganismo(iddApu.mid(5, 4), fecha, organismo);
         if (agencia) {
-            const QString sufijos = !gAraCall->SufijosIng.isEmpty() &&
-                                            gAraCall->CArtSBItem != Constantes::gSi
-                                        ? gAraCall->SufijosIng
-                                        : QString();
-            TercerorsOrg::DatosItemIto item;
-            item.iddt = Constantes::gIddtActual;
-            item.origen = FItemCampo::codigo(AcCartpayori);
-            item.procedencia = FItemCampo::codigo(AcCartpayprc);
-            item.posicion = posicion;
-            item.precioUnitario = FItemCampo::numero(AcMartunitar);
-            item.unidad = unidad;
-            item.procDdt = procDdt;
-            item.cantDcl = FItemCampo::numero(AcQartuntdcl);
-            item.unidadEst = LaCartuntestDesc->text();
-            item.cantEst = FItemCampo::numero(AcQartuntest);
-            item.estado = FItemCampo::codigo(AcCartuso);
-            item.sufijos = sufijos;
             Recordset resultado;
             const bool contesto = TercerorsOrg::ValidaCancelacionIto(
-                iddApu, nartApu, isbtApu, cantidad, cantidad, item, resultado, mensaje);
+                iddApu, nartApu, isbtApu, cantidad, cantidad, DatosIto(procDdt), resultado,
+                mensaje);
             if (contesto && !resultado.eof()) {
                 for (const char *campo : {"OK", "C1", "C2", "C3", "C4"})
                     resp.pon(QString::fromLatin1(campo),
@@ -226,4 +210,24 @@ void FItem::cmdInsCanc_Click()
     acIddtApu->SetFocus();
     // 9.
     BatchFnc::MarcaItemModificado(true);
+}
+
+TercerorsOrg::DatosItemIto FItem::DatosIto(const QString &pProcDdt) const
+{
+    TercerorsOrg::DatosItemIto item;
+    item.iddt = Constantes::gIddtActual;
+    item.origen = FItemCampo::codigo(AcCartpayori);
+    item.procedencia = FItemCampo::codigo(AcCartpayprc);
+    item.posicion = FItemCampo::codigo(AcIespnce);
+    item.precioUnitario = FItemCampo::numero(AcMartunitar);
+    item.unidad = FItemCampo::codigo(AcCartuntdcl);
+    item.procDdt = pProcDdt;
+    item.cantDcl = FItemCampo::numero(AcQartuntdcl);
+    item.unidadEst = LaCartuntestDesc->text();
+    item.cantEst = FItemCampo::numero(AcQartuntest);
+    item.estado = FItemCampo::codigo(AcCartuso);
+    // The suffixes of an item without sub-items.
+    if (!gAraCall->SufijosIng.isEmpty() && gAraCall->CArtSBItem != Constantes::gSi)
+        item.sufijos = gAraCall->SufijosIng;
+    return item;
 }

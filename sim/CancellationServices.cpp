@@ -229,8 +229,8 @@ void registerCancellations(SimServer &server)
     // first 10 characters, whole position, unit price, unit, PROCDDT code, FOB currency, declared
     // quantity, statistical unit and quantity, state and suffixes; rows 1 to at most 239
     // (declaration, item and sub-item without leading zeros, quantity and original quantity
-    // with two places). One reply row per line: OK (or the reason), C1 declaration, C2 item, C3
-    // sub-item, C4 the line's position.
+    // with two places). One reply row per line: OK (or the reason), C1 declaration, C2 item and
+    // C3 sub-item as asked, C4 the line's position.
     server.setHandler(QStringLiteral("sd_canito"), [&data, &store](const QString &,
                                                                  const SimServer::Grid &request) {
         if (request.size() > LineasItoPorPedido + 1)
@@ -245,9 +245,9 @@ void registerCancellations(SimServer &server)
         }
         if (const auto refused = malFormada(request, {3, 4}))
             return *refused;
-        return porLinea(data, store, request, [](const SimTable::Row &f, double, int) {
+        return porLinea(data, store, request, [&request](const SimTable::Row &f, double, int r) {
             return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
-                               f[QStringLiteral("item")], f[QStringLiteral("subitem")],
+                               cell(request, r, 1), cell(request, r, 2),
                                f[QStringLiteral("posicion")]};
         });
     });

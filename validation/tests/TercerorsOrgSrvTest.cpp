@@ -109,7 +109,7 @@ TEST_P(TercerorsOrgSrvTest, LinesGoInRequestsOf239WithTheSameHeader)
         EXPECT_EQ(resultado.recordCount(), c.lineas);
         EXPECT_EQ(resultado.absolutePosition(), 1);
         EXPECT_EQ(fila(resultado, {"OK", "C1", "C2", "C3", "C4"}),
-                  "OK|" + LineaConocida.toStdString() + "|0001|0001|8471.30.12.000B");
+                  "OK|" + LineaConocida.toStdString() + "|1|1|8471.30.12.000B");
     }
 }
 
@@ -245,7 +245,7 @@ TEST_P(TercerorsOrgSrvTest, OneLineCheck)
                                                    QStringLiteral("0001"), Decimal(5), Decimal(5),
                                                    m_item, resultado, mensaje));
     EXPECT_EQ(fila(resultado, {"OK", "C1", "C2", "C3", "C4"}),
-              "OK|" + LineaConocida.toStdString() + "|0002|0001|3901.10.00.000C");
+              "OK|" + LineaConocida.toStdString() + "|2|1|3901.10.00.000C");
     // Over the line's balance of 80: refused by the central system, still an answer.
     ASSERT_TRUE(TercerorsOrg::ValidaCancelacionIto(LineaConocida, QStringLiteral("2"),
                                                    QStringLiteral("1"), Decimal(81), Decimal(81),
