@@ -26,6 +26,10 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace TercerorsOrg {
+struct DatosItemIto;
+}
+
 namespace Ui {
 class FItem;
 }
@@ -344,6 +348,8 @@ public:
     void acQartuntApu_CheckValue(bool &Reject);
     void adcCertif_CheckValue(bool &Reject);
     void cmdInsCanc_Click();
+    // The item as the check of lines of entries with an intervening agency sends it.
+    TercerorsOrg::DatosItemIto DatosIto(const QString &pProcDdt) const;
     void cmdDelCanc_Click();
     void lstCancel_KeyDown(qint16 keyCode, qint16 shift);
     void lstCancel_DblClick();

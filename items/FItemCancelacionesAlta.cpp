@@ -19,7 +19,9 @@
 #include "FItemFilas.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "Recordset.h"
 #include "StringTable.h"
+#include "TercerorsOrgSrv.h"
 #include "UtilFnc.h"
 
 #include <QLabel>
@@ -139,17 +141,16 @@ void FItem::cmdInsCanc_Click()
             TipoDest::EsSubregimenSalida(Constantes::gIstaActual, fecha) &&
             TipoDest::ObtieneOrganismo(iddApu.mid(5, 4), fecha, organismo);
         if (agencia) {
-            const QString sufijos = !gAraCall->SufijosIng.isEmpty() &&
-                                            gAraCall->CArtSBItem != Constantes::gSi
-                                        ? gAraCall->SufijosIng
-                                        : QString();
-            if (!respondida(TercerorsOrg::ValidaCancelacionIto(
-                    iddApu, nartApu, isbtApu, cantidad, resp, Constantes::gIddtActual,
-                    FItemCampo::codigo(AcCartpayori), FItemCampo::codigo(AcCartpayprc), posicion,
-                    FItemCampo::numero(AcMartunitar), unidad, procDdt, cantidad,
-                    FItemCampo::numero(AcQartuntdcl), LaCartuntestDesc->text(),
-                    FItemCampo::numero(AcQartuntest), FItemCampo::codigo(AcCartuso), sufijos,
-                    mensaje)))
+            Recordset resultado;
+            const bool contesto = TercerorsOrg::ValidaCancelacionIto(
+                iddApu, nartApu, isbtApu, cantidad, cantidad, DatosIto(procDdt), resultado,
+                mensaje);
+            if (contesto && !resultado.eof()) {
+                for (const char *campo : {"OK", "C1", "C2", "C3", "C4"})
+                    resp.pon(QString::fromLatin1(campo),
+                             UtilFnc::LeeCampoTexto(resultado.value(QString::fromLatin1(campo))));
+            }
+            if (!respondida(contesto))
                 return;
             posicionApu = resp.campo(QStringLiteral("C4"));
         } else if (ctc.isEmpty()) {
@@ -209,4 +210,24 @@ void FItem::cmdInsCanc_Click()
     acIddtApu->SetFocus();
     // 9.
     BatchFnc::MarcaItemModificado(true);
+}
+
+TercerorsOrg::DatosItemIto FItem::DatosIto(const QString &pProcDdt) const
+{
+    TercerorsOrg::DatosItemIto item;
+    item.iddt = Constantes::gIddtActual;
+    item.origen = FItemCampo::codigo(AcCartpayori);
+    item.procedencia = FItemCampo::codigo(AcCartpayprc);
+    item.posicion = FItemCampo::codigo(AcIespnce);
+    item.precioUnitario = FItemCampo::numero(AcMartunitar);
+    item.unidad = FItemCampo::codigo(AcCartuntdcl);
+    item.procDdt = pProcDdt;
+    item.cantDcl = FItemCampo::numero(AcQartuntdcl);
+    item.unidadEst = LaCartuntestDesc->text();
+    item.cantEst = FItemCampo::numero(AcQartuntest);
+    item.estado = FItemCampo::codigo(AcCartuso);
+    // The suffixes of an item without sub-items.
+    if (!gAraCall->SufijosIng.isEmpty() && gAraCall->CArtSBItem != Constantes::gSi)
+        item.sufijos = gAraCall->SufijosIng;
+    return item;
 }

@@ -165,6 +165,9 @@ std::optional<SimServer::Grid> malFormada(const SimServer::Grid &request,
     return std::nullopt;
 }
 
+// sd_canito: the most lines of one request.
+constexpr int LineasItoPorPedido = 239;
+
 } // namespace
 
 void registerCancellations(SimServer &server)
@@ -221,14 +224,30 @@ void registerCancellations(SimServer &server)
         });
     });
 
-    // sd_canito: row 0 the open declaration's header and the item's data; rows from 1
-    // (declaration, item, sub-item, quantity, original quantity). One reply row per line: OK (or
-    // the reason), C1 declaration, C2 item, C3 sub-item, C4 the line's position.
+    // sd_canito: row 0 the open declaration's header (importer or exporter, import or export
+    // code, sale condition, destination country), the item's origin, provenance, position's
+    // first 10 characters, whole position, unit price, unit, PROCDDT code, FOB currency, declared
+    // quantity, statistical unit and quantity, state and suffixes; rows 1 to at most 239
+    // (declaration, item and sub-item without leading zeros, quantity and original quantity
+    // with two places). One reply row per line: OK (or the reason), C1 declaration, C2 item and
+    // C3 sub-item as asked, C4 the line's position.
     server.setHandler(QStringLiteral("sd_canito"), [&data, &store](const QString &,
                                                                  const SimServer::Grid &request) {
-        return porLinea(data, store, request, [](const SimTable::Row &f, double, int) {
+        if (request.size() > LineasItoPorPedido + 1)
+            return notOk(QStringLiteral("Se informaron más de %1 líneas").arg(LineasItoPorPedido));
+        if (cell(request, 0, 6) != cell(request, 0, 7).left(10))
+            return notOk(QStringLiteral("La cabecera no lleva la posición en las celdas 6 y 7"));
+        for (int c : {8, 12, 14}) {
+            if (!dosDecimales(cell(request, 0, c)))
+                return notOk(QStringLiteral("Cabecera: la cantidad \"%1\" debe llevar dos "
+                                            "decimales")
+                                 .arg(cell(request, 0, c)));
+        }
+        if (const auto refused = malFormada(request, {3, 4}))
+            return *refused;
+        return porLinea(data, store, request, [&request](const SimTable::Row &f, double, int r) {
             return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
-                               f[QStringLiteral("item")], f[QStringLiteral("subitem")],
+                               cell(request, r, 1), cell(request, r, 2),
                                f[QStringLiteral("posicion")]};
         });
     });
@@ -313,6 +332,28 @@ void registerCancellations(SimServer &server)
                           (*insumo)[QStringLiteral("residuo")]});
         }
         return ok(filas);
+    });
+
+    // sd_consip: (0,0) the declaration. Its rows of data/intervenciones.txt, each as its kind
+    // (SIP: the agency, its name, state, level, dates and comment; SAL: an item's position,
+    // unit and quantities) and its cells; "ERR" for a declaration without rows.
+    server.setHandler(QStringLiteral("sd_consip"), [&data](const QString &,
+                                                         const SimServer::Grid &request) {
+        const QString destinacion = cell(request, 0, 0).trimmed();
+        const QList<SimTable::Row> filas = data.table(QStringLiteral("intervenciones.txt"))
+                                               .where(QStringLiteral("destinacion"), destinacion);
+        if (filas.isEmpty())
+            return SimServer::Grid{
+                {QStringLiteral("ERR"),
+                 QStringLiteral("La destinación %1 no registra intervenciones").arg(destinacion)}};
+        QList<QStringList> respuesta;
+        for (const SimTable::Row &f : filas) {
+            QStringList r{f[QStringLiteral("tipo")]};
+            for (int c = 1; c <= 7; ++c)
+                r.append(f[QStringLiteral("c%1").arg(c)]);
+            respuesta.append(r);
+        }
+        return ok(respuesta);
     });
 }
 

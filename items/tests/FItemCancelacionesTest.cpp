@@ -313,8 +313,11 @@ TEST_P(FItemCancelacionesTest, CertificateAndAgencyChecks)
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     const SimServer::Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_canito"));
     ASSERT_EQ(pedido.size(), 2);
-    EXPECT_EQ(pedido[0].mid(0, 3), (QStringList{Id, "EC01", "20123456786"}));
-    EXPECT_EQ(pedido[1], (QStringList{"24001IC04000101S", "2", "1", "20", "20"}));
+    // The header starts with the open declaration's importer and carries the item's position
+    // cut and whole; the line its numbers without leading zeros and quantities with 2 places.
+    EXPECT_EQ(pedido[0].value(0), u"20123456786");
+    EXPECT_EQ(pedido[0].mid(6, 2), (QStringList{"8471.30.12", "8471.30.12.000B"}));
+    EXPECT_EQ(pedido[1], (QStringList{"24001IC04000101S", "2", "1", "20.00", "20.00"}));
     ASSERT_EQ(f.lstCancel->topLevelItemCount(), 2);
     EXPECT_EQ(fila(1)[3], u"3901.10.00.000C");
     EXPECT_EQ(fila(1)[10], u"N");

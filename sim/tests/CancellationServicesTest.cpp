@@ -73,8 +73,32 @@ TEST_F(CancellationServices, AnswerEachLineOrItsReason)
          {{"20123456786", "3901.10.00.000C", "01", "1.5", "P1", "0"},
           {"23001IT14000077B", "1", "1", "4.00", "E1", "1", "C", "4.00"}},
          {{"!OK", "La cantidad declarada \"1.5\" no está en el formato regional"}}},
-        {"agency line", "sd_canito", {{"H"}, {"24001IC04000101S", "2", "1", "20", "20"}},
-         {{"OK"}, {"OK", "24001IC04000101S", "0002", "0001", "3901.10.00.000C"}}},
+        // sd_canito: the header of the declaration and the item; lines as sd_dbk writes them.
+        {"agency line", "sd_canito",
+         {{"20123456786", "E", "FOB", "203", "200", "203", "8471.30.12", "8471.30.12.000B", "12.35",
+           "07", "1", "DOL", "40.00", "01", "3.50", "N", ""},
+          {"24001IC04000101S", "2", "1", "20.00", "20.00"}},
+         {{"OK"}, {"OK", "24001IC04000101S", "2", "1", "3901.10.00.000C"}}},
+        {"agency line with leading zeros", "sd_canito",
+         {{"20123456786", "E", "FOB", "203", "200", "203", "8471.30.12", "8471.30.12.000B", "12.35",
+           "07", "1", "DOL", "40.00", "01", "3.50", "N", ""},
+          {"24001IC04000101S", "0002", "1", "20.00", "20.00"}},
+         {{"!OK", "Fila 1: el número \"0002\" debe ir sin ceros a la izquierda"}}},
+        {"agency header without the position cut to 10", "sd_canito",
+         {{"20123456786", "E", "FOB", "203", "200", "203", "8471.30.12.000B", "8471.30.12.000B",
+           "12.35", "07", "1", "DOL", "40.00", "01", "3.50", "N", ""},
+          {"24001IC04000101S", "2", "1", "20.00", "20.00"}},
+         {{"!OK", "La cabecera no lleva la posición en las celdas 6 y 7"}}},
+        {"prior interventions of an unknown declaration", "sd_consip", {{"25001IC04000999X"}},
+         {{"ERR", "La destinación 25001IC04000999X no registra intervenciones"}}},
+        {"prior interventions and item balances", "sd_consip", {{"24001IC04000101S"}},
+         {{"OK"},
+          {"SIP", "SEN1", "Servicio de Sanidad Agroalimentaria", "APROBADA", "2", "15/03/2024",
+           "16/03/2024", "Inspección documental sin observaciones"},
+          {"SIP", "INA1", "Instituto de Alimentos", "PENDIENTE", "1", "15/03/2024", "18/03/2024",
+           "Falta el certificado de libre venta"},
+          {"SAL", "0001", "8471.30.12.000B", "07", "150.00", "100.00", "", ""},
+          {"SAL", "0002", "3901.10.00.000C", "01", "80.00", "20.50", "", ""}}},
         // sd_canctc: CUIT, position, unit, certificate, procedure; C1 to C5 of an accepted line.
         {"certificate line: the input line of the cancelled position", "sd_canctc",
          {{"20123456786", "3901.10.00", "01", "CTC00000000001", "P1"},
@@ -118,6 +142,20 @@ TEST_F(CancellationServices, AnswerEachLineOrItsReason)
 
 // A declaration whose header was sent is known: its lines that the data lacks are refused
 // by item, not as an unknown declaration.
+// One sd_canito request carries at most 239 lines.
+TEST_F(CancellationServices, AgencyRequestsOfAtMost239Lines)
+{
+    SimServer::Grid pedido{{"20123456786", "E", "FOB", "203", "200", "203", "3901.10.00",
+                            "3901.10.00.000C", "1.00", "01", "1", "DOL", "1.00", "01", "1.00",
+                            "N", ""}};
+    for (int i = 0; i < 239; ++i)
+        pedido.append({"24001IC04000101S", "2", "1", "1.00", "1.00"});
+    EXPECT_EQ(ask("sd_canito", pedido).size(), 240);
+    pedido.append({"24001IC04000101S", "2", "1", "1.00", "1.00"});
+    EXPECT_EQ(ask("sd_canito", pedido),
+              (SimServer::Grid{{"!OK", "Se informaron más de 239 líneas"}}));
+}
+
 TEST_F(CancellationServices, DeclarationsSentAreKnown)
 {
     OficStore::of(m_server).guarda(QStringLiteral("25001IC04000007Z"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Decimal.h"
+
 #include <QString>
 
 // Which subregimes take part in an item's cancellations, and with whom.
@@ -17,5 +19,13 @@ bool ValidaSCT_Srv(const QString &pCancela, const QString &pCancelado, qint32 &p
 // The agency code (CSTAORG) of an entry subregime at the date (dd/mm/yyyy); "" when the
 // subregime has no valid row or is not an entry one.
 QString getOrganismo(const QString &pSubregimen, const QString &pFecha);
+
+// The item's stored cancellation lines (DCN) grouped by file and order number: each group's
+// cancelled quantity may not exceed pCantDcl x QIIM / QETI of its first line (equal passes; a
+// Null quantity in the group lets it pass). False with the order and file number of the first
+// group that does not pass: over its limit (pMotivo empty), or with a QETI of 0, whose limit
+// cannot be had (pMotivo says so). The outputs are written only on False.
+bool ValidaCantidadesDCN(const QString &pNart, const Decimal &pCantDcl, QString &pOrden,
+                         QString &pExpte, QString &pMotivo);
 
 } // namespace BatchFnc

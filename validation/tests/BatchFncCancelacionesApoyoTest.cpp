@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "Recordset.h"
 #include "SimFixture.h"
+#include "TercerorsOrgSrv.h"
 #include "ZelError.h"
 
 #include <QDate>
@@ -169,6 +170,77 @@ TEST_P(CancelacionSubregimenTest, PermissionToCancelAnotherSubregime)
     EXPECT_EQ(numero, 16);
 }
 
+// The stored lines of item 0001 of the open declaration, grouped by file and order number: a
+// declared quantity of 10 with QIIM 2 and QETI 4 allows 5 a group.
+TEST_P(CancelacionSubregimenTest, StoredLinesAgainstTheDeclaredQuantity)
+{
+    if (IsSkipped())
+        return;
+    Constantes::gIddtActual = QStringLiteral("25001IC04000001@");
+    struct Linea
+    {
+        const char *expte;
+        const char *orden;
+        const char *cantidad; // nullptr: Null
+        const char *qiim;
+        const char *qeti;
+    };
+    const struct
+    {
+        const char *caso;
+        QList<Linea> lineas;
+        bool pasa;
+        const char *orden;
+        const char *expte;
+        bool conMotivo;
+    } casos[] = {
+        {"no lines", {}, true, "", "", false},
+        {"3 and 2: at the limit", {{"E1", "7", "3", "2", "4"}, {"E1", "7", "2", "2", "4"}}, true,
+         "", "", false},
+        {"3 and 3: over it", {{"E1", "7", "3", "2", "4"}, {"E1", "7", "3", "2", "4"}}, false, "7",
+         "E1", false},
+        {"two order numbers summed apart",
+         {{"E1", "7", "3", "2", "4"}, {"E1", "8", "3", "2", "4"}}, true, "", "", false},
+        {"the limit of the group's first line",
+         {{"E1", "7", "3", "2", "4"}, {"E1", "7", "3", "4", "4"}}, false, "7", "E1", false},
+        {"a Null quantity lets the group pass",
+         {{"E1", "7", "9", "2", "4"}, {"E1", "7", nullptr, "2", "4"}}, true, "", "", false},
+        {"a Null QETI lets it pass", {{"E1", "7", "9", "2", nullptr}}, true, "", "", false},
+        {"a QETI of 0 is a finding, not a division error",
+         {{"E1", "7", "1", "2", "4"}, {"E2", "3", "1", "2", "0"}}, false, "3", "E2", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("DELETE FROM DCN"));
+        int sub = 0;
+        const auto numero = [](const char *t) {
+            return t ? Value(*Decimal::parseDot(QString::fromLatin1(t))) : Value::null();
+        };
+        for (const Linea &l : c.lineas)
+            db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
+                                        "NDCNSBTAPU, CDCNEXPAPU, NDCNORDEN, QDCNAPU, QIIM, QETI) "
+                                        "VALUES (?, '0001', '24001IC04000101S', '0001', ?, ?, ?, "
+                                        "?, ?, ?)"),
+                         {Constantes::gIddtActual, QString::number(++sub),
+                          QString::fromLatin1(l.expte), QString::fromLatin1(l.orden),
+                          numero(l.cantidad), numero(l.qiim), numero(l.qeti)});
+        // Lines of another item do not count.
+        db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
+                                    "NDCNSBTAPU, CDCNEXPAPU, NDCNORDEN, QDCNAPU, QIIM, QETI) "
+                                    "VALUES (?, '0002', 'X', '1', '1', 'E1', '7', 99, 2, 4)"),
+                     {Constantes::gIddtActual});
+        QString orden = QStringLiteral("sin tocar");
+        QString expte = QStringLiteral("sin tocar");
+        QString motivo;
+        EXPECT_EQ(BatchFnc::ValidaCantidadesDCN(QStringLiteral("0001"), Decimal(10), orden, expte,
+                                                motivo),
+                  c.pasa);
+        EXPECT_EQ(orden, c.pasa ? QStringLiteral("sin tocar") : QString::fromLatin1(c.orden));
+        EXPECT_EQ(expte, c.pasa ? QStringLiteral("sin tocar") : QString::fromLatin1(c.expte));
+        EXPECT_EQ(!motivo.isEmpty(), c.conMotivo) << motivo.toStdString();
+    }
+}
+
 // A form with a cancellation list and a declared quantity, as the item forms have them.
 class ListaDbkTest : public DbTest
 {
@@ -254,6 +326,7 @@ protected:
     QWidget m_form;
     QTreeWidget *m_lista = nullptr;
     Entrel *m_cantidad = nullptr;
+    QStringList m_sinFila;
 };
 ZEL_DB_TEST_SUITE(ListaDbkTest);
 
@@ -286,14 +359,14 @@ TEST_P(ListaDbkTest, ReplyWrittenIntoItsRows)
         return;
     QTreeWidgetItem *a = fila("24001IC04000101S", "0001", "0001");
     QTreeWidgetItem *b = fila("24001IC04000101S", "0002", "0001");
-    EXPECT_FALSE(BatchFnc::ActualizaCancelacionesDbk({}, m_form));
+    EXPECT_FALSE(BatchFnc::ActualizaCancelacionesDbk({}, m_form, m_sinFila));
     EXPECT_EQ(a->text(10), u"N");
 
     // b refused first, then accepted by a later reply: it stays bold, its reason goes.
     EXPECT_TRUE(BatchFnc::ActualizaCancelacionesDbk(
         {respuesta(QStringLiteral("OK"), "24001IC04000101S", "1", "1"),
          respuesta(QStringLiteral("Saldo insuficiente"), "24001IC04000101S", "0002", "1")},
-        m_form));
+        m_form, m_sinFila));
     EXPECT_EQ(columnas(a, {8, 10, 11, 12, 13, 14, 15, 18, 19}),
               (QStringList{"S", "S", "24001IC04000101S", "630", "1.234,50", "632", "2,00", "4,00",
                            "2,00"}));
@@ -304,16 +377,69 @@ TEST_P(ListaDbkTest, ReplyWrittenIntoItsRows)
     EXPECT_EQ(b->text(10), u"N");
 
     EXPECT_FALSE(BatchFnc::ActualizaCancelacionesDbk(
-        {respuesta(QStringLiteral("OK"), "24001IC04000101S", "2", "1")}, m_form));
+        {respuesta(QStringLiteral("OK"), "24001IC04000101S", "2", "1")}, m_form, m_sinFila));
     EXPECT_TRUE(b->font(3).bold());
     EXPECT_EQ(b->text(16), u"");
     EXPECT_EQ(b->toolTip(5), u"");
     EXPECT_EQ(b->text(10), u"S");
 
-    // A reply line without its row is the list's index error.
-    EXPECT_THROW(BatchFnc::ActualizaCancelacionesDbk(
-                     {respuesta(QStringLiteral("OK"), "24001IC04000101S", "3", "1")}, m_form),
-                 ZelError);
+    EXPECT_TRUE(m_sinFila.isEmpty());
+
+    // A reply line without its row is a finding that names the line; the rows stay.
+    EXPECT_TRUE(BatchFnc::ActualizaCancelacionesDbk(
+        {respuesta(QStringLiteral("OK"), "24001IC04000101S", "3", "1")}, m_form, m_sinFila));
+    EXPECT_EQ(m_sinFila, QStringList{"La respuesta nombra la línea 24001IC04000101S Item:3 "
+                                     "Subitem:1, que no está en la lista"});
+    EXPECT_EQ(b->text(10), u"S");
+}
+
+// sd_canito's result written into the agency lines: found by numbers without leading zeros,
+// refused ones marked, accepted ones given their position and the yes tag.
+TEST_P(ListaDbkTest, AgencyReplyWrittenIntoItsRows)
+{
+    if (IsSkipped())
+        return;
+    QTreeWidgetItem *a = fila("24001IC04000101S", "0002", "0001");
+    QTreeWidgetItem *b = fila("24001IC04000101S", "0003", "0001");
+    a->setText(20, QStringLiteral("7"));
+    a->setText(16, QStringLiteral("rechazo anterior"));
+    QFont negrita = a->font(0);
+    negrita.setBold(true);
+    a->setFont(3, negrita);
+    Recordset lineas;
+    Recordset resultado;
+    TercerorsOrg::CreaRsCanIto(lineas, resultado);
+    const auto agrega = [&resultado](const char *ok, const char *c2, const char *c4) {
+        resultado.addNew();
+        resultado.setValue(QStringLiteral("OK"), QString::fromUtf8(ok));
+        resultado.setValue(QStringLiteral("C1"), QStringLiteral("24001IC04000101S"));
+        resultado.setValue(QStringLiteral("C2"), QString::fromLatin1(c2));
+        resultado.setValue(QStringLiteral("C3"), QStringLiteral("1"));
+        if (c4)
+            resultado.setValue(QStringLiteral("C4"), QString::fromLatin1(c4));
+        resultado.updateBatch();
+    };
+    agrega("OK", "2", "3901.10.00.000C");
+    agrega("Intervención pendiente", "3", nullptr);
+    agrega("OK", "012", "X"); // a number written with a zero finds no row
+    resultado.moveLast();      // read from the first row all the same
+    EXPECT_TRUE(BatchFnc::ActualizaCancelacionesIto(resultado, m_form, m_sinFila));
+    EXPECT_EQ(columnas(a, {3, 10, 16, 20}),
+              (QStringList{"3901.10.00.000C", "N", "rechazo anterior", ""}));
+    EXPECT_TRUE(a->font(3).bold());
+    EXPECT_EQ(FItemFilas::etiqueta(a), u"S");
+    EXPECT_EQ(a->toolTip(0), u"");
+    EXPECT_TRUE(b->font(3).bold());
+    EXPECT_EQ(b->text(16), u"Intervención pendiente");
+    EXPECT_EQ(m_sinFila, QStringList{"La respuesta nombra la línea 24001IC04000101S Item:012 "
+                                     "Subitem:1, que no está en la lista"});
+
+    // Nothing refused: False.
+    TercerorsOrg::CreaRsCanIto(lineas, resultado);
+    agrega("OK", "3", "P3");
+    m_sinFila.clear();
+    EXPECT_FALSE(BatchFnc::ActualizaCancelacionesIto(resultado, m_form, m_sinFila));
+    EXPECT_EQ(b->text(3), u"P3");
 }
 
 TEST_P(ListaDbkTest, DrawbackGroupsAgainstTheDeclaredQuantity)
@@ -322,9 +448,10 @@ TEST_P(ListaDbkTest, DrawbackGroupsAgainstTheDeclaredQuantity)
         return;
     QString orden = QStringLiteral("sin tocar");
     QString expte = QStringLiteral("sin tocar");
+    QString motivo;
     // No drawback lines: GRP empty, true.
     fila("24001IC04000101S", "1", "1");
-    EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, m_form));
+    EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form));
     EXPECT_EQ(grp(), 0);
 
     // 10 x 2 / 4 = 5 for file E1 order 7: 3 + 2 pass and stay in GRP.
@@ -332,27 +459,29 @@ TEST_P(ListaDbkTest, DrawbackGroupsAgainstTheDeclaredQuantity)
     dbk("2,000000", "E1", "7", "4,00", "2,00");
     dbk("6,000000", "E2", "7", "4,00", "2,00");
     m_lista->topLevelItem(3)->setText(19, QStringLiteral("3,00")); // E2: 7,5
-    EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, m_form));
+    EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form));
     EXPECT_EQ(orden, u"sin tocar");
     EXPECT_EQ(grp(), 3);
 
     // One unit more in E1 fails with its order and file; GRP is emptied.
     m_lista->topLevelItem(2)->setText(4, QStringLiteral("3,000000"));
-    EXPECT_FALSE(BatchFnc::ValInsumoProducto(orden, expte, m_form));
+    EXPECT_FALSE(BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form));
     EXPECT_EQ(orden, u"7");
     EXPECT_EQ(expte, u"E1");
     EXPECT_EQ(grp(), 0);
 
-    // A relation of QETI 0 is the division error, with this routine in its source.
+    EXPECT_TRUE(motivo.isEmpty());
+
+    // A relation of QETI 0 has no allowance: a finding with its file and order, not a
+    // division error.
     m_lista->topLevelItem(2)->setText(4, QStringLiteral("2,000000"));
     m_lista->topLevelItem(3)->setText(18, QStringLiteral("0"));
-    try {
-        BatchFnc::ValInsumoProducto(orden, expte, m_form);
-        ADD_FAILURE() << "no error";
-    } catch (const ZelError &e) {
-        EXPECT_TRUE(e.source().endsWith(u" - BatchFnc.ValInsumoProducto"))
-            << e.source().toStdString();
-    }
+    EXPECT_FALSE(BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form));
+    EXPECT_EQ(orden, u"7");
+    EXPECT_EQ(expte, u"E2");
+    EXPECT_EQ(motivo, u"La cantidad QETI del expediente E2 orden 7 es cero: no hay cantidad "
+                      u"permitida que controlar");
+    EXPECT_EQ(grp(), 0);
 }
 
 } // namespace

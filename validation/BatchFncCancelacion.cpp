@@ -1,5 +1,4 @@
-// The ordinary check of a cancelled line (sd_canc) and that of an entry with an intervening
-// agency (sd_canito).
+// The ordinary check of a cancelled line (sd_canc).
 #include "BatchFncCancelacion.h"
 
 #include "BCompartido.h"
@@ -127,38 +126,3 @@ bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, cons
 }
 
 } // namespace BatchFnc
-
-namespace TercerorsOrg {
-
-bool ValidaCancelacionIto(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
-                          const Decimal &pCantidad, RespuestaCancelacion &pRespuesta,
-                          const QString &pIddt, const QString &pOrigen, const QString &pProcedencia,
-                          const QString &pPosicion, const Decimal &pPrecioUnitario,
-                          const QString &pUnidad, const QString &pProcDdt,
-                          const Decimal &pCantOri, const Decimal &pCantDcl,
-                          const QString &pUnidadEst, const Decimal &pCantEst,
-                          const QString &pEstado, const QString &pSufijos, QString &pMsg)
-{
-    Recordset rs;
-    if (!Inicio::baseDeDatos().GetRs(
-            QStringLiteral("SELECT IDDTEXT, NDDTIMMIOE FROM DDT WHERE IDDT = ?"), {pIddt}, rs)) {
-        pMsg = QStringLiteral("No existen datos de la declaracion");
-        return false;
-    }
-    using CancelacionSrv::Campo;
-    const bool ok = CancelacionSrv::PideLinea(
-        QStringLiteral("sd_canito"),
-        {UtilFnc::LeeCampoTexto(rs.value(0)), Constantes::gIstaActual,
-         UtilFnc::LeeCampoTexto(rs.value(1)), pOrigen, pProcedencia, pPosicion,
-         pPrecioUnitario.toDotString(), pUnidad, pProcDdt, pCantDcl.toDotString(), pUnidadEst,
-         pCantEst.toDotString(), pEstado, pSufijos},
-        {pIddApu, pNartApu, pIsbtApu, pCantidad.toDotString(), pCantOri.toDotString()},
-        {{QStringLiteral("OK")}, {QStringLiteral("C1")}, {QStringLiteral("C2")},
-         {QStringLiteral("C3")}, {QStringLiteral("C4")}},
-        pRespuesta, pMsg);
-    if (ok && !pRespuesta.aceptada())
-        pRespuesta.pon(QStringLiteral("C4"), QString());
-    return ok;
-}
-
-} // namespace TercerorsOrg

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QTreeWidgetItem;
+class Recordset;
 class QWidget;
 class RespuestaCancelacion;
 
@@ -21,12 +23,19 @@ void MarcaErrorCancelacion(QTreeWidgetItem *pFila, const QString &pTexto);
 
 // Writes sd_dbk's reply into the rows it answers: a refused line is marked, an accepted one gets
 // the drawback columns, the yes mark and the yes tag. True when some line was refused. A reply
-// line without its row raises the index error.
-bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm);
+// line without its row is a finding too: its text is added to pSinFila and nothing is written.
+bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm,
+                               QStringList &pSinFila);
+
+// The same for the check-result record set of sd_canito (read from its first row): an accepted
+// row gets its position (C4) in column 3, the no drawback mark, an empty certificate mark, no
+// tool tip and the yes tag; its column 16 and bold type stay as they were.
+bool ActualizaCancelacionesIto(Recordset &pResultado, QWidget &pForm, QStringList &pSinFila);
 
 // The drawback lines grouped by file and order number (work table GRP): each group's cancelled
 // quantity may not exceed the declared quantity (AcQartuntdcl) x QIIM / QETI of the group's
-// first line. False with the order and file number of the first group over its allowance.
-bool ValInsumoProducto(QString &pOrden, QString &pExpte, QWidget &pForm);
+// first line. False with the order and file number of the first group over its allowance, or
+// of a group whose QETI is 0, whose allowance cannot be had (pMotivo then says so).
+bool ValInsumoProducto(QString &pOrden, QString &pExpte, QString &pMotivo, QWidget &pForm);
 
 } // namespace BatchFnc

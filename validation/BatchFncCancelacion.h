@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class RespuestaCancelacion;
-
 namespace BatchFnc {
 
 // The ordinary check of a cancelled line. pTipo is the kind of the number
@@ -27,21 +25,3 @@ bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, cons
                            QString &pPosicionApu, QString &pMsg, qint16 pTipo);
 
 } // namespace BatchFnc
-
-namespace TercerorsOrg {
-
-// The check of a line of an entry with an intervening agency (sd_canito): a header of the
-// open declaration and the item's data, one line; the reply (OK, C1 to C3, and C4 when OK)
-// lands in pRespuesta. False with "No existen datos de la declaracion" when the open
-// declaration has no header row, or with the service's failure text (shown when pMsg is empty
-// or blank).
-bool ValidaCancelacionIto(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
-                          const Decimal &pCantidad, RespuestaCancelacion &pRespuesta,
-                          const QString &pIddt, const QString &pOrigen, const QString &pProcedencia,
-                          const QString &pPosicion, const Decimal &pPrecioUnitario,
-                          const QString &pUnidad, const QString &pProcDdt,
-                          const Decimal &pCantOri, const Decimal &pCantDcl,
-                          const QString &pUnidadEst, const Decimal &pCantEst,
-                          const QString &pEstado, const QString &pSufijos, QString &pMsg);
-
-} // namespace TercerorsOrg

@@ -57,4 +57,50 @@ QString getOrganismo(const QString &pSubregimen, const QString &pFecha)
     });
 }
 
+bool ValidaCantidadesDCN(const QString &pNart, const Decimal &pCantDcl, QString &pOrden,
+                         QString &pExpte, QString &pMotivo)
+{
+    Recordset rs;
+    Inicio::baseDeDatos().GetRs(
+        QStringLiteral("SELECT QDCNAPU, QIIM, QETI, CDCNEXPAPU, NDCNORDEN FROM DCN "
+                       "WHERE IDCN = ? AND NDCNART = ? ORDER BY CDCNEXPAPU, NDCNORDEN"),
+        {Constantes::gIddtActual, pNart}, rs);
+    const auto clave = [&rs] {
+        return std::pair{UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CDCNEXPAPU"))),
+                         UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("NDCNORDEN")))};
+    };
+    while (!rs.eof()) {
+        const auto grupo = clave();
+        const Value qiim = rs.value(QStringLiteral("QIIM"));
+        const Value qeti = rs.value(QStringLiteral("QETI"));
+        // A Null anywhere leaves the sum or the limit unknown, and an unknown one passes.
+        bool conNulo = qiim.isNull() || qeti.isNull();
+        Decimal suma;
+        for (; !rs.eof() && clave() == grupo; rs.moveNext()) {
+            const Value q = rs.value(QStringLiteral("QDCNAPU"));
+            if (q.isNull())
+                conNulo = true;
+            else
+                suma += q.toDecimal();
+        }
+        if (conNulo)
+            continue;
+        if (qeti.toDecimal().isZero()) {
+            pExpte = grupo.first;
+            pOrden = grupo.second;
+            pMotivo = QStringLiteral("La cantidad QETI del expediente %1 orden %2 es cero: no "
+                                     "hay límite que controlar")
+                          .arg(grupo.first, grupo.second);
+            return false;
+        }
+        if (suma > pCantDcl * qiim.toDecimal() / qeti.toDecimal()) {
+            pExpte = grupo.first;
+            pOrden = grupo.second;
+            pMotivo.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace BatchFnc

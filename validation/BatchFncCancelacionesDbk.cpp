@@ -8,6 +8,7 @@
 #include "Entrel.h"
 #include "FItemFilas.h"
 #include "Globals.h"
+#include "Recordset.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
 
@@ -47,6 +48,14 @@ Decimal numeroEstricto(const QString &texto)
     return *n;
 }
 
+// The finding of a reply line that names no line of the list.
+QString sinFila(const QString &declaracion, const QString &item, const QString &subitem)
+{
+    return QStringLiteral("La respuesta nombra la línea %1 Item:%2 Subitem:%3, que no está en "
+                          "la lista")
+        .arg(declaracion, item, subitem);
+}
+
 } // namespace
 
 namespace BatchFnc {
@@ -70,7 +79,8 @@ void MarcaErrorCancelacion(QTreeWidgetItem *pFila, const QString &pTexto)
     FItemFilas::marcaRechazo(pFila, ColMensajeDbk, pTexto);
 }
 
-bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm)
+bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm,
+                               QStringList &pSinFila)
 {
     QTreeWidget &lista = listaCancelaciones(pForm);
     bool rechazada = false;
@@ -85,9 +95,16 @@ bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QW
                         : BuscaCancelacion(r.campo(QStringLiteral("C1")),
                                            r.campo(QStringLiteral("C2")),
                                            r.campo(QStringLiteral("C3")), pForm);
-        if (indice > lista.topLevelItemCount())
-            throw ZelError(35600, QStringLiteral("Index out of bounds"),
-                           QStringLiteral("BatchFnc.ActualizaCancelacionesDbk"));
+        if (indice > lista.topLevelItemCount()) {
+            pSinFila.append(deSolicitud ? sinFila(r.campo(QStringLiteral("IDDAPU")),
+                                                  r.campo(QStringLiteral("NARTAPU")),
+                                                  r.campo(QStringLiteral("ISBTAPU")))
+                                        : sinFila(r.campo(QStringLiteral("C1")),
+                                                  r.campo(QStringLiteral("C2")),
+                                                  r.campo(QStringLiteral("C3"))));
+            rechazada = true;
+            continue;
+        }
         QTreeWidgetItem *fila = lista.topLevelItem(indice - 1);
         if (!r.aceptada()) {
             MarcaErrorCancelacion(fila, r.campo(QStringLiteral("OK")));
@@ -109,7 +126,39 @@ bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QW
     return rechazada;
 }
 
-bool ValInsumoProducto(QString &pOrden, QString &pExpte, QWidget &pForm)
+bool ActualizaCancelacionesIto(Recordset &pResultado, QWidget &pForm, QStringList &pSinFila)
+{
+    QTreeWidget &lista = listaCancelaciones(pForm);
+    bool rechazada = false;
+    if (pResultado.recordCount() > 0)
+        pResultado.moveFirst();
+    for (; !pResultado.eof(); pResultado.moveNext()) {
+        const auto campo = [&pResultado](const char *nombre) {
+            return UtilFnc::LeeCampoTexto(pResultado.value(QString::fromLatin1(nombre)));
+        };
+        const qint32 indice = BuscaCancelacion(campo("C1"), campo("C2"), campo("C3"), pForm);
+        if (indice > lista.topLevelItemCount()) {
+            pSinFila.append(sinFila(campo("C1"), campo("C2"), campo("C3")));
+            rechazada = true;
+            continue;
+        }
+        QTreeWidgetItem *fila = lista.topLevelItem(indice - 1);
+        if (campo("OK") != u"OK") {
+            MarcaErrorCancelacion(fila, campo("OK"));
+            rechazada = true;
+            continue;
+        }
+        fila->setText(3, campo("C4"));
+        fila->setText(10, Constantes::gNo);
+        fila->setText(20, QString());
+        for (int c = 0; c < fila->columnCount(); ++c)
+            fila->setToolTip(c, QString());
+        FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+    }
+    return rechazada;
+}
+
+bool ValInsumoProducto(QString &pOrden, QString &pExpte, QString &pMotivo, QWidget &pForm)
 {
     return trapped(QStringLiteral("BatchFnc.ValInsumoProducto"), [&] {
         CancelacionesDb::VaciaGrp();
@@ -134,10 +183,20 @@ bool ValInsumoProducto(QString &pOrden, QString &pExpte, QWidget &pForm)
                    grp[i].orden == primera.orden;
                  ++i)
                 suma += grp[i].qdcnapu;
+            if (primera.qeti.isZero()) {
+                pOrden = primera.orden;
+                pExpte = primera.expte;
+                pMotivo = QStringLiteral("La cantidad QETI del expediente %1 orden %2 es cero: "
+                                         "no hay cantidad permitida que controlar")
+                              .arg(primera.expte, primera.orden);
+                CancelacionesDb::VaciaGrp();
+                return false;
+            }
             const Decimal permitido = declarada * primera.qiim / primera.qeti;
             if (permitido < suma) {
                 pOrden = primera.orden;
                 pExpte = primera.expte;
+                pMotivo.clear();
                 CancelacionesDb::VaciaGrp();
                 return false;
             }

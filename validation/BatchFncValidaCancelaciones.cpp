@@ -22,7 +22,9 @@
 #include "FItemFilas.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "Recordset.h"
 #include "StringTable.h"
+#include "TercerorsOrgSrv.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
 
@@ -120,6 +122,10 @@ private:
     QList<DrawBack::LineaDbk> m_solicitudDbk;
     QList<RespuestaCancelacion> m_respuestaDbk;
     bool m_conDbk = false;
+    // Unchecked lines of entries with an intervening agency, sent together to sd_canito.
+    Recordset m_lineasIto;
+    Recordset m_resultadoIto;
+    bool m_conIto = false;
     bool m_insumosCtc = false;
 };
 
@@ -150,6 +156,7 @@ bool ChequeoCancelaciones::corre()
     }
 
     DrawBack::CreaRsDbk(m_solicitudDbk, m_respuestaDbk);
+    TercerorsOrg::CreaRsCanIto(m_lineasIto, m_resultadoIto);
     if (!lineas())
         return false;
 
@@ -161,17 +168,33 @@ bool ChequeoCancelaciones::corre()
                                              m_form.objectName() == u"FPostItem" ? 3 : 1),
                                 m_solicitudDbk, m_respuestaDbk, mensaje))
             return false;
-        if (BatchFnc::ActualizaCancelacionesDbk(m_respuestaDbk, m_form)) {
-            critico(StringTable::text(865));
+        QStringList sinFila;
+        if (BatchFnc::ActualizaCancelacionesDbk(m_respuestaDbk, m_form, sinFila)) {
+            critico((QStringList{StringTable::text(865)} + sinFila).join(u'\n'));
+            return false;
+        }
+    }
+
+    if (m_conIto) {
+        QString mensaje = QStringLiteral("0");
+        if (!TercerorsOrg::CallSrvCanIto(m_item->DatosIto(m_db.PtrCNat(QStringLiteral("PROCDDT"), 1)),
+                                         m_lineasIto, m_resultadoIto, mensaje)) {
+            critico(mensaje);
+            return false;
+        }
+        QStringList sinFila;
+        if (BatchFnc::ActualizaCancelacionesIto(m_resultadoIto, m_form, sinFila)) {
+            critico((QStringList{StringTable::text(865)} + sinFila).join(u'\n'));
             return false;
         }
     }
 
     QString orden;
     QString expte;
-    if (!BatchFnc::ValInsumoProducto(orden, expte, m_form)) {
-        critico(Catalogo::ObtieneMensaje(1067) + QStringLiteral(" - Orden: ") + orden +
-                QStringLiteral(" - Expediente: ") + expte);
+    QString motivo;
+    if (!BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form)) {
+        critico((motivo.isEmpty() ? Catalogo::ObtieneMensaje(1067) : motivo) +
+                QStringLiteral(" - Orden: ") + orden + QStringLiteral(" - Expediente: ") + expte);
         return false;
     }
 
@@ -296,8 +319,18 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
     if (!verificada) {
         const Decimal cantidad = Catalogo::ConvierteDecimal(fila->text(4));
         const qint16 tipo = BCompartido::ValidaDestinacionCancelada(Constantes::gAduana, texto);
-        if (dbk || agencia)
+        if (dbk)
             return true;
+        if (agencia) {
+            // The item form sends them after the lines; other forms leave them as they are.
+            if (m_item) {
+                TercerorsOrg::AgregaLineaApu(texto, fila->text(1), fila->text(2),
+                                             cantidadEstricta(fila->text(4)),
+                                             cantidadEstricta(fila->text(4)), m_lineasIto);
+                m_conIto = true;
+            }
+            return true;
+        }
         if (!m_ctc.ICTC.isEmpty()) {
             m_conDbk = true;
             const Decimal anterior = Catalogo::ConvierteDecimal(fila->text(17));

@@ -331,6 +331,35 @@ TEST_P(ValidaCancelacionesReglasTest, Lines)
     });
 }
 
+// On an exit, unchecked lines of entries with an intervening agency go to sd_canito and its
+// result is written into them.
+TEST_P(ValidaCancelacionesReglasTest, UncheckedAgencyLinesAreSentAndMarked)
+{
+    if (IsSkipped())
+        return;
+    salida(*this);
+    FilaCancelacion linea = conCantidad(LineaItr1, QStringLiteral("10,000000"));
+    linea.etiqueta = QStringLiteral("N");
+    QTreeWidgetItem *fila = agrega(linea);
+    EXPECT_TRUE(valida());
+    EXPECT_EQ(textos(), QStringList());
+    const SimServer::Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_canito"));
+    ASSERT_EQ(pedido.size(), 2);
+    EXPECT_EQ(pedido[1].join(u'|'), LineaItr1 + QStringLiteral("|1|1|10.00|10.00"));
+    EXPECT_EQ(fila->text(3), u"8471.30.12.000B");
+    EXPECT_EQ(FItemFilas::etiqueta(fila), u"S");
+
+    // Over the line's balance of 50: the list's error, the line marked with the reason.
+    form().lstCancel->clear();
+    linea.cantidad = QStringLiteral("60,000000");
+    fila = agrega(linea);
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(textos(), QStringList{"Errores en las cancelaciones"});
+    EXPECT_TRUE(fila->font(0).bold());
+    EXPECT_EQ(fila->text(16), u"La cantidad a cancelar supera el saldo disponible (50.00)");
+    EXPECT_EQ(FItemFilas::etiqueta(fila), u"N");
+}
+
 TEST_P(ValidaCancelacionesReglasTest, RefusalBoxesNameTheLine)
 {
     if (IsSkipped())
