@@ -230,7 +230,16 @@ TEST_P(FBultosAceptarTest, ARefusedSendKeepsTheStoreWithThePackagesToBeSent)
     // Reopened, the declaration is still to be sent: the same accept sends it now.
     m_dialogs->clear();
     m_sim.server().clearFailures();
-    abre([&](FBultos &f) { pulsa(f, "BOk"); });
+    abre([&](FBultos &f) {
+        // Packages to be sent open with their title to be checked again; the fixture's title is
+        // none of velna-sim's manifests, so it stands here as checked (the title check has its
+        // own tests).
+        f.gAcCddtcrpzn1 = true;
+        for (const char *titulo : {"AcCddtpfxtit", "AcCddtcrpzn1", "AcSrvIdso"})
+            campo(f, titulo)->setIsTextOk(true);
+        pulsa(f, "BOk");
+    });
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
     EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL FROM DDT")), QStringList{QStringLiteral("V")});
 }
 

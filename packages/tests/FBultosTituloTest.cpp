@@ -469,13 +469,15 @@ TEST_P(FBultosTituloTest, ChecksOfThePrefixManifestAndMarks)
          propia + letra,
          true,
          true},
+        // Leaving the marks reaches the deposit, which asks for the title number first: it has
+        // not been checked in this opening.
         {"marks are cleaned",
          "AcCddtmrqnum",
          QStringLiteral(" CAJA 'A' N\u00BA1 "),
          {},
          QStringLiteral("CAJA \"A\" N.1"),
          true,
-         true},
+         false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
