@@ -8,6 +8,7 @@
 #include "BultosDb.h"
 #include "BultosListas.h"
 #include "CDataBase.h"
+#include "Carteles.h"
 #include "CatalogoMensajes.h"
 #include "CatalogoSubregimen.h"
 #include "Dialogs.h"
@@ -41,11 +42,7 @@ int peso(const Entrel *campo)
     return BMain::PesoCampo(campo);
 }
 
-constexpr struct
-{
-    const char *control;
-    int texto;
-} Carteles[] = {
+constexpr Cartel Carteles[] = {
     {"LaDelaracion", 183}, {"FraMani", 184},     {"LaMani", 185},          {"LaDocTrans", 186},
     {"LaIdMani", 198},     {"LaMarca", 187},     {"LADepo", 188},          {"FraTrans", 190},
     {"LaVia", 191},        {"LaNomTrans", 192},  {"LaBandera", 193},       {"LaVencEmb", 194},
@@ -169,20 +166,24 @@ void FBultos::InitControles()
         lista->setColumnHidden(i, true);
 }
 
+void FBultos::conectaChequeos(std::initializer_list<Chequeo> chequeos)
+{
+    for (const Chequeo &c : chequeos)
+        connect(c.campo, &Entrel::CheckValue, this, [this, check = c.check](bool &reject) {
+            try {
+                (this->*check)(reject);
+            } catch (const std::exception &e) {
+                reject = true;
+                Dialogs::message(Inicio::textoError(e), Inicio::tituloError(),
+                                 Dialogs::Icon::Critical);
+            }
+        });
+}
+
 void FBultos::InitCarteles()
 {
     setWindowTitle(StringTable::text(182));
-    for (const auto &c : Carteles) {
-        QWidget *w = findChild<QWidget *>(QLatin1String(c.control));
-        Q_ASSERT(w);
-        const QString texto = StringTable::text(c.texto);
-        if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(texto);
-        else if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(texto);
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            g->setTitle(texto);
-    }
+    PonCarteles(*this, Carteles);
 }
 
 void FBultos::conectaListas()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <initializer_list>
 #include <memory>
 
 class Entrel;
@@ -130,6 +131,14 @@ private:
     bool eligeFraccion(Recordset &pTitulos, QString &pElegido);
     bool chequeaDestino(const Recordset &pTitulos);
     void aceptaTitulo(const Recordset &pTitulos, const QString &pCancela, bool &reject);
+    // Each field's value check; a failure it raises is shown and rejects the value.
+    struct Chequeo
+    {
+        Entrel *campo;
+        void (FBultos::*check)(bool &);
+    };
+    void conectaChequeos(std::initializer_list<Chequeo> chequeos);
+
     // transport and deposit
     void conectaTransporte();
     void AcCddtdep_ListRequest(EntrelListRequest &request);

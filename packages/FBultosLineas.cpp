@@ -45,27 +45,13 @@ void FBultos::conectaLineas()
             [this](EntrelListRequest &r) { AcCbulnatemb_ListRequest(r); });
     connect(ui->AcCbulnatemb, &Entrel::Validate, this,
             [this](bool &c) { AcCbulnatemb_Validate(c); });
-    const struct
-    {
-        Entrel *campo;
-        void (FBultos::*check)(bool &);
-    } checks[] = {
+    conectaChequeos({
         {ui->AcCbulnatemb, &FBultos::AcCbulnatemb_CheckValue},
         {ui->AcCbulext, &FBultos::AcCbulext_CheckValue},
         {ui->AcQbuldeclar, &FBultos::AcQbuldeclar_CheckValue},
         {ui->AcQbulummbrt, &FBultos::AcQbulummbrt_CheckValue},
         {ui->AcPresenciaDoc, &FBultos::AcPresenciaDoc_CheckValue},
-    };
-    for (const auto &c : checks)
-        connect(c.campo, &Entrel::CheckValue, this, [this, check = c.check](bool &reject) {
-            try {
-                (this->*check)(reject);
-            } catch (const std::exception &e) {
-                reject = true;
-                Dialogs::message(Inicio::textoError(e), Inicio::tituloError(),
-                                 Dialogs::Icon::Critical);
-            }
-        });
+    });
     const struct
     {
         QPushButton *boton;

@@ -72,27 +72,13 @@ void FBultos::conectaTransporte()
             [this](EntrelListRequest &r) { AcCddtpaytrn_ListRequest(r); });
     new AlRecibirFoco(ui->AcCddtdep->lineEdit(), [this] { AcCddtdep_GotFocus(); });
     connect(ui->AcCddtdep, &Entrel::Validate, this, [this](bool &c) { AcCddtdep_Validate(c); });
-    const struct
-    {
-        Entrel *campo;
-        void (FBultos::*check)(bool &);
-    } checks[] = {
+    conectaChequeos({
         {ui->AcCddtdep, &FBultos::AcCddtdep_CheckValue},
         {ui->AcCddtmdetrn, &FBultos::AcCddtmdetrn_CheckValue},
         {ui->AcCddtpaytrn, &FBultos::AcCddtpaytrn_CheckValue},
         {ui->AcCddttransp, &FBultos::AcCddttransp_CheckValue},
         {ui->AcDddtvenemb, &FBultos::AcDddtvenemb_CheckValue},
-    };
-    for (const auto &c : checks)
-        connect(c.campo, &Entrel::CheckValue, this, [this, check = c.check](bool &reject) {
-            try {
-                (this->*check)(reject);
-            } catch (const std::exception &e) {
-                reject = true;
-                Dialogs::message(Inicio::textoError(e), Inicio::tituloError(),
-                                 Dialogs::Icon::Critical);
-            }
-        });
+    });
 }
 
 void FBultos::AcCddtdep_ListRequest(EntrelListRequest &request)

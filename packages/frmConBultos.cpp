@@ -6,6 +6,7 @@
 #include "BMainLookups.h"
 #include "BultosListas.h"
 #include "CDataBase.h"
+#include "Carteles.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
@@ -86,11 +87,7 @@ template <typename Body> void atrapaConsulta(Body &&body)
     }
 }
 
-constexpr struct
-{
-    const char *control;
-    int texto;
-} CartelesConsulta[] = {
+constexpr Cartel CartelesConsulta[] = {
     {"capCancel", 373},  {"capCierre", 374}, {"capCons", 375},  {"capFrac", 376},
     {"capTras", 387},    {"capEstado", 385}, {"capMarca", 377}, {"capDep", 378},
     {"capVia", 380},     {"capNomTr", 381},  {"capBand", 382},  {"capAge", 383},
@@ -140,17 +137,7 @@ frmConBultos::~frmConBultos()
 void frmConBultos::InitCarteles()
 {
     setWindowTitle(StringTable::text(369));
-    for (const auto &c : CartelesConsulta) {
-        QWidget *w = findChild<QWidget *>(QLatin1String(c.control));
-        Q_ASSERT(w);
-        const QString texto = StringTable::text(c.texto);
-        if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(texto);
-        else if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(texto);
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            g->setTitle(texto);
-    }
+    PonCarteles(*this, CartelesConsulta);
     ui->tabManif->setTabText(0, StringTable::text(379));
     ui->tabManif->setTabText(1, StringTable::text(388));
     ui->tabManif->setTabText(2, StringTable::text(387));

@@ -17,6 +17,22 @@ QString officeOf(const QString &manifest)
     return manifest.mid(2, 3);
 }
 
+// The rows of a title on a manifest, each with the columns after "manifiesto" and "titulo".
+QList<QStringList> rowsOfTitle(const SimTable &table, const QString &manifest,
+                               const QString &title)
+{
+    QList<QStringList> rows;
+    for (const SimTable::Row &row : table.where(QStringLiteral("manifiesto"), manifest)) {
+        if (row[QStringLiteral("titulo")] != title)
+            continue;
+        QStringList cells;
+        for (const QString &column : table.columns().mid(2))
+            cells.append(row[column]);
+        rows.append(cells);
+    }
+    return rows;
+}
+
 } // namespace
 
 void registerManifests(SimServer &server)
@@ -105,18 +121,8 @@ void registerManifests(SimServer &server)
         if (officeOf(manifest) != cell(request, 0, 4).trimmed())
             return SimServer::error(QStringLiteral("El manifiesto no es de la aduana"));
 
-        const QString title = justified.left(39 - 16).trimmed();
-        const SimTable &table = data.table(QStringLiteral("lineas.txt"));
-        QList<QStringList> lines;
-        for (const SimTable::Row &row : table.where(QStringLiteral("manifiesto"), manifest)) {
-            if (row[QStringLiteral("titulo")] != title)
-                continue;
-            QStringList cells;
-            for (const QString &column : table.columns().mid(2))
-                cells.append(row[column]);
-            lines.append(cells);
-        }
-        return ok(lines);
+        return ok(rowsOfTitle(data.table(QStringLiteral("lineas.txt")), manifest,
+                              justified.left(39 - 16).trimmed()));
     });
 
     // sd_constld: (0,0) the 39-character title identifier (prefix and number, blanks, the
@@ -132,18 +138,8 @@ void registerManifests(SimServer &server)
         if (officeOf(manifest) != cell(request, 0, 1).trimmed())
             return SimServer::error(QStringLiteral("El manifiesto no es de la aduana"));
 
-        const QString title = justified.left(39 - 16).trimmed();
-        const SimTable &table = data.table(QStringLiteral("traslados.txt"));
-        QList<QStringList> rows;
-        for (const SimTable::Row &row : table.where(QStringLiteral("manifiesto"), manifest)) {
-            if (row[QStringLiteral("titulo")] != title)
-                continue;
-            QStringList cells;
-            for (const QString &column : table.columns().mid(2))
-                cells.append(row[column]);
-            rows.append(cells);
-        }
-        return ok(rows);
+        return ok(rowsOfTitle(data.table(QStringLiteral("traslados.txt")), manifest,
+                              justified.left(39 - 16).trimmed()));
     });
 }
 
