@@ -6,6 +6,7 @@
 #include "LeeArchivo.h"
 #include "Registry.h"
 #include "StringTable.h"
+#include "Twips.h"
 #include "UtilFncWindows.h"
 
 #include <QDir>
@@ -60,6 +61,9 @@ frmRecupASCII_DDT::frmRecupASCII_DDT(QWidget *parent)
     ACCaminoArchCompl->setTypeOfList(Entrel::ListSearch);
     ACCaminoArchCompl->setButtonVisible(true);
     ACCaminoArchCompl->setTypeUse(Entrel::UseOptional);
+    // Sized by its 104 characters, the field made the form wider than a screen and put the
+    // buttons out of reach; the text scrolls instead.
+    ACCaminoArchCompl->setFixedWidth(Twips::toPixels(5400));
     BAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BAceptar->setObjectName(QStringLiteral("BAceptar"));
     BAceptar->setDefault(true);

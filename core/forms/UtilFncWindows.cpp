@@ -22,6 +22,10 @@ void CentraForm(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
+    // A form laid out by code has no size before it is first shown: centred at that size, its
+    // corner stood in the middle of the screen and the form ran off it.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
     const QRect area = screen->geometry();
     const QRect frame = window->frameGeometry();
     window->move(area.x() + (area.width() - frame.width()) / 2,

@@ -4,12 +4,14 @@
 #include "FormsFixture.h"
 #include "Twips.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 TEST_F(FormsTest, FormOrderIsTheTabOrderWithoutTheFieldsInnerParts)
 {
@@ -109,6 +111,22 @@ TEST_F(FormsTest, CentraFormCentresOnTheScreen)
     const QRect frame = dialog.frameGeometry();
     EXPECT_LE(qAbs(frame.center().x() - screen.center().x()), 1);
     EXPECT_LE(qAbs(frame.center().y() - screen.center().y()), 1);
+}
+
+// A form laid out by code is centred at the size its layout gives it, before it is shown.
+TEST_F(FormsTest, CentraFormCentresALaidOutFormBeforeItIsShown)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *field = new QLineEdit(&dialog);
+    field->setFixedWidth(400);
+    layout->addWidget(field);
+    UtilFnc::CentraForm(&dialog);
+    dialog.show();
+    const QRect screen = dialog.screen()->geometry();
+    EXPECT_GE(dialog.width(), 400);
+    EXPECT_LE(qAbs(dialog.geometry().center().x() - screen.center().x()), 2);
+    EXPECT_LE(qAbs(dialog.geometry().center().y() - screen.center().y()), 2);
 }
 
 // Widths are measured in the window's font, as the procedure measures them.
