@@ -14,6 +14,7 @@
 #include "Inicio.h"
 #include "MenuFnc.h"
 #include "Recordset.h"
+#include "Reloj.h"
 #include "StringTable.h"
 #include "UtilFnc.h"
 #include "UtilFncValidation.h"
@@ -25,12 +26,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-struct RelojAceptar
-{
-    RelojAceptar() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojAceptar() { QApplication::restoreOverrideCursor(); }
-};
 
 // A store's failure box: "[DDT] ", "[DVD] " or "[TPR] " before the common text.
 void fallaGrabacion(const char *tabla)
@@ -168,7 +163,7 @@ void FBultos::BOk_Click()
 {
     try {
         {
-            const RelojAceptar reloj;
+            const Reloj reloj;
             if (!UtilFnc::ValidaControles(this) || !ValidaLineas() || !ValidaAgenteTransporte())
                 return;
             if (ui->FraBultos->isEnabled() &&

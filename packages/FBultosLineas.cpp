@@ -9,6 +9,7 @@
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
+#include "Reloj.h"
 #include "Entrel.h"
 #include "Globals.h"
 #include "Inicio.h"
@@ -30,12 +31,6 @@ Decimal numero(const Entrel *campo)
 {
     return Catalogo::ConvierteDecimal(campo->text());
 }
-
-struct RelojLinea
-{
-    RelojLinea() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojLinea() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -85,7 +80,7 @@ void FBultos::AcCbulnatemb_CheckValue(bool &reject)
     gEstadoLdsBul = false;
     if (ui->AcCbulnatemb->text().trimmed().isEmpty())
         return;
-    const RelojLinea reloj;
+    const Reloj reloj;
     qint32 error = 0;
     reject = !BultosDb::ValidaNatEmbalaje(ui->AcCbulnatemb->text(), ui->AcCddtmdetrn->text(),
                                           Constantes::gImpExp, error);
@@ -98,7 +93,7 @@ void FBultos::AcCbulext_CheckValue(bool &reject)
     gEstadoLdsBul = false;
     if (ui->AcCbulext->text().trimmed().isEmpty())
         return;
-    const RelojLinea reloj;
+    const Reloj reloj;
     qint32 error = 0;
     reject = !BultosDb::ValidaTipoEmbalaje(ui->AcCbulnatemb->text(), ui->AcCbulext->text(),
                                            gContenedor, Constantes::gImpExp, error);

@@ -16,6 +16,7 @@
 #include "Globals.h"
 #include "Inicio.h"
 #include "Recordset.h"
+#include "Reloj.h"
 #include "StringTable.h"
 #include "UtilFnc.h"
 #include "UtilFncText.h"
@@ -29,36 +30,6 @@ QString campoTitulo(const Recordset &rs, const char *nombre)
 {
     return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(nombre)));
 }
-
-// The hourglass while the title is checked, lifted while the user chooses in the picker and
-// cleared on every way out.
-class RelojTitulo
-{
-public:
-    RelojTitulo() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojTitulo()
-    {
-        if (m_puesto)
-            QApplication::restoreOverrideCursor();
-    }
-    RelojTitulo(const RelojTitulo &) = delete;
-    RelojTitulo &operator=(const RelojTitulo &) = delete;
-    void pausa()
-    {
-        if (m_puesto)
-            QApplication::restoreOverrideCursor();
-        m_puesto = false;
-    }
-    void reanuda()
-    {
-        if (!m_puesto)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_puesto = true;
-    }
-
-private:
-    bool m_puesto = true;
-};
 
 // Whether the subregime is of destination class 1 or 3 at the operation date.
 bool clase1(const QString &subregimen)
@@ -215,7 +186,7 @@ void FBultos::chequeaTitulo(bool &reject)
     gEstadoLdsBul = false;
     gAcCddtcrpzn1 = false;
     reject = true;
-    RelojTitulo reloj;
+    Reloj reloj;
     // Whatever comes of the check, the general budget has to be made again.
     BultosDb::InvalidaPresupuesto(Constantes::gIddtActual);
     limpiaTitulo();

@@ -11,6 +11,7 @@
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "Reloj.h"
 #include "FEligeIdso.h"
 #include "Globals.h"
 #include "Inicio.h"
@@ -52,31 +53,6 @@ QString descripcionVigente(const char *tabla, const char *columna, const QString
         return QString();
     return dato(rs, descripcion);
 }
-
-// The hourglass for the length of a scope, lifted while a picker is open.
-class RelojConsulta
-{
-public:
-    RelojConsulta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojConsulta()
-    {
-        if (m_puesto)
-            QApplication::restoreOverrideCursor();
-    }
-    RelojConsulta(const RelojConsulta &) = delete;
-    RelojConsulta &operator=(const RelojConsulta &) = delete;
-    template <typename Body> void sinReloj(Body &&body)
-    {
-        QApplication::restoreOverrideCursor();
-        m_puesto = false;
-        body();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_puesto = true;
-    }
-
-private:
-    bool m_puesto = true;
-};
 
 template <typename Body> void atrapaConsulta(Body &&body)
 {
@@ -244,7 +220,7 @@ void frmConBultos::adcPref_ListRequest(EntrelListRequest &request)
 void frmConBultos::adcNro_CheckValue(bool &reject)
 {
     reject = true;
-    RelojConsulta reloj;
+    Reloj reloj;
     if (ui->adcPref->text().isEmpty()) {
         Dialogs::message(StringTable::text(207), StringTable::text(100), Dialogs::Icon::Critical);
         QMetaObject::invokeMethod(
@@ -265,8 +241,11 @@ void frmConBultos::adcNro_CheckValue(bool &reject)
         return;
     }
     bool elegido = true;
-    if (cantidad > 1)
-        reloj.sinReloj([&] { elegido = eligeManifiesto(titulos, cantidad); });
+    if (cantidad > 1) {
+        reloj.pausa();
+        elegido = eligeManifiesto(titulos, cantidad);
+        reloj.reanuda();
+    }
     if (!elegido) {
         mManifiesto = anterior;
         return;
