@@ -14,6 +14,7 @@
 #include "UtilFnc.h"
 #include "UtilFncWindows.h"
 #include "ZelSrvConsultas.h"
+#include "Reloj.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,16 +26,6 @@ namespace {
 
 constexpr Qt::WindowFlags ConCtcFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-
-// The busy pointer for the length of a step.
-class RelojConCtc
-{
-public:
-    RelojConCtc() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojConCtc() { QGuiApplication::restoreOverrideCursor(); }
-    RelojConCtc(const RelojConCtc &) = delete;
-    RelojConCtc &operator=(const RelojConCtc &) = delete;
-};
 
 void muestraErrorConCtc(QWidget *form, const std::exception &e)
 {
@@ -115,7 +106,7 @@ void FConCtc::AcCuit_Validate(bool &cancel)
 
 void FConCtc::AcCuit_CheckValue(bool &reject)
 {
-    const RelojConCtc reloj;
+    const Reloj reloj;
     reject = true;
     const QString cuit = AcCuit->text();
     if (cuit.isEmpty()) {
@@ -139,7 +130,7 @@ void FConCtc::AcEstado_ListRequest(EntrelListRequest &request)
 
 void FConCtc::cmdCons_Click()
 {
-    const RelojConCtc reloj;
+    const Reloj reloj;
     try {
         for (Recordset *rs : {&m_rsCtc, &m_rsIns})
             if (rs->isOpen())

@@ -22,6 +22,7 @@
 #include "StringTable.h"
 #include "Twips.h"
 #include "UtilFncWindows.h"
+#include "Reloj.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,16 +34,6 @@
 namespace {
 
 QPointer<FItem> defaultInstance;
-
-// The hourglass while the form is set up, the default pointer again on every way out.
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 
 void aplicaEstado(const QList<Entrel *> &fields, const QString &letter)
 {
@@ -235,7 +226,7 @@ void FItem::muestraError(const std::exception &e)
 void FItem::InitForm(QWidget *pOwner)
 {
     {
-        CursorEspera espera;
+        Reloj espera;
         if (!gActivo) {
             UtilFnc::LimpiaForm(this);
             // A declaration whose rows cannot be read still opens the form.

@@ -3,6 +3,7 @@
 #include "Decimal.h"
 #include "Entrel.h"
 #include "UtilFnc.h"
+#include "Reloj.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,6 +57,9 @@ inline bool silencioso(const QString &pErrText)
     return !pErrText.trimmed().isEmpty();
 }
 
+// The hourglass for the length of a scope.
+using Espera = Reloj;
+
 // The field's own validation at the start of a Validate handler. Leaving the field has run
 // it already and passes its outcome in cancel; a direct caller gets it here, while the text
 // is not yet accepted.
@@ -64,16 +68,6 @@ inline void validaCampo(Entrel *campo, bool &cancel)
     if (!cancel && !campo->isTextOk())
         campo->NewValidate(cancel);
 }
-
-// The hourglass for the length of a scope.
-class Espera
-{
-public:
-    Espera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Espera() { QApplication::restoreOverrideCursor(); }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-};
 
 // Runs the action each time the field takes the focus (GotFocus) or loses it (LostFocus),
 // from whichever of its inner parts.

@@ -12,6 +12,7 @@
 #include "ItemDb.h"
 #include "ZelError.h"
 #include "frmPresup.h"
+#include "Reloj.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,37 +20,16 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-// The hourglass while the item is checked and calculated; the normal pointer before a window
-// or a message comes up, and however the press ends.
-class CursorEsperaPresupuesto
-{
-public:
-    CursorEsperaPresupuesto() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEsperaPresupuesto() { restaura(); }
-    void restaura()
-    {
-        if (m_activo)
-            QApplication::restoreOverrideCursor();
-        m_activo = false;
-    }
-
-private:
-    bool m_activo = true;
-};
-
-} // namespace
 
 void FItem::BPresup_Click()
 {
-    CursorEsperaPresupuesto espera;
+    Reloj espera;
     try {
         Constantes::gMarcasOk = true;
         // The declaration that the open one must cancel has to be in the cancellations first.
         QString idal;
         if (ItemDb::ObtieneIdalCancelable(idal) && !ExisteRegEnCanc(idal)) {
-            espera.restaura();
+            espera.pausa();
             TInfo->setCurrentIndex(TabCancelaciones);
             Dialogs::message(Catalogo::ObtieneMensaje(6005), QString::fromUtf16(ApplicationTitle),
                              Dialogs::Icon::None, Dialogs::Buttons::Ok, this);
@@ -61,20 +41,20 @@ void FItem::BPresup_Click()
             Barra1->setValue(Barra1->maximum());
             if (gAraCall->Documentos()->Cantidad() > 0 || gAraCall->Conceptos()->Cantidad() > 0) {
                 // The budget is still held: its window shows it as it was last filled.
-                espera.restaura();
+                espera.pausa();
                 frmPresup &ventana = frmPresup::Default();
                 ventana.PresupValido = true;
                 ventana.InitForm();
                 BatchFnc::MarcaItemModificado(ventana.Cancel);
             } else {
                 RecargaPresupuestoGuardado();
-                espera.restaura();
+                espera.pausa();
                 MuestraDatosDB();
             }
         } else if (!PresupuestoNuevo()) {
             return;
         } else {
-            espera.restaura();
+            espera.pausa();
             PutPresupScreen();
         }
         setEnabled(true);
@@ -82,7 +62,7 @@ void FItem::BPresup_Click()
         lblProgreso->repaint();
         Barra1->setValue(Barra1->minimum());
     } catch (const std::exception &e) {
-        espera.restaura();
+        espera.pausa();
         FallaPresupuesto(e);
     }
 }

@@ -23,6 +23,7 @@
 #include "StringTable.h"
 #include "UtilFncValidation.h"
 #include "ZelSrvConsultas.h"
+#include "Reloj.h"
 
 #include <QApplication>
 #include <QFont>
@@ -35,17 +36,11 @@ namespace {
 
 constexpr int MaximoSubitems = 300;
 
-// Restores the pointer however the insert ends.
-struct CursorEsperaSBT {
-    CursorEsperaSBT() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEsperaSBT() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 void FItem::BInsSbt_Click()
 {
-    const CursorEsperaSBT espera;
+    Reloj espera;
     try {
         if (!UtilFnc::ValidaControlesLista(
                 {AcSCant, acFob, AcSCantEsp, adcQsbtUntEst, adcCodEANSBT}))
@@ -170,9 +165,8 @@ void FItem::BInsSbt_Click()
         gAraCall->CArtSBItem = Constantes::gSi;
         AcSCant->SetFocus();
     } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
+        espera.pausa();
         FItemErrores::muestra(this, e, true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }
 

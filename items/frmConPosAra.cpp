@@ -20,6 +20,7 @@
 #include "ZelSrv.h"
 #include "ZelSrvConsultas.h"
 #include "frmDescrip.h"
+#include "Reloj.h"
 
 #include <QDate>
 #include <QFile>
@@ -41,16 +42,6 @@ constexpr Qt::WindowFlags ConPosAraFlags =
 constexpr int ConPosAraTitulo = 2100;
 constexpr int ConPosAraFalla = 15;
 constexpr int AnchoClave = 1440;
-
-// The busy pointer for the length of a step.
-class RelojConPosAra
-{
-public:
-    RelojConPosAra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojConPosAra() { QGuiApplication::restoreOverrideCursor(); }
-    RelojConPosAra(const RelojConPosAra &) = delete;
-    RelojConPosAra &operator=(const RelojConPosAra &) = delete;
-};
 
 bool digitosClave(const QString &texto, int desde, int hasta) // 1-based, inclusive
 {
@@ -199,7 +190,7 @@ QString frmConPosAra::fechaConsulta() const
 void frmConPosAra::adcCod_CheckValue(bool &reject)
 {
     reject = true;
-    const RelojConPosAra reloj;
+    const Reloj reloj;
     const int mensaje = reglaClave(adcCod->value().toText());
     if (mensaje != 0) {
         Catalogo::MuestraError(mensaje);
@@ -223,7 +214,7 @@ void frmConPosAra::adcFecha_CheckValue(bool &reject)
 
 void frmConPosAra::cmdAcept_Click()
 {
-    const RelojConPosAra reloj;
+    const Reloj reloj;
     if (!UtilFnc::ValidaControles(this))
         return;
     auto msg = std::make_unique<MensajeSrv>();
@@ -319,7 +310,7 @@ void frmConPosAra::BuscaDescSuf()
     QTreeWidgetItem *fila = lstDesc->currentItem();
     if (!fila || !fila->isSelected())
         return;
-    std::optional<RelojConPosAra> reloj;
+    std::optional<Reloj> reloj;
     reloj.emplace();
     const QString zur = fila->text(0);
     if (zur.size() == 15)
@@ -383,7 +374,7 @@ bool frmConPosAra::eventFilter(QObject *watched, QEvent *event)
 
 void frmConPosAra::cmdBorrar_Click()
 {
-    const RelojConPosAra reloj;
+    const Reloj reloj;
     const bool fechaFija = adcFecha->typeUse() == Entrel::UseShown;
     UtilFnc::LimpiaForm(this);
     cmdBorrar->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "TwipsLayout.h"
 #include "UtilFncText.h"
 #include "ZelError.h"
+#include "Reloj.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -28,16 +29,6 @@ using Twips::place;
 
 constexpr Qt::WindowFlags SufijosFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-
-// The hourglass for the length of a step, the normal pointer on every way out.
-class Reloj
-{
-public:
-    Reloj() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QGuiApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj &) = delete;
-    Reloj &operator=(const Reloj &) = delete;
-};
 
 QTreeWidget *listaSufijos(QWidget *parent, const char *nombre, const QStringList &columnas)
 {

@@ -21,6 +21,7 @@
 #include "Twips.h"
 #include "UtilFnc.h"
 #include "UtilFncWindows.h"
+#include "Reloj.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -28,13 +29,6 @@
 namespace {
 
 FBultos *cargado = nullptr;
-
-// The hourglass while the window opens, cleared on every way out.
-struct Espera
-{
-    Espera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Espera() { QApplication::restoreOverrideCursor(); }
-};
 
 // A field's state weight (kept in its Tag by the state setter).
 int peso(const Entrel *campo)
@@ -215,7 +209,7 @@ void FBultos::AcCddtpfxtit_ListRequest(EntrelListRequest &request)
 void FBultos::InitForm()
 {
     {
-        Espera espera;
+        Reloj espera;
         UtilFnc::LimpiaForm(this);
         ui->LaIddtextDesc->setText(Constantes::gIddtActual);
         if (!fLoadMani()) {

@@ -14,6 +14,7 @@
 #include "Twips.h"
 #include "UtilFnc.h"
 #include "UtilFncWindows.h"
+#include "Reloj.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,13 +40,6 @@ void encabezados(QTreeWidget *lista, const QStringList &textos, std::initializer
     for (int ancho : anchos)
         lista->setColumnWidth(c++, Twips::toPixels(ancho));
 }
-
-// The hourglass for the length of a scope.
-struct EsperaPicker
-{
-    EsperaPicker() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~EsperaPicker() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -225,7 +219,7 @@ void FEligeIdso::CargaFracciones()
 
 void FEligeIdso::LVLmani_DblClick()
 {
-    EsperaPicker espera;
+    Reloj espera;
     if (gModo == 5) {
         BOk_Click();
         return;

@@ -11,6 +11,7 @@
 #include "MensajeSrv.h"
 #include "UtilFnc.h"
 #include "ZelSrv.h"
+#include "Reloj.h"
 
 #include <QApplication>
 #include <QDate>
@@ -54,17 +55,11 @@ Value cantidadTraslado(const QString &celda)
     return n ? Value(*n) : Value::null();
 }
 
-struct EsperaTraslados
-{
-    EsperaTraslados() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~EsperaTraslados() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 void frmConBultos::CargaTraslados()
 {
-    EsperaTraslados espera;
+    Reloj espera;
     auto msg = std::make_unique<MensajeSrv>();
     msg->Limpia();
     msg->PoneCelda(0, 0,

@@ -11,6 +11,7 @@
 #include "ZelError.h"
 #include "ZelInfo.h"
 #include "frmVersion.h"
+#include "Reloj.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -25,23 +26,6 @@ CDataBase &db()
 {
     return *Inicio::gDataBase;
 }
-
-// The hourglass for the life of the object, whichever way the caller leaves.
-class Hourglass
-{
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { restore(); }
-    void restore()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 } // namespace
 
@@ -117,7 +101,7 @@ void PideFechaFutura()
 
 void MuestraVersion(frmVersion *form, QWidget *owner)
 {
-    Hourglass hourglass;
+    Reloj hourglass;
     QString texto;
     try {
         texto = StringTable::text(110) + u' ' + VersionSistema();
@@ -133,11 +117,11 @@ void MuestraVersion(frmVersion *form, QWidget *owner)
         texto += QStringLiteral("\r\n") + StringTable::text(866) + ZelInfo::GetZelId();
         rs.close();
     } catch (const std::exception &e) {
-        hourglass.restore();
+        hourglass.pausa();
         Dialogs::message(Inicio::textoError(e), Inicio::tituloError(), Dialogs::Icon::Critical);
         return;
     }
-    hourglass.restore();
+    hourglass.pausa();
     if (!form)
         return;
     form->setWindowTitle(StringTable::text(875));
