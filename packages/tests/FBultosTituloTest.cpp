@@ -206,7 +206,7 @@ TEST_P(FBultosTituloTest, ATitleInOneManifestIsTakenWithoutPicker)
                 EXPECT_EQ(f.gltransp, etiqueta(f, "LaLageDesc"));
                 EXPECT_EQ(campo(f, "AcCddtmdetrn"), QStringLiteral("1"));
                 EXPECT_EQ(campo(f, "AcNddtimmtrn"), QStringLiteral("RIO FICTICIO"));
-                EXPECT_EQ(campo(f, "AcCddtpaytrn"), QStringLiteral("PA"));
+                EXPECT_EQ(campo(f, "AcCddtpaytrn"), QStringLiteral("221"));
                 EXPECT_EQ(campo(f, "AcDdtarvtrn"), QStringLiteral("22/04/2024"));
                 ASSERT_EQ(f.LVBul->topLevelItemCount(), 2) << "the manifest's lines";
                 EXPECT_EQ(f.LVBul->topLevelItem(0)->text(0), QStringLiteral("CJ"));

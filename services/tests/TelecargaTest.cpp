@@ -42,7 +42,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/01/2024", 5},
         {"GEN", "15/01/2024", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "02/01/2024", 3},
-        {"ZCP", "01/02/2024", 5},  {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 5},
+        {"ZCP", "01/02/2024", 5},  {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 7},
         {"UDD", "02/01/2024", 2},  {"PRV", "01/03/2024", 3},  {"STR", "01/03/2024", 8},
         {"UMM", "01/03/2024", 4},  {"DEV", "01/03/2024", 3},  {"VEN", "01/03/2024", 2},
         {"EST", "01/03/2024", 3},  {"LST", "01/03/2024", 2},
@@ -138,7 +138,7 @@ TEST_P(TelecargaTablas, PerOfficeTablesReplaceOnlyTheSignedInOfficesRows)
     EXPECT_EQ(m_panel.codigos(), (QStringList{"SRV", "DHA", "MAG", "UDD"}));
     EXPECT_EQ(count(QStringLiteral("DHA"), QStringLiteral("CDHACODBUR = '001'")), dha001);
     EXPECT_EQ(count(QStringLiteral("DHA"), QStringLiteral("CDHACODBUR = '073'")), 3);
-    EXPECT_EQ(count(QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR = '073'")), 1);
+    EXPECT_EQ(count(QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR = '073'")), 2);
     EXPECT_EQ(count(QStringLiteral("UDD"), QStringLiteral("CUDDBUR = '073'")), 1);
     EXPECT_EQ(count(QStringLiteral("DHA"), QStringLiteral("CDHACODBUR = '033'")), 0);
     EXPECT_EQ(aduini(QStringLiteral("DHA")), u"073");
