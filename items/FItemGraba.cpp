@@ -43,25 +43,6 @@ bool pasoCumplido(int paso)
 
 } // namespace FItemGraba
 
-namespace {
-
-// The catalogue's control code for the item: that of the item's own product, else that of
-// the first product the catalogue returned for its sub-items.
-QString crcDelCatalogo(CCodProd *catalogo, const QString &ean)
-{
-    if (!catalogo)
-        return QString();
-    const MavritProductos &productos = catalogo->Productos();
-    if (const MavritProducto *propio = productos.Item(ean))
-        return propio->Crc;
-    for (const MavritProducto &p : productos.Todos())
-        if (!p.Crc.isEmpty())
-            return p.Crc;
-    return QString();
-}
-
-} // namespace
-
 void FItem::muestraErrorGuarda(const std::exception &e)
 {
     Dialogs::message(QStringLiteral("Error [%1]: %2")
@@ -142,8 +123,9 @@ bool FItem::GrabaItem()
 
         const QString ean = adcCodEAN->value().toText();
         ara.CArtCatal = !ean.isEmpty() || SbtWhitCodEan();
+        QString sinValor;
         FItemGrabaDb::MarcaCatalogo(iddt, nart, ara.CArtCatal,
-                                    crcDelCatalogo(gCatalogo.get(), ean));
+                                    gCatalogo ? gCatalogo->GetCrc(sinValor) : QString());
         if (!paso(18, true) || !paso(19, BatchFnc::Actualiza_DCP(ara)))
             return false;
         tx.commit();

@@ -80,6 +80,18 @@ public:
     // without products raises 72; after any failure no product list is held.
     bool GetCatalogData();
 
+    // The catalogue's control code of the held products for pValor: that of the product whose
+    // code pValor is, else (an empty value, as the item store passes) that of the first product
+    // that has one; empty when no product has one.
+    QString GetCrc(QString &pValor);
+
+    // The named data of the held product pCodEan stored in ICT under the declaration, item and
+    // sub-item, and its control code into pCrc; all rows or none. True with nothing written when
+    // no product is held or none has that code. Rows ICT holds already for the item and
+    // sub-item are kept.
+    bool UpdateCatalogData(QString &pIddt, QString &pNart, QString &pISbt, QString &pCodEan,
+                           QString &pCrc);
+
     // dd/mm/yyyy; the catalogue keeps it as yyyy-mm-dd. A text that is not a date fails and
     // leaves the catalogue without a date, and so does reading it while there is none.
     void setFecha(const QString &pFecha);

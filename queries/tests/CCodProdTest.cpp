@@ -1,7 +1,9 @@
 #include "CCodProd.h"
+
+#include "CDataBase.h"
 #include "Globals.h"
 #include "SimFixture.h"
-#include "ValidaFixture.h"
+#include "DbTest.h"
 #include "ZelError.h"
 
 namespace {
@@ -14,15 +16,17 @@ MavritProducto productoViejo()
 }
 
 // The product catalogue asked of a velna-sim of the test's own (sim/data/catalogo_*.txt).
-class CCodProdTest : public ValidaFixture
+class CCodProdTest : public DbTest
 {
 protected:
     void SetUp() override
     {
-        ValidaFixture::SetUp();
+        DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mensajes({16, 72});
+        for (int n : {16, 72})
+            db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
+                         {n, QStringLiteral("Mensaje %1").arg(n)});
         Constantes::gMainHost = QStringLiteral("NODOT");
         m_sim.routeServices(db(), Constantes::gMainHost);
         m_catalogo.setCUIT(QStringLiteral("20123456786"));
@@ -145,6 +149,114 @@ TEST(CCodProdFechaTest, DateIsConvertedBothWays)
         }
         EXPECT_THROW(catalogo.Fecha(), ZelError) << malo;
     }
+}
+
+MavritProducto producto(const char *codigo, const char *crc,
+                        std::initializer_list<std::pair<const char *, const char *>> datos)
+{
+    MavritProducto p;
+    p.Codigo = QLatin1String(codigo);
+    p.Crc = QLatin1String(crc);
+    for (const auto &[nombre, valor] : datos)
+        p.Datos.Agrega(QString::fromUtf8(nombre), QString::fromUtf8(valor));
+    return p;
+}
+
+// The control code of a named product, else of the first product that has one.
+TEST(CCodProdCrcTest, ControlCodeOfTheHeldProducts)
+{
+    CCodProd catalogo;
+    QString vacio;
+    EXPECT_EQ(catalogo.GetCrc(vacio), u"") << "no product held";
+    catalogo.Productos().AgregaItem(producto("A", "", {}));
+    catalogo.Productos().AgregaItem(producto("B", "B0B0B0B0", {}));
+    catalogo.Productos().AgregaItem(producto("C", "C0C0C0C0", {}));
+    const struct
+    {
+        const char *valor;
+        const char *esperado;
+    } cases[] = {{"", "B0B0B0B0"}, {"C", "C0C0C0C0"}, {"A", ""}, {"Z", "B0B0B0B0"}};
+    for (const auto &c : cases) {
+        QString valor = QLatin1String(c.valor);
+        EXPECT_EQ(catalogo.GetCrc(valor), QLatin1String(c.esperado)) << c.valor;
+        EXPECT_EQ(valor, QLatin1String(c.valor)) << "the value is left as it was";
+    }
+}
+
+class CCodProdIctTest : public DbTest
+{
+protected:
+    QStringList filas()
+    {
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT IDDT, NART, ISBT, CCTG, CICT FROM ICT "
+                                  "ORDER BY IDDT, NART, ISBT, CCTG"),
+                   rs);
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList celdas;
+            for (int i = 0; i < 5; ++i)
+                celdas << rs.value(i).toText();
+            out << celdas.join(u'|');
+        }
+        return out;
+    }
+
+    bool guarda(CCodProd &catalogo, const char *ean, const char *isbt, QString &crc)
+    {
+        QString iddt = QStringLiteral("24001IC04000123K"), nart = QStringLiteral("0001"),
+                sbt = QLatin1String(isbt), codigo = QLatin1String(ean);
+        return catalogo.UpdateCatalogData(iddt, nart, sbt, codigo, crc);
+    }
+};
+ZEL_DB_TEST_SUITE(CCodProdIctTest);
+
+// The product's data become rows of the item or sub-item, its control code the out value;
+// without a product of that code nothing is written and the code is left as it was.
+TEST_P(CCodProdIctTest, StoresTheNamedDataOfTheProduct)
+{
+    CCodProd catalogo;
+    QString crc = QStringLiteral("previo");
+    EXPECT_TRUE(guarda(catalogo, "7790000000017", "0000", crc)) << "no product held";
+    EXPECT_EQ(crc, u"previo");
+
+    catalogo.Productos().AgregaItem(
+        producto("7790000000017", "C0A1B2C3",
+                 {{"MARCA", "NORTEÑA"}, {"DESCRIPCION", "O'HIGGINS, 14 PULGADAS"}}));
+    catalogo.Productos().AgregaItem(producto("7790000000024", "D4E5F6A7", {}));
+    EXPECT_TRUE(guarda(catalogo, "7790000000099", "0000", crc)) << "a code not held";
+    EXPECT_EQ(crc, u"previo");
+    EXPECT_TRUE(filas().isEmpty());
+
+    EXPECT_TRUE(guarda(catalogo, "7790000000017", "0000", crc));
+    EXPECT_EQ(crc, u"C0A1B2C3");
+    EXPECT_TRUE(guarda(catalogo, "7790000000024", "0002", crc)) << "a product without data";
+    EXPECT_EQ(crc, u"D4E5F6A7");
+    EXPECT_EQ(filas(), (QStringList{
+                           u"24001IC04000123K|0001|0000|DESCRIPCION|O'HIGGINS, 14 PULGADAS"_qs,
+                           u"24001IC04000123K|0001|0000|MARCA|NORTEÑA"_qs,
+                       }));
+}
+
+// A datum that the item holds already refuses the whole product: none of its rows is
+// written, the stored ones stay, and the error names the member.
+TEST_P(CCodProdIctTest, ARefusedRowWritesNoneOfTheProduct)
+{
+    db().Execute(QStringLiteral("INSERT INTO ICT (IDDT, NART, ISBT, CCTG, CICT) "
+                                "VALUES ('24001IC04000123K', '0001', '0000', 'MARCA', 'VIEJA')"));
+    CCodProd catalogo;
+    catalogo.Productos().AgregaItem(
+        producto("7790000000017", "C0A1B2C3", {{"DESCRIPCION", "NUEVA"}, {"MARCA", "NUEVA"}}));
+    QString crc = QStringLiteral("previo");
+    try {
+        guarda(catalogo, "7790000000017", "0000", crc);
+        ADD_FAILURE() << "the duplicate row was accepted";
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(u" - CCodProd.UpdateCatalogData"))
+            << e.source().toStdString();
+    }
+    EXPECT_EQ(crc, u"previo");
+    EXPECT_EQ(filas(), (QStringList{u"24001IC04000123K|0001|0000|MARCA|VIEJA"_qs}));
 }
 
 } // namespace

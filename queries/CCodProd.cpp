@@ -2,7 +2,9 @@
 // service (sd_catprod).
 #include "CCodProd.h"
 
+#include "CDataBase.h"
 #include "CatalogoMensajes.h"
+#include "Globals.h"
 #include "MensajeSrv.h"
 #include "ZelError.h"
 #include "ZelSrv.h"
@@ -178,5 +180,44 @@ QString CCodProd::Fecha() const
     } catch (...) {
         m_fecha.clear();
         rethrowWithSource(QStringLiteral("CCodProd.Fecha"));
+    }
+}
+
+QString CCodProd::GetCrc(QString &pValor)
+{
+    try {
+        const MavritProductos &productos = Productos();
+        if (const MavritProducto *propio = productos.Item(pValor))
+            return propio->Crc;
+        for (const MavritProducto &p : productos.Todos())
+            if (!p.Crc.isEmpty())
+                return p.Crc;
+        return QString();
+    } catch (...) {
+        rethrowWithSource(QStringLiteral("CCodProd.GetCrc"));
+    }
+}
+
+bool CCodProd::UpdateCatalogData(QString &pIddt, QString &pNart, QString &pISbt,
+                                 QString &pCodEan, QString &pCrc)
+{
+    try {
+        const MavritProductos &productos = Productos();
+        if (productos.Cantidad() == 0)
+            return true;
+        const MavritProducto *producto = productos.Item(pCodEan);
+        if (!producto)
+            return true;
+        CDataBase &db = *Inicio::gDataBase;
+        Transaction tx(db);
+        for (const MavritDato &dato : producto->Datos.Todos())
+            db.Execute(QStringLiteral("INSERT INTO ICT (IDDT, NART, ISBT, CCTG, CICT) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {pIddt, pNart, pISbt, dato.Nombre, dato.Valor});
+        tx.commit();
+        pCrc = producto->Crc;
+        return true;
+    } catch (...) {
+        rethrowWithSource(QStringLiteral("CCodProd.UpdateCatalogData"));
     }
 }
