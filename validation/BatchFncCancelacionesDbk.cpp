@@ -2,6 +2,7 @@
 // into them, and their quantities against what the item's declared quantity needs.
 #include "BatchFncCancelacionesDbk.h"
 
+#include "CCtc.h"
 #include "CancelacionRespuesta.h"
 #include "CancelacionesDb.h"
 #include "CatalogoIdentificadores.h"
@@ -46,6 +47,19 @@ Decimal numeroEstricto(const QString &texto)
     if (!n)
         throw ZelError(13, QStringLiteral("Type mismatch"));
     return *n;
+}
+
+// An accepted agency or certificate line: its position, no drawback mark, the certificate's
+// input line (empty for an agency), no tool tip and the yes tag; its reason and bold type of an
+// earlier refusal stay.
+void aceptaLinea(QTreeWidgetItem *fila, const QString &posicion, const QString &insumo)
+{
+    fila->setText(3, posicion);
+    fila->setText(10, Constantes::gNo);
+    fila->setText(20, insumo);
+    for (int c = 0; c < fila->columnCount(); ++c)
+        fila->setToolTip(c, QString());
+    FItemFilas::ponEtiqueta(fila, Constantes::gSi);
 }
 
 // The finding of a reply line that names no line of the list.
@@ -148,12 +162,39 @@ bool ActualizaCancelacionesIto(Recordset &pResultado, QWidget &pForm, QStringLis
             rechazada = true;
             continue;
         }
-        fila->setText(3, campo("C4"));
-        fila->setText(10, Constantes::gNo);
-        fila->setText(20, QString());
-        for (int c = 0; c < fila->columnCount(); ++c)
-            fila->setToolTip(c, QString());
-        FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+        aceptaLinea(fila, campo("C4"), QString());
+    }
+    return rechazada;
+}
+
+bool ActualizaCancelacionesCtc(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm,
+                               CCtc &pCtc, QStringList &pSinFila)
+{
+    QTreeWidget &lista = listaCancelaciones(pForm);
+    bool rechazada = false;
+    for (const RespuestaCancelacion &r : pRespuesta) {
+        const QString iddApu = r.campo(QStringLiteral("C1"));
+        const QString nartApu = r.campo(QStringLiteral("C2"));
+        const QString isbtApu = r.campo(QStringLiteral("C3"));
+        const qint32 indice = BuscaCancelacion(iddApu, nartApu, isbtApu, pForm);
+        if (indice > lista.topLevelItemCount()) {
+            pSinFila.append(sinFila(iddApu, nartApu, isbtApu));
+            rechazada = true;
+            continue;
+        }
+        QTreeWidgetItem *fila = lista.topLevelItem(indice - 1);
+        if (!r.aceptada()) {
+            MarcaErrorCancelacion(fila, r.campo(QStringLiteral("OK")));
+            rechazada = true;
+            continue;
+        }
+        const QString insumo = r.campo(QStringLiteral("C5"));
+        bool entero = false;
+        const qint16 orden = insumo.trimmed().toShort(&entero);
+        if (!entero)
+            throw ZelError(13, QStringLiteral("Type mismatch"));
+        aceptaLinea(fila, r.campo(QStringLiteral("C4")), insumo);
+        pCtc.Insumos().SumaCantUtil(orden, Catalogo::ConvierteDecimal(fila->text(4)));
     }
     return rechazada;
 }
