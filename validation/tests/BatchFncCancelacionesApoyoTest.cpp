@@ -456,13 +456,13 @@ TEST_P(ListaDbkTest, CertificateReplyWrittenIntoItsRowsAndInputs)
     sim.routeServices(db(), Constantes::gMainHost);
 
     // The first two fall on input line 1 (the second has no input line of its position);
-    // the third is annulled at velna-sim.
+    // the third asks more than its balance at velna-sim.
     QTreeWidgetItem *a = fila("24001IC04000101S", "0002", "0001");
     QTreeWidgetItem *b = fila("24001IC04000101S", "0001", "0001");
-    QTreeWidgetItem *c = fila("23001ITR1000050W", "0001", "0002");
+    QTreeWidgetItem *c = fila("23001IT14000077B", "0001", "0001");
     a->setText(4, QStringLiteral("1,500000"));
     b->setText(4, QStringLiteral("5,000000"));
-    c->setText(4, QStringLiteral("1,000000"));
+    c->setText(4, QStringLiteral("400,000000"));
     // A reason of an earlier refusal stays on an accepted row.
     BatchFnc::MarcaErrorCancelacion(b, QStringLiteral("rechazo anterior"));
     FItemFilas::ponEtiqueta(a, Constantes::gNo);

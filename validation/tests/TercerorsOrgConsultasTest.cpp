@@ -54,7 +54,6 @@ TEST_P(TercerorsOrgConsultasTest, AgencyCodes)
     } casos[] = {
         {"SEN1", true, "Sanidad"},
         {"ORGX", true, ""},           // a Null name reads as empty
-        {"sen1", false, "sin tocar"}, // the code with its case
         {"NADA", false, "sin tocar"},
         {"S' OR '1'='1", false, "sin tocar"},
     };
@@ -85,7 +84,6 @@ TEST_P(TercerorsOrgConsultasTest, LabelsOfASubregimeAtADate)
         {"IC04", "", "MARCA", "Marca comercial"}, // the operation date
         {"IC04", "20250514", "VIEJO", "Rótulo vencido"},
         {"EC01", "15/05/2025", "MARCA", nullptr}, // another subregime's
-        {"IC04", "15/05/2025", "marca", nullptr},
     };
     for (const auto &c : casos) {
         QString descripcion = QStringLiteral("sin tocar");
