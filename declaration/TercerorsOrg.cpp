@@ -12,7 +12,9 @@ bool ValidaOrganismo(const QString &organism, QString &name)
         Recordset rs;
         const bool found = Inicio::gDataBase->GetRs(
             QStringLiteral("SELECT CAGE, LAGE FROM ORG WHERE CAGE = ?"), {organism}, rs);
-        name = found ? UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("LAGE"))) : QString();
+        // Callers keep the name they had when the code is unknown.
+        if (found)
+            name = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("LAGE")));
         return found;
     } catch (ZelError &e) {
         e.appendSource(QStringLiteral("TercerorsOrg.ValidaOrganismo"));

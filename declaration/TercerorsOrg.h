@@ -5,7 +5,8 @@
 // Intervening organisms of other agencies (table ORG).
 namespace TercerorsOrg {
 
-// True when ORG holds the organism code; its name goes to `name` (emptied otherwise).
+// True when ORG holds the organism code, whatever its dates; its name goes to `name`, which an
+// unknown code leaves as it was.
 bool ValidaOrganismo(const QString &organism, QString &name);
 
 } // namespace TercerorsOrg

@@ -255,9 +255,10 @@ void registerCancellations(SimServer &server)
     // sd_canctc: row 0 (CUIT, the position's first 10 characters, declared unit, certificate,
     // PROCDDT code); rows from 1 (declaration, item and sub-item without leading zeros,
     // quantity and original quantity with two places). One reply row per line: accepted, OK,
-    // C1 declaration, C2 item, C3 sub-item, C4 the line's position, C5 the order number of the
-    // certificate's input line of that position (its first line when none is); refused, the
-    // reason with the line's declaration, item and sub-item.
+    // C1 declaration, C2 item and C3 sub-item as asked (so the client finds its line), C4 the
+    // line's position, C5 the order number of the certificate's input line of that position
+    // (its first line when none is); refused, the reason with the line's declaration, item and
+    // sub-item.
     server.setHandler(QStringLiteral("sd_canctc"), [&data, &store](const QString &,
                                                                  const SimServer::Grid &request) {
         if (const auto refused = malFormada(request, {3, 4}))
@@ -271,7 +272,8 @@ void registerCancellations(SimServer &server)
             return notOk(QStringLiteral("El certificado %1 no pertenece al CUIT").arg(ctc));
         const QList<SimTable::Row> insumos =
             data.table(QStringLiteral("certificados_insumos.txt")).where(QStringLiteral("ctc"), ctc);
-        return porLinea(data, store, request, [&insumos](const SimTable::Row &f, double, int) {
+        return porLinea(data, store, request, [&insumos, &request](const SimTable::Row &f,
+                                                                   double, int r) {
             QString orden = insumos.isEmpty() ? QString() : insumos.first()[QStringLiteral("orden")];
             for (const SimTable::Row &i : insumos) {
                 if (i[QStringLiteral("posicion")] == f[QStringLiteral("posicion")].left(10)) {
@@ -280,7 +282,7 @@ void registerCancellations(SimServer &server)
                 }
             }
             return QStringList{QStringLiteral("OK"), f[QStringLiteral("identificador")],
-                               f[QStringLiteral("item")], f[QStringLiteral("subitem")],
+                               cell(request, r, 1), cell(request, r, 2),
                                f[QStringLiteral("posicion")], orden};
         });
     });

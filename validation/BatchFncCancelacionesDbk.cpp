@@ -2,6 +2,7 @@
 // into them, and their quantities against what the item's declared quantity needs.
 #include "BatchFncCancelacionesDbk.h"
 
+#include "CCtc.h"
 #include "CancelacionRespuesta.h"
 #include "CancelacionesDb.h"
 #include "CatalogoIdentificadores.h"
@@ -48,12 +49,47 @@ Decimal numeroEstricto(const QString &texto)
     return *n;
 }
 
+// An accepted agency or certificate line: its position, no drawback mark, the certificate's
+// input line (empty for an agency), no tool tip and the yes tag; its reason and bold type of an
+// earlier refusal stay.
+void aceptaLinea(QTreeWidgetItem *fila, const QString &posicion, const QString &insumo)
+{
+    fila->setText(3, posicion);
+    fila->setText(10, Constantes::gNo);
+    fila->setText(20, insumo);
+    for (int c = 0; c < fila->columnCount(); ++c)
+        fila->setToolTip(c, QString());
+    FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+}
+
 // The finding of a reply line that names no line of the list.
 QString sinFila(const QString &declaracion, const QString &item, const QString &subitem)
 {
     return QStringLiteral("La respuesta nombra la línea %1 Item:%2 Subitem:%3, que no está en "
                           "la lista")
         .arg(declaracion, item, subitem);
+}
+
+// The list row of a reply line that accepted its line; nullptr, with pRechazada set, when the
+// line has no row (a finding in pSinFila) or was refused (its row marked).
+QTreeWidgetItem *filaAceptada(QWidget &form, const QString &iddApu, const QString &nartApu,
+                              const QString &isbtApu, const QString &ok, QStringList &pSinFila,
+                              bool &pRechazada)
+{
+    QTreeWidget &lista = listaCancelaciones(form);
+    const qint32 indice = BatchFnc::BuscaCancelacion(iddApu, nartApu, isbtApu, form);
+    if (indice > lista.topLevelItemCount()) {
+        pSinFila.append(sinFila(iddApu, nartApu, isbtApu));
+        pRechazada = true;
+        return nullptr;
+    }
+    QTreeWidgetItem *fila = lista.topLevelItem(indice - 1);
+    if (ok != u"OK") {
+        BatchFnc::MarcaErrorCancelacion(fila, ok);
+        pRechazada = true;
+        return nullptr;
+    }
+    return fila;
 }
 
 } // namespace
@@ -82,35 +118,21 @@ void MarcaErrorCancelacion(QTreeWidgetItem *pFila, const QString &pTexto)
 bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm,
                                QStringList &pSinFila)
 {
-    QTreeWidget &lista = listaCancelaciones(pForm);
     bool rechazada = false;
     for (const RespuestaCancelacion &r : pRespuesta) {
         // The line the reply row answers; the reply's own C1 to C3 where it names none.
         const bool deSolicitud = !r.campo(QStringLiteral("IDDAPU")).isEmpty();
-        const qint32 indice =
-            deSolicitud ? BuscaCancelacion(r.campo(QStringLiteral("IDDAPU")),
-                                           numeroComoTexto(r.campo(QStringLiteral("NARTAPU"))),
-                                           numeroComoTexto(r.campo(QStringLiteral("ISBTAPU"))),
-                                           pForm)
-                        : BuscaCancelacion(r.campo(QStringLiteral("C1")),
-                                           r.campo(QStringLiteral("C2")),
-                                           r.campo(QStringLiteral("C3")), pForm);
-        if (indice > lista.topLevelItemCount()) {
-            pSinFila.append(deSolicitud ? sinFila(r.campo(QStringLiteral("IDDAPU")),
-                                                  r.campo(QStringLiteral("NARTAPU")),
-                                                  r.campo(QStringLiteral("ISBTAPU")))
-                                        : sinFila(r.campo(QStringLiteral("C1")),
-                                                  r.campo(QStringLiteral("C2")),
-                                                  r.campo(QStringLiteral("C3"))));
-            rechazada = true;
+        QTreeWidgetItem *fila =
+            deSolicitud
+                ? filaAceptada(pForm, r.campo(QStringLiteral("IDDAPU")),
+                               numeroComoTexto(r.campo(QStringLiteral("NARTAPU"))),
+                               numeroComoTexto(r.campo(QStringLiteral("ISBTAPU"))),
+                               r.campo(QStringLiteral("OK")), pSinFila, rechazada)
+                : filaAceptada(pForm, r.campo(QStringLiteral("C1")), r.campo(QStringLiteral("C2")),
+                               r.campo(QStringLiteral("C3")), r.campo(QStringLiteral("OK")),
+                               pSinFila, rechazada);
+        if (!fila)
             continue;
-        }
-        QTreeWidgetItem *fila = lista.topLevelItem(indice - 1);
-        if (!r.aceptada()) {
-            MarcaErrorCancelacion(fila, r.campo(QStringLiteral("OK")));
-            rechazada = true;
-            continue;
-        }
         fila->setText(8, r.campo(QStringLiteral("NCMS")));
         fila->setText(10, Constantes::gSi);
         fila->setText(11, r.campo(QStringLiteral("C1")));
@@ -128,7 +150,6 @@ bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QW
 
 bool ActualizaCancelacionesIto(Recordset &pResultado, QWidget &pForm, QStringList &pSinFila)
 {
-    QTreeWidget &lista = listaCancelaciones(pForm);
     bool rechazada = false;
     if (pResultado.recordCount() > 0)
         pResultado.moveFirst();
@@ -136,24 +157,33 @@ bool ActualizaCancelacionesIto(Recordset &pResultado, QWidget &pForm, QStringLis
         const auto campo = [&pResultado](const char *nombre) {
             return UtilFnc::LeeCampoTexto(pResultado.value(QString::fromLatin1(nombre)));
         };
-        const qint32 indice = BuscaCancelacion(campo("C1"), campo("C2"), campo("C3"), pForm);
-        if (indice > lista.topLevelItemCount()) {
-            pSinFila.append(sinFila(campo("C1"), campo("C2"), campo("C3")));
-            rechazada = true;
+        QTreeWidgetItem *fila = filaAceptada(pForm, campo("C1"), campo("C2"), campo("C3"),
+                                             campo("OK"), pSinFila, rechazada);
+        if (!fila)
             continue;
-        }
-        QTreeWidgetItem *fila = lista.topLevelItem(indice - 1);
-        if (campo("OK") != u"OK") {
-            MarcaErrorCancelacion(fila, campo("OK"));
-            rechazada = true;
+        aceptaLinea(fila, campo("C4"), QString());
+    }
+    return rechazada;
+}
+
+bool ActualizaCancelacionesCtc(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm,
+                               CCtc &pCtc, QStringList &pSinFila)
+{
+    bool rechazada = false;
+    for (const RespuestaCancelacion &r : pRespuesta) {
+        QTreeWidgetItem *fila =
+            filaAceptada(pForm, r.campo(QStringLiteral("C1")), r.campo(QStringLiteral("C2")),
+                         r.campo(QStringLiteral("C3")), r.campo(QStringLiteral("OK")), pSinFila,
+                         rechazada);
+        if (!fila)
             continue;
-        }
-        fila->setText(3, campo("C4"));
-        fila->setText(10, Constantes::gNo);
-        fila->setText(20, QString());
-        for (int c = 0; c < fila->columnCount(); ++c)
-            fila->setToolTip(c, QString());
-        FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+        const QString insumo = r.campo(QStringLiteral("C5"));
+        bool entero = false;
+        const qint16 orden = insumo.trimmed().toShort(&entero);
+        if (!entero)
+            throw ZelError(13, QStringLiteral("Type mismatch"));
+        aceptaLinea(fila, r.campo(QStringLiteral("C4")), insumo);
+        pCtc.Insumos().SumaCantUtil(orden, Catalogo::ConvierteDecimal(fila->text(4)));
     }
     return rechazada;
 }

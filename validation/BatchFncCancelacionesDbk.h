@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class CCtc;
 class QTreeWidgetItem;
 class Recordset;
 class QWidget;
@@ -31,6 +32,14 @@ bool ActualizaCancelacionesDbk(const QList<RespuestaCancelacion> &pRespuesta, QW
 // row gets its position (C4) in column 3, the no drawback mark, an empty certificate mark, no
 // tool tip and the yes tag; its column 16 and bold type stay as they were.
 bool ActualizaCancelacionesIto(Recordset &pResultado, QWidget &pForm, QStringList &pSinFila);
+
+// The same for sd_canctc's reply: an accepted row gets its position (C4) in column 3, the no
+// drawback mark, the order number of the certificate's input line it uses (C5) in column 20,
+// no tool tip and the yes tag, and its quantity (column 4) is added to what that input line of
+// pCtc has used (nothing when no line has that order). A C5 that is no 16-bit whole number
+// raises the conversion error.
+bool ActualizaCancelacionesCtc(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm,
+                               CCtc &pCtc, QStringList &pSinFila);
 
 // The drawback lines grouped by file and order number (work table GRP): each group's cancelled
 // quantity may not exceed the declared quantity (AcQartuntdcl) x QIIM / QETI of the group's

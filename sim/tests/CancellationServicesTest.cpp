@@ -103,7 +103,7 @@ TEST_F(CancellationServices, AnswerEachLineOrItsReason)
         {"certificate line: the input line of the cancelled position", "sd_canctc",
          {{"20123456786", "3901.10.00", "01", "CTC00000000001", "P1"},
           {"24001IC04000101S", "2", "1", "1.00", "1.00"}},
-         {{"OK"}, {"OK", "24001IC04000101S", "0002", "0001", "3901.10.00.000C", "1"}}},
+         {{"OK"}, {"OK", "24001IC04000101S", "2", "1", "3901.10.00.000C", "1"}}},
         {"certificate line refused", "sd_canctc",
          {{"20123456786", "3901.10.00", "01", "CTC00000000001", "P1"},
           {"24001IC04000101S", "2", "1", "90.00", "90.00"}},

@@ -2,8 +2,11 @@
 // drawback lines of a cancellation list (the central system's reply, the input groups).
 #include "BatchFncCancelacionesDbk.h"
 #include "BatchFncSubregimen.h"
+#include "CCtc.h"
 #include "CItos.h"
+#include "CatalogoIdentificadores.h"
 #include "CancelacionRespuesta.h"
+#include "CtcFnc.h"
 #include "DbTest.h"
 #include "Entrel.h"
 #include "FItemFilas.h"
@@ -440,6 +443,91 @@ TEST_P(ListaDbkTest, AgencyReplyWrittenIntoItsRows)
     m_sinFila.clear();
     EXPECT_FALSE(BatchFnc::ActualizaCancelacionesIto(resultado, m_form, m_sinFila));
     EXPECT_EQ(b->text(3), u"P3");
+}
+
+// sd_canctc's reply written into the lines charged to the item's certificate: accepted ones
+// name the input line they use and add their quantity to it, refused ones are marked.
+TEST_P(ListaDbkTest, CertificateReplyWrittenIntoItsRowsAndInputs)
+{
+    if (IsSkipped())
+        return;
+    Constantes::gMainHost = QStringLiteral("NODOT");
+    SimFixture sim;
+    sim.routeServices(db(), Constantes::gMainHost);
+
+    // The first two fall on input line 1 (the second has no input line of its position);
+    // the third asks more than its balance at velna-sim.
+    QTreeWidgetItem *a = fila("24001IC04000101S", "0002", "0001");
+    QTreeWidgetItem *b = fila("24001IC04000101S", "0001", "0001");
+    QTreeWidgetItem *c = fila("23001IT14000077B", "0001", "0001");
+    a->setText(4, QStringLiteral("1,500000"));
+    b->setText(4, QStringLiteral("5,000000"));
+    c->setText(4, QStringLiteral("400,000000"));
+    // A reason of an earlier refusal stays on an accepted row.
+    BatchFnc::MarcaErrorCancelacion(b, QStringLiteral("rechazo anterior"));
+    FItemFilas::ponEtiqueta(a, Constantes::gNo);
+
+    CCtc ctc;
+    ctc.ICTC = QStringLiteral("CTC00000000001");
+    ctc.Insumos().Add(1, QStringLiteral("3901.10.00"), QStringLiteral("01"), Decimal(200), 0, 0);
+    ctc.Insumos().Add(2, QStringLiteral("7318.15.00"), QStringLiteral("07"), Decimal(40), 0, 0);
+
+    QList<CtcFnc::LineaCancCtc> solicitud;
+    QList<RespuestaCancelacion> respuesta;
+    CtcFnc::CreaRsCancCtc(solicitud, respuesta);
+    for (QTreeWidgetItem *f : {a, b, c}) {
+        const Decimal q = Catalogo::ConvierteDecimal(f->text(4));
+        CtcFnc::AgregaRegCancCtc(f->text(0), f->text(1), f->text(2), q, q, solicitud);
+    }
+    QString msg = QStringLiteral("0");
+    ASSERT_TRUE(CtcFnc::SrvSdCanCtc(QStringLiteral("20123456786"),
+                                    QStringLiteral("8471.30.12.000B"), QStringLiteral("07"),
+                                    ctc.ICTC, QStringLiteral("1"), solicitud, respuesta, msg))
+        << msg.toStdString();
+
+    EXPECT_TRUE(BatchFnc::ActualizaCancelacionesCtc(respuesta, m_form, ctc, m_sinFila));
+    EXPECT_EQ(columnas(a, {3, 10, 16, 20}), (QStringList{"3901.10.00.000C", "N", "", "1"}));
+    EXPECT_EQ(FItemFilas::etiqueta(a), u"S");
+    EXPECT_EQ(columnas(b, {3, 10, 16, 20}),
+              (QStringList{"8471.30.12.000B", "N", "rechazo anterior", "1"}));
+    EXPECT_EQ(b->toolTip(0), u"");
+    EXPECT_TRUE(b->font(3).bold());
+    EXPECT_TRUE(c->font(3).bold());
+    EXPECT_FALSE(c->text(16).isEmpty());
+    EXPECT_EQ(c->text(20), u"");
+    EXPECT_NE(FItemFilas::etiqueta(c), u"S");
+    EXPECT_EQ(ctc.Insumos().FindOrden(1)->CantUtil, *Decimal::parseDot(QStringLiteral("6.5")));
+    EXPECT_EQ(ctc.Insumos().FindOrden(2)->CantUtil, Decimal());
+    EXPECT_TRUE(m_sinFila.isEmpty());
+
+    const auto aceptada = [](const char *nart, const char *orden) {
+        RespuestaCancelacion r;
+        r.pon(QStringLiteral("OK"), QStringLiteral("OK"));
+        r.pon(QStringLiteral("C1"), QStringLiteral("24001IC04000101S"));
+        r.pon(QStringLiteral("C2"), QString::fromLatin1(nart));
+        r.pon(QStringLiteral("C3"), QStringLiteral("1"));
+        r.pon(QStringLiteral("C4"), QStringLiteral("7318.15.00.000X"));
+        r.pon(QStringLiteral("C5"), QString::fromLatin1(orden));
+        return r;
+    };
+    // Nothing refused: False. An order no input line has changes no input.
+    EXPECT_FALSE(BatchFnc::ActualizaCancelacionesCtc({aceptada("2", "9")}, m_form, ctc, m_sinFila));
+    EXPECT_EQ(a->text(20), u"9");
+    EXPECT_EQ(ctc.Insumos().FindOrden(1)->CantUtil, *Decimal::parseDot(QStringLiteral("6.5")));
+
+    // A reply line without its row is a finding; an order that is no whole number is the
+    // conversion error, before its row is touched.
+    EXPECT_TRUE(BatchFnc::ActualizaCancelacionesCtc({aceptada("0002", "1")}, m_form, ctc,
+                                                    m_sinFila));
+    EXPECT_EQ(m_sinFila, QStringList{"La respuesta nombra la línea 24001IC04000101S Item:0002 "
+                                     "Subitem:1, que no está en la lista"});
+    try {
+        BatchFnc::ActualizaCancelacionesCtc({aceptada("2", "1a")}, m_form, ctc, m_sinFila);
+        ADD_FAILURE() << "no error";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+    EXPECT_EQ(a->text(20), u"9");
 }
 
 TEST_P(ListaDbkTest, DrawbackGroupsAgainstTheDeclaredQuantity)
