@@ -79,18 +79,30 @@ void FormAccepts(benchmark::State &state)
         frmPresupGral &f = frmPresupGral::Carga();
         f.gModo = 0;
         f.gArancel = true;
-        QTimer::singleShot(0, [&f] {
-            QTimer::singleShot(0, [] {
-                frmPresupLQA &d = frmPresupLQA::Carga();
+        // The steps run once each window is up and waiting (the opening itself serves events
+        // while it waits for velna-sim).
+        QTimer espera;
+        espera.setInterval(5);
+        int paso = 0;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (paso == 0 && modal == &f) {
+                paso = 1;
+                f.BPresCar->click();
+                f.BOk->click();
+                if (f.isVisible())
+                    QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);
+            } else if (paso == 1 && modal == frmPresupLQA::Cargado()) {
+                paso = 2;
+                frmPresupLQA &d = *frmPresupLQA::Cargado();
                 for (int i = 0; i < d.lstDVD->topLevelItemCount(); ++i) {
                     d.lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
                     d.lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
                 }
                 d.cmdOk->click();
-            });
-            f.BPresCar->click();
-            f.BOk->click();
+            }
         });
+        espera.start();
         f.InitPrgn(nullptr);
         const bool ok = f.gOk;
         frmPresupGral::Descarga();
