@@ -81,26 +81,32 @@ void FormAccepts(benchmark::State &state)
         f.gArancel = true;
         // The steps run once each window is up and waiting (the opening itself serves events
         // while it waits for velna-sim).
-        QTimer espera;
+        // The steps run once each window is up and waiting (the opening itself serves events
+        // while it waits for velna-sim). A timer does not fire again inside its own slot, so the
+        // header documents dialog, opened from the first one, has its own.
+        QTimer espera, documentos;
         espera.setInterval(5);
-        int paso = 0;
-        QObject::connect(&espera, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (paso == 0 && modal == &f) {
-                paso = 1;
-                f.BPresCar->click();
-                f.BOk->click();
-                if (f.isVisible())
-                    QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);
-            } else if (paso == 1 && modal == frmPresupLQA::Cargado()) {
-                paso = 2;
-                frmPresupLQA &d = *frmPresupLQA::Cargado();
-                for (int i = 0; i < d.lstDVD->topLevelItemCount(); ++i) {
-                    d.lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
-                    d.lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
-                }
-                d.cmdOk->click();
+        documentos.setInterval(5);
+        QObject::connect(&documentos, &QTimer::timeout, [&] {
+            frmPresupLQA *d = frmPresupLQA::Cargado();
+            if (!d || QApplication::activeModalWidget() != d)
+                return;
+            documentos.stop();
+            for (int i = 0; i < d->lstDVD->topLevelItemCount(); ++i) {
+                d->lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
+                d->lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
             }
+            d->cmdOk->click();
+        });
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &f)
+                return;
+            espera.stop();
+            documentos.start();
+            f.BPresCar->click();
+            f.BOk->click();
+            if (f.isVisible())
+                QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);
         });
         espera.start();
         f.InitPrgn(nullptr);
