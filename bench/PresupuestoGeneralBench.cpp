@@ -85,8 +85,8 @@ void FormAccepts(benchmark::State &state)
         // while it waits for velna-sim). A timer does not fire again inside its own slot, so the
         // header documents dialog, opened from the first one, has its own.
         QTimer espera, documentos;
-        espera.setInterval(5);
-        documentos.setInterval(5);
+        espera.setInterval(0);
+        documentos.setInterval(0);
         QObject::connect(&documentos, &QTimer::timeout, [&] {
             frmPresupLQA *d = frmPresupLQA::Cargado();
             if (!d || QApplication::activeModalWidget() != d)
