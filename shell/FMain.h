@@ -80,6 +80,7 @@ public:
     void MnuConsBul_Click();
     // "&Validación total de los ítems": the total validation window of the open declaration.
     void MnuValItem_Click();
+    void MnuPresupGen_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuConCtc_Click();
