@@ -12,5 +12,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
+    // Document moments P (first) and L (second); FACT of the first, CI2 of the second, VIEJO
+    // no longer valid at the operation date.
+    static void cargaDocumentos(CDataBase &db);
+
+protected:
     static inline const QString Id = QStringLiteral("24001IC04000001A");
 };
