@@ -32,10 +32,9 @@ QString rutaDocs()
                            .arg(ruta),
                        QStringLiteral("Zel"));
     if (info.isSymLink())
-        throw ZelError(75,
-                       QStringLiteral("El archivo de documentos '%1' es un enlace: no se usa.")
-                           .arg(ruta),
-                       QStringLiteral("Zel"));
+        throw ZelError(
+            75, QStringLiteral("El archivo de documentos '%1' es un enlace: no se usa.").arg(ruta),
+            QStringLiteral("Zel"));
     return ruta;
 }
 

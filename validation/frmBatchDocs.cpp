@@ -138,8 +138,8 @@ void frmBatch::tituloDocumentos(const QString &pNartext)
 {
     fraDocs->setTitle(
         StringTable::text(611) + QStringLiteral(" - ") + StringTable::text(603) +
-        QStringLiteral(": ") + pNartext + QStringLiteral(" - ") + StringTable::text(364) +
-        u' ' + Inicio::baseDeDatos().NatLNat(QStringLiteral("STADDT"), Constantes::gInvalido));
+        QStringLiteral(": ") + pNartext + QStringLiteral(" - ") + StringTable::text(364) + u' ' +
+        Inicio::baseDeDatos().NatLNat(QStringLiteral("STADDT"), Constantes::gInvalido));
 }
 
 bool frmBatch::MuestraDocumentos()
@@ -215,11 +215,10 @@ void frmBatch::MueveBatch(const QString &pOper)
 
 void frmBatch::muestraError(const std::exception &e)
 {
-    Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                         .arg(ErrorTexto::numero(e))
-                         .arg(ErrorTexto::descripcion(e)),
-                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+    Dialogs::message(
+        QStringLiteral("Error: %1 (%2)").arg(ErrorTexto::numero(e)).arg(ErrorTexto::descripcion(e)),
+        QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"), Dialogs::Icon::Critical,
+        Dialogs::Buttons::Ok, this);
 }
 
 void frmBatch::cmdAnt_Click()
@@ -323,8 +322,8 @@ void frmBatch::cmdInsert_Click()
             return;
         }
         UpdDoc();
-        BatchFnc::AgregaDocumentoLista(lstBody, lblTXTDesc->text(), gDocMon, presencia,
-                                       referencia, gRtaAra, codigo);
+        BatchFnc::AgregaDocumentoLista(lstBody, lblTXTDesc->text(), gDocMon, presencia, referencia,
+                                       gRtaAra, codigo);
         lblTXTDoc->clear();
         lblTXTDesc->clear();
         adcPresen->setValue(Value());
@@ -388,9 +387,9 @@ bool frmBatch::VerificaDocs()
             const QString codigo = campoDoc(gRsDocs, "TAG");
             if (campoDoc(gRsDocs, "PRESENCIA").trimmed() == Constantes::gNo &&
                 ItemDb::DocObligatorio(QuelobItem(codigo, campoDoc(gRsDocs, "RTAARA"), QString())))
-                return falla(Catalogo::ObtieneTextoMensaje(2230) + QStringLiteral(" - ") +
-                             codigo + QStringLiteral(" - ") + StringTable::text(603) +
-                             QStringLiteral(": ") + campoDoc(gRsDocs, "NARTEXT"));
+                return falla(Catalogo::ObtieneTextoMensaje(2230) + QStringLiteral(" - ") + codigo +
+                             QStringLiteral(" - ") + StringTable::text(603) + QStringLiteral(": ") +
+                             campoDoc(gRsDocs, "NARTEXT"));
         }
         return true;
     });
@@ -405,7 +404,10 @@ void frmBatch::GrabaDocs()
         const QString nart = nartCuatro(nartDe(gRsDocs));
         const QString codigo = campoDoc(gRsDocs, "TAG").trimmed();
         const QString presencia = campoDoc(gRsDocs, "PRESENCIA").trimmed();
-        const QString referencia = campoDoc(gRsDocs, "REFERENCIA").trimmed();
+        // A document without reference is stored with an empty one, never a missing one.
+        QString referencia = campoDoc(gRsDocs, "REFERENCIA").trimmed();
+        if (referencia.isNull())
+            referencia = QStringLiteral("");
         // The stage showed the document with the answer the item already stored, if any: that
         // row takes the new answer, so the item keeps one row of the document and any other
         // document it holds stays as it is.

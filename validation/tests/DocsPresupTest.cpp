@@ -1,7 +1,7 @@
 // The documents-to-present work file: what the budget's documents become, the item test and
 // the list filler.
-#include "CAraCall.h"
 #include "DocsPresup.h"
+#include "CAraCall.h"
 #include "FilasTexto.h"
 #include "Globals.h"
 #include "Quelob.h"
@@ -27,19 +27,6 @@ protected:
     }
 
 public:
-    // The budget of an item asking for documents: {code, answer, proposed reference}.
-    static void guarda(const char *nart, std::initializer_list<std::array<const char *, 3>> docs)
-    {
-        CAraCall ara;
-        ara.Nart = ara.nartext = QString::fromLatin1(nart);
-        auto lista = QuelobLista::nueva();
-        for (const auto &d : docs)
-            lista->Agrega(QString::fromLatin1(d[0]), QString::fromLatin1(d[1]),
-                          QString::fromLatin1(d[2]));
-        ara.setDocumentos(lista);
-        EXPECT_TRUE(BatchFnc::GuardaDocsPresup(ara));
-    }
-
     static QStringList filas()
     {
         QStringList r;
@@ -57,7 +44,7 @@ ZEL_DB_TEST_SUITE(DocsPresupTest);
 
 TEST_P(DocsPresupTest, TheTariffsAnswerDecidesPresenceAndWhatTheItemStoredFillsTheRest)
 {
-    guarda("0001", {});
+    guardaDocumentos("0001", {});
     ASSERT_TRUE(QFile::exists(Constantes::gArchivoPresupDoc)) << "an item without documents";
     EXPECT_TRUE(filas().isEmpty());
 
@@ -68,8 +55,9 @@ TEST_P(DocsPresupTest, TheTariffsAnswerDecidesPresenceAndWhatTheItemStoredFillsT
                                     "LDVDREFDOC) VALUES (?, '0002', ?, ?, ?)"),
                      {Id, QString::fromLatin1(doc), QString::fromLatin1(presencia),
                       QString::fromLatin1(ref)});
-    guarda("0002", {{"FACT", "SI", "F-PROP"}, {"CI2", "", "C-PROP"}, {"VIEJO", "NO", ""}});
-    guarda("0012", {{"FACT", "", ""}, {"CI2", "OTRO", "X"}});
+    guardaDocumentos("0002",
+                     {{"FACT", "SI", "F-PROP"}, {"CI2", "", "C-PROP"}, {"VIEJO", "NO", ""}});
+    guardaDocumentos("0012", {{"FACT", "", ""}, {"CI2", "OTRO", "X"}});
 
     EXPECT_EQ(filas(),
               (QStringList{
@@ -88,8 +76,8 @@ TEST_P(DocsPresupTest, TheTariffsAnswerDecidesPresenceAndWhatTheItemStoredFillsT
     {
         const char *nart;
         bool tiene;
-    } casos[] = {{"0002", true}, {"2", true}, {"0012", true}, {"12", true}, {"0001", false},
-                 {"0003", false}};
+    } casos[] = {{"0002", true}, {"2", true},     {"0012", true},
+                 {"12", true},   {"0001", false}, {"0003", false}};
     for (const auto &c : casos)
         EXPECT_EQ(BatchFnc::TieneDocs(QString::fromLatin1(c.nart)), c.tiene) << c.nart;
 }
@@ -129,8 +117,8 @@ TEST_P(DocsPresupTest, TheFileIsNeverWrittenThroughALinkOrUnderAnotherName)
 
 TEST_P(DocsPresupTest, TheListTakesTheFilteredRowsAndSelectsTheFirst)
 {
-    guarda("0002", {{"FACT", "SI", "F-1"}, {"CI2", "NO", ""}});
-    guarda("0003", {{"FACT", "", ""}});
+    guardaDocumentos("0002", {{"FACT", "SI", "F-1"}, {"CI2", "NO", ""}});
+    guardaDocumentos("0003", {{"FACT", "", ""}});
     Recordset rs = BatchFnc::AbreDocsPresup();
     QTreeWidget lista;
     lista.setColumnCount(5);
@@ -139,9 +127,8 @@ TEST_P(DocsPresupTest, TheListTakesTheFilteredRowsAndSelectsTheFirst)
     ASSERT_TRUE(BatchFnc::CargaListaDocumentos(rs, &lista));
     ASSERT_EQ(lista.topLevelItemCount(), 2);
     const QTreeWidgetItem *primera = lista.topLevelItem(0);
-    EXPECT_EQ(QStringList({primera->text(0), primera->text(1), primera->text(2),
-                           primera->text(3), primera->text(4),
-                           primera->data(0, Qt::UserRole).toString()})
+    EXPECT_EQ(QStringList({primera->text(0), primera->text(1), primera->text(2), primera->text(3),
+                           primera->text(4), primera->data(0, Qt::UserRole).toString()})
                   .join(u'|'),
               u"Factura comercial|Presentación|S|F-1|SI|FACT");
     EXPECT_EQ(lista.currentItem(), primera);

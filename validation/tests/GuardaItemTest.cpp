@@ -86,7 +86,8 @@ TEST_P(GuardaItemTest, TheItemRowLinksWhatTheBudgetGaveAndMarksTheCataloguedItem
     } casos[] = {
         {"nothing", false, false, false, QStringLiteral("-|-|N|-")},
         {"a benefit", true, false, false, Id + QStringLiteral("|-|N|-")},
-        {"complementary data", false, true, false, QStringLiteral("-|") + Id + QStringLiteral("|N|-")},
+        {"complementary data", false, true, false,
+         QStringLiteral("-|") + Id + QStringLiteral("|N|-")},
         {"catalogued", false, false, true, QStringLiteral("-|-|S|")},
     };
     for (const auto &c : casos) {
@@ -95,8 +96,8 @@ TEST_P(GuardaItemTest, TheItemRowLinksWhatTheBudgetGaveAndMarksTheCataloguedItem
         a.Nart = QStringLiteral("0001");
         auto beneficios = QuelobConceptos::nueva();
         if (c.beneficio)
-            beneficios->Agrega(QStringLiteral("V1"), Decimal(1), Decimal(5), QString(),
-                               Decimal(20), QString(), Decimal());
+            beneficios->Agrega(QStringLiteral("V1"), Decimal(1), Decimal(5), QString(), Decimal(20),
+                               QString(), Decimal());
         a.setBeneficios(beneficios);
         auto cpl = QuelobLista::nueva();
         if (c.infoCpl)

@@ -1,6 +1,9 @@
 #include "ValidacionFixture.h"
 
+#include "CAraCall.h"
 #include "DeclaracionesDatos.h"
+#include "DocsPresup.h"
+#include "Quelob.h"
 
 #include <QDate>
 
@@ -41,4 +44,17 @@ void ValidacionFixture::cargaDocumentos(CDataBase &db)
                                   "CDOCMOM, CDOCGAR) VALUES (?, ?, ?, ?, ?, 'N')"),
                    {QString::fromLatin1(codigo), Value(QDate(1995, 1, 1)), Value(fin),
                     QString::fromUtf8(texto), QString::fromLatin1(momento)});
+}
+
+void ValidacionFixture::guardaDocumentos(const char *nart,
+                                         std::initializer_list<std::array<const char *, 3>> docs)
+{
+    CAraCall ara;
+    ara.Nart = ara.nartext = QString::fromLatin1(nart);
+    auto lista = QuelobLista::nueva();
+    for (const auto &d : docs)
+        lista->Agrega(QString::fromLatin1(d[0]), QString::fromLatin1(d[1]),
+                      QString::fromLatin1(d[2]));
+    ara.setDocumentos(lista);
+    EXPECT_TRUE(BatchFnc::GuardaDocsPresup(ara));
 }

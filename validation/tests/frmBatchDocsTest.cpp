@@ -32,21 +32,9 @@ protected:
                          {n, QStringLiteral("Mensaje %1").arg(n)});
         // Item 0002: an invoice the tariff asks for and a certificate of the second moment
         // nobody answered; 0003: an invoice nobody answered; 0005: a certificate refused.
-        guarda("0002", {{"FACT", "SI", ""}, {"CI2", "", ""}});
-        guarda("0003", {{"FACT", "", ""}});
-        guarda("0005", {{"CI2", "NO", ""}});
-    }
-
-    static void guarda(const char *nart, std::initializer_list<std::array<const char *, 3>> docs)
-    {
-        CAraCall ara;
-        ara.Nart = ara.nartext = QString::fromLatin1(nart);
-        auto lista = QuelobLista::nueva();
-        for (const auto &d : docs)
-            lista->Agrega(QString::fromLatin1(d[0]), QString::fromLatin1(d[1]),
-                          QString::fromLatin1(d[2]));
-        ara.setDocumentos(lista);
-        ASSERT_TRUE(BatchFnc::GuardaDocsPresup(ara));
+        guardaDocumentos("0002", {{"FACT", "SI", ""}, {"CI2", "", ""}});
+        guardaDocumentos("0003", {{"FACT", "", ""}});
+        guardaDocumentos("0005", {{"CI2", "NO", ""}});
     }
 
     // The window shown on its documents stage.
@@ -63,8 +51,7 @@ protected:
         QStringList r;
         for (int i = 0; i < f.lstBody->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *fila = f.lstBody->topLevelItem(i);
-            r << QStringList{fila->data(0, Qt::UserRole).toString(), fila->text(2),
-                             fila->text(3)}
+            r << QStringList{fila->data(0, Qt::UserRole).toString(), fila->text(2), fila->text(3)}
                      .join(u'|');
         }
         return r;
