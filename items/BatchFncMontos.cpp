@@ -83,4 +83,16 @@ bool MatchInfoEANItem(const ProductoCatalogado &pProducto, const QString &pCodig
     });
 }
 
+bool ActualizaInfCatalogada(const QString &pIddt, const QString &pNart, QString &pCrc)
+{
+    return trapped(QStringLiteral("BatchFnc.ActualizaInfCatalogada"), [&] {
+        Recordset rs;
+        base().GetRs(QStringLiteral("SELECT * FROM SBT WHERE IDDT = ? AND NART = ? AND "
+                                    "CSBTCODEAN IS NOT NULL"),
+                     {pIddt, pNart}, rs);
+        pCrc = QStringLiteral("");
+        return true;
+    });
+}
+
 } // namespace BatchFnc

@@ -40,4 +40,9 @@ bool MatchInfoEANItem(const ProductoCatalogado &pProducto, const QString &pCodig
                       const QString &pNaladisa, const QString &pPosicion, const QString &pPais,
                       const QString &pSufijos);
 
+// The catalogued-product data of an item stored by the total validation: its sub-items with
+// an EAN code are read, and the check value is empty, as the run keeps no catalogue to compute
+// it from. True; errors gain " - BatchFnc.ActualizaInfCatalogada".
+bool ActualizaInfCatalogada(const QString &pIddt, const QString &pNart, QString &pCrc);
+
 } // namespace BatchFnc

@@ -2,6 +2,7 @@
 // item sent.
 #include "BatchFncTotal.h"
 
+#include "BatchFncMontos.h"
 #include "BatchFncResultados.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
@@ -120,11 +121,14 @@ bool GuardaItemPresupuestado(CAraCall &pAra, const QString &pNart, QString &pErr
             pErrText = QStringLiteral("[0] ");
             return false;
         }
-        // The catalogue check gives no control code of its own: a catalogued item keeps an
-        // empty one.
+        QString crc;
+        if (!ActualizaInfCatalogada(pAra.Iddt, pAra.Nart, crc)) {
+            pErrText = QStringLiteral("[0] ");
+            return false;
+        }
         fila.setValue(QStringLiteral("CARTCATAL"),
                       pAra.CArtCatal ? Constantes::gSi : Constantes::gNo);
-        fila.setValue(QStringLiteral("CARTCRC"), pAra.CArtCatal ? Value(QString()) : Value::null());
+        fila.setValue(QStringLiteral("CARTCRC"), pAra.CArtCatal ? Value(crc) : Value::null());
         if (!Actualiza_DCP(pAra)) {
             pErrText = QStringLiteral("[0] ");
             return false;

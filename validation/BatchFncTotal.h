@@ -44,6 +44,9 @@ public:
 
     // The run's error log listed modally; closing the list closes the window.
     virtual void MuestraErrores() = 0;
+    // The documents stage over the documents file, on its first item: the window stays open
+    // and the stage takes over. False when the file is missing or holds no row.
+    virtual bool MuestraDocumentos() = 0;
     // Closes the window.
     virtual void Cierra() = 0;
 };

@@ -7,6 +7,7 @@
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
+#include "DocsPresup.h"
 #include "ErrorTexto.h"
 #include "EstadoDb.h"
 #include "Globals.h"
@@ -137,19 +138,16 @@ void Item::guardaYEnvia(CAraCall &pAra, bool &pEnviado)
     m_ventana.Progreso(StringTable::text(651), 10);
     QString errText = QStringLiteral("0");
     if (!GuardaItemPresupuestado(pAra, m_nart, errText)) {
-        // Results that did not reach the tables must not reach the central system either.
+        // Results that did not reach the tables must not reach the central system either,
+        // nor wait for the documents stage, which sends what it holds.
         registra(m_nartext, QStringLiteral("Actualizando"), QString(), errText);
         BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, m_nart, false);
         return;
     }
-    if (pAra.Documentos()->Cantidad() > 0) {
-        // The documents the budget asks for are answered in the item form, whose accept sends
-        // the item; until then it stays invalid.
-        registra(m_nartext, QStringLiteral("Documentos a presentar"), QString(),
-                 QStringLiteral("El ítem tiene documentos a presentar: complételos en el ítem "
-                                "y acéptelo para enviarlo."));
+    GuardaDocsPresup(pAra);
+    // An item with documents to present stays invalid: the documents stage sends it.
+    if (TieneDocs(m_nart))
         return;
-    }
     m_ventana.Progreso(StringTable::text(652), 10);
     errText = QStringLiteral("0");
     if (!EnviaItemServidor(m_nart, m_ventana.IdRed(), errText))
@@ -197,6 +195,8 @@ void ValidacionTotal(VentanaValidacion &pVentana)
         pVentana.MuestraProgreso(false);
         items.close();
         Screen::setMousePointer(Screen::MousePointer::Default);
+        if (pVentana.MuestraDocumentos())
+            return;
         if (QFile::exists(Constantes::gArchivoBatchLog)) {
             pVentana.MuestraErrores();
         } else if (CAraCall *ara = pVentana.AraCall()) {

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -76,11 +77,11 @@ frmBatch::frmBatch(QWidget *parent)
 
     fraDocs = new QGroupBox(QStringLiteral("Documentos"), this);
     fraDocs->setObjectName(QStringLiteral("fraDocs"));
-    fraDocs->setMinimumHeight(Twips::toPixels(3795));
     fraDocs->hide();
 
     cmdCancel = boton(this, "cmdCancel", QStringLiteral("&Cancelar"));
     cmdCancel->hide();
+    construyeDocumentos();
     cmdValidar = boton(this, "cmdValidar", QStringLiteral("&Validar Items"));
     cmdValidar->setDefault(true);
     cmdSalir = boton(this, "cmdSalir", QStringLiteral("&Salir"));
@@ -120,6 +121,16 @@ void frmBatch::InitCarteles()
     cmdValidar->setText(StringTable::text(608));
     fraDeclara->setTitle(StringTable::text(609));
     fraDocs->setTitle(StringTable::text(611));
+    cmdOK->setText(StringTable::text(12));
+    cmdInsert->setText(StringTable::text(580));
+    lblDoc->setText(StringTable::text(575));
+    lblDesc->setText(StringTable::text(576));
+    lblPres->setText(StringTable::text(577));
+    lblRef->setText(StringTable::text(578));
+    QStringList cabecera;
+    for (int n : {575, 576, 577, 578})
+        cabecera << StringTable::text(n);
+    lstBody->setHeaderLabels(cabecera << QString());
     barra->hide();
     lblProgres->hide();
 }

@@ -6,13 +6,17 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <memory>
 
 class CAraCall;
+class Entrel;
+class EntrelListRequest;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTreeWidget;
 
 // "Validación Total de Items": the window of the open declaration's total validation run. It
 // starts the run, shows its progress, takes the cancel request and answers the calculation
@@ -51,6 +55,34 @@ public:
     QGroupBox *fraDocs;
     Tarvel AraPresup;
 
+    // The documents stage: the documents of one item of the documents file at a time, one
+    // of them taken out of the list into the edit area to be answered.
+    QString gRtaAra;
+    QLabel *lblDoc;
+    QLabel *lblTXTDoc;
+    QLabel *lblDesc;
+    QLabel *lblTXTDesc;
+    QLabel *lblPres;
+    QLabel *lblRef;
+    Entrel *adcPresen;
+    Entrel *adcRef;
+    QTreeWidget *lstBody;
+    QPushButton *cmdAnt;
+    QPushButton *cmdSig;
+    QPushButton *cmdOK;
+    QPushButton *cmdInsert;
+
+    // The previous ("<") or next (">") item of the file; the same item at either end.
+    void MueveBatch(const QString &pOper);
+    // "NART = " and the item to show.
+    QString Filtro(const QString &pOper);
+    // The edited document's answer into the file.
+    void UpdDoc();
+    // Every document of the file answered; else a box naming the item and False.
+    bool VerificaDocs();
+    // The file's answers as the items' DVD rows, all of them or none.
+    void GrabaDocs();
+
     // What the run uses of the window.
     CAraCall &NuevoAraCall() override;
     CAraCall *AraCall() override { return gAraCall.get(); }
@@ -63,6 +95,7 @@ public:
     void MuestraProgreso(bool pVisible) override;
     void TituloDeclaracion(const QString &pTitulo) override;
     void MuestraErrores() override;
+    bool MuestraDocumentos() override;
     void Cierra() override;
 
 protected:
@@ -76,6 +109,18 @@ private:
     void gAraCall_Progress(QString &pCaption, int &pPorcent);
     void conectaEventos(CAraCall &pAra);
     void Form_Unload();
+
+    void construyeDocumentos();
+    void tituloDocumentos(const QString &pNartext);
+    void lstBody_DblClick();
+    void adcPresen_ListRequest(EntrelListRequest &pRequest);
+    void adcPresen_CheckValue(bool &pReject);
+    void adcPresen_LostFocus();
+    void cmdAnt_Click();
+    void cmdSig_Click();
+    void cmdInsert_Click();
+    void cmdOK_Click();
+    void muestraError(const std::exception &e);
 
     bool m_cerrando = false;
 };

@@ -29,6 +29,7 @@
 #include "frmPresup.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,9 +382,10 @@ protected:
         tecla(Qt::Key_F7);
     }
 
-    // F11: "&Validar Items" in the total validation window, and the run's error list read and
-    // closed with "&Aceptar". Returns the list's rows, "item|operation|description".
-    QStringList validacionTotal()
+    // F11: "&Validar Items" in the total validation window, the documents stage answered by
+    // `documentos` when the run ends on it, and the run's error list read and closed with
+    // "&Aceptar". Returns the list's rows, "item|operation|description".
+    QStringList validacionTotal(const std::function<void(frmBatch &)> &documentos = {})
     {
         QStringList filas;
         CuandoAbra<frmErroresComp> errores([&](frmErroresComp &l) {
@@ -393,7 +395,13 @@ protected:
             }
             pulsa(l.cmdOk);
         });
-        CuandoAbra<frmBatch> ventana([&](frmBatch &b) { pulsa(b.cmdValidar); });
+        CuandoAbra<frmBatch> ventana([&](frmBatch &b) {
+            pulsa(b.cmdValidar);
+            if (documentos) {
+                ASSERT_TRUE(b.isVisible() && b.fraDocs->isVisible()) << "no documents stage";
+                documentos(b);
+            }
+        });
         tecla(Qt::Key_F11);
         return filas;
     }
@@ -604,8 +612,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     // Three items stored unbudgeted with "&Almacenar", then F11 validates them: the one of the
     // position with models is budgeted, stored and sent; the one that needs a manual settlement
     // is refused by the budget; the one whose budget asks for a document to present is stored
-    // and waits. The list names the two that are left, and the third item's store and send
-    // leave the central system holding it.
+    // and waits for the documents stage, where its certificate is answered absent, as the
+    // tariff says, and accepted: stored as its DVD row and sent. The list names the one that is
+    // left.
     m_dialogs->clear();
     itemAlmacenado({"3", "9", "300", {}, QStringLiteral("8504.40.10.000T")});
     itemAlmacenado(
@@ -619,31 +628,48 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
               (QStringList{QStringLiteral("0006|I"), QStringLiteral("0007|I"),
                            QStringLiteral("0008|I")}));
     EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0006")));
-    EXPECT_EQ(validacionTotal(),
-              (QStringList{QStringLiteral("0007|Liquidación Manual [LMan]|El ítem requiere "
-                                          "liquidación manual: no se presupuesta en la "
-                                          "validación total."),
-                           QStringLiteral("0008|Documentos a presentar|El ítem tiene documentos a "
-                                          "presentar: complételos en el ítem y acéptelo para "
-                                          "enviarlo.")}));
+    const auto certificado = [&](frmBatch &b) {
+        EXPECT_TRUE(b.fraDocs->title().startsWith(u"Documentos - Item: 0008 - Estado: "))
+            << b.fraDocs->title().toStdString();
+        ASSERT_EQ(b.lstBody->topLevelItemCount(), 1);
+        QTreeWidgetItem *fila = b.lstBody->topLevelItem(0);
+        EXPECT_EQ(fila->data(0, Qt::UserRole).toString(), u"CI2");
+        const QPoint p = b.lstBody->visualItemRect(fila).center();
+        QTest::mouseClick(b.lstBody->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(b.lstBody->viewport(), Qt::LeftButton, {}, p);
+        espera();
+        EXPECT_EQ(b.lblTXTDoc->text(), u"CI2");
+        tecleaCampo(b.adcPresen, Constantes::gNo);
+        pulsa(b.cmdInsert);
+        pulsa(b.cmdOK);
+    };
+    EXPECT_EQ(validacionTotal(certificado),
+              QStringList{QStringLiteral("0007|Liquidación Manual [LMan]|El ítem requiere "
+                                         "liquidación manual: no se presupuesta en la "
+                                         "validación total.")});
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     EXPECT_EQ(filasDe(db(),
                       QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ? "
                                      "AND NART > '0005' ORDER BY NART"),
                       {id}),
               (QStringList{QStringLiteral("0006|V|V"), QStringLiteral("0007|I|I"),
-                           QStringLiteral("0008|I|I")}));
+                           QStringLiteral("0008|V|V")}));
     EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("ART/0006")));
     EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("LQA/0006")));
     EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0007")));
-    EXPECT_FALSE(store.bloques(id).contains(QStringLiteral("ART/0008")));
+    EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("ART/0008")));
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDVDDOC, CDVDPRSDOC FROM DVD WHERE IDVD = ? "
+                                           "AND NART = '0008'"),
+                      {id}),
+              QStringList{QStringLiteral("CI2|N")});
+    EXPECT_EQ(store.filas(id, QStringLiteral("DVD"), QStringLiteral("0008")).size(), 1);
     EXPECT_EQ(filasDe(db(),
                       QStringLiteral("SELECT CMOD FROM MAPL WHERE IDDT = ? AND NART = '0006' "
                                      "ORDER BY CMOD"),
                       {id}),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(liquidados(id).filter(QStringLiteral("0007")), QStringList{});
-    EXPECT_EQ(liquidados(id).filter(QStringLiteral("0008|")).size(), 1) << "stored, not sent";
+    EXPECT_EQ(liquidados(id).filter(QStringLiteral("0008|")).size(), 1);
     EXPECT_TRUE(accion("MnuValItem")->isEnabled());
 
     // Ctrl+G: the general budget waits for the PAC/origin step of the declaration, whose

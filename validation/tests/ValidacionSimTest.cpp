@@ -2,6 +2,7 @@
 // the middle leaves, and an item whose store fails.
 #include "CaratulaDb.h"
 #include "DbTest.h"
+#include "Entrel.h"
 #include "FilasTexto.h"
 #include "OficStore.h"
 #include "PanelTelecarga.h"
@@ -14,11 +15,16 @@
 #include "frmBatch.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -110,6 +116,16 @@ protected:
         return filas;
     }
 
+    // "&Validar Items" on the window shown, as the documents stage needs it.
+    static void validaEnPantalla(frmBatch &v)
+    {
+        v.gIdRed = QStringLiteral("USR0001");
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+    }
+
     const QString Id = QStringLiteral("25001IC04000101K");
     std::optional<SimFixture> m_sim;
     std::unique_ptr<Vorn> m_vorn;
@@ -166,6 +182,88 @@ TEST_P(ValidacionSimTest, AnItemWhoseStoreFailsIsLoggedLeftInvalidAndNotSent)
                      QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
     EXPECT_EQ(log(), QStringList{QStringLiteral("0002|Actualizando|")});
     EXPECT_EQ(v.listas, 1);
+}
+
+TEST_P(ValidacionSimTest, AnItemWithADocumentWaitsForTheStageWhichStoresItsAnswerAndSendsIt)
+{
+    // Item 0002 of chapter 45, whose budget asks for certificate CI2 (answer "NO"); on the item
+    // form the broker had typed an invoice and the certificate with a reference.
+    db().Execute(QStringLiteral("UPDATE ART SET IESPNCE = '4501.10.00.000A' WHERE NART = '0002'"));
+    for (const auto &[doc, presencia, ref] :
+         {std::tuple{"FACT", "S", "F-9"}, std::tuple{"CI2", "S", "R-1"}})
+        db().Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, "
+                                    "LDVDREFDOC) VALUES (?, '0002', ?, ?, ?)"),
+                     {Id, QString::fromLatin1(doc), QString::fromLatin1(presencia),
+                      QString::fromLatin1(ref)});
+    Ventana v;
+    validaEnPantalla(v);
+
+    EXPECT_EQ(
+        items(),
+        (QStringList{QStringLiteral("0001|V|3|enviado"), QStringLiteral("0002|I|2|-"),
+                     QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
+    ASSERT_TRUE(v.isVisible()) << "the documents stage";
+    ASSERT_TRUE(v.fraDocs->isVisible());
+    EXPECT_TRUE(v.fraDocs->title().startsWith(u"Documentos - Item: 0002 - Estado: "));
+    ASSERT_EQ(v.lstBody->topLevelItemCount(), 1);
+    const QTreeWidgetItem *fila = v.lstBody->topLevelItem(0);
+    // The tariff's answer gives the presence, the item's own row the reference.
+    EXPECT_EQ(QStringList({fila->data(0, Qt::UserRole).toString(), fila->text(2), fila->text(3),
+                           fila->text(4)})
+                  .join(u'|'),
+              u"CI2|N|R-1|NO");
+    EXPECT_FALSE(v.cmdOK->isEnabled());
+
+    const QPoint p = v.lstBody->visualItemRect(v.lstBody->topLevelItem(0)).center();
+    QTest::mouseClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(v.lblTXTDoc->text(), u"CI2");
+    QTest::keyClick(v.adcPresen->lineEdit(), Qt::Key_Tab);
+    QTest::mouseClick(v.cmdInsert, Qt::LeftButton);
+    ASSERT_TRUE(v.cmdOK->isEnabled());
+    QTest::mouseClick(v.cmdOK, Qt::LeftButton);
+
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(v.listas, 0);
+    EXPECT_EQ(items().value(1), u"0002|V|2|enviado");
+    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT CDVDDOC, CDVDPRSDOC, LDVDREFDOC FROM DVD "
+                                              "WHERE NART = '0002' ORDER BY CDVDDOC")),
+              (QStringList{QStringLiteral("CI2|N|R-1"), QStringLiteral("FACT|S|F-9")}));
+    QStringList enviados;
+    for (const QStringList &f :
+         OficStore::of(m_sim->server()).filas(Id, QStringLiteral("DVD"), QStringLiteral("0002")))
+        enviados << f.mid(2).join(u'|');
+    EXPECT_EQ(enviados, (QStringList{QStringLiteral("CI2|N|R-1"), QStringLiteral("FACT|S|F-9")}));
+    EXPECT_FALSE(QFile::exists(Constantes::gArchivoPresupDoc));
+}
+
+TEST_P(ValidacionSimTest, AnItemTheStageCannotSendIsLoggedAndStaysInvalidWithItsDocuments)
+{
+    db().Execute(QStringLiteral("UPDATE ART SET IESPNCE = '4501.10.00.000A' WHERE NART = '0002'"));
+    Ventana v;
+    validaEnPantalla(v);
+    ASSERT_TRUE(v.fraDocs->isVisible());
+    // The certificate answered without a reference.
+    const QPoint p = v.lstBody->visualItemRect(v.lstBody->topLevelItem(0)).center();
+    QTest::mouseClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
+    QTest::keyClick(v.adcPresen->lineEdit(), Qt::Key_Tab);
+    QTest::mouseClick(v.cmdInsert, Qt::LeftButton);
+
+    // The central system is gone by the time the answers are accepted.
+    m_sim.reset();
+    QTest::mouseClick(v.cmdOK, Qt::LeftButton);
+
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(v.listas, 1);
+    EXPECT_EQ(log(), QStringList{QStringLiteral("0002|Enviando Datos al Servidor|")});
+    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV FROM ART WHERE "
+                                              "NART = '0002'")),
+              QStringList{QStringLiteral("0002|I|I")});
+    EXPECT_EQ(
+        FilasTexto(db(),
+                   QStringLiteral("SELECT NART, CDVDDOC, CDVDPRSDOC FROM DVD WHERE NART = '0002'")),
+        QStringList{QStringLiteral("0002|CI2|N")});
 }
 
 } // namespace

@@ -50,12 +50,20 @@ public:
                               rs.value(QStringLiteral("ERRDESC")).toText());
         listas++;
     }
+    // The stage takes over when the file holds documents.
+    bool MuestraDocumentos() override
+    {
+        etapaDocumentos = QFile::exists(Constantes::gArchivoPresupDoc) &&
+                          Recordset::openFile(Constantes::gArchivoPresupDoc).recordCount() > 0;
+        return etapaDocumentos;
+    }
     void Cierra() override { cierres++; }
 
     std::unique_ptr<CAraCall> ara;
     Tarvel control;
     mutable int consultas = 0;
     int cancelaEnConsulta = -1;
+    bool etapaDocumentos = false;
     QStringList pasos;
     QStringList lista;
     int listas = 0;
