@@ -310,6 +310,7 @@ void FMain::conectaMenus()
         {"MnuConsBul", &FMain::MnuConsBul_Click},
         {"MnuValItem", &FMain::MnuValItem_Click},
         {"MnuPresupGen", &FMain::MnuPresupGen_Click},
+        {"MnuCerPACORI", &FMain::MnuCerPACORI_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

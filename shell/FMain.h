@@ -81,6 +81,9 @@ public:
     // "&Validación total de los ítems": the total validation window of the open declaration.
     void MnuValItem_Click();
     void MnuPresupGen_Click();
+    // "Certificación Pac / Origen": the declaration's certification marks, and the flag that
+    // lets the general budget start.
+    void MnuCerPACORI_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuConCtc_Click();

@@ -1,0 +1,45 @@
+// The main window's origin-certification command.
+#include "FMain.h"
+
+#include "CDataBase.h"
+#include "Dialogs.h"
+#include "ErrorTexto.h"
+#include "Globals.h"
+#include "MenuFncPacOri.h"
+#include "Recordset.h"
+
+void FMain::MnuCerPACORI_Click()
+{
+    try {
+        CDataBase &db = *Inicio::gDataBase;
+        const QString &iddt = Constantes::gIddtActual;
+        MenuFnc::GrabarMMC();
+        Recordset rs;
+        if (!db.GetRs(QStringLiteral("SELECT * FROM MRK, PTR WHERE MRK.IDDT = ? "
+                                     "AND PTR.LPTRNATOBJ IN ('PAC', 'ROM') "
+                                     "AND MRK.MARCA = PTR.LPTRNAT AND PTR.CTPT = 'MRCMER' "
+                                     "AND MRK.VALOR = 1"),
+                      {iddt}, rs))
+            db.ExecuteSQL(QStringLiteral("DELETE FROM DCM WHERE IDDT = ?"), {iddt});
+        if (!db.GetRs(QStringLiteral("SELECT * FROM MRK, PTR WHERE MRK.IDDT = ? "
+                                     "AND MRK.MARCA = PTR.CPTRNAT AND PTR.CTPT = 'MRCCCM'"),
+                      {iddt}, rs))
+            db.ExecuteSQL(QStringLiteral("DELETE FROM CCM WHERE IDDT = ?"), {iddt});
+        if (MenuFnc::CorrespondePacOri()) {
+            Constantes::gPacOri = QStringLiteral("N");
+            // The certification window is not part of this version; the broker is told why the
+            // general budget stays closed rather than left without an answer.
+            Dialogs::message(QStringLiteral("La declaración tiene ítems con marcas que piden "
+                                            "certificados de origen o documentos de exportación, "
+                                            "y esta versión no tiene la ventana de Certificación "
+                                            "Pac / Origen."),
+                             QStringLiteral("Zel Velna"), Dialogs::Icon::Exclamation);
+        }
+    } catch (const std::exception &e) {
+        Dialogs::message(QStringLiteral("Error: [%1] - %2")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                         Dialogs::Icon::Critical);
+    }
+}
