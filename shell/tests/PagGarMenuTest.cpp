@@ -52,9 +52,10 @@ protected:
                                 {"DEVLIQ", "1", "PES"}, {"DEVDOL", "1", "DOL"},
                                 {"DEVLOC", "1", "PES"}};
         for (const auto &[tipo, opcion, codigo] : ptr)
-            db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES (?, ?, ?)"),
+            db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) "
+                                        "VALUES (?, ?, ?, ?)"),
                          {QString::fromLatin1(tipo), QString::fromLatin1(opcion).toInt(),
-                          QString::fromLatin1(codigo)});
+                          QString::fromLatin1(codigo), QString::fromLatin1(codigo)});
         db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT) VALUES (?, ?)"),
                      {Declaracion, Declaracion});
         db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, ILIQEXT, MLIQ) VALUES (?, ?, 10)"),
@@ -140,7 +141,7 @@ TEST_P(PagGarMenuTest, TheBudgetWorksOnTheSettlementAndLeavesTheDeclarationsRows
         QTest::keyClick(p->lstLiq, Qt::Key_Return);
     });
     accion->trigger();
-    ASSERT_TRUE(presupuestoVisto) << m_dialogs->messages().size();
+    ASSERT_TRUE(presupuestoVisto) << (m_dialogs->messages().isEmpty() ? std::string() : m_dialogs->messages().first().text.toStdString());
     EXPECT_GE(vistos.size(), 3) << "the settlement's three lines, not the declaration's one";
     EXPECT_EQ(locales(), (QStringList{"BNF " + Declaracion, "LIQ " + Declaracion,
                                       "LIT " + Declaracion + " 010P", "LPP " + Declaracion}));
