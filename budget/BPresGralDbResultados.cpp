@@ -29,6 +29,12 @@ void insertaCpl(CDataBase &db, const QString &pIddt, const QString &pDif, const 
                     Value(item->Valor())});
 }
 
+// A text column that the calculation may leave without a value is written empty, not Null.
+Value textoDe(const QString &pTexto)
+{
+    return Value(pTexto.isNull() ? QStringLiteral("") : pTexto);
+}
+
 // Trailing blanks only: a leading blank belongs to the code.
 QString sinBlancosFinales(QString pCodigo)
 {
@@ -93,7 +99,7 @@ void GrabaTextosDDT(const QString &pIddt, CAraCall &pAra)
     }
     baseResultados().Execute(QStringLiteral("UPDATE DDT SET LDDTTXT = ?, CDDTCIRCAR = ?, CDDTREGLA = ? "
                                   "WHERE IDDT = ?"),
-                   {texto, Value(pAra.CArtCirvis), Value(pAra.CArtRegla), Value(pIddt)});
+                   {texto, textoDe(pAra.CArtCirvis), textoDe(pAra.CArtRegla), Value(pIddt)});
 }
 
 void GrabaMontosDDT(const QString &pIddt, CAraCall &pAra)
@@ -103,7 +109,7 @@ void GrabaMontosDDT(const QString &pIddt, CAraCall &pAra)
         verificado = Decimal();
     baseResultados().Execute(QStringLiteral("UPDATE DDT SET MDDTBASIMP = ?, MDDTSEN = ?, CDDTREGLA = ? "
                                   "WHERE IDDTEXT = ?"),
-                   {Value(pAra.MDdtBasImp.toDecimal()), Value(verificado), Value(pAra.CArtRegla),
+                   {Value(pAra.MDdtBasImp.toDecimal()), Value(verificado), textoDe(pAra.CArtRegla),
                     Value(pIddt)});
 }
 

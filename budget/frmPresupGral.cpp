@@ -115,6 +115,8 @@ frmPresupGral::frmPresupGral()
 frmPresupGral::~frmPresupGral()
 {
     Form_Unload();
+    // The header documents live as long as the budget they belong to.
+    frmPresupLQA::Descarga();
     if (cargado == this)
         cargado = nullptr;
 }

@@ -62,8 +62,4 @@ bool PresupuestoGeneral(CLitMen &pLineas, PresupuestoGral &pPresupuesto,
 // with pGraba the yes code, the benefit lines go to BNF as header rows.
 void CalculaBnf(const QString &pIddt, const QString &pGraba, CLitMen &pLineas);
 
-// Drops the general liquidation stored for the declaration (a header that was changed).
-// Failures are not reported.
-void BorraLiquidacionGeneral(const QString &pIddt);
-
 } // namespace BCompartido

@@ -7,7 +7,6 @@
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CLitMen.h"
-#include "CatalogoIdentificadores.h"
 #include "Dialogs.h"
 #include "ErrorTexto.h"
 #include "Globals.h"
@@ -105,12 +104,6 @@ void CalculaBnf(const QString &pIddt, const QString &pGraba, CLitMen &pLineas)
     } catch (...) {
         rethrowWithSource(QStringLiteral("BCompartido.CalculaBnf"));
     }
-}
-
-void BorraLiquidacionGeneral(const QString &pIddt)
-{
-    Catalogo::BorraRegistros(QStringLiteral("LIT"), QStringLiteral("ILIQ"), pIddt);
-    Catalogo::BorraRegistros(QStringLiteral("LIQ"), QStringLiteral("ILIQEXT"), pIddt);
 }
 
 } // namespace BCompartido

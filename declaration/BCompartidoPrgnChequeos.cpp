@@ -8,6 +8,7 @@
 #include "DrawBackDeclaracion.h"
 #include "EstadoDb.h"
 #include "Globals.h"
+#include "ItemDb.h"
 #include "Recordset.h"
 #include "StringTable.h"
 #include "UtilFnc.h"
@@ -46,20 +47,11 @@ QString subregimen(const QString &pIddt)
     return pIddt.mid(5, 4);
 }
 
-// Whether the subregime is listed under the PTR type (STAEXC, SINCTRL).
-bool listadoEnPtr(const QString &pTipo, const QString &pCodigo)
-{
-    Recordset rs;
-    baseChequeos().GetRs(QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CPTRNAT = ? AND CTPT = ?"),
-                 {Value(pCodigo), Value(pTipo)}, rs);
-    return !rs.eof();
-}
-
 // A declaration of a STAEXC subregime whose every item claims NOCANCDIT needs its own
 // subregime listed under SINCTRL.
 bool refusaNoCancDit(const QString &pIddtInterno, const QString &pIsta, const QString &pIddt)
 {
-    if (!listadoEnPtr(QStringLiteral("STAEXC"), pIsta))
+    if (!ItemDb::ExistePTR(QStringLiteral("STAEXC"), pIsta, QString()))
         return false;
     CDataBase &db = baseChequeos();
     Recordset srg, art;
@@ -70,7 +62,7 @@ bool refusaNoCancDit(const QString &pIddtInterno, const QString &pIsta, const QS
                  art);
     if (!leidos || srg.eof() || art.eof() || srg.value(0).toInt() != art.value(0).toInt())
         return false;
-    return !listadoEnPtr(QStringLiteral("SINCTRL"), subregimen(pIddt));
+    return !ItemDb::ExistePTR(QStringLiteral("SINCTRL"), subregimen(pIddt), QString());
 }
 
 } // namespace

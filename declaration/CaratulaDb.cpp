@@ -156,7 +156,7 @@ void GrabaCaratula(const Cabecera &c)
         if (c.invalidaDependientes) {
             BCompartido::InvalidaItems(c.iddt);
             BCompartido::InvalidaIngBrutos(c.iddt);
-            BCompartido::BorraLiquidacionDDT(c.iddt);
+            BCompartido::BorraLiquidacionGeneral(c.iddt);
         }
 
         Recordset ddt;
@@ -393,10 +393,10 @@ void ActualizaEstadoDDT(const QString &pIddt, bool pValido)
 
 namespace BCompartido {
 
-void BorraLiquidacionDDT(const QString &pIddt)
+void BorraLiquidacionGeneral(const QString &pIddt)
 {
     CDataBase &db = baseCaratula();
-    trapped(QStringLiteral("BCompartido.BorraLiquidacionDDT"), [&] {
+    trapped(QStringLiteral("BCompartido.BorraLiquidacionGeneral"), [&] {
         db.Execute(QStringLiteral("DELETE FROM LIT WHERE ILIQ = ?"), {pIddt});
         db.Execute(QStringLiteral("DELETE FROM LIQ WHERE ILIQEXT = ?"), {pIddt});
     });

@@ -106,5 +106,5 @@ void ActualizaEstadoDDT(const QString &pIddt, bool pValido);
 
 namespace BCompartido {
 // Deletes the declaration's general liquidation: its LIT lines, then its LIQ row. Raises.
-void BorraLiquidacionDDT(const QString &pIddt);
+void BorraLiquidacionGeneral(const QString &pIddt);
 } // namespace BCompartido

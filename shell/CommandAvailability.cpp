@@ -10,7 +10,6 @@ int setAside = 0;
 const QList<Pendiente> pendientes = {
     {"MnuIngBr", "gross-income window"},
     {"MnuCerPACORI", "origin-certification marks and window"},
-    {"MnuPresupGen", "general budget"},
     {"MnuImpProv", "print run"},
     {"MnuReimp", "reprint window"},
     {"menuPostEmbarque", "post-shipment window"},

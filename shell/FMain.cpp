@@ -310,6 +310,7 @@ void FMain::conectaMenus()
         {"MnuConsBul", &FMain::MnuConsBul_Click},
         {"MnuValItem", &FMain::MnuValItem_Click},
         {"MnuPagGar", &FMain::MnuPagGar_Click},
+        {"MnuPresupGen", &FMain::MnuPresupGen_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

@@ -83,6 +83,7 @@ public:
     // "&Pagar/Garantizar una liquidación pendiente": a pending settlement chosen and brought
     // in, paid or guaranteed in the general budget, and its local copy deleted afterwards.
     void MnuPagGar_Click();
+    void MnuPresupGen_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuConCtc_Click();

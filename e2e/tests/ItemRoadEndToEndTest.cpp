@@ -649,6 +649,24 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_EQ(liquidados(id).filter(QStringLiteral("0008|")).size(), 1) << "stored, not sent";
     EXPECT_TRUE(accion("MnuValItem")->isEnabled());
 
+    // Ctrl+G: the general budget waits for the PAC/origin step of the declaration, whose
+    // command is still to come; it says so and leaves the menus as they were.
+    m_dialogs->clear();
+    ASSERT_TRUE(accion("MnuPresupGen")->isEnabled());
+    {
+        FMain &w = FMain::Carga();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+        espera();
+    }
+    EXPECT_EQ(mensajes(),
+              QStringList{QStringLiteral("Zel Velna: Debe ingresar datos de Certificacion Pac / "
+                                         "Origen ")});
+    EXPECT_TRUE(accion("MnuValItem")->isEnabled());
+    EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT ILIQ FROM LIQ WHERE ILIQEXT = ?"), {id})
+                    .isEmpty());
+
     // F6 closes the declaration. Recaudación, "&Pagar/Garantizar una liquidación pendiente":
     // an officialized declaration of velna-sim typed, the first of its settlements pending at
     // the office taken, and the general budget opened on that settlement's lines, left with

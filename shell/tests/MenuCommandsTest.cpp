@@ -119,7 +119,7 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     // modal form, as does the packages command; here only that their keys reach them.
     for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
                                "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem",
-                               "MnuBultos", "MnuValItem"})
+                               "MnuBultos", "MnuValItem", "MnuPresupGen"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
@@ -283,6 +283,37 @@ TEST_P(MenuCommandsTest, VersionOnTheMenuBarShowsTheAboutBox)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(accion("MnuVersion")).center());
     EXPECT_TRUE(shown.startsWith(QStringLiteral("ZUR Versión 4.0\r\n"))) << shown.toStdString();
     EXPECT_EQ(owner, &w());
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+G: without the PAC/origin step only its message; with it, the checks of the open
+// declaration run first (its item is not valid: 1100) and the declaration-open menus come back.
+TEST_P(MenuCommandsTest, TheGeneralBudgetStartsWithItsChecks)
+{
+    db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (1100, 'Items sin "
+                                "validar'), (1102, 'Información general sin validar')"));
+    db().Execute(QStringLiteral("INSERT INTO GEN (ISTA, DGENEFF, DGENFIN) VALUES ('IC04', "
+                                "'2000-01-01 00:00:00', '2100-01-01 00:00:00')"));
+    db().Execute(QStringLiteral("UPDATE DDT SET ISTA = 'IC04', CDDTSTUSGG = 'V'"));
+    abre();
+    Constantes::gPacOri = QStringLiteral("N");
+    QTest::keyClick(&w(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].text, u"Debe ingresar datos de Certificacion Pac / Origen ");
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Zel Velna");
+    EXPECT_TRUE(accion("MnuPresupGen")->isEnabled()) << "the menus are unchanged";
+
+    m_dialogs->clear();
+    Constantes::gPacOri = QStringLiteral("S");
+    QTest::keyClick(&w(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].text, u"1100 - Items sin validar");
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"Sistema Informático VELNA");
+    EXPECT_TRUE(accion("MnuPresupGen")->isEnabled()) << "back to the declaration-open state";
+    EXPECT_FALSE(accion("MnuOfic")->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,221 @@
+#include "Aim.h"
+#include "AraCallFnc.h"
+#include "BCompartidoPresupuesto.h"
+#include "BPresGralDb.h"
+#include "BPresGralDbResultados.h"
+#include "BPrgnCaratula.h"
+#include "CAraCall.h"
+#include "CDataBase.h"
+#include "CLitMen.h"
+#include "CMarcarDesp.h"
+#include "CalculaCotiz.h"
+#include "CaratulaDb.h"
+#include "Globals.h"
+#include "RatioReporter.h"
+#include "SimBench.h"
+#include "SimServer.h"
+#include "Tarvel.h"
+#include "ZelOfic.h"
+#include "frmPresupGral.h"
+#include "frmPresupLQA.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+// The general budget of a 999-item declaration against velna-sim: opened in its form (the
+// declaration-level calculation, the settlement, its lists and totals), the header documents
+// confirmed and accepted (stored in one transaction and sent), against the very statements
+// and round trips it needs, called directly. The items owe nothing, so that Ok is available
+// without payment lines.
+
+namespace {
+
+constexpr int Items = 999;
+const QString D = QStringLiteral("24001IC04000102@");
+
+QString nart(int i)
+{
+    return QString::number(i).rightJustified(4, u'0');
+}
+
+bool fill(CDataBase &db)
+{
+    CaratulaDb::Cabecera c;
+    c.iddt = D;
+    c.nueva = true;
+    c.ista = QStringLiteral("IC04");
+    c.nddtimmioe = QStringLiteral("30701234568");
+    c.lddtnomioe = QStringLiteral("ACME SA");
+    c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
+    c.presencia = Constantes::gNo;
+    CaratulaDb::GrabaCaratula(c);
+    Transaction t(db);
+    db.Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 0 WHERE IDDT = ?"), {D});
+    for (int i = 1; i <= Items; ++i) {
+        db.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
+                                  "MARTBASIMP, CARTETA, CARTSTUDEV) VALUES (?, ?, ?, 'N', "
+                                  "'8504.40.10.000T', 0, 'V', 'V')"),
+                   {D, nart(i), nart(i)});
+        db.Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA) VALUES "
+                                  "(?, ?, '010', 'P', 0)"),
+                   {D, nart(i)});
+    }
+    t.commit();
+    return true;
+}
+
+// The form as the main window opens it, the header documents confirmed and Ok pressed, all by
+// its buttons.
+void FormAccepts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        frmPresupGral &f = frmPresupGral::Carga();
+        f.gModo = 0;
+        f.gArancel = true;
+        QTimer::singleShot(0, [&f] {
+            QTimer::singleShot(0, [] {
+                frmPresupLQA &d = frmPresupLQA::Carga();
+                for (int i = 0; i < d.lstDVD->topLevelItemCount(); ++i) {
+                    d.lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
+                    d.lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
+                }
+                d.cmdOk->click();
+            });
+            f.BPresCar->click();
+            f.BOk->click();
+        });
+        f.InitPrgn(nullptr);
+        const bool ok = f.gOk;
+        frmPresupGral::Descarga();
+        if (!ok) {
+            state.SkipWithError("the budget was not accepted");
+            return;
+        }
+    }
+}
+BENCHMARK(FormAccepts)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same steps without the form: the calculation answered by the same routines, the settlement
+// and its lines, the header documents taken as presented, the stores and the send.
+void BareSteps(benchmark::State &state)
+{
+    CDataBase &db = *Inicio::gDataBase;
+    for (auto _ : state) {
+        Tarvel tarvel;
+        CAraCall ara;
+        ara.AraObj = &tarvel;
+        ara.Nart = QStringLiteral("0000");
+        ara.Iddt = D;
+        ara.MDdtBasImp = Decimal(0);
+        QObject::connect(&ara, &CAraCall::LoadInfoCpl, [&](bool &c) {
+            c = !AraCallFnc::AraLoadInfoCpl_DB(D, QStringLiteral("0000"), tarvel);
+        });
+        QObject::connect(&ara, &CAraCall::LoadVentajas, [&](bool &c) {
+            c = !AraCallFnc::AraLoadVen_DB(D, QStringLiteral("0000"), tarvel);
+        });
+        QObject::connect(&ara, &CAraCall::LoadDDTData, [&](bool &c) {
+            c = !AraCallFnc::AraLoadInfoPrgn(ara, Constantes::gIstaActual, QString());
+        });
+        QObject::connect(&ara, &CAraCall::LoadInfoMarcas, [&](bool &c) {
+            c = !ara.MarcaDesp().TransfMarcas(D, db.OperDate());
+            if (!c)
+                tarvel.setMarcasEntrada(ara.MarcaDesp().Marcas());
+        });
+        Recordset ddt;
+        BPresGralDb::LeeDDT(D, ddt);
+        BPresGralDb::Respaldo respaldo = BPresGralDb::TomaRespaldo(D);
+        CLitMen lineas;
+        BCompartido::PresupuestoGral p;
+        p.iddt = D;
+        p.arancel = true;
+        p.tiptaxG = db.PtrCNat(QStringLiteral("TIPTAX"), 1);
+        p.araCall = &ara;
+        BPrgn::ListasCaratula caratula;
+        QString err;
+        if (!BCompartido::PresupuestoGeneral(lineas, p, caratula) ||
+            !CalculaCotiz::ObtieneCotizLocal(db.OperDate(), Constantes::gImpExp, err)) {
+            state.SkipWithError("the settlement failed");
+            return;
+        }
+        lineas.ToArchivoLit(D);
+        QList<BPresGralDb::DocumentoCaratula> documentos;
+        for (const BPrgn::FilaCaratula &f : caratula.lstDVD)
+            documentos.append({f.subItems.value(3), Constantes::gSi, QStringLiteral("T-1")});
+        {
+            Transaction t(db);
+            BPresGralDb::GrabaLPP(D, {});
+            BPresGralDb::GrabaLGP(D, {});
+            BPresGralDb::GrabaLIQ({D, ddt.value(QStringLiteral("IDDT")),
+                                   ddt.value(QStringLiteral("NDDTIMMIOE")),
+                                   db.PtrCNat(QStringLiteral("TIPCMA"), 1), Decimal(), Decimal()});
+            BPresGralDb::GrabaCotizTPR(D);
+            BPresGralDb::BorraCplCaratula(D);
+            BPresGralDb::GrabaResultadosArancel(D, D, ara, documentos);
+            BPresGralDb::GrabaMontosDDT(D, ara);
+            BPresGralDb::GrabaCertInsp(D, {});
+            t.commit();
+        }
+        if (!ZelOfic::EnviaOficializacion(D, QStringLiteral("0000"), ZelOfic::OficPresupGral,
+                                          QStringLiteral("usuario1"), err, false, true)) {
+            state.SkipWithError("the send failed");
+            return;
+        }
+        CaratulaDb::ActualizaEstadoDDT(D, true);
+        ara.AraObj = nullptr;
+    }
+}
+BENCHMARK(BareSteps)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    QApplication app(argc, argv);
+    carpetaDeCorrida(dir);
+    SimServer sim(QStringLiteral(VELNA_SIM_DATA));
+    CDataBase db;
+    if (!abreBaseEnSim(db, sim.listen(0), QStringLiteral("15/03/2005")))
+        return 1;
+    const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
+    InstalacionFija installation;
+    ZelInfo::setControl(&installation);
+    ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
+    Constantes::gMainHost = QStringLiteral("NODO1");
+    NoPanel panel;
+    if (!Telecarga::DescargaTablas(panel)) {
+        std::fprintf(stderr, "the download failed\n");
+        return 1;
+    }
+    Constantes::gIddtActual = D;
+    Constantes::gIstaActual = QStringLiteral("IC04");
+    codigosDeEstado();
+    Constantes::gInvalido = QStringLiteral("I");
+    Inicio::gCuit = QStringLiteral("20314567898");
+    if (!fill(db))
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double form = reporter.times["FormAccepts/iterations:3/real_time"];
+    const double bare = reporter.times["BareSteps/iterations:3/real_time"];
+    Aim::report("general budget of 999 items opened and accepted in its form / the same "
+                "statements and round trips called directly",
+                bare > 0 ? form / bare : 0.0, 1.2, Aim::AtMost);
+    benchmark::Shutdown();
+    ZelOfic::setIdRed(nullptr);
+    ZelInfo::setControl(nullptr);
+    Dialogs::install(previous);
+    Inicio::gDataBase = nullptr;
+    return 0;
+}

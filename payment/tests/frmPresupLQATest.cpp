@@ -1,0 +1,203 @@
+#include "frmPresupLQA.h"
+
+#include "DbTest.h"
+#include "Entrel.h"
+#include "Globals.h"
+#include "ScriptedDialogs.h"
+#include "TecleaCampo.h"
+#include "WhenModal.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// The header documents of a general budget: TIT, which the calculation requires ("SI"), a
+// document of the moment before clearance, and CER, which it says need not be presented ("NO"),
+// of a later moment; one header concept. Presence codes "S" and "N".
+class frmPresupLQATest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db().setOperDate(QStringLiteral("15/03/2004"));
+        Constantes::gSi = QStringLiteral("S");
+        Constantes::gNo = QStringLiteral("N");
+        for (int n : {71, 2150, 2200, 2202, 2203, 2230})
+            db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
+                         {n, QStringLiteral("m%1").arg(n)});
+        for (const auto &[tipo, opcion, codigo] :
+             {std::tuple{"TABON", 1, "S"}, std::tuple{"TABON", 2, "N"},
+              std::tuple{"DOCMOM", 1, "1"}})
+            db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES (?, ?, ?)"),
+                         {QString::fromLatin1(tipo), opcion, QString::fromLatin1(codigo)});
+        for (const auto &[doc, momento] : {std::pair{"TIT", "1"}, std::pair{"CER", "2"}})
+            db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCMOM) "
+                                        "VALUES (?, ?, ?, ?)"),
+                         {QString::fromLatin1(doc), Value(QDate(2000, 1, 1)),
+                          Value(QDate(3999, 1, 1)), QString::fromLatin1(momento)});
+        frmPresupLQA &d = frmPresupLQA::Carga();
+        d.gDoc = QuelobLista::nueva();
+        d.gDoc->AgregaItem(std::make_shared<QuelobItem>(QStringLiteral("TIT"),
+                                                        QStringLiteral("SI"), QString()));
+        d.gDoc->AgregaItem(std::make_shared<QuelobItem>(QStringLiteral("CER"),
+                                                        QStringLiteral("NO"), QString()));
+        new QTreeWidgetItem(d.lstLQA, {QStringLiteral("Tasa"), QStringLiteral("5,00")});
+        new QTreeWidgetItem(d.lstDVD, {QStringLiteral("Conocimiento"), QStringLiteral("Antes"),
+                                       QString(), QString(), QStringLiteral("TIT")});
+        new QTreeWidgetItem(d.lstDVD, {QStringLiteral("Certificado"), QStringLiteral("Antes"),
+                                       QString(), QString(), QStringLiteral("CER")});
+    }
+
+    void TearDown() override
+    {
+        frmPresupLQA::Descarga();
+        DbTest::TearDown();
+    }
+
+    static QStringList documentos()
+    {
+        QStringList out;
+        const QTreeWidget *l = frmPresupLQA::Carga().lstDVD;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            out << l->topLevelItem(i)->text(4) + u'|' + l->topLevelItem(i)->text(2) + u'|' +
+                       l->topLevelItem(i)->text(3);
+        return out;
+    }
+
+    // Opens the dialog, runs the steps on it and returns the flag it left.
+    bool abre(const std::function<void(frmPresupLQA &)> &pasos)
+    {
+        frmPresupLQA &d = frmPresupLQA::Carga();
+        bool ok = true;
+        {
+            WhenModal cuando([&](QWidget *) {
+                pasos(d);
+                if (d.isVisible())
+                    QMetaObject::invokeMethod(&d, "reject", Qt::QueuedConnection);
+            });
+            d.InitForm(ok);
+        }
+        return ok;
+    }
+
+    // A double click on the document's row, its presence and reference typed, "&Insertar".
+    static void marca(frmPresupLQA &d, const QString &codigo, const QString &presencia,
+                      const QString &referencia)
+    {
+        for (int i = 0; i < d.lstDVD->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *fila = d.lstDVD->topLevelItem(i);
+            if (fila->text(4) != codigo)
+                continue;
+            d.lstDVD->setCurrentItem(fila);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d.window()));
+            QTest::mouseClick(d.lstDVD->viewport(), Qt::LeftButton, {}, d.lstDVD->visualItemRect(fila).center());
+            QTest::mouseDClick(d.lstDVD->viewport(), Qt::LeftButton, {},
+                               d.lstDVD->visualItemRect(fila).center());
+            break;
+        }
+        ASSERT_EQ(d.lblDvdDoc->text(), codigo);
+        tecleaCampo(d.adcPresen, presencia);
+        if (!referencia.isEmpty())
+            tecleaCampo(d.adcRef, referencia);
+        QTest::mouseClick(d.cmdInsert, Qt::LeftButton);
+    }
+
+    QStringList mensajes() const
+    {
+        QStringList out;
+        for (const auto &m : m_dialogs->messages())
+            out << m.text;
+        return out;
+    }
+};
+ZEL_DB_TEST_SUITE(frmPresupLQATest);
+
+TEST_P(frmPresupLQATest, AcceptsWhenEveryDocumentHasItsPresence)
+{
+    EXPECT_TRUE(abre([&](frmPresupLQA &d) {
+        EXPECT_FALSE(d.cmdInsert->isEnabled());
+        marca(d, QStringLiteral("TIT"), QStringLiteral("S"), QStringLiteral("T-1"));
+        marca(d, QStringLiteral("CER"), QStringLiteral("N"), QString());
+        QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
+    EXPECT_EQ(documentos(),
+              (QStringList{QStringLiteral("TIT|S|T-1"), QStringLiteral("CER|N|")}));
+}
+
+TEST_P(frmPresupLQATest, RefusesWhatTheDocumentsDoNotAllow)
+{
+    const struct
+    {
+        const char *caso;
+        const char *codigo, *presencia, *referencia;
+        const char *mensaje;
+    } casos[] = {
+        {"a presence that is no yes/no code", "TIT", "X", "", "2150"},
+        {"a required document not presented", "TIT", "N", "", "71"},
+        {"a document the calculation rules out, presented", "CER", "S", "C-1", "71"},
+        {"presented without reference", "TIT", "S", "", "2203"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_dialogs->clear();
+        EXPECT_FALSE(abre([&](frmPresupLQA &d) {
+            marca(d, QString::fromLatin1(c.codigo), QString::fromLatin1(c.presencia),
+                  QString::fromLatin1(c.referencia));
+            EXPECT_FALSE(d.cmdOk->isEnabled()) << "the document is still being edited";
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        }));
+        ASSERT_FALSE(mensajes().isEmpty());
+        EXPECT_TRUE(mensajes().first().startsWith(QString::fromLatin1(c.mensaje) + QStringLiteral(" - ")))
+            << mensajes().first().toStdString();
+        EXPECT_EQ(documentos(), (QStringList{QStringLiteral("TIT||"), QStringLiteral("CER||")}))
+            << "cancel brings the rows back";
+    }
+}
+
+TEST_P(frmPresupLQATest, AcceptingWithADocumentWithoutPresenceGives2200)
+{
+    EXPECT_FALSE(abre([&](frmPresupLQA &d) {
+        marca(d, QStringLiteral("TIT"), QStringLiteral("S"), QStringLiteral("T-1"));
+        QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("2200 - m2200")});
+}
+
+TEST_P(frmPresupLQATest, CancelRestoresTheListsAsOpenedAlsoWhileEditing)
+{
+    EXPECT_FALSE(abre([&](frmPresupLQA &d) {
+        marca(d, QStringLiteral("TIT"), QStringLiteral("S"), QStringLiteral("T-1"));
+        QTreeWidgetItem *cer = d.lstDVD->topLevelItem(0);
+        d.lstDVD->setCurrentItem(cer);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.window()));
+        QTest::mouseClick(d.lstDVD->viewport(), Qt::LeftButton, {}, d.lstDVD->visualItemRect(cer).center());
+        QTest::mouseDClick(d.lstDVD->viewport(), Qt::LeftButton, {},
+                           d.lstDVD->visualItemRect(cer).center());
+        EXPECT_EQ(d.lstDVD->topLevelItemCount(), 1) << "one document out for editing";
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_EQ(documentos(), (QStringList{QStringLiteral("TIT||"), QStringLiteral("CER||")}));
+    EXPECT_EQ(frmPresupLQA::Carga().lstLQA->topLevelItemCount(), 1);
+}
+
+TEST_P(frmPresupLQATest, AnEmptyListIsAcceptedAtOnce)
+{
+    frmPresupLQA::Carga().lstDVD->clear();
+    EXPECT_TRUE(abre([](frmPresupLQA &d) { QTest::mouseClick(d.cmdOk, Qt::LeftButton); }));
+}
+
+} // namespace
