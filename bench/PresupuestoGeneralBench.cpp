@@ -79,18 +79,36 @@ void FormAccepts(benchmark::State &state)
         frmPresupGral &f = frmPresupGral::Carga();
         f.gModo = 0;
         f.gArancel = true;
-        QTimer::singleShot(0, [&f] {
-            QTimer::singleShot(0, [] {
-                frmPresupLQA &d = frmPresupLQA::Carga();
-                for (int i = 0; i < d.lstDVD->topLevelItemCount(); ++i) {
-                    d.lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
-                    d.lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
-                }
-                d.cmdOk->click();
-            });
+        // The steps run once each window is up and waiting (the opening itself serves events
+        // while it waits for velna-sim).
+        // The steps run once each window is up and waiting (the opening itself serves events
+        // while it waits for velna-sim). A timer does not fire again inside its own slot, so the
+        // header documents dialog, opened from the first one, has its own.
+        QTimer espera, documentos;
+        espera.setInterval(0);
+        documentos.setInterval(0);
+        QObject::connect(&documentos, &QTimer::timeout, [&] {
+            frmPresupLQA *d = frmPresupLQA::Cargado();
+            if (!d || QApplication::activeModalWidget() != d)
+                return;
+            documentos.stop();
+            for (int i = 0; i < d->lstDVD->topLevelItemCount(); ++i) {
+                d->lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
+                d->lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
+            }
+            d->cmdOk->click();
+        });
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &f)
+                return;
+            espera.stop();
+            documentos.start();
             f.BPresCar->click();
             f.BOk->click();
+            if (f.isVisible())
+                QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);
         });
+        espera.start();
         f.InitPrgn(nullptr);
         const bool ok = f.gOk;
         frmPresupGral::Descarga();

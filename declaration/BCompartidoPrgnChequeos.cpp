@@ -158,7 +158,7 @@ bool ValItemsSec(const QString &pIddt, const Decimal &pFob, const Decimal &pFlet
         Decimal fob, flete, seguro, fobVentaja, kilos;
         qint16 previo = 0;
         for (art.moveFirst(); !art.eof(); art.moveNext()) {
-            const qint16 numero = qint16(art.value(QStringLiteral("NARTEXT")).toInt());
+            const qint16 numero = qint16(texto(art, "NARTEXT").toInt());
             if (previo != 0 && numero != previo + 1) {
                 pMensaje = mensaje(9033);
                 return false;
