@@ -89,6 +89,10 @@ public:
     bool gOkLQA = false;
     bool gOkCI = true;
     QString gCuitImpExp;
+    // Mode 1: the pending settlement's own number, under which its LIQ and LIT rows are stored
+    // and its payment and guarantee lines are stored, sent and deleted. The open declaration
+    // holds the number of the declaration it settles, whose own rows are not touched.
+    QString gIliq;
     bool gOk = false;
 
     // The form's tariff control, the engine of gAraCall.

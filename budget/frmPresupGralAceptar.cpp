@@ -117,7 +117,7 @@ void frmPresupGral::BOk_Click()
             return;
         }
     }
-    const QString id = Constantes::gIddtActual;
+    const QString id = gModo == 1 ? gIliq : Constantes::gIddtActual;
     CDataBase &db = Inicio::baseDeDatos(QStringLiteral("frmPresupGral"));
     try {
         if (gModo == 1) {
@@ -209,7 +209,7 @@ void frmPresupGral::BCancel_Click()
     gOk = false;
     try {
         if (gModo == 1) {
-            ItemDb::BorraDatosLiq(Constantes::gIddtActual);
+            ItemDb::BorraDatosLiq(gIliq);
             Constantes::gIddtActual.clear();
         } else {
             restauraAnterior();

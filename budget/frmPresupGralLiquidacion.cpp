@@ -78,7 +78,7 @@ bool frmPresupGral::CargaLiquidacionGeneral()
         for (const BPresGralDb::CertInsp &c : presupuesto.certificados)
             new QTreeWidgetItem(LstCertInsp, {c.numero, c.marca});
     } else {
-        if (!lineas.Carga(Constantes::gIddtActual, QStringLiteral("*")))
+        if (!lineas.Carga(gIliq, QStringLiteral("*")))
             return false;
         CargaMotivosGarantia(lineas);
     }

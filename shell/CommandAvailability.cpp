@@ -31,7 +31,6 @@ const QList<Pendiente> pendientes = {
     {"mnuIngresar", "cash guarantee window"},
     {"mnuModificar", "cash guarantee window"},
     {"mnuBorrar", "cash guarantee window"},
-    {"MnuPagGar", "manual settlement and general budget"},
     {"mnuPasIC05aIC04", "IC05 to IC04 re-keying window"},
     {"mnuDesdeArchivo", "stored print files"},
     {"mnuDeReversos", "reverse-side printing"},

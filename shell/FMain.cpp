@@ -309,6 +309,7 @@ void FMain::conectaMenus()
         {"MnuBultos", &FMain::MnuBultos_Click},
         {"MnuConsBul", &FMain::MnuConsBul_Click},
         {"MnuValItem", &FMain::MnuValItem_Click},
+        {"MnuPagGar", &FMain::MnuPagGar_Click},
         {"MnuPresupGen", &FMain::MnuPresupGen_Click},
         {"MnuCerPACORI", &FMain::MnuCerPACORI_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},

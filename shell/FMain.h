@@ -80,6 +80,9 @@ public:
     void MnuConsBul_Click();
     // "&Validación total de los ítems": the total validation window of the open declaration.
     void MnuValItem_Click();
+    // "&Pagar/Garantizar una liquidación pendiente": a pending settlement chosen and brought
+    // in, paid or guaranteed in the general budget, and its local copy deleted afterwards.
+    void MnuPagGar_Click();
     void MnuPresupGen_Click();
     // "Certificación Pac / Origen": the declaration's certification marks, and the flag that
     // lets the general budget start.

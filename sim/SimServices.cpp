@@ -13,6 +13,7 @@ void registerAll(SimServer &server)
     registerDownload(server);
     registerManifests(server);
     registerPayments(server);
+    registerPendingSettlements(server);
     registerOrlek(server);
     registerOfficialization(server);
     registerCalculation(server);

@@ -16,6 +16,7 @@ void registerTariff(SimServer &server);       // TariffServices.cpp
 void registerDownload(SimServer &server);     // DownloadServices.cpp
 void registerManifests(SimServer &server);    // ManifestServices.cpp
 void registerPayments(SimServer &server);     // PaymentServices.cpp
+void registerPendingSettlements(SimServer &server); // PendingSettlementServices.cpp
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp

@@ -26,13 +26,16 @@
 #include "frmConBultos.h"
 #include "frmBatch.h"
 #include "frmErroresComp.h"
+#include "frmLiqMan.h"
 #include "frmPresup.h"
+#include "frmPresupGral.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -689,6 +692,42 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_TRUE(accion("MnuValItem")->isEnabled());
     EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT ILIQ FROM LIQ WHERE ILIQEXT = ?"), {id})
                     .isEmpty());
+
+    // F6 closes the declaration. Recaudación, "&Pagar/Garantizar una liquidación pendiente":
+    // an officialized declaration of velna-sim typed, the first of its settlements pending at
+    // the office taken, and the general budget opened on that settlement's lines, left with
+    // Cancel; the settlement's rows go, the walk's declaration stays as it was.
+    tecla(Qt::Key_F6);
+    ASSERT_TRUE(Constantes::gIddtActual.isEmpty());
+    ASSERT_TRUE(accion("MnuPagGar")->isEnabled());
+    m_dialogs->clear();
+    const QStringList propias = filasDe(
+        db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {id});
+    QStringList lineasPendientes;
+    {
+        CuandoAbra<frmLiqMan> elige([](frmLiqMan &f) {
+            tecleaCampo(f.adcIddt, QStringLiteral("24001IC04000101S"));
+            EXPECT_EQ(f.lstLiq->count(), 2) << "the office's two settlements";
+            QTest::keyClick(f.lstLiq, Qt::Key_Return);
+        });
+        CuandoAbra<frmPresupGral> presupuesto([&](frmPresupGral &b) {
+            EXPECT_EQ(b.gModo, 1);
+            EXPECT_EQ(b.gIliq, u"24001LM01000007K");
+            EXPECT_EQ(b.LaIddtextDesc->text(), u"24001IC04000101S");
+            for (int i = 0; i < b.LvLiqGen->topLevelItemCount(); ++i)
+                lineasPendientes << b.LvLiqGen->topLevelItem(i)->text(0);
+            pulsa(b.BCancel);
+        });
+        accion("MnuPagGar")->trigger();
+    }
+    EXPECT_GE(lineasPendientes.size(), 3) << vistos();
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM LIT WHERE ILIQ = ?"),
+                      {QStringLiteral("24001LM01000007K")}),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {id}),
+              propias);
+    EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
 }
 
 } // namespace
