@@ -38,10 +38,10 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "02/01/2024", 140}, {"ERR", "02/01/2024", 260}, {"SRV", "02/01/2024", 3},
+        {"PTR", "02/01/2024", 153}, {"ERR", "02/01/2024", 293}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/01/2024", 5},
         {"GEN", "15/01/2024", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
-        {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "02/01/2024", 3},
+        {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "02/01/2024", 4},
         {"ZCP", "01/02/2024", 5},  {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 5},
         {"UDD", "02/01/2024", 2},  {"PRV", "01/03/2024", 3},  {"STR", "01/03/2024", 8},
         {"UMM", "01/03/2024", 4},  {"DEV", "01/03/2024", 3},  {"VEN", "01/03/2024", 2},
@@ -49,7 +49,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         {"MOT", "01/04/2024", 5},  {"PLZ", "01/04/2024", 5},  {"INC", "01/04/2024", 5},
         {"POR", "01/04/2024", 4},  {"CIE", "01/04/2024", 2},  {"NEB", "01/04/2024", 6},
         {"KSCA", "01/04/2024", 3}, {"RSR", "01/04/2024", 3},  {"JRD", "01/04/2024", 3},
-        {"MDES", "01/04/2024", 1},
+        {"MDES", "01/04/2024", 1}, {"MPA", "01/05/2024", 3},
     };
 
     ASSERT_TRUE(download());
@@ -57,7 +57,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "every table and column of the simulator's "
                                                  "data must exist in the local schema";
     EXPECT_EQ(m_panel.codigos(),
-              (QStringList{"MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
+              (QStringList{"MPA", "MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
                            "LST", "EST", "VEN", "DEV", "UMM", "STR", "PRV", "UDD", "MAG", "DHA",
                            "ZCP", "MGA", "TAX", "PAY", "ORG", "NOX", "GEN", "STA", "DOC", "BUR",
                            "SRV", "ERR", "PTR"}))
