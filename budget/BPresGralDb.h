@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class CLitMen;
+class Recordset;
 
 // What the general budget stores besides its settlement lines: the settlement header and its
 // quote, the payment and guarantee lines, the inspection certificates, and the readiness of
@@ -16,6 +19,17 @@ class CLitMen;
 namespace BPresGralDb {
 
 // --- settlement header and quote ------------------------------------------------------------
+
+// The declaration's DDT row by its external number; False when there is none.
+bool LeeDDT(const QString &pIddtext, Recordset &pRs);
+
+// The header benefits (BNF) and then the header drawback amounts (DBK) of the declaration.
+struct Beneficio
+{
+    QString tax;
+    Decimal monto;
+};
+QList<Beneficio> LeeBeneficiosCaratula(const QString &pIddt);
 
 // What the window knows of the header when the budget is accepted.
 struct CabeceraLiq
@@ -90,5 +104,31 @@ QList<CertInsp> LeeCertInsp(const QString &pIddt);
 // arrival and DJV dates are not after the operation date. A refusal shows message 1110, 1112
 // or 1113 and answers False.
 bool VerifOficializable(const QString &pIddtext);
+
+// --- what a budget replaces -----------------------------------------------------------------
+
+// The declaration's stored liquidation and header results as they were before a general
+// budget opened: its LIQ and LIT rows, and its header LQA, BNC, BNF, DVD, MRK, RGD and LMSG
+// rows.
+class Respaldo
+{
+public:
+    Respaldo();
+    ~Respaldo();
+    Respaldo(Respaldo &&) noexcept;
+    Respaldo &operator=(Respaldo &&) noexcept;
+
+private:
+    struct Tablas;
+    QString m_iddt;
+    std::unique_ptr<Tablas> m_tablas;
+    friend Respaldo TomaRespaldo(const QString &pIddt);
+    friend void RestauraRespaldo(Respaldo &pRespaldo);
+};
+
+Respaldo TomaRespaldo(const QString &pIddt);
+// Puts the rows back in one transaction, replacing what the budget wrote since; the snapshot is
+// then spent. Nothing happens for a spent or empty one.
+void RestauraRespaldo(Respaldo &pRespaldo);
 
 } // namespace BPresGralDb

@@ -21,6 +21,34 @@ Value fechaOperacion(const CDataBase &db)
 
 } // namespace
 
+bool LeeDDT(const QString &pIddtext, Recordset &pRs)
+{
+    return Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT * FROM DDT WHERE IDDTEXT = ?"),
+                                       {Value(pIddtext)}, pRs);
+}
+
+QList<Beneficio> LeeBeneficiosCaratula(const QString &pIddt)
+{
+    CDataBase &db = Inicio::baseDeDatos();
+    QList<Beneficio> lista;
+    const struct
+    {
+        const char *sql, *tax, *monto;
+    } fuentes[] = {
+        {"SELECT CBNFTAX, MBNF FROM BNF WHERE IBNF = ? AND NART = '0000'", "CBNFTAX", "MBNF"},
+        {"SELECT CDBKTAX, MDBKTAX FROM DBK WHERE IDBK = ? AND NDBKARTE = '0000'", "CDBKTAX",
+         "MDBKTAX"},
+    };
+    for (const auto &f : fuentes) {
+        Recordset rs;
+        db.GetRs(QLatin1String(f.sql), {Value(pIddt)}, rs);
+        for (; !rs.eof(); rs.moveNext())
+            lista.append({UtilFnc::LeeCampoTexto(rs.value(QLatin1String(f.tax))),
+                          UtilFnc::LeeCampoDecimal(rs.value(QLatin1String(f.monto)))});
+    }
+    return lista;
+}
+
 void GrabaLIQ(const CabeceraLiq &pCab, CLitMen *pLineas)
 {
     const QString &id = pCab.iddt;

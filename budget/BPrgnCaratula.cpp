@@ -65,6 +65,7 @@ void GrabaConceptosCaratula(const QString &pIddt, CAraCall &pAra, ListasCaratula
     CDataBase &db = baseCaratula();
     QList<FilaCaratula> filas;
     Transaction t(db);
+    BPrgnLiqDb::BorraConceptosCaratula(pIddt);
     for (const QuelobConceptoRef &c : *pAra.Conceptos()) {
         BPrgnLiqDb::InsertaConceptoCaratula(pIddt, fila(*c));
         filas.append(
@@ -81,6 +82,7 @@ void GrabaBeneficiosCaratula(const QString &pIddt, CAraCall &pAra, ListasCaratul
     CDataBase &db = baseCaratula();
     QList<FilaCaratula> filas;
     Transaction t(db);
+    BPrgnLiqDb::BorraBeneficiosCaratula(pIddt);
     for (const QuelobConceptoRef &b : *pAra.Beneficios()) {
         BPrgnLiqDb::InsertaBeneficioCaratula(pIddt, fila(*b));
         filas.append(

@@ -31,9 +31,11 @@ struct ListasCaratula
     QuelobListaRef gDoc;
 };
 
-// The calculation's concepts into LQA (one transaction) and lstLQA, in list order.
+// The calculation's concepts into LQA, replacing the header rows of an earlier budget (one
+// transaction), and into lstLQA, in list order.
 void GrabaConceptosCaratula(const QString &pIddt, CAraCall &pAra, ListasCaratula &pCaratula);
-// The calculation's benefits into BNC (one transaction) and lstLQA, after the concepts.
+// The calculation's benefits into BNC, replacing an earlier budget's (one transaction), and
+// into lstLQA, after the concepts.
 void GrabaBeneficiosCaratula(const QString &pIddt, CAraCall &pAra, ListasCaratula &pCaratula);
 // The documents to present: gDoc takes the calculation's list; the header documents other than
 // the invoice and the transport title are dropped (a failed delete leaves them and goes on);

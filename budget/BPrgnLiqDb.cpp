@@ -32,6 +32,17 @@ void InsertaBeneficioCaratula(const QString &pIddt, const ConceptoCaratula &pBen
                        Value(pBeneficio.base), Value(pBeneficio.coeficiente)});
 }
 
+void BorraConceptosCaratula(const QString &pIddt)
+{
+    baseLiq().Execute(QStringLiteral("DELETE FROM LQA WHERE ILIQ = ? AND NART = '0000'"),
+                      {Value(pIddt)});
+}
+
+void BorraBeneficiosCaratula(const QString &pIddt)
+{
+    baseLiq().Execute(QStringLiteral("DELETE FROM BNC WHERE IBNC = ?"), {Value(pIddt)});
+}
+
 bool BorraDocumentosCaratula(const QString &pIddt, const QString &pCodTitulo,
                              const QString &pCodFactura)
 {

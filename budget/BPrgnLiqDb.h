@@ -20,6 +20,9 @@ struct ConceptoCaratula
     Decimal montoBoc;
 };
 
+// The header concepts (LQA) and benefits (BNC) of an earlier budget, before the new ones.
+void BorraConceptosCaratula(const QString &pIddt);
+void BorraBeneficiosCaratula(const QString &pIddt);
 void InsertaConceptoCaratula(const QString &pIddt, const ConceptoCaratula &pConcepto);
 void InsertaBeneficioCaratula(const QString &pIddt, const ConceptoCaratula &pBeneficio);
 // The header documents but the two kept; False when the statement failed.

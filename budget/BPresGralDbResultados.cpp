@@ -1,0 +1,110 @@
+#include "BPresGralDbResultados.h"
+
+#include "BCompartido.h"
+#include "CAraCall.h"
+#include "CDataBase.h"
+#include "CMarcarDesp.h"
+#include "CMsgDesp.h"
+#include "Globals.h"
+#include "Quelob.h"
+#include "Recordset.h"
+#include "Tarvel.h"
+
+namespace BPresGralDb {
+namespace {
+
+const QString Caratula = QStringLiteral("0000");
+
+CDataBase &baseResultados()
+{
+    return Inicio::baseDeDatos(QStringLiteral("BPresGralDb"));
+}
+
+void insertaCpl(CDataBase &db, const QString &pIddt, const QString &pDif, const QuelobLista &pLista)
+{
+    for (const QuelobItemRef &item : pLista)
+        db.Execute(QStringLiteral("INSERT INTO CPL (ICPL, NART, ICPLDIF, CCPL, MCPL) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {Value(pIddt), Value(Caratula), Value(pDif), Value(item->Clave()),
+                    Value(item->Valor())});
+}
+
+// Trailing blanks only: a leading blank belongs to the code.
+QString sinBlancosFinales(QString pCodigo)
+{
+    while (pCodigo.endsWith(u' '))
+        pCodigo.chop(1);
+    return pCodigo;
+}
+
+} // namespace
+
+bool BorraCplCaratula(const QString &pIddt)
+{
+    return baseResultados().ExecuteSQL(QStringLiteral("DELETE FROM CPL WHERE ICPL = ? AND NART = '0000' AND "
+                                            "( ICPLDIF = 'S' OR ICPLDIF = 'D' )"),
+                             {Value(pIddt)});
+}
+
+void GrabaResultadosArancel(const QString &pIddt, const QString &pIddtActual, CAraCall &pAra,
+                            const QList<DocumentoCaratula> &pDocumentos)
+{
+    GrabaCplCaratula(pIddt, pAra);
+    GrabaDocumentosCaratula(pIddtActual, pDocumentos);
+    GrabaTextosDDT(pIddt, pAra);
+    if (!pAra.MarcaDesp().ActualizaMarcas(pIddtActual, Caratula))
+        return;
+    if (!pAra.MarcaDesp().ActualizaReglas(pIddtActual, Caratula))
+        return;
+    (void)pAra.MsgsDeclarante().ActualizaMsgs(pIddtActual, Caratula);
+}
+
+void GrabaCplCaratula(const QString &pIddt, CAraCall &pAra)
+{
+    CDataBase &db = baseResultados();
+    Transaction t(db);
+    insertaCpl(db, pIddt, QStringLiteral("S"), *pAra.AraObj->Sufijos());
+    insertaCpl(db, pIddt, QStringLiteral("D"), *pAra.AraObj->InfoCpl());
+    t.commit();
+}
+
+void GrabaDocumentosCaratula(const QString &pIddtActual,
+                             const QList<DocumentoCaratula> &pDocumentos)
+{
+    CDataBase &db = baseResultados();
+    Transaction t(db);
+    for (const DocumentoCaratula &d : pDocumentos)
+        db.Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {Value(pIddtActual), Value(Caratula), Value(sinBlancosFinales(d.codigo)),
+                    Value(d.presencia), Value(d.referencia)});
+    t.commit();
+}
+
+void GrabaTextosDDT(const QString &pIddt, CAraCall &pAra)
+{
+    const QuelobLista &textos = *pAra.AraObj->Textos();
+    Value texto = Value::null();
+    if (textos.Cantidad() != 0) {
+        QString t;
+        for (const QuelobItemRef &item : textos)
+            t += item->Clave() + u'@';
+        texto = Value(t);
+    }
+    baseResultados().Execute(QStringLiteral("UPDATE DDT SET LDDTTXT = ?, CDDTCIRCAR = ?, CDDTREGLA = ? "
+                                  "WHERE IDDT = ?"),
+                   {texto, Value(pAra.CArtCirvis), Value(pAra.CArtRegla), Value(pIddt)});
+}
+
+void GrabaMontosDDT(const QString &pIddt, CAraCall &pAra)
+{
+    Decimal verificado;
+    if (pAra.CertifInsp && !BCompartido::TotalFobVerificado(pIddt, verificado))
+        verificado = Decimal();
+    baseResultados().Execute(QStringLiteral("UPDATE DDT SET MDDTBASIMP = ?, MDDTSEN = ?, CDDTREGLA = ? "
+                                  "WHERE IDDTEXT = ?"),
+                   {Value(pAra.MDdtBasImp.toDecimal()), Value(verificado), Value(pAra.CArtRegla),
+                    Value(pIddt)});
+}
+
+} // namespace BPresGralDb
