@@ -3,10 +3,10 @@
 
 #include "BPresGralDb.h"
 #include "CDataBase.h"
+#include "CajaError.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
-#include "ErrorTexto.h"
 #include "Globals.h"
 #include "Reloj.h"
 
@@ -38,17 +38,6 @@ int rechazoCertif(const QString &numero)
     if (anio < 1997 || anio > anioOperacion || numero.mid(3, 6).toInt() == 0)
         return 231;
     return BPresGralDb::VerifDigitoCertInsp(numero) ? 0 : 2041;
-}
-
-void muestraErrorCert(QWidget *form, const std::exception &e)
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                         .arg(ErrorTexto::numero(e))
-                         .arg(ErrorTexto::descripcion(e)),
-                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
 }
 
 } // namespace
@@ -128,7 +117,7 @@ void frmPresupGral::cmdInsCertInsp_Click()
         cmdBorraCerInsp->setEnabled(true);
         AplicaReglaOk();
     } catch (const std::exception &e) {
-        muestraErrorCert(this, e);
+        muestraErrorGarantias(this, e);
     }
 }
 
@@ -158,7 +147,7 @@ void frmPresupGral::cmdBorraCerInsp_Click()
         }
         AplicaReglaOk();
     } catch (const std::exception &e) {
-        muestraErrorCert(this, e);
+        muestraErrorGarantias(this, e);
     }
 }
 

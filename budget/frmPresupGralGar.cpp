@@ -5,12 +5,12 @@
 #include "BPrgnGarantias.h"
 #include "BPrgnMotivos.h"
 #include "CDataBase.h"
+#include "CajaError.h"
 #include "CatAyuda.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
-#include "ErrorTexto.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "Reloj.h"
@@ -24,17 +24,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-void muestraErrorGar(QWidget *form, const std::exception &e)
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                         .arg(ErrorTexto::numero(e))
-                         .arg(ErrorTexto::descripcion(e)),
-                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
-}
 
 Decimal leeImporte(const QString &texto)
 {
@@ -165,7 +154,7 @@ void frmPresupGral::BInsGar_Click()
         }
         AplicaReglaOk();
     } catch (const std::exception &e) {
-        muestraErrorGar(this, e);
+        muestraErrorGarantias(this, e);
     }
 }
 
@@ -189,7 +178,7 @@ void frmPresupGral::BBorGar_Click()
             BBorGar->setEnabled(false);
         AplicaReglaOk();
     } catch (const std::exception &e) {
-        muestraErrorGar(this, e);
+        muestraErrorGarantias(this, e);
     }
 }
 
@@ -213,7 +202,7 @@ void frmPresupGral::BConsGar_Click()
         AcMLGPIMPGAR->setText((disponible < pendiente ? disponible : pendiente).format(2));
         AcMLGPIMPGAR->SetFocus();
     } catch (const std::exception &e) {
-        muestraErrorGar(this, e);
+        muestraErrorGarantias(this, e);
     }
 }
 
@@ -244,7 +233,7 @@ void frmPresupGral::LVGar_DblClick()
         AcMLGPIMPGAR->SetFocus();
         AplicaReglaOk();
     } catch (const std::exception &e) {
-        muestraErrorGar(this, e);
+        muestraErrorGarantias(this, e);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "BPrgnListas.h"
 #include "CDataBase.h"
+#include "CajaError.h"
 #include "CalculaCotiz.h"
 #include "CatAyuda.h"
 #include "CatalogoIdentificadores.h"
@@ -45,14 +46,13 @@ Decimal saldo(const QLabel *rotulo)
     return texto.isEmpty() ? Decimal() : Catalogo::ConvierteDecimal(texto);
 }
 
-void muestraErrorSubCta(QWidget *form, const std::exception &e, bool calculo)
+// The balance computation's own error box.
+void muestraErrorSaldos(QWidget *form, const std::exception &e)
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    const QString texto =
-        calculo ? QStringLiteral("Error [%1]: %2").arg(ErrorTexto::numero(e)).arg(ErrorTexto::descripcion(e))
-                : QStringLiteral("Error: %1 (%2)").arg(ErrorTexto::numero(e)).arg(ErrorTexto::descripcion(e));
-    Dialogs::message(texto, QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+    Dialogs::message(QStringLiteral("Error [%1]: %2")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
                      Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
 }
 
@@ -229,7 +229,7 @@ void frmPresupGral::CalculaSaldosSubCta()
             LaSaldoPes->setText((gTotPagLoc - locales).rounded(2).format(2));
         }
     } catch (const std::exception &e) {
-        muestraErrorSubCta(this, e, true);
+        muestraErrorSaldos(this, e);
     }
 }
 
@@ -299,7 +299,7 @@ void frmPresupGral::BInsSubCta_Click()
         AplicaReglaOk();
         adcYear->SetFocus();
     } catch (const std::exception &e) {
-        muestraErrorSubCta(this, e, false);
+        muestraErrorGarantias(this, e);
     }
 }
 
@@ -313,7 +313,7 @@ void frmPresupGral::BBorSubCta_Click()
         CalculaSaldosSubCta();
         AplicaReglaOk();
     } catch (const std::exception &e) {
-        muestraErrorSubCta(this, e, false);
+        muestraErrorGarantias(this, e);
     }
 }
 
@@ -355,7 +355,7 @@ void frmPresupGral::BConsSubCta_Click()
             adcYear->SetFocus();
         }
     } catch (const std::exception &e) {
-        muestraErrorSubCta(this, e, false);
+        muestraErrorGarantias(this, e);
     }
 }
 
@@ -396,7 +396,7 @@ void frmPresupGral::LvSubCta_DblClick()
             adcImporte->SetFocus();
         }
     } catch (const std::exception &e) {
-        muestraErrorSubCta(this, e, false);
+        muestraErrorGarantias(this, e);
     }
 }
 

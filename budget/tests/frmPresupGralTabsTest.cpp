@@ -404,6 +404,18 @@ TEST_P(frmPresupGralTabsTest, DepositFieldsAreCheckedAsTyped)
     EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(4021)});
     tecleaCampo(f->adcImporte, QStringLiteral("0"));
     EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(5021)});
+
+    // A quote typed in a code is a character of the code, never of the query.
+    tecleaCampo(f->adcMedio, QStringLiteral("0' OR '1'='1"));
+    EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(4021)});
+    solapa(frmPresupGral::SolapaGarantia);
+    EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(4021)})
+        << "leaving the tab validates its fields again";
+    tecleaCampo(f->AcCLGPMGA, QStringLiteral("0' OR '1'='1"));
+    EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(2306)});
+    EXPECT_FALSE(f->AcCLGPMGA->isTextOk());
+    tecleaCampo(f->AcCLGPMGA, QStringLiteral("03"));
+    EXPECT_TRUE(cajas().isEmpty());
 }
 
 // "Co&nsultar" opens the sub-account query with the importer and the central office fixed;

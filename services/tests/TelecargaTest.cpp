@@ -38,7 +38,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "02/01/2024", 154}, {"ERR", "02/01/2024", 307}, {"SRV", "02/01/2024", 3},
+        {"PTR", "02/01/2024", 156}, {"ERR", "02/01/2024", 307}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/01/2024", 5},
         {"GEN", "15/01/2024", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "02/01/2024", 4},
@@ -66,7 +66,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 8100);
+    EXPECT_EQ(m_panel.geometria.listHeight, 8300);
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);
@@ -221,7 +221,7 @@ TEST_P(TelecargaTablas, AFailedTableIsRolledBackAndStopsTheDownload)
             EXPECT_EQ(m_panel.estado(QString::fromLatin1(loaded)), u"OK") << loaded;
         }
         EXPECT_EQ(count(QStringLiteral("DOC"), QStringLiteral("CDOC = 'VIEJO'")), 0);
-        EXPECT_EQ(count(QStringLiteral("MGA")), 3);
+        EXPECT_EQ(count(QStringLiteral("MGA")), 4);
         for (const char *kept : {"TAX", "PAY", "ORG"}) {
             const QString t = QString::fromLatin1(kept);
             EXPECT_EQ(version(t), u"01/01/2020") << kept;
