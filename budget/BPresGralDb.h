@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CLitMen;
 class Recordset;
@@ -45,6 +46,10 @@ struct CabeceraLiq
 // Replaces the declaration's LIQ row. With lines, their LIT rows are replaced in the same
 // transaction: a header is never stored beside a partial set of its lines.
 void GrabaLIQ(const CabeceraLiq &pCab, CLitMen *pLineas = nullptr);
+
+// The document a pending settlement refers to (CLIQDOCREF of its LIQ row); nothing when the
+// settlement has no row.
+std::optional<QString> DocumentoReferidoLiq(const QString &pIliq);
 
 // Writes the held local quote of the settlement currency (CalculaCotiz) into the declaration's
 // TPR row, creating the row when missing. Failures, and a quote never obtained, are shown in

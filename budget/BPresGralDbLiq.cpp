@@ -121,3 +121,16 @@ void GrabaCotizTPR(const QString &pIddt)
 }
 
 } // namespace BPresGralDb
+
+namespace BPresGralDb {
+
+std::optional<QString> DocumentoReferidoLiq(const QString &pIliq)
+{
+    Recordset rs;
+    if (!Inicio::baseDeDatos(QStringLiteral("BPresGralDb"))
+             .GetRs(QStringLiteral("SELECT CLIQDOCREF FROM LIQ WHERE ILIQ = ?"), {pIliq}, rs))
+        return std::nullopt;
+    return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CLIQDOCREF")));
+}
+
+} // namespace BPresGralDb

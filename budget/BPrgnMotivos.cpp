@@ -2,6 +2,7 @@
 #include "BPrgnMotivos.h"
 
 #include "CDataBase.h"
+#include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Globals.h"
@@ -119,13 +120,21 @@ bool MotivoExentoDeMemoria(const QString &pMotivo)
            10;
 }
 
-bool ReservaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto)
+bool ReservaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto, bool pGlobalNoVigente)
 {
     Recordset rs;
     if (!abreMotivo(pMotivo, rs, [] { Catalogo::MuestraError(7024); }))
         return false;
+    if (pGlobalNoVigente) {
+        Catalogo::MuestraError(7021);
+        return false;
+    }
     const Decimal afectado = UtilFnc::LeeCampoDecimal(rs.value(ValorAfect));
-    if (UtilFnc::LeeCampoDecimal(rs.value(Valor)) - afectado < pMonto) {
+    const Decimal disponible = UtilFnc::LeeCampoDecimal(rs.value(Valor)) - afectado;
+    // Amounts that agree to the first decimal count as equal: the settlement's rounding may
+    // leave a few cents between the motive's amount and the guarantees that cover it.
+    if (!(pMonto < disponible) &&
+        !Catalogo::ComparaImportes(Value(pMonto), Value(disponible), 1)) {
         Catalogo::MuestraError(7023);
         return false;
     }

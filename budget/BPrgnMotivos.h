@@ -24,9 +24,12 @@ void BorraMotivosGarantia();
 // A motive of option 10 of PTR MOTGAR is never looked up, reserved or released.
 bool MotivoExentoDeMemoria(const QString &pMotivo);
 // A guarantee line entered under the motive: its amount is reserved when the motive has that
-// much still available. False, with the box shown and the file unchanged, when the file or the
-// motive's row is missing (7024) or the line asks for more than is left (7023).
-bool ReservaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto);
+// much still available (or the two agree to the first decimal, cut). False, with the box shown
+// and the file unchanged, when the file or the motive's row is missing (7024), when the
+// guarantee is a global one that is not in force (7021), or when the line asks for more than is
+// left (7023).
+bool ReservaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto,
+                           bool pGlobalNoVigente = false);
 // A guarantee line removed or taken back for editing gives its amount back. False, with the
 // box shown and the file unchanged, when the file or the motive's row is missing.
 bool LiberaMotivoGarantia(const QString &pMotivo, const Decimal &pMonto);

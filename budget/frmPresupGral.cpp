@@ -144,6 +144,9 @@ void frmPresupGral::Form_Load()
     for (QTreeWidget *l : {LvLiqGen, LvBen, LstCertInsp, LvSubCta, LVGar})
         l->header()->setSectionsMovable(false);
     conectaBotones();
+    conectaCertInsp();
+    conectaSubCta();
+    conectaGarantias();
 }
 
 void frmPresupGral::Form_Unload()

@@ -132,6 +132,23 @@ public:
     QPushButton *BBorGar = nullptr;
     QPushButton *BConsGar = nullptr;
 
+    // --- the tabs' handlers ---------------------------------------------------------------
+    // Guarantees tab.
+    void BInsGar_Click();
+    void BBorGar_Click();
+    void BConsGar_Click();
+    void LVGar_DblClick();
+    // Sub-accounts tab.
+    void BInsSubCta_Click();
+    void BBorSubCta_Click();
+    void BConsSubCta_Click();
+    void LvSubCta_DblClick();
+    // Inspection certificates tab.
+    void cmdInsCertInsp_Click();
+    void cmdBorraCerInsp_Click();
+    // The display form of a ten-digit certificate number: d-dd-dddddd-d.
+    static QString AsignaFormatoCertif(const QString &pNumero);
+
     // The tab indexes.
     enum Solapa { SolapaBeneficios = 0, SolapaCertInsp = 1, SolapaSubCta = 2, SolapaGarantia = 3 };
 
@@ -153,6 +170,21 @@ private:
     void restauraAnterior();
     void CargaBeneficios();
     void muestraTotal(const QString &pTexto, const Decimal &pMonto, const QColor &pColor);
+
+    // the tabs
+    void conectaGarantias();
+    void conectaSubCta();
+    void conectaCertInsp();
+    QString cuitImportador() const;
+    QString nombreImportador() const;
+    void AcCLGPMGA_CheckValue(bool &pRechaza);
+    void AcMLGPIMPGAR_CheckValue(bool &pRechaza);
+    void AcSubCta_CheckValue(bool &pRechaza);
+    void adcMedio_CheckValue(bool &pRechaza);
+    void adcImporte_CheckValue(bool &pRechaza);
+    void adcNro_Changed();
+    void CalculaSaldosSubCta();
+    void adcNroCertInsp_CheckValue(bool &pRechaza);
 
     // accept, store, cancel
     void conectaBotones();

@@ -303,6 +303,8 @@ void FMain::conectaMenus()
         {"MnuClave", &FMain::MnuClave_Click},
         {"MnuIngItem", &FMain::MnuIngItem_Click},
         {"MnuNomenclador", &FMain::MnuNomenclador_Click},
+        {"MnuGarantias", &FMain::MnuGarantias_Click},
+        {"MnuSubcuenta", &FMain::MnuSubcuenta_Click},
         {"MnuConCtc", &FMain::MnuConCtc_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},

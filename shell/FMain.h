@@ -89,6 +89,8 @@ public:
     void MnuCerPACORI_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
+    void MnuGarantias_Click();
+    void MnuSubcuenta_Click();
     void MnuConCtc_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.

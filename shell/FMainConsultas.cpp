@@ -1,10 +1,24 @@
 // The main window's on-line queries.
 #include "FMain.h"
 
+#include "frmConGtias.h"
 #include "frmConPosAra.h"
+#include "frmSubCuenta.h"
 
 void FMain::MnuNomenclador_Click()
 {
     frmConPosAra consulta(this);
     consulta.InitForm();
+}
+
+void FMain::MnuGarantias_Click()
+{
+    frmConGtias consulta(this);
+    consulta.InitForm();
+}
+
+void FMain::MnuSubcuenta_Click()
+{
+    frmSubCuenta consulta(this);
+    consulta.InitForm(QStringLiteral("MENU"), QString(), nullptr, true);
 }

@@ -47,15 +47,23 @@ void registerRegisters(SimServer &server)
             return ok();
         });
 
-    // sd_cma: (0,0) deposit number, (0,1) importer/exporter CUIT, (0,2) declarant CUIT. Row 1:
-    // the deposit's importer/exporter, declarant, currency, date and balance ("." decimal).
+    // sd_cma: (0,0) the deposit's identifier (year, office, sub-account type, means and
+    // number joined), (0,1) importer/exporter CUIT, (0,2) declarant CUIT. Row 1: the deposit's
+    // importer/exporter, declarant, sub-account type, crediting date and pending balance
+    // ("." decimal).
     server.setHandler(QStringLiteral("sd_cma"), [&data](const QString &,
                                                         const SimServer::Grid &request) {
-        const QString number = cell(request, 0, 0).trimmed();
-        for (const SimTable::Row &row :
-             data.table(QStringLiteral("depositos.txt")).where(QStringLiteral("numero"), number)) {
+        const QString identificador = cell(request, 0, 0).trimmed();
+        const SimTable &tabla = data.table(QStringLiteral("depositos.txt"));
+        for (int i = 0; i < tabla.size(); ++i) {
+            const SimTable::Row row = tabla.row(i);
+            if (row[QStringLiteral("anio")] + row[QStringLiteral("aduana")] +
+                    row[QStringLiteral("cuenta")] + row[QStringLiteral("medio")] +
+                    row[QStringLiteral("numero")] !=
+                identificador)
+                continue;
             return ok({{row[QStringLiteral("cuit_ie")], row[QStringLiteral("cuit_despachante")],
-                        row[QStringLiteral("moneda")], row[QStringLiteral("fecha")],
+                        row[QStringLiteral("cuenta")], row[QStringLiteral("fecha")],
                         row[QStringLiteral("saldo")]}});
         }
         return ok();

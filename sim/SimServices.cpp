@@ -8,6 +8,7 @@ void registerAll(SimServer &server)
 {
     registerSignIn(server);
     registerRegisters(server);
+    registerGuarantees(server);
     registerDeclarations(server);
     registerTariff(server);
     registerDownload(server);

@@ -36,7 +36,8 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('MOTGAR', 10, "
                                     "'EX'), ('MOTGAR', 1, '01')"));
         for (const auto &[numero, texto] :
-             {std::pair{7023, "Excede lo disponible"}, std::pair{7024, "Motivo inexistente"}})
+             {std::pair{7021, "Global no vigente"}, std::pair{7023, "Excede lo disponible"},
+              std::pair{7024, "Motivo inexistente"}})
             db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                          {numero, QString::fromLatin1(texto)});
     }
@@ -83,13 +84,19 @@ TEST_P(MotivosGarantiaTest, LinesReserveAndReleaseWhatIsAvailable)
     ASSERT_TRUE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("60")));
     EXPECT_EQ(filas(), QStringList({"01 100 60"}));
 
-    EXPECT_FALSE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("40.01")));
+    EXPECT_FALSE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("40.10")));
     EXPECT_EQ(textos(), QStringList({error("7023 - Excede lo disponible")}));
     EXPECT_EQ(filas(), QStringList({"01 100 60"})) << "a refused line reserves nothing";
-    ASSERT_TRUE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("40")))
-        << "exactly what is left";
+    m_dialogs->clear();
+    EXPECT_FALSE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("10"), true))
+        << "a global guarantee not in force";
+    EXPECT_EQ(textos(), QStringList({error("7021 - Global no vigente")}));
+    EXPECT_EQ(filas(), QStringList({"01 100 60"}));
+    ASSERT_TRUE(BPrgn::ReservaMotivoGarantia(QStringLiteral("01"), dec("40.09")))
+        << "what is left, cut after its first decimal";
+    EXPECT_EQ(filas(), QStringList({"01 100 100.09"}));
 
-    ASSERT_TRUE(BPrgn::LiberaMotivoGarantia(QStringLiteral("01"), dec("40")));
+    ASSERT_TRUE(BPrgn::LiberaMotivoGarantia(QStringLiteral("01"), dec("40.09")));
     EXPECT_EQ(filas(), QStringList({"01 100 60"})) << "entering then removing changes nothing";
 
     BPrgn::AcumulaMotivoGarantia(QStringLiteral("01"), dec("5"));

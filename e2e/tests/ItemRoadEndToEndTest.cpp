@@ -24,6 +24,9 @@
 #include "TecleaCampo.h"
 #include "frmError.h"
 #include "frmConBultos.h"
+#include "frmConGtias.h"
+#include "frmDetGar.h"
+#include "frmSubCuenta.h"
 #include "frmBatch.h"
 #include "frmErroresComp.h"
 #include "frmLiqMan.h"
@@ -313,6 +316,44 @@ protected:
         espera();
     }
 
+    // Consultas, Garantías: the declarant's guarantees at velna-sim, one seen in detail; then
+    // Consultas, Subcuenta: the deposits of the road's importer since the start of 2024.
+    void consultaGarantiasYSubcuenta()
+    {
+        CuandoAbra<frmConGtias> garantias([&](frmConGtias &f) {
+            tecleaCampo(hijo<Entrel>(&f, "adcDisp"), QStringLiteral("S"));
+            pulsa(hijo<QPushButton>(&f, "cmdCons"));
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            auto *lista = hijo<QTreeWidget>(&f, "lstDec");
+            ASSERT_EQ(hijo<QLabel>(&f, "lblNumero")->text(), u"5");
+            const auto fila = lista->findItems(QStringLiteral("24001G000001"), Qt::MatchExactly);
+            ASSERT_EQ(fila.size(), 1);
+            QString disponible;
+            CuandoAbra<frmDetGar> detalle([&](frmDetGar &d) {
+                disponible = d.lblTotD->text();
+                QTest::keyClick(&d, Qt::Key_Escape);
+            });
+            const QPoint p = lista->visualItemRect(fila[0]).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
+            EXPECT_EQ(disponible, u"4.000,00");
+            EXPECT_EQ(f.gpCGAR_IGAR, u"24001G000001");
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        accion("MnuGarantias")->trigger();
+        espera();
+        CuandoAbra<frmSubCuenta> subcuenta([&](frmSubCuenta &f) {
+            tecleaCampo(hijo<Entrel>(&f, "adcImport"), QStringLiteral("30701234568"));
+            tecleaCampo(hijo<Entrel>(&f, "adcDde"), QStringLiteral("01/01/2024"));
+            pulsa(hijo<QPushButton>(&f, "cmdCons"));
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            EXPECT_EQ(hijo<QTreeWidget>(&f, "lstResp")->topLevelItemCount(), 4);
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        accion("MnuSubcuenta")->trigger();
+        espera();
+    }
+
     // "&Presupuesto", and the budget window accepted as it comes.
     void presupuesta(FItem &f, const std::function<void(FrmLMan &)> &manual = {})
     {
@@ -498,6 +539,10 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         << "the checked title is stored with the packages";
     ASSERT_TRUE(accion("MnuConsBul")->isEnabled());
     consultaBultos();
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    ASSERT_TRUE(accion("MnuGarantias")->isEnabled());
+    ASSERT_TRUE(accion("MnuSubcuenta")->isEnabled());
+    consultaGarantiasYSubcuenta();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
 
     itemNuevo({"10", "15", "", subitems});

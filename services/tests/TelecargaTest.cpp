@@ -38,10 +38,10 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "02/01/2024", 143}, {"ERR", "02/01/2024", 279}, {"SRV", "02/01/2024", 3},
+        {"PTR", "02/01/2024", 157}, {"ERR", "02/01/2024", 310}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/01/2024", 5},
         {"GEN", "15/01/2024", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
-        {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "02/01/2024", 3},
+        {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "02/01/2024", 4},
         {"ZCP", "01/02/2024", 5},  {"DHA", "02/01/2024", 6},  {"MAG", "02/01/2024", 7},
         {"UDD", "02/01/2024", 2},  {"PRV", "01/03/2024", 3},  {"STR", "01/03/2024", 8},
         {"UMM", "01/03/2024", 4},  {"DEV", "01/03/2024", 3},  {"VEN", "01/03/2024", 2},
@@ -49,7 +49,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         {"MOT", "01/04/2024", 5},  {"PLZ", "01/04/2024", 5},  {"INC", "01/04/2024", 5},
         {"POR", "01/04/2024", 4},  {"CIE", "01/04/2024", 2},  {"NEB", "01/04/2024", 6},
         {"KSCA", "01/04/2024", 3}, {"RSR", "01/04/2024", 3},  {"JRD", "01/04/2024", 3},
-        {"MDES", "01/04/2024", 1},
+        {"MDES", "01/04/2024", 1}, {"MPA", "01/05/2024", 3},
     };
 
     ASSERT_TRUE(download());
@@ -57,7 +57,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "every table and column of the simulator's "
                                                  "data must exist in the local schema";
     EXPECT_EQ(m_panel.codigos(),
-              (QStringList{"MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
+              (QStringList{"MPA", "MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
                            "LST", "EST", "VEN", "DEV", "UMM", "STR", "PRV", "UDD", "MAG", "DHA",
                            "ZCP", "MGA", "TAX", "PAY", "ORG", "NOX", "GEN", "STA", "DOC", "BUR",
                            "SRV", "ERR", "PTR"}))
@@ -66,7 +66,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 8100);
+    EXPECT_EQ(m_panel.geometria.listHeight, 8300);
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);
@@ -221,7 +221,7 @@ TEST_P(TelecargaTablas, AFailedTableIsRolledBackAndStopsTheDownload)
             EXPECT_EQ(m_panel.estado(QString::fromLatin1(loaded)), u"OK") << loaded;
         }
         EXPECT_EQ(count(QStringLiteral("DOC"), QStringLiteral("CDOC = 'VIEJO'")), 0);
-        EXPECT_EQ(count(QStringLiteral("MGA")), 3);
+        EXPECT_EQ(count(QStringLiteral("MGA")), 4);
         for (const char *kept : {"TAX", "PAY", "ORG"}) {
             const QString t = QString::fromLatin1(kept);
             EXPECT_EQ(version(t), u"01/01/2020") << kept;

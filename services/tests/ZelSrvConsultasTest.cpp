@@ -375,19 +375,24 @@ TEST_P(ConsultasTest, CMA)
         EXPECT_EQ(Screen::mousePointer(), Screen::MousePointer::Default) << deposit;
         return ok;
     };
-    ASSERT_TRUE(ask("000012345"));
-    EXPECT_EQ(sent("sd_cma"), (SimServer::Grid{{"000012345", "30701234568", "20314567898"}}));
+    // The deposit's identifier: year, central office, sub-account type, means and number.
+    ASSERT_TRUE(ask("24000DOL01000012345"));
+    EXPECT_EQ(sent("sd_cma"),
+              (SimServer::Grid{{"24000DOL01000012345", "30701234568", "20314567898"}}));
     EXPECT_EQ(ie, u"30701234568");
     EXPECT_EQ(desp, u"20314567898");
     EXPECT_EQ(moneda, u"DOL");
     EXPECT_EQ(cuarto, u"14/02/2024");
     EXPECT_EQ(saldo, u"15230,75");
 
-    EXPECT_FALSE(ask("000000000"));
+    // The number alone, or under another means, names no deposit.
+    EXPECT_FALSE(ask("000012345"));
+    expectBox(mensaje(7014), QStringLiteral("Sistema Informático VELNA - Error"));
+    EXPECT_FALSE(ask("24000DOL02000012345"));
     expectBox(mensaje(7014), QStringLiteral("Sistema Informático VELNA - Error"));
 
     m_sim.server().injectFailure(QStringLiteral("sd_cma"), Failure::NotOk);
-    EXPECT_FALSE(ask("000012345"));
+    EXPECT_FALSE(ask("24000DOL01000012345"));
     expectBox(mensaje(401), mensaje(2100));
 }
 

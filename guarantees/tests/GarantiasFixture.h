@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SimFixture.h"
+#include "ValidaFixture.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+// Failures name the texts, not their bytes.
+inline void PrintTo(const QString &texto, std::ostream *os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
+class QTreeWidget;
+
+// The signed-in declarant 20314567898 at office 001 against a velna-sim of the test's own,
+// with the codes of guarantees and sub-accounts in PTR, the means of deposit in MPA and the
+// texts of the messages these windows show.
+class GarantiasFixture : public ValidaFixture
+{
+protected:
+    void SetUp() override;
+
+    // Every box shown since the last call, as "title|text", and forgets them.
+    QStringList cajas();
+    static QStringList filas(const QTreeWidget *lista);
+    // A click and a double click on a row, as the user selects and opens it.
+    static void dobleClic(QTreeWidget *lista, int fila);
+
+    SimFixture m_sim;
+};
