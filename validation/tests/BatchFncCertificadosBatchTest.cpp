@@ -4,6 +4,7 @@
 
 #include "CCtc.h"
 #include "FItemCamposFixture.h"
+#include "LineasBatchLog.h"
 #include "Recordset.h"
 #include "SimFixture.h"
 
@@ -71,20 +72,7 @@ protected:
                                                     QStringLiteral("07"), Decimal(10), m_msg);
     }
 
-    static QStringList log()
-    {
-        QStringList lineas;
-        if (!QFile::exists(Constantes::gArchivoBatchLog))
-            return lineas;
-        Recordset rs = Recordset::openFile(Constantes::gArchivoBatchLog);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            lineas << QStringLiteral("%1|%2|%3|%4")
-                          .arg(rs.value(QStringLiteral("ID")).toText(),
-                               rs.value(QStringLiteral("OPERAC")).toText(),
-                               rs.value(QStringLiteral("ERRNRO")).toText(),
-                               rs.value(QStringLiteral("ERRDESC")).toText());
-        return lineas;
-    }
+    static QStringList log() { return lineasBatchLog(); }
 
     // "certificate/line: version residue from until" of the item's CID rows.
     QStringList lineasCid()

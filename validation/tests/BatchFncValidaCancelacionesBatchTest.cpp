@@ -2,6 +2,7 @@
 // cases with the message each refusal leaves, the lines' stamps, the drawback request and the
 // run's log, against a velna-sim of the test's own.
 #include "BatchFncValidaCancelaciones.h"
+#include "LineasBatchLog.h"
 #include "Recordset.h"
 #include "ValidaCancelacionesFixture.h"
 
@@ -91,21 +92,7 @@ public:
                                                   m_msg);
     }
 
-    // The run's log as "ID|OPERAC|ERRNRO|ERRDESC" lines.
-    static QStringList log()
-    {
-        QStringList lineas;
-        if (!QFile::exists(Constantes::gArchivoBatchLog))
-            return lineas;
-        Recordset rs = Recordset::openFile(Constantes::gArchivoBatchLog);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            lineas << QStringLiteral("%1|%2|%3|%4")
-                          .arg(rs.value(QStringLiteral("ID")).toText(),
-                               rs.value(QStringLiteral("OPERAC")).toText(),
-                               rs.value(QStringLiteral("ERRNRO")).toText(),
-                               rs.value(QStringLiteral("ERRDESC")).toText());
-        return lineas;
-    }
+    static QStringList log() { return lineasBatchLog(); }
 
     // "declaration/item/sub-item=state" of every stamped line, in key order.
     QStringList sellos()
