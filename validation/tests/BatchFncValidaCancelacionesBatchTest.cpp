@@ -240,7 +240,7 @@ TEST_P(ValidaCancelacionesBatchReglasTest, Lines)
         {"a line the central system does not know: its own text", {},
          {linea(LineaIc04, "5", "0009")}, false,
          "No existe el item 0009 subitem 0001 de la destinación " + LineaIc04},
-        {"a line of an annulled declaration line", plazoItr1,
+        {"a line of an annulled declaration", plazoItr1,
          {linea(LineaItr1, "10", "0001", "0002")}, false, "2051 - Mensaje 2051"},
         {"a line without weighting factor", {}, {sinFactor}, false,
          "Verificación de datos de las cancelaciones.Falta el campo 'Factor de ponderación'. "},
