@@ -22,23 +22,6 @@
 
 namespace {
 
-// The message number of the first rule a locally bought input breaks; 0 when it passes, with
-// the certificate's line it was matched to.
-int reglaInsumoPlaza(const QString &cuit, const QString &posicion, const Decimal &cantidad,
-                     const CCtc &ctc, std::shared_ptr<CInsumo> &linea)
-{
-    if (!Catalogo::ValidaCuit(cuit))
-        return 2003;
-    QString errText = QStringLiteral("0");
-    if (!BatchFnc::ValidaPosicionNCM(posicion, errText))
-        return errText.toInt();
-    errText = QStringLiteral("0");
-    if (!BatchFnc::ValidaQaficanc(cantidad, errText))
-        return errText.toInt();
-    linea = ctc.Insumos().FindPosNcm(posicion);
-    return linea ? 0 : 154;
-}
-
 Decimal cantidadDeFila(const QTreeWidgetItem *fila, int columna)
 {
     return Decimal::parseLocale(fila->text(columna).trimmed())
@@ -54,6 +37,21 @@ void muestraErroresLista(FItem &form, int cadena)
 } // namespace
 
 namespace BatchFnc {
+
+int ReglaInsumoPlaza(const QString &pCuit, const QString &pPosicion, const Decimal &pCantidad,
+                     const CCtc &pCtc, std::shared_ptr<CInsumo> &pLinea)
+{
+    if (!Catalogo::ValidaCuit(pCuit))
+        return 2003;
+    QString errText = QStringLiteral("0");
+    if (!BatchFnc::ValidaPosicionNCM(pPosicion, errText))
+        return errText.toInt();
+    errText = QStringLiteral("0");
+    if (!BatchFnc::ValidaQaficanc(pCantidad, errText))
+        return errText.toInt();
+    pLinea = pCtc.Insumos().FindPosNcm(pPosicion);
+    return pLinea ? 0 : 154;
+}
 
 bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &pSubregimen,
                            CCtc &pCtc)
@@ -71,7 +69,7 @@ bool ValidaInsumosPlazaCtc(FItem &pForm, const QString &pFecha, const QString &p
                 continue;
             }
             std::shared_ptr<CInsumo> linea;
-            const int numero = reglaInsumoPlaza(fila->text(1), fila->text(2), cantidad, pCtc, linea);
+            const int numero = ReglaInsumoPlaza(fila->text(1), fila->text(2), cantidad, pCtc, linea);
             if (numero != 0) {
                 CtcFnc::MarcaErrorLista(fila, Catalogo::ObtieneMensaje(numero));
                 conErrores = true;

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "Decimal.h"
+
 #include <QString>
 
+#include <memory>
+
 class CCtc;
+class CInsumo;
 class FItem;
 
 // The item form's locally bought inputs and certificate lines, checked before the item is
 // budgeted or accepted.
 namespace BatchFnc {
+
+// The message number of the first rule a locally bought input breaks (seller's CUIT 2003, the
+// position's form 9145/9147/9148, quantity 2135, no input line of the certificate for the
+// position 154); 0 when it passes, with the certificate's line it was matched to in pLinea.
+int ReglaInsumoPlaza(const QString &pCuit, const QString &pPosicion, const Decimal &pCantidad,
+                     const CCtc &pCtc, std::shared_ptr<CInsumo> &pLinea);
 
 // True at once when the subregime asks for no certificate at the date. Otherwise every row of
 // lVInsPlz not yet accepted is checked (seller's CUIT 2003, position form, quantity 2135, an

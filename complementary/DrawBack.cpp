@@ -127,7 +127,56 @@ bool pideDbk(const QStringList &pCabecera, const QList<LineaDbk> &pSolicitud,
     return true;
 }
 
+// The whole number a line's item or sub-item text stands for; -1 when it is none.
+int numeroDeLinea(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
 } // namespace
+
+void Enlaza(const QList<LineaDbk> &pSolicitud, QList<RespuestaCancelacion> &pRespuesta)
+{
+    QList<bool> atendida(pSolicitud.size(), false);
+    const auto pon = [&](RespuestaCancelacion &r, qsizetype i) {
+        atendida[i] = true;
+        r.pon(QStringLiteral("IDDAPU"), pSolicitud[i].IddApu);
+        r.pon(QStringLiteral("NARTAPU"), pSolicitud[i].NartApu);
+        r.pon(QStringLiteral("ISBTAPU"), pSolicitud[i].IsbtApu);
+    };
+    const auto primera = [&](auto &&cumple) -> qsizetype {
+        for (qsizetype i = 0; i < pSolicitud.size(); ++i) {
+            if (!atendida[i] && cumple(pSolicitud[i]))
+                return i;
+        }
+        return -1;
+    };
+    // Refused rows name their line whole; they are tied first, so that an accepted row never
+    // takes a line that a refusal names.
+    for (RespuestaCancelacion &r : pRespuesta) {
+        if (r.aceptada())
+            continue;
+        const qsizetype i = primera([&r](const LineaDbk &l) {
+            return l.IddApu == r.campo(QStringLiteral("C1")) &&
+                   numeroDeLinea(l.NartApu) == numeroDeLinea(r.campo(QStringLiteral("C2"))) &&
+                   numeroDeLinea(l.IsbtApu) == numeroDeLinea(r.campo(QStringLiteral("C3")));
+        });
+        if (i >= 0)
+            pon(r, i);
+    }
+    for (RespuestaCancelacion &r : pRespuesta) {
+        if (!r.aceptada())
+            continue;
+        qsizetype i = primera(
+            [&r](const LineaDbk &l) { return l.IddApu == r.campo(QStringLiteral("C1")); });
+        if (i < 0)
+            i = primera([](const LineaDbk &) { return true; });
+        if (i >= 0)
+            pon(r, i);
+    }
+}
 
 bool ValidaCancelacionDbk(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
                           const Decimal &pCantidad, const QString &pExpte, qint32 pNroOrden,
@@ -169,13 +218,7 @@ bool SrvSdDbk(const QString &pCuit, const QString &pPosicion, const QString &pUn
     if (!pideDbk(cabeceraDbk(pCuit, pPosicion, pUnidad, pCantDcl, pProcDdt), pSolicitud,
                  pRespuesta, pMsg))
         return false;
-    // Reply row i answers request line i: each is tied to the line it answers by the line's
-    // declaration, item and sub-item, as the reply's C2 and C3 name a position and a tax.
-    for (int i = 0; i < pRespuesta.size() && i < pSolicitud.size(); ++i) {
-        pRespuesta[i].pon(QStringLiteral("IDDAPU"), pSolicitud[i].IddApu);
-        pRespuesta[i].pon(QStringLiteral("NARTAPU"), pSolicitud[i].NartApu);
-        pRespuesta[i].pon(QStringLiteral("ISBTAPU"), pSolicitud[i].IsbtApu);
-    }
+    Enlaza(pSolicitud, pRespuesta);
     return true;
 }
 

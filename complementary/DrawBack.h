@@ -62,6 +62,13 @@ void AgregaRegDbk(const QString &pIddApu, const QString &pNartApu, const QString
                   const Decimal &pCantidad, const QString &pExpte, qint32 pNroOrden,
                   const QString &pCertif, const Decimal &pCantOri, QList<LineaDbk> &pSolicitud);
 
+// Ties each reply row to the request line it answers and gives it that line's IDDAPU,
+// NARTAPU and ISBTAPU: a refused row by the declaration, item and sub-item it names (C1 to
+// C3); an accepted row, which names only the declaration (C1), to the first line of that
+// declaration not yet answered, or else to the first line not yet answered. A row left over
+// gets none.
+void Enlaza(const QList<LineaDbk> &pSolicitud, QList<RespuestaCancelacion> &pRespuesta);
+
 // Sends the request's lines to sd_dbk in one request: the header (CUIT, position, unit, the
 // declared quantity as a regional number, procedure, "0"), then per line the declaration,
 // item and sub-item without leading zeros, the quantity with two places, file, order number,
@@ -69,7 +76,7 @@ void AgregaRegDbk(const QString &pIddApu, const QString &pNartApu, const QString
 // per reply line, an accepted one ("OK") with C1, C2, C3, Q630, TAX632, Q632, QETI and QIIM
 // from its cells, NCMS TABON yes when C2 is not pPosicion, else TABON no; a refused one with
 // its text in OK and C1 to C3 only. Each row also gets, from the request line it answers,
-// IDDAPU, NARTAPU and ISBTAPU. False: message 16 when the request was not sent (also for a
+// IDDAPU, NARTAPU and ISBTAPU (Enlaza). False: message 16 when the request was not sent (also for a
 // pMsg other than "" and "0"), cell (0,1) for an empty or "!OK" status, the error's text for
 // an item number or a reply amount that does not read; shown when pMsg is empty or blank, else
 // returned in it.

@@ -15,6 +15,8 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ColMensajeDbk = 16;
@@ -191,18 +193,21 @@ bool ActualizaCancelacionesCtc(const QList<RespuestaCancelacion> &pRespuesta, QW
 bool ValInsumoProducto(QString &pOrden, QString &pExpte, QString &pMotivo, QWidget &pForm)
 {
     return trapped(QStringLiteral("BatchFnc.ValInsumoProducto"), [&] {
-        CancelacionesDb::VaciaGrp();
         const QTreeWidget &lista = listaCancelaciones(pForm);
+        // Grouped here, not in a work table that every workstation of the database shares.
+        QList<CancelacionesDb::FilaGrp> grp;
         const int filas = lista.topLevelItemCount();
         for (int i = 0; i < filas; ++i) {
             const QTreeWidgetItem *fila = lista.topLevelItem(i);
             if (fila->text(10) != Constantes::gSi)
                 continue;
-            CancelacionesDb::AgregaGrp({fila->text(6), fila->text(5), numeroEstricto(fila->text(4)),
-                                        numeroEstricto(fila->text(19)),
-                                        numeroEstricto(fila->text(18))});
+            grp.append({fila->text(6), fila->text(5), numeroEstricto(fila->text(4)),
+                        numeroEstricto(fila->text(19)), numeroEstricto(fila->text(18))});
         }
-        const QList<CancelacionesDb::FilaGrp> grp = CancelacionesDb::LeeGrp();
+        std::stable_sort(grp.begin(), grp.end(), [](const auto &a, const auto &b) {
+            const int orden = a.orden.compare(b.orden, Qt::CaseInsensitive);
+            return orden != 0 ? orden < 0 : a.expte.compare(b.expte, Qt::CaseInsensitive) < 0;
+        });
         auto *cantidad = pForm.findChild<Entrel *>(QStringLiteral("AcQartuntdcl"));
         Q_ASSERT(cantidad);
         const Decimal declarada = cantidad->value().toDecimal();
@@ -219,7 +224,6 @@ bool ValInsumoProducto(QString &pOrden, QString &pExpte, QString &pMotivo, QWidg
                 pMotivo = QStringLiteral("La cantidad QETI del expediente %1 orden %2 es cero: "
                                          "no hay cantidad permitida que controlar")
                               .arg(primera.expte, primera.orden);
-                CancelacionesDb::VaciaGrp();
                 return false;
             }
             const Decimal permitido = declarada * primera.qiim / primera.qeti;
@@ -227,7 +231,6 @@ bool ValInsumoProducto(QString &pOrden, QString &pExpte, QString &pMotivo, QWidg
                 pOrden = primera.orden;
                 pExpte = primera.expte;
                 pMotivo.clear();
-                CancelacionesDb::VaciaGrp();
                 return false;
             }
         }

@@ -41,7 +41,7 @@ bool ActualizaCancelacionesIto(Recordset &pResultado, QWidget &pForm, QStringLis
 bool ActualizaCancelacionesCtc(const QList<RespuestaCancelacion> &pRespuesta, QWidget &pForm,
                                CCtc &pCtc, QStringList &pSinFila);
 
-// The drawback lines grouped by file and order number (work table GRP): each group's cancelled
+// The drawback lines grouped by file and order number: each group's cancelled
 // quantity may not exceed the declared quantity (AcQartuntdcl) x QIIM / QETI of the group's
 // first line. False with the order and file number of the first group over its allowance, or
 // of a group whose QETI is 0, whose allowance cannot be had (pMotivo then says so).

@@ -22,3 +22,18 @@ bool ValidaCancelaciones(QWidget &pForm, const QString &pFecha, const QString &p
                          const QString &pCStaDbk, CCtc &pCtc, const QString &pTipoItem);
 
 } // namespace BatchFnc
+
+namespace BatchFnc {
+
+// The same rules over the item's stored lines (DCN) in the total validation run, without a
+// form or a box: the operation date is the reference date, every line goes through the rules on
+// every run, and a line that got through them is stamped (state TIPECA option 1, the operation
+// date) even when a later line fails. Drawback lines go to sd_dbk in one request; each accepted
+// reply line has its DBK and TDB rows written anew, each refused one is a line of the run's log
+// under pNart. False with the failing rule's message in pMsg.
+bool ValidaCancelacionesBatch(const QString &pNart, const QString &pSubregimen,
+                              const Decimal &pCantidad, const QString &pPosicion,
+                              const QString &pUnidad, const QString &pCStaDbk,
+                              const QString &pTipoItem, CCtc &pCtc, QString &pMsg);
+
+} // namespace BatchFnc

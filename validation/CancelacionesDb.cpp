@@ -33,33 +33,4 @@ bool LeeIdalDeDestinacion(const QString &pIddtext, QString &pIdal)
     return true;
 }
 
-void VaciaGrp()
-{
-    Inicio::baseDeDatos().ExecuteSQL(QStringLiteral("DELETE FROM GRP"));
-}
-
-void AgregaGrp(const FilaGrp &pFila)
-{
-    Inicio::baseDeDatos().Execute(
-        QStringLiteral("INSERT INTO GRP (ORDEN, EXPTE, QDCNAPU, QIIM, QETI) VALUES (?, ?, ?, ?, ?)"),
-        {pFila.orden, pFila.expte, pFila.qdcnapu, pFila.qiim, pFila.qeti});
-}
-
-QList<FilaGrp> LeeGrp()
-{
-    QList<FilaGrp> filas;
-    Recordset rs;
-    Inicio::baseDeDatos().GetRs(
-        QStringLiteral("SELECT ORDEN, EXPTE, QDCNAPU, QIIM, QETI FROM GRP ORDER BY ORDEN, EXPTE"),
-        {}, rs);
-    for (; !rs.eof(); rs.moveNext()) {
-        filas.append({UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("ORDEN"))),
-                      UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("EXPTE"))),
-                      UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("QDCNAPU"))),
-                      UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("QIIM"))),
-                      UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("QETI")))});
-    }
-    return filas;
-}
-
 } // namespace CancelacionesDb

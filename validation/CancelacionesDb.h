@@ -16,7 +16,7 @@ bool LeeCanDdt(const QString &pSubregimen, const QString &pTipoItem, QString &pC
 // a row.
 bool LeeIdalDeDestinacion(const QString &pIddtext, QString &pIdal);
 
-// One drawback line in work table GRP.
+// One drawback line of an item form's cancellation list, grouped by order and file number.
 struct FilaGrp
 {
     QString orden;
@@ -25,11 +25,5 @@ struct FilaGrp
     Decimal qiim;
     Decimal qeti;
 };
-
-// Empties GRP; a failure is not reported (the table is emptied again before every use).
-void VaciaGrp();
-void AgregaGrp(const FilaGrp &pFila);
-// The rows of GRP by order number and file number.
-QList<FilaGrp> LeeGrp();
 
 } // namespace CancelacionesDb

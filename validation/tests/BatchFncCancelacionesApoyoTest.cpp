@@ -537,26 +537,27 @@ TEST_P(ListaDbkTest, DrawbackGroupsAgainstTheDeclaredQuantity)
     QString orden = QStringLiteral("sin tocar");
     QString expte = QStringLiteral("sin tocar");
     QString motivo;
-    // No drawback lines: GRP empty, true.
+    // Another workstation of the database in the middle of its own examination: its rows of
+    // the shared work table neither count here nor go.
+    db().Execute(QStringLiteral("INSERT INTO GRP (ORDEN, EXPTE, QDCNAPU, QIIM, QETI) "
+                                "VALUES ('7', 'E1', 100, 2, 4)"));
+    // No drawback lines: true.
     fila("24001IC04000101S", "1", "1");
     EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form));
-    EXPECT_EQ(grp(), 0);
 
-    // 10 x 2 / 4 = 5 for file E1 order 7: 3 + 2 pass and stay in GRP.
+    // 10 x 2 / 4 = 5 for file E1 order 7: 3 + 2 pass.
     dbk("3,000000", "E1", "7", "4,00", "2,00");
     dbk("2,000000", "E1", "7", "4,00", "2,00");
     dbk("6,000000", "E2", "7", "4,00", "2,00");
     m_lista->topLevelItem(3)->setText(19, QStringLiteral("3,00")); // E2: 7,5
     EXPECT_TRUE(BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form));
     EXPECT_EQ(orden, u"sin tocar");
-    EXPECT_EQ(grp(), 3);
 
-    // One unit more in E1 fails with its order and file; GRP is emptied.
+    // One unit more in E1 fails with its order and file.
     m_lista->topLevelItem(2)->setText(4, QStringLiteral("3,000000"));
     EXPECT_FALSE(BatchFnc::ValInsumoProducto(orden, expte, motivo, m_form));
     EXPECT_EQ(orden, u"7");
     EXPECT_EQ(expte, u"E1");
-    EXPECT_EQ(grp(), 0);
 
     EXPECT_TRUE(motivo.isEmpty());
 
@@ -569,7 +570,7 @@ TEST_P(ListaDbkTest, DrawbackGroupsAgainstTheDeclaredQuantity)
     EXPECT_EQ(expte, u"E2");
     EXPECT_EQ(motivo, u"La cantidad QETI del expediente E2 orden 7 es cero: no hay cantidad "
                       u"permitida que controlar");
-    EXPECT_EQ(grp(), 0);
+    EXPECT_EQ(grp(), 1);
 }
 
 } // namespace

@@ -266,4 +266,24 @@ TEST_P(ValidacionSimTest, AnItemTheStageCannotSendIsLoggedAndStaysInvalidWithIts
         QStringList{QStringLiteral("0002|CI2|N")});
 }
 
+// The item's lists are checked before its budget: locally bought inputs under a subregime that
+// asks for no certificate are refused, the item logged and left as it was.
+TEST_P(ValidacionSimTest, AnItemWhoseListsAreRefusedIsLoggedAndNotBudgeted)
+{
+    db().Execute(QStringLiteral("INSERT INTO AFI (IDDT, NART, IAFIDOC, CAFICVEN, CAFIPARA, "
+                                "QAFICANC) VALUES (?, '0002', 'F-1', '20123456786', "
+                                "'3901.10.00', 5)"),
+                 {Id});
+    Ventana v;
+    v.gIdRed = QStringLiteral("USR0001");
+    QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+
+    EXPECT_EQ(
+        items(),
+        (QStringList{QStringLiteral("0001|V|3|enviado"), QStringLiteral("0002|I|0|-"),
+                     QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
+    EXPECT_EQ(log(), QStringList{QStringLiteral("0002|comprado en plaza|")});
+    EXPECT_EQ(v.listas, 1);
+}
+
 } // namespace
