@@ -789,32 +789,125 @@ const char *statusName(Recordset::Status s)
 
 } // namespace
 
+namespace {
+
+// The file is the JSON text that Qt's compact writer gives for the record set, keys in its
+// sorted order. Building that document first cost more than reading the rows and zipping them
+// in a backup, so the text is written straight; a value whose text is not plain (a binary
+// number, a control character, a lone surrogate) is still written by Qt's writer.
+void appendByWriter(QByteArray &out, const QJsonValue &value)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    out.append(json.constData() + 1, json.size() - 2);
+}
+
+void appendText(QByteArray &out, const QString &text)
+{
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20) {
+            appendByWriter(out, text);
+            return;
+        }
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    if (!ascii && !text.isValidUtf16()) {
+        appendByWriter(out, text);
+        return;
+    }
+    out += '"';
+    const auto escape = [&out](char c) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    };
+    if (ascii) {
+        for (const QChar c : text)
+            escape(char(c.unicode()));
+    } else {
+        for (const char c : text.toUtf8())
+            escape(c);
+    }
+    out += '"';
+}
+
+void appendTagged(QByteArray &out, const char *tag, const QString &text)
+{
+    out += "[\"";
+    out += tag;
+    out += "\",";
+    appendText(out, text);
+    out += ']';
+}
+
+void appendValue(QByteArray &out, const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty:
+        out += "[\"E\"]";
+        return;
+    case Value::Type::Null:
+        out += "null";
+        return;
+    case Value::Type::Bool:
+        out += v.toBool() ? "[\"B\",true]" : "[\"B\",false]";
+        return;
+    case Value::Type::Int:
+        appendTagged(out, "I", QString::number(v.toInt()));
+        return;
+    case Value::Type::Double:
+        appendByWriter(out, encode(v));
+        return;
+    case Value::Type::Decimal:
+        appendTagged(out, "D", v.toDecimal().toDotString());
+        return;
+    case Value::Type::Text:
+        appendText(out, v.toText());
+        return;
+    case Value::Type::Date:
+        appendTagged(out, "T", v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+        return;
+    }
+    appendByWriter(out, encode(v));
+}
+
+void appendValues(QByteArray &out, const QList<Value> &values)
+{
+    out += '[';
+    for (qsizetype k = 0; k < values.size(); ++k) {
+        if (k > 0)
+            out += ',';
+        appendValue(out, values[k]);
+    }
+    out += ']';
+}
+
+} // namespace
+
 void Recordset::save(const QString &path) const
 {
     if (!m_open)
         throw closedRecordset();
-    QJsonArray fields;
-    for (const FieldInfo &f : m_fields)
-        fields.append(QJsonObject{{QStringLiteral("name"), f.name},
-                                  {QStringLiteral("type"), f.type},
-                                  {QStringLiteral("size"), f.definedSize}});
-    QJsonArray rows;
-    for (int i = 0; i < rowCount(); ++i) {
-        QJsonArray values;
-        for (const Value &v : rowValues(i))
-            values.append(encode(v));
-        QJsonArray original;
-        for (const Value &v : originalValues(i))
-            original.append(encode(v));
-        rows.append(QJsonObject{{QStringLiteral("s"), QString::fromLatin1(statusName(rowStatus(i)))},
-                                {QStringLiteral("v"), values},
-                                {QStringLiteral("o"), original}});
+    QByteArray json = "{\"fields\":[";
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const FieldInfo &f = m_fields[i];
+        json += i > 0 ? ",{\"name\":" : "{\"name\":";
+        appendText(json, f.name);
+        json += ",\"size\":" + QByteArray::number(f.definedSize) +
+                ",\"type\":" + QByteArray::number(f.type) + '}';
     }
-    const QJsonObject doc{{QStringLiteral("zelRecordset"), 1},
-                          {QStringLiteral("fields"), fields},
-                          {QStringLiteral("rows"), rows}};
+    json += "],\"rows\":[";
+    for (int i = 0; i < rowCount(); ++i) {
+        json += i > 0 ? ",{\"o\":" : "{\"o\":";
+        appendValues(json, originalValues(i));
+        json += ",\"s\":\"";
+        json += statusName(rowStatus(i));
+        json += "\",\"v\":";
+        appendValues(json, rowValues(i));
+        json += '}';
+    }
+    json += "],\"zelRecordset\":1}";
     // The JSON reader drops a byte-order mark that opens a text, so the mark travels escaped.
-    QByteArray json = QJsonDocument(doc).toJson(QJsonDocument::Compact);
     json.replace("\xEF\xBB\xBF", "\\ufeff");
     QSaveFile file(path);
     // The explicit flush: a buffered write that fails only when commit() flushes it (a full

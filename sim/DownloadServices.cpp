@@ -49,6 +49,11 @@ QString valorDeCelda(const QString &cell, quint16 port)
 QString filaDeTabla(const QStringList &values, const QString &table)
 {
     QString row;
+    // A table of many rows: each row's text is allocated once.
+    qsizetype size = values.size();
+    for (const QString &v : values)
+        size += v.size();
+    row.reserve(size);
     for (const QString &v : values) {
         if (v.contains(u'@'))
             throw SimDataError(QStringLiteral("%1: el valor «%2» contiene @, que separa los campos")

@@ -11,6 +11,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
 namespace AnchoSegunFuente {
 namespace {
 
@@ -19,18 +25,87 @@ constexpr int MargenCelda = 16;
 // Room between a window's edge and what is placed nearest to it.
 constexpr int MargenVentana = 8;
 
+// Shaping every value of a long list costs more than loading it. The advances of its single
+// characters, summed, come within a pixel of the shaped width of plain text (kerning is all
+// that differs), so only the values that can be the widest are shaped; the others count with
+// their sum and a pixel more. Marks, surrogates, controls and the scripts that join or reorder
+// are always shaped.
+class Medidor
+{
+public:
+    explicit Medidor(const QFont &fuente) : m_exacta(fuente), m_f(fuente) {}
+
+    int exacto(const QString &texto) const { return m_exacta.horizontalAdvance(texto); }
+
+    // The summed advances of a plain text; nothing for a text that must be shaped.
+    std::optional<qreal> suma(const QString &texto)
+    {
+        qreal total = 0;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u >= Sencillos || u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isMark())
+                return std::nullopt;
+            qreal &avance = m_avance[u];
+            if (avance < 0)
+                avance = m_f.horizontalAdvance(c);
+            total += avance;
+        }
+        return total;
+    }
+
+private:
+    // Latin, Greek and Cyrillic: below Armenian nothing joins or reorders.
+    static constexpr char16_t Sencillos = 0x0530;
+    QFontMetrics m_exacta;
+    QFontMetricsF m_f;
+    std::array<qreal, Sencillos> m_avance = [] {
+        std::array<qreal, Sencillos> a{};
+        a.fill(-1);
+        return a;
+    }();
+};
+
+// The width of the widest of the texts as QFontMetrics::horizontalAdvance measures it, or a
+// pixel or two more where many sums come close.
+int masAncho(Medidor &medidor, const QList<QString> &textos)
+{
+    // The values shaped among those of the largest sums.
+    constexpr qsizetype Candidatos = 8;
+    int ancho = 0;
+    std::vector<std::pair<qreal, qsizetype>> sumas;
+    sumas.reserve(textos.size());
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        if (const std::optional<qreal> s = medidor.suma(textos[i]))
+            sumas.emplace_back(*s, i);
+        else
+            ancho = qMax(ancho, medidor.exacto(textos[i]));
+    }
+    const auto mayor = [](const auto &a, const auto &b) { return a.first > b.first; };
+    const auto corte = sumas.begin() + std::min<qsizetype>(Candidatos, qsizetype(sumas.size()));
+    std::partial_sort(sumas.begin(), corte, sumas.end(), mayor);
+    for (auto it = sumas.begin(); it != corte; ++it)
+        ancho = qMax(ancho, medidor.exacto(textos[it->second]));
+    if (corte != sumas.end())
+        ancho = qMax(ancho, int(std::ceil(corte->first)) + 1);
+    return ancho;
+}
+
 void ensancha(QTreeWidget *lista)
 {
-    const QFontMetrics fm(lista->font());
+    Medidor medidor(lista->font());
     const QFontMetrics fmCabecera(lista->header()->font());
     QTreeWidgetItem *cabecera = lista->headerItem();
+    QList<QString> textos;
     for (int c = 0; c < lista->columnCount(); ++c) {
         if (lista->isColumnHidden(c))
             continue;
-        int ancho = fmCabecera.horizontalAdvance(cabecera->text(c)) + MargenCelda;
+        textos.clear();
+        textos.reserve(lista->topLevelItemCount());
         for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            ancho = qMax(ancho, fm.horizontalAdvance(lista->topLevelItem(i)->text(c)) +
-                                    MargenCelda);
+            textos.append(lista->topLevelItem(i)->text(c));
+        const int ancho = qMax(fmCabecera.horizontalAdvance(cabecera->text(c)),
+                               masAncho(medidor, textos)) +
+                          MargenCelda;
         if (lista->columnWidth(c) < ancho)
             lista->setColumnWidth(c, ancho);
     }

@@ -1,6 +1,10 @@
 #include "Recordset.h"
 #include "ZelError.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -510,6 +514,114 @@ TEST(Recordset, EveryValueSavedReadsBackTheSame)
         EXPECT_EQ(back.value(2).toText(), t) << t.toStdString();
         back.moveNext();
     }
+}
+
+// The file as Qt's JSON writer gives it for one field and rows of a status, their values and
+// their stored values: the format that backups and batch logs written before hold, and that
+// the batch log's in-place rows follow.
+struct FilaEsperada
+{
+    const char *status;
+    QList<Value> values, original;
+};
+
+QByteArray byJsonWriter(const FieldInfo &field, const QList<FilaEsperada> &filas)
+{
+    auto encode = [](const Value &v) -> QJsonValue {
+        switch (v.type()) {
+        case Value::Type::Empty:
+            return QJsonArray{QStringLiteral("E")};
+        case Value::Type::Null:
+            return QJsonValue(QJsonValue::Null);
+        case Value::Type::Bool:
+            return QJsonArray{QStringLiteral("B"), v.toBool()};
+        case Value::Type::Int:
+            return QJsonArray{QStringLiteral("I"), QString::number(v.toInt())};
+        case Value::Type::Double:
+            return QJsonArray{QStringLiteral("F"), v.toDouble()};
+        case Value::Type::Decimal:
+            return QJsonArray{QStringLiteral("D"), v.toDecimal().toDotString()};
+        case Value::Type::Text:
+            return v.toText();
+        case Value::Type::Date:
+            return QJsonArray{QStringLiteral("T"), v.toDateTime().toString(
+                                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))};
+        }
+        return QJsonValue();
+    };
+    const QJsonArray fields{QJsonObject{{QStringLiteral("name"), field.name},
+                                        {QStringLiteral("type"), field.type},
+                                        {QStringLiteral("size"), field.definedSize}}};
+    QJsonArray rows;
+    for (const FilaEsperada &f : filas) {
+        QJsonArray values, original;
+        for (const Value &v : f.values)
+            values.append(encode(v));
+        for (const Value &v : f.original)
+            original.append(encode(v));
+        rows.append(QJsonObject{{QStringLiteral("s"), QString::fromLatin1(f.status)},
+                                {QStringLiteral("v"), values},
+                                {QStringLiteral("o"), original}});
+    }
+    QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("zelRecordset"), 1},
+                                                {QStringLiteral("fields"), fields},
+                                                {QStringLiteral("rows"), rows}})
+                          .toJson(QJsonDocument::Compact);
+    json.replace("\xEF\xBB\xBF", "\\ufeff");
+    return json;
+}
+
+// Every kind of value and text, rows stored, added, changed and deleted: the file holds
+// exactly the bytes the JSON writer gives.
+TEST(Recordset, SavedFileIsTheJsonWritersText)
+{
+    const QList<Value> values = {
+        Value(),
+        Value::null(),
+        Value(true),
+        Value(false),
+        Value(qint64(-9223372036854775807LL)),
+        Value(0.1),
+        Value(-1e-300),
+        Value(1e21),
+        Value(3.0),
+        Value(*Decimal::parseDot(QStringLiteral("-1234.5600"))),
+        Value(QDateTime(QDate(1899, 12, 30), QTime(0, 0))),
+        Value(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7))),
+        Value(QString()),
+        Value(QStringLiteral("FAC-1")),
+        Value(QStringLiteral("comillas \" y barra \\ y / ")),
+        Value(QStringLiteral("línea\nnueva\r\ttab\b\f\x01\x1F fin")),
+        Value(QString(QChar(0)) + QStringLiteral("nul")),
+        Value(QStringLiteral("\uFEFFmarca y a\uFEFFb")),
+        Value(QStringLiteral("ñ€\u200B\U0001F600\x7F")),
+        Value(QStringLiteral("suelto ") + QChar(0xD800) + QStringLiteral(" y ") + QChar(0xDC00)),
+        Value(QStringLiteral("],\"zelRecordset\":1}")),
+    };
+    const FieldInfo field{QStringLiteral("Valor \"raro\" ñ"), AdType::VarWChar, -1};
+    Recordset rs;
+    rs.appendField(field.name, field.type, field.definedSize);
+    rs.open();
+    QList<FilaEsperada> filas;
+    for (const Value &v : values) {
+        rs.addNew();
+        rs.setValue(0, v);
+        filas.append({"U", {v}, {v}});
+    }
+    rs.updateBatch();
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("nueva"));
+    filas.append({"N", {Value(QStringLiteral("nueva"))}, {}});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rs.TMP"));
+    rs.save(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    const QByteArray expected = byJsonWriter(field, filas);
+    EXPECT_EQ(written, expected) << written.toStdString() << "\n" << expected.toStdString();
+    EXPECT_EQ(Recordset::openFile(path).recordCount(), int(values.size()) + 1);
 }
 
 } // namespace

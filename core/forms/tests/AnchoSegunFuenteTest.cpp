@@ -1,0 +1,99 @@
+#include "AnchoSegunFuente.h"
+
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Room the columns leave around a value's text.
+constexpr int Margen = 16;
+
+struct Columna
+{
+    const char *caso;
+    QStringList textos;
+};
+
+// Many values whose characters have the same widths, so that most are never shaped; the
+// widest somewhere among them, or a value that must be shaped.
+const QList<Columna> Columnas = [] {
+    QStringList codigos;
+    for (int i = 0; i < 500; ++i)
+        codigos << QStringLiteral("05001IC04%1X").arg(i * 7919 % 1000003, 6, 10, QLatin1Char('0'));
+    QStringList cortosYUnLargoAlFinal = codigos.mid(0, 50);
+    cortosYUnLargoAlFinal << QStringLiteral("Proveedor de artículos de ferretería y bazar");
+    QStringList pares = codigos.mid(0, 50);
+    pares << QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAV") << QStringLiteral("WWWWWWWWWWWWWWWWWWWWWW")
+          << QStringLiteral("To Ty Yo LT 11111111111111");
+    QStringList conformados = codigos.mid(0, 50);
+    conformados << QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"
+                                  "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301")
+                << QStringLiteral("مرحبا بالعالم مرحبا بالعالم مرحبا بالعالم مرحبا")
+                << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+                                  "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600");
+    return QList<Columna>{{"same widths, many values", codigos},
+                          {"the widest value last", cortosYUnLargoAlFinal},
+                          {"kerning pairs", pares},
+                          {"values that must be shaped", conformados},
+                          {"no values but the header", {}}};
+}();
+
+class AnchoSegunFuenteTest : public ZelTest
+{};
+
+// Every column ends at least as wide as its header and its widest value and at most a few
+// pixels wider, whichever values are shaped and which are summed.
+TEST_F(AnchoSegunFuenteTest, ColumnsTakeTheirWidestValue)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(int(Columnas.size()));
+    lista.header()->setStretchLastSection(false);
+    lista.setHeaderLabels(QStringList(Columnas.size(), QStringLiteral("Col")));
+    for (int c = 0; c < lista.columnCount(); ++c)
+        lista.setColumnWidth(c, 10);
+    AnchoSegunFuente::columnas(&lista);
+
+    qsizetype filas = 0;
+    for (const Columna &c : Columnas)
+        filas = qMax(filas, c.textos.size());
+    QList<QTreeWidgetItem *> items;
+    for (qsizetype i = 0; i < filas; ++i) {
+        auto *item = new QTreeWidgetItem;
+        for (qsizetype c = 0; c < Columnas.size(); ++c)
+            item->setText(int(c), Columnas[c].textos.value(i));
+        items << item;
+    }
+    lista.addTopLevelItems(items);
+    QCoreApplication::processEvents();
+
+    const QFontMetrics fm(lista.font());
+    const QFontMetrics fmCabecera(lista.header()->font());
+    for (qsizetype c = 0; c < Columnas.size(); ++c) {
+        SCOPED_TRACE(Columnas[c].caso);
+        int widest = fmCabecera.horizontalAdvance(QStringLiteral("Col"));
+        for (const QString &t : Columnas[c].textos)
+            widest = qMax(widest, fm.horizontalAdvance(t));
+        EXPECT_GE(lista.columnWidth(int(c)), widest + Margen);
+        EXPECT_LE(lista.columnWidth(int(c)), widest + Margen + 3);
+    }
+}
+
+// A column the form made wider than its values keeps its width.
+TEST_F(AnchoSegunFuenteTest, AWiderColumnIsNotNarrowed)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(1);
+    lista.setColumnWidth(0, 900);
+    AnchoSegunFuente::columnas(&lista);
+    lista.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("05001IC04000001X")}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista.columnWidth(0), 900);
+}
+
+} // namespace
