@@ -3,6 +3,7 @@
 #include "BatchFncTotal.h"
 
 #include "AraCallFnc.h"
+#include "BatchFncVerif.h"
 #include "BCompartidoLog.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
@@ -96,8 +97,13 @@ bool Item::procesa(bool &pEnviado)
         return true;
     }
     m_ventana.Progreso(StringTable::text(646), 10);
+    const bool fallo = VerificaItem(m_ventana, m_items, nox, ara);
     if (cancelado())
         return false;
+    if (fallo) {
+        BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, ara.Nart, false);
+        return true;
+    }
 
     m_ventana.Progreso(StringTable::text(649), 10);
     LoadAraProperties(m_items, ara, m_ventana.ControlArancel(), m_ventana.Handle());
