@@ -55,10 +55,13 @@ void ProrrateaMontosItem(const CAraCall &pAra, const Decimal &pFob,
     pFlete = cuota(fleteDdt, pFob, fobDdt);
   }
 
-  if (!pAra.PorcAJUINC.toDecimal().isZero())
-    pAjuInc = pAra.PorcAJUINC.toDecimal() * pFob;
-  if (!pAra.PorcAJUDED.toDecimal().isZero())
-    pAjuDed = pAra.PorcAJUDED.toDecimal() * pFob;
+  // A declaration without FOB leaves its ratios unset.
+  const Decimal porcInc = UtilFnc::LeeCampoDecimal(pAra.PorcAJUINC);
+  const Decimal porcDed = UtilFnc::LeeCampoDecimal(pAra.PorcAJUDED);
+  if (!porcInc.isZero())
+    pAjuInc = porcInc * pFob;
+  if (!porcDed.isZero())
+    pAjuDed = porcDed * pFob;
   if (pCantidad.sign() > 0)
     pPrecioUnitario = UtilFnc::Redondea(pFob / pCantidad, 5);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <variant>
 
 // One agency's tally of the quantities an item cancels.
 class CIto
@@ -15,44 +16,35 @@ public:
 };
 
 // The tallies per agency code of one check of an item, in the order the agencies were first
-// seen.
+// seen; at most one per code.
 class CItos
 {
 public:
+    // A position from 1 or an agency code, as Item and Remove take it.
+    using Clave = std::variant<int, QString>;
+    using const_iterator = std::deque<CIto>::const_iterator;
+
     // Adds the quantity to the agency's tally, creating it when new; the same tally for every
     // call with the same code.
-    CIto &Update(const QString &pIto, const Decimal &pCant)
-    {
-        if (CIto *ito = Find(pIto)) {
-            ito->Cantidad += pCant;
-            return *ito;
-        }
-        m_itos.push_back(CIto{pIto, pCant});
-        return m_itos.back();
-    }
-
+    CIto &Update(const QString &pIto, const Decimal &pCant);
+    // A new tally; a code already present raises (457).
+    CIto &Add(const QString &pIto, const Decimal &pCant);
+    // Raises (5) when there is no such entry.
+    CIto &Item(const Clave &pClave);
+    void Remove(const Clave &pClave);
     int Count() const { return int(m_itos.size()); }
-
-    // Exact, case-sensitive code.
-    CIto *Find(const QString &pIsta)
-    {
-        for (CIto &ito : m_itos) {
-            if (ito.Ista == pIsta)
-                return &ito;
-        }
-        return nullptr;
-    }
-
+    void Clear();
+    // Exact, case-sensitive code; nullptr when none.
+    CIto *Find(const QString &pIsta);
     // True when there is no tally or every tally equals the declared quantity exactly.
-    bool VerifCantidad(const Decimal &pCantArt) const
-    {
-        for (const CIto &ito : m_itos) {
-            if (!(ito.Cantidad == pCantArt))
-                return false;
-        }
-        return true;
-    }
+    bool VerifCantidad(const Decimal &pCantArt) const;
+
+    // The tallies in collection order.
+    const_iterator begin() const { return m_itos.begin(); }
+    const_iterator end() const { return m_itos.end(); }
 
 private:
+    std::deque<CIto>::iterator busca(const Clave &pClave);
+
     std::deque<CIto> m_itos;
 };

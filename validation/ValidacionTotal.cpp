@@ -3,6 +3,7 @@
 #include "BatchFncTotal.h"
 
 #include "AraCallFnc.h"
+#include "BatchFncVerif.h"
 #include "BCompartidoLog.h"
 #include "BatchFncCertificadosBatch.h"
 #include "BatchFncValidaCancelaciones.h"
@@ -100,8 +101,13 @@ bool Item::procesa(bool &pEnviado)
         return true;
     }
     m_ventana.Progreso(StringTable::text(646), 10);
+    const bool fallo = VerificaItem(m_ventana, m_items, nox, ara);
     if (cancelado())
         return false;
+    if (fallo) {
+        BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, ara.Nart, false);
+        return true;
+    }
 
     const bool listas = listasValidas(ara);
     if (cancelado())

@@ -137,15 +137,25 @@ class Ventana : public frmBatch
 {
 public:
     void MuestraErrores() override { listas++; }
+    // With cancelaAlEnviar, "&Cancelar" is pressed as the first item goes to the central
+    // system; the click is taken while the run waits for that reply.
+    void Progreso(const QString &pCartel, int pInc) override
+    {
+        if (cancelaAlEnviar && pCartel == u"Enviando Datos al Servidor...") {
+            cancelaAlEnviar = false;
+            QMetaObject::invokeMethod(cmdCancel, "click", Qt::QueuedConnection);
+        }
+        frmBatch::Progreso(pCartel, pInc);
+    }
     int listas = 0;
+    bool cancelaAlEnviar = false;
 };
 
 TEST_P(ValidacionSimTest, ACancelInTheMiddleLeavesEachItemWhollyDoneOrUntouched)
 {
     Ventana v;
     v.gIdRed = QStringLiteral("USR0001");
-    // Taken the first time the run lets input in: when the bar wraps, inside the first item.
-    QMetaObject::invokeMethod(v.cmdCancel, "click", Qt::QueuedConnection);
+    v.cancelaAlEnviar = true;
     QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
 
     const QStringList hechos = items().filter(QStringLiteral("|V|"));
