@@ -83,7 +83,10 @@ void GrabaDocumentosCaratula(const QString &pIddtActual,
         db.Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC) "
                                   "VALUES (?, ?, ?, ?, ?)"),
                    {Value(pIddtActual), Value(Caratula), Value(sinBlancosFinales(d.codigo)),
-                    Value(d.presencia), Value(d.referencia)});
+                    Value(d.presencia),
+                    // A document answered without reference keeps an empty one: the column
+                    // takes no Null.
+                    Value(d.referencia.isNull() ? QStringLiteral("") : d.referencia)});
     t.commit();
 }
 

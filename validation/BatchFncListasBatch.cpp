@@ -5,6 +5,8 @@
 #include "BatchFncDesc.h"
 #include "BatchFncTotal.h"
 #include "BatchFncValida.h"
+#include "BatchFncCertificadosBatch.h"
+#include "BatchFncValidaCancelaciones.h"
 #include "CAraCall.h"
 #include "CatalogoMensajes.h"
 #include "ChequeosItemDb.h"
@@ -68,7 +70,16 @@ void PasosItem::listas()
     if (!ValidaInfCplBatch(nart, nuevoError(), QStringLiteral("D")))
         registraDescrito(QStringLiteral("CZCP"));
     paso(QStringLiteral("CVEN"), ValidaVentajasBatch(nart, nuevoError()));
-    // Locally bought inputs, cancellations and certificates are checked here, in that order.
+    const QString posicion = texto("IESPNCE");
+    const QString unidad = texto("CARTUNTDCL");
+    const Decimal cantidad = decimal("QARTUNTDCL");
+    if (!ValidaCompradoEnPlazaBatch(nart, m_ara.CTC(), posicion, unidad, cantidad, nuevoError()))
+        registraDescrito(QStringLiteral("comprado en plaza"));
+    if (!ValidaCancelacionesBatch(nart, Constantes::gIstaActual, cantidad, posicion, unidad,
+                                  m_ara.CStaDbk, texto("CARTTYP"), m_ara.CTC(), nuevoError()))
+        registraDescrito(QStringLiteral("Cancelaciones"));
+    if (!ValidaCertificadosBatch(nart, posicion, unidad, nuevoError()))
+        registraDescrito(QStringLiteral("Certificados"));
     m_ventana.Progreso(StringTable::text(648), 10);
 
     Decimal fobTotal;

@@ -5,8 +5,6 @@
 #include "AraCallFnc.h"
 #include "BatchFncVerif.h"
 #include "BCompartidoLog.h"
-#include "BatchFncCertificadosBatch.h"
-#include "BatchFncValidaCancelaciones.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
@@ -66,7 +64,6 @@ private:
         m_ventana.Cierra();
         return true;
     }
-    bool listasValidas(CAraCall &pAra);
     bool presupuesta(CAraCall &pAra);
     void guardaYEnvia(CAraCall &pAra, bool &pEnviado);
 
@@ -109,48 +106,11 @@ bool Item::procesa(bool &pEnviado)
         return true;
     }
 
-    const bool listas = listasValidas(ara);
-    if (cancelado())
-        return false;
-    if (!listas) {
-        BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, m_nart, false);
-        return true;
-    }
-
     m_ventana.Progreso(StringTable::text(649), 10);
     LoadAraProperties(m_items, ara, m_ventana.ControlArancel(), m_ventana.Handle());
     if (presupuesta(ara))
         guardaYEnvia(ara, pEnviado);
     return true;
-}
-
-// The item's locally bought inputs, cancellations and certificate lines; every refusal is a
-// line of the log, and a refused item is not budgeted.
-bool Item::listasValidas(CAraCall &pAra)
-{
-    const QString posicion = texto(m_items, "IESPNCE");
-    const QString unidad = texto(m_items, "CARTUNTDCL");
-    const Decimal cantidad = UtilFnc::LeeCampoDecimal(m_items.value(QStringLiteral("QARTUNTDCL")));
-    bool valido = true;
-    const auto paso = [&](const QString &pOperac, auto &&pChequeo) {
-        QString errText = QStringLiteral("0");
-        if (!pChequeo(errText)) {
-            registra(m_nartext, pOperac, QString(), errText);
-            valido = false;
-        }
-    };
-    paso(QStringLiteral("comprado en plaza"), [&](QString &e) {
-        return ValidaCompradoEnPlazaBatch(m_nart, pAra.CTC(), posicion, unidad, cantidad, e);
-    });
-    paso(QStringLiteral("Cancelaciones"), [&](QString &e) {
-        return ValidaCancelacionesBatch(m_nart, Constantes::gIstaActual, cantidad, posicion,
-                                        unidad, pAra.CStaDbk, texto(m_items, "CARTTYP"),
-                                        pAra.CTC(), e);
-    });
-    paso(QStringLiteral("Certificados"),
-         [&](QString &e) { return ValidaCertificadosBatch(m_nart, posicion, unidad, e); });
-    m_ventana.Progreso(StringTable::text(648), 10);
-    return valido;
 }
 
 // The budget and the requests of other agencies; every failure is logged and leaves the item

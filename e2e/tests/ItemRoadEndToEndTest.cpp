@@ -720,8 +720,8 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_EQ(liquidados(id).filter(QStringLiteral("0008|")).size(), 1);
     EXPECT_TRUE(accion("MnuValItem")->isEnabled());
 
-    // Ctrl+G: the general budget waits for the PAC/origin step of the declaration, whose
-    // command is still to come; it says so and leaves the menus as they were.
+    // Ctrl+G: the general budget waits for the PAC/origin step of the declaration; it says so
+    // and leaves the menus as they were.
     m_dialogs->clear();
     ASSERT_TRUE(accion("MnuPresupGen")->isEnabled());
     {
@@ -737,6 +737,75 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_TRUE(accion("MnuValItem")->isEnabled());
     EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT ILIQ FROM LIQ WHERE ILIQEXT = ?"), {id})
                     .isEmpty());
+
+    // Certificación Pac / Origen: refused while item 0007 waits for its manual settlement; F8
+    // budgets it with its duty line typed (and its FOB raised so that the items add up to the
+    // header's), and the step then finds no mark that asks for
+    // certificates and lets the general budget start. Ctrl+G opens it on the declaration's settlement, which
+    // "&Almacenar" stores without paying.
+    m_dialogs->clear();
+    ASSERT_TRUE(accion("MnuCerPACORI")->isEnabled());
+    accion("MnuCerPACORI")->trigger();
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                              "Zel Velna: Debe validar todos los items antes de ingresar a "
+                              "Certificación Pac / Origen.")});
+    EXPECT_EQ(Constantes::gPacOri, u"N");
+    m_dialogs->clear();
+    {
+        CuandoAbra<FItem> forma([&](FItem &f) {
+            tecleaCampo(f.AcNartext, QStringLiteral("7"));
+            // Its FOB raised by the 50 the items lack against the header's 3000.
+            solapa(f, f.AcMartfob);
+            tecleaCampo(f.AcMartfob, QStringLiteral("150"));
+            presupuesta(f, [](FrmLMan &l) {
+                tecleaCampo(l.AdcConcepto, QStringLiteral("040"));
+                tecleaCampo(l.adcCoefic, QStringLiteral("6"));
+                tecleaCampo(l.adcOblig, QStringLiteral("P"));
+                pulsa(l.cmdInsert);
+            });
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            pulsa(f.BOk);
+        });
+        tecla(Qt::Key_F8);
+    }
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CARTETA FROM ART WHERE IDDT = ? "
+                                           "AND NART = '0007'"),
+                      {id}),
+              QStringList{QStringLiteral("V")});
+    m_dialogs->clear();
+    accion("MnuCerPACORI")->trigger();
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                              "Zel Velna: No corresponde acceder a la opción Certificación PAC / "
+                              "ORIGEN")});
+    EXPECT_EQ(Constantes::gPacOri, u"S");
+    m_dialogs->clear();
+    QStringList conceptos;
+    {
+        CuandoAbra<frmPresupGral> presupuesto([&](frmPresupGral &b) {
+            EXPECT_EQ(b.gModo, 0);
+            EXPECT_EQ(b.LaIddtextDesc->text(), id);
+            for (int i = 0; i < b.LvLiqGen->topLevelItemCount(); ++i)
+                conceptos << b.LvLiqGen->topLevelItem(i)->text(0);
+            ASSERT_TRUE(b.BAlacenar->isEnabled());
+            pulsa(b.BAlacenar);
+        });
+        FMain &w = FMain::Carga();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+        espera();
+    }
+    EXPECT_FALSE(conceptos.isEmpty()) << vistos();
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    // Stored: the settlement's lines, the header concepts and the documents to present.
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT 'LQA', COUNT(*) FROM LQA WHERE ILIQ = ? AND NART = "
+                                     "'0000' UNION ALL SELECT 'DVD', COUNT(*) FROM DVD WHERE "
+                                     "IDVD = ? AND NART = '0000' UNION ALL SELECT 'LIT', "
+                                     "COUNT(*) FROM LIT WHERE ILIQ = ?"),
+                      {id, id, id}),
+              (QStringList{QStringLiteral("LQA|2"), QStringLiteral("DVD|3"),
+                           QStringLiteral("LIT|5")}));
 
     // F6 closes the declaration. Recaudación, "&Pagar/Garantizar una liquidación pendiente":
     // an officialized declaration of velna-sim typed, the first of its settlements pending at

@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+#include <functional>
+
 #include <optional>
 
 namespace {
@@ -89,27 +91,27 @@ TEST_P(PacOriMenuTest, TheStepOpensTheWindowOnlyForMarksThatNeedIt)
     const struct
     {
         const char *caso;
-        std::function<void(PacOriMenuTest &)> prepara;
+        std::function<void()> prepara;
         bool abre;
         const char *mensaje; // nullptr: none
         const char *bandera;
     } cases[] = {
-        {"no marks", [](PacOriMenuTest &) {}, false,
+        {"no marks", [] {}, false,
          "No corresponde acceder a la opción Certificación PAC / ORIGEN", "S"},
-        {"PAC mark of value 1", [](PacOriMenuTest &t) { t.marca("0001", "M01", 1); }, true,
+        {"PAC mark of value 1", [this] { marca("0001", "M01", 1); }, true,
          nullptr, "N"},
-        {"ROM mark of value 1", [](PacOriMenuTest &t) { t.marca("0002", "M02", 1); }, true,
+        {"ROM mark of value 1", [this] { marca("0002", "M02", 1); }, true,
          nullptr, "N"},
-        {"PAC mark of another value", [](PacOriMenuTest &t) { t.marca("0001", "M01", 2); },
+        {"PAC mark of another value", [this] { marca("0001", "M01", 2); },
          false, "No corresponde acceder a la opción Certificación PAC / ORIGEN", "S"},
-        {"only exempt marks", [](PacOriMenuTest &t) { t.marca("0001", "M03", 1); }, false,
+        {"only exempt marks", [this] { marca("0001", "M03", 1); }, false,
          "No es necesario acceder a la opción Certificación PAC / ORIGEN", "S"},
-        {"export-document mark", [](PacOriMenuTest &t) { t.marca("0002", "X1", Value::null()); },
+        {"export-document mark", [this] { marca("0002", "X1", Value::null()); },
          true, nullptr, "N"},
         {"an item not validated",
-         [](PacOriMenuTest &t) {
-             t.marca("0001", "M01", 1);
-             t.db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'X' WHERE NART = '0002'"));
+         [this] {
+             marca("0001", "M01", 1);
+             db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'X' WHERE NART = '0002'"));
          },
          false, "Debe validar todos los items antes de ingresar a Certificación Pac / Origen.",
          "N"},
@@ -119,7 +121,7 @@ TEST_P(PacOriMenuTest, TheStepOpensTheWindowOnlyForMarksThatNeedIt)
         db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V'"));
         Constantes::gPacOri = QStringLiteral("N");
         m_dialogs->clear();
-        c.prepara(*this);
+        c.prepara();
         EXPECT_EQ(MenuFnc::CorrespondePacOri(), c.abre) << c.caso;
         const auto mensajes = m_dialogs->messages();
         if (c.mensaje) {

@@ -48,6 +48,8 @@ public:
     void MuestraProgreso(bool) override {}
     void TituloDeclaracion(const QString &pTitulo) override { pasos << pTitulo; }
     void MuestraErrores() override {}
+    // The item checks never reach the documents stage.
+    bool MuestraDocumentos() override { return false; }
     void Cierra() override {}
 
     std::unique_ptr<CAraCall> ara;
