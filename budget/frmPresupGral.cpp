@@ -19,6 +19,7 @@
 #include "UtilFncWindows.h"
 #include "ZelSrvMascara.h"
 #include "frmPresupLQA.h"
+#include "AraCallRespuesta.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -260,21 +261,15 @@ void frmPresupGral::TerminaPresGral()
 void frmPresupGral::conectaAraCall()
 {
     CAraCall *ara = gAraCall.get();
-    // Cancel stays set unless the answer succeeds; a failure is shown and stops the run.
-    auto answer = [this, ara](void (CAraCall::*event)(bool &), std::function<bool()> body) {
-        connect(ara, event, this, [this, body](bool &Cancel) {
-            Cancel = true;
-            try {
-                if (body())
-                    Cancel = false;
-            } catch (const std::exception &e) {
-                Dialogs::message(QStringLiteral("Error [%1]: %2")
-                                     .arg(ErrorTexto::numero(e))
-                                     .arg(ErrorTexto::descripcion(e)),
-                                 tituloError(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
-                                 this);
-            }
-        }, Qt::DirectConnection);
+    const auto muestra = [this](const std::exception &e) {
+        Dialogs::message(QStringLiteral("Error [%1]: %2")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         tituloError(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+    };
+    auto answer = [this, ara, muestra](void (CAraCall::*event)(bool &),
+                                        std::function<bool()> body) {
+        RespondeCarga(this, *ara, event, std::move(body), muestra);
     };
     answer(&CAraCall::LoadInfoCpl, [this] {
         return AraCallFnc::AraLoadInfoCpl_DB(Constantes::gIddtActual, QStringLiteral("0000"),

@@ -3,6 +3,7 @@
 #include "FItem.h"
 
 #include "AraCallFnc.h"
+#include "AraCallRespuesta.h"
 #include "AraCallFncVistas.h"
 #include "CAraCall.h"
 #include "Globals.h"
@@ -12,18 +13,9 @@
 
 void FItem::conectaAraCall()
 {
-    CAraCall *ara = gAraCall.get();
-    // Cancel stays set unless the answer succeeds; a failure is shown and stops the run.
-    auto answer = [this, ara](void (CAraCall::*event)(bool &), std::function<bool()> body) {
-        connect(ara, event, this, [this, body](bool &Cancel) {
-            Cancel = true;
-            try {
-                if (body())
-                    Cancel = false;
-            } catch (const std::exception &e) {
-                muestraError(e);
-            }
-        }, Qt::DirectConnection);
+    auto answer = [this](void (CAraCall::*event)(bool &), std::function<bool()> body) {
+        RespondeCarga(this, *gAraCall, event, std::move(body),
+                      [this](const std::exception &e) { muestraError(e); });
     };
     answer(&CAraCall::LoadInfoCpl, [this] {
         return AraCallFnc::AraLoadInfCpl(Constantes::gIddtActual, *LVInfAd, Ara);
