@@ -12,6 +12,7 @@
 #include "HttpExchange.h"
 #include "Quelob.h"
 #include "RatioReporter.h"
+#include "SesionEnvio.h"
 #include "SimBench.h"
 #include "SimServer.h"
 #include "ZelInfo.h"
@@ -219,13 +220,10 @@ int main(int argc, char **argv)
         return 1;
     gSim = &sim;
     gDb = &db;
-    const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
+    const SesionEnvio sesion;
     Constantes::gIddtActual = D;
     Constantes::gIstaActual = QStringLiteral("IC04");
     codigosDeEstado();
-    InstalacionFija installation;
-    ZelInfo::setControl(&installation);
-    ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
     fill(db);
     QString err = QStringLiteral("0");
     if (!ZelOfic::EnviaOficializacion(D, QStringLiteral("0000"), ZelOfic::OficDeclaracion,
@@ -266,9 +264,6 @@ int main(int argc, char **argv)
                 bare > 0 ? accept / bare : 0.0, 2, Aim::AtMost);
     benchmark::Shutdown();
     delete gForm;
-    ZelOfic::setIdRed(nullptr);
-    ZelInfo::setControl(nullptr);
-    Dialogs::install(previous);
     Inicio::gDataBase = nullptr;
     return 0;
 }

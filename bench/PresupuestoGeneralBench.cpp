@@ -12,6 +12,7 @@
 #include "CaratulaDb.h"
 #include "Globals.h"
 #include "RatioReporter.h"
+#include "SesionEnvio.h"
 #include "SimBench.h"
 #include "SimServer.h"
 #include "Tarvel.h"
@@ -204,20 +205,10 @@ int main(int argc, char **argv)
     CDataBase db;
     if (!abreBaseEnSim(db, sim.listen(0), QStringLiteral("15/03/2005")))
         return 1;
-    const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
-    InstalacionFija installation;
-    ZelInfo::setControl(&installation);
-    ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
-    Constantes::gMainHost = QStringLiteral("NODO1");
-    NoPanel panel;
-    if (!Telecarga::DescargaTablas(panel)) {
-        std::fprintf(stderr, "the download failed\n");
+    const SesionEnvio sesion;
+    if (!descargaReferencias())
         return 1;
-    }
-    Constantes::gIddtActual = D;
-    Constantes::gIstaActual = QStringLiteral("IC04");
-    codigosDeEstado();
-    Constantes::gInvalido = QStringLiteral("I");
+    declaracionDescargada(D);
     Inicio::gCuit = QStringLiteral("20314567898");
     if (!fill(db))
         return 1;
@@ -231,9 +222,6 @@ int main(int argc, char **argv)
                 "statements and round trips called directly",
                 bare > 0 ? form / bare : 0.0, 1.2, Aim::AtMost);
     benchmark::Shutdown();
-    ZelOfic::setIdRed(nullptr);
-    ZelInfo::setControl(nullptr);
-    Dialogs::install(previous);
     Inicio::gDataBase = nullptr;
     return 0;
 }

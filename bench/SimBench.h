@@ -80,6 +80,18 @@ public:
     QString TipoUsuario() override { return QString(); }
 };
 
+// The reference rows of a run come down from velna-sim, as after a sign-in; the download
+// replaces SRV with velna-sim's own rows, which name its nodes.
+inline bool descargaReferencias()
+{
+    Constantes::gMainHost = QStringLiteral("NODO1");
+    NoPanel panel;
+    if (Telecarga::DescargaTablas(panel))
+        return true;
+    std::fprintf(stderr, "the download failed\n");
+    return false;
+}
+
 // The yes/no, valid/invalid and import codes of the reference rows the benchmarks write.
 inline void codigosDeEstado()
 {
@@ -88,4 +100,14 @@ inline void codigosDeEstado()
     Constantes::gValido = QStringLiteral("V");
     Constantes::gInvalido = QStringLiteral("X");
     Constantes::gImpExp = QStringLiteral("I");
+}
+
+// The declaration a run over downloaded rows works on, subregime IC04, with the state codes
+// of those rows.
+inline void declaracionDescargada(const QString &iddt)
+{
+    Constantes::gIddtActual = iddt;
+    Constantes::gIstaActual = QStringLiteral("IC04");
+    codigosDeEstado();
+    Constantes::gInvalido = QStringLiteral("I");
 }

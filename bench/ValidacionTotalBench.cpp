@@ -8,6 +8,7 @@
 #include "OficStore.h"
 #include "RatioReporter.h"
 #include "Recordset.h"
+#include "SesionEnvio.h"
 #include "SimBench.h"
 #include "SimServer.h"
 #include "Telecarga.h"
@@ -144,23 +145,10 @@ int main(int argc, char **argv)
     if (!abreBaseEnSim(db, sim.listen(0), QStringLiteral("15/03/2005")))
         return 1;
     gSim = &sim;
-    const auto previous = Dialogs::install(std::make_shared<PrintedDialogs>());
-    InstalacionFija installation;
-    ZelInfo::setControl(&installation);
-    ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
-    // The reference rows of the run come down from velna-sim, as after a sign-in; the download
-    // replaces SRV with velna-sim's own rows, which name its nodes (a new database's default
-    // rows, which conectaSim pointed at this velna-sim, name them too).
-    Constantes::gMainHost = QStringLiteral("NODO1");
-    NoPanel panel;
-    if (!Telecarga::DescargaTablas(panel)) {
-        std::fprintf(stderr, "the download failed\n");
+    const SesionEnvio sesion;
+    if (!descargaReferencias())
         return 1;
-    }
-    Constantes::gIddtActual = D;
-    Constantes::gIstaActual = QStringLiteral("IC04");
-    codigosDeEstado();
-    Constantes::gInvalido = QStringLiteral("I");
+    declaracionDescargada(D);
     if (!fill(db)) {
         std::fprintf(stderr, "the header was not sent\n");
         return 1;
@@ -183,9 +171,6 @@ int main(int argc, char **argv)
                 "called without the run",
                 bare > 0 ? run / bare : 0.0, 1.1, Aim::AtMost);
     benchmark::Shutdown();
-    ZelOfic::setIdRed(nullptr);
-    ZelInfo::setControl(nullptr);
-    Dialogs::install(previous);
     Inicio::gDataBase = nullptr;
     return 0;
 }
