@@ -20,7 +20,7 @@ bool EsNumeroValido(const QString &text, const QString &mask);
 
 // State of the running import.
 extern bool gCancelar;  // the user asked the import to stop
-extern bool gHayAvisos; // a check recorded a notice that does not stop the import
+extern bool gHayAvisos; // a check corrected or noted something that does not stop the import
 // The errors of the running import; null until the first one is recorded and again once
 // they are written.
 extern std::unique_ptr<Recordset> gRsErrores;
@@ -28,6 +28,15 @@ extern std::unique_ptr<Recordset> gRsErrores;
 // One step of a pass over a line or a row: the caller advances its activity bar and lets
 // the message loop run, so that the cancel button is seen.
 using Paso = std::function<void()>;
+
+// What the header check run keeps for the item check run of the same import; the driver
+// clears all but gIdalDDT before each import.
+extern QString gIndBul; // the destination type's indicator of the package table
+extern QString gIndTrc; // the destination type's indicator of the third-party table
+extern double gMddtFob; // the header's amounts whose currency pairs were accepted
+extern double gMddtFle;
+extern double gMddtAss;
+extern QString gIdalDDT;
 
 // --- The work record set: one row per field line of the file.
 

@@ -14,6 +14,12 @@ namespace LeeArchivo {
 
 bool gCancelar = false;
 bool gHayAvisos = false;
+QString gIndBul;
+QString gIndTrc;
+double gMddtFob = 0;
+double gMddtFle = 0;
+double gMddtAss = 0;
+QString gIdalDDT;
 std::unique_ptr<Recordset> gRsErrores;
 
 namespace {

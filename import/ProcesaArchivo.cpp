@@ -74,6 +74,9 @@ bool Corrida::ejecuta()
 {
     gCancelar = false;
     gHayAvisos = false;
+    gIndBul.clear();
+    gIndTrc.clear();
+    gMddtFob = gMddtFle = gMddtAss = 0;
     gRsErrores.reset();
     QWidget &panel = *m_main.picCancelar;
     const QWidget &area = panel.parentWidget() ? *panel.parentWidget() : m_main;
