@@ -205,15 +205,11 @@ void registerOfficialization(SimServer &server)
                                   QStringLiteral("Fila 0: el número de ítem \"%1\" no tiene 4 "
                                                  "cifras")
                                       .arg(fila[2]));
-                          if (!store->tieneCabecera(fila[0]))
-                              return SimServer::error(
-                                  QStringLiteral("Fila 0: la declaración %1 no fue recibida")
-                                      .arg(fila[0]));
+                          // An item it never received (one the broker only stored, or
+                          // whose send went unanswered) is already absent: deleting it
+                          // again is done, so the broker can always remove it.
                           if (!store->tieneItem(fila[0], fila[2]))
-                              return SimServer::error(
-                                  QStringLiteral("Fila 0: el ítem %1 de la declaración %2 no fue "
-                                                 "recibido")
-                                      .arg(fila[2], fila[0]));
+                              return ok();
                           store->borraItem(fila[0], fila[2]);
                           return ok();
                       });

@@ -151,6 +151,29 @@ TEST_P(FItemAceptaTest, StoreKeepsTheItemWithoutSendingIt)
     EXPECT_FALSE(g.BOk->isEnabled());
 }
 
+// An item only stored was never sent: its deletion still goes to the central system, which
+// has nothing to forget, and the item goes here.
+TEST_P(FItemAceptaTest, AnItemNeverSentCanBeDeleted)
+{
+    if (IsSkipped())
+        return;
+    pulsa(itemNuevo(), Qt::Key_A);
+    ASSERT_EQ(FItem::Cargada(), nullptr) << mostrados();
+    m_form = nullptr;
+    FItem &f = abre(2);
+    m_dialogs->clear();
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+
+    pulsa(f, Qt::Key_E);
+
+    EXPECT_EQ(FItem::Cargada(), nullptr) << mostrados();
+    m_form = nullptr;
+    EXPECT_EQ(estadoGuardado(), QString());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?")), 0);
+    EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_delart")), 1);
+    EXPECT_EQ(m_dialogs->messages().size(), 1) << mostrados();
+}
+
 // Deleting an accepted item: refused here while a final product is referred to (6003, the
 // central system not told), refused by the central system (2210), and done: velna-sim forgets
 // the item, its rows go here, the form closes.

@@ -137,8 +137,6 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
          {header("DDT"), ddt(), {Fin}, header("TRC", "0000", Otra), trc("1"), {Fin}},
          "Bloque TRC, fila 3: el bloque es de la declaración 24001IC04000102@ y el mensaje de la "
          "declaración 24001IC04000101@"},
-        {"deletion in a declaration never received", "so_delart", {{D, Zel, "0001", "u"}},
-         "Fila 0: la declaración 24001IC04000101@ no fue recibida"},
     };
     for (const auto &c : cases) {
         const Grid reply = envia(sim, QString::fromUtf8(c.service), c.request);
@@ -148,21 +146,22 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
     EXPECT_TRUE(store().bloques(Otra).isEmpty());
 }
 
-// An item is deleted only when it was received; one it never got is refused, as the central
-// system refuses it.
-TEST_F(Oficializacion, DeletesOnlyAnItemItReceived)
+// Deleting removes what was received; an item (or a whole declaration) never received is
+// already absent, so its deletion succeeds and changes nothing: the broker can always remove
+// an item that was only stored locally.
+TEST_F(Oficializacion, DeletesAnItemOnceAndAcceptsDeletingOneNeverReceived)
 {
+    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}), (Grid{{"OK"}}))
+        << "declaration never received";
     ASSERT_EQ(envia(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}}), (Grid{{"OK"}}));
     ASSERT_EQ(envia(sim, "so_art_c", {header("SRG", "0001"), {D, "0001", "ADV"}, {Fin}}),
               (Grid{{"OK"}}));
-    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0002", "u"}}),
-              (Grid{{"ERR", "Fila 0: el ítem 0002 de la declaración 24001IC04000101@ no fue "
-                            "recibido"}}));
+    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0002", "u"}}), (Grid{{"OK"}}));
     EXPECT_EQ(store().bloques(D), (QStringList{"DDT/0000", "SRG/0001"}));
     EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}), (Grid{{"OK"}}));
     EXPECT_EQ(store().bloques(D), QStringList{"DDT/0000"});
-    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}).value(0).value(0), u"ERR")
-        << "deleted twice";
+    EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}), (Grid{{"OK"}})) << "twice";
+    EXPECT_EQ(store().bloques(D), QStringList{"DDT/0000"});
 }
 
 // The executable keeps what it received in a file, across restarts.
