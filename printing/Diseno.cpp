@@ -11,14 +11,15 @@ struct Banda
     const char *nombre;
     int alto;
     int ancho;
+    int altoPapel;
 };
 
 // Band heights and print widths of the stored designs.
 const Banda Bandas[] = {
-    {"CaratulaPunto", 17250, 12090},
-    {"SubItemPunto", 16575, 11640},
-    {"CaratulaLaser", 15600, 12090},
-    {"SubItemLaser", 15600, 12075},
+    {"CaratulaPunto", 17250, 12090, 17280},
+    {"SubItemPunto", 16575, 11640, 17280},
+    {"CaratulaLaser", 15600, 12090, 15840},
+    {"SubItemLaser", 15600, 12075, 15840},
 };
 
 ZelError lineaMala(const QString &nombre, int linea, const QString &porque)
@@ -44,6 +45,7 @@ Diseno Diseno::Carga(const QString &nombre)
         Diseno d = Lee(QLatin1String(b.nombre), QString::fromUtf8(file.readAll()));
         d.altoBanda = b.alto;
         d.anchoImpresion = b.ancho;
+        d.altoPapel = b.altoPapel;
         return d;
     }
     throw ZelError(5, QStringLiteral("No existe el diseño de impresión %1.").arg(nombre),

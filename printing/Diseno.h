@@ -31,6 +31,10 @@ struct Diseno
     QString nombre;
     int altoBanda = 0;
     int anchoImpresion = 0;
+    // The paper, 8.5 inches wide: Letter for laser; the dot-matrix forms are continuous
+    // 12-inch forms, as their bands are taller than Letter.
+    int anchoPapel = 12240;
+    int altoPapel = 15840;
     QList<ControlDiseno> controles;
 
     // The stored design of the named layout; raises when there is none.

@@ -41,7 +41,8 @@ void dibujaTexto(QPainter &p, const ControlDiseno &c, const QRect &r)
         p.save();
         p.translate(r.left(), r.bottom());
         p.rotate(-90);
-        p.drawText(QRect(0, 0, r.height(), r.width()), flags | Qt::AlignHCenter, c.texto);
+        p.drawText(QRect(0, 0, r.height(), r.width()), flags | Qt::AlignHCenter | Qt::TextWordWrap,
+                   c.texto);
         p.restore();
         return;
     }
@@ -92,20 +93,21 @@ Salida::~Salida()
         m_painter->end();
 }
 
-QPainter &Salida::NuevaPagina()
+QPainter &Salida::NuevaPagina(const Diseno &diseno)
 {
+    const QPageSize papel(QSizeF(diseno.anchoPapel, diseno.altoPapel) / TwipsPorPulgada,
+                          QPageSize::Inch, QString(), QPageSize::ExactMatch);
     if (!m_painter) {
         if (!m_device) {
             m_propio = m_fabrica();
             m_device = m_propio.get();
         }
-        m_device->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                            QMarginsF(0, 0, 0, 0)));
+        m_device->setPageLayout(QPageLayout(papel, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(m_device))
             throw ZelError(482, QStringLiteral("No se pudo abrir la impresora o el archivo."),
                            QStringLiteral("MotorInforme"));
-    } else if (!m_device->newPage()) {
+    } else if (!m_device->setPageSize(papel) || !m_device->newPage()) {
         throw ZelError(482, QStringLiteral("No se pudo comenzar una página nueva."),
                        QStringLiteral("MotorInforme"));
     }
@@ -134,7 +136,7 @@ int Imprime(InformeImp &informe, Salida &salida)
         informe.Detail_Format();
         if (!informe.PasadaPedida())
             break;
-        DibujaBanda(salida.NuevaPagina(), informe);
+        DibujaBanda(salida.NuevaPagina(informe.Banda()), informe);
         ++paginas;
     }
     return paginas;

@@ -2,6 +2,8 @@
 
 #include "RangoImpresion.h"
 
+struct Diseno;
+
 #include <QString>
 
 #include <functional>
@@ -32,8 +34,8 @@ public:
     Salida(const Salida &) = delete;
     Salida &operator=(const Salida &) = delete;
 
-    // Starts a new page and gives a painter in twips on it.
-    QPainter &NuevaPagina();
+    // Starts a new page of the layout's paper and gives a painter in twips on it.
+    QPainter &NuevaPagina(const Diseno &diseno);
     // Ends the document; raises when the device failed.
     void Termina();
     int Paginas() const { return m_paginas; }
