@@ -195,7 +195,7 @@ TEST_P(MotorInformeDb, APrinterOfAnotherResolutionGetsTheSamePlaces)
 }
 
 // One page of each layout against its checked-in image, rasterized coarsely: a few pixels
-// may differ (antialiasing), a moved or missing text may not. ZEL_UPDATE_GOLDEN=1 rewrites
+// may differ (antialiasing), a box moved by a fifth of an inch or a missing text may not. ZEL_UPDATE_GOLDEN=1 rewrites
 // the images; a mismatch leaves the new image beside the old one.
 TEST_P(MotorInformeDb, EachLayoutLooksAsItsGoldenPage)
 {
@@ -229,9 +229,9 @@ TEST_P(MotorInformeDb, EachLayoutLooksAsItsGoldenPage)
                 distintos +=
                     qAbs(int(a.pixelColor(x, y).value()) - int(g.pixelColor(x, y).value())) > 64;
         const double parte = double(distintos) / (a.width() * a.height());
-        if (parte > 0.002)
+        if (parte > 0.0001)
             actual.save(golden.filePath(diseno + QStringLiteral(".actual.png")));
-        EXPECT_LE(parte, 0.002) << nombre << ": " << distintos << " pixels differ";
+        EXPECT_LE(parte, 0.0001) << nombre << ": " << distintos << " pixels differ";
     }
 }
 
