@@ -57,7 +57,7 @@ TEST_F(PrintChannelServices, KnowsTheDeclarationsRegisteredSinceItStarted)
     const SimServer::Grid registro =
         askSim(m_server.port(), QStringLiteral("or_oficializa"),
                {{"24001IC04000777@", "1", "20314567898", "001", "instalacion"}});
-    ASSERT_EQ(registro.value(0).value(0), QStringLiteral("OK")) << registro.value(0).join('|');
+    ASSERT_EQ(registro.value(0).value(0), QStringLiteral("OK")) << registro.value(0).join(u'|').toStdString();
     const QString numero = registro.value(1).value(0);
     EXPECT_EQ(ask({{numero, "14-12-2026 8:5:01"}}),
               (SimServer::Grid{{"!OK", "Fecha y hora inválidas: 14-12-2026 8:5:01"}}))
