@@ -4,8 +4,8 @@
 #include "CImpCaratula.h"
 
 #include "CDataBase.h"
-#include "CaratulaDb.h"
 #include "Globals.h"
+#include "ImpCaratulaDb.h"
 #include "Registry.h"
 #include "UtilFnc.h"
 #include "UtilFncText.h"
@@ -58,8 +58,8 @@ void CaratulaCabecera::CargarCabecera(const Recordset &pDdt)
         QString via;
         QString iva;
         {
-            Recordset rs = CaratulaDb::descripcionesCabecera(m_db, campoTexto(pDdt, "CDDTMDETRN"),
-                                                             campoTexto(pDdt, "CDDTIVA"));
+            Recordset rs = ImpCaratulaDb::descripcionesCabecera(
+                m_db, campoTexto(pDdt, "CDDTMDETRN"), campoTexto(pDdt, "CDDTIVA"));
             if (rs.eof())
                 return;
             for (; !rs.eof(); rs.moveNext()) {
@@ -131,7 +131,7 @@ void CaratulaCabecera::CargarCuitDespachante(const QString &cuit)
 void CaratulaCabecera::CargarAgenteDeTransporteAduanero(const QString &iddt)
 {
     trapped(etiqueta("CargarAgenteDeTransporteAduanero"), [&] {
-        const Recordset rs = CaratulaDb::tpr(m_db, iddt, QStringLiteral("LTPRTRANSP"));
+        const Recordset rs = ImpCaratulaDb::tpr(m_db, iddt, QStringLiteral("LTPRTRANSP"));
         if (!rs.eof())
             m_agrega(QStringLiteral("AgenteDeTransporteAduanero"), campoTexto(rs, "LTPRTRANSP"), 9);
     });
@@ -162,7 +162,7 @@ void CaratulaCabecera::CargarIdManifiesto(const QString &iddt, const QString &id
 {
     trapped(etiqueta("CargarIdManifiesto"), [&] {
         QString t = idso;
-        const Recordset rs = CaratulaDb::tpr(m_db, iddt, QStringLiteral("CTPRTLD"));
+        const Recordset rs = ImpCaratulaDb::tpr(m_db, iddt, QStringLiteral("CTPRTLD"));
         if (!rs.eof()) {
             const QString tld = campoTexto(rs, "CTPRTLD");
             if (!UtilFnc::TrimBlancos(tld).isEmpty())
@@ -218,7 +218,7 @@ void CaratulaCabecera::CargarMarcas(const QString &marcas)
 void CaratulaCabecera::CargarEmbalaje(const QString &iddt)
 {
     trapped(etiqueta("CargarEmbalaje"), [&] {
-        Recordset bul = CaratulaDb::embalajes(m_db, iddt);
+        Recordset bul = ImpCaratulaDb::embalajes(m_db, iddt);
         QString t;
         if (bul.recordCount() >= 2) {
             t = QStringLiteral("VARIOS");
@@ -311,7 +311,8 @@ QString CaratulaCabecera::divisa(const QString &codigo)
 
 void CaratulaCabecera::CargarDivisaFOB(const QString &codigo)
 {
-    trapped(etiqueta("CargarDivisaFOB"), [&] { m_agrega(QStringLiteral("Divisa"), divisa(codigo), 30); });
+    trapped(etiqueta("CargarDivisaFOB"),
+            [&] { m_agrega(QStringLiteral("Divisa"), divisa(codigo), 30); });
 }
 
 void CaratulaCabecera::CargarFleteTotal(const QString &importe)
@@ -341,13 +342,13 @@ void CaratulaCabecera::CargarGarantias(const QString &iddt)
 {
     trapped(etiqueta("CargarGarantias"), [&] {
         QString t;
-        for (Recordset rs = CaratulaDb::garantias(m_db, iddt);
+        for (Recordset rs = ImpCaratulaDb::garantias(m_db, iddt);
              !rs.eof() && largoRecortado(t) <= LimiteGarantias; rs.moveNext())
             t += campoTexto(rs, "CLGPGAR") + QStringLiteral("   ");
         if (largoRecortado(t) > LimiteGarantias)
             t = m_ajusta(t, AnchoGarantias) + Crlf;
 
-        Recordset pagos = CaratulaDb::pagos(m_db, iddt);
+        Recordset pagos = ImpCaratulaDb::pagos(m_db, iddt);
         if (!pagos.eof())
             t += QStringLiteral("Pagos: ");
         for (; !pagos.eof() && largoRecortado(t) <= LimiteGarantias; pagos.moveNext())
@@ -373,14 +374,14 @@ void CaratulaCabecera::CargarInfoComplementaria(const QString &iddt)
 QString CaratulaCabecera::infoCotizacion(const QString &iddt)
 {
     QString t = QStringLiteral("Cotiz = xxxx   ");
-    const Recordset tpr = CaratulaDb::tpr(m_db, iddt, QStringLiteral("MTPRCOTIZ"));
+    const Recordset tpr = ImpCaratulaDb::tpr(m_db, iddt, QStringLiteral("MTPRCOTIZ"));
     if (!tpr.eof()) {
         const Value cotiz = tpr.value(0);
         t = QStringLiteral("Cotiz = ") +
             (cotiz.isNull() ? QStringLiteral("xxxx") : cotiz.toDecimal().format(6)) +
             QStringLiteral("   ");
     }
-    for (Recordset rs = CaratulaDb::datosComplementarios(m_db, iddt);
+    for (Recordset rs = ImpCaratulaDb::datosComplementarios(m_db, iddt);
          !rs.eof() && t.size() <= LimiteDatosComplementarios; rs.moveNext()) {
         const QString codigo = campoTexto(rs, "CCPL");
         if (codigo == u"DATO-COMPRADOR")
@@ -389,7 +390,8 @@ QString CaratulaCabecera::infoCotizacion(const QString &iddt)
             t += codigo + QStringLiteral(" = ") + campoTexto(rs, "MCPL") + QStringLiteral("   ");
     }
     if (t.size() > UmbralAjusteComplementarios) {
-        const bool laser = Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("IMP")) == u"L";
+        const bool laser =
+            Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("IMP")) == u"L";
         t = m_ajusta(t, laser ? AnchoComplementariosLaser : AnchoComplementarios);
     }
     return t;
@@ -398,7 +400,7 @@ QString CaratulaCabecera::infoCotizacion(const QString &iddt)
 QString CaratulaCabecera::infoPesoYDocumentos(const QString &iddt)
 {
     QString peso = QStringLiteral("Peso Guía = 0,000");
-    const Recordset tpr = CaratulaDb::tpr(m_db, iddt, QStringLiteral("NLDSMSRBRT"));
+    const Recordset tpr = ImpCaratulaDb::tpr(m_db, iddt, QStringLiteral("NLDSMSRBRT"));
     if (!tpr.eof()) {
         const Decimal kilos = UtilFnc::LeeCampoDecimal(tpr.value(0));
         if (!kilos.isZero())
@@ -414,7 +416,7 @@ QString CaratulaCabecera::infoPesoYDocumentos(const QString &iddt)
     QString certificados;
     QString terceros;
     QString documentos;
-    for (Recordset rs = CaratulaDb::documentos(m_db, iddt, factura, certificado, tercero);
+    for (Recordset rs = ImpCaratulaDb::documentos(m_db, iddt, factura, certificado, tercero);
          !rs.eof() && documentos.size() <= LimiteDocumentos; rs.moveNext()) {
         const QString codigo = campoTexto(rs, "CDVDDOC");
         const QString referencia = QStringLiteral("  ") + campoTexto(rs, "LDVDREFDOC");
@@ -434,14 +436,13 @@ QString CaratulaCabecera::infoPesoYDocumentos(const QString &iddt)
     return m_ajusta(peso + documentos, AnchoDocumentos);
 }
 
-void CaratulaCabecera::DameDescripcionDocs(QString &factura, QString &certificado,
-                                           QString &tercero)
+void CaratulaCabecera::DameDescripcionDocs(QString &factura, QString &certificado, QString &tercero)
 {
     trapped(etiqueta("DameDescripcionDocs"), [&] {
         // Each code comes from the row of its own option: an option without a valid type
         // leaves its code alone instead of taking the next option's type or failing.
         bool visto[3] = {false, false, false};
-        for (Recordset rs = CaratulaDb::tiposDocumento(m_db); !rs.eof(); rs.moveNext()) {
+        for (Recordset rs = ImpCaratulaDb::tiposDocumento(m_db); !rs.eof(); rs.moveNext()) {
             const qint64 opcion = rs.value(QStringLiteral("APTR")).toInt();
             const int i = opcion == 1 ? 0 : opcion == 4 ? 1 : opcion == 5 ? 2 : -1;
             if (i < 0 || visto[i])
@@ -453,7 +454,8 @@ void CaratulaCabecera::DameDescripcionDocs(QString &factura, QString &certificad
     });
 }
 
-bool CImpCaratula::CargarCabecera(Recordset &pDdt, qint16 /*pTipoOp: the block is the same for every print*/)
+bool CImpCaratula::CargarCabecera(Recordset &pDdt,
+                                  qint16 /*pTipoOp: the block is the same for every print*/)
 {
     CColImp &campos = Campos();
     CaratulaCabecera(

@@ -4,9 +4,9 @@
 #include "CImpCaratula.h"
 
 #include "CDataBase.h"
-#include "CaratulaDb.h"
 #include "Dialogs.h"
 #include "Globals.h"
+#include "ImpCaratulaDb.h"
 #include "MensajeSrv.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
@@ -94,17 +94,18 @@ void CaratulaPie::CargarPie(const Recordset &pDdt, qint16 pTipoOp, const QString
 
         // A settlement of its own counts, else the general lines of the type.
         m_agrega(QStringLiteral("TotalPagado"),
-                 importe(CaratulaDb::tieneLiquidacion(m_db, iddt)
-                             ? CaratulaDb::sumaLiquidacion(m_db, iddt, QStringLiteral("MLIQ"))
-                             : CaratulaDb::sumaLineas(m_db, iddt, QStringLiteral("P"))),
+                 importe(ImpCaratulaDb::tieneLiquidacion(m_db, iddt)
+                             ? ImpCaratulaDb::sumaLiquidacion(m_db, iddt, QStringLiteral("MLIQ"))
+                             : ImpCaratulaDb::sumaLineas(m_db, iddt, QStringLiteral("P"))),
                  137);
         m_agrega(QStringLiteral("TotalGarantizado"),
-                 importe(CaratulaDb::tieneLiquidacion(m_db, iddt)
-                             ? CaratulaDb::sumaLiquidacion(m_db, iddt, QStringLiteral("MLIQGAR"))
-                             : CaratulaDb::sumaLineas(m_db, iddt, QStringLiteral("G"))),
+                 importe(ImpCaratulaDb::tieneLiquidacion(m_db, iddt)
+                             ? ImpCaratulaDb::sumaLiquidacion(m_db, iddt, QStringLiteral("MLIQGAR"))
+                             : ImpCaratulaDb::sumaLineas(m_db, iddt, QStringLiteral("G"))),
                  138);
-        const Decimal aCobrar = UtilFnc::LeeCampoDecimal(CaratulaDb::sumaBeneficios(m_db, iddt)) +
-                                UtilFnc::LeeCampoDecimal(CaratulaDb::sumaDrawback(m_db, iddt));
+        const Decimal aCobrar =
+            UtilFnc::LeeCampoDecimal(ImpCaratulaDb::sumaBeneficios(m_db, iddt)) +
+            UtilFnc::LeeCampoDecimal(ImpCaratulaDb::sumaDrawback(m_db, iddt));
         m_agrega(QStringLiteral("TotalACobrar"), aCobrar.format(2), 139);
     });
 }
@@ -118,22 +119,22 @@ bool CaratulaPie::ImprimirConCanal(qint16 &pTipoOp, const QString &destinacion,
     const bool porDestinacion = VerificaDestinacion(destinacion, estado);
     const qint16 opcionImpExp = m_db.NatPtr(QStringLiteral("IMPEXP"), impExp);
 
-    const bool regla = opcionImpExp == 1 || porDestinacion ||
-                       (procedimiento == procedimientoRegla && tprDapReg);
+    const bool regla =
+        opcionImpExp == 1 || porDestinacion || (procedimiento == procedimientoRegla && tprDapReg);
     if (!regla)
         return true;
 
-    const Recordset umbral = CaratulaDb::umbralCanal(m_db, destinacion);
+    const Recordset umbral = ImpCaratulaDb::umbralCanal(m_db, destinacion);
     if (umbral.eof())
         return false;
-    if (CaratulaDb::pidioImprimirConCanal(m_db, iddt))
+    if (ImpCaratulaDb::pidioImprimirConCanal(m_db, iddt))
         return true;
 
     const Value desde = umbral.value(0);
     const QDateTime fechaDesde = desde.isNull() || desde.toText().trimmed().isEmpty()
                                      ? Value::dateZero()
                                      : desde.toDateTime();
-    const Recordset ddt = CaratulaDb::fechaOficializacion(m_db, iddt);
+    const Recordset ddt = ImpCaratulaDb::fechaOficializacion(m_db, iddt);
     if (ddt.eof())
         Dialogs::message(QStringLiteral("ERROR - Avise a sistemas"),
                          QString::fromUtf16(ApplicationTitle));
@@ -174,7 +175,7 @@ bool CaratulaPie::PideImprimirConCanal(const QString &iddt)
         return false;
     }
     try {
-        CaratulaDb::guardaImprimirConCanal(m_db, iddt, msg->Celda(1, 0));
+        ImpCaratulaDb::guardaImprimirConCanal(m_db, iddt, msg->Celda(1, 0));
     } catch (const ZelError &e) {
         // The central system has recorded the request: this print shows the channel; the
         // declaration does not remember it, so its later prints go without.
@@ -188,7 +189,7 @@ bool CaratulaPie::PideImprimirConCanal(const QString &iddt)
 
 bool CaratulaPie::VerificaTprDapReg(const QString &iddt)
 {
-    const Recordset rs = CaratulaDb::tpr(m_db, iddt, QStringLiteral("CTPRDAPREG"));
+    const Recordset rs = ImpCaratulaDb::tpr(m_db, iddt, QStringLiteral("CTPRDAPREG"));
     if (rs.eof())
         return false;
     return m_db.NatPtr(QStringLiteral("TABON"), leeTexto(rs, "CTPRDAPREG")) == 1;
@@ -212,8 +213,8 @@ bool CImpCaratula::CargarPie(Recordset &pDdt, qint16 pTipoOp, const QString &pCa
                              const QString &pFecOfi)
 {
     CColImp &campos = Campos();
-    CaratulaPie(Base(), [&campos](const QString &n, const QString &v,
-                                  int p) { campos.Add(n, v, QString::number(p)); })
-        .CargarPie(pDdt, pTipoOp, pCanal, pMorado, pRotulo, pRamo, pFecOfi);
+    CaratulaPie(Base(), [&campos](const QString &n, const QString &v, int p) {
+        campos.Add(n, v, QString::number(p));
+    }).CargarPie(pDdt, pTipoOp, pCanal, pMorado, pRotulo, pRamo, pFecOfi);
     return true;
 }

@@ -45,9 +45,9 @@ void registerPrintChannel(SimServer &server)
     // Row 0: (0,0) official number, (0,1) date and time of the request. Reply "OK" with the
     // receipt in (1,0), the same receipt for a repeated request; "!OK" with the reason for a
     // declaration that is not officialized or a date that is not in the request's form.
-    server.setHandler(QStringLiteral("sd_nimp"), [declaracion, recibos](
-                                                     const QString &instance,
-                                                     const SimServer::Grid &request) {
+    server.setHandler(QStringLiteral("sd_nimp"), [declaracion,
+                                                  recibos](const QString &instance,
+                                                           const SimServer::Grid &request) {
         if (request.isEmpty() || request.first().isEmpty())
             return SimServer::error(QStringLiteral("Pedido sin datos"));
         const QString numero = cell(request, 0, 0).trimmed().toUpper();
@@ -55,9 +55,10 @@ void registerPrintChannel(SimServer &server)
         if (numero.isEmpty())
             return notOk(QStringLiteral("Falta el número de la declaración oficializada"));
         const SimServer::Grid cabecera =
-            declaracion ? declaracion(instance, {{numero, QStringLiteral("0000"),
-                                                  QStringLiteral("0"), QString()}})
-                        : SimServer::Grid();
+            declaracion
+                ? declaracion(instance,
+                              {{numero, QStringLiteral("0000"), QStringLiteral("0"), QString()}})
+                : SimServer::Grid();
         if (cabecera.value(0).value(0) != u"OK")
             return notOk(QStringLiteral("La declaración %1 no está oficializada").arg(numero));
         if (!fechaHoraValida(fecha))

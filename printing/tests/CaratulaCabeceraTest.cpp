@@ -31,7 +31,7 @@ protected:
     QStringList valores(int posicion) const
     {
         QStringList r;
-        for (const Campo &c : en(posicion))
+        for (const CampoImpreso &c : en(posicion))
             r.append(c.valor);
         return r;
     }
@@ -52,7 +52,7 @@ ZEL_DB_TEST_SUITE(CaratulaCabeceraTest);
 TEST_P(CaratulaCabeceraTest, TheStoredDeclarationGivesTheWholeBlockInOrder)
 {
     carga();
-    const QList<Campo> esperado = {
+    const QList<CampoImpreso> esperado = {
         {5, "ImportadorExportador", "IMPORTADORA DEL SUR SA    (IVA INS: Responsable inscripto)"},
         {6, "CUITImpExp", "30-70123456-8"},
         {7, "DespachanteDeAduana", "Despachante Ejemplar, Juan"},
@@ -101,30 +101,45 @@ TEST_P(CaratulaCabeceraTest, EachFieldFollowsItsSource)
         int posicion;
         QStringList valores; // the fields appended there; none: not appended
     } casos[] = {
-        {"IVA condition unknown", {"UPDATE DDT SET CDDTIVA = 'ZZ'"}, 5,
+        {"IVA condition unknown",
+         {"UPDATE DDT SET CDDTIVA = 'ZZ'"},
+         5,
          {"IMPORTADORA DEL SUR SA    (IVA INS: )"}},
         {"transport mode unknown: no way", {"UPDATE DDT SET CDDTMDETRN = NULL"}, 12, {}},
         {"transport mode of blanks: no way",
-         {"UPDATE PTR SET LPTRNAT = '   ' WHERE CTPT = 'MODTRN' AND CPTRNAT = '1'"}, 12, {}},
-        {"short CUIT padded with zeros", {"UPDATE DDT SET NDDTIMMIOE = '1234567'"}, 6,
+         {"UPDATE PTR SET LPTRNAT = '   ' WHERE CTPT = 'MODTRN' AND CPTRNAT = '1'"},
+         12,
+         {}},
+        {"short CUIT padded with zeros",
+         {"UPDATE DDT SET NDDTIMMIOE = '1234567'"},
+         6,
          {"00-00123456-7"}},
         {"no transport agent CUIT", {"UPDATE DDT SET CDDTTRANSP = NULL"}, 10, {""}},
         {"no extra header row: no transport agent", {"DELETE FROM TPR"}, 9, {}},
         {"no extra header row: manifest alone", {"DELETE FROM TPR"}, 14, {"24001MANI000002C"}},
-        {"blank declaration number beside the manifest", {"UPDATE TPR SET CTPRTLD = '  '"}, 14,
+        {"blank declaration number beside the manifest",
+         {"UPDATE TPR SET CTPRTLD = '  '"},
+         14,
          {"24001MANI000002C"}},
-        {"declaration number without manifest", {"UPDATE DDT SET IDSO = NULL"}, 14,
+        {"declaration number without manifest",
+         {"UPDATE DDT SET IDSO = NULL"},
+         14,
          {"[24001TLD0000004K]"}},
         {"flag without code", {"UPDATE DDT SET CDDTPAYTRN = NULL"}, 16, {""}},
         {"flag not a country", {"UPDATE DDT SET CDDTPAYTRN = '999'"}, 16, {""}},
-        {"destination country not a country", {"UPDATE DDT SET CDDTPAIDST = '999'"}, 17,
+        {"destination country not a country",
+         {"UPDATE DDT SET CDDTPAIDST = '999'"},
+         17,
          {"Pais dest.: ******"}},
-        {"destination country empty", {"UPDATE DDT SET CDDTPAIDST = ''"}, 17,
+        {"destination country empty",
+         {"UPDATE DDT SET CDDTPAIDST = ''"},
+         17,
          {"Pais dest.: ******"}},
         {"no arrival date", {"UPDATE DDT SET DDDTARVTRN = NULL"}, 18, {""}},
         {"two package lines of one packaging",
          {"INSERT INTO BUL (IDDT, NBULLIG, CBULNATEMB) VALUES ('24001IC04000123@', 2, 'CJ')"},
-         20, {"VARIOS"}},
+         20,
+         {"VARIOS"}},
         {"no package line", {"DELETE FROM BUL"}, 20, {""}},
         {"packaging not valid", {"UPDATE BUL SET CBULNATEMB = 'ZZ'"}, 20, {""}},
         {"packages in thousands", {"UPDATE DDT SET QDDTBULTOS = 1234567"}, 21, {"1.234.567"}},
@@ -139,14 +154,21 @@ TEST_P(CaratulaCabeceraTest, EachFieldFollowsItsSource)
         {"no FOB", {"UPDATE DDT SET MDDTFOB = NULL"}, 29, {""}},
         {"FOB currency unknown", {"UPDATE DDT SET CDDTDEVFOB = 'XXX'"}, 30, {""}},
         {"insurance currency", {"UPDATE DDT SET CDDTDEVASS = 'EUR'"}, 34, {"EUR"}},
-        {"no exchange rate row", {"DELETE FROM TPR"}, 36,
+        {"no exchange rate row",
+         {"DELETE FROM TPR"},
+         36,
          {"Cotiz = xxxx   DATO-COMPRADOR = Comprador Declarado    LICENCIA = LNA-4455   "}},
-        {"exchange rate Null", {"UPDATE TPR SET MTPRCOTIZ = NULL", "DELETE FROM CPL"}, 36,
+        {"exchange rate Null",
+         {"UPDATE TPR SET MTPRCOTIZ = NULL", "DELETE FROM CPL"},
+         36,
          {"Cotiz = xxxx   "}},
         {"guide weight 0 and no documents",
-         {"UPDATE TPR SET NLDSMSRBRT = 0", "DELETE FROM DVD"}, 37, {"Peso Guía = 0,000"}},
+         {"UPDATE TPR SET NLDSMSRBRT = 0", "DELETE FROM DVD"},
+         37,
+         {"Peso Guía = 0,000"}},
         {"guide weight Null, third kind only, no heading",
-         {"UPDATE TPR SET NLDSMSRBRT = NULL", "DELETE FROM DVD WHERE CDVDDOC <> 'DGEN'"}, 37,
+         {"UPDATE TPR SET NLDSMSRBRT = NULL", "DELETE FROM DVD WHERE CDVDDOC <> 'DGEN'"},
+         37,
          {"Peso Guía = 0,000  DG-9"}},
     };
     for (const auto &c : casos) {
@@ -185,8 +207,8 @@ TEST_P(CaratulaCabeceraTest, ANullReadPlainlyStopsTheBlockWhereItFails)
         } catch (const ZelError &e) {
             EXPECT_EQ(e.number(), 94);
             EXPECT_TRUE(e.source().endsWith(QLatin1String(c.fuente))) << e.source().toStdString();
-            EXPECT_FALSE(e.source().contains(QLatin1String(c.fuente) +
-                                             QStringLiteral(" - CImpCaratula")));
+            EXPECT_FALSE(
+                e.source().contains(QLatin1String(c.fuente) + QStringLiteral(" - CImpCaratula")));
         }
         EXPECT_EQ(m_campos.isEmpty() ? 0 : m_campos.last().posicion, c.ultima);
         db().RollBackTrans();
@@ -217,14 +239,20 @@ TEST_P(CaratulaCabeceraTest, GuaranteesAndPaymentsShareTheLineWhileItHolds)
         {"guarantees only, trailing blanks kept", {g20a}, false, g20a + tres},
         // The text stays past the limit after its first line, so it is fitted once more.
         {"66 characters still take the next, whose row passes the limit and ends the list",
-         {g20a, g20b, g20c, g20d, g20e}, false,
+         {g20a, g20b, g20c, g20d, g20e},
+         false,
          cuatro.left(63) + QStringLiteral("...") + crlf + crlf},
         {"a long guarantee list leaves the payments on the second line, without rows",
-         {g20a, g20b, g20c, g20d}, true,
+         {g20a, g20b, g20c, g20d},
+         true,
          cuatro.left(63) + QStringLiteral("...") + crlf + QStringLiteral("Pagos:") + crlf},
-        {"payments follow a short guarantee list on its line", {g20a}, true,
+        {"payments follow a short guarantee list on its line",
+         {g20a},
+         true,
          g20a + tres + QStringLiteral("Pagos: 2024-000123-CC-EF   ")},
-        {"the payment limit counts the guarantees", {g20a, g20b}, true,
+        {"the payment limit counts the guarantees",
+         {g20a, g20b},
+         true,
          (g20a + tres + g20b + tres + QStringLiteral("Pagos: 2024-000123-CC-EF")).left(63) +
              QStringLiteral("...") + crlf},
     };
@@ -301,13 +329,11 @@ TEST_P(CaratulaCabeceraTest, DocumentKindsWithoutAValidTypeAreLeftOut)
         const char *cambio;
         const char *esperado;
     } casos[] = {
-        {"no inspection certificate type",
-         "UPDATE DOC SET DDOCFIN = DDOCINI WHERE CDOC = 'CINSP'",
+        {"no inspection certificate type", "UPDATE DOC SET DDOCFIN = DDOCINI WHERE CDOC = 'CINSP'",
          "Peso Guía = 1.234,500    Nros. Facturas:   F-1  F-2  DG-9"},
         {"only the invoice type", "UPDATE DOC SET DDOCFIN = DDOCINI WHERE CDOC <> 'FACT'",
          "Peso Guía = 1.234,500    Nros. Facturas:   F-1  F-2"},
-        {"no type at all", "UPDATE DOC SET DDOCFIN = DDOCINI",
-         "Peso Guía = 1.234,500"},
+        {"no type at all", "UPDATE DOC SET DDOCFIN = DDOCINI", "Peso Guía = 1.234,500"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -330,9 +356,8 @@ TEST_P(CaratulaCabeceraTest, DocumentsStopOnceTheirTextPasses250Characters)
         QString docs = QStringLiteral("    Nros. Facturas: ");
         for (int i = 1; i <= 5; ++i)
             docs += QStringLiteral("  ") + QString::number(i) + QString(47, u'f');
-        EXPECT_EQ(valores(37),
-                  QStringList{ajustaPorCaracteres()(QStringLiteral("Peso Guía = 1.234,500") + docs,
-                                                    11100)});
+        EXPECT_EQ(valores(37), QStringList{ajustaPorCaracteres()(
+                                   QStringLiteral("Peso Guía = 1.234,500") + docs, 11100)});
     });
 }
 
@@ -351,45 +376,45 @@ TEST_P(CaratulaCabeceraTest, TheFrameStoresHeaderAndFooterAsSheetOne)
                        QString(), QString());
     ASSERT_TRUE(caratula.GuardarDatos());
     QStringList esperado{
-                  "c5|IMPORTADORA DEL SUR SA    (IVA INS: Responsable inscripto)",
-                  "c6|30-70123456-8",
-                  "c7|Despachante Ejemplar, Juan",
-                  "c8|20-31456789-8",
-                  "c9|TRANSPORTES ANDINOS SRL",
-                  "c10|30-71234509-4",
-                  "c11|EXPORT GMBH",
-                  "c12|Marítimo",
-                  "c13|ARBUE BL1",
-                  "c14|24001MANI000002C[24001TLD0000004K]",
-                  "c15|DONA PAZ",
-                  "c16|BRASIL",
-                  "c17|Pais dest.: BRASIL",
-                  "c18|10 / 03 / 2024",
-                  "c19|SM 1/40",
-                  "c20|CAJAS",
-                  "c21|1.250",
-                  "c22|3.456,500",
-                  "c23|Depósito Fiscal Puerto Norte",
-                  "c24|30/04/2024",
-                  "c25|90",
-                  "c26|M01 | AUT-77",
-                  "c27|CAMPANA",
-                  "c28|FOB",
-                  "c29|15.230,75",
-                  "c30|USD",
-                  "c31|800,00",
-                  "c32|USD",
-                  "c33|120,50",
-                  "c34|USD",
-                  "c35|G24001000017   Pagos: 2024-000123-CC-EF   ",
-                  "c36|Cotiz = 98,765432   DATO-COMPRADOR = Comprador Declarado    LICENCIA = "
-                  "LNA-4455   ",
-                  "c37|Peso Guía = 1.234,500    Nros. Facturas:   F-1  F-2  Certif. Inspec.:   "
-                  "CI-5  DG-9",
-                  "c144|IMPRESIÓN PROVISORIA",
-                  "c137|1.520,40",
-                  "c138|300,00",
-                  "c139|0,00",
+        "c5|IMPORTADORA DEL SUR SA    (IVA INS: Responsable inscripto)",
+        "c6|30-70123456-8",
+        "c7|Despachante Ejemplar, Juan",
+        "c8|20-31456789-8",
+        "c9|TRANSPORTES ANDINOS SRL",
+        "c10|30-71234509-4",
+        "c11|EXPORT GMBH",
+        "c12|Marítimo",
+        "c13|ARBUE BL1",
+        "c14|24001MANI000002C[24001TLD0000004K]",
+        "c15|DONA PAZ",
+        "c16|BRASIL",
+        "c17|Pais dest.: BRASIL",
+        "c18|10 / 03 / 2024",
+        "c19|SM 1/40",
+        "c20|CAJAS",
+        "c21|1.250",
+        "c22|3.456,500",
+        "c23|Depósito Fiscal Puerto Norte",
+        "c24|30/04/2024",
+        "c25|90",
+        "c26|M01 | AUT-77",
+        "c27|CAMPANA",
+        "c28|FOB",
+        "c29|15.230,75",
+        "c30|USD",
+        "c31|800,00",
+        "c32|USD",
+        "c33|120,50",
+        "c34|USD",
+        "c35|G24001000017   Pagos: 2024-000123-CC-EF   ",
+        "c36|Cotiz = 98,765432   DATO-COMPRADOR = Comprador Declarado    LICENCIA = "
+        "LNA-4455   ",
+        "c37|Peso Guía = 1.234,500    Nros. Facturas:   F-1  F-2  Certif. Inspec.:   "
+        "CI-5  DG-9",
+        "c144|IMPRESIÓN PROVISORIA",
+        "c137|1.520,40",
+        "c138|300,00",
+        "c139|0,00",
     };
     esperado.sort();
     EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NRO_CAMPO, VALOR FROM IMP WHERE "

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-void PrintTo(const Campo &c, std::ostream *os)
+void PrintTo(const CampoImpreso &c, std::ostream *os)
 {
     *os << c.posicion << " " << c.nombre.toStdString() << " [" << c.valor.toStdString() << "]";
 }
@@ -99,8 +99,7 @@ void CaratulaFixture::guardaDeclaracion()
             {Iddt});
     ejecuta(QStringLiteral("INSERT INTO BUL (IDDT, NBULLIG, CBULNATEMB) VALUES (?, 1, 'CJ')"),
             {Iddt});
-    ejecuta(QStringLiteral("INSERT INTO LGP (IDDT, CLGPGAR) VALUES (?, 'G24001000017')"),
-            {Iddt});
+    ejecuta(QStringLiteral("INSERT INTO LGP (IDDT, CLGPGAR) VALUES (?, 'G24001000017')"), {Iddt});
     ejecuta(QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPBOL, CLPPTIPCTA, "
                            "CLPPMDPAGO) VALUES (?, '2024', '000123', 'CC', 'EF')"),
             {Iddt});
@@ -146,10 +145,10 @@ Caratula::AjustaLinea CaratulaFixture::ajustaPorCaracteres()
     };
 }
 
-QList<Campo> CaratulaFixture::en(int posicion) const
+QList<CampoImpreso> CaratulaFixture::en(int posicion) const
 {
-    QList<Campo> r;
-    for (const Campo &c : m_campos)
+    QList<CampoImpreso> r;
+    for (const CampoImpreso &c : m_campos)
         if (c.posicion == posicion)
             r.append(c);
     return r;
@@ -158,7 +157,7 @@ QList<Campo> CaratulaFixture::en(int posicion) const
 QList<int> CaratulaFixture::posiciones() const
 {
     QList<int> r;
-    for (const Campo &c : m_campos)
+    for (const CampoImpreso &c : m_campos)
         r.append(c.posicion);
     return r;
 }

@@ -12,14 +12,14 @@
 #include <ostream>
 
 // A printed field as a loader appended it.
-struct Campo
+struct CampoImpreso
 {
     int posicion;
     QString nombre;
     QString valor;
-    friend bool operator==(const Campo &, const Campo &) = default;
+    friend bool operator==(const CampoImpreso &, const CampoImpreso &) = default;
 };
-void PrintTo(const Campo &c, std::ostream *os);
+void PrintTo(const CampoImpreso &c, std::ostream *os);
 
 // A fresh database on either back end holding velna-sim's reference tables as its download
 // brings them, with services routed to that velna-sim, signed in at office 001 on the
@@ -49,9 +49,9 @@ protected:
     // 50 a point.
     static Caratula::AjustaLinea ajustaPorCaracteres();
     // The fields at one position, in the order appended.
-    QList<Campo> en(int posicion) const;
+    QList<CampoImpreso> en(int posicion) const;
     QList<int> posiciones() const;
 
-    QList<Campo> m_campos;
+    QList<CampoImpreso> m_campos;
     std::unique_ptr<SimFixture> m_sim;
 };

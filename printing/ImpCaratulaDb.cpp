@@ -1,8 +1,8 @@
-#include "CaratulaDb.h"
+#include "ImpCaratulaDb.h"
 
 #include "CDataBase.h"
 
-namespace CaratulaDb {
+namespace ImpCaratulaDb {
 namespace {
 
 Recordset lee(CDataBase &db, const QString &sql, const QList<Value> &params)
@@ -93,8 +93,7 @@ bool tieneLiquidacion(CDataBase &db, const QString &iddt)
 Value sumaLiquidacion(CDataBase &db, const QString &iddt, const QString &columna)
 {
     Q_ASSERT(CDataBase::isIdentifier(columna));
-    return unico(db, QStringLiteral("SELECT SUM(%1) FROM LIQ WHERE ILIQ = ?").arg(columna),
-                 {iddt});
+    return unico(db, QStringLiteral("SELECT SUM(%1) FROM LIQ WHERE ILIQ = ?").arg(columna), {iddt});
 }
 
 Value sumaLineas(CDataBase &db, const QString &iddt, const QString &tipo)
@@ -143,4 +142,4 @@ void guardaImprimirConCanal(CDataBase &db, const QString &iddt, const QString &r
                {iddt, recibo});
 }
 
-} // namespace CaratulaDb
+} // namespace ImpCaratulaDb

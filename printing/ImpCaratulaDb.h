@@ -8,16 +8,16 @@ class CDataBase;
 
 // The statements of the sheet-1 header and footer loaders. Each answers the record set it
 // read (read-only, possibly empty); the declaration identifier and every code go in bound.
-namespace CaratulaDb {
+namespace ImpCaratulaDb {
 
 // Descriptions of the transport mode (kind "A", PTR "MODTRN") and of the IVA condition
 // (kind "B", PTR "CONTRI"): columns LPTRNAT and KIND.
 Recordset descripcionesCabecera(CDataBase &db, const QString &modoTransporte, const QString &iva);
 // The declaration's TPR row, with the one column asked for.
 Recordset tpr(CDataBase &db, const QString &iddt, const QString &columna);
-Recordset embalajes(CDataBase &db, const QString &iddt);   // BUL: cbulnatemb
-Recordset garantias(CDataBase &db, const QString &iddt);   // LGP: clgpgar
-Recordset pagos(CDataBase &db, const QString &iddt);       // LPP: year, number, account, medium
+Recordset embalajes(CDataBase &db, const QString &iddt); // BUL: cbulnatemb
+Recordset garantias(CDataBase &db, const QString &iddt); // LGP: clgpgar
+Recordset pagos(CDataBase &db, const QString &iddt);     // LPP: year, number, account, medium
 // The header's complementary data (ICPLDIF "D"): ccpl, mcpl, in the database's order.
 Recordset datosComplementarios(CDataBase &db, const QString &iddt);
 // The document types of options 1, 4 and 5 of PTR "CODDOC" valid at the operation date:
@@ -42,4 +42,4 @@ Recordset fechaOficializacion(CDataBase &db, const QString &iddt); // dddtoficia
 // with the central system's receipt. Raises when it cannot be stored.
 void guardaImprimirConCanal(CDataBase &db, const QString &iddt, const QString &recibo);
 
-} // namespace CaratulaDb
+} // namespace ImpCaratulaDb
