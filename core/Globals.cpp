@@ -41,6 +41,7 @@ QString gArchivoPresupDoc;
 QString gFechaFutura;
 QString gPacOri;
 bool gMarcasOk = true;
+QString gOrigenImp;
 } // namespace Constantes
 
 namespace CalculaCotiz {
@@ -77,6 +78,7 @@ void resetGlobals()
     Constantes::gFechaFutura.clear();
     Constantes::gPacOri.clear();
     Constantes::gMarcasOk = true;
+    Constantes::gOrigenImp.clear();
     CalculaCotiz::gCotizDolar.reset();
     CalculaCotiz::gCotizLocal.reset();
 }

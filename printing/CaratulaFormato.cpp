@@ -1,26 +1,19 @@
 #include "CaratulaFormato.h"
 
 #include "Decimal.h"
+#include "FuentesImpresion.h"
 #include "UtilFncText.h"
 #include "UtilFncWindows.h"
 
 #include <QDate>
 #include <QRegularExpression>
-#include <QWidget>
 
 namespace Caratula {
 
 AjustaLinea ajustaEnDialogo()
 {
     return [](const QString &texto, int ancho) {
-        // One surface for the program's life: the dialog's, created at the first fitting.
-        static QWidget *const superficie = [] {
-            auto *w = new QWidget;
-            QFont fuente(QStringLiteral("Arial"));
-            fuente.setPointSizeF(6.75);
-            w->setFont(fuente);
-            return w;
-        }();
+        QWidget *superficie = FuentesImpresion::SuperficieMedida();
         const QString recortado = UtilFnc::TrimBlancos(texto);
         const qsizetype corte = recortado.lastIndexOf(QStringLiteral("\r\n"));
         if (corte < 0)

@@ -1,0 +1,241 @@
+#include "MotorInforme.h"
+#include "ImpFixture.h"
+#include "InformeImp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+
+namespace {
+
+struct Palabra
+{
+    QRectF caja; // in twips
+    QString texto;
+};
+
+using Pagina = QList<Palabra>;
+
+QString correr(const QString &programa, const QStringList &args)
+{
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return programa + QStringLiteral(" failed: ") +
+               QString::fromLocal8Bit(p.readAllStandardError());
+    return QString();
+}
+
+// The words of each page of a PDF with their boxes, as poppler reads them back.
+QList<Pagina> palabras(const QString &pdf)
+{
+    const QString html = pdf + QStringLiteral(".html");
+    const QString error = correr(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
+    if (!error.isEmpty()) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    QFile f(html);
+    f.open(QIODevice::ReadOnly);
+    const QString texto = QString::fromUtf8(f.readAll());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" "
+                       "yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    QList<Pagina> paginas;
+    for (const QString &trozo : texto.split(QStringLiteral("<page ")).mid(1)) {
+        Pagina pagina;
+        for (auto m = word.globalMatch(trozo); m.hasNext();) {
+            const auto w = m.next();
+            const QPointF a(w.captured(1).toDouble() * 20, w.captured(2).toDouble() * 20);
+            const QPointF b(w.captured(3).toDouble() * 20, w.captured(4).toDouble() * 20);
+            QString t = w.captured(5);
+            for (const auto &[entidad, c] : {std::pair{"&quot;", "\""},
+                                             {"&apos;", "'"},
+                                             {"&lt;", "<"},
+                                             {"&gt;", ">"},
+                                             {"&amp;", "&"}})
+                t.replace(QLatin1String(entidad), QLatin1String(c));
+            pagina.append({QRectF(a, b), t});
+        }
+        paginas.append(pagina);
+    }
+    return paginas;
+}
+
+// The words whose middle lies in the control's box, in reading order; the copy-number
+// watermark, taller than any field, is left out.
+QString textoEn(const Pagina &pagina, const ControlDiseno &c)
+{
+    const QRectF caja(c.left, c.top, c.width, c.height);
+    QStringList out;
+    for (const Palabra &p : pagina)
+        if (p.caja.height() < 1000 && caja.contains(p.caja.center()))
+            out << p.texto;
+    return out.join(u' ');
+}
+
+QString esperado(const QString &texto)
+{
+    return texto.simplified();
+}
+
+class MotorInformeDb : public ImpFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImpFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Sheet 1: every odd position has a text of its own, even ones keep the design text.
+        for (int p = 5; p <= 149; p += 2)
+            fila(1, 0, QStringLiteral("c%1").arg(p), QStringLiteral("V%1").arg(p));
+        fila(1, 0, QStringLiteral("c51"),
+             QStringLiteral("ALFAJORES DE MAIZENA\r\nEN CAJAS DE CARTON\r\nMARCA PROPIA"));
+        fila(1, 0, QStringLiteral("c5"), QStringLiteral("D'Angelo Importaciones SA"));
+        // Sheet 4, a complementary sheet: its lines and caption.
+        for (int p = 5; p <= 65; ++p)
+            fila(4, 1, QStringLiteral("c%1").arg(p),
+                 QStringLiteral("Linea %1 del detalle complementario").arg(p));
+        fila(4, 1, QStringLiteral("c150"), QStringLiteral("IMPRESIÓN PROVISORIA"));
+        fila(4, 1, QStringLiteral("c1"), QStringLiteral("EZEIZA"));
+    }
+
+    QString pdf(const QString &nombre) const { return tempPath(nombre + QStringLiteral(".pdf")); }
+
+    // The page printed for the layout's first sheet and the layout as it printed it.
+    int imprime(const QString &diseno, int desde, int hasta, const QString &path)
+    {
+        auto informe = CreaInforme(diseno, rango(desde, hasta));
+        MotorInforme::Salida salida(MotorInforme::Pdf(path));
+        const int paginas = MotorInforme::Imprime(*informe, salida);
+        salida.Termina();
+        return paginas;
+    }
+
+    // The band of the layout as it stands for the sheet: design texts, then the sheet's rows.
+    Diseno bandaDe(const QString &diseno, int hoja)
+    {
+        auto informe = CreaInforme(diseno, rango(hoja, hoja));
+        informe->Detail_Format();
+        return informe->Banda();
+    }
+};
+
+TEST_P(MotorInformeDb, EveryFieldPrintsItsRowOrItsDesignTextAtItsPlace)
+{
+    const std::pair<const char *, int> casos[] = {
+        {"CaratulaLaser", 1}, {"CaratulaPunto", 1}, {"SubItemLaser", 4}, {"SubItemPunto", 4}};
+    for (const auto &[nombre, hoja] : casos) {
+        const QString diseno = QLatin1String(nombre);
+        ASSERT_EQ(imprime(diseno, hoja, hoja, pdf(diseno)), 1) << nombre;
+        const QList<Pagina> paginas = palabras(pdf(diseno));
+        ASSERT_EQ(paginas.size(), 1) << nombre;
+        int vistos = 0;
+        for (const ControlDiseno &c : bandaDe(diseno, hoja).controles) {
+            if (c.tipo != ControlDiseno::Tipo::Campo)
+                continue;
+            EXPECT_EQ(textoEn(paginas[0], c).toStdString(), esperado(c.texto).toStdString())
+                << nombre << " " << c.nombre.toStdString();
+            vistos += !c.texto.trimmed().isEmpty();
+        }
+        EXPECT_GT(vistos, 60) << nombre;
+    }
+}
+
+TEST_P(MotorInformeDb, CopiesPrintOneAfterTheOtherWithTheirNumber)
+{
+    MotorInforme::Salida salida(MotorInforme::Pdf(pdf(QStringLiteral("copias"))));
+    RangoImpresion r = rango(4, 10);
+    EXPECT_EQ(MotorInforme::ImprimeCopias(QStringLiteral("SubItemLaser"), r, 2, salida), 4);
+    salida.Termina();
+
+    const Diseno d = Diseno::Carga(QStringLiteral("SubItemLaser"));
+    ControlDiseno esquina, hoja;
+    for (const ControlDiseno &c : d.controles) {
+        if (c.nombre == u"lblNumAngulo")
+            esquina = c;
+        if (c.nombre == u"c4")
+            hoja = c;
+    }
+    QStringList vistas;
+    for (const Pagina &p : palabras(pdf(QStringLiteral("copias"))))
+        vistas << textoEn(p, esquina) + u'/' + textoEn(p, hoja);
+    EXPECT_EQ(vistas, (QStringList{"1/4 de 5", "1/5 de 5", "2/4 de 5", "2/5 de 5"}));
+}
+
+TEST_P(MotorInformeDb, ARunThatPrintsNothingLeavesNoFile)
+{
+    EXPECT_EQ(imprime(QStringLiteral("CaratulaLaser"), 4, 10, pdf(QStringLiteral("nada"))), 0);
+    EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("nada"))));
+}
+
+TEST_P(MotorInformeDb, APrinterOfAnotherResolutionGetsTheSamePlaces)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf(QStringLiteral("impresora")));
+    auto informe = CreaInforme(QStringLiteral("CaratulaPunto"), rango(1, 1));
+    MotorInforme::Salida salida(printer);
+    EXPECT_EQ(MotorInforme::Imprime(*informe, salida), 1);
+    salida.Termina();
+
+    const QList<Pagina> paginas = palabras(pdf(QStringLiteral("impresora")));
+    ASSERT_EQ(paginas.size(), 1);
+    for (const ControlDiseno &c : bandaDe(QStringLiteral("CaratulaPunto"), 1).controles) {
+        if (c.nombre == u"c5" || c.nombre == u"c139" || c.nombre == u"c6") {
+            EXPECT_EQ(textoEn(paginas[0], c).toStdString(), esperado(c.texto).toStdString())
+                << c.nombre.toStdString();
+        }
+    }
+}
+
+// One page of each layout against its checked-in image, rasterized coarsely: a few pixels
+// may differ (antialiasing), a box moved by a fifth of an inch or a missing text may not. ZEL_UPDATE_GOLDEN=1 rewrites
+// the images; a mismatch leaves the new image beside the old one.
+TEST_P(MotorInformeDb, EachLayoutLooksAsItsGoldenPage)
+{
+    const std::pair<const char *, int> casos[] = {
+        {"CaratulaLaser", 1}, {"CaratulaPunto", 1}, {"SubItemLaser", 4}, {"SubItemPunto", 4}};
+    const QDir golden(QStringLiteral(ZEL_PRINTING_GOLDEN));
+    for (const auto &[nombre, hoja] : casos) {
+        const QString diseno = QLatin1String(nombre);
+        ASSERT_EQ(imprime(diseno, hoja, hoja, pdf(diseno)), 1);
+        const QString base = tempPath(diseno);
+        const QString error =
+            correr(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"),
+                    QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf(diseno), base});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QImage actual(base + QStringLiteral(".png"));
+        ASSERT_FALSE(actual.isNull());
+        const QString esperada = golden.filePath(diseno + QStringLiteral(".png"));
+        if (qEnvironmentVariableIsSet("ZEL_UPDATE_GOLDEN")) {
+            actual.save(esperada);
+            continue;
+        }
+        const QImage gold(esperada);
+        ASSERT_FALSE(gold.isNull()) << "no golden page " << esperada.toStdString();
+        ASSERT_EQ(actual.size(), gold.size()) << nombre;
+        const QImage a = actual.convertToFormat(QImage::Format_Grayscale8);
+        const QImage g = gold.convertToFormat(QImage::Format_Grayscale8);
+        qint64 distintos = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                distintos +=
+                    qAbs(int(a.pixelColor(x, y).value()) - int(g.pixelColor(x, y).value())) > 64;
+        const double parte = double(distintos) / (a.width() * a.height());
+        if (parte > 0.0001)
+            actual.save(golden.filePath(diseno + QStringLiteral(".actual.png")));
+        EXPECT_LE(parte, 0.0001) << nombre << ": " << distintos << " pixels differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, MotorInformeDb, ::testing::Values(Backend::Sqlite),
+                         [](const auto &info) { return backendName(info).toStdString(); });
+
+} // namespace
