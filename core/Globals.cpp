@@ -8,6 +8,7 @@ QString gCuit;
 QString gIdUsuario;
 QString gTipoTarjeta;
 QString gDescAgente;
+QString gNroOficializacion;
 QString gDatoTarjeta1;
 QString gDatoTarjeta2;
 
@@ -55,6 +56,7 @@ void resetGlobals()
     Inicio::gIdUsuario.clear();
     Inicio::gTipoTarjeta.clear();
     Inicio::gDescAgente.clear();
+    Inicio::gNroOficializacion.clear();
     Inicio::gDatoTarjeta1.clear();
     Inicio::gDatoTarjeta2.clear();
     Constantes::gAplicacion.clear();

@@ -16,6 +16,8 @@ extern QString gCuit;         // 11-digit CUIT of the signed-in declarant
 extern QString gIdUsuario;    // user identifier; empty: not identified
 extern QString gTipoTarjeta;  // "T" holder or attorney, "E" authorised person
 extern QString gDescAgente;   // declarant's name of the sign-in
+// Official number of the latest official filing since start; empty before the first one.
+extern QString gNroOficializacion;
 // Two values of the chip card that only the card operations read and write.
 extern QString gDatoTarjeta1;
 extern QString gDatoTarjeta2;

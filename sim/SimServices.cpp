@@ -31,6 +31,7 @@ void registerAll(SimServer &server)
     registerNomenclador(server);
     registerSubregimePermissions(server);
     registerPackages(server);
+    registerPrintChannel(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

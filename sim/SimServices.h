@@ -34,6 +34,7 @@ void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
 void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
 void registerSubregimePermissions(SimServer &server); // SubregimePermissionServices.cpp
 void registerPackages(SimServer &server);     // PackageServices.cpp, after registerOfficialization
+void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after registerOrlek
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
