@@ -71,6 +71,9 @@ bool CargarLiquidaciones(HojaImp &h, QStringList &indice, const QString &iddt,
 {
     // The error tag keeps the procedure's historical name.
     return h.trap("CargarLiquidacion", [&] {
+        // The print run loads the item twice: lines a first pass left untaken must not draw
+        // the second pass's item lines onto other rows, so each pass indexes its lines afresh.
+        indice.clear();
         QString fecha;
         const QString d = h.db.DBDate(fecha);
         // A jurisdiction without a tax concept must not hide every line of the declaration.

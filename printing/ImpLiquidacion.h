@@ -9,8 +9,8 @@
 // 76 + 6r; 131 to 133 hold the item's totals.
 namespace ImpLiquidacion {
 
-// The declaration's general lines at the right of the grid, each recorded in `indice` as its
-// concept code padded to 10 characters followed by its concept position. On a provisional
+// The declaration's general lines at the right of the grid, each recorded in `indice` (emptied
+// first) as its concept code padded to 10 characters followed by its concept position. On a provisional
 // print (tipoOperacion 0) of a declaration in the invalid state without general lines, the
 // sheet has no general budget: `presupGral` turns False and nothing is printed.
 bool CargarLiquidaciones(HojaImp &h, QStringList &indice, const QString &iddt,

@@ -171,6 +171,29 @@ TEST_P(CImpCaratulaLiquidacionTest, EachGeneralLineTakesOneItemLineOfItsConcept)
                                             "77=1,00", "78=G", "79=30,00"}));
 }
 
+TEST_P(CImpCaratulaLiquidacionTest, TheSecondPassPutsTheItemLinesOnTheSameRows)
+{
+    // Two general lines of one concept: the first pass's item line takes the first, the
+    // second is left in the index.
+    general("010", "G", "2");
+    general("010", "P", "1");
+    delItem("010", "P", "10", "1");
+    CImpCaratula hoja;
+    hoja.BaseDeDatos(db());
+    bool presup = true;
+    QStringList pasadas[2];
+    for (QStringList &pasada : pasadas) {
+        const qint32 desde = hoja.Campos().Count();
+        hoja.CargarDatosItem(Id, QStringLiteral("I"), 0, QStringLiteral("V"), presup);
+        for (qint32 i = desde + 1; i <= hoja.Campos().Count(); ++i)
+            if (hoja.Campos().Item(i)->Nombre().startsWith(u"LiqItem"))
+                pasada << hoja.Campos().Item(i)->Posicion() + u'=' + hoja.Campos().Item(i)->Valor();
+    }
+    EXPECT_EQ(pasadas[0], (QStringList{"71=1,00", "72=P", "73=10,00"}));
+    EXPECT_EQ(pasadas[1], pasadas[0]);
+    EXPECT_EQ(hoja.GetColLiq(), QStringList{"010       80"});
+}
+
 TEST_P(CImpCaratulaLiquidacionTest, GeneralLineConceptsMustBeNumbersToBeFound)
 {
     general("ABC", "P", "1");
