@@ -2,28 +2,13 @@
 #include "CImpCaratula.h"
 
 #include "CDataBase.h"
+#include "FuentesImpresion.h"
 #include "ImpItem.h"
 #include "ImpLiquidacion.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
 
-#include <QFont>
-#include <QWidget>
-
 namespace {
-
-// The print dialog's font, in which printed texts are measured.
-QWidget *superficieMedida()
-{
-    static QWidget *superficie = [] {
-        auto *w = new QWidget;
-        QFont fuente(QStringLiteral("Arial"));
-        fuente.setPointSizeF(6.75);
-        w->setFont(fuente);
-        return w;
-    }();
-    return superficie;
-}
 
 const QString Clase = QStringLiteral("CImpCaratula");
 
@@ -91,7 +76,8 @@ void CargarMontos(HojaImp &h, const QString &iddt, const QString &impExp, const 
 
 HojaImp hoja(CImpCaratula &caratula)
 {
-    return HojaImp{caratula.Base(), caratula.Campos(), superficieMedida(), Clase};
+    return HojaImp{caratula.Base(), caratula.Campos(), FuentesImpresion::SuperficieMedida(),
+                   Clase};
 }
 
 } // namespace
