@@ -8,7 +8,10 @@
 #include "DbTest.h"
 #include "Entrel.h"
 #include "FilasTexto.h"
+#include "Diseno.h"
 #include "ImpDb.h"
+#include "MotorInforme.h"
+#include "RangoImpresion.h"
 #include "Recordset.h"
 #include "Globals.h"
 #include "ItemRoadDatos.h"
@@ -26,7 +29,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -34,6 +39,31 @@
 #include <optional>
 
 namespace {
+
+// A word of a PDF page as pdftotext places it, in points from the page's top left corner.
+struct Palabra
+{
+    QString texto;
+    QRectF caja;
+};
+
+QList<Palabra> palabrasDe(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression palabra(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Palabra> out;
+    for (auto it = palabra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
+}
 
 class FirstItemSheetRoadTest : public DbTest
 {
@@ -270,6 +300,48 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
     esperadas.sort();
     filas.sort();
     EXPECT_EQ(filas, esperadas);
+
+    // Printed on the laser sheet, each text stands in its field's box: the boxes of the
+    // layout placed by where the item number fell.
+    RangoImpresion rango;
+    rango.adcDesde = rango.adcHasta = QStringLiteral("1");
+    rango.caratulaHasta = 1;
+    rango.corrida = hoja.Corrida();
+    Constantes::gOrigenImp = QStringLiteral("B");
+    const QString pdf = tempPath(QStringLiteral("caratula.pdf"));
+    {
+        MotorInforme::Salida salida(MotorInforme::Pdf(pdf));
+        ASSERT_EQ(MotorInforme::ImprimeCopias(QStringLiteral("CaratulaLaser"), rango, 1, salida),
+                  1);
+        salida.Termina();
+    }
+    const QList<Palabra> palabras = palabrasDe(pdf);
+    const Diseno diseno = Diseno::Carga(QStringLiteral("CaratulaLaser"));
+    const auto caja = [&](const char *campo) {
+        for (const ControlDiseno &c : diseno.controles)
+            if (c.nombre.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return QRectF(c.left / 20.0, c.top / 20.0, c.width / 20.0, c.height / 20.0);
+        ADD_FAILURE() << "no field " << campo;
+        return QRectF();
+    };
+    const auto donde = [&](const QString &texto) {
+        for (const Palabra &p : palabras)
+            if (p.texto == texto)
+                return p.caja;
+        return QRectF();
+    };
+    const QRectF numero = donde(QStringLiteral("0001"));
+    ASSERT_FALSE(numero.isNull()) << "the item number is on the page";
+    const QPointF origen = numero.topLeft() - caja("c38").topLeft();
+    for (const auto &[campo, texto] :
+         {std::pair{"c45", "BRASIL"}, std::pair{"c53", "65,00000"}, std::pair{"c76", "71.706,00"},
+          std::pair{"c131", "61.750,00"}, std::pair{"c91", "12.350,00"}}) {
+        const QRectF donde_ = donde(QString::fromLatin1(texto));
+        ASSERT_FALSE(donde_.isNull()) << texto << " is not on the page";
+        // A point of slack: text is set inside its box, a little below its top.
+        const QRectF box = caja(campo).translated(origen).adjusted(-2, -2, 2, 2);
+        EXPECT_TRUE(box.contains(donde_.center())) << texto;
+    }
 }
 
 } // namespace
