@@ -11,6 +11,9 @@
 
 namespace {
 
+// The concept under which the jurisdiction taxes print.
+constexpr int ConceptoJurisdicciones = 900;
+
 // "( code ) description", with " (reason)" when the line carries one.
 QString textoConcepto(HojaImp &h, const QString &codigo, const QString &motivo)
 {
@@ -117,7 +120,7 @@ bool CargarLiquidaciones(HojaImp &h, QStringList &indice, const QString &iddt,
         }
         // Jurisdiction taxes add up under concept 900 and show any reason, "NULO" included.
         for (; !s2.eof() && p <= 145; s2.moveNext()) {
-            const QString codigo = QStringLiteral("900");
+            const QString codigo = QString::number(ConceptoJurisdicciones);
             linea(codigo, textoConcepto(h, codigo, UtilFnc::LeeCampoTexto(s2.value(1))),
                   UtilFnc::LeeCampoTexto(s2.value(2)), UtilFnc::LeeCampoDecimal(s2.value(3)));
         }

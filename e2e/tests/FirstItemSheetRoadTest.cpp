@@ -7,6 +7,7 @@
 #include "CaratulaDb.h"
 #include "DbTest.h"
 #include "Entrel.h"
+#include "FMain.h"
 #include "FilasTexto.h"
 #include "Diseno.h"
 #include "ImpDb.h"
@@ -102,6 +103,8 @@ protected:
                 f->gAraCall->AraObj = nullptr;
         frmPresupGral::Descarga();
         frmPresupLQA::Descarga();
+        // The windows of the run reach the main window, which the next test makes anew.
+        delete FMain::instance();
         ZelInfo::setControl(nullptr);
         m_sim.reset();
         Telecarga::gPathTemp.clear();
