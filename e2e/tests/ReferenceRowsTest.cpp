@@ -202,6 +202,7 @@ const QSet<QString> TablasPropias = {
     QStringLiteral("TDB"),  QStringLiteral("TPR"),  QStringLiteral("TRC"),    QStringLiteral("URLZEL"),
     QStringLiteral("VER"),  QStringLiteral("NOVPOS"), QStringLiteral("NOVSUF"), QStringLiteral("SECPOS"),
     QStringLiteral("SECSUF"), QStringLiteral("ZEL_SCHEMA"),
+    QStringLiteral("DSC"),  QStringLiteral("SVL"),  QStringLiteral("IMP"),
 };
 
 class ReferenceRowsTest : public DbTest
