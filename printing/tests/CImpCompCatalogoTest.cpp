@@ -131,6 +131,46 @@ TEST_P(CImpCompCatalogoTest, OriginCertificationBlocks)
               }));
 }
 
+TEST_P(CImpCompCatalogoTest, OriginCertificationBlocksAlone)
+{
+    item("0001");
+    struct Caso
+    {
+        const char *tabla;
+        QList<std::pair<const char *, Value>> fila;
+        QString ultima;
+    };
+    const Caso casos[] = {
+        // Marks alone end with their blank line, without the closing line.
+        {"MMC", {{"MARCA", "CCROM"}, {"VALOR", dec(1)}}, QStringLiteral(" ")},
+        // A country whose text is missing prints none.
+        {"DCM", {{"CIDCM", "X1"}, {"CDCMPAYPAC", "204"}}, QStringLiteral(" ")},
+        {"CCM", {{"CCCM", "E1"}, {"MCCM", dec(5)}},
+         QString(40, u'_') + QStringLiteral("FIN DE IMPRESION") + QString(64, u'_')},
+    };
+    inserta(QStringLiteral("PTR"), {{"CTPT", "PAYMRC"}, {"APTR", 2}, {"CPTRNAT", "204"},
+                                    {"LPTRORI", Value::null()}});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        for (const char *t : {"MMC", "DCM", "CCM"})
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        QList<std::pair<const char *, Value>> fila = {{"IDDT", Iddt}, {"NART", "0001"}};
+        fila.append(c.fila);
+        inserta(QString::fromLatin1(c.tabla), fila);
+        CImpComp local;
+        local.BaseDeDatos(db());
+        local.CargarPACORI(Iddt);
+        const CColImp &l = local.Lineas(CImpComp::PACORI);
+        ASSERT_GT(l.Count(), 0);
+        EXPECT_EQ(l.Item(l.Count())->Valor(), c.ultima);
+        if (qstrcmp(c.tabla, "DCM") == 0) {
+            EXPECT_EQ(l.Item(l.Count() - 1)->Valor(),
+                      QStringLiteral("ITEM : 0001 DESTINACION PAC : X1 ITEM PAC :  PAIS PAC :   "
+                                     "U.Estadistica :  Cant.Estadistica : "));
+        }
+    }
+}
+
 class CImpCompIBrutosTest : public CImpCompTest
 {
 protected:

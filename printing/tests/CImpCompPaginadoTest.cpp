@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using S = CImpComp::Seccion;
@@ -179,6 +181,72 @@ TEST_P(CImpCompTest, ASheetNumberBeyondItsRangeFailsWithoutWriting)
     }
     EXPECT_EQ(hoja, 32766);
     EXPECT_TRUE(filasImp().isEmpty());
+}
+
+TEST_P(CImpCompTest, StoringWithoutARunIsRefused)
+{
+    CImpComp sinCorrida;
+    sinCorrida.BaseDeDatos(db());
+    CImpCompSecciones::agrega(sinCorrida, CImpComp::Cupos, QStringLiteral("x"));
+    qint32 hoja = 1;
+    EXPECT_THROW(sinCorrida.GuardarDatos(hoja), ZelError);
+    EXPECT_THROW(sinCorrida.CargarPie(QString(), 3, 1), ZelError);
+    EXPECT_EQ(hoja, 1);
+}
+
+// Each loader passes a failure of the database on under its own name, keeping what it added.
+TEST_P(CImpCompTest, LoadersPassFailuresOnUnderTheirName)
+{
+    inserta(QStringLiteral("ART"), {{"IDDT", Iddt}, {"NART", "0001"}, {"NARTEXT", "0001"},
+                                    {"CARTSBITEM", "S"}});
+    inserta(QStringLiteral("MMC"), {{"IDDT", Iddt}, {"NART", "0001"}, {"MARCA", "CCPAC"},
+                                    {"VALOR", dec(1)}});
+    struct Caso
+    {
+        const char *tabla;
+        std::function<void(CImpComp &)> carga;
+        const char *fuente;
+        CImpComp::Seccion seccion;
+        int lineasQuedan;
+    };
+    const QString n = QStringLiteral("0001");
+    const Caso casos[] = {
+        {"DCN", [&](CImpComp &c) { c.CargarCancelaciones(Iddt, n, n); },
+         "CImpComp.CargarCancelaciones", CImpComp::Cancelaciones, 0},
+        {"SBT", [&](CImpComp &c) { c.CargarSubItems(Iddt, n); }, "CImpComp.CargarSubItems",
+         CImpComp::Subitems, 0},
+        {"SBT", [&](CImpComp &c) { c.CargarDescripciones(Iddt, n); },
+         "CImpComp.CargarDescripciones", CImpComp::DSN, 0},
+        {"TRC", [&](CImpComp &c) { c.CargarTerceros(Iddt); }, "CImpComp.CargarTerceros",
+         CImpComp::Terceros, 0},
+        {"ICT", [&](CImpComp &c) { c.CargarCodProd(Iddt, n); }, "CImpComp.CargarCodProd",
+         CImpComp::InfoCatalogada, 0},
+        {"DCP", [&](CImpComp &c) { c.CargarCupos(Iddt, n, QString()); }, "CImpComp.CargarCupos",
+         CImpComp::Cupos, 0},
+        {"CID", [&](CImpComp &c) { c.CargarCTC(Iddt, n); }, "CImpComp.CargarCtc", CImpComp::Ctc,
+         0},
+        // The marks block is in when the certificates cannot be read.
+        {"DCM", [&](CImpComp &c) { c.CargarPACORI(Iddt); }, "CImpComp.CargarPACORI",
+         CImpComp::PACORI, 7},
+        {"CIB", [&](CImpComp &c) { c.CargarIBrutos(Iddt); }, "CImpComp.CargarIBrutos",
+         CImpComp::IBrutos, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fuente);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        db().Execute(QStringLiteral("ALTER TABLE %1 RENAME TO FUERA").arg(tabla));
+        CImpComp local;
+        local.BaseDeDatos(db());
+        try {
+            c.carga(local);
+            ADD_FAILURE() << "no failure";
+        } catch (const ZelError &e) {
+            EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - ") + QString::fromLatin1(c.fuente)))
+                << e.source().toStdString();
+        }
+        EXPECT_EQ(local.Lineas(c.seccion).Count(), c.lineasQuedan);
+        db().Execute(QStringLiteral("ALTER TABLE FUERA RENAME TO %1").arg(tabla));
+    }
 }
 
 ZEL_DB_TEST_SUITE(CImpCompTest);
