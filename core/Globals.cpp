@@ -40,6 +40,7 @@ QString gArchivoPresupDoc;
 QString gFechaFutura;
 QString gPacOri;
 bool gMarcasOk = true;
+QString gOrigenImp;
 } // namespace Constantes
 
 namespace CalculaCotiz {
@@ -75,6 +76,7 @@ void resetGlobals()
     Constantes::gFechaFutura.clear();
     Constantes::gPacOri.clear();
     Constantes::gMarcasOk = true;
+    Constantes::gOrigenImp.clear();
     CalculaCotiz::gCotizDolar.reset();
     CalculaCotiz::gCotizLocal.reset();
 }

@@ -49,6 +49,9 @@ extern QString gPacOri;
 // False after a declaration mark code found no transformation valid at the date; the
 // starters of a budget or validation run set it True again.
 extern bool gMarcasOk;
+// "B" while the print dialog prints from the print image; the print layouts load nothing
+// otherwise (they then only carry stored pages).
+extern QString gOrigenImp;
 } // namespace Constantes
 
 // The exchange quotes held for the rest of the run: empty until the first successful fetch.

@@ -1,0 +1,164 @@
+#include "MotorInforme.h"
+
+#include "FuentesImpresion.h"
+#include "InformeImp.h"
+#include "ZelError.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace MotorInforme {
+
+namespace {
+
+constexpr int TwipsPorPulgada = 1440;
+const QColor Gris(0xE0, 0xE0, 0xE0);
+
+const QImage &logo()
+{
+    static const QImage image(QStringLiteral(":/zel/printing/logo.png"));
+    return image;
+}
+
+QString lineas(const QString &texto)
+{
+    return QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void dibujaTexto(QPainter &p, const ControlDiseno &c, const QRect &r)
+{
+    if (c.texto.isEmpty())
+        return;
+    p.setFont(FuentesImpresion::EnTwips(c.fuente, c.puntos, c.negrita));
+    p.setPen(c.marcaDeAgua ? Gris : Qt::black);
+    const int flags = (c.centrado ? Qt::AlignHCenter : Qt::AlignLeft) |
+                      (c.centrado || c.vertical ? Qt::AlignVCenter : Qt::AlignTop);
+    if (c.vertical) {
+        // Written upwards along the band's left edge.
+        p.save();
+        p.translate(r.left(), r.bottom());
+        p.rotate(-90);
+        p.drawText(QRect(0, 0, r.height(), r.width()), flags | Qt::AlignHCenter, c.texto);
+        p.restore();
+        return;
+    }
+    p.drawText(r, flags, lineas(c.texto));
+}
+
+} // namespace
+
+void DibujaBanda(QPainter &p, const InformeImp &informe)
+{
+    for (const ControlDiseno &c : informe.Banda().controles) {
+        const QRect r(c.left, c.top, c.width, c.height);
+        switch (c.tipo) {
+        case ControlDiseno::Tipo::Regla:
+            p.setPen(QPen(Qt::black, 15));
+            p.drawLine(c.left, c.top, c.width, c.height);
+            break;
+        case ControlDiseno::Tipo::Imagen:
+            p.drawImage(r, logo());
+            break;
+        case ControlDiseno::Tipo::Etiqueta:
+        case ControlDiseno::Tipo::Campo:
+            p.save();
+            if (c.fondoGris)
+                p.fillRect(r, Gris);
+            if (c.borde) {
+                p.setPen(QPen(Qt::black, 10));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            // A field prints only inside its box, as on the pre-printed form.
+            if (c.tipo == ControlDiseno::Tipo::Campo)
+                p.setClipRect(r);
+            dibujaTexto(p, c, r);
+            p.restore();
+            break;
+        }
+    }
+}
+
+Salida::Salida(Fabrica fabrica) : m_fabrica(std::move(fabrica)) {}
+
+Salida::Salida(QPagedPaintDevice &device) : m_device(&device) {}
+
+Salida::~Salida()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+QPainter &Salida::NuevaPagina()
+{
+    if (!m_painter) {
+        if (!m_device) {
+            m_propio = m_fabrica();
+            m_device = m_propio.get();
+        }
+        m_device->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                            QMarginsF(0, 0, 0, 0)));
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_device))
+            throw ZelError(482, QStringLiteral("No se pudo abrir la impresora o el archivo."),
+                           QStringLiteral("MotorInforme"));
+    } else if (!m_device->newPage()) {
+        throw ZelError(482, QStringLiteral("No se pudo comenzar una página nueva."),
+                       QStringLiteral("MotorInforme"));
+    }
+    ++m_paginas;
+    QPainter &p = *m_painter;
+    p.resetTransform();
+    p.scale(double(m_device->logicalDpiX()) / TwipsPorPulgada,
+            double(m_device->logicalDpiY()) / TwipsPorPulgada);
+    p.setRenderHint(QPainter::Antialiasing);
+    return p;
+}
+
+void Salida::Termina()
+{
+    if (m_painter && m_painter->isActive() && !m_painter->end())
+        throw ZelError(482, QStringLiteral("No se pudo terminar la impresión."),
+                       QStringLiteral("MotorInforme"));
+}
+
+int Imprime(InformeImp &informe, Salida &salida)
+{
+    FuentesImpresion::Carga();
+    int paginas = 0;
+    for (;;) {
+        informe.NuevaPasada();
+        informe.Detail_Format();
+        if (!informe.PasadaPedida())
+            break;
+        DibujaBanda(salida.NuevaPagina(), informe);
+        ++paginas;
+    }
+    return paginas;
+}
+
+int ImprimeCopias(const QString &diseno, RangoImpresion rango, int copias, Salida &salida)
+{
+    int paginas = 0;
+    for (int copia = 1; copia <= copias; ++copia) {
+        rango.copia = copia;
+        const std::unique_ptr<InformeImp> informe = CreaInforme(diseno, rango);
+        paginas += Imprime(*informe, salida);
+    }
+    return paginas;
+}
+
+Salida::Fabrica Pdf(const QString &path)
+{
+    return [path]() -> std::unique_ptr<QPagedPaintDevice> {
+        auto writer = std::make_unique<QPdfWriter>(path);
+        writer->setResolution(TwipsPorPulgada);
+        writer->setCreator(QStringLiteral("Zel"));
+        return writer;
+    };
+}
+
+} // namespace MotorInforme
