@@ -228,11 +228,10 @@ TEST_P(LecturaArchivosTest, AFailedPassWritesTheErrorFileAndShowsTheList)
          QString::fromUtf8("-9999\tVerificación de Campos.\tEl campo A, no existe en la tabla "
                            "DDT. Linea Nº 2, campo = A\t"),
          true},
-        {QStringLiteral("DATO.TXT"), "[DDT]\r\nMDDTFOB=1,5\r\n[ART]\r\nNARTEXT=1\r\n",
+        {QStringLiteral("DATO.TXT"), "[DDT]\r\nISTA=IC044\r\n[ART]\r\nNARTEXT=1\r\n",
          QStringLiteral("DATO.ERR"),
-         QString::fromUtf8("-9999\tVerificación de datos.\tEl campo MDDTFOB, de la tabla DDT, "
-                           "contiene un separador numérico inválido. Linea Nº 2, campo = "
-                           "MDDTFOB\t"),
+         QString::fromUtf8("-9999\tVerificación de datos.\tEl campo ISTA, de la tabla DDT, es "
+                           "mayor que lo permitido. Linea Nº 2, campo = ISTA\t"),
          true},
         {QStringLiteral("REP"),
          "[DDT]\r\nCDDTBUR=001\r\n[TRC]\r\nCTRCTIPDOC=80\r\nCTRCNUMDOC=1\r\n[TRC]\r\n"
