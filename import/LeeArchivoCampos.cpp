@@ -32,19 +32,15 @@ const QStringList &TablasDeclaracion()
     return tablas;
 }
 
+// The type codes the data pass and the insertion read (ADO's numbering); 0 for the rest.
 int tipoDe(const QString &dataType)
 {
-    if (dataType == u"varchar")
-        return 200;
-    if (dataType == u"ntext")
-        return 203;
-    if (dataType == u"numeric")
-        return 131;
-    if (dataType == u"int")
-        return 3;
-    if (dataType == u"datetime")
-        return 135;
-    return 0;
+    static const QHash<QString, int> tipos = {
+        {QStringLiteral("varchar"), AdType::VarChar},   {QStringLiteral("ntext"), AdType::LongVarWChar},
+        {QStringLiteral("numeric"), AdType::Numeric},   {QStringLiteral("int"), AdType::Integer},
+        {QStringLiteral("datetime"), AdType::DBTimeStamp},
+    };
+    return tipos.value(dataType, 0);
 }
 
 // Columns a section need not carry although they may not be null: the insertion assigns them.

@@ -107,65 +107,65 @@ bool EsCampoFijoDDT(const QString &campo)
 bool ValidaFecha(const QString &t, QString &mensaje)
 {
     using namespace PasoDatos;
-    const auto falla = [&mensaje](int n) {
+    const auto conTexto = [&mensaje](int n) {
         mensaje = StringTable::text(n);
         return false;
     };
     if (t.size() != 10)
-        return falla(957);
+        return conTexto(957);
     bool okDia = false, okMes = false, okAnio = false;
     const int dia = t.mid(0, 2).toInt(&okDia);
     const int mes = t.mid(3, 2).toInt(&okMes);
     const int anio = t.mid(6, 4).toInt(&okAnio);
     if (!okDia || !okMes || !okAnio)
-        return falla(957);
+        return conTexto(957);
     // Out-of-range months and days carry over, as a date constructor does; the date written
     // back then differs from the text.
     const int meses = anio * 12 + (mes - 1);
     const QDate fecha = QDate(meses / 12, meses % 12 + 1, 1).addDays(dia - 1);
     if (!fecha.isValid())
-        return falla(957);
+        return conTexto(957);
     const QString escrita = fecha.toString(QStringLiteral("dd/MM/yyyy"));
     if (escrita != t.mid(0, 2) + u'/' + t.mid(3, 2) + u'/' + t.mid(6, 4))
-        return falla(957);
+        return conTexto(957);
     if (escrita != t)
-        return falla(958);
+        return conTexto(958);
     if (fecha < QDate(1800, 1, 1) || fecha > QDate(3000, 12, 31))
-        return falla(957);
+        return conTexto(957);
     return true;
 }
 
 bool ValidaNumero(const QString &v, int enteros, int decimales, QString &mensaje)
 {
     using namespace PasoDatos;
-    const auto falla = [&mensaje](int n) {
+    const auto conTexto = [&mensaje](int n) {
         mensaje = StringTable::text(n);
         return false;
     };
     if (!Decimal::parseLocale(v))
-        return falla(959);
+        return conTexto(959);
     if (v.contains(u','))
-        return falla(960);
+        return conTexto(960);
     if (v.trimmed().startsWith(u'-'))
-        return falla(959);
+        return conTexto(959);
     if (v.isEmpty() || !v.back().isDigit())
-        return falla(959);
+        return conTexto(959);
     const qsizetype punto = v.indexOf(u'.');
     if (punto < 0) {
         QString digitos = v.trimmed();
         if (digitos.startsWith(u'+'))
             digitos.remove(0, 1);
         if (!soloDigitos(digitos))
-            return falla(959);
-        return cifras(digitos) <= enteros || falla(961);
+            return conTexto(959);
+        return cifras(digitos) <= enteros || conTexto(961);
     }
     if (punto > enteros)
-        return falla(961);
+        return conTexto(961);
     // Leading zeros of the fraction do not count, trailing ones do.
     const QString fraccion = v.mid(punto + 1);
     if (!soloDigitos(fraccion))
-        return falla(959);
-    return cifras(fraccion) <= decimales || falla(962);
+        return conTexto(959);
+    return cifras(fraccion) <= decimales || conTexto(962);
 }
 
 bool VerificaDatos(Recordset &rs, const Paso &paso)
