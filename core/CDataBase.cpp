@@ -1451,6 +1451,29 @@ QList<FieldInfo> CDataBase::columns(const QString &table) const
     return m_dialect->columns(Connection(), table);
 }
 
+QList<CatalogColumn> CDataBase::CatalogoColumnas()
+{
+    Recordset rs;
+    GetRs(m_dialect->catalogueSql(), rs);
+    QList<CatalogColumn> out;
+    out.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        CatalogColumn c = DbDialect::catalogTypeOf(rs.value(3).toText());
+        c.table = rs.value(0).toText().toUpper();
+        c.column = rs.value(1).toText().toUpper();
+        c.nullable = rs.value(2).toInt() != 0;
+        // The server's own figures, where it keeps them, over what the declared text says.
+        if (c.dataType == u"numeric" && rs.value(4).toInt() > 0) {
+            c.precision = rs.value(4).toInt();
+            c.scale = rs.value(5).toInt();
+        }
+        if (c.dataType == u"varchar" && rs.value(6).toInt() > 0)
+            c.length = rs.value(6).toInt();
+        out.append(c);
+    }
+    return out;
+}
+
 bool CDataBase::tableExists(const QString &table) const
 {
     return !columns(table).isEmpty();

@@ -23,6 +23,20 @@ struct ProviderError
     QString source;
 };
 
+// One column of the database's column catalogue, its type named as the original server named
+// it: "varchar" (a sized text), "ntext" (an unsized text), "numeric", "int", "smallint",
+// "bigint", "datetime", "float", "bit". Table and column names in upper case.
+struct CatalogColumn
+{
+    QString table;
+    QString column;
+    bool nullable = true;
+    QString dataType;
+    int precision = 0; // numeric only
+    int scale = 0;     // numeric only
+    int length = 0;    // varchar only
+};
+
 // A stored-procedure parameter, as the callers add them.
 struct SpParam
 {
@@ -134,6 +148,9 @@ public:
     // The columns of a table, in order, with their types; empty when the table does not exist.
     QList<FieldInfo> columns(const QString &table) const;
     bool tableExists(const QString &table) const;
+    // Every column of every table of the database, by table and position, read with one
+    // query (information_schema on PostgreSQL, the table pragmas on SQLite). Raises on failure.
+    QList<CatalogColumn> CatalogoColumnas();
 
     // The version of the schema: the highest migration applied.
     int schemaVersion() const;

@@ -62,6 +62,15 @@ public:
     QString lockTableSql(const QString &) const override { return QString(); }
     QString forUpdateSql() const override { return QString(); }
 
+    // A primary-key column is not nullable on the other back end either.
+    QString catalogueSql() const override
+    {
+        return QStringLiteral(
+            "SELECT m.name, p.name, CASE WHEN p.\"notnull\" = 1 OR p.pk > 0 THEN 0 ELSE 1 END, "
+            "p.type, 0, 0, 0 FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' ORDER BY m.name, p.cid");
+    }
+
     QList<FieldInfo> columns(const QSqlDatabase &db, const QString &table) const override
     {
         QList<FieldInfo> out;
@@ -97,6 +106,18 @@ public:
         sql.replace(QStringLiteral("{DOUBLE}"), QStringLiteral("DOUBLE PRECISION"));
         sql.replace(QStringLiteral("{SERIAL}"), QStringLiteral("SERIAL PRIMARY KEY"));
         return sql;
+    }
+
+    // Sized texts are domains named after their size; unsized ones citext.
+    QString catalogueSql() const override
+    {
+        return QStringLiteral(
+            "SELECT table_name, column_name, CASE WHEN is_nullable = 'YES' THEN 1 ELSE 0 END, "
+            "CASE WHEN domain_name LIKE 'zel\\_text\\_%' THEN 'varchar(' || "
+            "substr(domain_name, 10) || ')' WHEN udt_name = 'citext' THEN 'text' "
+            "ELSE data_type END, COALESCE(numeric_precision, 0), COALESCE(numeric_scale, 0), "
+            "COALESCE(character_maximum_length, 0) FROM information_schema.columns "
+            "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position");
     }
 
     QString beginSql() const override { return QStringLiteral("BEGIN"); }
@@ -177,6 +198,45 @@ FieldInfo DbDialect::typeOfDeclared(const QString &declared)
             f.definedSize = m.captured(1).toInt();
     }
     return f;
+}
+
+CatalogColumn DbDialect::catalogTypeOf(const QString &declared)
+{
+    const QString t = declared.trimmed().toLower();
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const QRegularExpressionMatch m = size.match(t);
+    CatalogColumn c;
+    const auto is = [&t](const char *prefix) { return t.startsWith(QLatin1String(prefix)); };
+    if (is("varchar") || is("character varying") || is("nvarchar") || is("char")) {
+        c.dataType = QStringLiteral("varchar");
+        if (m.hasMatch())
+            c.length = m.captured(1).toInt();
+        else
+            c.dataType = QStringLiteral("ntext");
+    } else if (is("text") || is("citext") || t.isEmpty()) {
+        c.dataType = QStringLiteral("ntext");
+    } else if (is("numeric") || is("decimal")) {
+        c.dataType = QStringLiteral("numeric");
+        if (m.hasMatch()) {
+            c.precision = m.captured(1).toInt();
+            c.scale = m.captured(2).toInt();
+        }
+    } else if (is("bigint") || t == u"int8") {
+        c.dataType = QStringLiteral("bigint");
+    } else if (is("smallint") || t == u"int2") {
+        c.dataType = QStringLiteral("smallint");
+    } else if (is("int")) {
+        c.dataType = QStringLiteral("int");
+    } else if (is("datetime") || is("timestamp") || t == u"date") {
+        c.dataType = QStringLiteral("datetime");
+    } else if (is("real") || is("double") || is("float")) {
+        c.dataType = QStringLiteral("float");
+    } else if (is("bool") || t == u"bit") {
+        c.dataType = QStringLiteral("bit");
+    } else {
+        c.dataType = t;
+    }
+    return c;
 }
 
 QString DbDialect::dateText(const QDateTime &d)

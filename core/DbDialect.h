@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDataBase.h"
 #include "Recordset.h"
 
 #include <QDateTime>
@@ -30,6 +31,12 @@ public:
     virtual QString forUpdateSql() const = 0;
     // Column catalogue of a table, in order.
     virtual QList<FieldInfo> columns(const QSqlDatabase &db, const QString &table) const = 0;
+    // The SELECT of the whole column catalogue: table, column, nullable (1/0), declared type,
+    // precision, scale, length.
+    virtual QString catalogueSql() const = 0;
+    // The catalogue's type name ("varchar", "ntext", "numeric", ...) of a declared type, with
+    // the size it declares (length of a text; precision and scale of a numeric).
+    static CatalogColumn catalogTypeOf(const QString &declared);
     // The type of a declared column type name ("VARCHAR(10)", "numeric", "timestamp").
     static FieldInfo typeOfDeclared(const QString &declared);
 

@@ -4,7 +4,9 @@
 #include "Dialogs.h"
 #include "FMain.h"
 #include "Globals.h"
+#include "Inicio.h"
 #include "LeeArchivo.h"
+#include "LeeArchivoPasos.h"
 #include "Recordset.h"
 #include "Screen.h"
 #include "StringTable.h"
@@ -59,15 +61,18 @@ private:
         m_main.lblMensajes->setText(StringTable::text(texto));
         cede();
     }
-    // How the passes ended: a pass failed, the final check found repeats (the error list is
-    // the whole answer), or the run simply ends.
-    enum class Fin { PasoFallido, Repetidos, Terminada };
+    // How the passes ended: a pass failed, a later check found errors (the error list is the
+    // whole answer), the run simply ends, or the declaration is to be stored.
+    enum class Fin { PasoFallido, Repetidos, Terminada, Almacenar };
     Fin verificaArchivo();
+    // Stores the checked declaration and says how it went; True only without notices.
+    bool almacena();
 
     FMain &m_main;
     QString &m_archivo;
     QString m_archivoErrores;
     Recordset m_rs;
+    bool m_hayErrores = false; // a check that lets the run go on found errors
 };
 
 bool Corrida::ejecuta()
@@ -114,6 +119,8 @@ bool Corrida::ejecuta()
             return false;
         case Fin::Terminada:
             break;
+        case Fin::Almacenar:
+            return almacena();
         }
     } catch (const std::exception &e) {
         // A fault in reading an outside file ends the run like a failed pass.
@@ -138,22 +145,56 @@ Corrida::Fin Corrida::verificaArchivo()
         return Fin::PasoFallido;
     if (gCancelar)
         return Fin::Terminada;
+    pasa(949);
+    const Rotulo rotulo = [this](const QString &texto) { m_main.lblMensajes->setText(texto); };
+    if (!VerificaCampos(m_rs, paso, rotulo))
+        return Fin::PasoFallido;
+    if (gCancelar)
+        return Fin::Terminada;
+    pasa(950);
+    if (!VerificaDatos(m_rs, paso))
+        return Fin::PasoFallido;
+    if (gCancelar)
+        return Fin::Terminada;
 
+    if (!m_hayErrores)
+        pasa(986);
     m_main.pgrLee->setValue(m_main.pgrLee->minimum());
     m_main.picCancelar->hide();
-    const bool sinRepetidos = VerificaClaves(m_rs);
+    if (!VerificaClaves(m_rs))
+        m_hayErrores = true;
     Screen::setMousePointer(Screen::MousePointer::Default);
-    if (!sinRepetidos)
-        return Fin::Repetidos;
-    // The checks of the columns and values and the storing of the declaration come later:
-    // a file that passed the checks so far is said plainly not to be stored.
-    Dialogs::message(QStringLiteral("El archivo no tiene errores de sintaxis, de tablas ni "
-                                    "registros repetidos, pero la verificación de campos y "
-                                    "datos y la carga de declaraciones importadas todavía no "
-                                    "están disponibles: la declaración no se cargó."),
-                     QStringLiteral("Lectura de Archivos"), Dialogs::Icon::Exclamation,
-                     Dialogs::Buttons::Ok, &m_main);
-    return Fin::Terminada;
+    return m_hayErrores ? Fin::Repetidos : Fin::Almacenar;
+}
+
+bool Corrida::almacena()
+{
+    const bool conAvisos = gHayAvisos;
+    if (conAvisos)
+        escribeErrores();
+    Screen::setMousePointer(Screen::MousePointer::Busy);
+    QString numero;
+    InsertaDeclaracion(m_rs, numero, m_archivo);
+    Screen::setMousePointer(Screen::MousePointer::Default);
+    bool resultado = false;
+    if (!numero.isEmpty()) {
+        Dialogs::message(QStringLiteral("El archivo se ha cargado con éxito.\r\n"
+                                        "El número provisorio de la declaración es: ") +
+                             numero,
+                         conAvisos ? Inicio::tituloAplicacion()
+                                   : QStringLiteral("Lectura de Archivos"),
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, &m_main);
+        resultado = !conAvisos;
+    } else {
+        // Why the database refused the declaration is in the error file, beside the input.
+        escribeErrores();
+        Dialogs::message(QStringLiteral("No se pudo cargar la nueva Declaración."),
+                         Inicio::tituloAplicacion(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
+                         &m_main);
+    }
+    m_rs = Recordset();
+    gRsErrores.reset();
+    return resultado;
 }
 
 bool Corrida::fin()

@@ -7,6 +7,7 @@
 #include "ErrorTexto.h"
 #include "Globals.h"
 #include "Inicio.h"
+#include "LeeArchivoPasos.h"
 #include "Registry.h"
 #include "Resguardo.h"
 #include "ResguardoZip.h"
@@ -123,10 +124,10 @@ void FMain::MnuRecResg_Click()
                           Dialogs::Buttons::YesNo, Dialogs::Answer::No},
                          this) != Dialogs::Answer::Yes)
         return;
-    const QString ruta = Dialogs::chooseFile({Dialogs::FileChooser::Mode::Open,
-                                              QStringLiteral("Backup ZUR"), carpetaResguardos(),
-                                              QStringLiteral("Backup ZUR (Backup.zip) (*.zip)")},
-                                             this);
+    QString carpetaElegida = carpetaResguardos();
+    QString ruta = QStringLiteral("Backup.zip");
+    LeeArchivo::SeleccionaArchivo(carpetaElegida, ruta, QStringLiteral("Backup ZUR"), 0,
+                                  QStringLiteral("Backup ZUR (Backup.zip) (*.zip)"), this);
     QString motivo;     // why the archive could not be used
     bool fallo = true;  // 822 is due
     bool recuperado = false;

@@ -9,6 +9,7 @@
 #include "DbTest.h"
 #include "Entrel.h"
 #include "FBultos.h"
+#include "FEligeIddt.h"
 #include "FCaratula.h"
 #include "FItem.h"
 #include "FMain.h"
@@ -32,8 +33,10 @@
 #include "frmLiqMan.h"
 #include "frmPresup.h"
 #include "frmPresupGral.h"
+#include "frmRecupASCII_DDT.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
@@ -204,6 +207,47 @@ protected:
     QAction *accion(const char *nombre)
     {
         return MainMenu::Accion(*FMain::Carga().menuBar(), QString::fromLatin1(nombre));
+    }
+
+    // Acciones, Interfaz Despachantes, "&Lectura de archivos": an exchange file that other
+    // broker software wrote for the road's importer, with the codes of the walk's own header
+    // and item, chosen in the load form by its name and stored. Returns the box's number.
+    QString importa()
+    {
+        const QString carpeta = tempPath(QStringLiteral("Despachos")) + u'/';
+        EXPECT_TRUE(QDir().mkpath(carpeta));
+        QFile archivo(carpeta + QStringLiteral("IMPORTA.TXT"));
+        EXPECT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\nCDDTAGR=20314567898\r\n"
+                      "NDDTIMMIOE=30701234568\r\nCDDTDEVFOB=DOL\r\nMDDTFOB=3000\r\n"
+                      "CDDTDEVFLE=DOL\r\nMDDTFLE=300\r\nCDDTDEVASS=DOL\r\nMDDTASS=30\r\n"
+                      "[ART]\r\nNARTEXT=0001\r\nCARTTYP=N\r\nIESPNCE=" +
+                      ItemRoad::Posicion.toLatin1() +
+                      "\r\nCARTPAYORI=203\r\nCARTUNTDCL=" + ItemRoad::Unidad.toLatin1() +
+                      "\r\nQARTUNTDCL=20\r\nCARTUNTEST=" + ItemRoad::Unidad.toLatin1() +
+                      "\r\nQARTUNTEST=20\r\nMARTFOB=3000\r\nQARTKGRNET=30\r\n");
+        archivo.close();
+        // The load form starts in the folder of the last import.
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
+        m_dialogs->clear();
+        {
+            CuandoAbra<frmRecupASCII_DDT> carga([](frmRecupASCII_DDT &f) {
+                QLineEdit *nombre = f.ACCaminoArchCompl->lineEdit();
+                QTest::keyClicks(nombre, QStringLiteral("IMPORTA"));
+                QTest::keyClick(nombre, Qt::Key_Return);
+            });
+            accion("mnuInterLectArchivos")->trigger();
+        }
+        EXPECT_FALSE(archivo.exists()) << "stored: the input goes";
+        const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
+        const QString cargado = QStringLiteral("El archivo se ha cargado con éxito.\r\n"
+                                               "El número provisorio de la declaración es: ");
+        if (cajas.size() != 1 || !cajas[0].text.startsWith(cargado)) {
+            ADD_FAILURE() << vistos();
+            return QString();
+        }
+        EXPECT_EQ(cajas[0].title, u"Lectura de Archivos");
+        return cajas[0].text.mid(cargado.size());
     }
 
     // A key on the main window, as the menu's shortcut.
@@ -841,6 +885,58 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {id}),
               propias);
+    EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+
+    // The import: a new declaration under the next provisional number of the office and
+    // subregime, its parts to be validated, its item and amounts as the file gave them.
+    const QString importada = importa();
+    ASSERT_EQ(importada.size(), 16) << vistos();
+    EXPECT_TRUE(importada.startsWith(db().OperDate().mid(8, 2) + QStringLiteral("001IC04")))
+        << importada.toStdString();
+    EXPECT_NE(importada, id);
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDTEXT, CDDTAGR, NDDTIMMIOE, CDDTSTUSGG, "
+                                           "CDDTSTUBUL, CDDTSTUDEV FROM DDT WHERE IDDT = ?"),
+                      {importada}),
+              QStringList{importada + QStringLiteral("|20314567898|30701234568|") +
+                          Constantes::gInvalido + u'|' + Constantes::gInvalido + u'|' +
+                          Constantes::gInvalido});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, IESPNCE, QARTUNTDCL, MARTFOB, CARTETA "
+                                           "FROM ART WHERE IDDT = ?"),
+                      {importada}),
+              QStringList{QStringLiteral("0001|") + ItemRoad::Posicion +
+                          QStringLiteral("|20.00|3000.00|") + Constantes::gInvalido});
+
+    // F4: the picker lists it among the broker's declarations; Return opens its header in the
+    // header form, with the file's subregime and the new number; Escape leaves it, F6 closes
+    // the declaration.
+    m_dialogs->clear();
+    bool abierta = false;
+    {
+        CuandoAbra<FEligeIddt> elige([&](FEligeIddt &p) {
+            QTreeWidgetItem *fila = nullptr;
+            for (int i = 0; i < p.LVDdt->topLevelItemCount(); ++i)
+                if (p.LVDdt->topLevelItem(i)->text(0) == importada)
+                    fila = p.LVDdt->topLevelItem(i);
+            ASSERT_TRUE(fila) << "the imported declaration is listed";
+            p.LVDdt->setCurrentItem(fila);
+            CuandoAbra<FCaratula> cabecera([&](FCaratula &f) {
+                abierta = true;
+                EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), importada);
+                EXPECT_EQ(hijo<Entrel>(&f, "AcIsta")->text(), QStringLiteral("IC04"));
+                EXPECT_EQ(hijo<Entrel>(&f, "AcNddtimmioe")->text(),
+                          QStringLiteral("30701234568"));
+                QTest::keyClick(&f, Qt::Key_Escape);
+            });
+            QTest::keyClick(p.LVDdt, Qt::Key_Return);
+        });
+        tecla(Qt::Key_F4);
+    }
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    if (!Constantes::gIddtActual.isEmpty()) {
+        EXPECT_EQ(Constantes::gIddtActual, importada);
+        tecla(Qt::Key_F6);
+    }
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "Entrel.h"
 #include "FMain.h"
 #include "Globals.h"
+#include "Inicio.h"
 #include "LeeArchivo.h"
 #include "MainMenu.h"
 #include "MenuFnc.h"
@@ -125,11 +126,13 @@ protected:
 };
 ZEL_DB_TEST_SUITE(LecturaArchivosTest);
 
-const QByteArray Limpio = "[DDT]\r\nCDDTBUR=001\r\n[ART]\r\nNART=0001\r\n";
+const QByteArray Limpio = "[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\n[ART]\r\nNARTEXT=0001\r\n";
 const QString Finalizada =
     QStringLiteral("Sistema Informático VELNA:Lectura de Archivos Finalizada");
+const QString Cargado = QStringLiteral("El archivo se ha cargado con éxito.\r\n"
+                                       "El número provisorio de la declaración es: ");
 
-TEST_P(LecturaArchivosTest, TheMenuCommandLoadsAFileThatIsNotYetStored)
+TEST_P(LecturaArchivosTest, TheMenuCommandStoresACleanFile)
 {
     const QString ruta = escribe(QStringLiteral("d0001.txt"), Limpio);
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), m_carpeta);
@@ -139,14 +142,54 @@ TEST_P(LecturaArchivosTest, TheMenuCommandLoadsAFileThatIsNotYetStored)
     comando->trigger();
     EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
     const QList<Dialogs::MessageBox> m = m_dialogs->messages();
-    ASSERT_EQ(m.size(), 2);
-    EXPECT_TRUE(m[0].text.contains(QStringLiteral("la declaración no se cargó")))
-        << "never said stored";
-    EXPECT_EQ(cajas()[1], Finalizada);
-    EXPECT_TRUE(QFile::exists(ruta)) << "nothing stored: the input stays";
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0].title, u"Lectura de Archivos");
+    ASSERT_TRUE(m[0].text.startsWith(Cargado)) << m[0].text.toStdString();
+    const QString numero = m[0].text.mid(Cargado.size());
+    Recordset rs;
+    EXPECT_TRUE(db().GetRs(QStringLiteral("SELECT IDDTEXT FROM DDT WHERE IDDT = ?"), {numero}, rs))
+        << numero.toStdString();
+    EXPECT_FALSE(QFile::exists(ruta)) << "stored: the input goes";
     EXPECT_FALSE(QFile::exists(m_carpeta + QStringLiteral("d0001.ERR")));
     EXPECT_TRUE(comando->isEnabled()) << "the connected menus are back";
     EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
+}
+
+TEST_P(LecturaArchivosTest, NoticesAreShownBeforeTheDeclarationIsStored)
+{
+    QString ruta = escribe(QStringLiteral("AVISO.TXT"),
+                           "[DDT]\r\nCDDTBUR=001\r\nCDDTBUR=002\r\nISTA=IC04\r\n[ART]\r\n"
+                           "NARTEXT=0001\r\n");
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta)) << "stored, with notices";
+    EXPECT_EQ(ventanas.formas, QStringList{"frmVerErrores"});
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("AVISO.ERR")),
+              QStringList{QString::fromUtf8("-9999\t\tEl campo CDDTBUR, ya se encuentra en esta "
+                                            "tabla. Linea Nº 3, campo = CDDTBUR\t")});
+    const QList<Dialogs::MessageBox> m = m_dialogs->messages();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0].title, Inicio::tituloAplicacion());
+    EXPECT_TRUE(m[0].text.startsWith(Cargado));
+    EXPECT_FALSE(QFile::exists(ruta));
+}
+
+TEST_P(LecturaArchivosTest, ARefusedInsertionStoresNothingAndSaysWhy)
+{
+    // Two rows of one jurisdiction: no earlier check looks at that table's key.
+    QString ruta = escribe(QStringLiteral("DIB.TXT"),
+                           "[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\n[DIB]\r\nCDIBJURIS=901\r\n"
+                           "[DIB]\r\nCDIBJURIS=901\r\n[ART]\r\nNARTEXT=0001\r\n");
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+    EXPECT_EQ(ventanas.formas, QStringList{"frmVerErrores"});
+    const QStringList err = leeErr(m_carpeta + QStringLiteral("DIB.ERR"));
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_TRUE(err[0].startsWith(QString::fromUtf8("-9999\tInserción de la Declaración.\t")));
+    EXPECT_EQ(cajas(), QStringList{Inicio::tituloAplicacion() +
+                                   QStringLiteral(":No se pudo cargar la nueva Declaración.")});
+    EXPECT_TRUE(QFile::exists(ruta)) << "nothing stored: the input stays";
+    Recordset rs;
+    EXPECT_FALSE(db().GetRs(QStringLiteral("SELECT * FROM DDT"), rs));
 }
 
 TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRun)
@@ -180,10 +223,22 @@ TEST_P(LecturaArchivosTest, AFailedPassWritesTheErrorFileAndShowsTheList)
          true},
         {QStringLiteral("tabla.txt"), "[DDT]\r\nA=1\r\n", QStringLiteral("tabla.ERR"),
          QString::fromUtf8("-9999\tVerificación de Tablas.\tFalta tabla ART.\t"), true},
-        {QStringLiteral("REP"), "[DDT]\r\nA=1\r\n[ART]\r\nNART=1\r\n[ART]\r\nNART=1\r\n",
+        {QStringLiteral("CAMPO.TXT"), "[DDT]\r\nA=1\r\n[ART]\r\nNARTEXT=1\r\n",
+         QStringLiteral("CAMPO.ERR"),
+         QString::fromUtf8("-9999\tVerificación de Campos.\tEl campo A, no existe en la tabla "
+                           "DDT. Linea Nº 2, campo = A\t"),
+         true},
+        {QStringLiteral("DATO.TXT"), "[DDT]\r\nISTA=IC044\r\n[ART]\r\nNARTEXT=1\r\n",
+         QStringLiteral("DATO.ERR"),
+         QString::fromUtf8("-9999\tVerificación de datos.\tEl campo ISTA, de la tabla DDT, es "
+                           "mayor que lo permitido. Linea Nº 2, campo = ISTA\t"),
+         true},
+        {QStringLiteral("REP"),
+         "[DDT]\r\nCDDTBUR=001\r\n[TRC]\r\nCTRCTIPDOC=80\r\nCTRCNUMDOC=1\r\n[TRC]\r\n"
+         "CTRCTIPDOC=80\r\nCTRCNUMDOC=1\r\n[ART]\r\nNARTEXT=1\r\n",
          QStringLiteral("REP.ERR"),
          QString::fromUtf8("-9999\tVerificación de Registros.\tExisten registros repetidos en la "
-                           "tabla ART\t0002"),
+                           "tabla TRC\t0000"),
          false},
         {QStringLiteral("BYTES.TXT"), "[DDT]\r\nA=\x9d\r\nB=1\r\n", QStringLiteral("BYTES.ERR"),
          QString::fromUtf8("-9999\tVerificación de Sintaxis.\tCarácter no válido en el archivo. "
@@ -222,7 +277,7 @@ TEST_P(LecturaArchivosTest, ACleanRunLeavesAnOlderErrorFileAlone)
     QString ruta = escribe(QStringLiteral("D2.TXT"), Limpio);
     escribe(QStringLiteral("D2.ERR"), "vieja\r\n");
     Ventanas ventanas;
-    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+    EXPECT_TRUE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
     EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("D2.ERR")), QStringList{"vieja"});
     EXPECT_TRUE(ventanas.formas.isEmpty());
 }

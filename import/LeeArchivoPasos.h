@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "LeeArchivo.h"
+#include "Value.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Recordset;
+class QWidget;
+
+// The passes of an import that check the file against the database and store it.
+namespace LeeArchivo {
+
+// Shows a text in the progress panel's label.
+using Rotulo = std::function<void(const QString &)>;
+
+// --- The field-structure pass.
+
+// Every field line against the database's column catalogue: unknown columns and missing
+// columns that may not be null are errors; TIPO written from the column's type; the identifier
+// columns the insertion assigns, the first DDDTOFICIA and repeated fields of a section removed
+// (a repeat is a notice). False when it recorded an error; True on a cancel request.
+bool VerificaCampos(Recordset &rs, const Paso &paso = {}, const Rotulo &rotulo = {});
+
+// --- The data pass.
+
+// Item numbers in order (short ones padded to four digits), then every value against its
+// column's type; a valid decimal gets "," as its separator. False when it recorded an error;
+// True on a cancel request after the item numbers.
+bool VerificaDatos(Recordset &rs, const Paso &paso = {});
+// A date dd/mm/yyyy that exists, from 1800 to 3000; False with text 957 or 958.
+bool ValidaFecha(const QString &texto, QString &mensaje);
+// A number with "." as its decimal point and at most `enteros` integer and `decimales`
+// decimal digits; False with one of the texts 959 to 962.
+bool ValidaNumero(const QString &valor, int enteros, int decimales, QString &mensaje);
+// The columns of ART and DDT that the clean-up against the destination's indicator rows
+// always keeps. A plain search of the name followed by "|" in the list text.
+bool EsCampoFijoART(const QString &campo);
+bool EsCampoFijoDDT(const QString &campo);
+
+// --- The insertion.
+
+// Stores the checked declaration under a new provisional number, every block in one
+// transaction, its states invalid; then deletes the input file. `numero` is the new number,
+// or empty when nothing was stored: any refused statement rolls the whole declaration back and
+// records why in the error list. The key lines it adds stay in the work record set.
+void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo);
+// The INSERT of one block, given its lines in order: column names from the lines (the field
+// pass has checked them against the catalogue), values as bound parameters typed by TIPO.
+struct Insercion
+{
+    QString sql;
+    QList<Value> valores;
+};
+Insercion ArmaInsert(Recordset &rs, const QList<int> &lineas);
+
+// --- Helpers of the checks and of the backup restore.
+
+// The box of the header-field validators: deletes "INTERFAZ.LOG" of the work folder (a
+// failure is no matter) and shows the box; returns the answer.
+Dialogs::Answer MsgBoxInterfaz(const QString &texto, Dialogs::Icon icono, Dialogs::Buttons botones,
+                               const QString &titulo, QWidget *parent = nullptr);
+// The file dialog of the backup restore, titled `titulo`: mode 0 opens, 1 saves, any other uses
+// `archivo` as it came. Starts in the setting "BAK" (else in `carpeta`) on `archivo`. On return
+// `archivo` is the full path and `carpeta` that path without the file's name (the whole path
+// when it names no file); a cancel (the dialog's cancel error) or any failure gives two empty
+// texts.
+void SeleccionaArchivo(QString &carpeta, QString &archivo, const QString &titulo, int modo,
+                       const QString &filtro, QWidget *parent = nullptr);
+
+} // namespace LeeArchivo
