@@ -7,8 +7,10 @@
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "ErrorTexto.h"
 #include "Globals.h"
 #include "MensajeSrv.h"
+#include "OrdenCabecera.h"
 #include "Recordset.h"
 #include "Registry.h"
 #include "StringTable.h"
@@ -76,6 +78,17 @@ int reglaClave(const QString &k)
     return 0;
 }
 
+// The work file that cannot be written or read, a reply that cannot be unpacked: the form
+// stays as it was and usable (the hourglass has gone with the scope that raised).
+void muestraFalla(const std::exception &e, QWidget *parent)
+{
+    Dialogs::message(QStringLiteral("Error: %1 (%2)")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, parent);
+}
+
 void claveInexistente(const QString &clave, QWidget *parent)
 {
     Dialogs::message(QStringLiteral("La clave: ") + clave +
@@ -132,6 +145,8 @@ frmConPosAra::frmConPosAra(QWidget *parent) : QDialog(parent, ConPosAraFlags)
     connect(lstDesc->header(), &QHeaderView::sectionClicked, this,
             &frmConPosAra::lstDesc_ColumnClick);
     lstDesc->installEventFilter(this);
+    m_orden = std::make_unique<OrdenCabecera>(lstDesc);
+    lstDesc->header()->setSectionsClickable(true);
 
     Form_Load();
 }
@@ -214,26 +229,30 @@ void frmConPosAra::adcFecha_CheckValue(bool &reject)
 
 void frmConPosAra::cmdAcept_Click()
 {
-    const Reloj reloj;
-    if (!UtilFnc::ValidaControles(this))
-        return;
-    auto msg = std::make_unique<MensajeSrv>();
-    msg->Limpia();
-    msg->PoneCelda(0, 0, adcCod->value().toText());
-    msg->PoneCelda(0, 1, fechaConsulta());
-    QString error;
-    if (!ZelSrv::EjecutaServicio(QStringLiteral("sa_cons"), msg, ConPosAraTitulo, ConPosAraFalla,
-                                 error))
-        return;
-    if (msg->Filas() < 2) {
-        claveInexistente(adcCod->value().toText(), this);
-        return;
+    try {
+        const Reloj reloj;
+        if (!UtilFnc::ValidaControles(this))
+            return;
+        auto msg = std::make_unique<MensajeSrv>();
+        msg->Limpia();
+        msg->PoneCelda(0, 0, adcCod->value().toText());
+        msg->PoneCelda(0, 1, fechaConsulta());
+        QString error;
+        if (!ZelSrv::EjecutaServicio(QStringLiteral("sa_cons"), msg, ConPosAraTitulo,
+                                     ConPosAraFalla, error))
+            return;
+        if (msg->Filas() < 2) {
+            claveInexistente(adcCod->value().toText(), this);
+            return;
+        }
+        GuardaTablaTMP(*msg);
+        if (CargaTablaTMP())
+            cmdBorrar->setEnabled(true);
+        else
+            Catalogo::MuestraError(16);
+    } catch (const std::exception &e) {
+        muestraFalla(e, this);
     }
-    GuardaTablaTMP(*msg);
-    if (CargaTablaTMP())
-        cmdBorrar->setEnabled(true);
-    else
-        Catalogo::MuestraError(16);
 }
 
 void frmConPosAra::GuardaTablaTMP(const MensajeSrv &pMsg)
@@ -268,8 +287,9 @@ bool frmConPosAra::CargaTablaTMP()
             if (lstDesc->topLevelItem(i)->text(0) == zur)
                 destino = i;
         if (destino < 0) {
-            new QTreeWidgetItem(lstDesc, QStringList{zur});
-            destino = lstDesc->topLevelItemCount() - 1;
+            // Once the list is sorted a new row takes its sorted place, not the last one.
+            auto *fila = new QTreeWidgetItem(lstDesc, QStringList{zur});
+            destino = lstDesc->indexOfTopLevelItem(fila);
         }
         QString desc = rs.value(QStringLiteral("DESC")).toText();
         AgregaItems(desc, destino);
@@ -307,47 +327,51 @@ void frmConPosAra::AgregaItems(QString &pDesc, int pFila)
 
 void frmConPosAra::BuscaDescSuf()
 {
-    QTreeWidgetItem *fila = lstDesc->currentItem();
-    if (!fila || !fila->isSelected())
-        return;
-    std::optional<Reloj> reloj;
-    reloj.emplace();
-    const QString zur = fila->text(0);
-    if (zur.size() == 15)
-        gpPosAran = zur;
-    const QString clave = zur.left(14);
-    auto msg = std::make_unique<MensajeSrv>();
-    msg->Limpia();
-    msg->PoneCelda(0, 0, clave);
-    msg->PoneCelda(0, 1, fechaConsulta());
-    QString error;
-    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_zur"), msg, ConPosAraTitulo, ConPosAraFalla,
-                                 error))
-        return;
-    frmDescrip descripcion(this);
-    if (!descripcion.InitDesc(*msg)) {
-        reloj.reset();
-        claveInexistente(clave, this);
-        return;
-    }
-    const QString crlf = QStringLiteral("\r\n");
-    const QString encabezado = crlf + crlf + StringTable::text(849) + crlf +
-                               StringTable::text(850) + crlf + crlf;
-    QString texto = descripcion.Text();
-    if (clave.size() == 14) {
-        std::unique_ptr<MensajeSrv> sufijos;
-        if (ZelSrv::ConsultaSufijos(clave, fechaConsulta(), sufijos)) {
-            texto += encabezado;
-            for (int i = 1; i < sufijos->Filas(); ++i)
-                texto += QStringLiteral("   ") + sufijos->Celda(i, 0) + QStringLiteral(" = ") +
-                         sufijos->Celda(i, 1) + crlf;
-            texto += crlf;
+    try {
+        QTreeWidgetItem *fila = lstDesc->currentItem();
+        if (!fila || !fila->isSelected())
+            return;
+        std::optional<Reloj> reloj;
+        reloj.emplace();
+        const QString zur = fila->text(0);
+        if (zur.size() == 15)
+            gpPosAran = zur;
+        const QString clave = zur.left(14);
+        auto msg = std::make_unique<MensajeSrv>();
+        msg->Limpia();
+        msg->PoneCelda(0, 0, clave);
+        msg->PoneCelda(0, 1, fechaConsulta());
+        QString error;
+        if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_zur"), msg, ConPosAraTitulo, ConPosAraFalla,
+                                     error))
+            return;
+        frmDescrip descripcion(this);
+        if (!descripcion.InitDesc(*msg)) {
+            reloj.reset();
+            claveInexistente(clave, this);
+            return;
         }
-    } else {
-        texto += encabezado + StringTable::text(851) + crlf;
+        const QString crlf = QStringLiteral("\r\n");
+        const QString encabezado =
+            crlf + crlf + StringTable::text(849) + crlf + StringTable::text(850) + crlf + crlf;
+        QString texto = descripcion.Text();
+        if (clave.size() == 14) {
+            std::unique_ptr<MensajeSrv> sufijos;
+            if (ZelSrv::ConsultaSufijos(clave, fechaConsulta(), sufijos)) {
+                texto += encabezado;
+                for (int i = 1; i < sufijos->Filas(); ++i)
+                    texto += QStringLiteral("   ") + sufijos->Celda(i, 0) + QStringLiteral(" = ") +
+                             sufijos->Celda(i, 1) + crlf;
+                texto += crlf;
+            }
+        } else {
+            texto += encabezado + StringTable::text(851) + crlf;
+        }
+        reloj.reset();
+        descripcion.InitDescGral(texto, this);
+    } catch (const std::exception &e) {
+        muestraFalla(e, this);
     }
-    reloj.reset();
-    descripcion.InitDescGral(texto, this);
 }
 
 void frmConPosAra::lstDesc_ItemClick(QTreeWidgetItem *fila)
@@ -357,7 +381,7 @@ void frmConPosAra::lstDesc_ItemClick(QTreeWidgetItem *fila)
 
 void frmConPosAra::lstDesc_ColumnClick(int columna)
 {
-    UtilFnc::OrdenaListView(lstDesc, qint16(columna));
+    m_orden->clic(columna, -1);
 }
 
 bool frmConPosAra::eventFilter(QObject *watched, QEvent *event)

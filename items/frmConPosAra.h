@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class Entrel;
 class MensajeSrv;
+class OrdenCabecera;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -55,4 +58,6 @@ private:
     void Form_Load();
     QString rutaTemporal() const;
     QString fechaConsulta() const;
+
+    std::unique_ptr<OrdenCabecera> m_orden;
 };

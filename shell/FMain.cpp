@@ -305,6 +305,7 @@ void FMain::conectaMenus()
         {"MnuNomenclador", &FMain::MnuNomenclador_Click},
         {"MnuGarantias", &FMain::MnuGarantias_Click},
         {"MnuSubcuenta", &FMain::MnuSubcuenta_Click},
+        {"mnuIntPrev", &FMain::mnuIntPrev_Click},
         {"MnuConCtc", &FMain::MnuConCtc_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},
         {"MnuSupItem", &FMain::MnuSupItem_Click},

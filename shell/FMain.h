@@ -91,6 +91,8 @@ public:
     void MnuNomenclador_Click();
     void MnuGarantias_Click();
     void MnuSubcuenta_Click();
+    // "Intervención previa": the prior interventions query, empty, for any declaration.
+    void mnuIntPrev_Click();
     void MnuConCtc_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.

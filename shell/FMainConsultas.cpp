@@ -3,6 +3,7 @@
 
 #include "frmConGtias.h"
 #include "frmConPosAra.h"
+#include "frmConTerOrg.h"
 #include "frmSubCuenta.h"
 
 void FMain::MnuNomenclador_Click()
@@ -21,4 +22,10 @@ void FMain::MnuSubcuenta_Click()
 {
     frmSubCuenta consulta(this);
     consulta.InitForm(QStringLiteral("MENU"), QString(), nullptr, true);
+}
+
+void FMain::mnuIntPrev_Click()
+{
+    frmConTerOrg consulta(this);
+    consulta.InitForm();
 }

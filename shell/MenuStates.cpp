@@ -70,6 +70,7 @@ const QList<Fila> tabla = {
     {"mnuPorDeposito",       "--c--"},
     {"mnuPorPosicion",       "--c--"},
     {"mnuConsCruceExp",      "--+--"},
+    {"mnuIntPrev",           "--+++"},
     {"MnuRecau",             "--+++"},
     {"MnuConsGarEfec",       "--+++"},
     {"mnuIngresar",          "--++-"},

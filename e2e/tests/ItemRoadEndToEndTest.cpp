@@ -26,6 +26,7 @@
 #include "frmError.h"
 #include "frmConBultos.h"
 #include "frmConGtias.h"
+#include "frmConTerOrg.h"
 #include "frmDetGar.h"
 #include "frmSubCuenta.h"
 #include "frmBatch.h"
@@ -112,6 +113,18 @@ void pulsa(QPushButton *boton)
     ASSERT_TRUE(boton);
     ASSERT_TRUE(boton->isEnabled()) << boton->objectName().toStdString() << " is disabled";
     QTest::mouseClick(boton, Qt::LeftButton);
+    espera();
+}
+
+// A button pressed with its access key (Alt and the underlined letter), which clicks it once the
+// button has shown itself pressed.
+void pulsaAcceso(QPushButton *boton, Qt::Key letra)
+{
+    ASSERT_TRUE(boton);
+    ASSERT_TRUE(boton->isEnabled()) << boton->objectName().toStdString() << " is disabled";
+    QTest::keyClick(boton->window(), letra, Qt::AltModifier);
+    for (int i = 0; i < 200 && boton->isDown(); ++i)
+        QTest::qWait(5);
     espera();
 }
 
@@ -398,6 +411,24 @@ protected:
         espera();
     }
 
+    // Consultas, Intervención previa: the interventions of other agencies that velna-sim holds
+    // on one of its officialized declarations.
+    void consultaIntervenciones()
+    {
+        CuandoAbra<frmConTerOrg> forma([&](frmConTerOrg &f) {
+            tecleaCampo(f.AcIddtext, QStringLiteral("24001IC04000101S"));
+            pulsaAcceso(f.BOk, Qt::Key_C);
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            EXPECT_EQ(f.lblCodOrg->text(), u"SEN1");
+            EXPECT_EQ(f.lblEstado->text(), u"APROBADA");
+            EXPECT_EQ(f.LVCor->topLevelItemCount(), 2);
+            EXPECT_EQ(f.LVItem->topLevelItemCount(), 2);
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        accion("mnuIntPrev")->trigger();
+        espera();
+    }
+
     // "&Presupuesto", and the budget window accepted as it comes.
     void presupuesta(FItem &f, const std::function<void(FrmLMan &)> &manual = {})
     {
@@ -587,6 +618,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_TRUE(accion("MnuGarantias")->isEnabled());
     ASSERT_TRUE(accion("MnuSubcuenta")->isEnabled());
     consultaGarantiasYSubcuenta();
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    ASSERT_TRUE(accion("mnuIntPrev")->isEnabled());
+    consultaIntervenciones();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
 
     itemNuevo({"10", "15", "", subitems});

@@ -9,6 +9,7 @@
 #include "WhenModal.h"
 #include "ZelInfo.h"
 #include "frmConPosAra.h"
+#include "frmConTerOrg.h"
 #include "Telecarga.h"
 
 #include <QAction>
@@ -143,6 +144,30 @@ TEST_P(ItemMenuTest, NomenclatureQueryFromTheMenu)
     });
     accion->trigger();
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("work/CPOSAR.TMP"))));
+}
+
+// "Intervención previa" opens the prior interventions query over the main window, empty and
+// open to any declaration.
+TEST_P(ItemMenuTest, PriorInterventionsQueryFromTheMenu)
+{
+    FMain &w = FMain::Carga();
+    QAction *accion = MainMenu::Accion(*w.menuBar(), QStringLiteral("mnuIntPrev"));
+    ASSERT_TRUE(accion->isEnabled());
+    bool visto = false;
+    {
+        const WhenModal consulta([&](QWidget *modal) {
+            auto *q = qobject_cast<frmConTerOrg *>(modal);
+            ASSERT_TRUE(q);
+            visto = true;
+            EXPECT_EQ(q->parentWidget(), &w);
+            EXPECT_NE(q->AcIddtext->typeUse(), Entrel::UseShown);
+            EXPECT_TRUE(q->AcIddtext->text().isEmpty());
+            EXPECT_TRUE(q->BOk->isEnabled());
+            QTest::keyClick(q, Qt::Key_Escape);
+        });
+        accion->trigger();
+    }
+    EXPECT_TRUE(visto);
 }
 
 } // namespace
