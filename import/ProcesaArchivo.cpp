@@ -1,6 +1,7 @@
 // The import driver: the passes in their order, the progress panel, the end of a run.
 #include "ProcesaArchivo.h"
 
+#include "DepuraItems.h"
 #include "Dialogs.h"
 #include "FMain.h"
 #include "Globals.h"
@@ -145,6 +146,9 @@ Corrida::Fin Corrida::verificaArchivo()
     Screen::setMousePointer(Screen::MousePointer::Default);
     if (!sinRepetidos)
         return Fin::Repetidos;
+    const AvanceItems avance{[this](const QString &t) { m_main.lblMensajes->setText(t); }, paso};
+    if (!DepuraItems(m_rs, avance))
+        return Fin::PasoFallido;
     // The checks of the columns and values and the storing of the declaration come later:
     // a file that passed the checks so far is said plainly not to be stored.
     Dialogs::message(QStringLiteral("El archivo no tiene errores de sintaxis, de tablas ni "
