@@ -73,7 +73,11 @@ TEST_P(DepuraItemsArchivoTest, EveryBlockKindIsCheckedCorrectedAndKept)
                   linea(items, QString::fromUtf8("Se corrigió la suma de las cantidades de los subítems "
                                                  "del ítem , campo = QARTUNTDCL"),
                         "0001"),
-                  linea(items, QString::fromUtf8("( ) no es Válido en los Sufijos - Ítem Nº 0001, "
+                  // The subregime is a courier's: its positions take no value suffixes.
+                  linea(items, QString::fromUtf8("No se deben informar sufijos de valor - Ítem Nº 0001, "
+                                                 "subítem: 0001, campo = CSBTSVL"),
+                        "0001"),
+                  linea(items, QString::fromUtf8("No se deben informar sufijos de valor - Ítem Nº 0001, "
                                                  "subítem: 0002, campo = CSBTSVL"),
                         "0001"),
                   linea(items, QString::fromUtf8("Se agregó el campo CARTSBITEM de la tabla ART, , "
@@ -87,7 +91,7 @@ TEST_P(DepuraItemsArchivoTest, EveryBlockKindIsCheckedCorrectedAndKept)
     EXPECT_EQ(filas(QStringLiteral("TABLA = 'ART' AND CAMPO = 'QARTUNTDCL'")),
               (QStringList{"QARTUNTDCL|5|48|10|1", "QARTUNTDCL|100|104|19|2"}));
     EXPECT_EQ(filas(QStringLiteral("TABLA = 'SBT' AND (CAMPO = 'MSBTUNITAR' OR CAMPO = 'CSBTSVL')")),
-              (QStringList{"CSBTSVL|AA(MARCA)-AB(MODELO)-|62|11|1", "MSBTUNITAR|300||11|1",
+              (QStringList{"MSBTUNITAR|300||11|1",
                            "MSBTUNITAR|133,3333||12|1"}));
     EXPECT_EQ(filas(QStringLiteral("TABLA = 'ART' AND ITEM = 2 AND LINEA = ''")),
               (QStringList{"MARTCOEFIC|0||19|2", "CARTUNTEST|01||19|2", "CARTSBITEM|N||19|2",

@@ -14,6 +14,14 @@
 #include <QMap>
 #include <QStringList>
 
+#include <ostream>
+
+// Readable texts in the failures of these tests.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // The error file's lines, "number<TAB>source<TAB>text<TAB>item".
 inline QStringList lineasErrores()
 {

@@ -79,7 +79,7 @@ TEST_P(DepuraTablasTest, LabelBlocks)
         EXPECT_EQ(LeeArchivo::DepuraRTL(m_rs, c.orden), c.entradas.isEmpty());
         QStringList esperadas;
         for (int k = 0; k < c.entradas.size(); k += 2)
-            esperadas.append(linea(r, c.entradas[k + 1], c.entradas[k]));
+            esperadas.append(linea(r, LeeArchivo::Recorta(c.entradas[k + 1], 100), c.entradas[k]));
         EXPECT_EQ(errores(), esperadas);
         EXPECT_EQ(m_rs.filter(), filtro);
         EXPECT_FALSE(LeeArchivo::gHayAvisos);
@@ -126,7 +126,7 @@ TEST_P(DepuraTablasTest, AdvantageBlocks)
         EXPECT_EQ(LeeArchivo::DepuraSRG(m_rs), c.entradas.isEmpty());
         QStringList esperadas;
         for (const QString &e : c.entradas)
-            esperadas.append(linea(fuente, e, QStringLiteral("0001")));
+            esperadas.append(linea(fuente, LeeArchivo::Recorta(e, 100), QStringLiteral("0001")));
         EXPECT_EQ(errores(), esperadas);
     }
 }
@@ -288,9 +288,31 @@ TEST_P(DepuraTablasTest, SubItemBlocks)
                                    QStringLiteral("0001")));
         EXPECT_EQ(errores(), esperadas);
         EXPECT_EQ(LeeArchivo::gHayAvisos, c.avisos);
-        if (!c.filas.isEmpty())
+        if (!c.filas.isEmpty()) {
             EXPECT_EQ(filas(QStringLiteral("TABLA = 'SBT'")), c.filas);
+        }
     }
+}
+
+TEST_P(DepuraTablasTest, SubItemSuffixesOfAPositionThatTakesThem)
+{
+    const QByteArray campos = "NART=0001\nISBT=0002\nQSBTUNTDCL=1\nQSBTUNTEST=1\nMSBTFOB=5\n";
+    // Accepted: the line stays as the file gave it.
+    bloqueDe("SBT", campos + "CSBTSVL=AA(MARCA)-AB(MODELO)-\n");
+    EXPECT_TRUE(LeeArchivo::DepuraSBT(m_rs, 2, QStringLiteral("8471.30.12.000B"), QStringLiteral("S"), 1, 3));
+    EXPECT_EQ(errores(), QStringList());
+    EXPECT_EQ(filas(QStringLiteral("CAMPO = 'CSBTSVL'")), QStringList{"CSBTSVL|AA(MARCA)-AB(MODELO)-|11|3|1"});
+    // Refused: the checker's reason, the line removed, the result untouched.
+    bloqueDe("SBT", campos + "CSBTSVL=AA(MARCA)-AB( )-\n");
+    EXPECT_TRUE(LeeArchivo::DepuraSBT(m_rs, 2, QStringLiteral("8471.30.12.000B"), QStringLiteral("S"), 1, 3));
+    EXPECT_EQ(errores(),
+              QStringList{linea(QString::fromUtf8("Verificación de datos de los ítems."),
+                                LeeArchivo::Recorta(QString::fromUtf8(
+                                    "El texto del sufijo AB debe tener de 1 a 20 caracteres, sin "
+                                    "paréntesis ni guiones. - Ítem Nº 0001, subítem: 0002, campo = CSBTSVL"), 100),
+                                QStringLiteral("0001"))});
+    EXPECT_TRUE(LeeArchivo::gHayAvisos);
+    EXPECT_EQ(filas(QStringLiteral("CAMPO = 'CSBTSVL'")), QStringList());
 }
 
 TEST_P(DepuraTablasTest, ASubItemEanCodeRemovesTheItemsOwn)
@@ -321,7 +343,8 @@ TEST_P(DepuraTablasTest, ValueSuffixesThroughTheChecker)
         const char *mensaje;
     } casos[] = {
         {"both groups answered", "AA(MARCA)-AB(MODELO)-", true, "0"},
-        {"an empty pair of brackets", "AA(MARCA)-AB( )-", false, "( ) no es Válido en los Sufijos"},
+        {"an empty text", "AA(MARCA)-AB( )-", false,
+         "El texto del sufijo AB debe tener de 1 a 20 caracteres, sin paréntesis ni guiones."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -330,8 +353,9 @@ TEST_P(DepuraTablasTest, ValueSuffixesThroughTheChecker)
         EXPECT_EQ(LeeArchivo::ValidaSufijos(QStringLiteral("8471.30.12.000B"), sufijos, mensaje),
                   c.valido);
         EXPECT_EQ(mensaje, QString::fromUtf8(c.mensaje));
-        if (!c.valido)
+        if (!c.valido) {
             EXPECT_EQ(sufijos, QString());
+        }
     }
     // A refusal of the checker comes back as text and empties the suffixes.
     QString sufijos = QStringLiteral("ZZ99-");

@@ -27,6 +27,11 @@ QByteArray item(const QMap<QByteArray, QByteArray> &cambios = {}, const char *re
 class DepuraItemsTest : public DepuraItemsFixture
 {
 protected:
+    void SetUp() override
+    {
+        DepuraItemsFixture::SetUp();
+        LeeArchivo::gMddtFob = 100; // the header FOB of item()
+    }
     bool corre(const QByteArray &texto)
     {
         lee(texto.constData());
@@ -205,8 +210,9 @@ TEST_P(DepuraItemsTest, FindingsOfTheItemFields)
         {"flag S without sub-items",
          {{"CARTSBITEM", "S"}},
          "",
+         // The error list keeps 100 characters of a text.
          {"El campo CARTSBITEM de la tabla ART, no contiene subítems, Ítem Nº 0001 Linea Nº 12, "
-          "campo = CARTSBITEM"},
+          "campo = CARTSB…"},
          true,
          true,
          "TABLA = 'ART' AND CAMPO = 'CARTSBITEM'",
@@ -268,14 +274,16 @@ TEST_P(DepuraItemsTest, FindingsOfTheItemFields)
         m_dialogs->clear();
         db().Execute(QStringLiteral("DELETE FROM NOX"));
         nox();
+        LeeArchivo::gMddtFob = 100;
         EXPECT_EQ(corre(item(c.cambios, c.resto)), c.resultado);
         QStringList esperadas;
         for (const QString &e : c.entradas)
             esperadas.append(linea(Items, e, QStringLiteral("0001")));
         EXPECT_EQ(errores(), esperadas);
         EXPECT_EQ(LeeArchivo::gHayAvisos, c.avisos);
-        if (!c.filtro.isEmpty())
+        if (!c.filtro.isEmpty()) {
             EXPECT_EQ(filas(c.filtro), c.filas);
+        }
     }
 }
 
