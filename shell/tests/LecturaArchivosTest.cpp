@@ -129,6 +129,12 @@ const QByteArray Limpio = "[DDT]\r\nCDDTBUR=001\r\n[ART]\r\nNART=0001\r\n";
 const QString Finalizada =
     QStringLiteral("Sistema Informático VELNA:Lectura de Archivos Finalizada");
 
+// The item checks follow the reading passes; without the header checks no destination type is
+// known, so the items are refused for lack of its item row.
+const QString SinNox = QString::fromUtf8("-9999\tVerificación de datos de los ítems.\tERROR: El "
+                                         "código de Destinación no esta en NOX. Tiene "
+                                         "inconsistencia en los datos.\t");
+
 TEST_P(LecturaArchivosTest, TheMenuCommandLoadsAFileThatIsNotYetStored)
 {
     const QString ruta = escribe(QStringLiteral("d0001.txt"), Limpio);
@@ -137,14 +143,10 @@ TEST_P(LecturaArchivosTest, TheMenuCommandLoadsAFileThatIsNotYetStored)
     ASSERT_TRUE(comando->isEnabled());
     Ventanas ventanas(QStringLiteral("d0001"));
     comando->trigger();
-    EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
-    const QList<Dialogs::MessageBox> m = m_dialogs->messages();
-    ASSERT_EQ(m.size(), 2);
-    EXPECT_TRUE(m[0].text.contains(QStringLiteral("la declaración no se cargó")))
-        << "never said stored";
-    EXPECT_EQ(cajas()[1], Finalizada);
+    EXPECT_EQ(ventanas.formas, (QStringList{"frmRecupASCII_DDT", "frmVerErrores"}));
+    EXPECT_EQ(cajas(), QStringList{Finalizada});
     EXPECT_TRUE(QFile::exists(ruta)) << "nothing stored: the input stays";
-    EXPECT_FALSE(QFile::exists(m_carpeta + QStringLiteral("d0001.ERR")));
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("d0001.ERR")), QStringList{SinNox});
     EXPECT_TRUE(comando->isEnabled()) << "the connected menus are back";
     EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
 }
@@ -217,14 +219,14 @@ TEST_P(LecturaArchivosTest, AMissingFileGetsAnErrorFileBesideItsPath)
     EXPECT_EQ(cajas(), QStringList{Finalizada});
 }
 
-TEST_P(LecturaArchivosTest, ACleanRunLeavesAnOlderErrorFileAlone)
+TEST_P(LecturaArchivosTest, TheItemChecksReplaceAnOlderErrorFile)
 {
     QString ruta = escribe(QStringLiteral("D2.TXT"), Limpio);
     escribe(QStringLiteral("D2.ERR"), "vieja\r\n");
     Ventanas ventanas;
     EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
-    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("D2.ERR")), QStringList{"vieja"});
-    EXPECT_TRUE(ventanas.formas.isEmpty());
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("D2.ERR")), QStringList{SinNox});
+    EXPECT_EQ(ventanas.formas, QStringList{"frmVerErrores"});
 }
 
 TEST_P(LecturaArchivosTest, TheCancelButtonDuringTheSyntaxPassWritesWhatWasFound)
