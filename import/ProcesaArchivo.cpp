@@ -149,6 +149,8 @@ Corrida::Fin Corrida::verificaArchivo()
     const AvanceItems avance{[this](const QString &t) { m_main.lblMensajes->setText(t); }, paso};
     if (!DepuraItems(m_rs, avance))
         return Fin::PasoFallido;
+    if (gCancelar)
+        return Fin::Terminada;
     // The checks of the columns and values and the storing of the declaration come later:
     // a file that passed the checks so far is said plainly not to be stored.
     Dialogs::message(QStringLiteral("El archivo no tiene errores de sintaxis, de tablas ni "
