@@ -1,6 +1,7 @@
 // The import driver: the passes in their order, the progress panel, the end of a run.
 #include "ProcesaArchivo.h"
 
+#include "DepuraItems.h"
 #include "Dialogs.h"
 #include "FMain.h"
 #include "Globals.h"
@@ -154,6 +155,12 @@ Corrida::Fin Corrida::verificaArchivo()
     pasa(950);
     if (!VerificaDatos(m_rs, paso))
         return Fin::PasoFallido;
+    if (gCancelar)
+        return Fin::Terminada;
+    pasa(953);
+    const AvanceItems avance{rotulo, paso};
+    if (!DepuraItems(m_rs, avance))
+        m_hayErrores = true;
     if (gCancelar)
         return Fin::Terminada;
 

@@ -272,7 +272,7 @@ TEST_P(LecturaArchivosTest, AMissingFileGetsAnErrorFileBesideItsPath)
     EXPECT_EQ(cajas(), QStringList{Finalizada});
 }
 
-TEST_P(LecturaArchivosTest, ACleanRunLeavesAnOlderErrorFileAlone)
+TEST_P(LecturaArchivosTest, TheItemChecksReplaceAnOlderErrorFile)
 {
     QString ruta = escribe(QStringLiteral("D2.TXT"), Limpio);
     escribe(QStringLiteral("D2.ERR"), "vieja\r\n");
