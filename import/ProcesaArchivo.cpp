@@ -1,6 +1,7 @@
 // The import driver: the passes in their order, the progress panel, the end of a run.
 #include "ProcesaArchivo.h"
 
+#include "DepuraCabecera.h"
 #include "Dialogs.h"
 #include "FMain.h"
 #include "Globals.h"
@@ -145,6 +146,11 @@ Corrida::Fin Corrida::verificaArchivo()
     Screen::setMousePointer(Screen::MousePointer::Default);
     if (!sinRepetidos)
         return Fin::Repetidos;
+    // The header run moves the session to the declaration's office and destination type; the
+    // session is the user's again once the import ends, however it ends.
+    const GuardaSesion sesion;
+    if (!DepuraDeclaracion(m_rs))
+        return Fin::PasoFallido;
     // The checks of the columns and values and the storing of the declaration come later:
     // a file that passed the checks so far is said plainly not to be stored.
     Dialogs::message(QStringLiteral("El archivo no tiene errores de sintaxis, de tablas ni "
