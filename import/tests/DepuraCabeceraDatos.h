@@ -24,7 +24,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 //   IC04  import, admits gross income; GEN: LDDTNOMFOD "P", IDAL, CDDTMOT, QDDTREGSUS,
 //         CDDTBURDST, CDDTPAIDST and the freight and insurance pairs "F"; packages "O",
 //         third parties "F"
-//   NB01  import whose packages are dropped (CSTACANDSO yes), no gross income; third parties "O"
+//   NB01  import whose packages are dropped (CSTACANDSO yes), no gross income
 //   AL01  a storage deposit (CSTADEPALM option 2 of ESN); packages and third parties "P"
 //   XX01  a valid STA row without GEN row
 //   offices 001 (node NODO2), 002; 004 expired      currencies DOL; OLD expired
@@ -103,7 +103,7 @@ inline void cargaDatosDepura(CDataBase &db)
          "'F', 'F', 'F', 'O', 'O', 'O', 'F')",
          {desde, hasta});
     fila("INSERT INTO GEN (ISTA, DGENEFF, DGENFIN, CDDTPRD, NDDTIMMIOE, DDDTDJV, CDDTFACPAG, "
-         "IBUL, ITRC) VALUES ('NB01', ?, ?, '2', 'O', 'O', 'O', 'O', 'O')",
+         "IDAL, IBUL, ITRC) VALUES ('NB01', ?, ?, '2', 'O', 'O', 'O', 'F', 'O', 'F')",
          {desde, hasta});
     fila("INSERT INTO GEN (ISTA, DGENEFF, DGENFIN, CDDTPRD, NDDTIMMIOE, IDAL, DDDTDJV, "
          "CDDTFACPAG, IBUL, ITRC) VALUES ('AL01', ?, ?, '3', 'O', 'O', 'O', 'O', 'P', 'P')",
