@@ -21,6 +21,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 // Reference rows of the header checks at the operation date 15/03/2005, signed in at office 001
 // (node NODO2 of a new database, served by a velna-sim of the test) as the declarant 20111111112:
+// IMPEXP: option 0 import ("I"), 1 export ("E").
 //   IC04  import, admits gross income; GEN: LDDTNOMFOD "P", IDAL, CDDTMOT, QDDTREGSUS,
 //         CDDTBURDST, CDDTPAIDST and the freight and insurance pairs "F"; packages "O",
 //         third parties "F"
@@ -48,7 +49,7 @@ inline void cargaDatosDepura(CDataBase &db)
     };
     const char *const ptr[][4] = {
         {"TABON", "1", "S", "Si"},      {"TABON", "2", "N", "No"},
-        {"IMPEXP", "1", "I", "I"},      {"IMPEXP", "2", "E", "E"},
+        {"IMPEXP", "0", "I", "I"},      {"IMPEXP", "1", "E", "E"},
         {"CONTRI", "1", "01", "Inscr"}, {"ETAIPR", "1", "A", "Activo"},
         {"ETAIPR", "2", "S", "Susp"},   {"ESN", "1", "A", "A"},
         {"ESN", "2", "D", "D"},         {"ESN", "3", "T", "T"},
@@ -147,8 +148,8 @@ inline void cargaDatosDepura(CDataBase &db)
 // One line of the work record set.
 struct Linea
 {
-    const char *tabla;
-    const char *campo;
+    QString tabla;
+    QString campo;
     QString valor;
     int bloque = 1;
     int item = 0;
@@ -207,9 +208,8 @@ protected:
     {
         LeeArchivo::CreaEstructura(rs);
         for (const Linea &l : lineas)
-            LeeArchivo::AgregaRegistro(rs, QString::fromLatin1(l.tabla),
-                                       QString::fromLatin1(l.campo), l.valor, l.bloque, l.item,
-                                       l.linea, 200);
+            LeeArchivo::AgregaRegistro(rs, l.tabla, l.campo, l.valor, l.bloque, l.item, l.linea,
+                                       200);
         rs.updateBatch();
     }
 
@@ -218,7 +218,7 @@ protected:
     {
         QList<Linea> lineas;
         for (const Linea &l : cabeceraValida())
-            if (!sin.contains(QString::fromLatin1(l.campo)))
+            if (!sin.contains(l.campo))
                 lineas.append(l);
         lineas += mas;
         carga(rs, lineas);
@@ -267,5 +267,7 @@ inline QString M(int n)
 inline QString E(const QString &fuente, const QString &texto, int numero = -9999,
                  const QString &item = QString())
 {
-    return QString::number(numero) + u'\t' + fuente + u'\t' + texto + u'\t' + item;
+    // The list keeps a description as long as its field.
+    return QString::number(numero) + u'\t' + fuente + u'\t' + LeeArchivo::Recorta(texto, 100) +
+           u'\t' + item;
 }
