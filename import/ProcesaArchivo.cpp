@@ -1,6 +1,7 @@
 // The import driver: the passes in their order, the progress panel, the end of a run.
 #include "ProcesaArchivo.h"
 
+#include "DepuraCabecera.h"
 #include "DepuraItems.h"
 #include "Dialogs.h"
 #include "FMain.h"
@@ -78,6 +79,9 @@ private:
 
 bool Corrida::ejecuta()
 {
+    // The header checks move the session to the declaration's office and destination type;
+    // the session is the user's again once the import ends, however it ends.
+    const GuardaSesion sesion;
     gCancelar = false;
     gHayAvisos = false;
     gIndBul.clear();
@@ -157,9 +161,14 @@ Corrida::Fin Corrida::verificaArchivo()
         return Fin::PasoFallido;
     if (gCancelar)
         return Fin::Terminada;
+    pasa(951);
+    if (!DepuraDeclaracion(m_rs))
+        return Fin::PasoFallido;
+    if (gCancelar)
+        return Fin::Terminada;
     pasa(953);
     const AvanceItems avance{rotulo, paso};
-    if (!DepuraItems(m_rs, avance))
+    if (!DepuraItems(m_rs, avance, {DepuraCPL, DepuraDVD}))
         m_hayErrores = true;
     if (gCancelar)
         return Fin::Terminada;

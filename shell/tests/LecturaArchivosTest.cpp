@@ -132,27 +132,25 @@ const QString Finalizada =
 const QString Cargado = QStringLiteral("El archivo se ha cargado con éxito.\r\n"
                                        "El número provisorio de la declaración es: ");
 
-TEST_P(LecturaArchivosTest, TheMenuCommandStoresACleanFile)
+TEST_P(LecturaArchivosTest, TheMenuCommandChecksTheHeaderOfAFileThatReadsWell)
 {
     const QString ruta = escribe(QStringLiteral("d0001.txt"), Limpio);
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), m_carpeta);
     QAction *comando = accion("mnuInterLectArchivos");
     ASSERT_TRUE(comando->isEnabled());
+    Constantes::gIstaActual = QStringLiteral("EC03");
     Ventanas ventanas(QStringLiteral("d0001"));
     comando->trigger();
-    EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
-    const QList<Dialogs::MessageBox> m = m_dialogs->messages();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_EQ(m[0].title, u"Lectura de Archivos");
-    ASSERT_TRUE(m[0].text.startsWith(Cargado)) << m[0].text.toStdString();
-    const QString numero = m[0].text.mid(Cargado.size());
-    Recordset rs;
-    EXPECT_TRUE(db().GetRs(QStringLiteral("SELECT IDDTEXT FROM DDT WHERE IDDT = ?"), {numero}, rs))
-        << numero.toStdString();
-    EXPECT_FALSE(QFile::exists(ruta)) << "stored: the input goes";
-    EXPECT_FALSE(QFile::exists(m_carpeta + QStringLiteral("d0001.ERR")));
+    EXPECT_EQ(ventanas.formas, (QStringList{"frmRecupASCII_DDT", "frmVerErrores"}));
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("d0001.ERR")),
+              QStringList{QStringLiteral("-9999\tVerificación de datos de la carátula.\tNo existe "
+                                         "el campo ISTA de la tabla DDT., campo = ISTA\t")});
+    EXPECT_EQ(cajas(), QStringList{Finalizada}) << "never said stored";
+    EXPECT_TRUE(QFile::exists(ruta)) << "nothing stored: the input stays";
     EXPECT_TRUE(comando->isEnabled()) << "the connected menus are back";
     EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
+    EXPECT_EQ(Constantes::gAduana, u"001");
+    EXPECT_EQ(Constantes::gIstaActual, u"EC03") << "the session's destination type is back";
 }
 
 TEST_P(LecturaArchivosTest, NoticesAreShownBeforeTheDeclarationIsStored)
@@ -272,14 +270,15 @@ TEST_P(LecturaArchivosTest, AMissingFileGetsAnErrorFileBesideItsPath)
     EXPECT_EQ(cajas(), QStringList{Finalizada});
 }
 
-TEST_P(LecturaArchivosTest, TheItemChecksReplaceAnOlderErrorFile)
+TEST_P(LecturaArchivosTest, TheHeaderFindingsReplaceAnOlderErrorFile)
 {
     QString ruta = escribe(QStringLiteral("D2.TXT"), Limpio);
     escribe(QStringLiteral("D2.ERR"), "vieja\r\n");
     Ventanas ventanas;
-    EXPECT_TRUE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
-    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("D2.ERR")), QStringList{"vieja"});
-    EXPECT_TRUE(ventanas.formas.isEmpty());
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("D2.ERR")).size(), 1);
+    EXPECT_FALSE(leeErr(m_carpeta + QStringLiteral("D2.ERR")).contains(QStringLiteral("vieja")));
+    EXPECT_EQ(ventanas.formas, QStringList{"frmVerErrores"});
 }
 
 TEST_P(LecturaArchivosTest, TheCancelButtonDuringTheSyntaxPassWritesWhatWasFound)
