@@ -2,7 +2,9 @@
 
 #include "CDataBase.h"
 #include "Globals.h"
+#include "Recordset.h"
 #include "UtilFnc.h"
+#include "ZelError.h"
 
 namespace TercerorsOrg {
 
@@ -20,6 +22,23 @@ bool ValidaOrganismo(const QString &organism, QString &name)
         e.appendSource(QStringLiteral("TercerorsOrg.ValidaOrganismo"));
         throw;
     }
+}
+
+bool ValidaRotulo(const QString &subregime, const QString &date, const QString &code,
+                  QString &description)
+{
+    return trapped(QStringLiteral("TercerorsOrg.ValidaRotulo"), [&] {
+        description.clear();
+        QString day = date;
+        Recordset rs;
+        if (!Inicio::baseDeDatos().ValidaRefCompuestos(
+                QStringLiteral("RSR"), QStringLiteral("ISTA"), subregime,
+                QStringLiteral("CRSRROT"), code, day, QStringLiteral("DRSREFF"),
+                QStringLiteral("DRSRFIN"), rs))
+            return false;
+        description = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CRSRDROT")));
+        return true;
+    });
 }
 
 } // namespace TercerorsOrg

@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
+#include "TextoLegible.h"
 #include "UtilFnc.h"
 #include "ValidaFixture.h"
 #include "WhenModal.h"
@@ -23,11 +24,6 @@
 #include <QTreeWidget>
 
 #include <ostream>
-
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
 
 namespace {
 

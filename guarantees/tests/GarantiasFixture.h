@@ -1,17 +1,12 @@
 #pragma once
 
 #include "SimFixture.h"
+#include "TextoLegible.h"
 #include "ValidaFixture.h"
 
 #include <QStringList>
 
 #include <ostream>
-
-// Failures name the texts, not their bytes.
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
 
 class QTreeWidget;
 

@@ -6,18 +6,13 @@
 #include "LeeArchivo.h"
 #include "Recordset.h"
 #include "SimFixture.h"
+#include "TextoLegible.h"
 #include "UtilFnc.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <ostream>
-
-// Error lines read as text in a failure.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Reference rows of the header checks at the operation date 15/03/2005, signed in at office 001
 // (node NODO2 of a new database, served by a velna-sim of the test) as the declarant 20111111112:

@@ -9,18 +9,13 @@
 #include "LeeArchivoCaratula.h"
 #include "Recordset.h"
 #include "SimFixture.h"
+#include "TextoLegible.h"
 
 #include <QDate>
 #include <QMap>
 #include <QStringList>
 
 #include <ostream>
-
-// Readable texts in the failures of these tests.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The error file's lines, "number<TAB>source<TAB>text<TAB>item".
 inline QStringList lineasErrores()

@@ -2,7 +2,7 @@
 
 namespace {
 
-class DepuraTablasTest : public DepuraItemsFixture
+class DepuraItemsTablasTest : public DepuraItemsFixture
 {
 protected:
     // A file whose item 1 has one block of `tabla` (block 3) with the given lines.
@@ -28,9 +28,9 @@ protected:
              todos);
     }
 };
-ZEL_DB_TEST_SUITE(DepuraTablasTest);
+ZEL_DB_TEST_SUITE(DepuraItemsTablasTest);
 
-TEST_P(DepuraTablasTest, LabelBlocks)
+TEST_P(DepuraItemsTablasTest, LabelBlocks)
 {
     vigente("RSR", "ISTA, CRSRROT, CRSRDROT, DRSREFF, DRSRFIN", {"IC04", "ROT01", "Rótulo"});
     vigente("RSR", "ISTA, CRSRROT, CRSRDROT, DRSREFF, DRSRFIN", {"IC04", "ROT09", "Vencido"},
@@ -86,7 +86,7 @@ TEST_P(DepuraTablasTest, LabelBlocks)
     }
 }
 
-TEST_P(DepuraTablasTest, AdvantageBlocks)
+TEST_P(DepuraItemsTablasTest, AdvantageBlocks)
 {
     vigente("VEN", "CVEN, LVENLBL, DVENEFF, DVENFIN", {"V1", "Uno"});
     vigente("VEN", "CVEN, LVENLBL, DVENEFF, DVENFIN", {"NOCANCDIT", "Sin cancelaciones"});
@@ -131,7 +131,7 @@ TEST_P(DepuraTablasTest, AdvantageBlocks)
     }
 }
 
-TEST_P(DepuraTablasTest, CancellationBlocks)
+TEST_P(DepuraItemsTablasTest, CancellationBlocks)
 {
     const QString fuente = QString::fromUtf8("Verificación de datos de las cancelaciones.");
     // The own subregime IC04 is not suspensive unless a case says so.
@@ -222,7 +222,7 @@ TEST_P(DepuraTablasTest, CancellationBlocks)
     }
 }
 
-TEST_P(DepuraTablasTest, SubItemBlocks)
+TEST_P(DepuraItemsTablasTest, SubItemBlocks)
 {
     const QString fuente = QString::fromUtf8("Verificación de datos de los subítems.");
     const QString cola = QString::fromUtf8("Ítem Nº 0001, subítem: 0002, campo = ");
@@ -294,7 +294,7 @@ TEST_P(DepuraTablasTest, SubItemBlocks)
     }
 }
 
-TEST_P(DepuraTablasTest, SubItemSuffixesOfAPositionThatTakesThem)
+TEST_P(DepuraItemsTablasTest, SubItemSuffixesOfAPositionThatTakesThem)
 {
     const QByteArray campos = "NART=0001\nISBT=0002\nQSBTUNTDCL=1\nQSBTUNTEST=1\nMSBTFOB=5\n";
     // Accepted: the line stays as the file gave it.
@@ -315,7 +315,7 @@ TEST_P(DepuraTablasTest, SubItemSuffixesOfAPositionThatTakesThem)
     EXPECT_EQ(filas(QStringLiteral("CAMPO = 'CSBTSVL'")), QStringList());
 }
 
-TEST_P(DepuraTablasTest, ASubItemEanCodeRemovesTheItemsOwn)
+TEST_P(DepuraItemsTablasTest, ASubItemEanCodeRemovesTheItemsOwn)
 {
     LeeArchivo::gRsErrores.reset();
     lee("[DDT]\nMDDTFOB=1\n[ART]\nNARTEXT=0001\nCARTCODEAN=111\n[ART]\nNARTEXT=0002\n"
@@ -332,7 +332,7 @@ TEST_P(DepuraTablasTest, ASubItemEanCodeRemovesTheItemsOwn)
                                            QStringLiteral("0002"))});
 }
 
-TEST_P(DepuraTablasTest, ValueSuffixesThroughTheChecker)
+TEST_P(DepuraItemsTablasTest, ValueSuffixesThroughTheChecker)
 {
     // 8471.30.12.000B has the two text groups AA and AB at velna-sim.
     const struct

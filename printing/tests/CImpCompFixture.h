@@ -3,18 +3,13 @@
 #include "CImpComp.h"
 #include "DbTest.h"
 #include "Globals.h"
+#include "TextoLegible.h"
 #include "Value.h"
 
 #include <QStringList>
 
 #include <ostream>
 #include <utility>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A decimal column's value as a program writes it.
 inline Value dec(double v)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbTest.h"
+#include "TextoLegible.h"
 #include "Value.h"
 
 #include <QDate>
@@ -10,13 +11,6 @@
 
 #include <ostream>
 #include <utility>
-
-// Texts shown as texts when a comparison fails, line breaks visible.
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("<CRLF>")).toStdString()
-        << '"';
-}
 
 class CImpCaratula;
 

@@ -8,15 +8,11 @@
 #include <QTemporaryDir>
 
 #include "ScopedEnv.h"
+#include "TextoLegible.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // The built library, loaded once as the program loads it, by its four entry points.
 struct LacrumLibrary

@@ -4,6 +4,7 @@
 #include "CAraCall.h"
 #include "Recordset.h"
 #include "Tarvel.h"
+#include "TextoLegible.h"
 #include "ValidacionFixture.h"
 
 #include <QStringList>
@@ -11,12 +12,6 @@
 #include <memory>
 #include <ostream>
 #include <utility>
-
-// Failures read as text.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using Columnas = QList<std::pair<const char *, Value>>;
 

@@ -1,10 +1,7 @@
 // The reference look-ups of intervening agencies: agency codes (ORG) and the description
 // labels of a subregime (RSR).
 #include "DbTest.h"
-
-// The agency look-up sits with the header form, the label look-up with the item's description.
-#include "../../declaration/TercerorsOrg.h"
-#include "../../items/TercerorsOrg.h"
+#include "TercerorsOrg.h"
 
 #include <QDate>
 
