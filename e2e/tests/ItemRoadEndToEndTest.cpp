@@ -238,7 +238,7 @@ protected:
                       ItemRoad::Posicion.toLatin1() +
                       "\r\nCARTPAYORI=203\r\nCARTUNTDCL=" + ItemRoad::Unidad.toLatin1() +
                       "\r\nQARTUNTDCL=20\r\nCARTUNTEST=" + ItemRoad::Unidad.toLatin1() +
-                      "\r\nQARTUNTEST=20\r\nMARTFOB=3000\r\nQARTKGRNET=30\r\n");
+                      "\r\nQARTUNTEST=20\r\nMARTFOB=3000\r\nQARTKGRNET=30\r\nCARTSBITEM=N\r\n");
         archivo.close();
         // The load form starts in the folder of the last import.
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
