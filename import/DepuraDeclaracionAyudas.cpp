@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "LeeArchivo.h"
 #include "LeeArchivoCaratula.h"
+#include "LeeArchivoPasos.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
 #include "UtilFncText.h"
@@ -54,11 +55,9 @@ bool DepuraCamposDDT(Recordset &rs)
                                       Constantes::gIstaActual, hoy, QStringLiteral("DGENEFF"),
                                       QStringLiteral("DGENFIN"), gen))
         return false;
-    static const QStringList fijos{QStringLiteral("CDDTBUR"), QStringLiteral("CDDTIVA"),
-                                   QStringLiteral("IEXT")};
     const auto sobra = [&] {
         const QString campo = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CAMPO")));
-        return !fijos.contains(campo) && gen.fieldIndex(campo) < 0;
+        return !EsCampoFijoDDT(campo) && gen.fieldIndex(campo) < 0;
     };
     rs.setFilter(QStringLiteral("TABLA = 'DDT'"));
     // Each deletion is accepted at once, which rebuilds the view: look again from the top.

@@ -7,6 +7,7 @@
 #include "CatalogoSubregimen.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "LeeArchivoPasos.h"
 #include "TercerorsOrg.h"
 #include "UtilFnc.h"
 
@@ -240,14 +241,11 @@ bool DepuraCamposART(Recordset &rs)
                                 QStringLiteral("N"), fecha, QStringLiteral("DNOXEFF"),
                                 QStringLiteral("DNOXFIN"), nox))
         return false;
-    // The item fields every destination type carries, searched as a text (so "EXT|" and
-    // "ART|" are found too, as the reading passes find them).
-    const QString fijos = QStringLiteral("NART|NARTEXT|NARTPRDFIN|QARTDE|QARTUNTEST|CARTPAGREG|IEXT|LISTA|");
     QList<Recordset::Bookmark> sobran;
     rs.setFilter(QStringLiteral("TABLA = 'ART'"));
     for (; !rs.eof(); rs.moveNext()) {
         const QString campo = rs.value(QStringLiteral("CAMPO")).toText();
-        if (!fijos.contains(campo + u'|') && nox.fieldIndex(campo) < 0)
+        if (!EsCampoFijoART(campo) && nox.fieldIndex(campo) < 0)
             sobran.append(rs.bookmark());
     }
     for (const Recordset::Bookmark marca : sobran) {

@@ -23,10 +23,10 @@ TEST_P(DepuraDeclaracionTest, AValidHeaderPassesAndKeepsItsAcceptedValues)
     EXPECT_EQ(Constantes::gIstaActual, u"IC04");
     EXPECT_EQ(Constantes::gMainHost, u"NODO2");
     // The product code is the destination type's, on a line of its own; the agent's line has
-    // no GEN column and goes at the close, the office's stays whatever GEN holds.
+    // its GEN column and stays, the office's stays whatever GEN holds.
     const QStringList ddt = lineasDe(rs, "DDT");
     EXPECT_TRUE(ddt.contains(QStringLiteral("CDDTPRD=1@/1"))) << ddt.join(u' ').toStdString();
-    EXPECT_FALSE(ddt.join(u' ').contains(QStringLiteral("CDDTAGR")));
+    EXPECT_TRUE(ddt.join(u' ').contains(QStringLiteral("CDDTAGR")));
     EXPECT_TRUE(ddt.contains(QStringLiteral("CDDTBUR=001@2/1")));
     EXPECT_EQ(rs.filter(), QString());
 }

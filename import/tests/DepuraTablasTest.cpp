@@ -421,27 +421,31 @@ TEST_P(DepuraTablasTest, TheRunWalksTheHeaderBlocksAndClosesWhateverItFound)
                     QStringLiteral(". Campo CCCMNART obligatorio."), -9999, QStringLiteral("0")),
               }));
     EXPECT_TRUE(lineasDe(rs, "DVD").contains(QStringLiteral("CDVDPRSDOC=N@/5")));
-    // The agent's line has no GEN column: the close removed it after the findings.
-    EXPECT_FALSE(lineasDe(rs, "DDT").join(u' ').contains(QStringLiteral("CDDTAGR")));
+    // The agent's line has its GEN column: the close kept it.
+    EXPECT_TRUE(lineasDe(rs, "DDT").join(u' ').contains(QStringLiteral("CDDTAGR")));
     EXPECT_EQ(rs.filter(), QString());
 }
 
 TEST_P(DepuraTablasTest, WithoutAnIndicatorRowTheCloseRemovesNothing)
 {
     Recordset rs;
-    carga(rs, cabeceraValida());
+    // A header line of a column that no indicator row carries.
+    QList<Linea> lineas = cabeceraValida();
+    lineas.append({"DDT", "LDDTOBS", QStringLiteral("x"), 1, 0, QStringLiteral("11")});
+    carga(rs, lineas);
     Constantes::gIstaActual = QStringLiteral("XX01");
     EXPECT_FALSE(LeeArchivo::DepuraCamposDDT(rs));
-    EXPECT_EQ(lineasDe(rs, "DDT").size(), cabeceraValida().size());
+    EXPECT_EQ(lineasDe(rs, "DDT").size(), lineas.size());
 
     Constantes::gIstaActual = QStringLiteral("NB01");
     EXPECT_TRUE(LeeArchivo::DepuraCamposDDT(rs));
     QStringList campos;
     for (const QString &l : lineasDe(rs, "DDT"))
         campos.append(l.section(u'=', 0, 0));
-    // NB01's row has every header column; the agent is none of them, the office always stays.
+    // NB01's row has every header column but that one, which goes; the office always stays.
     EXPECT_EQ(campos, (QStringList{QStringLiteral("CDDTBUR"), QStringLiteral("ISTA"),
-                                   QStringLiteral("NDDTIMMIOE"), QStringLiteral("DDDTDJV"),
+                                   QStringLiteral("NDDTIMMIOE"), QStringLiteral("CDDTAGR"),
+                                   QStringLiteral("DDDTDJV"),
                                    QStringLiteral("CDDTFACPAG"), QStringLiteral("CDDTDEVFOB"),
                                    QStringLiteral("MDDTFOB"), QStringLiteral("CDDTINCOTE")}));
 }
