@@ -6,6 +6,7 @@
 #include "CDataBase.h"
 #include "Globals.h"
 #include "ImpCaratulaDb.h"
+#include "ImpItem.h"
 #include "Registry.h"
 #include "UtilFnc.h"
 #include "UtilFncText.h"
@@ -236,12 +237,12 @@ void CaratulaCabecera::CargarEmbalaje(const QString &iddt)
 
 void CaratulaCabecera::CargarTotalBultos(const QString &bultos)
 {
-    m_agrega(QStringLiteral("TotalBultos"), Caratula::mascaraNumero(bultos, 0), 21);
+    m_agrega(QStringLiteral("TotalBultos"), ImpItem::Mascara(bultos, 0), 21);
 }
 
 void CaratulaCabecera::CargarPesoBruto(const QString &peso)
 {
-    m_agrega(QStringLiteral("PesoBruto"), Caratula::mascaraNumero(peso, 3), 22);
+    m_agrega(QStringLiteral("PesoBruto"), ImpItem::Mascara(peso, 3), 22);
 }
 
 // Positions 23 to 34: terms and values.
@@ -296,7 +297,7 @@ void CaratulaCabecera::CargarCondicionVenta(const QString &condicion)
 
 void CaratulaCabecera::CargarFOBTotal(const QString &importe)
 {
-    m_agrega(QStringLiteral("FOBTotal"), Caratula::mascaraNumero(importe, 2), 29);
+    m_agrega(QStringLiteral("FOBTotal"), ImpItem::Mascara(importe, 2), 29);
 }
 
 QString CaratulaCabecera::divisa(const QString &codigo)
@@ -317,7 +318,7 @@ void CaratulaCabecera::CargarDivisaFOB(const QString &codigo)
 
 void CaratulaCabecera::CargarFleteTotal(const QString &importe)
 {
-    m_agrega(QStringLiteral("FleteTotal"), Caratula::mascaraNumero(importe, 2), 31);
+    m_agrega(QStringLiteral("FleteTotal"), ImpItem::Mascara(importe, 2), 31);
 }
 
 void CaratulaCabecera::CargarDivisaFlete(const QString &codigo)
@@ -328,7 +329,7 @@ void CaratulaCabecera::CargarDivisaFlete(const QString &codigo)
 
 void CaratulaCabecera::CargarSeguroTotal(const QString &importe)
 {
-    m_agrega(QStringLiteral("SeguroTotal"), Caratula::mascaraNumero(importe, 2), 33);
+    m_agrega(QStringLiteral("SeguroTotal"), ImpItem::Mascara(importe, 2), 33);
 }
 
 void CaratulaCabecera::CargarDivisaSeguro(const QString &codigo)

@@ -1,6 +1,5 @@
 #include "CaratulaFormato.h"
 
-#include "Decimal.h"
 #include "FuentesImpresion.h"
 #include "UtilFncText.h"
 #include "UtilFncWindows.h"
@@ -34,14 +33,6 @@ QString mascaraCuit(const QString &texto)
     const QString d = t.rightJustified(11, u'0');
     // Digits beyond eleven stay in the first group, as the mask's leading placeholder takes them.
     return d.left(d.size() - 9) + u'-' + d.mid(d.size() - 9, 8) + u'-' + d.right(1);
-}
-
-QString mascaraNumero(const QString &texto, int decimales)
-{
-    if (texto.isEmpty())
-        return QString();
-    const std::optional<Decimal> n = Decimal::parseLocale(texto);
-    return n ? n->format(decimales) : texto;
 }
 
 QString mascaraFechaEspaciada(const QString &texto)

@@ -21,9 +21,6 @@ AjustaLinea ajustaEnDialogo();
 // "00-00000000-0": the digits padded with zeros to eleven, a hyphen after the second and the
 // tenth. Empty stays empty; a text that is not a whole number prints unchanged.
 QString mascaraCuit(const QString &texto);
-// "#,##0", "#,##0.00", ... with `decimales` places over a number in the program's regional
-// form ("1234,5"). Empty stays empty; a text that is not a number prints unchanged.
-QString mascaraNumero(const QString &texto, int decimales);
 // "dd / mm / yyyy" over a date in the program's form (dd/mm/yyyy, with or without its time).
 // Empty stays empty; a text that is not a date prints unchanged.
 QString mascaraFechaEspaciada(const QString &texto);
