@@ -17,6 +17,7 @@
 #include "Globals.h"
 #include "ItemRoadDatos.h"
 #include "PanelTelecarga.h"
+#include "Registry.h"
 #include "SimFixture.h"
 #include "Telecarga.h"
 #include "Vorn.h"
@@ -79,8 +80,8 @@ protected:
         ZelInfo::setControl(m_vorn.get());
         Constantes::gAduana = QStringLiteral("001");
         Constantes::gMainHost = QStringLiteral("NODO2");
-        db().Execute(QStringLiteral("DELETE FROM SRV WHERE MAINHOST = 'NODO2'"));
-        m_sim->routeServices(db(), QStringLiteral("NODO2"));
+        // The central system's address as a person sets it: the default rows of SRV name it.
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
         QWidget principal;
         PanelTelecarga panel(&principal);
         ASSERT_TRUE(Telecarga::DescargaTablas(panel));
