@@ -117,6 +117,21 @@ TEST_P(CImpCarItemCargaTest, ComplementaryDataStopsAtSeventeenLinesAndMarksWhatI
     }
 }
 
+TEST_P(CImpCarItemCargaTest, SuffixCodesWithApostrophesAreLookedUpAsTheyStand)
+{
+    fila("SBT", {{"IDDT", Id}, {"NART", Nart}, {"ISBT", QStringLiteral("0000")},
+                 {"CSBTSVL", QStringLiteral("O'1-A'B2-X' OR '1'='1")}});
+    fila("SVL", {{"IDDT", Id}, {"NART", Nart}, {"CSVLSVL", QStringLiteral("O'1")},
+                 {"LSVLSVL", QStringLiteral("CON APOSTROFO")}});
+    fila("SVL", {{"IDDT", Id}, {"NART", Nart}, {"CSVLSVL", QStringLiteral("Q1")},
+                 {"LSVLSVL", QStringLiteral("OTRO")}});
+    cargaHoja();
+    EXPECT_EQ(en(51), QStringLiteral("\r\n\r\n\r\n"
+                                     "O'1 = CON APOSTROFO\r\n"
+                                     "A'B2 = Sin descripción\r\n"
+                                     "X' OR '1'='1 = Sin descripción\r\n"));
+}
+
 TEST_P(CImpCarItemCargaTest, SettlementLinesCarryTheirConceptWhateverTheGeneralBudget)
 {
     concepto("010", "P", "1234.5", "1");
