@@ -2,8 +2,10 @@
 // complementary data, the settlement lines, the inputs, the documents) and how a failure
 // leaves it.
 #include "CImpCarItem.h"
+#include "Globals.h"
 #include "ImpItemFixture.h"
 #include "Recordset.h"
+#include "Registry.h"
 #include "ZelError.h"
 
 namespace {
@@ -115,6 +117,31 @@ TEST_P(CImpCarItemCargaTest, ComplementaryDataStopsAtSeventeenLinesAndMarksWhatI
             EXPECT_TRUE(texto.startsWith(QStringLiteral("b) V0\r\n")));
         }
     }
+}
+
+TEST_P(CImpCarItemCargaTest, TextsAreFittedToTheWiderBoxesOfTheContinuationSheet)
+{
+    QString nota, descripcion;
+    for (int i = 0; i < 60; ++i)
+        nota += QStringLiteral("palabra%1 ").arg(i);
+    for (int i = 0; i < 400; ++i)
+        descripcion += QStringLiteral("ab ");
+    fila("CPL", {{"ICPL", Id}, {"NART", Nart}, {"CCPL", QStringLiteral("NOTA")},
+                 {"ICPLDIF", QStringLiteral("D")}, {"MCPL", nota}});
+    fila("DSC", {{"IDDT", Id}, {"NART", Nart}, {"CDSCLIN", QStringLiteral("01")},
+                 {"LDSCDESC", descripcion}});
+    // Sheet 1 fits the additional information to the dot-matrix box when that printer is
+    // chosen; the continuation sheet always to the laser box.
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("IMP"), QStringLiteral("L"));
+    carga();
+    const QString notaLaser = en(50);
+    const QString descripcionHoja1 = en(51);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("IMP"), QStringLiteral("P"));
+    cargaHoja();
+    EXPECT_EQ(en(50), notaLaser);
+    // The description box is wider than sheet 1's: its five lines hold more.
+    EXPECT_TRUE(en(51).endsWith(QStringLiteral("...  \r\n\r\n\r\n"))) << en(51).toStdString();
+    EXPECT_GT(en(51).size(), descripcionHoja1.size());
 }
 
 TEST_P(CImpCarItemCargaTest, SuffixCodesWithApostrophesAreLookedUpAsTheyStand)
