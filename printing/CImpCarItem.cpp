@@ -9,7 +9,6 @@
 #include "ImpLiquidacion.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
-#include "UtilFncText.h"
 #include "ZelError.h"
 
 namespace {
@@ -88,17 +87,7 @@ void CImpCarItem::CargarPie(const Recordset &pDdt, qint16 pTipoOp, const QString
 bool CImpCarItem::GuardarDatos(qint32 pNroHoja)
 {
     return trapped(ClaseCarItem + QStringLiteral(".GuardarDatos"), [&] {
-        if (!m_corrida.isValid())
-            throw ZelError(5, QStringLiteral("La impresión no tiene corrida."), ClaseCarItem);
-        CDataBase &db = Base();
-        Transaction tx(db);
-        for (const auto &campo : m_campos) {
-            if (UtilFnc::TrimBlancos(campo->Valor()).isEmpty())
-                continue;
-            ImpDb::GuardarCampo(db, m_corrida, pNroHoja, TipoCarItem, u'c' + campo->Posicion(),
-                                campo->Valor());
-        }
-        tx.commit();
+        ImpDb::GuardarHoja(Base(), m_corrida, pNroHoja, TipoCarItem, m_campos);
         return true;
     });
 }

@@ -5,7 +5,6 @@
 #include "ImpDb.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
-#include "UtilFncText.h"
 #include "ZelError.h"
 
 namespace {
@@ -53,18 +52,7 @@ void CImpCaratula::ClearImp()
 bool CImpCaratula::GuardarDatos()
 {
     return trapped(Modulo + QStringLiteral("GuardarDatos"), [&] {
-        if (!m_corrida.isValid())
-            throw ZelError(5, QStringLiteral("La impresión no tiene corrida."),
-                           QStringLiteral("CImpCaratula"));
-        CDataBase &db = Base();
-        Transaction tx(db);
-        for (const auto &campo : m_campos) {
-            if (UtilFnc::TrimBlancos(campo->Valor()).isEmpty())
-                continue;
-            ImpDb::GuardarCampo(db, m_corrida, Hoja, Tipo, u'c' + campo->Posicion(),
-                                campo->Valor());
-        }
-        tx.commit();
+        ImpDb::GuardarHoja(Base(), m_corrida, Hoja, Tipo, m_campos);
         return true;
     });
 }

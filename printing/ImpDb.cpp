@@ -1,7 +1,10 @@
 #include "ImpDb.h"
 
+#include "CColImp.h"
 #include "CDataBase.h"
 #include "Recordset.h"
+#include "UtilFncText.h"
+#include "ZelError.h"
 
 namespace ImpDb {
 
@@ -15,6 +18,21 @@ void GuardarCampo(CDataBase &db, const ImpCorrida &corrida, int hoja, int tipo,
     db.Execute(QStringLiteral("INSERT INTO IMP (INSTALACION, CORRIDA, NRO_HOJA, TIPO, "
                               "NRO_CAMPO, VALOR) VALUES (?, ?, ?, ?, ?, ?)"),
                clave + QList<Value>{valor});
+}
+
+void GuardarHoja(CDataBase &db, const ImpCorrida &corrida, int hoja, int tipo,
+                 const CColImp &campos)
+{
+    if (!corrida.isValid())
+        throw ZelError(5, QStringLiteral("La impresión no tiene corrida."),
+                       QStringLiteral("ImpDb.GuardarHoja"));
+    Transaction tx(db);
+    for (const auto &campo : campos) {
+        if (UtilFnc::TrimBlancos(campo->Valor()).isEmpty())
+            continue;
+        GuardarCampo(db, corrida, hoja, tipo, u'c' + campo->Posicion(), campo->Valor());
+    }
+    tx.commit();
 }
 
 void VaciarInstalacion(CDataBase &db, const QString &instalacion)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CColImp;
 class CDataBase;
 class Recordset;
 
@@ -14,6 +15,11 @@ namespace ImpDb {
 // Stores one printed field, replacing the run's row of the same sheet, family and field.
 void GuardarCampo(CDataBase &db, const ImpCorrida &corrida, int hoja, int tipo,
                   const QString &campo, const QString &valor);
+// Stores the printed fields of one sheet in one transaction: a blank text is left out and
+// leaves the stored row of its field alone, the last text of a field wins. Raises error 5
+// when the run is not set; a failing statement raises and leaves the image as it was.
+void GuardarHoja(CDataBase &db, const ImpCorrida &corrida, int hoja, int tipo,
+                 const CColImp &campos);
 // Deletes every row of the installation, whatever its run.
 void VaciarInstalacion(CDataBase &db, const QString &instalacion);
 // Deletes the rows of one run.
