@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CColImp.h"
-#include "ImpItem.h"
 #include "ImpCorrida.h"
+#include "ImpItem.h"
 
 #include <QString>
 

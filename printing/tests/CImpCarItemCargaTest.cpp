@@ -29,8 +29,11 @@ protected:
 
     void opcion(const QString &codigo, const QString &valor)
     {
-        fila("CPL", {{"ICPL", Id}, {"NART", Nart}, {"CCPL", codigo},
-                     {"ICPLDIF", QStringLiteral("S")}, {"MCPL", valor}});
+        fila("CPL", {{"ICPL", Id},
+                     {"NART", Nart},
+                     {"CCPL", codigo},
+                     {"ICPLDIF", QStringLiteral("S")},
+                     {"MCPL", valor}});
     }
     void ventaja(const QString &codigo)
     {
@@ -39,19 +42,30 @@ protected:
     void concepto(const char *codigo, const char *tipo, const char *monto, const char *tasa,
                   const Value &motivo = QStringLiteral("NULO"))
     {
-        fila("LQA", {{"ILIQ", Id}, {"NART", Nart}, {"CLQATAX", QString::fromLatin1(codigo)},
-                     {"CLQATYP", QString::fromLatin1(tipo)}, {"MLQA", dec(monto)},
-                     {"QLQACOEFIC", dec(tasa)}, {"CLQAMOTGAR", motivo}});
+        fila("LQA", {{"ILIQ", Id},
+                     {"NART", Nart},
+                     {"CLQATAX", QString::fromLatin1(codigo)},
+                     {"CLQATYP", QString::fromLatin1(tipo)},
+                     {"MLQA", dec(monto)},
+                     {"QLQACOEFIC", dec(tasa)},
+                     {"CLQAMOTGAR", motivo}});
     }
     void beneficio(const char *codigo, const char *monto)
     {
-        fila("BNF", {{"IBNF", Id}, {"NART", Nart}, {"CBNFTAX", QString::fromLatin1(codigo)},
-                     {"MBNF", dec(monto)}, {"MBNFCOEFIC", dec("0.5")}});
+        fila("BNF", {{"IBNF", Id},
+                     {"NART", Nart},
+                     {"CBNFTAX", QString::fromLatin1(codigo)},
+                     {"MBNF", dec(monto)},
+                     {"MBNFCOEFIC", dec("0.5")}});
     }
     void drawback(const char *codigo, const Value &monto, int linea = 1)
     {
-        fila("DBK", {{"IDBK", Id}, {"NDBKARTE", Nart}, {"IDBKAPU", QStringLiteral("A1")},
-                     {"NDBKARTI", linea}, {"NDBKSBTI", 1}, {"CDBKTAX", QString::fromLatin1(codigo)},
+        fila("DBK", {{"IDBK", Id},
+                     {"NDBKARTE", Nart},
+                     {"IDBKAPU", QStringLiteral("A1")},
+                     {"NDBKARTI", linea},
+                     {"NDBKSBTI", 1},
+                     {"CDBKTAX", QString::fromLatin1(codigo)},
                      {"MDBKTAX", monto}});
     }
     // The settlement fields, "position=text", in the order appended.
@@ -69,8 +83,11 @@ ZEL_DB_TEST_SUITE(CImpCarItemCargaTest);
 TEST_P(CImpCarItemCargaTest, ComplementaryDataListsTheItemsOptionsThenItsAdvantages)
 {
     // Declaration-level options belong to sheet 1 only.
-    fila("CPL", {{"ICPL", Id}, {"NART", QStringLiteral("0000")}, {"CCPL", QStringLiteral("G1")},
-                 {"ICPLDIF", QStringLiteral("S")}, {"MCPL", QStringLiteral("general")}});
+    fila("CPL", {{"ICPL", Id},
+                 {"NART", QStringLiteral("0000")},
+                 {"CCPL", QStringLiteral("G1")},
+                 {"ICPLDIF", QStringLiteral("S")},
+                 {"MCPL", QStringLiteral("general")}});
     opcion(QStringLiteral("DATO-COMPRADOR"), QStringLiteral("Juan"));
     opcion(QStringLiteral("X1"), QStringLiteral("5"));
     ventaja(QStringLiteral("A1"));
@@ -88,7 +105,7 @@ TEST_P(CImpCarItemCargaTest, ComplementaryDataStopsAtSeventeenLinesAndMarksWhatI
     {
         const char *caso;
         int opciones, ventajas;
-        int lineas;       // line breaks of the text
+        int lineas;        // line breaks of the text
         const char *final; // what follows the last line break
         bool conVentajas;
     } casos[] = {
@@ -126,9 +143,14 @@ TEST_P(CImpCarItemCargaTest, TextsAreFittedToTheWiderBoxesOfTheContinuationSheet
         nota += QStringLiteral("palabra%1 ").arg(i);
     for (int i = 0; i < 400; ++i)
         descripcion += QStringLiteral("ab ");
-    fila("CPL", {{"ICPL", Id}, {"NART", Nart}, {"CCPL", QStringLiteral("NOTA")},
-                 {"ICPLDIF", QStringLiteral("D")}, {"MCPL", nota}});
-    fila("DSC", {{"IDDT", Id}, {"NART", Nart}, {"CDSCLIN", QStringLiteral("01")},
+    fila("CPL", {{"ICPL", Id},
+                 {"NART", Nart},
+                 {"CCPL", QStringLiteral("NOTA")},
+                 {"ICPLDIF", QStringLiteral("D")},
+                 {"MCPL", nota}});
+    fila("DSC", {{"IDDT", Id},
+                 {"NART", Nart},
+                 {"CDSCLIN", QStringLiteral("01")},
                  {"LDSCDESC", descripcion}});
     // Sheet 1 fits the additional information to the dot-matrix box when that printer is
     // chosen; the continuation sheet always to the laser box.
@@ -146,11 +168,17 @@ TEST_P(CImpCarItemCargaTest, TextsAreFittedToTheWiderBoxesOfTheContinuationSheet
 
 TEST_P(CImpCarItemCargaTest, SuffixCodesWithApostrophesAreLookedUpAsTheyStand)
 {
-    fila("SBT", {{"IDDT", Id}, {"NART", Nart}, {"ISBT", QStringLiteral("0000")},
+    fila("SBT", {{"IDDT", Id},
+                 {"NART", Nart},
+                 {"ISBT", QStringLiteral("0000")},
                  {"CSBTSVL", QStringLiteral("O'1-A'B2-X' OR '1'='1")}});
-    fila("SVL", {{"IDDT", Id}, {"NART", Nart}, {"CSVLSVL", QStringLiteral("O'1")},
+    fila("SVL", {{"IDDT", Id},
+                 {"NART", Nart},
+                 {"CSVLSVL", QStringLiteral("O'1")},
                  {"LSVLSVL", QStringLiteral("CON APOSTROFO")}});
-    fila("SVL", {{"IDDT", Id}, {"NART", Nart}, {"CSVLSVL", QStringLiteral("Q1")},
+    fila("SVL", {{"IDDT", Id},
+                 {"NART", Nart},
+                 {"CSVLSVL", QStringLiteral("Q1")},
                  {"LSVLSVL", QStringLiteral("OTRO")}});
     cargaHoja();
     EXPECT_EQ(en(51), QStringLiteral("\r\n\r\n\r\n"
@@ -171,13 +199,13 @@ TEST_P(CImpCarItemCargaTest, SettlementLinesCarryTheirConceptWhateverTheGeneralB
         SCOPED_TRACE(presupGral);
         cargaHoja(presupGral);
         const QStringList g = grilla();
-        EXPECT_EQ(g, (QStringList{
-                         "131=1.234,50", "132=20,00", "133=114,00",
-                         "71=1,00", "72=P", "73=1.234,50", "74=( 010 ) Derecho",
-                         "77=2,00", "78=G", "79=20,00", "80=( 011 ) Tasa (M1)",
-                         "83=0,50", "84=B", "85=7,00", "86=( 050 ) Reintegro",
-                         // Drawback: type and sum only; other codes count in the total only.
-                         "90=B", "91=7,00"}));
+        EXPECT_EQ(g,
+                  (QStringList{"131=1.234,50", "132=20,00", "133=114,00", "71=1,00", "72=P",
+                               "73=1.234,50", "74=( 010 ) Derecho", "77=2,00", "78=G", "79=20,00",
+                               "80=( 011 ) Tasa (M1)", "83=0,50", "84=B", "85=7,00",
+                               "86=( 050 ) Reintegro",
+                               // Drawback: type and sum only; other codes count in the total only.
+                               "90=B", "91=7,00"}));
     }
 }
 
@@ -214,10 +242,18 @@ TEST_P(CImpCarItemCargaTest, TenLinesEndInDotsBesideTheTenthConcept)
         const char *aCobrar;
     } casos[] = {
         {"nine lines: no dots", 9, 0, 0, {"(none)", "(none)", "(none)", "(none)"}, "0,00"},
-        {"exactly ten lines: dots although nothing is left out", 10, 0, 0,
-         {"...", "...", "...", "( 019 ) "}, "0,00"},
-        {"twelve concepts: the rest is left out but counts in the totals", 12, 1, 1,
-         {"...", "...", "...", "( 019 ) "}, "13,00"},
+        {"exactly ten lines: dots although nothing is left out",
+         10,
+         0,
+         0,
+         {"...", "...", "...", "( 019 ) "},
+         "0,00"},
+        {"twelve concepts: the rest is left out but counts in the totals",
+         12,
+         1,
+         1,
+         {"...", "...", "...", "( 019 ) "},
+         "13,00"},
         {"a drawback line as the tenth", 9, 0, 1, {"...", "...", "...", "(none)"}, "8,00"},
     };
     for (const auto &c : casos) {

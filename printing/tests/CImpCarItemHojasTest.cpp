@@ -32,22 +32,37 @@ protected:
     // quantity of its own, one with nothing but its key, and one whose settlement overflows.
     void declaracion()
     {
-        fila("DDT", {{"IDDT", Id}, {"IDDTEXT", QStringLiteral("05001IC04000077X")},
-                     {"ISTA", QStringLiteral("IC04")}, {"CDDTIMPEXP", QStringLiteral("I")},
-                     {"CDDTPRD", QStringLiteral("P1")}, {"CDDTETA", QString()}});
+        fila("DDT", {{"IDDT", Id},
+                     {"IDDTEXT", QStringLiteral("05001IC04000077X")},
+                     {"ISTA", QStringLiteral("IC04")},
+                     {"CDDTIMPEXP", QStringLiteral("I")},
+                     {"CDDTPRD", QStringLiteral("P1")},
+                     {"CDDTETA", QString()}});
         fila("EST", {{"CESTCOD", QStringLiteral("N")}, {"LDESCRI", QStringLiteral("Nuevo")}});
-        fila("PAY", {{"CPAY", QStringLiteral("203")}, {"DPAYEFF", Desde}, {"DPAYFIN", Hasta},
+        fila("PAY", {{"CPAY", QStringLiteral("203")},
+                     {"DPAYEFF", Desde},
+                     {"DPAYFIN", Hasta},
                      {"LPAYABR", QStringLiteral("BRASIL")}});
-        fila("PAY", {{"CPAY", QStringLiteral("212")}, {"DPAYEFF", Desde}, {"DPAYFIN", Hasta},
+        fila("PAY", {{"CPAY", QStringLiteral("212")},
+                     {"DPAYEFF", Desde},
+                     {"DPAYFIN", Hasta},
                      {"LPAYABR", QStringLiteral("CHILE")}});
-        fila("PRV", {{"CPRV", QStringLiteral("01")}, {"DPRVEFF", Desde}, {"DPRVFIN", Hasta},
+        fila("PRV", {{"CPRV", QStringLiteral("01")},
+                     {"DPRVEFF", Desde},
+                     {"DPRVFIN", Hasta},
                      {"LPRV", QStringLiteral("BUENOS AIRES")}});
-        fila("UMM", {{"CUMMUNTMSR", QStringLiteral("07")}, {"DUMMEFF", Desde},
-                     {"DUMMFIN", Hasta}, {"LUMMUNTMSR", QStringLiteral("UNIDAD")}});
-        fila("UMM", {{"CUMMUNTMSR", QStringLiteral("01")}, {"DUMMEFF", Desde},
-                     {"DUMMFIN", Hasta}, {"LUMMUNTMSR", QStringLiteral("KILOGRAMO")}});
-        fila("DVD", {{"IDVD", Id}, {"NART", QStringLiteral("0000")},
-                     {"CDVDDOC", QStringLiteral("CERT")}, {"LDVDREFDOC", QStringLiteral("C-1")}});
+        fila("UMM", {{"CUMMUNTMSR", QStringLiteral("07")},
+                     {"DUMMEFF", Desde},
+                     {"DUMMFIN", Hasta},
+                     {"LUMMUNTMSR", QStringLiteral("UNIDAD")}});
+        fila("UMM", {{"CUMMUNTMSR", QStringLiteral("01")},
+                     {"DUMMEFF", Desde},
+                     {"DUMMFIN", Hasta},
+                     {"LUMMUNTMSR", QStringLiteral("KILOGRAMO")}});
+        fila("DVD", {{"IDVD", Id},
+                     {"NART", QStringLiteral("0000")},
+                     {"CDVDDOC", QStringLiteral("CERT")},
+                     {"LDVDREFDOC", QStringLiteral("C-1")}});
 
         // 0002: every block filled.
         articulo("0008", "0002",
@@ -78,34 +93,62 @@ protected:
                   {"MARTBASDIV", dec("1230.25")},
                   {"MARTAJUDED", dec("5")},
                   {"MARTBASIMP", dec("1300")}});
-        fila("DSC", {{"IDDT", Id}, {"NART", QStringLiteral("0008")},
+        fila("DSC", {{"IDDT", Id},
+                     {"NART", QStringLiteral("0008")},
                      {"CDSCLIN", QStringLiteral("01")},
                      {"LDSCDESC", QStringLiteral("COMPUTADORA   PORTATIL")}});
-        fila("DSC", {{"IDDT", Id}, {"NART", QStringLiteral("0008")},
-                     {"CDSCLIN", QStringLiteral("02")}, {"LDSCDESC", QStringLiteral("CON  PANTALLA")}});
-        fila("SBT", {{"IDDT", Id}, {"NART", QStringLiteral("0008")}, {"ISBT", QStringLiteral("0000")},
+        fila("DSC", {{"IDDT", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CDSCLIN", QStringLiteral("02")},
+                     {"LDSCDESC", QStringLiteral("CON  PANTALLA")}});
+        fila("SBT", {{"IDDT", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"ISBT", QStringLiteral("0000")},
                      {"CSBTSVL", QStringLiteral("AB01-AC00-ZZ9- XY7 -")}});
-        fila("SVL", {{"IDDT", Id}, {"NART", QStringLiteral("0008")},
-                     {"CSVLSVL", QStringLiteral("AB99")}, {"LSVLSVL", QStringLiteral("MARCA X")}});
-        fila("SVL", {{"IDDT", Id}, {"NART", QStringLiteral("0008")},
-                     {"CSVLSVL", QStringLiteral("XY7")}, {"LSVLSVL", QStringLiteral("MODELO Y")}});
-        fila("CPL", {{"ICPL", Id}, {"NART", QStringLiteral("0008")}, {"CCPL", QStringLiteral("VINO")},
-                     {"ICPLDIF", QStringLiteral("D")}, {"MCPL", QStringLiteral("TINTO")}});
-        fila("CPL", {{"ICPL", Id}, {"NART", QStringLiteral("0008")},
-                     {"CCPL", QStringLiteral("DATO-COMPRADOR")}, {"ICPLDIF", QStringLiteral("S")},
+        fila("SVL", {{"IDDT", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CSVLSVL", QStringLiteral("AB99")},
+                     {"LSVLSVL", QStringLiteral("MARCA X")}});
+        fila("SVL", {{"IDDT", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CSVLSVL", QStringLiteral("XY7")},
+                     {"LSVLSVL", QStringLiteral("MODELO Y")}});
+        fila("CPL", {{"ICPL", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CCPL", QStringLiteral("VINO")},
+                     {"ICPLDIF", QStringLiteral("D")},
+                     {"MCPL", QStringLiteral("TINTO")}});
+        fila("CPL", {{"ICPL", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CCPL", QStringLiteral("DATO-COMPRADOR")},
+                     {"ICPLDIF", QStringLiteral("S")},
                      {"MCPL", QStringLiteral("no se imprime")}});
-        fila("CPL", {{"ICPL", Id}, {"NART", QStringLiteral("0008")}, {"CCPL", QStringLiteral("X1")},
-                     {"ICPLDIF", QStringLiteral("S")}, {"MCPL", QStringLiteral("5")}});
-        fila("SRG", {{"ISRG", Id}, {"NART", QStringLiteral("0008")}, {"CSRG", QStringLiteral("R1")}});
-        fila("DVD", {{"IDVD", Id}, {"NART", QStringLiteral("0008")},
-                     {"CDVDDOC", QStringLiteral("FACT")}, {"LDVDREFDOC", QStringLiteral("F-1")}});
+        fila("CPL", {{"ICPL", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CCPL", QStringLiteral("X1")},
+                     {"ICPLDIF", QStringLiteral("S")},
+                     {"MCPL", QStringLiteral("5")}});
+        fila("SRG",
+             {{"ISRG", Id}, {"NART", QStringLiteral("0008")}, {"CSRG", QStringLiteral("R1")}});
+        fila("DVD", {{"IDVD", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CDVDDOC", QStringLiteral("FACT")},
+                     {"LDVDREFDOC", QStringLiteral("F-1")}});
         concepto("0008", "010", "P", "100", "10", "1000", "NULO");
         concepto("0008", "020", "G", "273", "21", "1300", "01");
-        fila("BNF", {{"IBNF", Id}, {"NART", QStringLiteral("0008")}, {"CBNFTAX", QStringLiteral("050")},
-                     {"MBNF", dec("25")}, {"MBNFCOEFIC", dec("0.05")}, {"MBNFBAS", dec("500")}});
-        fila("DBK", {{"IDBK", Id}, {"NDBKARTE", QStringLiteral("0008")},
-                     {"IDBKAPU", QStringLiteral("A1")}, {"NDBKARTI", 1}, {"NDBKSBTI", 1},
-                     {"CDBKTAX", QStringLiteral("630")}, {"MDBKTAX", dec("3")}});
+        fila("BNF", {{"IBNF", Id},
+                     {"NART", QStringLiteral("0008")},
+                     {"CBNFTAX", QStringLiteral("050")},
+                     {"MBNF", dec("25")},
+                     {"MBNFCOEFIC", dec("0.05")},
+                     {"MBNFBAS", dec("500")}});
+        fila("DBK", {{"IDBK", Id},
+                     {"NDBKARTE", QStringLiteral("0008")},
+                     {"IDBKAPU", QStringLiteral("A1")},
+                     {"NDBKARTI", 1},
+                     {"NDBKSBTI", 1},
+                     {"CDBKTAX", QStringLiteral("630")},
+                     {"MDBKTAX", dec("3")}});
 
         // 0003: sub-items, its own quantity and unit, a long additional information.
         articulo("0009", "0003",
@@ -120,10 +163,13 @@ protected:
                   {"CARTPAYORI", QStringLiteral("01")},
                   {"MARTINSTMP", dec("40")},
                   {"MARTINSCON", dec("0")}});
-        fila("CPL", {{"ICPL", Id}, {"NART", QStringLiteral("0009")},
-                     {"CCPL", QStringLiteral("LICENCIA")}, {"ICPLDIF", QStringLiteral("D")},
+        fila("CPL", {{"ICPL", Id},
+                     {"NART", QStringLiteral("0009")},
+                     {"CCPL", QStringLiteral("LICENCIA")},
+                     {"ICPLDIF", QStringLiteral("D")},
                      {"MCPL", QStringLiteral("LNA-445566")}});
-        fila("SRG", {{"ISRG", Id}, {"NART", QStringLiteral("0009")}, {"CSRG", QStringLiteral("R2")}});
+        fila("SRG",
+             {{"ISRG", Id}, {"NART", QStringLiteral("0009")}, {"CSRG", QStringLiteral("R2")}});
         concepto("0009", "021", "P", "16", "2", "800", "NULO");
         concepto("0009", "030", "P", "0", "0", "0", "NULO");
 
@@ -132,11 +178,14 @@ protected:
 
         // 0005: twelve settlement lines, a description with an apostrophe.
         articulo("0011", "0005", {{"CARTPAYORI", QStringLiteral("999")}});
-        fila("DSC", {{"IDDT", Id}, {"NART", QStringLiteral("0011")},
-                     {"CDSCLIN", QStringLiteral("01")}, {"LDSCDESC", QStringLiteral("O'HIGGINS  S.A.")}});
+        fila("DSC", {{"IDDT", Id},
+                     {"NART", QStringLiteral("0011")},
+                     {"CDSCLIN", QStringLiteral("01")},
+                     {"LDSCDESC", QStringLiteral("O'HIGGINS  S.A.")}});
         for (int i = 0; i < 12; ++i)
-            concepto("0011", QStringLiteral("1%1").arg(i, 2, 10, QChar(u'0')).toLatin1().constData(),
-                     "P", "1", "1", "", "NULO");
+            concepto("0011",
+                     QStringLiteral("1%1").arg(i, 2, 10, QChar(u'0')).toLatin1().constData(), "P",
+                     "1", "1", "", "NULO");
     }
 
     void articulo(const char *nart, const char *nartext,
@@ -151,9 +200,12 @@ protected:
     void concepto(const char *nart, const char *codigo, const char *tipo, const char *monto,
                   const char *tasa, const char *base, const char *motivo)
     {
-        fila("LQA", {{"ILIQ", Id}, {"NART", QString::fromLatin1(nart)},
-                     {"CLQATAX", QString::fromLatin1(codigo)}, {"CLQATYP", QString::fromLatin1(tipo)},
-                     {"MLQA", dec(monto)}, {"QLQACOEFIC", dec(tasa)},
+        fila("LQA", {{"ILIQ", Id},
+                     {"NART", QString::fromLatin1(nart)},
+                     {"CLQATAX", QString::fromLatin1(codigo)},
+                     {"CLQATYP", QString::fromLatin1(tipo)},
+                     {"MLQA", dec(monto)},
+                     {"QLQACOEFIC", dec(tasa)},
                      {"MLQABAS", *base ? Value(QString::fromLatin1(base)) : Value::null()},
                      {"CLQAMOTGAR", QString::fromLatin1(motivo)}});
     }
@@ -188,8 +240,7 @@ protected:
         ImpDb::LeerHojas(db(), m_run, 0, 0, 99, rs);
         QList<std::tuple<int, int, QString>> filas;
         for (; !rs.eof(); rs.moveNext())
-            filas.append({rs.value(0).toInt(),
-                          UtilFnc::LeeCampoTexto(rs.value(1)).mid(1).toInt(),
+            filas.append({rs.value(0).toInt(), UtilFnc::LeeCampoTexto(rs.value(1)).mid(1).toInt(),
                           UtilFnc::LeeCampoTexto(rs.value(2))});
         std::sort(filas.begin(), filas.end());
         QStringList out;

@@ -31,10 +31,12 @@ protected:
         QStringList out;
         for (; !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1/%2/%3/%4/%5=%6")
-                       .arg(UtilFnc::LeeCampoTexto(rs.value(0)), UtilFnc::LeeCampoTexto(rs.value(1)))
+                       .arg(UtilFnc::LeeCampoTexto(rs.value(0)),
+                            UtilFnc::LeeCampoTexto(rs.value(1)))
                        .arg(rs.value(2).toInt())
                        .arg(rs.value(3).toInt())
-                       .arg(UtilFnc::LeeCampoTexto(rs.value(4)), UtilFnc::LeeCampoTexto(rs.value(5)));
+                       .arg(UtilFnc::LeeCampoTexto(rs.value(4)),
+                            UtilFnc::LeeCampoTexto(rs.value(5)));
         return out;
     }
 

@@ -16,7 +16,8 @@ inline QStringList lee(const QString &path)
     QStringList out;
     for (const QByteArray &linea : f.readAll().split('\n'))
         if (!linea.isEmpty())
-            out << QString::fromUtf8(linea).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+            out << QString::fromUtf8(linea).replace(QStringLiteral("\\r\\n"),
+                                                    QStringLiteral("\r\n"));
     return out;
 }
 
