@@ -2,6 +2,7 @@
 
 #include "ImpDb.h"
 #include "LeeArchivo.h"
+#include "PdfPalabras.h"
 #include "ZelError.h"
 
 #include <QDir>
@@ -288,6 +289,60 @@ TEST_P(CImpresionTest, AFailingStepCarriesTheRunInItsSource)
                            "CImpresion.CargarCampos")))
             << e.source().toStdString();
     }
+}
+
+
+// The staged declaration printed provisionally, to print files and on the PDF printer: the
+// declaration sheets go to the sheet-1 layout, the complementary ones to the continuation
+// layout, each page with its number.
+TEST_P(CImpresionTest, AStagedDeclarationPrintsToFilesAndToPdf)
+{
+    item("0001");
+    item("0002");
+    terceros(15);
+    auto imp = nuevaCorrida();
+    ASSERT_TRUE(imp->CargarCampos(Iddtext, QString(), QStringLiteral("15/03/2024")));
+    ASSERT_EQ(imp->gNro_Hojas, 4);
+
+    m_dialogs->answerInput(QStringLiteral("Provisoria"));
+    imp->gNom_Archivo.clear();
+    imp->gTipo_Impresion = 0;
+    ASSERT_TRUE(imp->PrintCaratulaLaser(1, 4));
+    imp->PrintSubItemLaser(1, 4);
+
+    const QString cl = QStringLiteral("CL") + Iddtext + QStringLiteral(".imp");
+    const QString sl = QStringLiteral("SL") + Iddtext + QStringLiteral(".imp");
+    EXPECT_EQ(archivos(), (QStringList{cl, sl}));
+    EXPECT_EQ(registro(),
+              (QStringList{Iddtext + QStringLiteral("|CL|") + cl + u'|' + carpeta() +
+                               QStringLiteral("|Provisoria"),
+                           Iddtext + QStringLiteral("|SL|") + sl + u'|' + carpeta() +
+                               QStringLiteral("|Subitems, Terceros, Cancelaciones")}));
+    const auto hojasDe = [](const QString &path, const QString &diseno) {
+        QStringList out;
+        const ControlDiseno c4 = controlDe(diseno, QStringLiteral("c4"));
+        const ControlDiseno c1 = controlDe(diseno, QStringLiteral("c1"));
+        for (const Pagina &p : palabras(path))
+            out << textoEn(p, c1) + u'|' + textoEn(p, c4);
+        return out;
+    };
+    EXPECT_EQ(hojasDe(carpeta() + cl, QStringLiteral("CaratulaLaser")),
+              (QStringList{"ADUANA CAPITAL|1 de 4", "ADUANA CAPITAL|2 de 4"}));
+    EXPECT_EQ(hojasDe(carpeta() + sl, QStringLiteral("SubItemLaser")),
+              (QStringList{"ADUANA CAPITAL|3 de 4", "ADUANA CAPITAL|4 de 4"}));
+
+    imp->gTipo_Impresion = 1;
+    imp->gImpresora = QString(); // this machine's default: the PDF printer
+    m_dialogs->answerFile(tempPath(QStringLiteral("despacho.pdf")));
+    m_dialogs->answerFile(tempPath(QStringLiteral("complementarias.pdf")));
+    ASSERT_TRUE(imp->PrintCaratulaLaser(2, 3));
+    imp->PrintSubItemLaser(2, 3);
+    EXPECT_EQ(hojasDe(tempPath(QStringLiteral("despacho.pdf")), QStringLiteral("CaratulaLaser")),
+              QStringList{"ADUANA CAPITAL|2 de 4"});
+    EXPECT_EQ(hojasDe(tempPath(QStringLiteral("complementarias.pdf")),
+                      QStringLiteral("SubItemLaser")),
+              QStringList{"ADUANA CAPITAL|3 de 4"});
+    EXPECT_EQ(registro().size(), 2);
 }
 
 ZEL_DB_TEST_SUITE(CImpresionTest);
