@@ -1,5 +1,8 @@
 #include "frmPreviewImpresion.h"
 
+#include "Dialogs.h"
+#include "ErrorTexto.h"
+#include "Globals.h"
 #include "InformeImp.h"
 #include "MotorInforme.h"
 #include "Twips.h"
@@ -41,10 +44,19 @@ frmPreviewImpresion::frmPreviewImpresion(const RangoImpresion &rango, QWidget *p
 
 void frmPreviewImpresion::dibuja(const QString &diseno, QPrinter *printer)
 {
-    MotorInforme::Salida salida(*printer);
-    std::unique_ptr<InformeImp> informe = CreaInforme(diseno, m_rango);
-    MotorInforme::Imprime(*informe, salida);
-    salida.Termina();
+    // The viewer asks from its own paint: a failure is shown here and leaves the tab empty.
+    try {
+        MotorInforme::Salida salida(*printer);
+        std::unique_ptr<InformeImp> informe = CreaInforme(diseno, m_rango);
+        MotorInforme::Imprime(*informe, salida);
+        salida.Termina();
+    } catch (const std::exception &e) {
+        Dialogs::message(QStringLiteral("Error: %1 (%2)")
+                             .arg(ErrorTexto::numero(e))
+                             .arg(ErrorTexto::descripcion(e)),
+                         QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, this);
+    }
 }
 
 void frmPreviewImpresion::ShowPreview(bool pCaratula, bool pInfAdi, const RangoImpresion &rango,
