@@ -73,11 +73,10 @@ frmImpArchivo::frmImpArchivo(QWidget *parent)
 
     connect(lstArchivos, &QTreeWidget::itemClicked, this, [this] { lstArchivos_ItemClick(); });
     // Moving along the list with the keyboard picks a line as a click does.
-    connect(lstArchivos, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *actual) {
-                if (actual)
-                    lstArchivos_ItemClick();
-            });
+    connect(lstArchivos, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (lineaElegida())
+            lstArchivos_ItemClick();
+    });
     connect(cmdImprimir, &QPushButton::clicked, this, &frmImpArchivo::cmdImprimir_Click);
     connect(cmdGrabar, &QPushButton::clicked, this, &frmImpArchivo::cmdGrabar_Click);
     connect(cmdBorrar, &QPushButton::clicked, this, &frmImpArchivo::cmdBorrar_Click);
