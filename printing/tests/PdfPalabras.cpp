@@ -27,6 +27,8 @@ QList<Pagina> palabras(const QString &pdf)
     QFile f(html);
     f.open(QIODevice::ReadOnly);
     const QString texto = QString::fromUtf8(f.readAll());
+    f.close();
+    QFile::remove(html);
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" "
                        "yMax=\"([-\\d.]+)\">([^<]*)</word>"));
@@ -61,14 +63,11 @@ QString textoEn(const Pagina &pagina, const ControlDiseno &c)
     return out.join(u' ');
 }
 
-int paginasPdf(const QString &pdf)
+ControlDiseno controlDe(const QString &diseno, const QString &nombre)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    static const QRegularExpression paginas(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                            QRegularExpression::MultilineOption);
-    const auto m = paginas.match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    for (const ControlDiseno &c : Diseno::Carga(diseno).controles)
+        if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return c;
+    ADD_FAILURE() << "no control " << nombre.toStdString() << " in " << diseno.toStdString();
+    return {};
 }

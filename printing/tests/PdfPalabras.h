@@ -7,8 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// Reading printed PDF files back in tests, through poppler's tools.
-
+// A word of a printed PDF page as poppler reads it back.
 struct Palabra
 {
     QRectF caja; // in twips
@@ -17,12 +16,13 @@ struct Palabra
 
 using Pagina = QList<Palabra>;
 
-// Runs the tool; empty when it worked, else what went wrong.
+// Runs a program to its end; the empty text when it succeeded, else what went wrong.
 QString correr(const QString &programa, const QStringList &args);
-// The words of each page of a PDF with their boxes, as poppler reads them back.
+// The words of each page of a PDF with their boxes (pdftotext -bbox); a failure is reported
+// to the running test and gives no page.
 QList<Pagina> palabras(const QString &pdf);
 // The words whose middle lies in the control's box, in reading order; the copy-number
 // watermark, taller than any field, is left out.
 QString textoEn(const Pagina &pagina, const ControlDiseno &c);
-// The number of pages of a PDF; -1 when poppler cannot read it.
-int paginasPdf(const QString &pdf);
+// The control of that name in the layout's band.
+ControlDiseno controlDe(const QString &diseno, const QString &nombre);

@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -20,6 +22,19 @@ namespace {
 
 using Dialogs::Answer;
 using Dialogs::Icon;
+
+// The number of pages of a PDF; -1 when poppler cannot read it.
+int paginasPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression paginas(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                            QRegularExpression::MultilineOption);
+    const auto m = paginas.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
 
 // The stored print files of a ZelOut folder, their register rows, and the window over them.
 class frmImpArchivoTest : public DbTest
