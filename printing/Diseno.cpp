@@ -20,6 +20,7 @@ const Banda Bandas[] = {
     {"SubItemPunto", 16575, 11640, 17280},
     {"CaratulaLaser", 15600, 12090, 15840},
     {"SubItemLaser", 15600, 12075, 15840},
+    {"ReversoLaser", 15540, 11805, 15840},
 };
 
 ZelError lineaMala(const QString &nombre, int linea, const QString &porque)

@@ -29,8 +29,6 @@ const QList<Pendiente> pendientes = {
     {"mnuModificar", "cash guarantee window"},
     {"mnuBorrar", "cash guarantee window"},
     {"mnuPasIC05aIC04", "IC05 to IC04 re-keying window"},
-    {"mnuDesdeArchivo", "stored print files"},
-    {"mnuDeReversos", "reverse-side printing"},
 };
 // clang-format on
 

@@ -325,6 +325,8 @@ void FMain::conectaMenus()
         {"mnuInterGenArchivos", &FMain::mnuInterGenArchivos_Click},
         {"mnuInterDepuRetornos", &FMain::mnuInterDepuRetornos_Click},
         {"mnuInterLectArchivos", &FMain::mnuInterLectArchivos_Click},
+        {"mnuDesdeArchivo", &FMain::mnuDesdeArchivo_Click},
+        {"mnuDeReversos", &FMain::mnuDeReversos_Click},
     };
     for (const auto &c : comandos) {
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));

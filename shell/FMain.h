@@ -118,6 +118,11 @@ public:
     // while it runs.
     void mnuInterLectArchivos_Click();
 
+    // "A&uxiliar", "&Otros", "I&mpresión": the stored print files, and the reverse side of the
+    // form; neither opens without a printer.
+    void mnuDesdeArchivo_Click();
+    void mnuDeReversos_Click();
+
     // Parameter text other windows pass through the main window.
     QString gpParam;
 

@@ -1,4 +1,5 @@
-// The provisional print of the open declaration from the main menu.
+// The printing commands of the main window: the provisional print of the open declaration
+// and "A&uxiliar", "&Otros", "I&mpresión".
 #include "FMain.h"
 
 #include "CDataBase.h"
@@ -6,9 +7,42 @@
 #include "Dialogs.h"
 #include "ErrorTexto.h"
 #include "Globals.h"
+#include "Impresiones.h"
+#include "Impresoras.h"
 #include "LeeArchivo.h"
 #include "Screen.h"
+#include "StringTable.h"
+#include "frmImpArchivo.h"
 #include "frmNewImpresion.h"
+
+namespace {
+
+// Message 876 when the machine has no printer at all.
+bool hayImpresora(QWidget *owner)
+{
+    if (!Impresoras::Lista().isEmpty())
+        return true;
+    Dialogs::message(StringTable::text(876), StringTable::text(100), Dialogs::Icon::Critical,
+                     Dialogs::Buttons::Ok, owner);
+    return false;
+}
+
+} // namespace
+
+void FMain::mnuDesdeArchivo_Click()
+{
+    if (!hayImpresora(this))
+        return;
+    frmImpArchivo ventana(this);
+    ventana.exec();
+}
+
+void FMain::mnuDeReversos_Click()
+{
+    if (!hayImpresora(this))
+        return;
+    Impresiones::ImprimirReversos(this);
+}
 
 void FMain::MnuImpProv_Click()
 {

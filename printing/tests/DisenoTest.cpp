@@ -136,7 +136,7 @@ TEST(Diseno, UnreadableDesignsAreRefusedByLine)
                 << e.description().toStdString();
         }
     }
-    EXPECT_THROW(Diseno::Carga(QStringLiteral("ReversoLaser")), ZelError);
+    EXPECT_THROW(Diseno::Carga(QStringLiteral("Anverso")), ZelError);
     // Leading blanks of a caption are part of it.
     const Diseno d = Diseno::Lee(QStringLiteral("Prueba"),
                                  QStringLiteral("L\t\t1\t2\t3\t4\tArial\t7\tgk\t  Vía\n"));
