@@ -188,4 +188,11 @@ QString outFolder()
     return folder;
 }
 
+void instalaCarpetaSalida()
+{
+    const QString app = QString::fromUtf16(ApplicationName);
+    if (Registry::RegGetZelOut(app).isEmpty())
+        Registry::RegSetValor(app, QStringLiteral("ZelOut"), outFolder());
+}
+
 } // namespace Paths

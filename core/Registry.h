@@ -41,5 +41,9 @@ QString dataFile(const QString &setting, const char *environment, const QString 
 // setting "ZelOut", else "ZelOut" in the user's XDG data folder "ZelVelna". Never the current
 // folder: a setting that is no full path raises. Always ends with "/"; created when missing.
 QString outFolder();
+// What the installation of a workstation sets: setting "ZelOut" names outFolder() when it
+// names nothing yet, so that the print files and interface files have their folder. A folder
+// the user chose is kept.
+void instalaCarpetaSalida();
 
 } // namespace Paths

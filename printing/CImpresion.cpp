@@ -111,7 +111,7 @@ void CImpresion::EjecutarInsertImp(qint32 hoja, qint16 tipo, const QString &camp
     if (valor.isEmpty())
         return;
     trapped(ModuloCorrida + QStringLiteral("EjecutarInsertImp"), [&] {
-        ImpDb::GuardarCampo(db(), Corrida(), hoja, tipo, QStringLiteral("c") + campo, valor);
+        ImpDb::GuardarCampo(db(), Corrida(), hoja, tipo, campo, valor);
     });
 }
 
@@ -121,7 +121,7 @@ void CImpresion::NumerarPaginas(qint32 pTotal, qint16 pCaratula)
         // Every sheet numbered or none: a partly numbered declaration would print as complete.
         Transaction tx(db());
         for (qint32 i = 1; i <= pTotal; ++i)
-            EjecutarInsertImp(i, i > pCaratula ? 1 : 0, QStringLiteral("4"),
+            EjecutarInsertImp(i, i > pCaratula ? 1 : 0, QStringLiteral("c4"),
                               QStringLiteral("%1 de %2").arg(i).arg(pTotal));
         tx.commit();
     });
@@ -155,10 +155,10 @@ void CImpresion::CargarEncabezados(const QString &pIddt, const QString &pIsta,
         Transaction tx(base);
         for (qint32 i = 1; i <= pHojas; ++i) {
             const qint16 t = i > pCaratulas ? 1 : 0;
-            EjecutarInsertImp(i, t, QStringLiteral("1"), aduana);
-            EjecutarInsertImp(i, t, QStringLiteral("2"), oficializacion);
-            EjecutarInsertImp(i, t, QStringLiteral("3"), numero);
-            EjecutarInsertImp(i, t, QStringLiteral("149"), subregimen);
+            EjecutarInsertImp(i, t, QStringLiteral("c1"), aduana);
+            EjecutarInsertImp(i, t, QStringLiteral("c2"), oficializacion);
+            EjecutarInsertImp(i, t, QStringLiteral("c3"), numero);
+            EjecutarInsertImp(i, t, QStringLiteral("c149"), subregimen);
         }
         tx.commit();
     });

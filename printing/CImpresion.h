@@ -123,6 +123,7 @@ Q_SIGNALS:
     void Progreso(const QString &pMsg, double pPrc);
 
 private:
+    // One field of a sheet; campo is the field as the layouts name it ("c4").
     void EjecutarInsertImp(qint32 hoja, qint16 tipo, const QString &campo, const QString &valor);
     bool EnviarEvento(const QString &texto, double porcentaje);
     bool cargaHojas(const QString &pIddtext, const QString &pIddtDefinitivo,

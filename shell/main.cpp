@@ -3,6 +3,7 @@
 #include "InstanciaUnica.h"
 #include "MotorWeb.h"
 #include "QtDialogs.h"
+#include "Registry.h"
 #include "frmDescrip.h"
 #include "frmError.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     installWindowUnloader();
     installDescripcionWindow();
     Identificacion::instalaPrograma();
+    Paths::instalaCarpetaSalida();
 
     InstanciaUnica instancia;
     Inicio::Main(instancia);

@@ -160,4 +160,19 @@ TEST_F(RegistryTest, WorkFolderFromTheSettingOrTheDataFolder)
     EXPECT_EQ(Paths::workFolder(), tempPath(QStringLiteral("xdg/ZelVelna/")));
 }
 
+// A workstation never configured gets the program's own output folder; one the user chose
+// stays as it is.
+TEST_F(RegistryTest, TheInstallationNamesTheOutputFolderOnlyWhenNoneIsSet)
+{
+    const ScopedEnv data("XDG_DATA_HOME", tempPath(QStringLiteral("xdg")).toLocal8Bit());
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("ZelOut"), QString()));
+    Paths::instalaCarpetaSalida();
+    EXPECT_EQ(Registry::RegGetZelOut(app), tempPath(QStringLiteral("xdg/ZelVelna/ZelOut/")));
+    EXPECT_TRUE(QDir(tempPath(QStringLiteral("xdg/ZelVelna/ZelOut"))).exists());
+
+    ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("ZelOut"), tempPath(QStringLiteral("mia"))));
+    Paths::instalaCarpetaSalida();
+    EXPECT_EQ(Registry::RegGetZelOut(app), tempPath(QStringLiteral("mia")));
+}
+
 } // namespace
