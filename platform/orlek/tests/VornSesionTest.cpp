@@ -245,7 +245,10 @@ TEST_P(VornSesionTest, ARegistrationWithoutAnswerHasAnUnknownOutcome)
         sim->server().clearFailures();
     }
     sim->stop();
-    const auto refused = raised([&] { oficializa(QStringLiteral("24001IC04000001@")); });
+    const auto refused = raised([&] {
+        QString id = QStringLiteral("24001IC04000001@"), canal, ramo, morado, fecha;
+        vorn->Oficializa(id, 2, canal, ramo, morado, fecha);
+    });
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->description().contains(QStringLiteral("No se sabe si")));
 }
