@@ -5,6 +5,7 @@
 
 #include "CatalogoIdentificadores.h"
 #include "OficStore.h"
+#include "RetrievalServices.h"
 
 #include <memory>
 #include <set>
@@ -17,14 +18,6 @@ const QString Aduanas = QStringLiteral("orlek_aduanas.txt");
 const QString Subregimenes = QStringLiteral("orlek_subregimenes.txt");
 const QString Sistema = QStringLiteral("orlek_sistema.txt");
 const QString Declaraciones = QStringLiteral("declaraciones.txt");
-
-// Cells of the records of the header reply, and the blocks that follow them.
-constexpr int DdtCells = 93;
-constexpr int LiqCells = 23;
-constexpr int TprCells = 7;
-const QStringList BlocksBeforeTpr = {"LCF", "APT", "APL", "ARL", "TDB"};
-const QStringList BlocksAfterTpr = {"LIT", "TRC", "BUL", "LPP", "LGP", "CPL", "DVD",
-                                    "BNF", "DIB", "CIB", "DBK", "MRK", "RGD", "LMSG"};
 
 // An officialized declaration as the header reply tells it.
 struct Oficializada
@@ -137,46 +130,6 @@ int siguienteNumero(const OficStore &store, const QString &prefijo, int primero)
         if (r.numero.startsWith(prefijo))
             siguiente = qMax(siguiente, r.numero.mid(prefijo.size(), 6).toInt() + 1);
     return siguiente;
-}
-
-QStringList cells(int count)
-{
-    return QStringList(count, QString());
-}
-
-// The header reply of a retrieval: status row with the date, the item count, the DDT
-// and LIQ records, the blocks (all empty: the simulator keeps no detail), the TPR record.
-SimServer::Grid headerReply(const Oficializada &d, const QString &modo)
-{
-    QStringList ddt = cells(DdtCells);
-    ddt[0] = d.numero;
-    ddt[1] = d.numero;
-    ddt[2] = d.subregimen;
-    ddt[12] = d.aduana;
-    ddt[21] = d.estado;
-    ddt[22] = d.subregimen.startsWith(u'E') ? QStringLiteral("1") : QStringLiteral("0");
-    ddt[23] = d.canal;
-    ddt[24] = d.ramo;
-    ddt[69] = d.fecha;
-    QStringList liq = cells(LiqCells);
-    liq[1] = d.aduana;
-    liq[5] = d.numero;
-    QStringList tpr = cells(TprCells);
-    tpr[0] = d.numero;
-
-    SimServer::Grid reply{{QStringLiteral("OK"), d.fecha}, {QString::number(d.items)}, ddt, liq};
-    auto block = [&reply](const QString &name) {
-        reply.append({name});
-        reply.append({name});
-    };
-    if (modo != u"1") {
-        for (const QString &name : BlocksBeforeTpr)
-            block(name);
-    }
-    reply.append(tpr);
-    for (const QString &name : BlocksAfterTpr)
-        block(name);
-    return reply;
 }
 
 } // namespace
@@ -301,18 +254,29 @@ void registerOrlek(SimServer &server)
 
     // or_declaracion: (0,0) official number, (0,1) item ("0000"), (0,2) mode, (0,3) CUIT. The
     // header reply of the declaration.
-    server.setHandler(QStringLiteral("or_declaracion"), [&data,
+    server.setHandler(QStringLiteral("or_declaracion"), [&server, &data,
                                                          state](const QString &,
                                                                 const SimServer::Grid &request) {
         const QString numero = cell(request, 0, 0).trimmed();
         const QString modo = cell(request, 0, 2);
         if (!QStringList{"0", "1", "2", "X"}.contains(modo))
             return SimServer::error(QStringLiteral("Modo de recuperación inválido: %1").arg(modo));
+        if (const auto r = OficStore::of(server).registro(numero))
+            return headerReply(server, *r, modo);
         const auto d = oficializada(data, *state, numero);
         if (!d)
             return SimServer::error(
                 QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
-        return headerReply(*d, modo);
+        OficStore::Registro r;
+        r.numero = r.iddt = d->numero;
+        r.aduana = d->aduana;
+        r.subregimen = d->subregimen;
+        r.estado = d->estado;
+        r.canal = d->canal;
+        r.ramo = d->ramo;
+        r.fecha = d->fecha;
+        r.items = d->items;
+        return headerReply(server, r, modo);
     });
 }
 
