@@ -1,12 +1,12 @@
 // The services of the customs connection component: sign-in, official registration, the
-// post-shipment filing and the header of an officialized declaration. Registrations live in
-// the simulator's memory until it stops.
+// post-shipment filing and the header of an officialized declaration. Registrations are kept
+// in the store of what the program sent (and its file).
 #include "SimServices.h"
 
 #include "CatalogoIdentificadores.h"
+#include "OficStore.h"
 #include "RetrievalServices.h"
 
-#include <map>
 #include <memory>
 #include <set>
 
@@ -34,10 +34,11 @@ struct Oficializada
 
 struct State
 {
-    std::map<QString, Oficializada> registradas; // by official number
-    std::set<QString> iddtRegistrados;           // declarations already registered
-    std::map<QString, int> contadores;           // by year, office and subregime
-    std::set<QString> postAbiertas;              // post-shipment filings open
+    SimServer *server = nullptr;
+    std::set<QString> postAbiertas; // post-shipment filings open
+
+    // The store is made by the officialization services, which may register after these.
+    OficStore &store() const { return OficStore::of(*server); }
 };
 
 bool known(SimData &data, const QString &file, const QString &column, const QString &value)
@@ -49,8 +50,18 @@ bool known(SimData &data, const QString &file, const QString &column, const QStr
 // an official date.
 std::optional<Oficializada> oficializada(SimData &data, const State &state, const QString &numero)
 {
-    if (auto it = state.registradas.find(numero); it != state.registradas.end())
-        return it->second;
+    if (const auto r = state.store().registro(numero)) {
+        Oficializada d;
+        d.numero = r->numero;
+        d.subregimen = r->subregimen;
+        d.aduana = r->aduana;
+        d.estado = r->estado;
+        d.canal = r->canal;
+        d.ramo = r->ramo;
+        d.fecha = r->fecha;
+        d.items = r->items;
+        return d;
+    }
     for (const SimTable::Row &row :
          data.table(Declaraciones).where(QStringLiteral("identificador"), numero)) {
         if (row[QStringLiteral("oficializacion")].isEmpty())
@@ -71,12 +82,63 @@ std::optional<Oficializada> oficializada(SimData &data, const State &state, cons
     return std::nullopt;
 }
 
+// The official number of a declaration already registered, or "".
+QString registroDe(const OficStore &store, const QString &iddt)
+{
+    for (const OficStore::Registro &r : store.registros())
+        if (r.iddt == iddt)
+            return r.numero;
+    return QString();
+}
+
+// What the store lacks of the declaration for a registration with that many items, or "": its
+// header, its packages, its general budget, and exactly the items 1 to `items`.
+QString faltante(const OficStore &store, const QString &iddt, int items)
+{
+    if (!store.tieneCabecera(iddt))
+        return QStringLiteral("no fue recibida");
+    const QStringList recibidos = store.recibidos(iddt);
+    if (!recibidos.contains(u"so_bul_c"))
+        return QStringLiteral("faltan sus bultos");
+    if (!recibidos.contains(u"so_prg_c"))
+        return QStringLiteral("falta su presupuesto general");
+    QStringList recibidosArt;
+    for (const QString &b : store.bloques(iddt))
+        if (b.startsWith(u"ART/"))
+            recibidosArt << b.mid(4);
+    QStringList faltan;
+    for (int i = 1; i <= items; ++i) {
+        const QString nart = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (!recibidosArt.removeOne(nart))
+            faltan << nart;
+    }
+    if (!faltan.isEmpty())
+        return QStringLiteral("faltan los ítems %1").arg(faltan.join(QStringLiteral(", ")));
+    if (!recibidosArt.isEmpty())
+        return QStringLiteral("tiene %1 ítems y se pidió con %2")
+            .arg(items + recibidosArt.size())
+            .arg(items);
+    return QString();
+}
+
+// The counter of the next official number of a year, office and subregime ("yyAAASSSS"): after
+// the highest one registered, else the first of the data.
+int siguienteNumero(const OficStore &store, const QString &prefijo, int primero)
+{
+    int siguiente = primero;
+    for (const OficStore::Registro &r : store.registros())
+        if (r.numero.startsWith(prefijo))
+            siguiente = qMax(siguiente, r.numero.mid(prefijo.size(), 6).toInt() + 1);
+    return siguiente;
+}
+
 } // namespace
 
 void registerOrlek(SimServer &server)
 {
     SimData &data = server.data();
     auto state = std::make_shared<State>();
+    state->server = &server;
 
     // or_ingreso: (0,0) CUIT, (0,1) user id, (0,2) program version, (0,3) kind ("DESP"),
     // (0,4) office, (0,5) installation id. Row 1: name, agent type, user type, network id.
@@ -132,28 +194,36 @@ void registerOrlek(SimServer &server)
                 QStringLiteral("El subrégimen %1 no se puede oficializar.").arg(subregimen));
         if (!numeric || items < 1)
             return SimServer::error(QStringLiteral("La declaración %1 no tiene ítems.").arg(iddt));
-        if (state->iddtRegistrados.count(iddt))
+        OficStore &store = state->store();
+        if (const QString ya = registroDe(store, iddt); !ya.isEmpty())
             return SimServer::error(
-                QStringLiteral("La declaración %1 ya está oficializada.").arg(iddt));
+                QStringLiteral("La declaración %1 ya está oficializada con el número %2.")
+                    .arg(iddt, ya));
+        if (const QString falta = faltante(store, iddt, items); !falta.isEmpty())
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no se puede oficializar: %2.").arg(iddt, falta));
 
         const QDate fecha = data.operationDate();
         const QString year = fecha.toString(QStringLiteral("yy"));
-        int &counter = state->contadores[year + aduana + subregimen];
-        if (counter == 0)
-            counter = data.setting(Sistema, QStringLiteral("primer_numero")).toInt();
-        const QString base = Catalogo::ArmaIddtext(year, aduana, subregimen, counter++, QString());
-        Oficializada d;
-        d.numero = base + Catalogo::CalculaLetraControl(base);
-        d.subregimen = subregimen;
-        d.aduana = aduana;
-        d.estado = QStringLiteral("OFIC");
-        d.canal = rules.first()[QStringLiteral("canal")];
-        d.ramo = rules.first()[QStringLiteral("ramo")];
-        d.fecha = fecha.toString(QStringLiteral("dd/MM/yyyy"));
-        d.items = items;
-        state->iddtRegistrados.insert(iddt);
-        state->registradas[d.numero] = d;
-        return ok({{d.numero, d.canal, d.ramo, rules.first()[QStringLiteral("morado")], d.fecha}});
+        const QString base = Catalogo::ArmaIddtext(
+            year, aduana, subregimen,
+            siguienteNumero(store, year + aduana + subregimen,
+                            data.setting(Sistema, QStringLiteral("primer_numero")).toInt()),
+            QString());
+        OficStore::Registro r;
+        r.numero = base + Catalogo::CalculaLetraControl(base);
+        r.iddt = iddt;
+        r.aduana = aduana;
+        r.subregimen = subregimen;
+        r.estado = QStringLiteral("OFIC");
+        r.canal = rules.first()[QStringLiteral("canal")];
+        r.ramo = rules.first()[QStringLiteral("ramo")];
+        r.morado = rules.first()[QStringLiteral("morado")];
+        r.fecha = fecha.toString(QStringLiteral("dd/MM/yyyy"));
+        r.cuit = cuit;
+        r.items = items;
+        store.registra(r);
+        return ok({{r.numero, r.canal, r.ramo, r.morado, r.fecha}});
     });
 
     // or_oficializa_post: (0,0) official number, (0,1) -1 to open the filing, else the count
