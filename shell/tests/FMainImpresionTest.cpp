@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -40,7 +41,9 @@ TEST_P(FMainImpresionTest, TheStoredPrintFilesWindowOpensFromTheMenu)
         WhenModal cierra([&](QWidget *w) {
             abierta = w->objectName() + u'/' + w->windowTitle();
             EXPECT_TRUE(w->findChild<QTreeWidget *>(QStringLiteral("lstArchivos")));
-            QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+            QPushButton *salir = w->findChild<QPushButton *>(QStringLiteral("cmdSalir"));
+            ASSERT_TRUE(salir);
+            QTest::mouseClick(salir, Qt::LeftButton);
         });
         desdeArchivo->trigger();
     }
