@@ -19,7 +19,6 @@ const QList<Pendiente> pendientes = {
     {"MnuGuardaDecMod", "declaration models window"},
     {"mnuRecDec", "declaration models window"},
     {"MnuBorrarDec", "declaration models window"},
-    {"MnuOfic", "officialization and official registration"},
     {"MnuDecOfic", "officialized declarations query"},
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},

@@ -320,6 +320,7 @@ void FMain::conectaMenus()
         {"MnuPresupGen", &FMain::MnuPresupGen_Click},
         {"MnuImpProv", &FMain::MnuImpProv_Click},
         {"MnuCerPACORI", &FMain::MnuCerPACORI_Click},
+        {"MnuOfic", &FMain::MnuOfic_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

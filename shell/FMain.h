@@ -89,6 +89,9 @@ public:
     // "Certificación Pac / Origen": the declaration's certification marks, and the flag that
     // lets the general budget start.
     void MnuCerPACORI_Click();
+    // "&Oficializar": the certification rows of the marked items, then the official
+    // registration of the open declaration.
+    void MnuOfic_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuGarantias_Click();

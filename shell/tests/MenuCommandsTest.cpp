@@ -120,7 +120,7 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     // keys reach them.
     for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
                                "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem",
-                               "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuImpProv"})
+                               "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuImpProv", "MnuOfic"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
