@@ -82,6 +82,10 @@ void OficStore::abre(const QString &path)
                                      "tabla TEXT NOT NULL, item TEXT NOT NULL, orden INTEGER NOT "
                                      "NULL, celdas TEXT NOT NULL, "
                                      "PRIMARY KEY (declaracion, tabla, item, orden))"));
+    ejecuta(m_connection,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS registro (numero TEXT PRIMARY KEY, iddt TEXT "
+                       "NOT NULL, aduana TEXT, subregimen TEXT, estado TEXT, canal TEXT, ramo "
+                       "TEXT, morado TEXT, fecha TEXT, cuit TEXT, items INTEGER NOT NULL)"));
 }
 
 void OficStore::open(const QString &path)
@@ -155,5 +159,57 @@ QStringList OficStore::bloques(const QString &declaracion) const
     QStringList result;
     while (q.next())
         result.append(q.value(0).toString());
+    return result;
+}
+
+namespace {
+
+const QString RegistroColumnas = QStringLiteral(
+    "numero, iddt, aduana, subregimen, estado, canal, ramo, morado, fecha, cuit, items");
+
+OficStore::Registro leeRegistro(const QSqlQuery &q)
+{
+    OficStore::Registro r;
+    r.numero = q.value(0).toString();
+    r.iddt = q.value(1).toString();
+    r.aduana = q.value(2).toString();
+    r.subregimen = q.value(3).toString();
+    r.estado = q.value(4).toString();
+    r.canal = q.value(5).toString();
+    r.ramo = q.value(6).toString();
+    r.morado = q.value(7).toString();
+    r.fecha = q.value(8).toString();
+    r.cuit = q.value(9).toString();
+    r.items = q.value(10).toInt();
+    return r;
+}
+
+} // namespace
+
+void OficStore::registra(const Registro &r)
+{
+    ejecuta(m_connection,
+        QStringLiteral("INSERT OR REPLACE INTO registro (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(RegistroColumnas),
+        {r.numero, r.iddt, r.aduana, r.subregimen, r.estado, r.canal, r.ramo, r.morado, r.fecha,
+         r.cuit, r.items});
+}
+
+std::optional<OficStore::Registro> OficStore::registro(const QString &numero) const
+{
+    QSqlQuery q = ejecuta(m_connection,
+        QStringLiteral("SELECT %1 FROM registro WHERE numero = ?").arg(RegistroColumnas), {numero});
+    if (!q.next())
+        return std::nullopt;
+    return leeRegistro(q);
+}
+
+QList<OficStore::Registro> OficStore::registros() const
+{
+    QSqlQuery q = ejecuta(m_connection,
+        QStringLiteral("SELECT %1 FROM registro ORDER BY numero").arg(RegistroColumnas));
+    QList<Registro> result;
+    while (q.next())
+        result.append(leeRegistro(q));
     return result;
 }

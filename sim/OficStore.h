@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 class SimServer;
 
 // What velna-sim keeps of the declarations sent to it: the data rows of every block it
@@ -13,6 +15,14 @@ class OficStore : public QObject
 {
     Q_OBJECT
 public:
+    // An official registration: the official number the simulator gave a declaration.
+    struct Registro
+    {
+        QString numero, iddt, aduana, subregimen, estado, canal, ramo, morado,
+            fecha /*dd/mm/yyyy*/, cuit;
+        int items = 0;
+    };
+
     struct Bloque
     {
         QString tabla;
@@ -42,6 +52,12 @@ public:
                              const QString &item = QStringLiteral("0000")) const;
     // The tables of the declaration with rows kept, as "TABLA/item", sorted.
     QStringList bloques(const QString &declaracion) const;
+
+    // Keeps a registration (replacing one with the same number).
+    void registra(const Registro &r);
+    std::optional<Registro> registro(const QString &numero) const;
+    // Every registration, by number.
+    QList<Registro> registros() const;
 
 private:
     void abre(const QString &path);

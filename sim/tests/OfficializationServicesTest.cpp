@@ -171,9 +171,22 @@ TEST_F(Oficializacion, FileStoreSurvivesReopening)
     const QString path = dir.filePath("recibidas.sqlite");
     store().open(path);
     envia(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}});
+    OficStore::Registro r;
+    r.numero = QStringLiteral("24001IC04000009K");
+    r.iddt = D;
+    r.canal = QStringLiteral("R");
+    r.items = 2;
+    store().registra(r);
     OficStore other;
     other.open(path);
     EXPECT_EQ(other.filas(D, "DDT").value(0).value(1), D);
+    const auto kept = other.registro(r.numero);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->iddt, D);
+    EXPECT_EQ(kept->canal, "R");
+    EXPECT_EQ(kept->items, 2);
+    EXPECT_FALSE(other.registro(D)) << "looked up by official number only";
+    EXPECT_EQ(other.registros().size(), 1);
 }
 
 } // namespace
