@@ -20,6 +20,7 @@ enum class Valor {
     Item,       // FormatoItem
     TextoONull, // Null when the cell is empty, else the cell
     TextoONulo, // "NULO" when the cell is empty, else the cell
+    Numero,     // a whole number with at least four digits ("7": "0007"); else the cell
 };
 
 struct Celda
