@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class MensajeSrv;
 class Vorn;
 
@@ -40,7 +42,7 @@ bool TraeITEM(const QString &pTabla, const QString &pIddt, const QString &pNart,
 bool TraeSubITEM(const QString &pTabla, const QString &pIddt, const QString &pNart);
 // One "sd_nrec" request with cells (0,0) to (0,4) (the last two only when not empty); False,
 // shown, when it fails, when its status is "ERR" or when the reply has fewer than two rows.
-bool SolicitaTablas(MensajeSrv &grid, const QString &p0, const QString &p1, const QString &p2,
+bool SolicitaTablas(std::unique_ptr<MensajeSrv> &grid, const QString &p0, const QString &p1, const QString &p2,
                     const QString &p3, const QString &p4);
 // "Error al recuperar la información de la tabla <code>." titled "ZUR".
 void ErrorTabla(const QString &pTabla);

@@ -1,0 +1,272 @@
+// The table readers of the retrieval replies: the common block reader over the layout table,
+// and the four records (DDT, LIQ, TPR, ART).
+#include "Reimpresion.h"
+#include "ReimpresionBloques.h"
+#include "ReimpresionDb.h"
+
+#include "MensajeSrv.h"
+#include "Recordset.h"
+#include "ZelError.h"
+
+#include <algorithm>
+
+namespace Reimpresion {
+namespace {
+
+const QString FuenteOrden = QStringLiteral("Serv. de Reimpresión de Declaraciones");
+
+QString nombreLector(QStringView tabla)
+{
+    if (tabla == u"ICT")
+        return QStringLiteral("Reimpresion.GetIct");
+    if (tabla == u"LMSG")
+        return QStringLiteral("Reimpresion.GetLMsg");
+    return QStringLiteral("Reimpresion.Get") + tabla.toString();
+}
+
+// A cell of the reply. The grid's rows are 16-bit numbers, and nothing past its last row is
+// read: a block without its closing row fails here.
+QString celda(const MensajeSrv &grid, qint32 fila, int columna)
+{
+    if (fila > 32767 || fila < -32768)
+        throw ZelError(6, QStringLiteral("Desbordamiento"));
+    if (fila >= grid.Filas())
+        throw ZelError(ZelError::DomainNumber,
+                       QStringLiteral("La respuesta termina antes de la fila %1.").arg(fila),
+                       FuenteOrden);
+    return grid.Celda(fila, columna);
+}
+
+bool esTexto(int tipo)
+{
+    switch (tipo) {
+    case AdType::BSTR:
+    case AdType::Char:
+    case AdType::WChar:
+    case AdType::VarChar:
+    case AdType::LongVarChar:
+    case AdType::VarWChar:
+    case AdType::LongVarWChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Value valor(const Celda &c, const QString &texto, const Recordset &rs)
+{
+    switch (c.valor) {
+    case Valor::Texto:
+        return texto;
+    case Valor::Fecha:
+        return FechaONull(texto);
+    case Valor::Decimal: {
+        const Value v = DecimalONull(texto);
+        // A number the schema keeps as a fixed-width text ("000123") stays the text it came as.
+        const int i = rs.fieldIndex(QString::fromUtf16(c.columna));
+        if (!v.isNull() && i >= 0 && esTexto(rs.fieldInfo(i).type))
+            return texto.trimmed();
+        return v;
+    }
+    case Valor::Item:
+        return FormatoItem(texto);
+    case Valor::TextoONull:
+        return texto.isEmpty() ? Value::null() : Value(texto);
+    case Valor::TextoONulo:
+        return texto.isEmpty() ? Value(QStringLiteral("NULO")) : Value(texto);
+    }
+    return texto;
+}
+
+void pone(Recordset &rs, const Celda &c, const QString &texto)
+{
+    rs.setValue(QString::fromUtf16(c.columna), valor(c, texto, rs));
+}
+
+// One record: its row's cells into a new row, saved at once.
+void leeRegistro(const MensajeSrv &grid, qint32 fila, QStringView tabla)
+{
+    Recordset rs;
+    ReimpresionDb::AbreTabla(tabla.toString(), rs);
+    rs.addNew();
+    for (const Celda &c : disposicion(tabla).celdas)
+        pone(rs, c, celda(grid, fila, c.celda));
+    rs.updateBatch();
+}
+
+} // namespace
+
+const Disposicion &disposicion(QStringView tabla)
+{
+    const auto todas = Disposiciones();
+    const auto it = std::find_if(todas.begin(), todas.end(),
+                                 [&](const Disposicion &d) { return tabla == d.tabla; });
+    if (it == todas.end())
+        throw ZelError(ZelError::DomainNumber,
+                       QStringLiteral("La tabla %1 no viaja en la recuperación.").arg(tabla),
+                       QStringLiteral("Reimpresion.disposicion"));
+    return *it;
+}
+
+QStringList Orden(Respuesta respuesta, const QString &modo)
+{
+    auto lugar = [respuesta](const Disposicion &d) {
+        return respuesta == Respuesta::Cabecera ? d.cabecera
+               : respuesta == Respuesta::Item   ? d.item
+                                                : d.subitem;
+    };
+    QList<std::pair<int, QString>> lugares;
+    for (const Disposicion &d : Disposiciones()) {
+        if (lugar(d) == 0 || (respuesta == Respuesta::Cabecera && modo == u"1" && d.fueraDeModo1))
+            continue;
+        lugares.append({lugar(d), QString::fromUtf16(d.tabla)});
+    }
+    std::sort(lugares.begin(), lugares.end());
+    QStringList orden;
+    for (const auto &[n, tabla] : lugares)
+        orden.append(tabla);
+    return orden;
+}
+
+bool LeeBloque(const MensajeSrv &grid, qint32 &fila, QStringView tabla)
+{
+    try {
+        const Disposicion &d = disposicion(tabla);
+        if (celda(grid, fila, 0) != tabla)
+            throw ZelError(ZelError::DomainNumber, QStringLiteral("Orden incorrecto de las tablas."),
+                           FuenteOrden);
+        ++fila;
+        if (celda(grid, fila, 0) == tabla) {
+            ++fila;
+            return true;
+        }
+        if (d.celdas.empty())
+            throw ZelError(ZelError::DomainNumber,
+                           QStringLiteral("No se conocen las columnas de la tabla %1.").arg(tabla),
+                           FuenteOrden);
+        Recordset rs;
+        ReimpresionDb::AbreTabla(tabla.toString(), rs);
+        while (celda(grid, fila, 0) != tabla) {
+            if (d.reemplazaItem) {
+                const Celda &id = d.celdas[0];
+                const Celda &item = d.celdas[1];
+                // A failed delete is tolerated: a clash of keys then fails the batch update.
+                ReimpresionDb::BorraItem(tabla.toString(), QString::fromUtf16(id.columna),
+                                         valor(id, celda(grid, fila, id.celda), rs).toText(),
+                                         QString::fromUtf16(item.columna),
+                                         valor(item, celda(grid, fila, item.celda), rs).toText());
+            }
+            rs.addNew();
+            for (const Celda &c : d.celdas)
+                pone(rs, c, celda(grid, fila, c.celda));
+            ++fila;
+        }
+        rs.updateBatch();
+        ++fila;
+        return true;
+    } catch (...) {
+        rethrowWithSource(nombreLector(tabla));
+    }
+}
+
+#define REIMPRESION_DEFINE_BLOQUE(Tabla)                                                        \
+    bool Get##Tabla(const MensajeSrv &grid, qint32 &fila)                                      \
+    {                                                                                           \
+        return LeeBloque(grid, fila, QStringLiteral(#Tabla).toUpper());                         \
+    }
+REIMPRESION_BLOQUES(REIMPRESION_DEFINE_BLOQUE)
+#undef REIMPRESION_DEFINE_BLOQUE
+
+bool GetDDT(const MensajeSrv &grid, qint32 &fila, QString &pIddt, QString &pCanal,
+            QString &pRamo, QString &pFechaOfic, QString &pEtaAux)
+{
+    try {
+        Recordset rs;
+        ReimpresionDb::AbreTabla(QStringLiteral("DDT"), rs);
+        rs.addNew();
+        auto leido = [&rs](const char16_t *columna) {
+            return rs.value(QString::fromUtf16(columna)).toText();
+        };
+        for (const Celda &c : disposicion(u"DDT").celdas) {
+            if (c.celda == 70) {
+                // The officialization date of the status row, which DDT does not keep.
+                const QString fecha = celda(grid, 0, 1);
+                if (FechaONull(fecha).isNull())
+                    throw ZelError(ZelError::DomainNumber,
+                                   QStringLiteral("La respuesta no trae la fecha de "
+                                                  "oficialización."),
+                                   FuenteOrden);
+                pFechaOfic = fecha;
+            }
+            pone(rs, c, celda(grid, fila, c.celda));
+            if (c.celda == 1)
+                pIddt = leido(u"iddt");
+            else if (c.celda == 23)
+                pCanal = leido(u"cddtcirvis");
+            else if (c.celda == 24)
+                pRamo = leido(u"cddtramo");
+            else if (c.celda == 92)
+                pEtaAux = leido(u"cddtetaaux");
+        }
+        rs.updateBatch();
+        return true;
+    } catch (...) {
+        rethrowWithSource(QStringLiteral("Reimpresion.GetDDT"));
+    }
+}
+
+bool GetLIQ(const MensajeSrv &grid, qint32 &fila)
+{
+    try {
+        leeRegistro(grid, fila + 1, u"LIQ");
+        fila += 2;
+        return true;
+    } catch (...) {
+        rethrowWithSource(QStringLiteral("Reimpresion.GetLIQ"));
+    }
+}
+
+bool GetTPR(const MensajeSrv &grid, qint32 &fila)
+{
+    try {
+        leeRegistro(grid, fila, u"TPR");
+        ++fila;
+        return true;
+    } catch (...) {
+        rethrowWithSource(QStringLiteral("Reimpresion.GetTPR"));
+    }
+}
+
+bool GetART(const MensajeSrv &grid, qint32 &fila, QString &pNart)
+{
+    try {
+        Recordset rs;
+        ReimpresionDb::AbreTabla(QStringLiteral("ART"), rs);
+        rs.addNew();
+        for (const Celda &c : disposicion(u"ART").celdas) {
+            pone(rs, c, celda(grid, fila, c.celda));
+            if (c.celda == 0)
+                pNart = rs.value(QStringLiteral("nart")).toText();
+        }
+        rs.updateBatch();
+        const QString iddt = rs.value(QStringLiteral("iddt")).toText();
+        const struct
+        {
+            const char *columna;
+            int descripcion;
+        } cupos[] = {{"NARTCUPO", 64}, {"NARTOCUPO", 65}};
+        for (const auto &cupo : cupos) {
+            const QString descripcion = celda(grid, fila, cupo.descripcion);
+            const Value codigo = rs.value(QString::fromLatin1(cupo.columna));
+            const QString texto = codigo.isNull() ? QString() : codigo.toText();
+            if (!texto.isEmpty() && !ReimpresionDb::InsertaCupo(iddt, texto, descripcion))
+                return false;
+        }
+        ++fila;
+        return true;
+    } catch (...) {
+        rethrowWithSource(QStringLiteral("Reimpresion.GetART"));
+    }
+}
+
+} // namespace Reimpresion
