@@ -400,10 +400,8 @@ constexpr Celda CeldasDCN[] = {
     {0, u"idcn", Texto},
     {1, u"ndcnart", Numero},
     {2, u"idcnapu", Texto},
-    // The earlier declaration's item and sub-item come as numbers; their columns keep the
-    // four-digit texts that the cancellation list and the printed sheets join on.
-    {3, u"ndcnartapu", Numero},
-    {4, u"ndcnsbtapu", Numero},
+    {3, u"ndcnartapu", Decimal},
+    {4, u"ndcnsbtapu", Decimal},
     {5, u"idcnespnce", Texto},
     {6, u"qdcnapu", Decimal},
     {7, u"cdcneta", Texto},

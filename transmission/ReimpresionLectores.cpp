@@ -53,6 +53,16 @@ bool esTexto(int tipo)
     }
 }
 
+// The number format "0000": a whole number with zeros in front up to four digits, a longer one
+// whole; an empty cell, or one that is no whole number, as it came.
+QString NumeroCuatroCifras(const QString &texto)
+{
+    const bool cifras = !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    return cifras ? texto.rightJustified(4, u'0') : texto;
+}
+
 Value valor(const Celda &c, const QString &texto, const Recordset &rs)
 {
     switch (c.valor) {
@@ -74,6 +84,8 @@ Value valor(const Celda &c, const QString &texto, const Recordset &rs)
         return texto.isEmpty() ? Value::null() : Value(texto);
     case Valor::TextoONulo:
         return texto.isEmpty() ? Value(QStringLiteral("NULO")) : Value(texto);
+    case Valor::Numero:
+        return NumeroCuatroCifras(texto);
     }
     return texto;
 }
