@@ -119,7 +119,7 @@ public:
     // in "/"; empty when the setting is. A setting that is no full path raises.
     static QString CarpetaArchivos();
 
-signals:
+Q_SIGNALS:
     void Progreso(const QString &pMsg, double pPrc);
 
 private:

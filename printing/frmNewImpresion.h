@@ -5,13 +5,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 class CImpresion;
-class QCloseEvent;
 class QEvent;
 class QShowEvent;
-class ZelError;
 
 namespace Ui {
 class frmNewImpresion;
@@ -55,13 +54,8 @@ public:
     // The progress of the staging onto the main window's panel.
     void gImp_Progreso(const QString &pMsg, double pPrc);
 
-    // The surface on which printed texts are measured: a dialog of this kind, loaded and never
-    // shown, made on first use.
-    static QWidget *SuperficieMedida();
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -75,7 +69,7 @@ private:
     void cmdDesdeHasta_Click();
     void cmdCancelar_Click();
     void fijaAltura(int twips);
-    void muestraError(const ZelError &error);
+    void muestraError(const std::exception &error);
     bool verificaRango();
 
     std::unique_ptr<Ui::frmNewImpresion> ui;

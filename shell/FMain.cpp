@@ -318,6 +318,7 @@ void FMain::conectaMenus()
         {"MnuValItem", &FMain::MnuValItem_Click},
         {"MnuPagGar", &FMain::MnuPagGar_Click},
         {"MnuPresupGen", &FMain::MnuPresupGen_Click},
+        {"MnuImpProv", &FMain::MnuImpProv_Click},
         {"MnuCerPACORI", &FMain::MnuCerPACORI_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
