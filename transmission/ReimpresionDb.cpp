@@ -26,6 +26,27 @@ void AbreTabla(const QString &pTabla, Recordset &pRs)
                                 pRs, CDataBase::CmdText, CDataBase::Updatable);
 }
 
+QHash<QString, int> AnchosDeTexto(const QString &pTabla)
+{
+    QHash<QString, int> anchos;
+    for (const FieldInfo &c : Inicio::baseDeDatos().columns(nombre(pTabla))) {
+        switch (c.type) {
+        case AdType::BSTR:
+        case AdType::Char:
+        case AdType::WChar:
+        case AdType::VarChar:
+        case AdType::LongVarChar:
+        case AdType::VarWChar:
+        case AdType::LongVarWChar:
+            anchos.insert(c.name.toLower(), c.definedSize);
+            break;
+        default:
+            break;
+        }
+    }
+    return anchos;
+}
+
 bool InsertaCupo(const QString &pIddt, const QString &pCupo, const QString &pDescripcion)
 {
     return Inicio::baseDeDatos().ExecuteSQL(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class Recordset;
@@ -10,6 +11,9 @@ namespace ReimpresionDb {
 
 // An updatable record set of one table of the layout table, opened without its stored rows.
 void AbreTabla(const QString &pTabla, Recordset &pRs);
+// The width of each text column of a table, by lower-case name (0 when not fixed); numeric and
+// date columns are absent.
+QHash<QString, int> AnchosDeTexto(const QString &pTabla);
 // One quota description of a declaration; False when the database refuses it.
 bool InsertaCupo(const QString &pIddt, const QString &pCupo, const QString &pDescripcion);
 // Deletes the rows a table holds for one declaration and item; False when it fails.

@@ -8,6 +8,8 @@
 #include "Recordset.h"
 #include "ZelError.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Reimpresion {
@@ -37,22 +39,6 @@ QString celda(const MensajeSrv &grid, qint32 fila, int columna)
     return grid.Celda(fila, columna);
 }
 
-bool esTexto(int tipo)
-{
-    switch (tipo) {
-    case AdType::BSTR:
-    case AdType::Char:
-    case AdType::WChar:
-    case AdType::VarChar:
-    case AdType::LongVarChar:
-    case AdType::VarWChar:
-    case AdType::LongVarWChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The number format "0000": a whole number with zeros in front up to four digits, a longer one
 // whole; an empty cell, or one that is no whole number, as it came.
 QString NumeroCuatroCifras(const QString &texto)
@@ -63,47 +49,72 @@ QString NumeroCuatroCifras(const QString &texto)
     return cifras ? texto.rightJustified(4, u'0') : texto;
 }
 
-Value valor(const Celda &c, const QString &texto, const Recordset &rs)
+// The record set a reader adds its rows to, with the widths of the table's text columns.
+struct Destino
 {
-    switch (c.valor) {
-    case Valor::Texto:
-        return texto;
-    case Valor::Fecha:
-        return FechaONull(texto);
-    case Valor::Decimal: {
-        const Value v = DecimalONull(texto);
-        // A number the schema keeps as a fixed-width text ("000123") stays the text it came as.
-        const int i = rs.fieldIndex(QString::fromUtf16(c.columna));
-        if (!v.isNull() && i >= 0 && esTexto(rs.fieldInfo(i).type))
-            return texto.trimmed();
-        return v;
+    explicit Destino(QStringView tabla)
+        : anchos(ReimpresionDb::AnchosDeTexto(tabla.toString()))
+    {
+        ReimpresionDb::AbreTabla(tabla.toString(), rs);
     }
-    case Valor::Item:
-        return FormatoItem(texto);
-    case Valor::TextoONull:
-        return texto.isEmpty() ? Value::null() : Value(texto);
-    case Valor::TextoONulo:
-        return texto.isEmpty() ? Value(QStringLiteral("NULO")) : Value(texto);
-    case Valor::Numero:
-        return NumeroCuatroCifras(texto);
-    }
-    return texto;
-}
 
-void pone(Recordset &rs, const Celda &c, const QString &texto)
-{
-    rs.setValue(QString::fromUtf16(c.columna), valor(c, texto, rs));
-}
+    Value valor(const Celda &c, const QString &celda) const
+    {
+        // An empty cell is an empty text, which the database must not take for Null.
+        const QString texto = celda.isNull() ? QStringLiteral("") : celda;
+        switch (c.valor) {
+        case Valor::Texto:
+            return texto;
+        case Valor::Fecha:
+            return FechaONull(texto);
+        case Valor::Decimal: {
+            const Value v = DecimalONull(texto);
+            const auto ancho = anchos.constFind(QString::fromUtf16(c.columna).toLower());
+            if (v.isNull() || ancho == anchos.constEnd())
+                return v;
+            // A number the schema keeps as a fixed-width text of digits ("000101") gets its
+            // width back; the wire carries it as a plain number.
+            static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+            const QString t = texto.trimmed();
+            return digitos.match(t).hasMatch() && t.size() < *ancho
+                       ? t.rightJustified(*ancho, u'0')
+                       : t;
+        }
+        case Valor::Item:
+            return FormatoItem(texto);
+        case Valor::TextoONull:
+            return texto.isEmpty() ? Value::null() : Value(texto);
+        case Valor::TextoONulo:
+            return texto.isEmpty() ? Value(QStringLiteral("NULO")) : Value(texto);
+        case Valor::Numero:
+            return NumeroCuatroCifras(texto);
+        }
+        return texto;
+    }
+
+    void pone(const Celda &c, const QString &texto)
+    {
+        rs.setValue(QString::fromUtf16(c.columna), valor(c, texto));
+    }
+
+    QString leido(const char16_t *columna) const
+    {
+        const Value v = rs.value(QString::fromUtf16(columna));
+        return v.isNull() ? QString() : v.toText();
+    }
+
+    QHash<QString, int> anchos;
+    Recordset rs;
+};
 
 // One record: its row's cells into a new row, saved at once.
 void leeRegistro(const MensajeSrv &grid, qint32 fila, QStringView tabla)
 {
-    Recordset rs;
-    ReimpresionDb::AbreTabla(tabla.toString(), rs);
-    rs.addNew();
+    Destino t(tabla);
+    t.rs.addNew();
     for (const Celda &c : disposicion(tabla).celdas)
-        pone(rs, c, celda(grid, fila, c.celda));
-    rs.updateBatch();
+        t.pone(c, celda(grid, fila, c.celda));
+    t.rs.updateBatch();
 }
 
 } // namespace
@@ -156,24 +167,23 @@ bool LeeBloque(const MensajeSrv &grid, qint32 &fila, QStringView tabla)
             throw ZelError(ZelError::DomainNumber,
                            QStringLiteral("No se conocen las columnas de la tabla %1.").arg(tabla),
                            FuenteOrden);
-        Recordset rs;
-        ReimpresionDb::AbreTabla(tabla.toString(), rs);
+        Destino t(tabla);
         while (celda(grid, fila, 0) != tabla) {
             if (d.reemplazaItem) {
                 const Celda &id = d.celdas[0];
                 const Celda &item = d.celdas[1];
                 // A failed delete is tolerated: a clash of keys then fails the batch update.
                 ReimpresionDb::BorraItem(tabla.toString(), QString::fromUtf16(id.columna),
-                                         valor(id, celda(grid, fila, id.celda), rs).toText(),
+                                         t.valor(id, celda(grid, fila, id.celda)).toText(),
                                          QString::fromUtf16(item.columna),
-                                         valor(item, celda(grid, fila, item.celda), rs).toText());
+                                         t.valor(item, celda(grid, fila, item.celda)).toText());
             }
-            rs.addNew();
+            t.rs.addNew();
             for (const Celda &c : d.celdas)
-                pone(rs, c, celda(grid, fila, c.celda));
+                t.pone(c, celda(grid, fila, c.celda));
             ++fila;
         }
-        rs.updateBatch();
+        t.rs.updateBatch();
         ++fila;
         return true;
     } catch (...) {
@@ -193,12 +203,8 @@ bool GetDDT(const MensajeSrv &grid, qint32 &fila, QString &pIddt, QString &pCana
             QString &pRamo, QString &pFechaOfic, QString &pEtaAux)
 {
     try {
-        Recordset rs;
-        ReimpresionDb::AbreTabla(QStringLiteral("DDT"), rs);
-        rs.addNew();
-        auto leido = [&rs](const char16_t *columna) {
-            return rs.value(QString::fromUtf16(columna)).toText();
-        };
+        Destino t(u"DDT");
+        t.rs.addNew();
         for (const Celda &c : disposicion(u"DDT").celdas) {
             if (c.celda == 70) {
                 // The officialization date of the status row, which DDT does not keep.
@@ -210,17 +216,17 @@ bool GetDDT(const MensajeSrv &grid, qint32 &fila, QString &pIddt, QString &pCana
                                    FuenteOrden);
                 pFechaOfic = fecha;
             }
-            pone(rs, c, celda(grid, fila, c.celda));
+            t.pone(c, celda(grid, fila, c.celda));
             if (c.celda == 1)
-                pIddt = leido(u"iddt");
+                pIddt = t.leido(u"iddt");
             else if (c.celda == 23)
-                pCanal = leido(u"cddtcirvis");
+                pCanal = t.leido(u"cddtcirvis");
             else if (c.celda == 24)
-                pRamo = leido(u"cddtramo");
+                pRamo = t.leido(u"cddtramo");
             else if (c.celda == 92)
-                pEtaAux = leido(u"cddtetaaux");
+                pEtaAux = t.leido(u"cddtetaaux");
         }
-        rs.updateBatch();
+        t.rs.updateBatch();
         return true;
     } catch (...) {
         rethrowWithSource(QStringLiteral("Reimpresion.GetDDT"));
@@ -252,25 +258,23 @@ bool GetTPR(const MensajeSrv &grid, qint32 &fila)
 bool GetART(const MensajeSrv &grid, qint32 &fila, QString &pNart)
 {
     try {
-        Recordset rs;
-        ReimpresionDb::AbreTabla(QStringLiteral("ART"), rs);
-        rs.addNew();
+        Destino t(u"ART");
+        t.rs.addNew();
         for (const Celda &c : disposicion(u"ART").celdas) {
-            pone(rs, c, celda(grid, fila, c.celda));
+            t.pone(c, celda(grid, fila, c.celda));
             if (c.celda == 0)
-                pNart = rs.value(QStringLiteral("nart")).toText();
+                pNart = t.leido(u"nart");
         }
-        rs.updateBatch();
-        const QString iddt = rs.value(QStringLiteral("iddt")).toText();
+        t.rs.updateBatch();
+        const QString iddt = t.leido(u"iddt");
         const struct
         {
-            const char *columna;
+            const char16_t *columna;
             int descripcion;
-        } cupos[] = {{"NARTCUPO", 64}, {"NARTOCUPO", 65}};
+        } cupos[] = {{u"NARTCUPO", 64}, {u"NARTOCUPO", 65}};
         for (const auto &cupo : cupos) {
             const QString descripcion = celda(grid, fila, cupo.descripcion);
-            const Value codigo = rs.value(QString::fromLatin1(cupo.columna));
-            const QString texto = codigo.isNull() ? QString() : codigo.toText();
+            const QString texto = t.leido(cupo.columna);
             if (!texto.isEmpty() && !ReimpresionDb::InsertaCupo(iddt, texto, descripcion))
                 return false;
         }
