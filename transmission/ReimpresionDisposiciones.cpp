@@ -264,7 +264,7 @@ constexpr Celda CeldasLCF[] = {
 constexpr Celda CeldasAPT[] = {
     {0, u"iliq", Texto},
     {1, u"captcom", Texto},
-    {2, u"naptcom", Decimal},
+    {2, u"naptcom", NumeroTexto},
     {3, u"capttax", Texto},
     {4, u"capttip", Texto},
     {5, u"captmot", Texto},
@@ -281,7 +281,7 @@ constexpr Celda CeldasAPT[] = {
 constexpr Celda CeldasAPL[] = {
     {0, u"iliq", Texto},
     {1, u"caplcom", Texto},
-    {2, u"naplcom", Decimal},
+    {2, u"naplcom", NumeroTexto},
     {3, u"daplcre", Fecha},
     {4, u"caplmot", Texto},
     {5, u"caplope", Texto},
@@ -408,10 +408,10 @@ constexpr Celda CeldasDCN[] = {
     {8, u"ddcneta", Fecha},
     {9, u"cdcnncm", Texto},
     {10, u"CDCNEXPAPU", Texto},
-    {11, u"ndcnorden", Decimal},
+    {11, u"ndcnorden", NumeroTexto},
     {12, u"cdcnresol", Texto},
     {13, u"IDCNCTC", Texto},
-    {14, u"NDCNVER", Decimal},
+    {14, u"NDCNVER", NumeroTexto},
 };
 constexpr Celda CeldasDBK[] = {
     {0, u"IDBK", Texto},
@@ -490,7 +490,7 @@ constexpr Celda CeldasCCM[] = {
     {0, u"IDDT", Texto},
     {1, u"NART", Item},
     {2, u"CCCM", Texto},
-    {3, u"MCCM", Texto},
+    {3, u"MCCM", TextoNumerico},
     {4, u"CCCMNART", Texto},
 };
 constexpr Celda CeldasDCM[] = {
@@ -500,7 +500,7 @@ constexpr Celda CeldasDCM[] = {
     {3, u"CDCMNART", Texto},
     {4, u"CDCMPAYPAC", Texto},
     {5, u"CDCMUNTEST", Texto},
-    {6, u"QDCMUNTEST", Texto},
+    {6, u"QDCMUNTEST", TextoNumerico},
     {7, u"DESARROLLO", Texto},
 };
 

@@ -4,6 +4,7 @@
 #include "ReimpresionBloques.h"
 #include "ReimpresionDb.h"
 
+#include "Decimal.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -88,6 +89,17 @@ struct Destino
             return texto.isEmpty() ? Value(QStringLiteral("NULO")) : Value(texto);
         case Valor::Numero:
             return NumeroCuatroCifras(texto);
+        case Valor::NumeroTexto:
+            return DecimalONull(texto).isNull() ? Value::null() : Value(texto.trimmed());
+        case Valor::TextoNumerico: {
+            // An empty amount is none: PostgreSQL takes no empty text for a number.
+            const QString t = texto.trimmed();
+            if (t.isEmpty())
+                return Value::null();
+            const std::optional<::Decimal> d =
+                t.contains(u',') ? ::Decimal::parseLocale(t) : ::Decimal::parseDot(t);
+            return d ? Value(*d) : Value(texto);
+        }
         }
         return texto;
     }

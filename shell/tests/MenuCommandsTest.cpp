@@ -119,7 +119,7 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     // modal form, as does the packages command; here only that their keys reach them.
     for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
                                "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem",
-                               "MnuBultos", "MnuValItem", "MnuPresupGen"})
+                               "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuReimp"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
@@ -165,7 +165,7 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
 {
     QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
     QSignalSpy terminar(accion("MnuTerminar"), &QAction::triggered);
-    QSignalSpy reimprimir(accion("MnuReimp"), &QAction::triggered);
+    QSignalSpy postEmbarque(accion("menuPostEmbarque"), &QAction::triggered);
     QSignalSpy salir(accion("MnuSalir"), &QAction::triggered);
 
     abre();
@@ -177,10 +177,10 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::keyClick(&w(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(salir.count(), 1);
 
-    // Connected: the reprint would be on, but its window does not exist yet.
+    // Connected: the post-shipment entry would be on, but its window does not exist yet.
     entra(Estado::Conexion);
-    QTest::keyClick(&w(), Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(reimprimir.count(), 0);
+    QTest::keyClick(&w(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(postEmbarque.count(), 0);
     QTest::keyClick(&w(), Qt::Key_F6);
     EXPECT_EQ(terminar.count(), 0);
 
@@ -189,9 +189,9 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::mouseClick(w().centralWidget(), Qt::RightButton, {}, QPoint(60, 60));
     QMenu *despa = MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa"));
     clickIn(despa, accion("MnuTerminar"));
-    clickIn(despa, accion("MnuReimp"));
+    clickIn(despa, accion("menuPostEmbarque"));
     EXPECT_EQ(terminar.count(), 0);
-    EXPECT_EQ(reimprimir.count(), 0);
+    EXPECT_EQ(postEmbarque.count(), 0);
     EXPECT_EQ(Constantes::gIddtActual, Abierta);
     despa->hide();
 }

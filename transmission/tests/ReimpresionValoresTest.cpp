@@ -158,12 +158,12 @@ TEST_P(ReimpresionValoresTest, EveryKindOfCellIsStoredAsItsBlockSays)
          {{"D1", "J1", "12.5", "V"}, {"D1", "J2", "", "V"}},
          "SELECT IDDT, CDIBJURIS, QDIBCOEFIC, CDIBVEN FROM DIB", {"D1|J1|12.5|V", "D1|J2|null|V"}},
         // Cancellations.
-        {"a cancellation: its item with four digits, the earlier ones as they came", "DCN",
+        {"a cancellation: the items as four-digit texts, order and version as they came", "DCN",
          {{"D1", "3", "APU", "3", "0", "ESP", "12.5", "E", "05/03/2024", "NCM", "EXP", "5", "RES",
            "CTC", "2"}},
          "SELECT IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, IDCNESPNCE, QDCNAPU, CDCNETA, "
          "DDCNETA, CDCNNCM, CDCNEXPAPU, NDCNORDEN, CDCNRESOL, IDCNCTC, NDCNVER FROM DCN",
-         {"D1|0003|APU|3|0|ESP|12.5|E|05/03/2024|NCM|EXP|5|RES|CTC|2"}},
+         {"D1|0003|APU|0003|0000|ESP|12.5|E|05/03/2024|NCM|EXP|5|RES|CTC|2"}},
         {"drawback lines: four-digit items, cells 8 and 9 read by nobody", "DBK",
          {{"D1", "0", "0", "0", "0", "0", "010", "7.25", "X", "Y", ""},
           {"D1", "12", "APU", "2", "1", "NCM", "011", "1", "X", "Y", "05/03/2024"}},
@@ -194,8 +194,11 @@ TEST_P(ReimpresionValoresTest, EveryKindOfCellIsStoredAsItsBlockSays)
         // Origin certification.
         {"a certification mark", "MMC", {{"D1", "3", "M1", ""}},
          "SELECT IDDT, NART, MARCA, VALOR FROM MMC", {"D1|0003|M1|null"}},
-        {"an export document value", "CCM", {{"D1", "3", "C1", "12.5", "0001"}},
-         "SELECT IDDT, NART, CCCM, MCCM, CCCMNART FROM CCM", {"D1|0003|C1|12.5|0001"}},
+        {"an export document value with either decimal sign; an empty one is none", "CCM",
+         {{"D1", "3", "C1", "12,5", "0001"}, {"D1", "3", "C2", "1.5", "0002"},
+          {"D1", "4", "C3", "", "0003"}},
+         "SELECT IDDT, NART, CCCM, MCCM, CCCMNART FROM CCM",
+         {"D1|0003|C1|12.5|0001", "D1|0003|C2|1.5|0002", "D1|0004|C3|null|0003"}},
         {"a destination document", "DCM", {{"D1", "3", "ID1", "0001", "AR", "KG", "2.5", "1"}},
          "SELECT IDDT, NART, CIDCM, CDCMNART, CDCMPAYPAC, CDCMUNTEST, QDCMUNTEST, DESARROLLO "
          "FROM DCM",
