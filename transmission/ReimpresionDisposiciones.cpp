@@ -501,7 +501,7 @@ constexpr Celda CeldasDCM[] = {
     {4, u"CDCMPAYPAC", Texto},
     {5, u"CDCMUNTEST", Texto},
     {6, u"QDCMUNTEST", TextoNumerico},
-    {7, u"DESARROLLO", Texto},
+    {7, u"DESARROLLO", TextoNumerico},
 };
 
 // clang-format on

@@ -165,6 +165,7 @@ protected:
                                                  true));
         EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficIngBrutos, err));
         EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, "0001", ZelOfic::OficItem, err));
+        EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficBultos, err));
         EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficPresupGral, err));
         EXPECT_TRUE(ZelOfic::EnviaCertPacOri());
         EXPECT_TRUE(m_dialogs->messages().isEmpty());
@@ -261,7 +262,9 @@ TEST_P(ReimpresionIdaVuelta, TheReprintLeavesOutTheApplicationsAndTheDrawbackDet
         if (FueraDeLaReimpresion.contains(t))
             EXPECT_TRUE(despues.at(t).isEmpty()) << t.toStdString();
         else
-            EXPECT_EQ(despues.at(t), antes.at(t)) << t.toStdString();
+            EXPECT_EQ(despues.at(t).join(u'\n').toStdString(),
+                      antes.at(t).join(u'\n').toStdString())
+                << t.toStdString();
     }
 }
 

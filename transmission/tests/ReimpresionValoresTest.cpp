@@ -199,10 +199,12 @@ TEST_P(ReimpresionValoresTest, EveryKindOfCellIsStoredAsItsBlockSays)
           {"D1", "4", "C3", "", "0003"}},
          "SELECT IDDT, NART, CCCM, MCCM, CCCMNART FROM CCM",
          {"D1|0003|C1|12.5|0001", "D1|0003|C2|1.5|0002", "D1|0004|C3|null|0003"}},
-        {"a destination document", "DCM", {{"D1", "3", "ID1", "0001", "AR", "KG", "2.5", "1"}},
+        {"a destination document; an empty development is none", "DCM",
+         {{"D1", "3", "ID1", "0001", "AR", "KG", "2.5", "1"},
+          {"D1", "3", "ID2", "0002", "AR", "KG", "", ""}},
          "SELECT IDDT, NART, CIDCM, CDCMNART, CDCMPAYPAC, CDCMUNTEST, QDCMUNTEST, DESARROLLO "
          "FROM DCM",
-         {"D1|0003|ID1|0001|AR|KG|2.5|1"}},
+         {"D1|0003|ID1|0001|AR|KG|2.5|1", "D1|0003|ID2|0002|AR|KG|null|null"}},
     };
     for (const CasoBloque &c : casos) {
         const QString tabla = QString::fromLatin1(c.tabla);
