@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -35,6 +36,37 @@ namespace {
 
 const QString D = QStringLiteral("24001IC04000101@");
 const QString Declarante = QStringLiteral("20314567898");
+
+// Runs `act` on the next modal window that comes up over `encima`, which is modal itself.
+class OtroModal
+{
+public:
+    OtroModal(QWidget *encima, std::function<void(QWidget *)> act)
+        : m_encima(encima), m_act(std::move(act))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w && w != m_encima) {
+                m_poll.stop();
+                m_visto = true;
+                m_act(w);
+            }
+        });
+        m_poll.start();
+    }
+    ~OtroModal()
+    {
+        m_poll.stop();
+        EXPECT_TRUE(m_visto) << "no window came up over the dialog";
+    }
+
+private:
+    QWidget *m_encima;
+    std::function<void(QWidget *)> m_act;
+    QTimer m_poll;
+    bool m_visto = false;
+};
 
 class Instalacion : public ZelInfo::Control
 {
@@ -132,7 +164,10 @@ protected:
             if (f->isVisible())
                 QTest::keyClick(f, Qt::Key_Escape);
         });
-        QTest::keyClick(FMain::instance(), Qt::Key_R, Qt::ControlModifier);
+        FMain *w = FMain::instance();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
         EXPECT_TRUE(abierto);
         EXPECT_FALSE(frmReimpresion::instance()) << "the command unloads the dialog";
     }
@@ -194,7 +229,7 @@ TEST_P(frmReimpresionTest, EnterReprintsTheDeclarationAndDeletesWhatItDownloaded
         EXPECT_EQ(f.cmdAceptar->text(), QStringLiteral("&Aceptar"));
         EXPECT_EQ(f.cmdCancel->text(), QStringLiteral("&Cancelar"));
         EXPECT_EQ(f.adcID->text(), QString());
-        WhenModal impresion([&](QWidget *w) {
+        OtroModal impresion(&f, [&](QWidget *w) {
             enImpresion = true;
             EXPECT_EQ(w->objectName(), QStringLiteral("frmNewImpresion"));
             EXPECT_FALSE(f.isVisible()) << "the reprint dialog hides while printing";
@@ -301,7 +336,7 @@ TEST_P(frmReimpresionTest, ThePickerLeftWithoutAChoiceEmptiesTheField)
     reimprime([&](frmReimpresion &f) {
         f.adcID->lineEdit()->setText(QStringLiteral("24001IC0400"));
         bool picker = false;
-        WhenModal consulta([&](QWidget *w) {
+        OtroModal consulta(&f, [&](QWidget *w) {
             picker = true;
             EXPECT_EQ(w, frmDecOfic::instance());
             auto *salir = w->findChild<QPushButton *>(QStringLiteral("cmdExit"));
