@@ -35,8 +35,7 @@ constexpr qint16 TeclaEnter = 13;
 
 } // namespace
 
-frmReimpresion::frmReimpresion()
-    : QDialog(FMain::instance()), ui(new Ui::frmReimpresion)
+frmReimpresion::frmReimpresion() : QDialog(FMain::instance()), ui(new Ui::frmReimpresion)
 {
     cargadoReimpresion = this;
     ui->setupUi(this);

@@ -9,8 +9,8 @@ namespace ReimpresionLocalDb {
 std::optional<QString> EstadoCopiaLocal(const QString &pIddtext)
 {
     Recordset rs;
-    if (!Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT IDDT, CDDTETA FROM DDT WHERE IDDTEXT = ?"),
-                                     {pIddtext}, rs))
+    if (!Inicio::baseDeDatos().GetRs(
+            QStringLiteral("SELECT IDDT, CDDTETA FROM DDT WHERE IDDTEXT = ?"), {pIddtext}, rs))
         return std::nullopt;
     return rs.value(QStringLiteral("CDDTETA")).toText();
 }

@@ -111,8 +111,8 @@ protected:
                      {D});
         Constantes::gIddtActual = D;
         QString err;
-        ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficDeclaracion, err, true,
-                                                 true));
+        ASSERT_TRUE(
+            ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficDeclaracion, err, true, true));
         ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, "0001", ZelOfic::OficItem, err));
         ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficBultos, err));
         ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficPresupGral, err));
@@ -303,15 +303,16 @@ TEST_P(frmReimpresionTest, RefusedNumbersAndFailedDownloadsLeaveTheDialogOpen)
     {
         const char *por;
         QString numero;
-        QString caja; // start of the one box shown
+        QString caja;  // start of the one box shown
         int cabeceras; // header requests made
     } casos[] = {
         {"15 characters", m_numero.left(15), QStringLiteral("7031 - "), 0},
         {"a wrong check letter", m_numero.left(15) + (m_numero.endsWith(u'A') ? u'B' : u'A'),
          QStringLiteral("402 - "), 0},
         {"another office", QStringLiteral("24033IC05000210C"), QStringLiteral("9106 - "), 0},
-        {"not officialized", QStringLiteral("24001IC04000999") +
-                                 Catalogo::CalculaLetraControl(QStringLiteral("24001IC04000999")),
+        {"not officialized",
+         QStringLiteral("24001IC04000999") +
+             Catalogo::CalculaLetraControl(QStringLiteral("24001IC04000999")),
          QStringLiteral("La declaración 24001IC04000999"), 1},
     };
     for (const auto &c : casos) {
@@ -322,8 +323,8 @@ TEST_P(frmReimpresionTest, RefusedNumbersAndFailedDownloadsLeaveTheDialogOpen)
             EXPECT_TRUE(f.isVisible()) << c.por;
         });
         ASSERT_EQ(cajas().size(), 1) << c.por << ": " << cajas().join(u'\n').toStdString();
-        EXPECT_TRUE(cajas().first().startsWith(c.caja)) << c.por << ": "
-                                                        << cajas().first().toStdString();
+        EXPECT_TRUE(cajas().first().startsWith(c.caja))
+            << c.por << ": " << cajas().first().toStdString();
         EXPECT_EQ(pedidos("or_declaracion") - antes, c.cabeceras) << c.por;
         EXPECT_EQ(cuenta(QStringLiteral("DDT"), QStringLiteral("IDDT"), D), 0) << c.por;
     }

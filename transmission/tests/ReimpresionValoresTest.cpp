@@ -4,6 +4,7 @@
 #include "ReimpresionBloques.h"
 
 #include "DbTest.h"
+#include "FilasLeidas.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -32,31 +33,7 @@ protected:
         return grid;
     }
 
-    // The rows of a query, cells joined by "|": Null as "null", numbers with "." and no
-    // trailing zeros, dates dd/mm/yyyy; sorted.
-    QStringList filas(const QString &sql)
-    {
-        Recordset rs;
-        db().GetRs(sql, {}, rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const Value v = rs.value(i);
-                if (v.isNull())
-                    cells << QStringLiteral("null");
-                else if (v.type() == Value::Type::Date)
-                    cells << v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-                else if (v.type() != Value::Type::Text && v.isNumeric())
-                    cells << v.toDecimal().toDotString();
-                else
-                    cells << v.toText();
-            }
-            out << cells.join(u'|');
-        }
-        out.sort();
-        return out;
-    }
+    QStringList filas(const QString &sql) { return filasLeidas(db(), sql); }
 };
 ZEL_DB_TEST_SUITE(ReimpresionValoresTest);
 
@@ -174,7 +151,8 @@ TEST_P(ReimpresionValoresTest, EveryKindOfCellIsStoredAsItsBlockSays)
          {{"T1", "EXTE", "D1", "3", "EXTI", "DI", "2", "1", "NCM", "1.5", "POS", "2.5", "3.5",
            "ETA", "SKIP", "SKIP", "KG", "4.5", "POSE"}},
          "SELECT ITDB, ITDBEXTE, ITDBIDDTE, NTDBARTE, ITDBEXTI, ITDBIDDTI, NTDBARTI, NTDBSBTI, "
-         "CTDBNCM, QTDB, CTDBPOST, MTDBDER, MTDBEST, CTDBETA, CTDBUMME, QTDBDCLE, CTDBPOSE FROM TDB",
+         "CTDBNCM, QTDB, CTDBPOST, MTDBDER, MTDBEST, CTDBETA, CTDBUMME, QTDBDCLE, CTDBPOSE "
+         "FROM TDB",
          {"T1|EXTE|D1|0003|EXTI|DI|2|1|NCM|1.5|POS|2.5|3.5|ETA|KG|4.5|POSE"}},
         {"a local input without quantity", "AFI", {{"D1", "5", "POS", "DOC1", "20123456789", ""}},
          "SELECT IDDT, NART, CAFIPARA, IAFIDOC, CAFICVEN, QAFICANC FROM AFI",
@@ -310,8 +288,8 @@ TEST_P(ReimpresionValoresTest, ABlockOutOfOrderStopsItsReader)
             EXPECT_EQ(e.source(), QStringLiteral("Serv. de Reimpresión de Declaraciones - ") +
                                       QString::fromLatin1(c.fuente));
         }
-        EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(c.tabla)).isEmpty())
-            << c.tabla;
+        const QString tabla = QString::fromLatin1(c.tabla);
+        EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM ") + tabla).isEmpty()) << c.tabla;
     }
 }
 
