@@ -319,6 +319,7 @@ void FMain::conectaMenus()
         {"MnuPagGar", &FMain::MnuPagGar_Click},
         {"MnuPresupGen", &FMain::MnuPresupGen_Click},
         {"MnuImpProv", &FMain::MnuImpProv_Click},
+        {"MnuReimp", &FMain::MnuReimp_Click},
         {"MnuCerPACORI", &FMain::MnuCerPACORI_Click},
         {"MnuOfic", &FMain::MnuOfic_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},

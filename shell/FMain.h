@@ -86,6 +86,8 @@ public:
     void MnuPresupGen_Click();
     // "Impresión Pr&ovisoria": the print dialog over the open declaration's staged sheets.
     void MnuImpProv_Click();
+    // "&Reimpresión": the reprint dialog, unloaded when it closes.
+    void MnuReimp_Click();
     // "Certificación Pac / Origen": the declaration's certification marks, and the flag that
     // lets the general budget start.
     void MnuCerPACORI_Click();

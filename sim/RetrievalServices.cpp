@@ -93,8 +93,16 @@ public:
             lineas.first()[QStringLiteral("celdas")].split(u' ', Qt::SkipEmptyParts);
         const QString origen = lineas.first()[QStringLiteral("origen")];
         QList<QStringList> guardadas;
-        if (origen != u"-")
+        if (origen.endsWith(u'*')) {
+            // Rows the items sent that the reply carries for the whole declaration.
+            const QString enviada = origen.chopped(1);
+            for (const QString &b : m_store.bloques(m_registro.iddt)) {
+                if (b.section(u'/', 0, 0) == enviada)
+                    guardadas += m_store.filas(m_registro.iddt, enviada, b.section(u'/', 1));
+            }
+        } else if (origen != u"-") {
             guardadas = m_store.filas(m_registro.iddt, origen, item);
+        }
         if (registro) {
             // A declaration the store never received answers with the registration alone.
             const QStringList guardada = guardadas.value(0, ningunaFila(origen));

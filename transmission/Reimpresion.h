@@ -26,6 +26,12 @@ void setComponente(Vorn *componente);
 // touched.
 bool TraeDeclaracion(const QString &pIddtext, const QString &pModo, QString &pCanal,
                      QString &pRamo, QString &pFechaOfic, QString &pEtaAux);
+// The download of a reprint (mode "1"). A local copy of the number in state 2 or 3 (PTR type
+// ETADDT) is deleted first; one in any other state is refused with message 405 and left as it
+// is, and nothing is downloaded. True when the declaration has been downloaded: then, and only
+// then, the local tables hold what this call wrote. The outputs as TraeDeclaracion's.
+bool PreparaReimpresion(const QString &pIddtext, QString &pCanal, QString &pRamo,
+                        QString &pFechaOfic, QString &pEtaAux);
 // The header step of TraeDeclaracion: the item count and the declaration identifier as well.
 bool TraeCaratula(const QString &pIddtext, const QString &pItem, const QString &pModo,
                   const QString &pCuit, qint16 &pItems, QString &pIddt, QString &pCanal,

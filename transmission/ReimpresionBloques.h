@@ -20,6 +20,11 @@ enum class Valor {
     Item,       // FormatoItem
     TextoONull, // Null when the cell is empty, else the cell
     TextoONulo, // "NULO" when the cell is empty, else the cell
+    Numero,     // a whole number with at least four digits ("7": "0007"); else the cell
+    NumeroTexto, // a number kept in a text column of no fixed width: the cell's number as it
+                 // came ("7" stays "7"), Null when the cell is empty or no number
+    TextoNumerico, // a text for a numeric column, converted as the database would: "12,5"
+                   // (regional) or "12.5" (the reply's); Null when empty; else the text
 };
 
 struct Celda

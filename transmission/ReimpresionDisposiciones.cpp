@@ -228,45 +228,321 @@ constexpr Celda CeldasART[] = {
     {63, u"CARTCUPO", Texto},
 };
 
+constexpr Celda CeldasLIT[] = {
+    {0, u"iliq", Texto},
+    {1, u"clittax", Texto},
+    {2, u"clittyp", Texto},
+    {3, u"mlit", Decimal},
+    {4, u"mlitboc", Decimal},
+    {5, u"mlitsal", Decimal},
+    {6, u"clitmot", Texto},
+    {7, u"dlitven", Fecha},
+};
+constexpr Celda CeldasLPP[] = {
+    {0, u"iddt", Texto},
+    {1, u"clpptipcta", Texto},
+    {2, u"clppmdpago", Texto},
+    {3, u"clppbol", Texto},
+    {4, u"mlppimpcon", Decimal},
+    {5, u"mlppimppag", Decimal},
+    {6, u"clppexe", Texto},
+};
+constexpr Celda CeldasLGP[] = {
+    {0, u"iddt", Texto},
+    {1, u"clgpgar", Texto},
+    {2, u"clgpmot", Texto},
+    {3, u"mlgpimpgar", Decimal},
+};
+constexpr Celda CeldasLCF[] = {
+    {0, u"iddt", Texto},
+    {1, u"ilcf", Texto},
+    {2, u"clcfdgi", Texto},
+    {3, u"clcftax", Texto},
+    {4, u"mlcfimppag", Decimal},
+    {5, u"mlcfimpcon", Decimal},
+};
+constexpr Celda CeldasAPT[] = {
+    {0, u"iliq", Texto},
+    {1, u"captcom", Texto},
+    {2, u"naptcom", NumeroTexto},
+    {3, u"capttax", Texto},
+    {4, u"capttip", Texto},
+    {5, u"captmot", Texto},
+    {6, u"captfdo", Texto},
+    {7, u"captsfd", Texto},
+    {8, u"iaptpag", Texto},
+    {9, u"captmon", Texto},
+    {10, u"maptpag", Decimal},
+    {11, u"captdeb", Texto},
+    {12, u"daptdeb", Fecha},
+    {13, u"baptmig", Texto},
+    {14, u"captgtia", Texto},
+};
+constexpr Celda CeldasAPL[] = {
+    {0, u"iliq", Texto},
+    {1, u"caplcom", Texto},
+    {2, u"naplcom", NumeroTexto},
+    {3, u"daplcre", Fecha},
+    {4, u"caplmot", Texto},
+    {5, u"caplope", Texto},
+    {6, u"bapltra", Texto},
+    {7, u"dapltra", Fecha},
+    {8, u"capldebpen", Texto},
+    {9, u"baplmig", Texto},
+};
+constexpr Celda CeldasARL[] = {
+    {0, u"irvi", Texto},
+    {1, u"nart", Item},
+    {2, u"crviper", Texto},
+    {3, u"narlreal", Decimal},
+};
+constexpr Celda CeldasSBT[] = {
+    {0, u"iddt", Texto},
+    {1, u"nart", Item},
+    {2, u"isbt", Numero},
+    {3, u"msbtfob", Decimal},
+    {4, u"qsbtuntdcl", Decimal},
+    {5, u"msbtunitar", Decimal},
+    {6, u"lsbtmarca", Texto},
+    {7, u"qsbtde", Decimal},
+    {8, u"csbtsvl", Texto},
+    {9, u"iext", Texto},
+    {10, u"isbtref", Texto},
+    {11, u"qsbtuntest", Decimal},
+    {12, u"msbtfobdol", Decimal},
+    {13, u"qsbtvalst", Decimal},
+    {14, u"csbtcodean", TextoONull},
+    {15, u"qsbtuntdsp", Decimal},
+};
+constexpr Celda CeldasSRG[] = {
+    {0, u"isrg", Texto},
+    {1, u"nart", Item},
+    {2, u"csrg", Texto},
+};
+constexpr Celda CeldasSVL[] = {
+    {0, u"iddt", Texto},
+    {1, u"nart", Item},
+    {2, u"csvlsvl", Texto},
+    {3, u"lsvlsvl", Texto},
+};
+constexpr Celda CeldasDSC[] = {
+    {0, u"iddt", Texto},
+    {1, u"nart", Item},
+    {2, u"cdsclin", Texto},
+    {3, u"ldscdesc", Texto},
+};
+constexpr Celda CeldasLQA[] = {
+    {0, u"iliq", Texto},
+    {1, u"nart", Item},
+    {2, u"clqatax", Texto},
+    {3, u"clqatyp", Texto},
+    {4, u"clqamotgar", TextoONulo},
+    {5, u"qlqacoefic", Decimal},
+    {6, u"mlqa", Decimal},
+    {7, u"mlqaboc", Decimal},
+    {8, u"mlqabas", Decimal},
+};
+constexpr Celda CeldasBNF[] = {
+    {0, u"ibnf", Texto},
+    {1, u"nart", Item},
+    {2, u"cbnftax", Texto},
+    {3, u"mbnf", Decimal},
+    {4, u"mbnfbas", Decimal},
+    {5, u"mbnfcoefic", Decimal},
+};
+constexpr Celda CeldasMRK[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"KRGLID", Texto},
+    {3, u"MARCA", Texto},
+    {4, u"VALOR", Decimal},
+};
+constexpr Celda CeldasRGD[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"KRGLID", Texto},
+    {3, u"AZAR", Texto},
+    {4, u"CORRIDA", Texto},
+};
+constexpr Celda CeldasLMSG[] = {
+    {0, u"iddt", Texto},
+    {1, u"nart", Texto},
+    {2, u"CLMSGTPL", Texto},
+    {3, u"CLMSGRID", Texto},
+};
+constexpr Celda CeldasCPL[] = {
+    {0, u"icpl", Texto},
+    {1, u"nart", Item},
+    {2, u"ccpl", Texto},
+    {3, u"icpldif", Texto},
+    {4, u"mcpl", Texto},
+};
+constexpr Celda CeldasDVD[] = {
+    {0, u"idvd", Texto},
+    {1, u"nart", Item},
+    {2, u"cdvddoc", Texto},
+    {3, u"cdvdprsdoc", Texto},
+    {4, u"ldvdrefdoc", Texto},
+};
+constexpr Celda CeldasCIB[] = {
+    {0, u"iddt", Texto},
+    {1, u"ccibexento", Texto},
+    {2, u"ccibinscon", Texto},
+    {3, u"ccibnumins", Texto},
+};
+constexpr Celda CeldasDIB[] = {
+    {0, u"iddt", Texto},
+    {1, u"cdibjuris", Texto},
+    {2, u"qdibcoefic", Decimal},
+    {3, u"cdibven", Texto},
+};
+constexpr Celda CeldasDCN[] = {
+    {0, u"idcn", Texto},
+    {1, u"ndcnart", Numero},
+    {2, u"idcnapu", Texto},
+    {3, u"ndcnartapu", Decimal},
+    {4, u"ndcnsbtapu", Decimal},
+    {5, u"idcnespnce", Texto},
+    {6, u"qdcnapu", Decimal},
+    {7, u"cdcneta", Texto},
+    {8, u"ddcneta", Fecha},
+    {9, u"cdcnncm", Texto},
+    {10, u"CDCNEXPAPU", Texto},
+    {11, u"ndcnorden", NumeroTexto},
+    {12, u"cdcnresol", Texto},
+    {13, u"IDCNCTC", Texto},
+    {14, u"NDCNVER", NumeroTexto},
+};
+constexpr Celda CeldasDBK[] = {
+    {0, u"IDBK", Texto},
+    {1, u"NDBKARTE", Numero},
+    {2, u"IDBKAPU", Texto},
+    {3, u"NDBKARTI", Numero},
+    {4, u"NDBKSBTI", Numero},
+    {5, u"CDBKNCM", Texto},
+    {6, u"CDBKTAX", Texto},
+    {7, u"MDBKTAX", Decimal},
+    {10, u"DDBKREG", Fecha},
+};
+constexpr Celda CeldasTDB[] = {
+    {0, u"ITDB", Texto},
+    {1, u"ITDBEXTE", Texto},
+    {2, u"ITDBIDDTE", Texto},
+    {3, u"NTDBARTE", Numero},
+    {4, u"ITDBEXTI", Texto},
+    {5, u"ITDBIDDTI", Texto},
+    {6, u"NTDBARTI", Numero},
+    {7, u"NTDBSBTI", Numero},
+    {8, u"CTDBNCM", Texto},
+    {9, u"QTDB", Decimal},
+    {10, u"CTDBPOST", Texto},
+    {11, u"MTDBDER", Decimal},
+    {12, u"MTDBEST", Decimal},
+    {13, u"CTDBETA", Texto},
+    {16, u"CTDBUMME", Texto},
+    {17, u"QTDBDCLE", Decimal},
+    {18, u"CTDBPOSE", Texto},
+};
+constexpr Celda CeldasAFI[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"CAFIPARA", Texto},
+    {3, u"IAFIDOC", Texto},
+    {4, u"CAFICVEN", Texto},
+    {5, u"QAFICANC", Decimal},
+};
+constexpr Celda CeldasCID[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"IETI", Texto},
+    {3, u"NETIVER", Decimal},
+    {4, u"NIIMORDEN", Decimal},
+    {5, u"NCIDSRES", Decimal},
+};
+constexpr Celda CeldasICT[] = {
+    {0, u"iddt", Texto},
+    {1, u"nart", Item},
+    {2, u"isbt", Item},
+    {3, u"cctg", Texto},
+    {4, u"cict", Texto},
+};
+constexpr Celda CeldasRTL[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"ISBT", Item},
+    {3, u"CRTLROT", Texto},
+    {4, u"CRTLVALOR", Texto},
+};
+constexpr Celda CeldasDSN[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"ISBT", Item},
+    {3, u"NDSNBLQ", Decimal},
+    {4, u"CDSNDSC", Texto},
+};
+constexpr Celda CeldasMMC[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"MARCA", Texto},
+    {3, u"VALOR", Decimal},
+};
+constexpr Celda CeldasCCM[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"CCCM", Texto},
+    {3, u"MCCM", TextoNumerico},
+    {4, u"CCCMNART", Texto},
+};
+constexpr Celda CeldasDCM[] = {
+    {0, u"IDDT", Texto},
+    {1, u"NART", Item},
+    {2, u"CIDCM", Texto},
+    {3, u"CDCMNART", Texto},
+    {4, u"CDCMPAYPAC", Texto},
+    {5, u"CDCMUNTEST", Texto},
+    {6, u"QDCMUNTEST", TextoNumerico},
+    {7, u"DESARROLLO", TextoNumerico},
+};
+
 // clang-format on
 
 // The reading order of every reply: place in the header, item and sub-item reply (0: absent).
 const Disposicion Tablas[] = {
-    {u"AFI", Forma::Bloque, 0, 18, 0, false, {}},
-    {u"APL", Forma::Bloque, 5, 0, 0, true, {}},
-    {u"APT", Forma::Bloque, 4, 0, 0, true, {}},
-    {u"ARL", Forma::Bloque, 6, 0, 0, true, {}},
+    {u"AFI", Forma::Bloque, 0, 18, 0, false, CeldasAFI},
+    {u"APL", Forma::Bloque, 5, 0, 0, true, CeldasAPL},
+    {u"APT", Forma::Bloque, 4, 0, 0, true, CeldasAPT},
+    {u"ARL", Forma::Bloque, 6, 0, 0, true, CeldasARL},
     {u"ART", Forma::Registro, 0, 1, 0, false, CeldasART},
-    {u"BNF", Forma::Bloque, 16, 6, 0, false, {}},
+    {u"BNF", Forma::Bloque, 16, 6, 0, false, CeldasBNF},
     {u"BUL", Forma::Bloque, 11, 0, 0, false, CeldasBUL},
-    {u"CCM", Forma::Bloque, 0, 14, 0, false, {}, true},
-    {u"CIB", Forma::Bloque, 18, 0, 0, false, {}},
-    {u"CID", Forma::Bloque, 0, 19, 0, false, {}},
-    {u"CPL", Forma::Bloque, 14, 3, 0, false, {}},
-    {u"DBK", Forma::Bloque, 19, 10, 0, false, {}},
-    {u"DCM", Forma::Bloque, 0, 15, 0, false, {}, true},
-    {u"DCN", Forma::Bloque, 0, 9, 0, false, {}},
+    {u"CCM", Forma::Bloque, 0, 14, 0, false, CeldasCCM, true},
+    {u"CIB", Forma::Bloque, 18, 0, 0, false, CeldasCIB},
+    {u"CID", Forma::Bloque, 0, 19, 0, false, CeldasCID},
+    {u"CPL", Forma::Bloque, 14, 3, 0, false, CeldasCPL},
+    {u"DBK", Forma::Bloque, 19, 10, 0, false, CeldasDBK},
+    {u"DCM", Forma::Bloque, 0, 15, 0, false, CeldasDCM, true},
+    {u"DCN", Forma::Bloque, 0, 9, 0, false, CeldasDCN},
     {u"DDT", Forma::Registro, 1, 0, 0, false, CeldasDDT},
-    {u"DIB", Forma::Bloque, 17, 0, 0, false, {}},
-    {u"DSC", Forma::Bloque, 0, 8, 0, false, {}},
-    {u"DSN", Forma::Bloque, 0, 21, 0, false, {}},
-    {u"DVD", Forma::Bloque, 15, 4, 0, false, {}},
-    {u"ICT", Forma::Bloque, 0, 17, 0, false, {}},
-    {u"LCF", Forma::Bloque, 3, 0, 0, true, {}},
-    {u"LGP", Forma::Bloque, 13, 0, 0, false, {}},
+    {u"DIB", Forma::Bloque, 17, 0, 0, false, CeldasDIB},
+    {u"DSC", Forma::Bloque, 0, 8, 0, false, CeldasDSC},
+    {u"DSN", Forma::Bloque, 0, 21, 0, false, CeldasDSN},
+    {u"DVD", Forma::Bloque, 15, 4, 0, false, CeldasDVD},
+    {u"ICT", Forma::Bloque, 0, 17, 0, false, CeldasICT},
+    {u"LCF", Forma::Bloque, 3, 0, 0, true, CeldasLCF},
+    {u"LGP", Forma::Bloque, 13, 0, 0, false, CeldasLGP},
     {u"LIQ", Forma::Registro, 2, 0, 0, false, CeldasLIQ},
-    {u"LIT", Forma::Bloque, 9, 0, 0, false, {}},
-    {u"LMSG", Forma::Bloque, 22, 16, 0, false, {}},
-    {u"LPP", Forma::Bloque, 12, 0, 0, false, {}},
-    {u"LQA", Forma::Bloque, 0, 2, 0, false, {}},
-    {u"MMC", Forma::Bloque, 0, 13, 0, false, {}, true},
-    {u"MRK", Forma::Bloque, 20, 11, 0, false, {}},
-    {u"RGD", Forma::Bloque, 21, 12, 0, false, {}},
-    {u"RTL", Forma::Bloque, 0, 20, 0, false, {}},
-    {u"SBT", Forma::Bloque, 0, 0, 1, false, {}},
-    {u"SRG", Forma::Bloque, 0, 5, 0, false, {}},
-    {u"SVL", Forma::Bloque, 0, 7, 0, false, {}},
-    {u"TDB", Forma::Bloque, 7, 0, 0, true, {}},
+    {u"LIT", Forma::Bloque, 9, 0, 0, false, CeldasLIT},
+    {u"LMSG", Forma::Bloque, 22, 16, 0, false, CeldasLMSG},
+    {u"LPP", Forma::Bloque, 12, 0, 0, false, CeldasLPP},
+    {u"LQA", Forma::Bloque, 0, 2, 0, false, CeldasLQA},
+    {u"MMC", Forma::Bloque, 0, 13, 0, false, CeldasMMC, true},
+    {u"MRK", Forma::Bloque, 20, 11, 0, false, CeldasMRK},
+    {u"RGD", Forma::Bloque, 21, 12, 0, false, CeldasRGD},
+    {u"RTL", Forma::Bloque, 0, 20, 0, false, CeldasRTL},
+    {u"SBT", Forma::Bloque, 0, 0, 1, false, CeldasSBT},
+    {u"SRG", Forma::Bloque, 0, 5, 0, false, CeldasSRG},
+    {u"SVL", Forma::Bloque, 0, 7, 0, false, CeldasSVL},
+    {u"TDB", Forma::Bloque, 7, 0, 0, true, CeldasTDB},
     {u"TPR", Forma::Registro, 8, 0, 0, false, CeldasTPR},
     {u"TRC", Forma::Bloque, 10, 0, 0, false, CeldasTRC},
 };

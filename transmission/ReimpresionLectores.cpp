@@ -4,6 +4,7 @@
 #include "ReimpresionBloques.h"
 #include "ReimpresionDb.h"
 
+#include "Decimal.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -37,6 +38,16 @@ QString celda(const MensajeSrv &grid, qint32 fila, int columna)
                        QStringLiteral("La respuesta termina antes de la fila %1.").arg(fila),
                        FuenteOrden);
     return grid.Celda(fila, columna);
+}
+
+// The number format "0000": a whole number with zeros in front up to four digits, a longer one
+// whole; an empty cell, or one that is no whole number, as it came.
+QString NumeroCuatroCifras(const QString &texto)
+{
+    const bool cifras = !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    return cifras ? texto.rightJustified(4, u'0') : texto;
 }
 
 // The record set a reader adds its rows to, with the widths of the table's text columns.
@@ -76,6 +87,19 @@ struct Destino
             return texto.isEmpty() ? Value::null() : Value(texto);
         case Valor::TextoONulo:
             return texto.isEmpty() ? Value(QStringLiteral("NULO")) : Value(texto);
+        case Valor::Numero:
+            return NumeroCuatroCifras(texto);
+        case Valor::NumeroTexto:
+            return DecimalONull(texto).isNull() ? Value::null() : Value(texto.trimmed());
+        case Valor::TextoNumerico: {
+            // An empty amount is none: PostgreSQL takes no empty text for a number.
+            const QString t = texto.trimmed();
+            if (t.isEmpty())
+                return Value::null();
+            const std::optional<::Decimal> d =
+                t.contains(u',') ? ::Decimal::parseLocale(t) : ::Decimal::parseDot(t);
+            return d ? Value(*d) : Value(texto);
+        }
         }
         return texto;
     }

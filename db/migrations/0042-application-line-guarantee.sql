@@ -1,0 +1,2 @@
+-- The guarantee code that an officialized declaration's application lines bring down.
+ALTER TABLE APT ADD COLUMN CAPTGTIA {TEXT(10)};
