@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString Declarante = QStringLiteral("20314567898");
+const QString CuitDeclarante = QStringLiteral("20314567898");
 
 class ReimpresionIdaVuelta : public OficTest
 {
@@ -324,10 +324,10 @@ protected:
         vorn.emplace(tempPath(QStringLiteral("orlek.ini")));
         vorn->setConexion(db());
         vorn->setClaveHost(Constantes::gMainHost);
-        QString cuit = Declarante, usuario = QStringLiteral("USR1"),
+        QString cuit = CuitDeclarante, usuario = QStringLiteral("USR1"),
                 version = QStringLiteral("40.0"), aduana = QStringLiteral("001");
         vorn->Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
-        Inicio::gCuit = Declarante;
+        Inicio::gCuit = CuitDeclarante;
         Constantes::gAduana = aduana;
         Reimpresion::setComponente(&*vorn);
     }
