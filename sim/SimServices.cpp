@@ -32,6 +32,7 @@ void registerAll(SimServer &server)
     registerSubregimePermissions(server);
     registerPackages(server);
     registerPrintChannel(server);
+    registerDeclarationQuery(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

@@ -35,6 +35,7 @@ void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
 void registerSubregimePermissions(SimServer &server); // SubregimePermissionServices.cpp
 void registerPackages(SimServer &server);     // PackageServices.cpp, after registerOfficialization
 void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after registerOrlek
+void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
