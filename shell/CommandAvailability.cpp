@@ -21,7 +21,6 @@ const QList<Pendiente> pendientes = {
     {"mnuRecDec", "declaration models window"},
     {"MnuBorrarDec", "declaration models window"},
     {"MnuOfic", "officialization and official registration"},
-    {"MnuDecOfic", "officialized declarations query"},
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},
     {"mnuPorPosicion", "free-zone queries"},
