@@ -97,19 +97,41 @@ QFont EnTwips(const QString &nombre, double puntos, bool negrita)
     return font;
 }
 
+QFont FuenteMedida()
+{
+    QFont font(Familia(QStringLiteral("Arial")));
+    font.setPixelSize(9); // 6.75 points at 96 dots an inch: 135 twips
+    font.setKerning(false);
+    return font;
+}
+
+namespace {
+
+QPointer<QWidget> &dialogoCargado()
+{
+    static QPointer<QWidget> dialogo;
+    return dialogo;
+}
+
+} // namespace
+
 QWidget *SuperficieMedida()
 {
+    if (QWidget *dialogo = dialogoCargado())
+        return dialogo;
     // QApplication deletes it with the other top-level widgets; then a new one is made.
     static QPointer<QWidget> superficie;
     if (!superficie) {
-        QFont font(Familia(QStringLiteral("Arial")));
-        font.setPixelSize(9); // 6.75 points at 96 dots an inch: 135 twips
-        font.setKerning(false);
         superficie = new QWidget;
         superficie->setObjectName(QStringLiteral("frmNewImpresion"));
-        superficie->setFont(font);
+        superficie->setFont(FuenteMedida());
     }
     return superficie;
+}
+
+void FijaSuperficieMedida(QWidget *dialogo)
+{
+    dialogoCargado() = dialogo;
 }
 
 } // namespace FuentesImpresion

@@ -16,8 +16,13 @@ void Carga();
 QString Familia(const QString &nombre);
 // The font at the given size, its size in the units of a painter that draws in twips.
 QFont EnTwips(const QString &nombre, double puntos, bool negrita = false);
-// The surface on which printed texts are measured (UtilFnc::AjustaTexto): Arial 6.75 points,
-// so that a pixel of its metrics is 15 twips whatever the screen. Made on first use.
+// The print dialog's font, Arial 6.75 points: printed texts are measured by its widths, a pixel
+// of its metrics being 15 twips whatever the screen.
+QFont FuenteMedida();
+// The surface on which printed texts are measured (UtilFnc::AjustaTexto): the loaded print
+// dialog, or, while none is loaded, a hidden widget in the same font, made on first use.
 QWidget *SuperficieMedida();
+// The print dialog registers itself while it is loaded; nullptr when it goes.
+void FijaSuperficieMedida(QWidget *dialogo);
 
 } // namespace FuentesImpresion

@@ -9,7 +9,6 @@ int setAside = 0;
 // clang-format off
 const QList<Pendiente> pendientes = {
     {"MnuIngBr", "gross-income window"},
-    {"MnuImpProv", "print run"},
     {"MnuReimp", "reprint window"},
     {"menuPostEmbarque", "post-shipment window"},
     {"mnuPreDdt", "free-zone presentation"},
@@ -20,7 +19,6 @@ const QList<Pendiente> pendientes = {
     {"MnuGuardaDecMod", "declaration models window"},
     {"mnuRecDec", "declaration models window"},
     {"MnuBorrarDec", "declaration models window"},
-    {"MnuOfic", "officialization and official registration"},
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},
     {"mnuPorPosicion", "free-zone queries"},

@@ -13,6 +13,7 @@
 #include "Inicio.h"
 #include "MainMenu.h"
 #include "PanelTelecarga.h"
+#include "Reimpresion.h"
 #include "MenuFnc.h"
 #include "StringTable.h"
 #include "Twips.h"
@@ -154,6 +155,8 @@ FMain::FMain()
     ZelInfo::setControl(ZelSp, this);
     // The forms that send a declaration take the network user from the connection control.
     ZelOfic::setIdRed([this] { return ZelSp->IdRed(); });
+    // The retrieval brings the header of an officialized declaration through it.
+    Reimpresion::setComponente(ZelSp);
 
     // What the window says while it loads; the start-up replaces it.
     setWindowTitle(StringTable::text(100));
@@ -166,6 +169,7 @@ FMain::~FMain()
         loaded = nullptr;
         ZelInfo::setControl(nullptr);
         ZelOfic::setIdRed(nullptr);
+        Reimpresion::setComponente(nullptr);
     }
 }
 
@@ -315,7 +319,9 @@ void FMain::conectaMenus()
         {"MnuValItem", &FMain::MnuValItem_Click},
         {"MnuPagGar", &FMain::MnuPagGar_Click},
         {"MnuPresupGen", &FMain::MnuPresupGen_Click},
+        {"MnuImpProv", &FMain::MnuImpProv_Click},
         {"MnuCerPACORI", &FMain::MnuCerPACORI_Click},
+        {"MnuOfic", &FMain::MnuOfic_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},
         {"MnuRecResg", &FMain::MnuRecResg_Click},
         {"mnuTabAplic", &FMain::mnuTabAplic_Click},

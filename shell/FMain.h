@@ -84,9 +84,14 @@ public:
     // in, paid or guaranteed in the general budget, and its local copy deleted afterwards.
     void MnuPagGar_Click();
     void MnuPresupGen_Click();
+    // "Impresión Pr&ovisoria": the print dialog over the open declaration's staged sheets.
+    void MnuImpProv_Click();
     // "Certificación Pac / Origen": the declaration's certification marks, and the flag that
     // lets the general budget start.
     void MnuCerPACORI_Click();
+    // "&Oficializar": the certification rows of the marked items, then the official
+    // registration of the open declaration.
+    void MnuOfic_Click();
     // "&Nomenclador": the tariff nomenclature query, as a plain query.
     void MnuNomenclador_Click();
     void MnuGarantias_Click();

@@ -168,6 +168,7 @@ SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
             rechaza(bloques[0].tabla, 0,
                     QStringLiteral("la declaración %1 no fue recibida").arg(lector.declaracion()));
         store.guarda(lector.declaracion(), bloques);
+        store.anotaRecibido(lector.declaracion(), servicio);
         return ok();
     } catch (const Rechazo &r) {
         return SimServer::error(r.texto);

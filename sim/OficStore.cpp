@@ -86,6 +86,9 @@ void OficStore::abre(const QString &path)
         QStringLiteral("CREATE TABLE IF NOT EXISTS registro (numero TEXT PRIMARY KEY, iddt TEXT "
                        "NOT NULL, aduana TEXT, subregimen TEXT, estado TEXT, canal TEXT, ramo "
                        "TEXT, morado TEXT, fecha TEXT, cuit TEXT, items INTEGER NOT NULL)"));
+    ejecuta(m_connection,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS recibido (declaracion TEXT NOT NULL, servicio "
+                       "TEXT NOT NULL, PRIMARY KEY (declaracion, servicio))"));
 }
 
 void OficStore::open(const QString &path)
@@ -185,6 +188,24 @@ OficStore::Registro leeRegistro(const QSqlQuery &q)
 }
 
 } // namespace
+
+void OficStore::anotaRecibido(const QString &declaracion, const QString &servicio)
+{
+    ejecuta(m_connection,
+        QStringLiteral("INSERT OR IGNORE INTO recibido (declaracion, servicio) VALUES (?, ?)"),
+        {declaracion, servicio});
+}
+
+QStringList OficStore::recibidos(const QString &declaracion) const
+{
+    QSqlQuery q = ejecuta(m_connection,
+        QStringLiteral("SELECT servicio FROM recibido WHERE declaracion = ? ORDER BY servicio"),
+        {declaracion});
+    QStringList result;
+    while (q.next())
+        result.append(q.value(0).toString());
+    return result;
+}
 
 void OficStore::registra(const Registro &r)
 {

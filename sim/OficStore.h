@@ -53,6 +53,12 @@ public:
     // The tables of the declaration with rows kept, as "TABLA/item", sorted.
     QStringList bloques(const QString &declaracion) const;
 
+    // Notes that a service's message about the declaration was accepted (kept until the
+    // declaration's rows go).
+    void anotaRecibido(const QString &declaracion, const QString &servicio);
+    // The services whose messages about the declaration were accepted, sorted.
+    QStringList recibidos(const QString &declaracion) const;
+
     // Keeps a registration (replacing one with the same number).
     void registra(const Registro &r);
     std::optional<Registro> registro(const QString &numero) const;

@@ -1,11 +1,12 @@
 // The services of the customs connection component: sign-in, official registration, the
-// post-shipment filing and the header of an officialized declaration. Registrations live in
-// the simulator's memory until it stops.
+// post-shipment filing and the header of an officialized declaration. Registrations are kept
+// in the store of what the program sent (and its file).
 #include "SimServices.h"
 
 #include "CatalogoIdentificadores.h"
+#include "OficStore.h"
+#include "RetrievalServices.h"
 
-#include <map>
 #include <memory>
 #include <set>
 
@@ -17,14 +18,6 @@ const QString Aduanas = QStringLiteral("orlek_aduanas.txt");
 const QString Subregimenes = QStringLiteral("orlek_subregimenes.txt");
 const QString Sistema = QStringLiteral("orlek_sistema.txt");
 const QString Declaraciones = QStringLiteral("declaraciones.txt");
-
-// Cells of the records of the header reply, and the blocks that follow them.
-constexpr int DdtCells = 93;
-constexpr int LiqCells = 23;
-constexpr int TprCells = 7;
-const QStringList BlocksBeforeTpr = {"LCF", "APT", "APL", "ARL", "TDB"};
-const QStringList BlocksAfterTpr = {"LIT", "TRC", "BUL", "LPP", "LGP", "CPL", "DVD",
-                                    "BNF", "DIB", "CIB", "DBK", "MRK", "RGD", "LMSG"};
 
 // An officialized declaration as the header reply tells it.
 struct Oficializada
@@ -41,10 +34,11 @@ struct Oficializada
 
 struct State
 {
-    std::map<QString, Oficializada> registradas; // by official number
-    std::set<QString> iddtRegistrados;           // declarations already registered
-    std::map<QString, int> contadores;           // by year, office and subregime
-    std::set<QString> postAbiertas;              // post-shipment filings open
+    SimServer *server = nullptr;
+    std::set<QString> postAbiertas; // post-shipment filings open
+
+    // The store is made by the officialization services, which may register after these.
+    OficStore &store() const { return OficStore::of(*server); }
 };
 
 bool known(SimData &data, const QString &file, const QString &column, const QString &value)
@@ -56,8 +50,18 @@ bool known(SimData &data, const QString &file, const QString &column, const QStr
 // an official date.
 std::optional<Oficializada> oficializada(SimData &data, const State &state, const QString &numero)
 {
-    if (auto it = state.registradas.find(numero); it != state.registradas.end())
-        return it->second;
+    if (const auto r = state.store().registro(numero)) {
+        Oficializada d;
+        d.numero = r->numero;
+        d.subregimen = r->subregimen;
+        d.aduana = r->aduana;
+        d.estado = r->estado;
+        d.canal = r->canal;
+        d.ramo = r->ramo;
+        d.fecha = r->fecha;
+        d.items = r->items;
+        return d;
+    }
     for (const SimTable::Row &row :
          data.table(Declaraciones).where(QStringLiteral("identificador"), numero)) {
         if (row[QStringLiteral("oficializacion")].isEmpty())
@@ -78,44 +82,54 @@ std::optional<Oficializada> oficializada(SimData &data, const State &state, cons
     return std::nullopt;
 }
 
-QStringList cells(int count)
+// The official number of a declaration already registered, or "".
+QString registroDe(const OficStore &store, const QString &iddt)
 {
-    return QStringList(count, QString());
+    for (const OficStore::Registro &r : store.registros())
+        if (r.iddt == iddt)
+            return r.numero;
+    return QString();
 }
 
-// The header reply of a retrieval: status row with the date, the item count, the DDT
-// and LIQ records, the blocks (all empty: the simulator keeps no detail), the TPR record.
-SimServer::Grid headerReply(const Oficializada &d, const QString &modo)
+// What the store lacks of the declaration for a registration with that many items, or "": its
+// header, its packages, its general budget, and exactly the items 1 to `items`.
+QString faltante(const OficStore &store, const QString &iddt, int items)
 {
-    QStringList ddt = cells(DdtCells);
-    ddt[0] = d.numero;
-    ddt[1] = d.numero;
-    ddt[2] = d.subregimen;
-    ddt[12] = d.aduana;
-    ddt[21] = d.estado;
-    ddt[22] = d.subregimen.startsWith(u'E') ? QStringLiteral("1") : QStringLiteral("0");
-    ddt[23] = d.canal;
-    ddt[24] = d.ramo;
-    ddt[69] = d.fecha;
-    QStringList liq = cells(LiqCells);
-    liq[1] = d.aduana;
-    liq[5] = d.numero;
-    QStringList tpr = cells(TprCells);
-    tpr[0] = d.numero;
-
-    SimServer::Grid reply{{QStringLiteral("OK"), d.fecha}, {QString::number(d.items)}, ddt, liq};
-    auto block = [&reply](const QString &name) {
-        reply.append({name});
-        reply.append({name});
-    };
-    if (modo != u"1") {
-        for (const QString &name : BlocksBeforeTpr)
-            block(name);
+    if (!store.tieneCabecera(iddt))
+        return QStringLiteral("no fue recibida");
+    const QStringList recibidos = store.recibidos(iddt);
+    if (!recibidos.contains(u"so_bul_c"))
+        return QStringLiteral("faltan sus bultos");
+    if (!recibidos.contains(u"so_prg_c"))
+        return QStringLiteral("falta su presupuesto general");
+    QStringList recibidosArt;
+    for (const QString &b : store.bloques(iddt))
+        if (b.startsWith(u"ART/"))
+            recibidosArt << b.mid(4);
+    QStringList faltan;
+    for (int i = 1; i <= items; ++i) {
+        const QString nart = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (!recibidosArt.removeOne(nart))
+            faltan << nart;
     }
-    reply.append(tpr);
-    for (const QString &name : BlocksAfterTpr)
-        block(name);
-    return reply;
+    if (!faltan.isEmpty())
+        return QStringLiteral("faltan los ítems %1").arg(faltan.join(QStringLiteral(", ")));
+    if (!recibidosArt.isEmpty())
+        return QStringLiteral("tiene %1 ítems y se pidió con %2")
+            .arg(items + recibidosArt.size())
+            .arg(items);
+    return QString();
+}
+
+// The counter of the next official number of a year, office and subregime ("yyAAASSSS"): after
+// the highest one registered, else the first of the data.
+int siguienteNumero(const OficStore &store, const QString &prefijo, int primero)
+{
+    int siguiente = primero;
+    for (const OficStore::Registro &r : store.registros())
+        if (r.numero.startsWith(prefijo))
+            siguiente = qMax(siguiente, r.numero.mid(prefijo.size(), 6).toInt() + 1);
+    return siguiente;
 }
 
 } // namespace
@@ -124,6 +138,7 @@ void registerOrlek(SimServer &server)
 {
     SimData &data = server.data();
     auto state = std::make_shared<State>();
+    state->server = &server;
 
     // or_ingreso: (0,0) CUIT, (0,1) user id, (0,2) program version, (0,3) kind ("DESP"),
     // (0,4) office, (0,5) installation id. Row 1: name, agent type, user type, network id.
@@ -179,28 +194,36 @@ void registerOrlek(SimServer &server)
                 QStringLiteral("El subrégimen %1 no se puede oficializar.").arg(subregimen));
         if (!numeric || items < 1)
             return SimServer::error(QStringLiteral("La declaración %1 no tiene ítems.").arg(iddt));
-        if (state->iddtRegistrados.count(iddt))
+        OficStore &store = state->store();
+        if (const QString ya = registroDe(store, iddt); !ya.isEmpty())
             return SimServer::error(
-                QStringLiteral("La declaración %1 ya está oficializada.").arg(iddt));
+                QStringLiteral("La declaración %1 ya está oficializada con el número %2.")
+                    .arg(iddt, ya));
+        if (const QString falta = faltante(store, iddt, items); !falta.isEmpty())
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no se puede oficializar: %2.").arg(iddt, falta));
 
         const QDate fecha = data.operationDate();
         const QString year = fecha.toString(QStringLiteral("yy"));
-        int &counter = state->contadores[year + aduana + subregimen];
-        if (counter == 0)
-            counter = data.setting(Sistema, QStringLiteral("primer_numero")).toInt();
-        const QString base = Catalogo::ArmaIddtext(year, aduana, subregimen, counter++, QString());
-        Oficializada d;
-        d.numero = base + Catalogo::CalculaLetraControl(base);
-        d.subregimen = subregimen;
-        d.aduana = aduana;
-        d.estado = QStringLiteral("OFIC");
-        d.canal = rules.first()[QStringLiteral("canal")];
-        d.ramo = rules.first()[QStringLiteral("ramo")];
-        d.fecha = fecha.toString(QStringLiteral("dd/MM/yyyy"));
-        d.items = items;
-        state->iddtRegistrados.insert(iddt);
-        state->registradas[d.numero] = d;
-        return ok({{d.numero, d.canal, d.ramo, rules.first()[QStringLiteral("morado")], d.fecha}});
+        const QString base = Catalogo::ArmaIddtext(
+            year, aduana, subregimen,
+            siguienteNumero(store, year + aduana + subregimen,
+                            data.setting(Sistema, QStringLiteral("primer_numero")).toInt()),
+            QString());
+        OficStore::Registro r;
+        r.numero = base + Catalogo::CalculaLetraControl(base);
+        r.iddt = iddt;
+        r.aduana = aduana;
+        r.subregimen = subregimen;
+        r.estado = QStringLiteral("OFIC");
+        r.canal = rules.first()[QStringLiteral("canal")];
+        r.ramo = rules.first()[QStringLiteral("ramo")];
+        r.morado = rules.first()[QStringLiteral("morado")];
+        r.fecha = fecha.toString(QStringLiteral("dd/MM/yyyy"));
+        r.cuit = cuit;
+        r.items = items;
+        store.registra(r);
+        return ok({{r.numero, r.canal, r.ramo, r.morado, r.fecha}});
     });
 
     // or_oficializa_post: (0,0) official number, (0,1) -1 to open the filing, else the count
@@ -231,18 +254,29 @@ void registerOrlek(SimServer &server)
 
     // or_declaracion: (0,0) official number, (0,1) item ("0000"), (0,2) mode, (0,3) CUIT. The
     // header reply of the declaration.
-    server.setHandler(QStringLiteral("or_declaracion"), [&data,
+    server.setHandler(QStringLiteral("or_declaracion"), [&server, &data,
                                                          state](const QString &,
                                                                 const SimServer::Grid &request) {
         const QString numero = cell(request, 0, 0).trimmed();
         const QString modo = cell(request, 0, 2);
         if (!QStringList{"0", "1", "2", "X"}.contains(modo))
             return SimServer::error(QStringLiteral("Modo de recuperación inválido: %1").arg(modo));
+        if (const auto r = OficStore::of(server).registro(numero))
+            return headerReply(server, *r, modo);
         const auto d = oficializada(data, *state, numero);
         if (!d)
             return SimServer::error(
                 QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
-        return headerReply(*d, modo);
+        OficStore::Registro r;
+        r.numero = r.iddt = d->numero;
+        r.aduana = d->aduana;
+        r.subregimen = d->subregimen;
+        r.estado = d->estado;
+        r.canal = d->canal;
+        r.ramo = d->ramo;
+        r.fecha = d->fecha;
+        r.items = d->items;
+        return headerReply(server, r, modo);
     });
 }
 

@@ -32,6 +32,7 @@ void registerAll(SimServer &server)
     registerSubregimePermissions(server);
     registerPackages(server);
     registerPrintChannel(server);
+    registerRetrieval(server);
     registerDeclarationQuery(server);
 }
 

@@ -35,6 +35,7 @@ void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
 void registerSubregimePermissions(SimServer &server); // SubregimePermissionServices.cpp
 void registerPackages(SimServer &server);     // PackageServices.cpp, after registerOfficialization
 void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after registerOrlek
+void registerRetrieval(SimServer &server);    // RetrievalServices.cpp
 void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.

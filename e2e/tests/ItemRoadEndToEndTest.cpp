@@ -34,9 +34,13 @@
 #include "frmLiqMan.h"
 #include "frmPresup.h"
 #include "frmPresupGral.h"
+#include "frmNewImpresion.h"
 #include "frmRecupASCII_DDT.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QProcess>
+#include <QProgressBar>
 #include <QDir>
 #include <QGroupBox>
 #include <QFile>
@@ -146,6 +150,21 @@ void solapa(FItem &f, QWidget *control)
 template <typename T> T *hijo(QWidget *w, const char *nombre)
 {
     return w->findChild<T *>(QString::fromLatin1(nombre));
+}
+
+// The text of each page of a PDF, as poppler reads it back.
+QStringList paginasPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext " << pdf.toStdString();
+        return {};
+    }
+    QStringList hojas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!hojas.isEmpty() && hojas.last().trimmed().isEmpty())
+        hojas.removeLast();
+    return hojas;
 }
 
 // One item as the broker types it; the lists are typed by the case's own steps.
@@ -884,6 +903,102 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                       {id, id, id}),
               (QStringList{QStringLiteral("LQA|2"), QStringLiteral("DVD|3"),
                            QStringLiteral("LIT|5")}));
+
+    // Ctrl+I, "Impresión Pr&ovisoria": the declaration staged on the panel and printed
+    // provisionally. A run cancelled from the panel while it stages says so and leaves no file
+    // and no registration; the next one is not stopped by that request. "&Imprimir" prints on
+    // the "PDF" printer (the machine has no other), which asks for its file per layout; then
+    // "Imprimir en Archivo" stores the print files in the output folder, each registered.
+    {
+        m_dialogs->clear();
+        ASSERT_TRUE(accion("MnuImpProv")->isEnabled());
+        const QString salida = Registry::RegGetZelOut(Constantes::gAplicacion);
+        const int items = filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"),
+                                  {id})
+                              .value(0)
+                              .toInt();
+        FMain &w = FMain::Carga();
+        const auto ctrlI = [&w] {
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+            espera();
+        };
+        const auto archivos = [&salida] {
+            return QDir(salida).entryList(QDir::Files, QDir::Name);
+        };
+        const QStringList antes = archivos();
+
+        const QMetaObject::Connection cancela =
+            QObject::connect(w.pgrLee, &QProgressBar::valueChanged, w.cmdCancelar, [&w](int p) {
+                if (p >= 10 && w.picCancelar->isVisible())
+                    QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+            });
+        ctrlI();
+        QObject::disconnect(cancela);
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                                  "ZUR - Error: Error: -9999 (Se cancelo la operacion)")});
+        EXPECT_FALSE(w.picCancelar->isVisible());
+        EXPECT_EQ(archivos(), antes);
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM IMP_FILE")),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(Constantes::gIddtActual, id);
+
+        m_dialogs->clear();
+        const QString pdf = tempPath(QStringLiteral("provisoria.pdf"));
+        const QString pdfComplementarias = tempPath(QStringLiteral("complementarias.pdf"));
+        m_dialogs->answerFile(pdf);
+        m_dialogs->answerFile(pdfComplementarias);
+        int hojas = 0;
+        {
+            CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
+                EXPECT_EQ(hijo<QLabel>(&d, "lblDeclaracion")->text(), id);
+                EXPECT_EQ(hijo<QLabel>(&d, "lblCaratula")->text(),
+                          QStringLiteral("de 1 a %1").arg(items));
+                // Item 0002 cancels a temporary import: its section follows the item sheets.
+                EXPECT_EQ(hijo<QLabel>(&d, "lblCancelacion")->text(),
+                          QStringLiteral("de %1 a %1").arg(items + 1));
+                hojas = hijo<Entrel>(&d, "adcHasta")->text().toInt();
+                pulsa(hijo<QPushButton>(&d, "cmdImprimir"));
+                pulsa(hijo<QPushButton>(&d, "cmdCancelar"));
+            });
+            ctrlI();
+        }
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        ASSERT_GT(hojas, items);
+        const QStringList caratulas = paginasPdf(pdf);
+        ASSERT_EQ(caratulas.size(), items);
+        EXPECT_TRUE(caratulas.first().contains(QStringLiteral("IMPRESIÓN PROVISORIA")));
+        EXPECT_TRUE(caratulas.first().contains(QStringLiteral("1 de %1").arg(hojas)));
+        const QStringList complementarias = paginasPdf(pdfComplementarias);
+        ASSERT_EQ(complementarias.size(), hojas - items);
+        EXPECT_TRUE(complementarias.first().contains(ItemRoad::cancelada()));
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM IMP_FILE")),
+                  QStringList{QStringLiteral("0")});
+
+        m_dialogs->clear();
+        m_dialogs->answerInput(QStringLiteral("Provisoria del recorrido"));
+        {
+            CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
+                QTest::mouseClick(hijo<QCheckBox>(&d, "chkImprimirArchivo"), Qt::LeftButton);
+                pulsa(hijo<QPushButton>(&d, "cmdImprimir"));
+                pulsa(hijo<QPushButton>(&d, "cmdCancelar"));
+            });
+            ctrlI();
+        }
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        const QString cl = QStringLiteral("CL") + id + QStringLiteral(".imp");
+        const QString sl = QStringLiteral("SL") + id + QStringLiteral(".imp");
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDT, TIPO, NOMBRE, PATH, DESCRI "
+                                               "FROM IMP_FILE")),
+                  (QStringList{id + QStringLiteral("|CL|") + cl + u'|' + salida +
+                                   QStringLiteral("|Provisoria del recorrido"),
+                               id + QStringLiteral("|SL|") + sl + u'|' + salida +
+                                   QStringLiteral("|Subitems, Terceros, Cancelaciones")}));
+        EXPECT_EQ(paginasPdf(salida + cl).size(), items);
+        EXPECT_EQ(paginasPdf(salida + sl).size(), hojas - items);
+        EXPECT_EQ(Constantes::gIddtActual, id);
+    }
 
     // F6 closes the declaration. Recaudación, "&Pagar/Garantizar una liquidación pendiente":
     // an officialized declaration of velna-sim typed, the first of its settlements pending at

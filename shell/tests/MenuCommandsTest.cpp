@@ -119,7 +119,7 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     // modal form, as does the packages command; here only that their keys reach them.
     for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
                                "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem",
-                               "MnuBultos", "MnuValItem", "MnuPresupGen"})
+                               "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuOfic"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct

@@ -1,4 +1,5 @@
 #include "SimAsk.h"
+#include "SimDeclaracionEntera.h"
 #include "SimServer.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ TEST_F(PrintChannelServices, RecordsAnOfficializedDeclarationOrSaysWhyNot)
 
 TEST_F(PrintChannelServices, KnowsTheDeclarationsRegisteredSinceItStarted)
 {
+    guardaDeclaracionEntera(m_server, QStringLiteral("24001IC04000777@"), 1);
     const SimServer::Grid registro =
         askSim(m_server.port(), QStringLiteral("or_oficializa"),
                {{"24001IC04000777@", "1", "20314567898", "001", "instalacion"}});

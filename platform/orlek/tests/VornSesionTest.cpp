@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Registry.h"
 #include "MensajeSrv.h"
+#include "SimDeclaracionEntera.h"
 #include "SimFixture.h"
 #include "Vorn.h"
 #include "ZelError.h"
@@ -51,8 +52,10 @@ protected:
     {
         QString numero, canal, ramo, morado, fecha;
     };
+    // The declaration is first left whole in the simulator's store, as the road sends it.
     Registro oficializa(const QString &iddt, int items = 2)
     {
+        guardaDeclaracionEntera(sim->server(), iddt, items);
         Registro r;
         QString id = iddt;
         r.numero = vorn->Oficializa(id, items, r.canal, r.ramo, r.morado, r.fecha);
@@ -187,14 +190,23 @@ TEST_P(VornSesionTest, RegistrationGivesANewOfficialNumberWithItsCheckLetter)
 TEST_P(VornSesionTest, RegistrationRefusesWhatItCannotRegister)
 {
     ingresa();
-    oficializa(QStringLiteral("24001IC04000001@"));
+    const QString yaOficial = oficializa(QStringLiteral("24001IC04000001@")).numero;
+    guardaDeclaracionEntera(sim->server(), QStringLiteral("24001IC04000004@"), 2);
+    const QString ya = QStringLiteral("La declaración 24001IC04000001@ ya está oficializada con el "
+                                      "número %1.")
+                           .arg(yaOficial);
+    const QByteArray yaTexto = ya.toUtf8();
     const struct
     {
         const char *iddt;
         int items;
         const char *text;
     } cases[] = {
-        {"24001IC04000001@", 2, "La declaración 24001IC04000001@ ya está oficializada."},
+        {"24001IC04000001@", 2, yaTexto.constData()},
+        {"24001IC04000004@", 3, "La declaración 24001IC04000004@ no se puede oficializar: "
+                                "faltan los ítems 0003."},
+        {"24001IC04000005@", 1, "La declaración 24001IC04000005@ no se puede oficializar: no "
+                                "fue recibida."},
         {"24001IC0400001@", 2, "Identificador de declaración inválido: 24001IC0400001@"},
         {"24073IC04000001@", 2, "La declaración 24073IC04000001@ no es de la aduana del ingreso."},
         {"24001ZZ99000001@", 2, "El subrégimen ZZ99 no se puede oficializar."},
@@ -233,7 +245,10 @@ TEST_P(VornSesionTest, ARegistrationWithoutAnswerHasAnUnknownOutcome)
         sim->server().clearFailures();
     }
     sim->stop();
-    const auto refused = raised([&] { oficializa(QStringLiteral("24001IC04000001@")); });
+    const auto refused = raised([&] {
+        QString id = QStringLiteral("24001IC04000001@"), canal, ramo, morado, fecha;
+        vorn->Oficializa(id, 2, canal, ramo, morado, fecha);
+    });
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->description().contains(QStringLiteral("No se sabe si")));
 }

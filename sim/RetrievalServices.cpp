@@ -1,0 +1,193 @@
+// The retrieval of an officialized declaration: the header reply of or_declaracion and the item
+// and sub-item replies of sd_nrec, answered from what the store keeps of the declaration as it
+// was sent, laid out as data/bloques_recuperacion.txt says.
+#include "SimServices.h"
+
+#include "OficStore.h"
+
+#include <QDate>
+
+namespace SimServices {
+namespace {
+
+const QString Disposiciones = QStringLiteral("bloques_recuperacion.txt");
+const QString Cupos = QStringLiteral("cupos.txt");
+const QString Cabecera = QStringLiteral("0000");
+
+// The reading order of each reply; records have no table-name rows around them.
+const QStringList Registros = {"DDT", "LIQ", "TPR", "ART"};
+const QStringList OrdenCabecera = {"DDT", "LIQ", "LCF", "APT", "APL", "ARL", "TDB", "TPR",
+                                   "LIT", "TRC", "BUL", "LPP", "LGP", "CPL", "DVD", "BNF",
+                                   "DIB", "CIB", "DBK", "MRK", "RGD", "LMSG"};
+const QStringList FueraDeModo1 = {"LCF", "APT", "APL", "ARL", "TDB"};
+const QStringList OrdenItem = {"ART", "LQA", "CPL", "DVD", "SRG", "BNF", "SVL",
+                               "DSC", "DCN", "DBK", "MRK", "RGD", "MMC", "CCM",
+                               "DCM", "LMSG", "ICT", "AFI", "CID", "RTL", "DSN"};
+
+QString deRegistro(const OficStore::Registro &r, const QString &campo)
+{
+    if (campo == u"numero")
+        return r.numero;
+    if (campo == u"iddt")
+        return r.iddt;
+    if (campo == u"aduana")
+        return r.aduana;
+    if (campo == u"estado")
+        return r.estado;
+    if (campo == u"canal")
+        return r.canal;
+    if (campo == u"ramo")
+        return r.ramo;
+    if (campo == u"fecha")
+        return r.fecha;
+    throw std::logic_error("velna-sim: unknown registration field " + campo.toStdString());
+}
+
+// ddmmyyyy as dd/mm/yyyy; an empty or broken date stays as it came.
+QString fecha(const QString &t)
+{
+    const QDate d = QDate::fromString(t, QStringLiteral("ddMMyyyy"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : t;
+}
+
+class Respuesta
+{
+public:
+    Respuesta(SimServer &server, const OficStore::Registro &r)
+        : m_data(server.data()), m_store(OficStore::of(server)), m_registro(r)
+    {
+    }
+
+    // One reply row from a kept row, cell by cell as the table's line says.
+    QStringList fila(const QStringList &fuentes, const QStringList &guardada) const
+    {
+        QStringList out;
+        for (const QString &f : fuentes) {
+            if (f == u"-") {
+                out.append(QString());
+            } else if (f.startsWith(u"@cupo:")) {
+                const QString codigo = guardada.value(f.mid(6).toInt());
+                const auto cupos = m_data.table(Cupos).where(QStringLiteral("cupo"), codigo);
+                out.append(codigo.isEmpty() || cupos.isEmpty()
+                               ? QString()
+                               : cupos.first()[QStringLiteral("descripcion")]);
+            } else if (f.startsWith(u'@')) {
+                out.append(deRegistro(m_registro, f.mid(1)));
+            } else if (f.endsWith(u":fecha")) {
+                out.append(fecha(guardada.value(f.section(u':', 0, 0).toInt())));
+            } else {
+                out.append(guardada.value(f.toInt()));
+            }
+        }
+        return out;
+    }
+
+    // The reply rows of a table at one item: a record's one row, or a block's data rows.
+    QList<QStringList> filas(const QString &tabla, const QString &item) const
+    {
+        const auto lineas = m_data.table(Disposiciones).where(QStringLiteral("tabla"), tabla);
+        const bool registro = Registros.contains(tabla);
+        if (lineas.isEmpty())
+            return registro ? QList<QStringList>{QStringList()} : QList<QStringList>();
+        const QStringList fuentes =
+            lineas.first()[QStringLiteral("celdas")].split(u' ', Qt::SkipEmptyParts);
+        const QString origen = lineas.first()[QStringLiteral("origen")];
+        QList<QStringList> guardadas;
+        if (origen != u"-")
+            guardadas = m_store.filas(m_registro.iddt, origen, item);
+        if (registro) {
+            // A declaration the store never received answers with the registration alone.
+            const QStringList guardada = guardadas.value(0, ningunaFila(origen));
+            return {fila(fuentes, guardada)};
+        }
+        QList<QStringList> out;
+        for (const QStringList &g : guardadas)
+            out.append(fila(fuentes, g));
+        return out;
+    }
+
+    void agrega(SimServer::Grid &reply, const QString &tabla, const QString &item) const
+    {
+        const QList<QStringList> rows = filas(tabla, item);
+        if (Registros.contains(tabla)) {
+            reply.append(rows.first());
+            return;
+        }
+        reply.append({tabla});
+        reply.append(rows);
+        reply.append({tabla});
+    }
+
+private:
+    // A header not kept: its identifier and office as the registration knows them.
+    QStringList ningunaFila(const QString &origen) const
+    {
+        QStringList g(120, QString());
+        if (origen == u"DDT") {
+            g[1] = m_registro.iddt;
+            g[12] = m_registro.aduana;
+        }
+        return g;
+    }
+
+    SimData &m_data;
+    const OficStore &m_store;
+    const OficStore::Registro &m_registro;
+};
+
+// The declaration the central system holds under that internal identifier.
+std::optional<OficStore::Registro> porIddt(const OficStore &store, const QString &iddt)
+{
+    for (const OficStore::Registro &r : store.registros()) {
+        if (r.iddt == iddt)
+            return r;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SimServer::Grid headerReply(SimServer &server, const OficStore::Registro &r, const QString &modo)
+{
+    const Respuesta respuesta(server, r);
+    SimServer::Grid reply{{QStringLiteral("OK"), r.fecha}, {QString::number(r.items)}};
+    for (const QString &tabla : OrdenCabecera) {
+        if (modo == u"1" && FueraDeModo1.contains(tabla))
+            continue;
+        respuesta.agrega(reply, tabla, Cabecera);
+    }
+    return reply;
+}
+
+void registerRetrieval(SimServer &server)
+{
+    // sd_nrec: (0,0) "ART" or "SBT", (0,1) the declaration's internal identifier, (0,2) the
+    // item number, (0,3) the mode (items only). The item reply: status row, the ART record and
+    // the item's blocks; the sub-item reply: status row and the SBT block.
+    server.setHandler(QStringLiteral("sd_nrec"), [&server](const QString &,
+                                                           const SimServer::Grid &request) {
+        const QString tabla = cell(request, 0, 0);
+        const QString iddt = cell(request, 0, 1).trimmed();
+        const QString item = cell(request, 0, 2).trimmed();
+        if (tabla != u"ART" && tabla != u"SBT")
+            return SimServer::error(QStringLiteral("Tabla no recuperable: %1").arg(tabla));
+        if (tabla == u"ART" && !QStringList{"0", "1", "2", "X"}.contains(cell(request, 0, 3)))
+            return SimServer::error(
+                QStringLiteral("Modo de recuperación inválido: %1").arg(cell(request, 0, 3)));
+        const OficStore &store = OficStore::of(server);
+        const auto r = porIddt(store, iddt);
+        if (!r)
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no está oficializada.").arg(iddt));
+        if (!store.tieneItem(iddt, item))
+            return SimServer::error(
+                QStringLiteral("La declaración %1 no tiene el ítem %2.").arg(iddt, item));
+        const Respuesta respuesta(server, *r);
+        SimServer::Grid reply{{QStringLiteral("OK")}};
+        for (const QString &t : tabla == u"ART" ? OrdenItem : QStringList{"SBT"})
+            respuesta.agrega(reply, t, item);
+        return reply;
+    });
+}
+
+} // namespace SimServices
