@@ -4,12 +4,15 @@
 
 #include "AnchoSegunFuente.h"
 #include "CDataBase.h"
+#include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Decimal.h"
 #include "Dialogs.h"
+#include "EligeIddtDb.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "FMain.h"
+#include "InicioOficializacion.h"
 #include "Globals.h"
 #include "MensajeSrv.h"
 #include "OrdenCabecera.h"
@@ -135,6 +138,7 @@ frmDecOfic::frmDecOfic() : QDialog(FMain::instance(), DecOficFlags), ui(new Ui::
     connect(adcHta, &Entrel::CheckValue, this, &frmDecOfic::adcHta_CheckValue);
     connect(adcImp, &Entrel::CheckValue, this, &frmDecOfic::adcImp_CheckValue);
     connect(cmdCons, &QPushButton::clicked, this, &frmDecOfic::cmdCons_Click);
+    connect(cmdGenerar, &QPushButton::clicked, this, &frmDecOfic::cmdGenerar_Click);
     connect(CmdVerSip, &QPushButton::clicked, this, &frmDecOfic::CmdVerSip_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmDecOfic::cmdExit_Click);
     connect(lstDec->header(), &QHeaderView::sectionClicked, this,
@@ -218,7 +222,20 @@ void frmDecOfic::InitForm()
     if (const QScreen *pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
     adcDde->SetFocus();
+    Form_Activate();
     exec();
+}
+
+bool frmDecOfic::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(e);
+}
+
+void frmDecOfic::Form_Activate()
+{
+    cmdGenerar->setEnabled(Registry::RegGetGenInter(Constantes::gAplicacion));
 }
 
 void frmDecOfic::vaciaLista()
@@ -398,6 +415,45 @@ bool frmDecOfic::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmDecOfic::cmdGenerar_Click()
+{
+    const QTreeWidgetItem *fila = lstDec->currentItem();
+    if (!fila || !fila->isSelected()) {
+        Dialogs::message(StringTable::text(843), StringTable::text(303), Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, this);
+        return;
+    }
+    QString numero = fila->text(0);
+    bool yaLocal = false;
+    try {
+        // A declaration the broker still keeps here is his, not the download's: it stays.
+        yaLocal = EligeIddtDb::Existe(numero);
+    } catch (const std::exception &e) {
+        muestraFalla(e, this);
+        return;
+    }
+    const bool consultaActiva = cmdCons->isEnabled();
+    const bool salirActivo = cmdExit->isEnabled();
+    for (QPushButton *b : {cmdCons, cmdGenerar, cmdExit})
+        b->setEnabled(false);
+    try {
+        const Reloj reloj;
+        bool recienOficializada = false;
+        QString oficial;
+        QString canal;
+        QString ramo;
+        Inicio::GeneraArchivosInterfaz(numero, recienOficializada, oficial, canal, ramo);
+    } catch (const std::exception &e) {
+        muestraFalla(e, this);
+    }
+    // What the download brought is deleted whatever became of the files.
+    if (!yaLocal)
+        Catalogo::BorraDetallado(numero, QString());
+    cmdCons->setEnabled(consultaActiva);
+    cmdExit->setEnabled(salirActivo);
+    cmdGenerar->setEnabled(true);
 }
 
 void frmDecOfic::CmdVerSip_Click()

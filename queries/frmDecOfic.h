@@ -47,6 +47,7 @@ public:
     void CargaLista(const MensajeSrv &pMsg);
 
     void cmdCons_Click();
+    void cmdGenerar_Click();
     void CmdVerSip_Click();
     void cmdExit_Click();
 
@@ -71,6 +72,7 @@ public:
 
 protected:
     void reject() override;
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -80,6 +82,7 @@ private:
     void adcImp_CheckValue(bool &reject);
     void lstDec_Detalle();
     void vaciaLista();
+    void Form_Activate();
 
     std::unique_ptr<Ui::frmDecOfic> ui;
     std::unique_ptr<OrdenCabecera> m_orden;

@@ -3,6 +3,9 @@
 #include "Entrel.h"
 #include "FMain.h"
 #include "Globals.h"
+#include "FilasTexto.h"
+#include "Registry.h"
+#include "Vorn.h"
 #include "ScriptedDialogs.h"
 #include "SimData.h"
 #include "SimFixture.h"
@@ -11,6 +14,7 @@
 #include "WhenModal.h"
 #include "frmConTerOrg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -494,6 +498,48 @@ TEST_P(FrmDecOficTest, TheInterventionsOfTheSelectedDeclaration)
             QTest::qWait(5);
         EXPECT_TRUE(abierta);
         EXPECT_TRUE(p.isVisible());
+    });
+}
+
+// "&Generar archivos" follows the setting GenInter each time the form is shown; it asks for a
+// selected row; it downloads the declaration, writes its interface file into the output
+// folder and deletes the download, but never a declaration that was kept here before.
+TEST_P(FrmDecOficTest, InterfaceFilesOfAListedDeclaration)
+{
+    const QString salida = tempPath(QStringLiteral("salida/"));
+    QDir().mkpath(salida);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), salida);
+    Vorn &vorn = *FMain::Carga().ZelSp;
+    vorn.setConexion(db());
+    vorn.setClaveHost(Constantes::gMainHost);
+    QString cuit = Inicio::gCuit, usuario = Inicio::gIdUsuario,
+            version = QStringLiteral("40.0"), aduana = QStringLiteral("001");
+    vorn.Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
+
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("GenInter"), QStringLiteral("N"));
+    abre([](frmDecOfic &p) { EXPECT_FALSE(p.cmdGenerar->isEnabled()); });
+    frmDecOfic::Descarga();
+
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("GenInter"), QStringLiteral("S"));
+    abre([this, &salida](frmDecOfic &p) {
+        EXPECT_TRUE(p.cmdGenerar->isEnabled());
+        EXPECT_EQ(p.cmdGenerar->text(), QStringLiteral("&Generar archivos"));
+        p.cmdGenerar->click();
+        EXPECT_EQ(cajas(), QStringList{QStringLiteral("Debe seleccionar una declaración|Error")});
+
+        consultaMarzo(p);
+        QTest::keyClick(&p, Qt::Key_G, Qt::AltModifier);
+        for (int i = 0; i < 200 && p.cmdGenerar->isDown(); ++i)
+            QTest::qWait(5);
+        EXPECT_EQ(cajas(), QStringList());
+        EXPECT_EQ(QDir(salida).entryList({QStringLiteral("24001IC04000101S*")}, QDir::Files).size(),
+                  1)
+            << QDir(salida).entryList(QDir::Files).join(u' ').toStdString();
+        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT IDDT FROM DDT")), QStringList())
+            << "the download is deleted";
+        EXPECT_TRUE(p.cmdCons->isEnabled());
+        EXPECT_TRUE(p.cmdGenerar->isEnabled());
+        EXPECT_TRUE(p.cmdExit->isEnabled());
     });
 }
 
