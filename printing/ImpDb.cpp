@@ -28,6 +28,15 @@ void VaciarCorrida(CDataBase &db, const ImpCorrida &corrida)
                {corrida.instalacion, corrida.corrida});
 }
 
+int ContarFilas(CDataBase &db, const ImpCorrida &corrida, int tipo, int desde, int hasta)
+{
+    Recordset rs;
+    db.GetRs(QStringLiteral("SELECT COUNT(*) FROM IMP WHERE INSTALACION = ? AND CORRIDA = ? "
+                            "AND TIPO = ? AND (NRO_HOJA = 0 OR (NRO_HOJA >= ? AND NRO_HOJA <= ?))"),
+             {corrida.instalacion, corrida.corrida, tipo, desde, hasta}, rs);
+    return rs.eof() ? 0 : rs.value(0).toInt();
+}
+
 bool LeerHojas(CDataBase &db, const ImpCorrida &corrida, int tipo, int desde, int hasta,
                Recordset &rs)
 {

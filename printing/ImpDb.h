@@ -20,6 +20,8 @@ void VaciarInstalacion(CDataBase &db, const QString &instalacion);
 void VaciarCorrida(CDataBase &db, const ImpCorrida &corrida);
 // The run's rows of one family for the sheets desde..hasta and for sheet 0, in sheet and
 // field order, with the columns nro_hoja, nro_campo and valor.
+// The number of the run's rows of one family for the sheets desde..hasta and for sheet 0.
+int ContarFilas(CDataBase &db, const ImpCorrida &corrida, int tipo, int desde, int hasta);
 bool LeerHojas(CDataBase &db, const ImpCorrida &corrida, int tipo, int desde, int hasta,
                Recordset &rs);
 

@@ -93,6 +93,17 @@ Salida::~Salida()
         m_painter->end();
 }
 
+namespace {
+
+// A printer that is not PDF underneath (the preview's) takes no paper change while it prints:
+// the paper is set only when it changes.
+bool cambiaPapel(QPagedPaintDevice &device, const QPageSize &papel)
+{
+    return device.pageLayout().pageSize().isEquivalentTo(papel) || device.setPageSize(papel);
+}
+
+} // namespace
+
 QPainter &Salida::NuevaPagina(const Diseno &diseno)
 {
     const QPageSize papel(QSizeF(diseno.anchoPapel, diseno.altoPapel) / TwipsPorPulgada,
@@ -107,7 +118,7 @@ QPainter &Salida::NuevaPagina(const Diseno &diseno)
         if (!m_painter->begin(m_device))
             throw ZelError(482, QStringLiteral("No se pudo abrir la impresora o el archivo."),
                            QStringLiteral("MotorInforme"));
-    } else if (!m_device->setPageSize(papel) || !m_device->newPage()) {
+    } else if (!cambiaPapel(*m_device, papel) || !m_device->newPage()) {
         throw ZelError(482, QStringLiteral("No se pudo comenzar una página nueva."),
                        QStringLiteral("MotorInforme"));
     }

@@ -84,5 +84,10 @@ void frmPreviewImpresion::ShowPreview(bool pCaratula, bool pInfAdi, const RangoI
                     ventana.dibuja(QStringLiteral("SubItemLaser"), printer);
                 });
     ventana.SSPrincipal->setCurrentIndex(pCaratula ? 0 : 1);
+    // A viewer inside a tab is not told when its window shows: each draws its layout now.
+    if (pCaratula)
+        ventana.ARVCaratula->updatePreview();
+    if (pInfAdi)
+        ventana.ARVDatosCpl->updatePreview();
     ventana.exec();
 }

@@ -1,3 +1,4 @@
+#include "BMainLookups.h"
 #include "CImpresion.h"
 #include "CaratulaFixture.h"
 #include "CommandAvailability.h"
@@ -55,11 +56,14 @@ T *hijo(QWidget *w, const char *nombre)
     return c;
 }
 
+// A check box or an option is clicked on its mark, a button in its middle.
 void clic(QWidget *w)
 {
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    const bool marca = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+    const QPoint punto = marca ? QPoint(w->height() / 2, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, punto);
 }
 
 } // namespace
@@ -76,11 +80,14 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         guardaDeclaracion();
+        BMain::CargaCodigosTabon();
         for (const char *nart : {"0001", "0002", "0003"})
-            ejecuta(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTETA) "
-                                   "VALUES (?, ?, ?, 'V')"),
-                    {Iddt, QString::fromLatin1(nart), QString::fromLatin1(nart)});
-        ejecuta(QStringLiteral("INSERT INTO SBT (IDDT, NART, NSBT, CSBTCODEAN, QSBT) "
+            ejecuta(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTETA, CARTSBITEM) "
+                                   "VALUES (?, ?, ?, 'V', ?)"),
+                    {Iddt, QString::fromLatin1(nart), QString::fromLatin1(nart),
+                     QLatin1String(nart) == QLatin1String("0002") ? Constantes::gSi
+                                                                  : Constantes::gNo});
+        ejecuta(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, CSBTCODEAN, MSBTFOB) "
                                "VALUES (?, '0002', '0001', '7790001000012', 5)"),
                 {Iddt});
         m_salida = tempPath(QStringLiteral("ZelOut/"));
@@ -331,10 +338,16 @@ TEST_P(frmNewImpresionTest, DotMatrixToFilesHasNoPreview)
         clic(hijo<QPushButton>(&d, "cmdImprimir"));
         EXPECT_EQ(QApplication::activeModalWidget(), &d);
     }));
+    // One copy of each form; the complementary sheet holds more than four rows, so it prints.
     const QString cp = m_salida + QStringLiteral("CP") + Iddtext + QStringLiteral(".imp");
     EXPECT_EQ(paginas(cp).size(), 3);
-    ASSERT_EQ(registrados().size(), 1);
-    EXPECT_TRUE(registrados().at(0).startsWith(QStringLiteral("CP|")));
+    EXPECT_EQ(paginas(m_salida + QStringLiteral("SP") + Iddtext + QStringLiteral(".imp")).size(),
+              1);
+    EXPECT_EQ(registrados(),
+              (QStringList{QStringLiteral("CP|CP%1.imp|%2|matriz").arg(Iddtext, m_salida),
+                           QStringLiteral("SP|SP%1.imp|%2|Subitems, Terceros, Cancelaciones")
+                               .arg(Iddtext, m_salida)}));
+    EXPECT_EQ(QDir(m_salida).entryList(QDir::Files).size(), 2);
 }
 
 // Which tabs the preview offers for a range, and that the print goes on with the same range
@@ -356,10 +369,14 @@ TEST_P(frmNewImpresionTest, ThePreviewShowsTheTabsOfTheRangeAndThePrintFollows)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        const QString pdf = tempPath(QString::fromLatin1(c.caso) + QStringLiteral(".pdf"));
         // The "PDF" printer asks for its file once per layout that prints.
-        m_dialogs->answerFile(pdf);
-        m_dialogs->answerFile(pdf + QStringLiteral(".2.pdf"));
+        QStringList pdfs;
+        if (c.caratula)
+            pdfs << tempPath(QString::fromLatin1(c.caso) + QStringLiteral(" CL.pdf"));
+        if (c.complementarias)
+            pdfs << tempPath(QString::fromLatin1(c.caso) + QStringLiteral(" SL.pdf"));
+        for (const QString &pdf : pdfs)
+            m_dialogs->answerFile(pdf);
         bool vista = false;
         ASSERT_TRUE(imprime([&](frmNewImpresion &d) {
             clic(hijo<QPushButton>(&d, "cmdMasInfo"));
@@ -380,13 +397,14 @@ TEST_P(frmNewImpresionTest, ThePreviewShowsTheTabsOfTheRangeAndThePrintFollows)
                 EXPECT_EQ(visor->pageCount(), c.caratula ? (c.complementarias ? 3 : 2) : 1);
                 clic(hijo<QPushButton>(w, "cmdImprimir"));
             });
+            ASSERT_TRUE(hijo<QCheckBox>(&d, "ChVistaPrevia")->isChecked());
             clic(hijo<QPushButton>(&d, "cmdDesdeHasta"));
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << textos().join(u'\n').toStdString();
         }));
         EXPECT_TRUE(vista);
         int impresas = 0;
-        for (const QString &f : {pdf, pdf + QStringLiteral(".2.pdf")})
-            if (QFile::exists(f))
-                impresas += int(paginas(f).size());
+        for (const QString &pdf : pdfs)
+            impresas += int(paginas(pdf).size());
         EXPECT_EQ(impresas, c.paginas);
         m_dialogs->clear();
     }

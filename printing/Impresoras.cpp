@@ -1,0 +1,76 @@
+#include "Impresoras.h"
+
+#include "Dialogs.h"
+#include "ZelError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace Impresoras {
+
+QString Pdf()
+{
+    return QStringLiteral("PDF");
+}
+
+QStringList Lista()
+{
+    QStringList nombres;
+    const QString predeterminada = QPrinterInfo::defaultPrinterName();
+    if (!predeterminada.isEmpty())
+        nombres << predeterminada;
+    for (const QString &n : QPrinterInfo::availablePrinterNames())
+        if (n != predeterminada && n != Pdf())
+            nombres << n;
+    nombres << Pdf();
+    return nombres;
+}
+
+QString Predeterminada()
+{
+    const QString predeterminada = QPrinterInfo::defaultPrinterName();
+    return predeterminada.isEmpty() ? Pdf() : predeterminada;
+}
+
+bool Existe(const QString &nombre)
+{
+    return Lista().contains(nombre);
+}
+
+std::unique_ptr<MotorInforme::Salida> AbreTrabajo(const QString &nombre, const QString &documento,
+                                                  QWidget *parent)
+{
+    const QString impresora = nombre.isEmpty() ? Predeterminada() : nombre;
+    if (impresora == Pdf()) {
+        Dialogs::FileChooser chooser;
+        chooser.mode = Dialogs::FileChooser::Mode::Save;
+        chooser.title = QStringLiteral("Imprimir en PDF");
+        chooser.folder =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath(documento + QStringLiteral(".pdf"));
+        chooser.filter = QStringLiteral("Documentos PDF (*.pdf)");
+        QString path = Dialogs::chooseFile(chooser, parent);
+        if (path.isEmpty())
+            return nullptr;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        return std::make_unique<MotorInforme::Salida>(MotorInforme::Pdf(path));
+    }
+    if (QPrinterInfo::printerInfo(impresora).isNull())
+        throw ZelError(ZelError::DomainNumber,
+                       QStringLiteral("La impresora \"%1\" no está instalada.").arg(impresora),
+                       QStringLiteral("Impresoras.AbreTrabajo"));
+    return std::make_unique<MotorInforme::Salida>(
+        [impresora, documento]() -> std::unique_ptr<QPagedPaintDevice> {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setPrinterName(impresora);
+            printer->setDocName(documento);
+            printer->setFullPage(true);
+            return printer;
+        });
+}
+
+} // namespace Impresoras
