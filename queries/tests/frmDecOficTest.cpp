@@ -3,6 +3,8 @@
 #include "Entrel.h"
 #include "FMain.h"
 #include "Globals.h"
+#include "Convert.h"
+#include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
 #include "Registry.h"
 #include "Vorn.h"
@@ -509,6 +511,7 @@ TEST_P(FrmDecOficTest, InterfaceFilesOfAListedDeclaration)
     const QString salida = tempPath(QStringLiteral("salida/"));
     QDir().mkpath(salida);
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), salida);
+    Inicio::gIdUsuario = QStringLiteral("USUARIO-DE-PRUEBA");
     Vorn &vorn = *FMain::Carga().ZelSp;
     vorn.setConexion(db());
     vorn.setClaveHost(Constantes::gMainHost);
@@ -532,14 +535,20 @@ TEST_P(FrmDecOficTest, InterfaceFilesOfAListedDeclaration)
         for (int i = 0; i < 200 && p.cmdGenerar->isDown(); ++i)
             QTest::qWait(5);
         EXPECT_EQ(cajas(), QStringList());
-        EXPECT_EQ(QDir(salida).entryList({QStringLiteral("24001IC04000101S*")}, QDir::Files).size(),
-                  1)
-            << QDir(salida).entryList(QDir::Files).join(u' ').toStdString();
+        EXPECT_TRUE(QFile::exists(Convert::archivo(salida, QStringLiteral("24001IC04000101S"))));
         EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT IDDT FROM DDT")), QStringList())
             << "the download is deleted";
         EXPECT_TRUE(p.cmdCons->isEnabled());
         EXPECT_TRUE(p.cmdGenerar->isEnabled());
         EXPECT_TRUE(p.cmdExit->isEnabled());
+
+        // The second declaration is kept here: whatever the download does, it stays.
+        DeclaracionesDatos::insertaDdt(db(), QStringLiteral("24001IC04000102T"));
+        p.lstDec->setCurrentItem(p.lstDec->topLevelItem(1));
+        QTest::keyClick(&p, Qt::Key_G, Qt::AltModifier);
+        cajas();
+        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT IDDT FROM DDT")),
+                  QStringList{"24001IC04000102T"});
     });
 }
 
