@@ -1,11 +1,11 @@
 // "&Oficializar" against velna-sim: the registration, the state stamped before the local copy
 // goes, the interface files, the official print and the card; and every way it can fail
 // without losing the declaration.
+#include "CaratulaGrabaDatos.h"
 #include "Convert.h"
 #include "DbTest.h"
 #include "DeclaracionesDatos.h"
 #include "FMain.h"
-#include "FilasTexto.h"
 #include "Globals.h"
 #include "Identificacion.h"
 #include "InicioOficializacion.h"
@@ -51,7 +51,8 @@ struct Tarjeta
 
 class OficializacionTest : public DbTest
 {
-protected:
+public: // the tables of cases prepare the fixture
+
     void SetUp() override
     {
         DbTest::SetUp();
@@ -197,16 +198,6 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
     } casos[] = {
         {"refused: velna-sim does not hold the declaration whole", [](OficializacionTest &) {},
          "La declaración 24001IC04000101@ no se puede oficializar: no fue recibida."},
-        {"an answer without a number",
-         [](OficializacionTest &t) {
-             t.m_sim.server().setHandler(QStringLiteral("or_oficializa"),
-                                         [](const QString &, const SimServer::Grid &) {
-                                             return SimServer::Grid{
-                                                 {"OK"}, {"", "R", "1", "N", "14/12/2026"}};
-                                         });
-         },
-         "El sistema central no devolvió el número de oficialización de la declaración "
-         "24001IC04000101@: no se la da por oficializada y queda como estaba."},
         {"no answer in time",
          [](OficializacionTest &t) {
              guardaDeclaracionEntera(t.m_sim.server(), D, 2);
@@ -218,6 +209,16 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
          },
          "No se sabe si la declaración 24001IC04000101@ quedó oficializada; en esta estación "
          "queda como estaba y no se borró nada."},
+        {"an answer without a number",
+         [](OficializacionTest &t) {
+             t.m_sim.server().setHandler(QStringLiteral("or_oficializa"),
+                                         [](const QString &, const SimServer::Grid &) {
+                                             return SimServer::Grid{
+                                                 {"OK"}, {"", "R", "1", "N", "14/12/2026"}};
+                                         });
+         },
+         "El sistema central no devolvió el número de oficialización de la declaración "
+         "24001IC04000101@: no se la da por oficializada y queda como estaba."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -229,15 +230,14 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         EXPECT_TRUE(dichos[0].startsWith(u"Oficializando: ")) << dichos[0].toStdString();
         EXPECT_TRUE(dichos[0].contains(QString::fromUtf8(c.dice))) << dichos[0].toStdString();
         EXPECT_EQ(local(), (QStringList{"ART 0001", "ART 0002", "DDT " + D}));
-        EXPECT_EQ(estado(), QStringList{"null"});
+        EXPECT_EQ(estado(), QStringList{"NULL"});
         EXPECT_EQ(Constantes::gIddtActual, D);
         EXPECT_FALSE(m_impresion);
         EXPECT_TRUE(m_tarjeta.textos.isEmpty());
         EXPECT_TRUE(habilitado("MnuOfic")) << "ready to officialize again";
         EXPECT_FALSE(habilitado("MnuIng"));
         EXPECT_TRUE(QDir(m_salida).entryList(QDir::Files).isEmpty());
-        m_sim.restart();
-        m_sim.routeServices(db(), Constantes::gMainHost);
+        m_sim.server().clearFailures();
     }
 }
 
@@ -281,7 +281,7 @@ TEST_P(OficializacionTest, CompletesARegistrationWhateverFailsAfterIt)
              Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"),
                                    t.m_salida + QStringLiteral("/falta"));
          },
-         "ZUR: [76] No existe la carpeta de los archivos de interfaz: %3/falta", false, true,
+         "ZUR: [76] No existe la carpeta de los archivos de interfaz: %3", false, true,
          false},
     };
     int secuencia = 101;
@@ -303,9 +303,14 @@ TEST_P(OficializacionTest, CompletesARegistrationWhateverFailsAfterIt)
         const QString numero = Inicio::gNroOficializacion;
         ASSERT_TRUE(store().registro(numero)) << "velna-sim holds it";
         QStringList esperados{QStringLiteral("Estado: Declaración Oficializada: ") + numero};
-        if (*c.dice)
-            esperados << QString::fromUtf8(c.dice).arg(id, numero, m_salida);
-        EXPECT_EQ(vistos(), esperados);
+        QString dice = QString::fromUtf8(c.dice);
+        if (dice.contains(u"%3"))
+            dice.replace(QStringLiteral("%3"), Registry::RegGetZelOut(Constantes::gAplicacion));
+        else if (dice.contains(u"%1"))
+            dice = dice.arg(id, numero);
+        if (!dice.isEmpty())
+            esperados << dice;
+        EXPECT_EQ(vistos().join(u'\n').toStdString(), esperados.join(u'\n').toStdString());
         EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTETA FROM DDT WHERE IDDT = ?"), {id}),
                   c.copiaQueda ? QStringList{"CANC"} : QStringList{});
         EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
@@ -330,7 +335,7 @@ TEST_P(OficializacionTest, StampsTheOpenDeclarationOnly)
     qint16 opcion = 1;
     Inicio::GrabaEstadoDDT(opcion);
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDT, CDDTETA FROM DDT ORDER BY IDDT")),
-              (QStringList{D + "|OFIC", QStringLiteral("24001IC04000102@|null")}));
+              (QStringList{D + "|OFIC", QStringLiteral("24001IC04000102@|NULL")}));
 }
 
 // A declaration that is not registered just now is first downloaded; when the download fails
