@@ -17,7 +17,7 @@ constexpr std::pair<const char16_t *, const char16_t *> ItemTables[] = {
     {u"ICT", u"IDDT"}, {u"DSN", u"IDDT"}, {u"RTL", u"IDDT"}, {u"CID", u"IDDT"},
     {u"AFI", u"IDDT"}, {u"MRK", u"IDDT"}, {u"RGD", u"IDDT"}, {u"LMSG", u"IDDT"},
     {u"MAPL", u"IDDT"}, {u"MMC", u"IDDT"}, {u"CCM", u"IDDT"}, {u"DCM", u"IDDT"},
-    {u"DEP", u"ILIQ"},
+    {u"DEP", u"ILIQ"}, {u"DCP", u"IDDT"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CColImp.h"
+#include "ImpItem.h"
 #include "ImpCorrida.h"
 
 #include <QString>
@@ -46,10 +47,14 @@ public:
     void CargarValorAduanaDivisa(const QString &pMartbasdiv);
     void CargarValorAduanaDolar(const QString &pMartbasimp);
 
+    // The printed fields of the sheet being built.
+    CColImp &Campos() { return m_campos; }
     const CColImp &Campos() const { return m_campos; }
 
 private:
     CDataBase &Base() const;
+    // What the shared item loaders work on, laid out as a continuation sheet.
+    HojaImp Hoja();
 
     CColImp m_campos;
     CDataBase *m_db = nullptr;

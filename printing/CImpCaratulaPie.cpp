@@ -43,8 +43,8 @@ void avisoServicio(const QString &detalle = QString())
 
 } // namespace
 
-CaratulaPie::CaratulaPie(CDataBase &db, Caratula::AgregaCampo agrega)
-    : m_db(db), m_agrega(std::move(agrega))
+CaratulaPie::CaratulaPie(CDataBase &db, Caratula::AgregaCampo agrega, bool continuacion)
+    : m_db(db), m_agrega(std::move(agrega)), m_continuacion(continuacion)
 {
 }
 
@@ -68,12 +68,19 @@ void CaratulaPie::CargarPie(const Recordset &pDdt, qint16 pTipoOp, const QString
                             const QString &pMorado, const QString &pRotulo, const QString &pRamo,
                             const QString &pFecOfi)
 {
-    trapped(QStringLiteral("CImpCaratula.CargarPie"), [&] {
+    trapped(m_continuacion ? QStringLiteral("CImpCarItem.CargarPie")
+                           : QStringLiteral("CImpCaratula.CargarPie"),
+            [&] {
         const QString iddt = crudo(pDdt, "iddt");
         if (pTipoOp != Provisoria) {
             QString canal;
-            if (ImprimirConCanal(pTipoOp, leeTexto(pDdt, "Ista"), leeTexto(pDdt, "cddtprd"), iddt,
-                                 leeTexto(pDdt, "cddteta"), leeTexto(pDdt, "cddtimpexp"))) {
+            const QString destinacion = leeTexto(pDdt, "Ista");
+            const QString procedimiento = leeTexto(pDdt, "cddtprd");
+            const QString estado = leeTexto(pDdt, "cddteta");
+            const QString impExp = leeTexto(pDdt, "cddtimpexp");
+            if (m_continuacion
+                    ? !ReglaCanal(destinacion, procedimiento, iddt, estado, impExp)
+                    : ImprimirConCanal(pTipoOp, destinacion, procedimiento, iddt, estado, impExp)) {
                 if (pTipoOp == Oficializacion) {
                     canal = NombreCanal(pCanal);
                     if (!pMorado.isEmpty())
@@ -91,6 +98,8 @@ void CaratulaPie::CargarPie(const Recordset &pDdt, qint16 pTipoOp, const QString
         }
         m_agrega(QStringLiteral("CanalAsignado"),
                  pTipoOp == Provisoria ? pRotulo : pRotulo + QStringLiteral("    ") + pFecOfi, 144);
+        if (m_continuacion)
+            return;
 
         // A settlement of its own counts, else the general lines of the type.
         m_agrega(QStringLiteral("TotalPagado"),
@@ -110,18 +119,22 @@ void CaratulaPie::CargarPie(const Recordset &pDdt, qint16 pTipoOp, const QString
     });
 }
 
-bool CaratulaPie::ImprimirConCanal(qint16 &pTipoOp, const QString &destinacion,
-                                   const QString &procedimiento, const QString &iddt,
-                                   const QString &estado, const QString &impExp)
+bool CaratulaPie::ReglaCanal(const QString &destinacion, const QString &procedimiento,
+                             const QString &iddt, const QString &estado, const QString &impExp)
 {
     const QString procedimientoRegla = m_db.PtrCNat(QStringLiteral("PROCDDT"), 2);
     const bool tprDapReg = VerificaTprDapReg(iddt);
     const bool porDestinacion = VerificaDestinacion(destinacion, estado);
     const qint16 opcionImpExp = m_db.NatPtr(QStringLiteral("IMPEXP"), impExp);
+    return opcionImpExp == 1 || porDestinacion ||
+           (procedimiento == procedimientoRegla && tprDapReg);
+}
 
-    const bool regla =
-        opcionImpExp == 1 || porDestinacion || (procedimiento == procedimientoRegla && tprDapReg);
-    if (!regla)
+bool CaratulaPie::ImprimirConCanal(qint16 &pTipoOp, const QString &destinacion,
+                                   const QString &procedimiento, const QString &iddt,
+                                   const QString &estado, const QString &impExp)
+{
+    if (!ReglaCanal(destinacion, procedimiento, iddt, estado, impExp))
         return true;
 
     const Recordset umbral = ImpCaratulaDb::umbralCanal(m_db, destinacion);

@@ -14,13 +14,16 @@ class Recordset;
 // the print after the official filing, the central system is told ("sd_nimp") and the
 // declaration records the request (CPL option "IMPRIMECONCANAL") for its later prints.
 // Failures leave with " - CImpCaratula.CargarPie" added to their source.
+// An item's continuation sheet has the same caption and channel fields and no totals; it
+// prints the channel only outside the channel rule, without asking anyone, and its failures
+// carry " - CImpCarItem.CargarPie".
 class CaratulaPie
 {
 public:
     // Kinds of print.
     enum : qint16 { Provisoria = 0, Oficializacion = 1, Reimpresion = 4, PostEmbarque = 5 };
 
-    CaratulaPie(CDataBase &db, Caratula::AgregaCampo agrega);
+    CaratulaPie(CDataBase &db, Caratula::AgregaCampo agrega, bool continuacion = false);
 
     void CargarPie(const Recordset &pDdt, qint16 pTipoOp, const QString &pCanal,
                    const QString &pMorado, const QString &pRotulo, const QString &pRamo,
@@ -33,6 +36,10 @@ public:
     static QString fechaHoraPedido(const QDateTime &momento);
 
 private:
+    // The declaration falls under the channel rule: exports, subregimes that keep the channel
+    // off, and the procedure whose TPR flag asks for it.
+    bool ReglaCanal(const QString &destinacion, const QString &procedimiento, const QString &iddt,
+                    const QString &estado, const QString &impExp);
     bool ImprimirConCanal(qint16 &pTipoOp, const QString &destinacion, const QString &procedimiento,
                           const QString &iddt, const QString &estado, const QString &impExp);
     bool VerificaTprDapReg(const QString &iddt);
@@ -43,4 +50,5 @@ private:
 
     CDataBase &m_db;
     Caratula::AgregaCampo m_agrega;
+    bool m_continuacion;
 };

@@ -18,6 +18,9 @@ struct HojaImp
     CColImp &campos;
     QWidget *medida;
     QString clase;
+    // An item's continuation sheet: its blocks are laid out wider and its texts are fitted
+    // as that sheet prints them (see each loader).
+    bool continuacion = false;
 
     void agrega(const QString &nombre, const QString &valor, int posicion);
     // Runs body; a failure leaves with " - <clase>.<procedimiento>" appended to its source.
@@ -33,6 +36,11 @@ namespace ImpItem {
 QString Mascara(const QString &numero, int decimales);
 QString Mascara(const Decimal &numero, int decimales);
 
+// The item's heading, positions 38 to 50, from its ART row.
+void CargarCabItem(HojaImp &h, const QString &iddt, const Recordset &art);
+// The item's amounts, positions 53 to 70 and 145, from its ART row.
+void CargarMontos(HojaImp &h, const QString &iddt, const QString &impExp, const Recordset &art);
+
 // Heading fields.
 void CargarNroItem(HojaImp &h, const QString &nartext, int posicion);
 void CargarTipoItem(HojaImp &h, const QString &carttyp, int posicion);
@@ -46,13 +54,17 @@ void CargarPaisDestino(HojaImp &h, const QString &cartpayprc, int posicion);
 void CargarUnidad(HojaImp &h, const QString &cartuntest, int posicion);
 void CargarCantUnidad(HojaImp &h, const QString &qartuntest, int posicion);
 // The short additional information at `corta` (at most 14 characters) and the long one,
-// fitted to two lines, at `larga`.
+// fitted to two lines, at `larga` (10765 twips wide on a continuation sheet, whatever the
+// printer).
 void CargarInfoAdicional(HojaImp &h, const QString &iddt, const QString &nart, int corta,
                          int larga);
 
 // The tariff description and the value suffixes.
+// On a continuation sheet the description is fitted to 8265 twips instead of 8000.
 void CargarSufijos(HojaImp &h, const QString &iddt, const QString &nart, int posicion);
-// The declaration's and the item's options and the item's advantages.
+// The declaration's and the item's options and the item's advantages. A continuation sheet
+// lists only the item's options (a) and advantages (b), and shows "..." only when a row is
+// left out.
 void CargarInfoCpl(HojaImp &h, const QString &iddt, const QString &nart, int posicion);
 
 // Amounts.
@@ -68,6 +80,7 @@ void CargarUnidadMonto(HojaImp &h, const Decimal &qartde, const QString &cartunt
                        const QString &cartunde, int posicion);
 void CargarCoeficiente(HojaImp &h, const Decimal &qartde, const Decimal &martcoefic,
                        const QString &impExp, int posicion);
+// A continuation sheet fits the item's own documents before the declaration's follow.
 void CargarDocumentosAPresentar(HojaImp &h, const QString &iddt, const QString &nart,
                                 int posicion);
 void CargarAutoliquidacion(HojaImp &h, const QString &cartlman, int posicion);
@@ -80,6 +93,8 @@ void CargarReintegros(HojaImp &h, const QString &iddt, const QString &nart, int 
 void CargarAjusteDeducir(HojaImp &h, const QString &martajuded, int posicion);
 void CargarValorAduanaDolar(HojaImp &h, const QString &martbasimp, int posicion);
 void CargarInsumos(HojaImp &h, double martinscon, int posicion);
+// The inputs as read from the item: "" (a Null column) prints nothing, a zero prints "0,00".
+void CargarInsumos(HojaImp &h, const QString &martinscon, int posicion);
 
 } // namespace ImpItem
 

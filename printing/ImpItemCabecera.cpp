@@ -17,7 +17,35 @@ void HojaImp::agrega(const QString &nombre, const QString &valor, int posicion)
     campos.Add(nombre, valor, QString::number(posicion), QString());
 }
 
+namespace {
+
+QString textoArt(const Recordset &rs, const char *columna)
+{
+    return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(columna)));
+}
+
+} // namespace
+
 namespace ImpItem {
+
+void CargarCabItem(HojaImp &h, const QString &iddt, const Recordset &art)
+{
+    h.trap("CargarCabItem", [&] {
+        CargarNroItem(h, textoArt(art, "NARTEXT"), 38);
+        CargarTipoItem(h, textoArt(art, "CARTTYP"), 39);
+        CargarPosicionZUR(h, textoArt(art, "IESPNCE"), 40);
+        CargarPosicionNALADISA(h, textoArt(art, "IESPNALGAT"), 41);
+        CargarLista(h, textoArt(art, "CARTPRO"), textoArt(art, "LISTA"), 42);
+        CargarEstado(h, textoArt(art, "CARTUSO"), 43);
+        CargarTotalKg(h, textoArt(art, "QARTKGRNET"), 44);
+        CargarPaisOrigen(h, textoArt(art, "CARTPAYORI"), 45);
+        CargarPaisDestino(h, textoArt(art, "CARTPAYPRC"), 46);
+        CargarUnidad(h, textoArt(art, "CARTUNTEST"), 47);
+        CargarCantUnidad(h, textoArt(art, "QARTUNTEST"), 48);
+        // Part of the key, never null.
+        CargarInfoAdicional(h, iddt, art.value(QStringLiteral("NART")).toText(), 49, 50);
+    });
+}
 
 QString Mascara(const QString &numero, int decimales)
 {
@@ -184,6 +212,7 @@ void CargarInfoAdicional(HojaImp &h, const QString &iddt, const QString &nart, i
             h.agrega(QStringLiteral("InfoAdicional1"), *textoCorto, corta);
         if (!textoLargo.isEmpty()) {
             const bool laser =
+                h.continuacion ||
                 Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("IMP")) == u"L";
             h.agrega(QStringLiteral("InfoAdicional2"),
                      UtilFnc::AjustaTexto(h.medida, textoLargo, laser ? 10765 : 10000, 2), larga);

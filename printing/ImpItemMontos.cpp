@@ -46,9 +46,52 @@ void documentos(Recordset &rs, QString &texto, const QString &rotulo)
                  QStringLiteral("   ");
 }
 
+QString textoMonto(const Recordset &rs, const char *columna)
+{
+    return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(columna)));
+}
+
+Decimal decimalMonto(const Recordset &rs, const char *columna)
+{
+    return UtilFnc::LeeCampoDecimal(rs.value(QLatin1String(columna)));
+}
+
 } // namespace
 
 namespace ImpItem {
+
+void CargarMontos(HojaImp &h, const QString &iddt, const QString &impExp, const Recordset &art)
+{
+    h.trap("CargarMontos", [&] {
+        const auto texto = [&](const char *c) { return textoMonto(art, c); };
+        const auto decimal = [&](const char *c) { return decimalMonto(art, c); };
+        const QString nart = texto("NART");
+        CargarUnitarioDivisa(h, texto("CARTSBITEM"), decimal("MARTUNITAR"), 53);
+        CargarUnidadMontos(h, texto("CARTUNTDCL"), 54);
+        CargarCantidadUnidades(h, texto("QARTUNTDCL"), 55);
+        CargarFOBTotalDivisa(h, decimal("MARTFOB"), 56);
+        CargarFOBTotalDolares(h, decimal("MARTFOBDOL"), 57);
+        CargarPrecioUnit(h, decimal("QARTDE"), decimal("MARTPREOFI"), decimal("MARTVALDE"), 58);
+        CargarUnidadMonto(h, decimal("QARTDE"), texto("CARTUNTOFI"), texto("CARTUNDE"), 59);
+        CargarCoeficiente(h, decimal("QARTDE"), decimal("MARTCOEFIC"), impExp, 60);
+        CargarDocumentosAPresentar(h, iddt, nart, 61);
+        CargarAutoliquidacion(h, texto("CARTLMAN"), 145);
+        CargarAjusteDivisa(h, texto("MARTAJUINC"), 62);
+        CargarValorAduanaDivisa(h, texto("MARTBASDIV"), 63);
+        CargarBaseIVA(h, iddt, nart, 64);
+        CargarBaseImpuestos(h, iddt, nart, 69);
+        CargarInsumosImport(h, decimal("MARTINSTMP"), 65);
+        CargarReintegros(h, iddt, nart, 66);
+        CargarAjusteDeducir(h, texto("MARTAJUDED"), 67);
+        CargarValorAduanaDolar(h, texto("MARTBASIMP"), 68);
+        // Sheet 1 reads the inputs as an amount (Null and zero print nothing); a continuation
+        // sheet as text (Null prints nothing, zero "0,00").
+        if (h.continuacion)
+            CargarInsumos(h, texto("MARTINSCON"), 70);
+        else
+            CargarInsumos(h, decimal("MARTINSCON").toDouble(), 70);
+    });
+}
 
 void CargarUnitarioDivisa(HojaImp &h, const QString &cartsbitem, const Decimal &martunitar,
                           int posicion)
@@ -135,6 +178,8 @@ void CargarDocumentosAPresentar(HojaImp &h, const QString &iddt, const QString &
                                   "NART = ? ORDER BY CDVDDOC, LDVDREFDOC"),
                    {iddt, nart}, item);
         documentos(item, texto, QString());
+        if (h.continuacion && texto.size() > 180)
+            texto = UtilFnc::AjustaTexto(h.medida, texto, 5295, 3);
         // The header's invoice, transport title and inspection certificates print elsewhere;
         // a code that is not defined excludes nothing.
         QString sql = QStringLiteral("SELECT CDVDDOC, LDVDREFDOC FROM DVD WHERE IDVD = ? AND "
@@ -246,6 +291,12 @@ void CargarInsumos(HojaImp &h, double martinscon, int posicion)
             martinscon != 0 ? Mascara(Decimal::fromDouble(martinscon), 2) : QString();
         h.agrega(QStringLiteral("InsumosImport"), texto, posicion);
     });
+}
+
+void CargarInsumos(HojaImp &h, const QString &martinscon, int posicion)
+{
+    h.trap("CargarInsumos",
+           [&] { h.agrega(QStringLiteral("InsumosImport"), Mascara(martinscon, 2), posicion); });
 }
 
 } // namespace ImpItem

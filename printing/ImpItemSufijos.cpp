@@ -40,7 +40,8 @@ QString descripcionSufijo(HojaImp &h, const QString &iddt, const QString &nart,
 }
 
 // One section of the options text: the first row after `marca`, the others after three
-// blanks, while the text has fewer than 17 lines; "..." once it reaches them.
+// blanks, while the text has fewer than 17 lines. Sheet 1 ends a text that reached them in
+// "..."; a continuation sheet only when a row is left out.
 template <typename Linea>
 void seccion(HojaImp &h, QString &texto, const QString &sql, const QList<Value> &valores,
              const QString &marca, Linea linea)
@@ -51,7 +52,7 @@ void seccion(HojaImp &h, QString &texto, const QString &sql, const QList<Value> 
     texto += marca + linea(rs) + Crlf;
     for (rs.moveNext(); !rs.eof() && lineas(texto) < 17; rs.moveNext())
         texto += QStringLiteral("   ") + linea(rs) + Crlf;
-    if (lineas(texto) >= 17)
+    if (h.continuacion ? !rs.eof() : lineas(texto) >= 17)
         texto += QStringLiteral("...");
 }
 
@@ -81,7 +82,7 @@ void CargarSufijos(HojaImp &h, const QString &iddt, const QString &nart, int pos
                 texto.replace(QStringLiteral("  "), QStringLiteral(" "));
         }
         // The description, fitted as it would print, stands on the first line.
-        texto = UtilFnc::AjustaTexto(h.medida, texto, 8000, 5) + Crlf;
+        texto = UtilFnc::AjustaTexto(h.medida, texto, h.continuacion ? 8265 : 8000, 5) + Crlf;
         texto.replace(Crlf, QStringLiteral(" "));
         texto += Crlf + Crlf + Crlf;
 
@@ -113,21 +114,29 @@ void CargarSufijos(HojaImp &h, const QString &iddt, const QString &nart, int pos
 void CargarInfoCpl(HojaImp &h, const QString &iddt, const QString &nart, int posicion)
 {
     h.trap("CargarInfoCpl", [&] {
-        QString texto = QStringLiteral("c) Opciones a nivel general") + Crlf;
+        const QString opcionesItem =
+            QStringLiteral("SELECT CCPL, MCPL FROM CPL WHERE ICPL = ? AND NART = ? AND "
+                           "ICPLDIF = 'S' ORDER BY CCPL");
+        const QString ventajas =
+            QStringLiteral("SELECT CSRG FROM SRG WHERE ISRG = ? AND NART = ? ORDER BY CSRG");
+        const auto codigo = [](const Recordset &rs) { return UtilFnc::LeeCampoTexto(rs.value(0)); };
+        QString texto;
+        if (h.continuacion) {
+            seccion(h, texto, opcionesItem, {iddt, nart}, QStringLiteral("a) "), opcion);
+            if (lineas(texto) < 17)
+                seccion(h, texto, ventajas, {iddt, nart}, QStringLiteral("b) "), codigo);
+            h.agrega(QStringLiteral("InfoCpl"), texto, posicion);
+            return;
+        }
+        texto = QStringLiteral("c) Opciones a nivel general") + Crlf;
         seccion(h, texto,
                 QStringLiteral("SELECT CCPL, MCPL FROM CPL WHERE ICPL = ? AND NART = '0000' AND "
                                "ICPLDIF = 'S' ORDER BY CCPL"),
                 {iddt}, QStringLiteral("c) "), opcion);
         if (lineas(texto) < 17)
-            seccion(h, texto,
-                    QStringLiteral("SELECT CSRG FROM SRG WHERE ISRG = ? AND NART = ? ORDER BY CSRG"),
-                    {iddt, nart}, QStringLiteral("b) "),
-                    [](const Recordset &rs) { return UtilFnc::LeeCampoTexto(rs.value(0)); });
+            seccion(h, texto, ventajas, {iddt, nart}, QStringLiteral("b) "), codigo);
         if (lineas(texto) < 17)
-            seccion(h, texto,
-                    QStringLiteral("SELECT CCPL, MCPL FROM CPL WHERE ICPL = ? AND NART = ? AND "
-                                   "ICPLDIF = 'S' ORDER BY CCPL"),
-                    {iddt, nart}, QStringLiteral("a) "), opcion);
+            seccion(h, texto, opcionesItem, {iddt, nart}, QStringLiteral("a) "), opcion);
         h.agrega(QStringLiteral("InfoCpl"), texto, posicion);
     });
 }

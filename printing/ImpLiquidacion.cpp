@@ -15,19 +15,28 @@ namespace {
 constexpr int ConceptoJurisdicciones = 900;
 
 // "( code ) description", with " (reason)" when the line carries one.
-QString textoConcepto(HojaImp &h, const QString &codigo, const QString &motivo)
+QString textoConcepto(HojaImp &h, const QString &codigo, const std::optional<QString> &motivo)
 {
     QString texto = QStringLiteral("( ") + codigo + QStringLiteral(" ) ") +
                     h.db.NatLNat(QStringLiteral("CODTAX"), codigo);
-    if (!motivo.isEmpty())
-        texto += QStringLiteral(" (") + motivo + u')';
+    if (motivo)
+        texto += QStringLiteral(" (") + *motivo + u')';
     return texto;
 }
 
-// The guarantee reason a line prints: none for "NULO" or empty.
-QString motivoImpreso(const QString &motivo)
+// A reason, when there is one to print.
+std::optional<QString> conMotivo(const QString &motivo)
 {
-    return motivo == u"NULO" ? QString() : motivo;
+    return motivo.isEmpty() ? std::nullopt : std::optional<QString>(motivo);
+}
+
+// The guarantee reason a line prints: none for "NULO"; sheet 1 prints none for an empty one
+// either, a continuation sheet prints its empty brackets.
+std::optional<QString> motivoImpreso(const HojaImp &h, const QString &motivo)
+{
+    if (motivo == u"NULO" || (motivo.isEmpty() && !h.continuacion))
+        return std::nullopt;
+    return motivo;
 }
 
 // Line type of benefit and drawback lines.
@@ -115,18 +124,18 @@ bool CargarLiquidaciones(HojaImp &h, QStringList &indice, const QString &iddt,
         for (; !s1.eof() && p <= 145; s1.moveNext()) {
             const QString codigo = UtilFnc::LeeCampoTexto(s1.value(0));
             linea(codigo,
-                  textoConcepto(h, codigo, motivoImpreso(UtilFnc::LeeCampoTexto(s1.value(1)))),
+                  textoConcepto(h, codigo, motivoImpreso(h, UtilFnc::LeeCampoTexto(s1.value(1)))),
                   UtilFnc::LeeCampoTexto(s1.value(2)), UtilFnc::LeeCampoDecimal(s1.value(3)));
         }
         // Jurisdiction taxes add up under concept 900 and show any reason, "NULO" included.
         for (; !s2.eof() && p <= 145; s2.moveNext()) {
             const QString codigo = QString::number(ConceptoJurisdicciones);
-            linea(codigo, textoConcepto(h, codigo, UtilFnc::LeeCampoTexto(s2.value(1))),
+            linea(codigo, textoConcepto(h, codigo, conMotivo(UtilFnc::LeeCampoTexto(s2.value(1)))),
                   UtilFnc::LeeCampoTexto(s2.value(2)), UtilFnc::LeeCampoDecimal(s2.value(3)));
         }
         for (; !s3.eof() && p <= 145; s3.moveNext()) {
             const QString codigo = UtilFnc::LeeCampoTexto(s3.value(0));
-            linea(codigo, textoConcepto(h, codigo, QString()), tipoBeneficio(h),
+            linea(codigo, textoConcepto(h, codigo, std::nullopt), tipoBeneficio(h),
                   UtilFnc::LeeCampoDecimal(s3.value(1)));
         }
         if (p <= 145) {
@@ -137,7 +146,7 @@ bool CargarLiquidaciones(HojaImp &h, QStringList &indice, const QString &iddt,
                        {iddt}, s4);
             for (; !s4.eof() && p <= 145; s4.moveNext()) {
                 const QString codigo = UtilFnc::LeeCampoTexto(s4.value(0));
-                linea(codigo, textoConcepto(h, codigo, QString()), tipoBeneficio(h),
+                linea(codigo, textoConcepto(h, codigo, std::nullopt), tipoBeneficio(h),
                       UtilFnc::LeeCampoDecimal(s4.value(1)));
             }
         }
@@ -178,7 +187,7 @@ bool CargarLiqItem(HojaImp &h, QStringList &indice, const QString &iddt, bool pr
         int c = presupGral ? 71 : 68;
         // One settlement or benefit line: on its general line's row, or on the next free row.
         const auto linea = [&](const QString &codigo, const Decimal &tasa, const QString &tipo,
-                               const Decimal &monto, const QString &motivo) {
+                               const Decimal &monto, const std::optional<QString> &motivo) {
             if (presupGral) {
                 const std::optional<int> k = tomaLineaGeneral(indice, codigo);
                 if (!k)
@@ -205,7 +214,7 @@ bool CargarLiqItem(HojaImp &h, QStringList &indice, const QString &iddt, bool pr
             linea(UtilFnc::TrimBlancos(UtilFnc::LeeCampoTexto(lqa.value(3))),
                   UtilFnc::LeeCampoDecimal(lqa.value(0)), UtilFnc::LeeCampoTexto(lqa.value(1)),
                   UtilFnc::LeeCampoDecimal(lqa.value(2)),
-                  motivoImpreso(UtilFnc::LeeCampoTexto(lqa.value(4))));
+                  motivoImpreso(h, UtilFnc::LeeCampoTexto(lqa.value(4))));
 
         Recordset bnf;
         h.db.GetRs(QStringLiteral("SELECT MBNFCOEFIC, MBNF, CBNFTAX FROM BNF WHERE IBNF = ? AND "
@@ -214,7 +223,7 @@ bool CargarLiqItem(HojaImp &h, QStringList &indice, const QString &iddt, bool pr
         for (; !bnf.eof() && c <= 124; bnf.moveNext())
             linea(UtilFnc::TrimBlancos(UtilFnc::LeeCampoTexto(bnf.value(2))),
                   UtilFnc::LeeCampoDecimal(bnf.value(0)), tipoBeneficio(h),
-                  UtilFnc::LeeCampoDecimal(bnf.value(1)), QString());
+                  UtilFnc::LeeCampoDecimal(bnf.value(1)), std::nullopt);
 
         // Drawback shows its sum per concept, without rate or concept text.
         Recordset dbk;
@@ -222,28 +231,36 @@ bool CargarLiqItem(HojaImp &h, QStringList &indice, const QString &iddt, bool pr
                                   "AND NDBKARTE = ? AND (CDBKTAX = '630' OR CDBKTAX = '632') "
                                   "GROUP BY CDBKTAX ORDER BY CDBKTAX"),
                    {iddt, nart}, dbk);
-        for (; !dbk.eof(); dbk.moveNext()) {
+        // Without a general budget the drawback lines too stop at the last row: beyond it
+        // they would land on the totals.
+        for (; !dbk.eof() && (presupGral || c <= 124); dbk.moveNext()) {
             const QString tipo = tipoBeneficio(h);
             const Decimal monto = UtilFnc::LeeCampoDecimal(dbk.value(1));
+            // A continuation sheet leaves a sum of Nulls blank.
+            const QString importe = h.continuacion && dbk.value(1).isNull()
+                                        ? QString()
+                                        : ImpItem::Mascara(monto, 2);
             if (presupGral) {
                 const std::optional<int> k =
                     tomaLineaGeneral(indice, UtilFnc::LeeCampoTexto(dbk.value(0)));
                 if (!k)
                     continue;
                 h.agrega(liqItem(*k - 2), tipo, *k - 2);
-                h.agrega(liqItem(*k - 1), ImpItem::Mascara(monto, 2), *k - 1);
+                h.agrega(liqItem(*k - 1), importe, *k - 1);
                 c = *k - 1;
             } else {
                 h.agrega(liqItem(c + 4), tipo, c + 4);
-                h.agrega(liqItem(c + 5), ImpItem::Mascara(monto, 2), c + 5);
+                h.agrega(liqItem(c + 5), importe, c + 5);
                 c += 6;
             }
         }
 
-        // The row the lines reached last shows that more followed.
+        // The row the lines reached last shows that more may follow. Sheet 1 drops that row's
+        // last fields; a continuation sheet keeps its concept beside the dots.
         if (c >= 125) {
-            for (int i = 0; i < 3; ++i)
-                h.campos.Remove(h.campos.Count());
+            if (!h.continuacion)
+                for (int i = 0; i < 3; ++i)
+                    h.campos.Remove(h.campos.Count());
             for (int posicion : {125, 126, 127})
                 h.agrega(liqItem(posicion), QStringLiteral("..."), posicion);
         }

@@ -48,8 +48,10 @@ struct Destino
         ReimpresionDb::AbreTabla(tabla.toString(), rs);
     }
 
-    Value valor(const Celda &c, const QString &texto) const
+    Value valor(const Celda &c, const QString &celda) const
     {
+        // An empty cell is an empty text, which the database must not take for Null.
+        const QString texto = celda.isNull() ? QStringLiteral("") : celda;
         switch (c.valor) {
         case Valor::Texto:
             return texto;

@@ -912,7 +912,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     {
         m_dialogs->clear();
         ASSERT_TRUE(accion("MnuImpProv")->isEnabled());
-        const QString salida = Registry::RegGetZelOut(Constantes::gAplicacion);
+        // The office's output folder, as the installation names it.
+        const QString salida = tempPath(QStringLiteral("ZelOut")) + u'/';
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZelOut"), salida);
         const int items = filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"),
                                   {id})
                               .value(0)

@@ -15,7 +15,7 @@ namespace {
 
 const QString Fuente = QStringLiteral("Convert.Genera");
 
-[[noreturn]] void falla(int numero, const QString &texto)
+[[noreturn]] void lanza(int numero, const QString &texto)
 {
     throw ZelError(numero, texto, Fuente);
 }
@@ -82,7 +82,7 @@ void escribe(const QString &ruta, const QString &contenido)
     if (!archivo.open(QIODevice::WriteOnly) ||
         archivo.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
         !archivo.commit())
-        falla(75, QStringLiteral("No se puede escribir el archivo de interfaz %1: %2")
+        lanza(75, QStringLiteral("No se puede escribir el archivo de interfaz %1: %2")
                       .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
 }
 
@@ -96,21 +96,21 @@ QString Convert::archivo(const QString &dir, const QString &nroOficial)
 void Convert::Genera(QString &pRamo)
 {
     if (!m_db)
-        falla(91, QStringLiteral("El generador de archivos de interfaz no tiene base de datos."));
+        lanza(91, QStringLiteral("El generador de archivos de interfaz no tiene base de datos."));
     // The number names the files: a reply must not be able to steer them out of the folder.
     static const QRegularExpression numero(QStringLiteral("^[A-Za-z0-9]+$"));
     if (!numero.match(m_nroOficial).hasMatch())
-        falla(5, QStringLiteral("Número oficial inválido para el archivo de interfaz: \"%1\"")
+        lanza(5, QStringLiteral("Número oficial inválido para el archivo de interfaz: \"%1\"")
                      .arg(m_nroOficial));
     if (m_dirSalida.trimmed().isEmpty())
-        falla(76, QStringLiteral("No se indicó la carpeta de los archivos de interfaz (ZelOut)."));
+        lanza(76, QStringLiteral("No se indicó la carpeta de los archivos de interfaz (ZelOut)."));
     if (!QFileInfo(m_dirSalida).isDir())
-        falla(76, QStringLiteral("No existe la carpeta de los archivos de interfaz: %1")
+        lanza(76, QStringLiteral("No existe la carpeta de los archivos de interfaz: %1")
                       .arg(QDir::toNativeSeparators(m_dirSalida)));
 
     Recordset ddt;
     if (!m_db->GetRs(QStringLiteral("SELECT * FROM DDT WHERE IDDTEXT = ?"), {m_declaracion}, ddt))
-        falla(ZelError::DomainNumber,
+        lanza(ZelError::DomainNumber,
               QStringLiteral("La declaración %1 no está en las tablas locales.").arg(m_declaracion));
     const QString iddt = ddt.value(QStringLiteral("IDDT")).toText();
 

@@ -1,6 +1,7 @@
 // The complementary sheets of a whole declaration, stored as the program stores its rows and
 // printed in the order of a print run, against the golden image of the sheets.
 #include "CImpCompFixture.h"
+#include "GoldenFilas.h"
 
 #include "BatchFncResultadosDb.h"
 #include "CaratulaDb.h"
@@ -19,27 +20,6 @@ using Fila = ItemWritersDb::Fila;
 QString goldenPath()
 {
     return QStringLiteral(ZEL_PRINTING_TESTDATA "/complementarias.txt");
-}
-
-QStringList leeGolden(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList out;
-    for (const QByteArray &linea : f.readAll().split('\n'))
-        if (!linea.isEmpty())
-            out << QString::fromUtf8(linea).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
-    return out;
-}
-
-void escribe(const QString &path, const QStringList &filas)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    for (QString fila : filas)
-        f.write(fila.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")).toUtf8() + '\n');
 }
 
 } // namespace
@@ -180,9 +160,9 @@ TEST_P(CImpCompHojasTest, EveryComplementarySheetMatchesTheGoldenImage)
     guardaDeclaracion();
     const qint32 ultima = imprime();
     const QStringList filas = filasImp();
-    const QStringList golden = leeGolden(goldenPath());
+    const QStringList golden = GoldenFilas::lee(goldenPath());
     if (filas != golden)
-        escribe(goldenPath() + QStringLiteral(".actual"), filas);
+        GoldenFilas::escribe(goldenPath() + QStringLiteral(".actual"), filas);
     EXPECT_EQ(filas, golden) << "actual rows written beside the golden file";
 
     // Sub-items and third parties each overflow their first sheet.

@@ -97,10 +97,10 @@ int CImpresionTest::filasDe(const QString &instalacion)
     return int(rs.value(0).toInt());
 }
 
-QStringList CImpresionTest::registro()
+QStringList registroDeArchivos(CDataBase &db)
 {
     Recordset rs;
-    db().GetRs(QStringLiteral("SELECT IDDT, TIPO, NOMBRE, PATH, DESCRI FROM IMP_FILE "
+    db.GetRs(QStringLiteral("SELECT IDDT, TIPO, NOMBRE, PATH, DESCRI FROM IMP_FILE "
                               "ORDER BY PATH, NOMBRE"),
                rs);
     QStringList out;
@@ -113,7 +113,7 @@ QStringList CImpresionTest::registro()
     return out;
 }
 
-QStringList CImpresionTest::archivos() const
+QStringList archivosEn(const QString &carpeta)
 {
-    return QDir(carpeta()).entryList(QDir::Files, QDir::Name);
+    return QDir(carpeta).entryList(QDir::Files, QDir::Name);
 }

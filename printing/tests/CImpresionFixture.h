@@ -8,6 +8,13 @@
 
 #include <memory>
 
+class CDataBase;
+
+// The register of print files, "iddt|tipo|nombre|path|descri", ordered by path and name.
+QStringList registroDeArchivos(CDataBase &db);
+// The names of the files in a folder, sorted; none when it does not exist.
+QStringList archivosEn(const QString &carpeta);
+
 // The declaration of CaratulaFixture (office 001 "ADUANA CAPITAL", subregime IC04,
 // number 24001IC04000123X, operation date 15/03/2024) ready to be printed by installation
 // "ZEL-A", with the output folder "salida/" of the test's folder as the setting "ZelOut".
@@ -34,10 +41,8 @@ protected:
     QStringList hojas(const ImpCorrida &corrida);
     // Every row of the installation's image, of whatever run.
     int filasDe(const QString &instalacion);
-    // The register of print files, "iddt|tipo|nombre|path|descri", ordered.
-    QStringList registro();
-    // The names in the output folder, sorted.
-    QStringList archivos() const;
+    QStringList registro() { return registroDeArchivos(db()); }
+    QStringList archivos() const { return archivosEn(carpeta()); }
 
     QString carpeta() const { return tempPath(QStringLiteral("salida")) + u'/'; }
 };

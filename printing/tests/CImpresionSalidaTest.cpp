@@ -1,4 +1,5 @@
 #include "CImpresion.h"
+#include "CImpresionFixture.h"
 #include "DbTest.h"
 #include "Globals.h"
 #include "ImpDb.h"
@@ -65,26 +66,8 @@ protected:
         return true;
     }
 
-    QStringList registro()
-    {
-        Recordset rs;
-        db().GetRs(QStringLiteral("SELECT IDDT, TIPO, NOMBRE, PATH, DESCRI FROM IMP_FILE "
-                                  "ORDER BY PATH, NOMBRE"),
-                   rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList celdas;
-            for (int i = 0; i < 5; ++i)
-                celdas << UtilFnc::LeeCampoTexto(rs.value(i));
-            out << celdas.join(u'|');
-        }
-        return out;
-    }
-
-    QStringList archivos() const
-    {
-        return QDir(carpeta()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList registro() { return registroDeArchivos(db()); }
+    QStringList archivos() const { return archivosEn(carpeta()); }
 
     // What each page of a printed file shows at the page field, after the copy number on
     // the laser layouts ("copy/page").

@@ -254,10 +254,9 @@ TEST_P(CImpresionTest, CancelStopsTheRunAndTheNextRunStartsClean)
         EXPECT_EQ(e.source(), u"CImpresion.EnviarEvento - CImpresion.CargarCampos");
     }
     EXPECT_EQ(vistos.last(), u"Cargando datos del Item 0003");
-    // Neither paged nor headed, and no complementary sheet.
+    // The continuation sheet of the second item stays; nothing is paged or headed.
     EXPECT_TRUE(encabezados(imp->Corrida()).isEmpty());
-    for (const QString &h : hojas(imp->Corrida()))
-        EXPECT_TRUE(h == u"2/0" || h == u"3/0") << h.toStdString();
+    EXPECT_EQ(hojas(imp->Corrida()), QStringList{"2/0"});
     EXPECT_TRUE(registro().isEmpty());
     EXPECT_TRUE(archivos().isEmpty());
 

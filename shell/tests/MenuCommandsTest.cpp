@@ -116,10 +116,11 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     const CommandAvailability::SetAside todas;
     // The exit would end the test program, connecting or disconnecting would leave the state
     // each case sets, the header form would wait for its user, and the item commands open a
-    // modal form, as does the packages command; here only that their keys reach them.
+    // modal form, as do the packages command and the provisional print; here only that their
+    // keys reach them.
     for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
                                "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem",
-                               "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuOfic"})
+                               "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuImpProv", "MnuOfic"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct

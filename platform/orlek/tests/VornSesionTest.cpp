@@ -289,7 +289,7 @@ TEST_P(VornSesionTest, TheHeaderOfAnOfficializedDeclarationLoadsIntoAReplyGrid)
     EXPECT_EQ(full.Celda(1, 0), u"3");
     EXPECT_EQ(full.Columnas(2), 93);
     EXPECT_EQ(full.Celda(2, 0), r.numero);
-    EXPECT_EQ(full.Celda(2, 1), r.numero);
+    EXPECT_EQ(full.Celda(2, 1), u"24001IC04000001@") << "the declaration's own identifier";
     EXPECT_EQ(full.Celda(2, 23), r.canal);
     EXPECT_EQ(full.Celda(2, 24), r.ramo);
     EXPECT_EQ(full.Celda(2, 69), r.fecha);
