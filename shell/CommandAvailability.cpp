@@ -18,7 +18,6 @@ const QList<Pendiente> pendientes = {
     {"MnuGuardaDecMod", "declaration models window"},
     {"mnuRecDec", "declaration models window"},
     {"MnuBorrarDec", "declaration models window"},
-    {"MnuDecOfic", "officialized declarations query"},
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},
     {"mnuPorPosicion", "free-zone queries"},

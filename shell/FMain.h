@@ -100,6 +100,8 @@ public:
     void MnuSubcuenta_Click();
     // "Intervención previa": the prior interventions query, empty, for any declaration.
     void mnuIntPrev_Click();
+    // "&Declaraciones Oficializadas": the officialized declarations, as a plain query.
+    void MnuDecOfic_Click();
     void MnuConCtc_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.

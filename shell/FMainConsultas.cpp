@@ -4,6 +4,7 @@
 #include "frmConGtias.h"
 #include "frmConPosAra.h"
 #include "frmConTerOrg.h"
+#include "frmDecOfic.h"
 #include "frmSubCuenta.h"
 
 void FMain::MnuNomenclador_Click()
@@ -28,4 +29,10 @@ void FMain::mnuIntPrev_Click()
 {
     frmConTerOrg consulta(this);
     consulta.InitForm();
+}
+
+void FMain::MnuDecOfic_Click()
+{
+    frmDecOfic::Carga().InitForm();
+    frmDecOfic::Descarga();
 }

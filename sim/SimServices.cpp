@@ -33,6 +33,7 @@ void registerAll(SimServer &server)
     registerPackages(server);
     registerPrintChannel(server);
     registerRetrieval(server);
+    registerDeclarationQuery(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

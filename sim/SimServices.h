@@ -36,6 +36,7 @@ void registerSubregimePermissions(SimServer &server); // SubregimePermissionServ
 void registerPackages(SimServer &server);     // PackageServices.cpp, after registerOfficialization
 void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after registerOrlek
 void registerRetrieval(SimServer &server);    // RetrievalServices.cpp
+void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

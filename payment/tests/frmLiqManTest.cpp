@@ -3,6 +3,7 @@
 #include "Entrel.h"
 #include "FMain.h"
 #include "PendientesFixture.h"
+#include "Telecarga.h"
 #include "TecleaCampo.h"
 #include "WhenModal.h"
 #include "frmDecOfic.h"
@@ -204,6 +205,43 @@ TEST_P(FrmLiqManTest, CancelLeavesTheNumberAndNothingStored)
         EXPECT_TRUE(p.gIliq.isEmpty());
         EXPECT_TRUE(liq().isEmpty());
     }
+}
+
+// Through the picker as the broker uses it: the end date stays at the operation date, the
+// query lists the declarant's declarations of the office, Enter picks one and "&Salir" brings
+// it into the field, where it is checked.
+TEST_P(FrmLiqManTest, TheBrokerPicksTheDeclarationFromTheQuery)
+{
+    Telecarga::gPathTemp = tempPath(QStringLiteral("work/"));
+    abre([this](frmLiqMan &f) {
+        {
+            const WhenModal picker([&](QWidget *w) {
+                auto *dec = qobject_cast<frmDecOfic *>(w);
+                ASSERT_TRUE(dec);
+                tecleaCampo(dec->adcDde, QStringLiteral("01/03/2024"));
+                QTest::keyClick(dec, Qt::Key_C, Qt::AltModifier);
+                for (int i = 0; i < 200 && dec->cmdCons->isDown(); ++i)
+                    QTest::qWait(5);
+                EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_consddt")),
+                          (SimServer::Grid{{"01/03/2024", "30/12/3000", "", "20314567898", "001"}}));
+                ASSERT_EQ(dec->lstDec->topLevelItemCount(), 2);
+                dec->lstDec->setFocus();
+                QTest::keyClick(dec->lstDec, Qt::Key_Return);
+                EXPECT_EQ(cajas().size(), 1) << "the details of the row picked";
+                m_dialogs->clear();
+                dec->lstDec->setCurrentItem(dec->lstDec->topLevelItem(1));
+                QTest::keyClick(dec, Qt::Key_S, Qt::AltModifier);
+            });
+            f.adcIddt->SetFocus();
+            QTest::keyClick(f.adcIddt->lineEdit(), Qt::Key_F4);
+        }
+        EXPECT_EQ(frmDecOfic::instance(), nullptr) << "the picker is unloaded";
+        EXPECT_EQ(f.adcIddt->text(), u"24001IC04000101S") << "the row picked, not the selected";
+        f.cmdOk->click();
+        EXPECT_EQ(lista(f), (QStringList{"24001LM01000007K", "24001LM01000008L"}));
+        EXPECT_TRUE(cajas().isEmpty());
+    });
+    EXPECT_EQ(liq(), QStringList{"24001LM01000007K"});
 }
 
 // The search button opens the officialized-declarations picker with its end date fixed, and

@@ -10,6 +10,7 @@
 #include "ZelInfo.h"
 #include "frmConPosAra.h"
 #include "frmConTerOrg.h"
+#include "frmDecOfic.h"
 #include "Telecarga.h"
 
 #include <QAction>
@@ -168,6 +169,33 @@ TEST_P(ItemMenuTest, PriorInterventionsQueryFromTheMenu)
         accion->trigger();
     }
     EXPECT_TRUE(visto);
+}
+
+// "&Declaraciones Oficializadas" opens the officialized declarations query over the main
+// window with both dates open to change; leaving it at once chooses nothing, leaves no work
+// file and unloads the form.
+TEST_P(ItemMenuTest, OfficializedDeclarationsQueryFromTheMenu)
+{
+    FMain &w = FMain::Carga();
+    Telecarga::gPathTemp = tempPath(QStringLiteral("work/"));
+    QAction *accion = MainMenu::Accion(*w.menuBar(), QStringLiteral("MnuDecOfic"));
+    ASSERT_TRUE(accion->isEnabled());
+    bool visto = false;
+    {
+        const WhenModal consulta([&](QWidget *modal) {
+            auto *q = qobject_cast<frmDecOfic *>(modal);
+            ASSERT_TRUE(q);
+            visto = true;
+            EXPECT_EQ(q->parentWidget(), &w);
+            EXPECT_EQ(q->adcDde->text(), db().OperDate());
+            EXPECT_EQ(q->adcHta->typeUse(), Entrel::UseMandatory);
+            QTest::keyClick(q, Qt::Key_S, Qt::AltModifier);
+        });
+        accion->trigger();
+    }
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(frmDecOfic::instance(), nullptr);
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("work/CDDT.TMP"))));
 }
 
 } // namespace
