@@ -19,19 +19,6 @@ const QString Subregimenes = QStringLiteral("orlek_subregimenes.txt");
 const QString Sistema = QStringLiteral("orlek_sistema.txt");
 const QString Declaraciones = QStringLiteral("declaraciones.txt");
 
-// An officialized declaration as the header reply tells it.
-struct Oficializada
-{
-    QString numero;
-    QString subregimen;
-    QString aduana;
-    QString estado;
-    QString canal;
-    QString ramo;
-    QString fecha; // dd/mm/yyyy
-    int items = 0;
-};
-
 struct State
 {
     SimServer *server = nullptr;
@@ -48,26 +35,17 @@ bool known(SimData &data, const QString &file, const QString &column, const QStr
 
 // The officialized declaration with that number: registered here, or listed in the data with
 // an official date.
-std::optional<Oficializada> oficializada(SimData &data, const State &state, const QString &numero)
+std::optional<OficStore::Registro> oficializada(SimData &data, const State &state,
+                                               const QString &numero)
 {
-    if (const auto r = state.store().registro(numero)) {
-        Oficializada d;
-        d.numero = r->numero;
-        d.subregimen = r->subregimen;
-        d.aduana = r->aduana;
-        d.estado = r->estado;
-        d.canal = r->canal;
-        d.ramo = r->ramo;
-        d.fecha = r->fecha;
-        d.items = r->items;
-        return d;
-    }
+    if (const auto r = state.store().registro(numero))
+        return r;
     for (const SimTable::Row &row :
          data.table(Declaraciones).where(QStringLiteral("identificador"), numero)) {
         if (row[QStringLiteral("oficializacion")].isEmpty())
             continue;
-        Oficializada d;
-        d.numero = numero;
+        OficStore::Registro d;
+        d.numero = d.iddt = numero;
         d.subregimen = row[QStringLiteral("subregimen")];
         d.aduana = row[QStringLiteral("aduana")];
         d.estado = row[QStringLiteral("estado")];
@@ -261,22 +239,11 @@ void registerOrlek(SimServer &server)
         const QString modo = cell(request, 0, 2);
         if (!QStringList{"0", "1", "2", "X"}.contains(modo))
             return SimServer::error(QStringLiteral("Modo de recuperación inválido: %1").arg(modo));
-        if (const auto r = OficStore::of(server).registro(numero))
-            return headerReply(server, *r, modo);
         const auto d = oficializada(data, *state, numero);
         if (!d)
             return SimServer::error(
                 QStringLiteral("La declaración %1 no está oficializada.").arg(numero));
-        OficStore::Registro r;
-        r.numero = r.iddt = d->numero;
-        r.aduana = d->aduana;
-        r.subregimen = d->subregimen;
-        r.estado = d->estado;
-        r.canal = d->canal;
-        r.ramo = d->ramo;
-        r.fecha = d->fecha;
-        r.items = d->items;
-        return headerReply(server, r, modo);
+        return headerReply(server, *d, modo);
     });
 }
 
