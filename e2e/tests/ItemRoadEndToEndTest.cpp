@@ -31,6 +31,7 @@
 #include "frmSubCuenta.h"
 #include "frmBatch.h"
 #include "frmErroresComp.h"
+#include "frmImpArchivo.h"
 #include "frmLiqMan.h"
 #include "frmPresup.h"
 #include "frmPresupGral.h"
@@ -560,6 +561,103 @@ protected:
                        {id});
     }
 
+    // The stored print files and the reverse side, which the menu offers only off line: Shift+F2
+    // disconnects (closing the declaration). "A&uxiliar", "&Otros", "I&mpresión", "&Desde
+    // Archivo": the declaration's stored sheet 1 picked with the keyboard and printed again on
+    // the "PDF" printer, page for page; then deleted, which takes its continuation sheets and
+    // the register rows of both. "De Re&versos" prints the copies asked for of the reverse
+    // side, a page each. F2 signs in again.
+    void impresionesGuardadas(const QString &id, const QString &salida)
+    {
+        const QString cl = QStringLiteral("CL") + id + QStringLiteral(".imp");
+        const QString sl = QStringLiteral("SL") + id + QStringLiteral(".imp");
+        const int hojasGuardadas = paginasPdf(salida + cl).size();
+        ASSERT_GT(hojasGuardadas, 0);
+        ASSERT_TRUE(QFile::exists(salida + sl));
+        ASSERT_FALSE(accion("mnuDesdeArchivo")->isEnabled()) << "signed in";
+        {
+            FMain &w = FMain::Carga();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(&w, Qt::Key_F2, Qt::ShiftModifier);
+            espera();
+        }
+        ASSERT_TRUE(Constantes::gIddtActual.isEmpty());
+        ASSERT_TRUE(accion("mnuDesdeArchivo")->isEnabled());
+
+        m_dialogs->clear();
+        const QString impreso = tempPath(QStringLiteral("desde_archivo.pdf"));
+        m_dialogs->answerMessage(Dialogs::Answer::Yes);
+        m_dialogs->answerFile(impreso);
+        m_dialogs->answerMessage(Dialogs::Answer::Yes);
+        bool cerrada = false;
+        {
+            CuandoAbra<frmImpArchivo> ventana([&](frmImpArchivo &f) {
+                QStringList nombres;
+                for (int i = 0; i < f.lstArchivos->topLevelItemCount(); ++i)
+                    nombres << f.lstArchivos->topLevelItem(i)->text(frmImpArchivo::ColNombre);
+                nombres.sort();
+                ASSERT_EQ(nombres, (QStringList{cl, sl}));
+                ASSERT_TRUE(f.lstArchivos->hasFocus());
+                // The cursor walks to the line; Space picks it (the first line is current
+                // from the start, yet not picked).
+                QTest::keyClick(f.lstArchivos, Qt::Key_Home);
+                for (int i = 0; i < nombres.size() && f.lstArchivos->currentItem() &&
+                                f.lstArchivos->currentItem()->text(frmImpArchivo::ColNombre) != cl;
+                     ++i)
+                    QTest::keyClick(f.lstArchivos, Qt::Key_Down);
+                QTest::keyClick(f.lstArchivos, Qt::Key_Space);
+                const QList<QTreeWidgetItem *> elegidas = f.lstArchivos->selectedItems();
+                ASSERT_EQ(elegidas.size(), 1);
+                ASSERT_EQ(elegidas.first()->text(frmImpArchivo::ColNombre), cl);
+
+                pulsaAcceso(f.cmdImprimir, Qt::Key_I);
+                ASSERT_EQ(mensajes(),
+                          QStringList{QStringLiteral("Impresion desde Archivo: Esta Ud. seguro "
+                                                     "que desea imprimir el archivo '%1'?")
+                                          .arg(cl)});
+                EXPECT_EQ(paginasPdf(impreso).size(), hojasGuardadas);
+                EXPECT_TRUE(QFile::exists(salida + cl)) << "printing keeps the file";
+
+                m_dialogs->clear();
+                pulsaAcceso(f.cmdBorrar, Qt::Key_B);
+                EXPECT_EQ(mensajes(),
+                          QStringList{QStringLiteral("ZUR: Se borrarán todos los archivos del "
+                                                     "despacho.\r\n¿Desea confirmar la "
+                                                     "operación?")});
+                EXPECT_EQ(f.lstArchivos->topLevelItemCount(), 0);
+
+                pulsaAcceso(f.cmdSalir, Qt::Key_S);
+                cerrada = !f.isVisible();
+            });
+            accion("mnuDesdeArchivo")->trigger();
+        }
+        EXPECT_TRUE(cerrada);
+        EXPECT_FALSE(QFile::exists(salida + cl));
+        EXPECT_FALSE(QFile::exists(salida + sl));
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM IMP_FILE WHERE IDDT = ?"),
+                          {id}),
+                  QStringList{QStringLiteral("0")});
+
+        m_dialogs->clear();
+        const QString reversos = tempPath(QStringLiteral("reversos.pdf"));
+        m_dialogs->answerInput(QStringLiteral("2"));
+        m_dialogs->answerFile(reversos);
+        ASSERT_TRUE(accion("mnuDeReversos")->isEnabled());
+        accion("mnuDeReversos")->trigger();
+        espera();
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        const QStringList hojas = paginasPdf(reversos);
+        ASSERT_EQ(hojas.size(), 2);
+        for (const QString &hoja : hojas)
+            EXPECT_TRUE(hoja.contains(QStringLiteral("VERIFICACION")));
+
+        m_dialogs->clear();
+        ingresa();
+        ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in again: " << vistos();
+        EXPECT_FALSE(accion("mnuDesdeArchivo")->isEnabled());
+    }
+
     std::optional<ShellScope> m_scope;
     QTemporaryDir m_datosSim;
     std::optional<SimFixture> m_sim;
@@ -1001,12 +1099,12 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         EXPECT_EQ(paginasPdf(salida + sl).size(), hojas - items);
         EXPECT_EQ(Constantes::gIddtActual, id);
     }
+    ASSERT_NO_FATAL_FAILURE(impresionesGuardadas(id, tempPath(QStringLiteral("ZelOut")) + u'/'));
 
-    // F6 closes the declaration. Recaudación, "&Pagar/Garantizar una liquidación pendiente":
+    // Recaudación, "&Pagar/Garantizar una liquidación pendiente":
     // an officialized declaration of velna-sim typed, the first of its settlements pending at
     // the office taken, and the general budget opened on that settlement's lines, left with
     // Cancel; the settlement's rows go, the walk's declaration stays as it was.
-    tecla(Qt::Key_F6);
     ASSERT_TRUE(Constantes::gIddtActual.isEmpty());
     ASSERT_TRUE(accion("MnuPagGar")->isEnabled());
     m_dialogs->clear();
