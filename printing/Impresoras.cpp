@@ -48,9 +48,11 @@ std::unique_ptr<MotorInforme::Salida> AbreTrabajo(const QString &nombre, const Q
         Dialogs::FileChooser chooser;
         chooser.mode = Dialogs::FileChooser::Mode::Save;
         chooser.title = QStringLiteral("Imprimir en PDF");
-        chooser.folder =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                .filePath(documento + QStringLiteral(".pdf"));
+        // A folder that does not exist would open the chooser in the program's current folder.
+        QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(carpeta).isDir())
+            carpeta = QDir::homePath();
+        chooser.folder = QDir(carpeta).filePath(documento + QStringLiteral(".pdf"));
         chooser.filter = QStringLiteral("Documentos PDF (*.pdf)");
         QString path = Dialogs::chooseFile(chooser, parent);
         if (path.isEmpty())
