@@ -565,8 +565,9 @@ protected:
     // with their references, the peso balance is paid from the importer's deposit
     // 24/PES/01/000012346 and what is left to guarantee from its guarantees of each motive; "&Ok"
     // sends it. Then Ctrl+O registers the declaration: the official forms go to the "PDF"
-    // printer and the print window is left with "&Salir". Returns the official number.
-    QString oficializa(const QString &id)
+    // printer (the first layout's file is `pdf`) and the print window is left with "&Salir".
+    // Returns the official number.
+    QString oficializa(const QString &id, const QString &pdf)
     {
         m_dialogs->clear();
         bool aceptado = false;
@@ -653,7 +654,7 @@ protected:
 
         m_dialogs->clear();
         EXPECT_TRUE(accion("MnuOfic")->isEnabled());
-        m_dialogs->answerFile(m_pdfOficial);
+        m_dialogs->answerFile(pdf);
         m_dialogs->answerFile(tempPath(QStringLiteral("oficial_complementarias.pdf")));
         QString enImpresion;
         {
@@ -682,8 +683,6 @@ protected:
         EXPECT_EQ(enImpresion, numero);
         return numero;
     }
-
-    QString m_pdfOficial;
 
     std::optional<ShellScope> m_scope;
     QTemporaryDir m_datosSim;
@@ -1144,8 +1143,8 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
             filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {id})
                 .value(0)
                 .toInt();
-        m_pdfOficial = tempPath(QStringLiteral("oficial.pdf"));
-        const QString numero = oficializa(id);
+        const QString pdf = tempPath(QStringLiteral("oficial.pdf"));
+        const QString numero = oficializa(id, pdf);
         ASSERT_FALSE(numero.isEmpty());
         const std::optional<OficStore::Registro> registro = store.registro(numero);
         ASSERT_TRUE(registro.has_value()) << numero.toStdString();
@@ -1160,7 +1159,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                   (QStringList{QStringLiteral("DDT|0"), QStringLiteral("ART|0"),
                                QStringLiteral("LIQ|0")}))
             << "the local copy goes";
-        const QStringList oficiales = paginasPdf(m_pdfOficial);
+        const QStringList oficiales = paginasPdf(pdf);
         ASSERT_FALSE(oficiales.isEmpty());
         // Year, office, subregime, number and check letter, as the form spaces them.
         const QString espaciado = QStringList{numero.left(2), numero.mid(2, 3), numero.mid(5, 4),
@@ -1172,10 +1171,10 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                                   QStringLiteral(".TXT")));
     }
 
-    // F6 closes the declaration. Recaudación, "&Pagar/Garantizar una liquidación pendiente":
-    // an officialized declaration of velna-sim typed, the first of its settlements pending at
-    // the office taken, and the general budget opened on that settlement's lines, left with
-    // Cancel; the settlement's rows go, the walk's declaration stays as it was.
+    // No declaration is left open (F6 finds none to close). Recaudación, "&Pagar/Garantizar una
+    // liquidación pendiente": an officialized declaration of velna-sim typed, the first of its
+    // settlements pending at the office taken, and the general budget opened on that
+    // settlement's lines, left with Cancel; the settlement's rows go, nothing else changes.
     tecla(Qt::Key_F6);
     ASSERT_TRUE(Constantes::gIddtActual.isEmpty());
     ASSERT_TRUE(accion("MnuPagGar")->isEnabled());
