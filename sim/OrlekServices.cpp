@@ -70,7 +70,8 @@ QString registroDe(const OficStore &store, const QString &iddt)
 }
 
 // What the store lacks of the declaration for a registration with that many items, or "": its
-// header, its packages, its general budget, and exactly the items 1 to `items`.
+// header, its packages, its general budget, and as many items as asked for. An item deleted on
+// the way leaves a gap in the numbers (the others keep theirs), so the items are counted.
 QString faltante(const OficStore &store, const QString &iddt, int items)
 {
     if (!store.tieneCabecera(iddt))
@@ -80,22 +81,9 @@ QString faltante(const OficStore &store, const QString &iddt, int items)
         return QStringLiteral("faltan sus bultos");
     if (!recibidos.contains(u"so_prg_c"))
         return QStringLiteral("falta su presupuesto general");
-    QStringList recibidosArt;
-    for (const QString &b : store.bloques(iddt))
-        if (b.startsWith(u"ART/"))
-            recibidosArt << b.mid(4);
-    QStringList faltan;
-    for (int i = 1; i <= items; ++i) {
-        const QString nart = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
-        if (!recibidosArt.removeOne(nart))
-            faltan << nart;
-    }
-    if (!faltan.isEmpty())
-        return QStringLiteral("faltan los ítems %1").arg(faltan.join(QStringLiteral(", ")));
-    if (!recibidosArt.isEmpty())
-        return QStringLiteral("tiene %1 ítems y se pidió con %2")
-            .arg(items + recibidosArt.size())
-            .arg(items);
+    const qsizetype recibidosArt = store.bloques(iddt).filter(QStringLiteral("ART/")).size();
+    if (recibidosArt != items)
+        return QStringLiteral("tiene %1 ítems y se pidió con %2").arg(recibidosArt).arg(items);
     return QString();
 }
 

@@ -35,6 +35,7 @@
 #include "frmLiqMan.h"
 #include "frmPresup.h"
 #include "frmPresupGral.h"
+#include "frmPresupLQA.h"
 #include "frmNewImpresion.h"
 #include "frmRecupASCII_DDT.h"
 
@@ -402,7 +403,7 @@ protected:
             pulsa(hijo<QPushButton>(&f, "cmdCons"));
             EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             auto *lista = hijo<QTreeWidget>(&f, "lstDec");
-            ASSERT_EQ(hijo<QLabel>(&f, "lblNumero")->text(), u"5");
+            ASSERT_EQ(hijo<QLabel>(&f, "lblNumero")->text(), u"7");
             const auto fila = lista->findItems(QStringLiteral("24001G000001"), Qt::MatchExactly);
             ASSERT_EQ(fila.size(), 1);
             QString disponible;
@@ -656,6 +657,128 @@ protected:
         ingresa();
         ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in again: " << vistos();
         EXPECT_FALSE(accion("mnuDesdeArchivo")->isEnabled());
+
+    // Ctrl+G again: the general budget accepted. The header's documents are answered present
+    // with their references, the peso balance is paid from the importer's deposit
+    // 24/PES/01/000012346 and what is left to guarantee from its guarantees of each motive; "&Ok"
+    // sends it. Then Ctrl+O registers the declaration: the official forms go to the "PDF"
+    // printer (the first layout's file is `pdf`) and the print window is left with "&Salir".
+    // Returns the official number.
+    QString oficializa(const QString &id, const QString &pdf)
+    {
+        m_dialogs->clear();
+        bool aceptado = false;
+        {
+            CuandoAbra<frmPresupGral> presupuesto([&](frmPresupGral &b) {
+                EXPECT_EQ(b.LaIddtextDesc->text(), id);
+                {
+                    CuandoAbra<frmPresupLQA> documentos([&](frmPresupLQA &d) {
+                        // A row taken out for editing goes back at the end of the list.
+                        const int cuantos = d.lstDVD->topLevelItemCount();
+                        ASSERT_GT(cuantos, 0);
+                        for (int i = 0; i < cuantos; ++i) {
+                            QTreeWidgetItem *fila = d.lstDVD->topLevelItem(0);
+                            const QString codigo = fila->text(4);
+                            const QPoint p = d.lstDVD->visualItemRect(fila).center();
+                            QTest::mouseClick(d.lstDVD->viewport(), Qt::LeftButton, {}, p);
+                            QTest::mouseDClick(d.lstDVD->viewport(), Qt::LeftButton, {}, p);
+                            espera();
+                            ASSERT_EQ(d.lblDvdDoc->text(), codigo);
+                            tecleaCampo(d.adcPresen, Constantes::gSi);
+                            tecleaCampo(d.adcRef, QStringLiteral("R-%1").arg(i + 1));
+                            pulsa(d.cmdInsert);
+                        }
+                        ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+                        pulsa(d.cmdOk);
+                    });
+                    pulsa(b.BPresCar);
+                }
+                ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+                const auto sinMiles = [](const QLabel *l) { return l->text().remove(u'.'); };
+                const auto solapaGral = [&b](int s) {
+                    QTabBar *barra = b.TPGral->tabBar();
+                    ASSERT_TRUE(b.TPGral->isTabEnabled(s));
+                    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(s).center());
+                    espera();
+                    ASSERT_EQ(b.TPGral->currentIndex(), s);
+                };
+
+                solapaGral(frmPresupGral::SolapaSubCta);
+                tecleaCampo(b.adcYear, QStringLiteral("24"));
+                tecleaCampo(b.AcSubCta, QStringLiteral("PES"));
+                tecleaCampo(b.adcMedio, QStringLiteral("01"));
+                tecleaCampo(b.adcNro, QStringLiteral("000012346"));
+                tecleaCampo(b.adcImporte, sinMiles(b.LaSaldoPes));
+                pulsa(b.BInsSubCta);
+                ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+                EXPECT_EQ(b.LaSaldoPes->text(), u"0,00");
+                EXPECT_EQ(b.LaTotSubCta->text(), u"0,00");
+
+                solapaGral(frmPresupGral::SolapaGarantia);
+                // One guarantee per motive, each for what the settlement's lines of that motive
+                // guarantee: the suspensive regime's duty and the additional VAT.
+                EXPECT_EQ(b.LaTotGar->text(), u"68.328,75");
+                const struct
+                {
+                    const char *garantia, *motivo, *monto;
+                } lineas[] = {{"24001G000010", "02", "33744"}, {"24001G000009", "03", "34584,75"}};
+                for (const auto &l : lineas) {
+                    tecleaCampo(b.AcCLGPGAR, QString::fromLatin1(l.garantia));
+                    tecleaCampo(b.AcCLGPMGA, QString::fromLatin1(l.motivo));
+                    tecleaCampo(b.AcMLGPIMPGAR, QString::fromLatin1(l.monto));
+                    pulsa(b.BInsGar);
+                    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << l.garantia << vistos();
+                }
+                EXPECT_EQ(b.LaTotGar->text(), u"0,00");
+
+                pulsaAcceso(b.BOk, Qt::Key_O);
+                aceptado = b.gOk;
+            });
+            FMain &w = FMain::Carga();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+            espera();
+        }
+        if (!aceptado) {
+            ADD_FAILURE() << "the general budget was not accepted: " << vistos();
+            return QString();
+        }
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTSTUSGG FROM DDT WHERE IDDT = ?"),
+                          {id}),
+                  QStringList{QStringLiteral("V")});
+
+        m_dialogs->clear();
+        EXPECT_TRUE(accion("MnuOfic")->isEnabled());
+        m_dialogs->answerFile(pdf);
+        m_dialogs->answerFile(tempPath(QStringLiteral("oficial_complementarias.pdf")));
+        QString enImpresion;
+        {
+            CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
+                enImpresion = hijo<QLabel>(&d, "lblDeclaracion")->text();
+                pulsaAcceso(hijo<QPushButton>(&d, "cmdImprimir"), Qt::Key_I);
+                ASSERT_TRUE(d.isVisible()) << "the print window waits for \"&Salir\"";
+                pulsaAcceso(hijo<QPushButton>(&d, "cmdCancelar"), Qt::Key_S);
+            });
+            FMain &w = FMain::Carga();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+            espera();
+        }
+        // The number is told, then the print asks whether to print the selectivity channel;
+        // the print window shows the declaration under its official number.
+        const QString registrada = QStringLiteral("Estado: Declaración Oficializada: ");
+        const QStringList vistas = mensajes();
+        if (vistas.size() != 2 || !vistas.first().startsWith(registrada)) {
+            ADD_FAILURE() << vistos();
+            return QString();
+        }
+        EXPECT_TRUE(vistas[1].startsWith(u"Impresión con Canal de Selectividad")) << vistos();
+        const QString numero = vistas.first().mid(registrada.size());
+        EXPECT_EQ(enImpresion, numero);
+        return numero;
     }
 
     std::optional<ShellScope> m_scope;
@@ -708,6 +831,14 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                                            "('PTR', 'ERR', 'NOX', 'STR', 'KSCA')")),
               QStringList{QStringLiteral("5")});
     m_dialogs->clear();
+
+    // Interfaz Despachantes, "&Generación de archivos": the broker asks for the interface files
+    // of what gets officialized.
+    QAction *generacion = accion("mnuInterGenArchivos");
+    ASSERT_TRUE(generacion->isEnabled());
+    ASSERT_FALSE(generacion->isChecked());
+    generacion->trigger();
+    ASSERT_TRUE(generacion->isChecked());
 
     const QString id = cabecera();
     ASSERT_FALSE(id.isEmpty());
@@ -1099,12 +1230,49 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         EXPECT_EQ(paginasPdf(salida + sl).size(), hojas - items);
         EXPECT_EQ(Constantes::gIddtActual, id);
     }
+    // The budget accepted and the declaration registered: velna-sim holds it under its
+    // official number, the official forms are printed, the interface file the broker asked for
+    // is in the output folder and the local copy is gone.
+    {
+        ASSERT_TRUE(Registry::RegGetGenInter(Constantes::gAplicacion));
+        const int items =
+            filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {id})
+                .value(0)
+                .toInt();
+        const QString pdf = tempPath(QStringLiteral("oficial.pdf"));
+        const QString numero = oficializa(id, pdf);
+        ASSERT_FALSE(numero.isEmpty());
+        const std::optional<OficStore::Registro> registro = store.registro(numero);
+        ASSERT_TRUE(registro.has_value()) << numero.toStdString();
+        EXPECT_EQ(registro->iddt, id);
+        EXPECT_EQ(registro->items, items);
+        EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT 'DDT', COUNT(*) FROM DDT WHERE IDDT = ? "
+                                               "UNION ALL SELECT 'ART', COUNT(*) FROM ART WHERE "
+                                               "IDDT = ? UNION ALL SELECT 'LIQ', COUNT(*) FROM "
+                                               "LIQ WHERE ILIQ = ?"),
+                          {id, id, id}),
+                  (QStringList{QStringLiteral("DDT|0"), QStringLiteral("ART|0"),
+                               QStringLiteral("LIQ|0")}))
+            << "the local copy goes";
+        const QStringList oficiales = paginasPdf(pdf);
+        ASSERT_FALSE(oficiales.isEmpty());
+        // Year, office, subregime, number and check letter, as the form spaces them.
+        const QString espaciado = QStringList{numero.left(2), numero.mid(2, 3), numero.mid(5, 4),
+                                              numero.mid(9, 6), numero.mid(15)}
+                                      .join(u' ');
+        EXPECT_TRUE(oficiales.first().contains(espaciado)) << oficiales.first().toStdString();
+        EXPECT_FALSE(oficiales.first().contains(QStringLiteral("IMPRESIÓN PROVISORIA")));
+        EXPECT_TRUE(QFile::exists(Registry::RegGetZelOut(Constantes::gAplicacion) + numero +
+                                  QStringLiteral(".TXT")));
+    }
+
     ASSERT_NO_FATAL_FAILURE(impresionesGuardadas(id, tempPath(QStringLiteral("ZelOut")) + u'/'));
 
-    // Recaudación, "&Pagar/Garantizar una liquidación pendiente":
-    // an officialized declaration of velna-sim typed, the first of its settlements pending at
-    // the office taken, and the general budget opened on that settlement's lines, left with
-    // Cancel; the settlement's rows go, the walk's declaration stays as it was.
+    // Recaudación, "&Pagar/Garantizar una liquidación pendiente": an officialized declaration
+    // of velna-sim typed, the first of its settlements pending at the office taken, and the
+    // general budget opened on that settlement's lines, left with Cancel; the settlement's rows
+    // go, nothing else changes.
     ASSERT_TRUE(Constantes::gIddtActual.isEmpty());
     ASSERT_TRUE(accion("MnuPagGar")->isEnabled());
     m_dialogs->clear();

@@ -25,6 +25,8 @@ const QString G3 = QStringLiteral("24001G000003|30701234568|01/02/2024|Dólar es
 const QString G4 = QStringLiteral("24001G000004|30712345094|01/02/2024|Dólar estadounidense");
 const QString G6 = QStringLiteral("24001G000006|30701234568|01/03/2024|Dólar estadounidense");
 const QString G7 = QStringLiteral("24001G000007|30701234568|05/03/2024|Moneda local");
+const QString G9 = QStringLiteral("24001G000009|30701234568|10/03/2024|Dólar estadounidense");
+const QString G10 = QStringLiteral("24001G000010|30701234568|12/03/2024|Dólar estadounidense");
 
 QString celda(const SimServer::Grid &pedido, int columna)
 {
@@ -84,8 +86,8 @@ TEST_P(frmConGtiasTest, QueryListsTheDeclarantsGuaranteesUntilTheWindowIsLeft)
         EXPECT_TRUE(cajas().isEmpty());
         EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_consgar")),
                   (SimServer::Grid{{"15/03/2026", "15/03/2026", "", "20314567898", "S", "001"}}));
-        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G7, G4, G3, G2, G1}));
-        EXPECT_EQ(m_form->lblNumero->text(), u"5");
+        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G10, G9, G7, G4, G3, G2, G1}));
+        EXPECT_EQ(m_form->lblNumero->text(), u"7");
         EXPECT_TRUE(m_form->lstDec->isEnabled());
         EXPECT_TRUE(QFile::exists(ConsGar::ArchivoCGar()));
 
@@ -94,9 +96,9 @@ TEST_P(frmConGtiasTest, QueryListsTheDeclarantsGuaranteesUntilTheWindowIsLeft)
         tecleaCampo(m_form->adcDisp, QStringLiteral("N"));
         EXPECT_EQ(m_form->lstDec->topLevelItemCount(), 0) << "a new choice empties the list";
         consulta();
-        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G1, G2, G3, G4, G6, G7}));
+        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G1, G2, G3, G4, G6, G7, G9, G10}));
         consulta();
-        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G7, G6, G4, G3, G2, G1}));
+        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G10, G9, G7, G6, G4, G3, G2, G1}));
     });
     EXPECT_FALSE(QFile::exists(ConsGar::ArchivoCGar()));
     EXPECT_TRUE(m_form->gpCGAR_IGAR.isEmpty()) << "no detail was opened";
@@ -111,7 +113,7 @@ TEST_P(frmConGtiasTest, StateAndTypeFiltersKeepOnlyMatchingRows)
         const char *estado, *tipo;
         QStringList filas;
     } casos[] = {
-        {"VIG", "EFE", {G7, G4, G2, G1}},
+        {"VIG", "EFE", {G10, G9, G7, G4, G2, G1}},
         {"", "POL", {G3}},
         {"AFE", "", {G6, G3}},
         {"AFE", "POL", {G3}},
@@ -131,7 +133,7 @@ TEST_P(frmConGtiasTest, StateAndTypeFiltersKeepOnlyMatchingRows)
                                              "Sistema Informático VELNA - Error|") +
                                                      mensaje(9099)}
                                        : QStringList());
-                for (const QString &fila : {G1, G2, G3, G4, G6, G7}) {
+                for (const QString &fila : {G1, G2, G3, G4, G6, G7, G9, G10}) {
                     const QString numero = fila.section(u'|', 0, 0);
                     EXPECT_EQ(ConsGar::LeeGarantia(numero).has_value(), c.filas.contains(fila))
                         << numero.toStdString();
@@ -149,7 +151,7 @@ TEST_P(frmConGtiasTest, DetailShowsTheGuaranteeAndReturnsTheLastOneViewed)
     abre([&] {
         tecleaCampo(m_form->adcDisp, QStringLiteral("S"));
         consulta();
-        ASSERT_EQ(m_form->lstDec->topLevelItemCount(), 5);
+        ASSERT_EQ(m_form->lstDec->topLevelItemCount(), 7);
         std::map<QString, QString> visto;
         const auto verDetalle = [&](int fila) {
             WhenModal w([&](QWidget *ventana) {
@@ -161,7 +163,7 @@ TEST_P(frmConGtiasTest, DetailShowsTheGuaranteeAndReturnsTheLastOneViewed)
             });
             dobleClic(m_form->lstDec, fila);
         };
-        verDetalle(4); // 24001G000001
+        verDetalle(6); // 24001G000001
         EXPECT_EQ(visto["lblGtia"], u"24001G000001");
         EXPECT_EQ(visto["lblImp"], u"30701234568");
         EXPECT_EQ(visto["lblCodClase"] + u'|' + visto["lblClase"], u"I|Individual");
@@ -182,7 +184,7 @@ TEST_P(frmConGtiasTest, DetailShowsTheGuaranteeAndReturnsTheLastOneViewed)
         EXPECT_EQ(m_form->gpCGAR_TOTALD, u"4.000,00");
 
         // A type without a PTR row shows its code and no description.
-        verDetalle(2); // 24001G000003, of type POL
+        verDetalle(4); // 24001G000003, of type POL
         EXPECT_EQ(visto["lblCodTipo"] + u'|' + visto["lblTipo"], u"POL|");
         EXPECT_EQ(visto["lblImporte"], u"12.000,00");
         EXPECT_EQ(m_form->gpCGAR_IGAR, u"24001G000003");
@@ -254,7 +256,7 @@ TEST_P(frmConGtiasTest, TypedImporterIsCheckedInTheRegister)
         const SimServer::Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_consgar"));
         EXPECT_EQ(celda(pedido, 2), u"30701234568");
         EXPECT_EQ(celda(pedido, 6), u"N");
-        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G7, G3, G2, G1}));
+        EXPECT_EQ(filas(m_form->lstDec), (QStringList{G10, G9, G7, G3, G2, G1}));
 
         tecleaCampo(m_form->adcCUIT, QStringLiteral("20314567890"));
         EXPECT_FALSE(cajas().isEmpty());

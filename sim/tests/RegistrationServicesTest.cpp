@@ -92,14 +92,20 @@ TEST_F(Registro, RefusesWhatItDoesNotHoldWholeAndSaysWhy)
         int items;
         const char *why;
     } cases[] = {
-        {"an item asked for that was never received", 3, "faltan los ítems 0003"},
+        {"an item asked for that was never received", 3, "tiene 2 ítems y se pidió con 3"},
         {"more items received than asked for", 1, "tiene 2 ítems y se pidió con 1"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(oficializa(D, c.items), refusal(c.why)) << c.caso;
     store().borraItem(D, QStringLiteral("0001"));
-    EXPECT_EQ(oficializa(D, 2), refusal("faltan los ítems 0001")) << "deleted after it was sent";
+    EXPECT_EQ(oficializa(D, 2), refusal("tiene 1 ítems y se pidió con 2"))
+        << "deleted after it was sent";
     EXPECT_TRUE(store().registros().isEmpty());
+
+    // The item left keeps its number 0002: the declaration is whole with one item.
+    const Grid reply = oficializa(D, 1);
+    EXPECT_EQ(reply.value(0).value(0), u"OK") << reply.value(0).join(u'|').toStdString();
+    EXPECT_EQ(store().registros().size(), 1);
 }
 
 TEST_F(Registro, RegistersAWholeDeclarationOnceAndKeepsIt)

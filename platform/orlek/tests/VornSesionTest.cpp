@@ -204,7 +204,7 @@ TEST_P(VornSesionTest, RegistrationRefusesWhatItCannotRegister)
     } cases[] = {
         {"24001IC04000001@", 2, yaTexto.constData()},
         {"24001IC04000004@", 3, "La declaración 24001IC04000004@ no se puede oficializar: "
-                                "faltan los ítems 0003."},
+                                "tiene 2 ítems y se pidió con 3."},
         {"24001IC04000005@", 1, "La declaración 24001IC04000005@ no se puede oficializar: no "
                                 "fue recibida."},
         {"24001IC0400001@", 2, "Identificador de declaración inválido: 24001IC0400001@"},
