@@ -657,6 +657,7 @@ protected:
         ingresa();
         ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in again: " << vistos();
         EXPECT_FALSE(accion("mnuDesdeArchivo")->isEnabled());
+    }
 
     // Ctrl+G again: the general budget accepted. The header's documents are answered present
     // with their references, the peso balance is paid from the importer's deposit
