@@ -27,6 +27,7 @@
 #include "frmConBultos.h"
 #include "frmConGtias.h"
 #include "frmConTerOrg.h"
+#include "frmDecOfic.h"
 #include "frmDetGar.h"
 #include "frmSubCuenta.h"
 #include "frmBatch.h"
@@ -782,6 +783,28 @@ protected:
         return numero;
     }
 
+    // Consultas, "&Declaraciones Oficializadas": the query of the operation date, as the form
+    // opens, lists the declaration just registered with its importer; Return on it picks it and
+    // leaves.
+    void consultaOficializadas(const QString &numero)
+    {
+        m_dialogs->clear();
+        CuandoAbra<frmDecOfic> forma([&](frmDecOfic &f) {
+            pulsaAcceso(f.cmdCons, Qt::Key_C);
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            const auto filas = f.lstDec->findItems(numero, Qt::MatchExactly);
+            ASSERT_EQ(filas.size(), 1) << "listed: " << f.lblNumero->text().toStdString();
+            EXPECT_FALSE(filas.first()->text(1).trimmed().isEmpty()) << "its importer";
+            f.lstDec->setCurrentItem(filas.first());
+            f.lstDec->setFocus();
+            QTest::keyClick(f.lstDec, Qt::Key_Return);
+            if (f.isVisible())
+                pulsaAcceso(f.cmdExit, Qt::Key_S);
+        });
+        accion("MnuDecOfic")->trigger();
+        espera();
+    }
+
     std::optional<ShellScope> m_scope;
     QTemporaryDir m_datosSim;
     std::optional<SimFixture> m_sim;
@@ -1231,6 +1254,8 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         EXPECT_EQ(paginasPdf(salida + sl).size(), hojas - items);
         EXPECT_EQ(Constantes::gIddtActual, id);
     }
+    const QString oficial = tempPath(QStringLiteral("oficial.pdf"));
+    QString numero;
     // The budget accepted and the declaration registered: velna-sim holds it under its
     // official number, the official forms are printed, the interface file the broker asked for
     // is in the output folder and the local copy is gone.
@@ -1240,8 +1265,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
             filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {id})
                 .value(0)
                 .toInt();
-        const QString pdf = tempPath(QStringLiteral("oficial.pdf"));
-        const QString numero = oficializa(id, pdf);
+        numero = oficializa(id, oficial);
         ASSERT_FALSE(numero.isEmpty());
         const std::optional<OficStore::Registro> registro = store.registro(numero);
         ASSERT_TRUE(registro.has_value()) << numero.toStdString();
@@ -1256,7 +1280,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                   (QStringList{QStringLiteral("DDT|0"), QStringLiteral("ART|0"),
                                QStringLiteral("LIQ|0")}))
             << "the local copy goes";
-        const QStringList oficiales = paginasPdf(pdf);
+        const QStringList oficiales = paginasPdf(oficial);
         ASSERT_FALSE(oficiales.isEmpty());
         // Year, office, subregime, number and check letter, as the form spaces them.
         const QString espaciado = QStringList{numero.left(2), numero.mid(2, 3), numero.mid(5, 4),
@@ -1269,6 +1293,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     }
 
     ASSERT_NO_FATAL_FAILURE(impresionesGuardadas(id, tempPath(QStringLiteral("ZelOut")) + u'/'));
+    ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero));
 
     // Recaudación, "&Pagar/Garantizar una liquidación pendiente": an officialized declaration
     // of velna-sim typed, the first of its settlements pending at the office taken, and the
