@@ -16,6 +16,7 @@
 #include "WhenModal.h"
 #include "frmConTerOrg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -129,6 +130,11 @@ protected:
     // "&Consultar" by its access key.
     static void consulta(frmDecOfic &p)
     {
+        // An access key reaches only the active window; on a loaded machine the form may not
+        // be active yet when it has just been shown.
+        p.activateWindow();
+        QApplication::setActiveWindow(&p);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
         QTest::keyClick(&p, Qt::Key_C, Qt::AltModifier);
         for (int i = 0; i < 200 && p.cmdCons->isDown(); ++i)
             QTest::qWait(5);
