@@ -140,6 +140,18 @@ bool OficStore::tieneItem(const QString &declaracion, const QString &item) const
     return q.next();
 }
 
+QStringList OficStore::items(const QString &declaracion) const
+{
+    QSqlQuery q = ejecuta(m_connection,
+                      QStringLiteral("SELECT DISTINCT item FROM fila WHERE declaracion = ? AND "
+                                     "tabla = 'ART' AND item <> '0000' ORDER BY item"),
+                      {declaracion});
+    QStringList result;
+    while (q.next())
+        result.append(q.value(0).toString());
+    return result;
+}
+
 QList<QStringList> OficStore::filas(const QString &declaracion, const QString &tabla,
                                     const QString &item) const
 {

@@ -48,6 +48,8 @@ public:
     bool tieneCabecera(const QString &declaracion) const;
     // Whether any row of the item is kept.
     bool tieneItem(const QString &declaracion, const QString &item) const;
+    // The numbers of the items whose record is kept, in number order.
+    QStringList items(const QString &declaracion) const;
     QList<QStringList> filas(const QString &declaracion, const QString &tabla,
                              const QString &item = QStringLiteral("0000")) const;
     // The tables of the declaration with rows kept, as "TABLA/item", sorted.

@@ -170,8 +170,8 @@ SimServer::Grid headerReply(SimServer &server, const OficStore::Registro &r, con
 void registerRetrieval(SimServer &server)
 {
     // sd_nrec: (0,0) "ART" or "SBT", (0,1) the declaration's internal identifier, (0,2) the
-    // item number, (0,3) the mode (items only). The item reply: status row, the ART record and
-    // the item's blocks; the sub-item reply: status row and the SBT block.
+    // item's place (ART) or number (SBT), (0,3) the mode (items only). The item reply: status
+    // row, the ART record and the item's blocks; the sub-item reply: status row and SBT block.
     server.setHandler(QStringLiteral("sd_nrec"), [&server](const QString &,
                                                            const SimServer::Grid &request) {
         const QString tabla = cell(request, 0, 0);
@@ -187,13 +187,23 @@ void registerRetrieval(SimServer &server)
         if (!r)
             return SimServer::error(
                 QStringLiteral("La declaración %1 no está oficializada.").arg(iddt));
-        if (!store.tieneItem(iddt, item))
+        // An item is asked for by its place in the declaration (the client counts 1 to the
+        // item count); the record answers with its own number, under which the client then asks
+        // for its sub-items. Items deleted before registration leave gaps in the numbers.
+        QString nart = item;
+        if (tabla == u"ART") {
+            const QStringList items = store.items(iddt);
+            bool numero = false;
+            const int lugar = item.toInt(&numero);
+            nart = numero && lugar >= 1 && lugar <= items.size() ? items[lugar - 1] : QString();
+        }
+        if (nart.isEmpty() || !store.tieneItem(iddt, nart))
             return SimServer::error(
                 QStringLiteral("La declaración %1 no tiene el ítem %2.").arg(iddt, item));
         const Respuesta respuesta(server, *r);
         SimServer::Grid reply{{QStringLiteral("OK")}};
         for (const QString &t : tabla == u"ART" ? OrdenItem : QStringList{"SBT"})
-            respuesta.agrega(reply, t, item);
+            respuesta.agrega(reply, t, nart);
         return reply;
     });
 }

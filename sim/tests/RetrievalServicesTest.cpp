@@ -95,6 +95,35 @@ TEST_F(Recuperacion, AnItemComesWithItsQuotaDescription)
     EXPECT_EQ(pide("sd_nrec", {"SBT", D, "0001"}), (Grid{{"OK"}, {"SBT"}, {"SBT"}}));
 }
 
+// Items deleted before the registration leave gaps: the client asks for places 1 to the count,
+// each record answers with its own number, and the sub-items are asked for by that number.
+TEST_F(Recuperacion, ItemsAreAskedForByTheirPlace)
+{
+    OficStore &store = OficStore::of(m_server);
+    for (const char *nart : {"0007", "0003"}) {
+        QStringList art(67, QString());
+        art[0] = QString::fromLatin1(nart);
+        art[7] = D;
+        store.guarda(D, {{QStringLiteral("ART"), art[0], {art}}});
+    }
+    store.guarda(D, {{QStringLiteral("SBT"), QStringLiteral("0007"),
+                      {{D, "0007", "0001"}}}});
+    const struct
+    {
+        const char *lugar, *nart;
+    } lugares[] = {{"0001", "1"}, {"0002", "0003"}, {"0003", "0007"}};
+    for (const auto &l : lugares) {
+        const Grid g = pide("sd_nrec", {"ART", D, l.lugar, "1"});
+        ASSERT_GT(g.size(), 1) << l.lugar;
+        EXPECT_EQ(g[1].value(0), QString::fromLatin1(l.nart)) << l.lugar;
+    }
+    EXPECT_EQ(pide("sd_nrec", {"ART", D, "0004", "1"}),
+              (Grid{{"ERR", "La declaración 24001IC04000101@ no tiene el ítem 0004."}}));
+    EXPECT_EQ(pide("sd_nrec", {"SBT", D, "0007"}).value(2).value(1), u"0007");
+    EXPECT_EQ(pide("sd_nrec", {"SBT", D, "0002"}),
+              (Grid{{"ERR", "La declaración 24001IC04000101@ no tiene el ítem 0002."}}));
+}
+
 TEST_F(Recuperacion, WhatItDoesNotHoldIsRefused)
 {
     const struct
@@ -107,6 +136,8 @@ TEST_F(Recuperacion, WhatItDoesNotHoldIsRefused)
         {{"ART", "24001IC04000102@", "0001", "1"},
          "La declaración 24001IC04000102@ no está oficializada."},
         {{"ART", D, "0002", "1"}, "La declaración 24001IC04000101@ no tiene el ítem 0002."},
+        {{"ART", D, "0000", "1"}, "La declaración 24001IC04000101@ no tiene el ítem 0000."},
+        {{"ART", D, "x", "1"}, "La declaración 24001IC04000101@ no tiene el ítem x."},
     };
     for (const auto &c : casos)
         EXPECT_EQ(pide("sd_nrec", c.pedido), (Grid{{"ERR", QString::fromUtf8(c.texto)}}))

@@ -87,18 +87,18 @@ protected:
     }
 
     // Sent through the officialization messages and registered: the official number.
-    QString oficializa()
+    QString oficializa(const QStringList &items = {"0001", "0002"})
     {
         QString err;
         EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficDeclaracion, err, true,
                                                  true));
-        for (const char *nart : {"0001", "0002"})
+        for (const QString &nart : items)
             EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, nart, ZelOfic::OficItem, err));
         EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficBultos, err));
         EXPECT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficPresupGral, err));
         EXPECT_TRUE(m_dialogs->messages().isEmpty());
         QString id = D, canal, ramo, morado;
-        numero = vorn->Oficializa(id, 2, canal, ramo, morado, fecha);
+        numero = vorn->Oficializa(id, qint32(items.size()), canal, ramo, morado, fecha);
         EXPECT_EQ(numero.size(), 16);
         return numero;
     }
@@ -222,6 +222,25 @@ TEST_P(Recupera, ADeclarationComesBackAsItWasSent)
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_nrec")), 4);
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_nrec")).value(0),
               (QStringList{"SBT", D, "0002"}));
+}
+
+// An item deleted before the registration leaves a gap in the numbers: the items come back
+// under their own numbers, and each item's sub-items are asked for by that number.
+TEST_P(Recupera, ItemsComeBackUnderTheirOwnNumbers)
+{
+    db().Execute(QStringLiteral("UPDATE ART SET NART = '0003', NARTEXT = '0003' WHERE IDDT = ? "
+                                "AND NART = '0002'"),
+                 {D});
+    db().Execute(QStringLiteral("DELETE FROM ART WHERE IDDT = ? AND NART = '0001'"), {D});
+    oficializa({QStringLiteral("0003")});
+    const QList<QStringList> enviado = filas(tablas()[4], D);
+    ASSERT_EQ(enviado.size(), 1);
+    borraLocal();
+
+    ASSERT_TRUE(trae(numero, QStringLiteral("1"))) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(filas(tablas()[4], D), enviado);
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_nrec")).value(0),
+              (QStringList{"SBT", D, "0003"}));
 }
 
 // Every mode downloads the same rows; the modes other than the reprint read the five blocks
