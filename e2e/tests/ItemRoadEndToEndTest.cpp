@@ -39,6 +39,7 @@
 #include "frmPresupLQA.h"
 #include "frmNewImpresion.h"
 #include "frmRecupASCII_DDT.h"
+#include "frmReimpresion.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -805,6 +806,47 @@ protected:
         espera();
     }
 
+    // "&Reimpresión" (Ctrl+R): the official number typed and Enter. The declaration comes
+    // back from velna-sim (its items under their own numbers, the deleted first one a gap), its
+    // forms go again to the "PDF" printer page for page as the official print, now marked as a
+    // reprint, and the downloaded copy goes.
+    void reimprime(const QString &numero, const QString &oficial)
+    {
+        m_dialogs->clear();
+        const QStringList antes = filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT"));
+        const QString pdf = tempPath(QStringLiteral("reimpresion.pdf"));
+        m_dialogs->answerFile(pdf);
+        m_dialogs->answerFile(tempPath(QStringLiteral("reimpresion_complementarias.pdf")));
+        QString enImpresion;
+        {
+            CuandoAbra<frmReimpresion> reimpresion([&](frmReimpresion &f) {
+                CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
+                    enImpresion = hijo<QLabel>(&d, "lblDeclaracion")->text();
+                    pulsaAcceso(hijo<QPushButton>(&d, "cmdImprimir"), Qt::Key_I);
+                    pulsaAcceso(hijo<QPushButton>(&d, "cmdCancelar"), Qt::Key_S);
+                });
+                f.adcID->SetFocus();
+                QTest::keyClicks(f.adcID->lineEdit(), numero);
+                QTest::keyClick(f.adcID->lineEdit(), Qt::Key_Return);
+                espera();
+            });
+            FMain &w = FMain::Carga();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+            espera();
+        }
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        EXPECT_EQ(enImpresion, numero);
+        const QStringList hojas = paginasPdf(pdf);
+        ASSERT_FALSE(hojas.isEmpty());
+        EXPECT_EQ(hojas.size(), paginasPdf(oficial).size());
+        EXPECT_TRUE(hojas.first().contains(QStringLiteral("REIMPRESIÓN")));
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), antes)
+            << "the downloaded copy goes";
+        EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+    }
+
     std::optional<ShellScope> m_scope;
     QTemporaryDir m_datosSim;
     std::optional<SimFixture> m_sim;
@@ -1294,6 +1336,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
 
     ASSERT_NO_FATAL_FAILURE(impresionesGuardadas(id, tempPath(QStringLiteral("ZelOut")) + u'/'));
     ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero));
+    ASSERT_NO_FATAL_FAILURE(reimprime(numero, oficial));
 
     // Recaudación, "&Pagar/Garantizar una liquidación pendiente": an officialized declaration
     // of velna-sim typed, the first of its settlements pending at the office taken, and the
