@@ -17,9 +17,10 @@ namespace {
 
 // A validation writes thousands of entries one call at a time. Reading and rewriting the whole
 // file on every call grows with the log, so a call whose log is still as this routine left it
-// adds the new row in place; any other log is read whole first, as before. A change by
-// another program within one tick of the file system's clock that keeps size and inode goes
-// unnoticed.
+// adds the new row in place; any other log is read whole first, as before. The change time
+// is kept beside the modification time because a tool that copies or restores a file can put
+// the latter back, never the former. A change by another program within one tick of the file
+// system's clock that keeps size and inode goes unnoticed.
 struct Huella
 {
     QString ruta;
@@ -27,6 +28,7 @@ struct Huella
     ino_t nodo = 0;
     off_t tamano = -1;
     timespec modificado{};
+    timespec cambiado{};
 };
 
 Huella gUltimoLog;
@@ -40,6 +42,7 @@ bool huellaDe(int fd, Huella &h)
     h.nodo = st.st_ino;
     h.tamano = st.st_size;
     h.modificado = st.st_mtim;
+    h.cambiado = st.st_ctim;
     return true;
 }
 
@@ -47,7 +50,8 @@ bool mismaHuella(const Huella &a, const Huella &b)
 {
     return a.ruta == b.ruta && a.dispositivo == b.dispositivo && a.nodo == b.nodo &&
            a.tamano == b.tamano && a.modificado.tv_sec == b.modificado.tv_sec &&
-           a.modificado.tv_nsec == b.modificado.tv_nsec;
+           a.modificado.tv_nsec == b.modificado.tv_nsec && a.cambiado.tv_sec == b.cambiado.tv_sec &&
+           a.cambiado.tv_nsec == b.cambiado.tv_nsec;
 }
 
 Recordset logVacio()

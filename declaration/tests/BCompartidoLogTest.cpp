@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -214,7 +217,8 @@ TEST_F(BatchLogTest, AfterEachCallTheLogIsWhatAWholeRewriteWrites)
 
 // A log changed under the routine since its last call is read whole again, as on a first
 // call: damage raises and leaves the file as it is; anything else a whole rewrite reads is
-// rewritten as it would have been.
+// rewritten as it would have been. The change shows as a later modification time, or not at
+// all when the tool that made it put the time back, as copies and restores do.
 TEST_F(BatchLogTest, ALogChangedBetweenCallsIsReadWholeAgain)
 {
     const QString log = tempPath(QStringLiteral("BATCHLOG.LOG"));
@@ -238,30 +242,39 @@ TEST_F(BatchLogTest, ALogChangedBetweenCallsIsReadWholeAgain)
          QByteArray(good).replace("\"ERRDESC\",\"size\":150", "\"ERRDESC\",\"size\":151"),
          false},
     };
-    for (const auto &c : cases) {
-        writeFile(log, good);
-        BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]); // the log as it left it
-        writeFile(log, c.bytes);
-        writeFile(expected, c.bytes);
-        // A change in the same clock tick keeps the file's time; this one comes later.
-        QFile f(log);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
-        f.close();
-        bool refused = false;
-        try {
-            wholeRewrite(expected, row);
-        } catch (const ZelError &) {
-            refused = true;
-        }
-        ASSERT_EQ(refused, c.damaged) << c.caso;
-        if (refused) {
-            EXPECT_THROW(BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]), ZelError)
-                << c.caso;
-            EXPECT_EQ(bytesOf(log), c.bytes) << c.caso;
-        } else {
-            BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]);
-            EXPECT_EQ(bytesOf(log), bytesOf(expected)) << c.caso;
+    for (const bool horaRepuesta : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(horaRepuesta ? "the modification time put back"
+                                      : "a later modification time");
+            QFile::remove(log);
+            BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]); // the log as it left it
+            ASSERT_EQ(bytesOf(log), good);
+            struct stat antes;
+            ASSERT_EQ(stat(QFile::encodeName(log).constData(), &antes), 0);
+            // A change within the same tick of the file system's clock goes unnoticed; this one
+            // comes at least a tick later.
+            QThread::msleep(20);
+            writeFile(log, c.bytes);
+            writeFile(expected, c.bytes);
+            timespec horas[2] = {antes.st_atim, antes.st_mtim};
+            if (!horaRepuesta)
+                horas[1].tv_sec += 60;
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(log).constData(), horas, 0), 0);
+            bool refused = false;
+            try {
+                wholeRewrite(expected, row);
+            } catch (const ZelError &) {
+                refused = true;
+            }
+            ASSERT_EQ(refused, c.damaged) << c.caso;
+            if (refused) {
+                EXPECT_THROW(BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]), ZelError)
+                    << c.caso;
+                EXPECT_EQ(bytesOf(log), c.bytes) << c.caso;
+            } else {
+                BCompartido::GrabaErrorLog(row[0], row[1], row[2], row[3]);
+                EXPECT_EQ(bytesOf(log), bytesOf(expected)) << c.caso;
+            }
         }
     }
 }
