@@ -9,8 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -918,14 +920,316 @@ void Recordset::save(const QString &path) const
                        QStringLiteral("Zel"));
 }
 
+namespace {
+
+// Reads the file as save() writes it (compact, keys in their sorted order, the cells a stored
+// table gives) in one pass, without building the JSON document first: the document cost more
+// than the rest of a restore. Whatever it does not expect (another layout, a binary number, a
+// lone surrogate, a value that does not fit its field) makes it give up, and the file goes
+// through the JSON reader, which has the last word on what a file holds or why it is refused.
+class PlainReader
+{
+public:
+    explicit PlainReader(QByteArrayView text) : m_p(text.begin()), m_end(text.end()) {}
+
+    template <class OnField, class OnRow>
+    bool read(OnField onField, OnRow onRow)
+    {
+        if (!literal("{\"fields\":["))
+            return false;
+        do {
+            QString name;
+            int size = 0;
+            int type = 0;
+            if (!literal("{\"name\":") || !string(name) || !literal(",\"size\":") || !integer(size) ||
+                !literal(",\"type\":") || !integer(type) || !literal("}") || name.isEmpty() ||
+                !knownFieldType(type))
+                return false;
+            onField(name, type, size);
+            m_types.append(type);
+        } while (literal(","));
+        if (!literal("],\"rows\":["))
+            return false;
+        if (!literal("]")) {
+            QList<Value> original, values;
+            do {
+                if (!literal("{\"o\":"))
+                    return false;
+                const char *const originalStart = m_p;
+                if (!cells(original, true))
+                    return false;
+                const QByteArrayView originalText(originalStart, m_p);
+                Recordset::Status status;
+                if (!literal(",\"s\":\"") || !statusCode(status) || !literal("\",\"v\":"))
+                    return false;
+                // A stored row unchanged reads its values as its original ones: the same text.
+                const bool asStored = !original.isEmpty() && status == Recordset::Status::Unmodified;
+                if (asStored) {
+                    if (m_end - m_p < originalText.size() ||
+                        QByteArrayView(m_p, originalText.size()) != originalText)
+                        return false;
+                    m_p += originalText.size();
+                } else if (!cells(values, false)) {
+                    return false;
+                }
+                if (!literal("}"))
+                    return false;
+                onRow(original.isEmpty() ? nullptr : &original, asStored ? nullptr : &values,
+                      status);
+            } while (literal(","));
+            if (!literal("]"))
+                return false;
+        }
+        return literal(",\"zelRecordset\":1}") && m_p == m_end;
+    }
+
+private:
+    bool literal(const char *text)
+    {
+        const qsizetype n = qsizetype(std::strlen(text));
+        if (m_end - m_p < n || std::memcmp(m_p, text, size_t(n)) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
+
+    // A small whole number written plainly, as the writer gives sizes and types.
+    bool integer(int &out)
+    {
+        const bool negative = literal("-");
+        const char *const start = m_p;
+        qint64 n = 0;
+        while (m_p < m_end && *m_p >= '0' && *m_p <= '9' && m_p - start < 9)
+            n = n * 10 + (*m_p++ - '0');
+        if (m_p == start || (*start == '0' && m_p - start > 1) ||
+            (m_p < m_end && ((*m_p >= '0' && *m_p <= '9') || *m_p == '.' || *m_p == 'e' ||
+                             *m_p == 'E')))
+            return false;
+        out = int(negative ? -n : n);
+        return true;
+    }
+
+    bool statusCode(Recordset::Status &status)
+    {
+        if (m_p == m_end)
+            return false;
+        switch (*m_p++) {
+        case 'U':
+            status = Recordset::Status::Unmodified;
+            return true;
+        case 'N':
+            status = Recordset::Status::New;
+            return true;
+        case 'M':
+            status = Recordset::Status::Modified;
+            return true;
+        case 'D':
+            status = Recordset::Status::Deleted;
+            return true;
+        }
+        return false;
+    }
+
+    // Raw bytes of a string: valid UTF-8, as the JSON reader demands.
+    static bool appendUtf8(QString &out, const char *from, const char *to)
+    {
+        bool ascii = true;
+        for (const char *c = from; c < to && ascii; ++c)
+            ascii = uchar(*c) < 0x80;
+        if (ascii) {
+            out.append(QLatin1StringView(from, to));
+            return true;
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        out.append(decoder.decode(QByteArrayView(from, to)));
+        return !decoder.hasError();
+    }
+
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    bool string(QString &out)
+    {
+        out.clear();
+        if (!literal("\""))
+            return false;
+        const char *run = m_p;
+        while (m_p < m_end && *m_p != '"') {
+            const uchar c = uchar(*m_p);
+            if (c < 0x20)
+                return false;
+            // The writer escapes a byte-order mark; a bare one is left to the JSON reader.
+            if (c == 0xEF && m_end - m_p >= 3 && uchar(m_p[1]) == 0xBB && uchar(m_p[2]) == 0xBF)
+                return false;
+            if (c != '\\') {
+                ++m_p;
+                continue;
+            }
+            if (!appendUtf8(out, run, m_p) || m_end - m_p < 2)
+                return false;
+            const char e = m_p[1];
+            m_p += 2;
+            switch (e) {
+            case '"': case '\\': case '/':
+                out.append(QLatin1Char(e));
+                break;
+            case 'b':
+                out.append(u'\b');
+                break;
+            case 'f':
+                out.append(u'\f');
+                break;
+            case 'n':
+                out.append(u'\n');
+                break;
+            case 'r':
+                out.append(u'\r');
+                break;
+            case 't':
+                out.append(u'\t');
+                break;
+            case 'u': {
+                if (m_end - m_p < 4)
+                    return false;
+                int code = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int d = hexDigit(m_p[k]);
+                    if (d < 0)
+                        return false;
+                    code = code * 16 + d;
+                }
+                if (QChar::isSurrogate(char32_t(code)))
+                    return false;
+                out.append(QChar(char16_t(code)));
+                m_p += 4;
+                break;
+            }
+            default:
+                return false;
+            }
+            run = m_p;
+        }
+        if (m_p == m_end || !appendUtf8(out, run, m_p))
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // One cell as decode() reads it, for the cells save() writes of a stored table.
+    bool cell(Value &out)
+    {
+        if (m_p == m_end)
+            return false;
+        if (*m_p == 'n') {
+            out = Value::null();
+            return literal("null");
+        }
+        if (*m_p == '"') {
+            if (!string(m_text))
+                return false;
+            out = Value(m_text);
+            return true;
+        }
+        if (literal("[\"E\"]")) {
+            out = Value();
+            return true;
+        }
+        if (literal("[\"B\",true]")) {
+            out = Value(true);
+            return true;
+        }
+        if (literal("[\"B\",false]")) {
+            out = Value(false);
+            return true;
+        }
+        if (m_end - m_p < 5 || std::memcmp(m_p, "[\"", 2) != 0 || std::memcmp(m_p + 3, "\",", 2) != 0)
+            return false;
+        const char tag = m_p[2];
+        m_p += 5;
+        if (!string(m_text) || !literal("]"))
+            return false;
+        switch (tag) {
+        case 'I': {
+            bool ok = false;
+            const qint64 n = m_text.toLongLong(&ok);
+            out = Value(n);
+            return ok;
+        }
+        case 'D': {
+            const std::optional<Decimal> d = Decimal::parseDot(m_text);
+            if (d)
+                out = Value(*d);
+            return d.has_value();
+        }
+        case 'T': {
+            // A table's dates repeat: each text is read once.
+            auto it = m_dates.constFind(m_text);
+            if (it == m_dates.constEnd())
+                it = m_dates.insert(m_text, QDateTime::fromString(
+                                                m_text, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+            out = Value(*it);
+            return it->isValid();
+        }
+        }
+        return false; // a binary number, or a tag of no one's
+    }
+
+    // A row's cells: one a field that fits it, or (for the original values) none at all.
+    bool cells(QList<Value> &out, bool mayBeEmpty)
+    {
+        out.clear();
+        if (!literal("["))
+            return false;
+        if (literal("]"))
+            return mayBeEmpty;
+        out.reserve(m_types.size());
+        Value v;
+        do {
+            if (out.size() == m_types.size() || !cell(v) || !fitsField(v, m_types[out.size()]))
+                return false;
+            out.append(v);
+        } while (literal(","));
+        return literal("]") && out.size() == m_types.size();
+    }
+
+    const char *m_p;
+    const char *const m_end;
+    QList<int> m_types;
+    QString m_text;
+    QHash<QString, QDateTime> m_dates;
+};
+
+} // namespace
+
 Recordset Recordset::openFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ZelError(3002, QStringLiteral("No se puede abrir el archivo '%1'.").arg(path),
                        QStringLiteral("Zel"));
+    const QByteArray text = file.readAll();
+    {
+        Recordset rs;
+        PlainReader plain(text);
+        if (plain.read([&rs](const QString &name, int type,
+                             int size) { rs.appendField(name, type, size); },
+                       [&rs](const QList<Value> *original, const QList<Value> *values,
+                             Status status) { rs.appendRow(original, values, status); })) {
+            rs.open();
+            return rs;
+        }
+    }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     const QJsonObject root = doc.object();
     if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("zelRecordset")).toInt() != 1)
         throw ZelError(3709,

@@ -624,4 +624,177 @@ TEST(Recordset, SavedFileIsTheJsonWritersText)
     EXPECT_EQ(Recordset::openFile(path).recordCount(), int(values.size()) + 1);
 }
 
+// What reading a file gives: every field, every row with its status and values, then the
+// stored values left once the pending changes are cancelled; or the error raised.
+QString lectura(const QString &path)
+{
+    auto valor = [](const Value &v) {
+        QString text;
+        switch (v.type()) {
+        case Value::Type::Empty: case Value::Type::Null:
+            break;
+        case Value::Type::Double:
+            text = QString::number(v.toDouble(), 'g', 17);
+            break;
+        case Value::Type::Decimal:
+            text = v.toDecimal().toDotString();
+            break;
+        case Value::Type::Date:
+            text = v.toDateTime().toString(Qt::ISODateWithMs);
+            break;
+        default:
+            text = v.toText();
+        }
+        return QString::number(int(v.type())) + u'=' + text;
+    };
+    try {
+        Recordset rs = Recordset::openFile(path);
+        QStringList out;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(rs.fieldInfo(i).name)
+                       .arg(rs.fieldInfo(i).type)
+                       .arg(rs.fieldInfo(i).definedSize);
+        auto filas = [&] {
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                QStringList fila{QString::number(int(rs.status()))};
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    fila << valor(rs.value(i));
+                out << fila.join(u'|');
+            }
+        };
+        rs.setFilter(Recordset::FilterNone);
+        filas();
+        rs.cancelBatch();
+        out << QStringLiteral("--");
+        filas();
+        return out.join(u'\n');
+    } catch (const ZelError &e) {
+        return QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
+    }
+}
+
+// Reading a file must give what the JSON reader makes of it, however the file is written: the
+// file as it stands against the same document with a space after its first brace, which only
+// the JSON reader takes.
+TEST(Recordset, AFileReadsAsTheJsonReaderReadsIt)
+{
+    Recordset rs;
+    rs.appendField(QStringLiteral("LTXT"), AdType::VarWChar, 40);
+    rs.appendField(QStringLiteral("NART"), AdType::Integer);
+    rs.appendField(QStringLiteral("MFOB"), AdType::Numeric);
+    rs.appendField(QStringLiteral("DFEC"), AdType::DBTimeStamp);
+    rs.appendField(QStringLiteral("BOK"), AdType::Boolean);
+    rs.open();
+    const QList<QList<Value>> filas = {
+        {QStringLiteral("FAC-1"), Value(qint64(1)), Value(*Decimal::parseDot(QStringLiteral("1234.56"))),
+         Value(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7))), Value(true)},
+        {QStringLiteral("comillas \" y barra \\ y / "), Value(qint64(-9223372036854775807LL)),
+         Value(*Decimal::parseDot(QStringLiteral("-0.0010"))),
+         Value(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), Value(false)},
+        {QStringLiteral("línea\nnueva\r\ttab\b\f\x01\x1F fin"), Value::null(), Value::null(),
+         Value::null(), Value::null()},
+        {QString(QChar(0)) + QStringLiteral("nul \uFEFFmarca ñ€\u200B\U0001F600\x7F"), Value(),
+         Value(), Value(), Value()},
+        {QString(), Value(qint64(0)), Value(*Decimal::parseDot(QStringLiteral("0"))),
+         Value(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7))), Value(true)},
+    };
+    for (const QList<Value> &fila : filas) {
+        rs.addNew();
+        for (int i = 0; i < fila.size(); ++i)
+            rs.setValue(i, fila[i]);
+    }
+    rs.updateBatch();
+    // A row changed, one deleted and one added beside the stored ones.
+    rs.moveFirst();
+    rs.setValue(0, QStringLiteral("FAC-2"));
+    rs.setValue(2, Value(*Decimal::parseDot(QStringLiteral("99.9"))));
+    rs.update();
+    rs.moveNext();
+    rs.deleteCurrent();
+    rs.addNew();
+    rs.setValue(0, QStringLiteral("nueva"));
+    rs.update();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rs.TMP"));
+    rs.save(path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray guardado = saved.readAll();
+    saved.close();
+    // The file save() writes reads back as the record set was.
+    const QString devuelto = lectura(path);
+    EXPECT_TRUE(devuelto.contains(QStringLiteral("FAC-2"))) << devuelto.toStdString();
+    EXPECT_TRUE(devuelto.contains(QStringLiteral("\uFEFFmarca"))) << devuelto.toStdString();
+
+    const QByteArray campo = R"({"zelRecordset":1,"fields":[{"name":"LTXT","size":9,"type":202},)"
+                             R"({"name":"NART","size":0,"type":3}],"rows":[)";
+    auto archivo = [&](const QByteArray &filasTexto) {
+        return R"({"fields":[{"name":"LTXT","size":9,"type":202},{"name":"NART","size":0,"type":3}],)"
+               R"("rows":[)" + filasTexto + R"(],"zelRecordset":1})";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"what save() writes", guardado},
+        {"a binary number", archivo(R"({"o":[],"s":"N","v":["a",["F",1.5]]})")},
+        {"escapes the writer does not use",
+         archivo(R"({"o":["\u0041\/\u00f1",["I","1"]],"s":"M","v":["\u00F1\u20ac",["E"]]})")},
+        {"an unchanged row written twice otherwise",
+         archivo(R"({"o":["\u0041\/",["I","1"]],"s":"U","v":["A/",["I","1"]]})")},
+        {"an escaped surrogate pair", archivo(R"({"o":[],"s":"N","v":["\ud83d\ude00",null]})")},
+        {"a lone surrogate", archivo(R"({"o":[],"s":"N","v":["\udc00",null]})")},
+        {"a bare byte-order mark", archivo("{\"o\":[],\"s\":\"N\",\"v\":[\"\xEF\xBB\xBF" "a\",null]}")},
+        {"bytes that are no UTF-8", archivo("{\"o\":[],\"s\":\"N\",\"v\":[\"\xC3\x28\",null]}")},
+        {"an overlong UTF-8 slash", archivo("{\"o\":[],\"s\":\"N\",\"v\":[\"\xC0\xAF\",null]}")},
+        {"a bare control character", archivo("{\"o\":[],\"s\":\"N\",\"v\":[\"a\tb\",null]}")},
+        {"whole numbers as texts", archivo(R"({"o":[],"s":"N","v":["a",["I"," 12"]]},)"
+                                           R"({"o":[],"s":"N","v":["a",["I","+7"]]},)"
+                                           R"({"o":[],"s":"N","v":["a",["I","1e3"]]})")},
+        {"a number where a whole number goes", archivo(R"({"o":[],"s":"N","v":["a",["D","1.5"]]})")},
+        {"a word where a whole number goes", archivo(R"({"o":[],"s":"N","v":["a","doce"]})")},
+        {"a cell too many", archivo(R"({"o":[],"s":"N","v":["a",null,null]})")},
+        {"a cell too few", archivo(R"({"o":["a"],"s":"U","v":["a"]})")},
+        {"no stored values for an unchanged row", archivo(R"({"o":[],"s":"U","v":["a",null]})")},
+        {"stored values that differ from an unchanged row's",
+         archivo(R"({"o":["a",null],"s":"U","v":["b",null]})")},
+        {"an unknown status", archivo(R"({"o":[],"s":"X","v":["a",null]})")},
+        {"an unknown tag", archivo(R"({"o":[],"s":"N","v":["a",["X","1"]]})")},
+        {"a tagged value without its text", archivo(R"({"o":[],"s":"N","v":["a",["I",1]]})")},
+        {"a date that is none", archivo(R"({"o":[],"s":"N","v":[["T","2024-02-30T00:00:00.000"],null]})")},
+        {"no rows", archivo("")},
+        {"sizes written otherwise",
+         R"({"fields":[{"name":"LTXT","size":-0,"type":202},{"name":"NART","size":0.0,"type":3}],)"
+         R"("rows":[],"zelRecordset":1})"},
+        {"a size written with a leading zero",
+         R"({"fields":[{"name":"LTXT","size":09,"type":202}],"rows":[],"zelRecordset":1})"},
+        {"a huge size",
+         R"({"fields":[{"name":"LTXT","size":99999999999,"type":202}],"rows":[],"zelRecordset":1})"},
+        {"an unknown field type",
+         R"({"fields":[{"name":"LTXT","size":0,"type":999}],"rows":[],"zelRecordset":1})"},
+        {"a field without a name",
+         R"({"fields":[{"name":"","size":0,"type":202}],"rows":[],"zelRecordset":1})"},
+        {"another marker", R"({"fields":[{"name":"A","size":0,"type":202}],"rows":[],"zelRecordset":2})"},
+        {"the keys in another order", campo + R"({"s":"N","v":["a",null],"o":[]}]})"},
+        {"text after the document", archivo(R"({"o":[],"s":"N","v":["a",null]})") + " "},
+        {"a document cut short", archivo(R"({"o":[],"s":"N","v":["a",null]})").chopped(2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray twin = c.text;
+        twin.insert(1, ' ');
+        auto lee = [&](const QByteArray &text) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+            f.close();
+            return lectura(path);
+        };
+        EXPECT_EQ(lee(c.text).toStdString(), lee(twin).toStdString());
+    }
+}
+
 } // namespace
