@@ -40,27 +40,44 @@ public:
     // The summed advances of a plain text; nothing for a text that must be shaped.
     std::optional<qreal> suma(const QString &texto)
     {
-        qreal total = 0;
         for (const QChar c : texto) {
             const char16_t u = c.unicode();
-            if (u >= Sencillos || u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isMark())
+            if (u >= Sencillos)
                 return std::nullopt;
             qreal &avance = m_avance[u];
-            if (avance < 0)
-                avance = m_f.horizontalAdvance(c);
-            total += avance;
+            if (avance == Desconocido)
+                avance = clasifica(c);
+            if (avance == Conformar)
+                return std::nullopt;
         }
+        // Apart from the look-ups above, so that the sum stays in a register.
+        qreal total = 0;
+        for (const QChar c : texto)
+            total += m_avance[c.unicode()];
         return total;
     }
 
 private:
     // Latin, Greek and Cyrillic: below Armenian nothing joins or reorders.
     static constexpr char16_t Sencillos = 0x0530;
+    // What the table holds for a character not met yet, and for one that must be shaped.
+    static constexpr qreal Desconocido = -1;
+    static constexpr qreal Conformar = -2;
+
+    // Each character is looked at once per measure, not once per value it appears in.
+    qreal clasifica(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isMark())
+            return Conformar;
+        return m_f.horizontalAdvance(c);
+    }
+
     QFontMetrics m_exacta;
     QFontMetricsF m_f;
     std::array<qreal, Sencillos> m_avance = [] {
         std::array<qreal, Sencillos> a{};
-        a.fill(-1);
+        a.fill(Desconocido);
         return a;
     }();
 };
@@ -95,16 +112,24 @@ void ensancha(QTreeWidget *lista)
     Medidor medidor(lista->font());
     const QFontMetrics fmCabecera(lista->header()->font());
     QTreeWidgetItem *cabecera = lista->headerItem();
-    QList<QString> textos;
-    for (int c = 0; c < lista->columnCount(); ++c) {
-        if (lista->isColumnHidden(c))
-            continue;
-        textos.clear();
-        textos.reserve(lista->topLevelItemCount());
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            textos.append(lista->topLevelItem(i)->text(c));
+    QList<int> columnas;
+    for (int c = 0; c < lista->columnCount(); ++c)
+        if (!lista->isColumnHidden(c))
+            columnas.append(c);
+    // Each row is reached once for all its columns.
+    const int filas = lista->topLevelItemCount();
+    std::vector<QList<QString>> textos(columnas.size());
+    for (QList<QString> &t : textos)
+        t.reserve(filas);
+    for (int i = 0; i < filas; ++i) {
+        const QTreeWidgetItem *item = lista->topLevelItem(i);
+        for (qsizetype k = 0; k < columnas.size(); ++k)
+            textos[k].append(item->text(columnas[k]));
+    }
+    for (qsizetype k = 0; k < columnas.size(); ++k) {
+        const int c = columnas[k];
         const int ancho = qMax(fmCabecera.horizontalAdvance(cabecera->text(c)),
-                               masAncho(medidor, textos)) +
+                               masAncho(medidor, textos[k])) +
                           MargenCelda;
         if (lista->columnWidth(c) < ancho)
             lista->setColumnWidth(c, ancho);
