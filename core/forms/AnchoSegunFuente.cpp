@@ -118,13 +118,11 @@ void ensancha(QTreeWidget *lista)
             columnas.append(c);
     // Each row is reached once for all its columns.
     const int filas = lista->topLevelItemCount();
-    std::vector<QList<QString>> textos(columnas.size());
-    for (QList<QString> &t : textos)
-        t.reserve(filas);
+    std::vector<QList<QString>> textos(columnas.size(), QList<QString>(filas));
     for (int i = 0; i < filas; ++i) {
         const QTreeWidgetItem *item = lista->topLevelItem(i);
         for (qsizetype k = 0; k < columnas.size(); ++k)
-            textos[k].append(item->text(columnas[k]));
+            textos[k][i] = item->text(columnas[k]);
     }
     for (qsizetype k = 0; k < columnas.size(); ++k) {
         const int c = columnas[k];
