@@ -40,6 +40,21 @@ public:
     // The summed advances of a plain text; nothing for a text that must be shaped.
     std::optional<qreal> suma(const QString &texto)
     {
+        qreal total = 0;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u >= Sencillos || m_avance[u] < 0)
+                return sumaClasificando(texto);
+            total += m_avance[u];
+        }
+        return total;
+    }
+
+private:
+    // The way of a text with a character not met yet or one that must be shaped; apart, so
+    // that the common way keeps its sum in a register.
+    Q_NEVER_INLINE std::optional<qreal> sumaClasificando(const QString &texto)
+    {
         for (const QChar c : texto) {
             const char16_t u = c.unicode();
             if (u >= Sencillos)
@@ -50,14 +65,12 @@ public:
             if (avance == Conformar)
                 return std::nullopt;
         }
-        // Apart from the look-ups above, so that the sum stays in a register.
         qreal total = 0;
         for (const QChar c : texto)
             total += m_avance[c.unicode()];
         return total;
     }
 
-private:
     // Latin, Greek and Cyrillic: below Armenian nothing joins or reorders.
     static constexpr char16_t Sencillos = 0x0530;
     // What the table holds for a character not met yet, and for one that must be shaped.
