@@ -95,30 +95,43 @@ private:
     }();
 };
 
-// The width of the widest of the texts as QFontMetrics::horizontalAdvance measures it, or a
-// pixel or two more where many sums come close.
-int masAncho(Medidor &medidor, const QList<QString> &textos)
+// The widest of a column's values as QFontMetrics::horizontalAdvance measures it, or a pixel or
+// two more where many sums come close. Values come row by row; the rows of the largest sums
+// are shaped at the end.
+class Columna
 {
-    // The values shaped among those of the largest sums.
-    constexpr qsizetype Candidatos = 8;
-    int ancho = 0;
-    std::vector<std::pair<qreal, qsizetype>> sumas;
-    sumas.reserve(textos.size());
-    for (qsizetype i = 0; i < textos.size(); ++i) {
-        if (const std::optional<qreal> s = medidor.suma(textos[i]))
-            sumas.emplace_back(*s, i);
+public:
+    explicit Columna(int filas) { m_sumas.reserve(filas); }
+
+    void suma(Medidor &medidor, const QString &texto, int fila)
+    {
+        if (const std::optional<qreal> s = medidor.suma(texto))
+            m_sumas.emplace_back(*s, fila);
         else
-            ancho = qMax(ancho, medidor.exacto(textos[i]));
+            m_ancho = qMax(m_ancho, medidor.exacto(texto));
     }
-    const auto mayor = [](const auto &a, const auto &b) { return a.first > b.first; };
-    const auto corte = sumas.begin() + std::min<qsizetype>(Candidatos, qsizetype(sumas.size()));
-    std::partial_sort(sumas.begin(), corte, sumas.end(), mayor);
-    for (auto it = sumas.begin(); it != corte; ++it)
-        ancho = qMax(ancho, medidor.exacto(textos[it->second]));
-    if (corte != sumas.end())
-        ancho = qMax(ancho, int(std::ceil(corte->first)) + 1);
-    return ancho;
-}
+
+    template <typename Texto>
+    int ancho(Medidor &medidor, Texto &&textoDeFila)
+    {
+        // The values shaped among those of the largest sums.
+        constexpr qsizetype Candidatos = 8;
+        const auto mayor = [](const auto &a, const auto &b) { return a.first > b.first; };
+        const auto corte =
+            m_sumas.begin() + std::min<qsizetype>(Candidatos, qsizetype(m_sumas.size()));
+        std::partial_sort(m_sumas.begin(), corte, m_sumas.end(), mayor);
+        int ancho = m_ancho;
+        for (auto it = m_sumas.begin(); it != corte; ++it)
+            ancho = qMax(ancho, medidor.exacto(textoDeFila(it->second)));
+        if (corte != m_sumas.end())
+            ancho = qMax(ancho, int(std::ceil(corte->first)) + 1);
+        return ancho;
+    }
+
+private:
+    int m_ancho = 0;
+    std::vector<std::pair<qreal, int>> m_sumas;
+};
 
 void ensancha(QTreeWidget *lista)
 {
@@ -129,18 +142,22 @@ void ensancha(QTreeWidget *lista)
     for (int c = 0; c < lista->columnCount(); ++c)
         if (!lista->isColumnHidden(c))
             columnas.append(c);
-    // Each row is reached once for all its columns.
+    // Each row is reached once for all its columns, and each value summed as it is read.
     const int filas = lista->topLevelItemCount();
-    std::vector<QList<QString>> textos(columnas.size(), QList<QString>(filas));
+    std::vector<Columna> medidas;
+    medidas.reserve(columnas.size());
+    for (qsizetype k = 0; k < columnas.size(); ++k)
+        medidas.emplace_back(filas);
     for (int i = 0; i < filas; ++i) {
         const QTreeWidgetItem *item = lista->topLevelItem(i);
         for (qsizetype k = 0; k < columnas.size(); ++k)
-            textos[k][i] = item->text(columnas[k]);
+            medidas[k].suma(medidor, item->text(columnas[k]), i);
     }
     for (qsizetype k = 0; k < columnas.size(); ++k) {
         const int c = columnas[k];
-        const int ancho = qMax(fmCabecera.horizontalAdvance(cabecera->text(c)),
-                               masAncho(medidor, textos[k])) +
+        const int valores = medidas[k].ancho(
+            medidor, [lista, c](int fila) { return lista->topLevelItem(fila)->text(c); });
+        const int ancho = qMax(fmCabecera.horizontalAdvance(cabecera->text(c)), valores) +
                           MargenCelda;
         if (lista->columnWidth(c) < ancho)
             lista->setColumnWidth(c, ancho);
