@@ -6,6 +6,7 @@
 #include "RatioReporter.h"
 #include "Recordset.h"
 #include "Registry.h"
+#include "UtilFnc.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@
 
 // The declaration picker opened for modification on an office with 10,000 declarations of
 // the broker (list filled, shown modally, closed), beside the bare query of the same rows
-// read to the end.
+// read to the end, every selected value of each.
 
 namespace {
 
@@ -47,10 +48,12 @@ void BareQuery(benchmark::State &state)
                                                 "CDDTIMPEXP FROM DDT WHERE CDDTAGR = ? AND "
                                                 "CDDTBUR = ? AND CDDTETA IS NULL ORDER BY IDDTEXT"),
                                  {Cuit, QStringLiteral("001")}, rs);
-        int filas = 0;
+        // Every selected value read as the text it shows, as the picker must to list it.
+        qsizetype caracteres = 0;
         for (; !rs.eof(); rs.moveNext())
-            filas += rs.value(0).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(filas);
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                caracteres += UtilFnc::LeeCampoTexto(rs.value(c)).size();
+        benchmark::DoNotOptimize(caracteres);
     }
 }
 

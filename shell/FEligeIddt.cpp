@@ -41,6 +41,62 @@ void anchosColumnas(QTreeWidget *lista, const int (&twips)[4])
         lista->setColumnWidth(i, Twips::toPixels(twips[i]));
 }
 
+// A row of the list holding its four texts and its tag itself: QTreeWidgetItem's own storage
+// costs a handful of allocations per column, which for an office's thousands of declarations
+// took longer than reading them. Every change still goes through the item's own setData, so
+// that the view hears of it as it would of a plain item.
+class FilaDdt final : public QTreeWidgetItem
+{
+public:
+    explicit FilaDdt(EligeIddtDb::Declaracion &&d)
+        : QTreeWidgetItem(UserType),
+          m_textos{std::move(d.iddtext), std::move(d.importador), std::move(d.vendedor),
+                   std::move(d.externo)},
+          m_impExp(std::move(d.impExp))
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (const QString *propio = campo(column, role))
+            return *propio;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        QString *propio = const_cast<QString *>(campo(column, role));
+        if (!propio) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        QString texto = value.toString();
+        if (texto == *propio)
+            return;
+        *propio = texto;
+        // The base keeps a copy of every text set here and so never takes a change for none;
+        // it tells the view.
+        QTreeWidgetItem::setData(column, role, QVariant(std::move(texto)));
+    }
+
+    QTreeWidgetItem *clone() const override { return new FilaDdt(*this); }
+
+private:
+    FilaDdt(const FilaDdt &) = default;
+
+    const QString *campo(int column, int role) const
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < 4)
+            return &m_textos[column];
+        if (role == Qt::UserRole && column == 0)
+            return &m_impExp;
+        return nullptr;
+    }
+
+    QString m_textos[4];
+    QString m_impExp;
+};
+
 } // namespace
 
 // The normal pointer on every way out, and while a box or another window waits for the user.
@@ -154,17 +210,14 @@ void FEligeIddt::InitForm()
 
 void FEligeIddt::CargaDeclaraciones()
 {
-    const QList<EligeIddtDb::Declaracion> filas =
+    QList<EligeIddtDb::Declaracion> filas =
         EligeIddtDb::Declaraciones(Inicio::gCuit, Constantes::gAduana, gModo == 2);
     if (filas.isEmpty())
         return;
     QList<QTreeWidgetItem *> items;
     items.reserve(filas.size());
-    for (const EligeIddtDb::Declaracion &d : filas) {
-        auto *item = new QTreeWidgetItem({d.iddtext, d.importador, d.vendedor, d.externo});
-        item->setData(0, Qt::UserRole, d.impExp);
-        items.append(item);
-    }
+    for (EligeIddtDb::Declaracion &d : filas)
+        items.append(new FilaDdt(std::move(d)));
     // One sort after the whole list is in, by the column and order the user chose last.
     const bool ordenada = LVDdt->isSortingEnabled();
     LVDdt->setSortingEnabled(false);

@@ -43,68 +43,121 @@ public:
         qreal total = 0;
         for (const QChar c : texto) {
             const char16_t u = c.unicode();
-            if (u >= Sencillos || u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isMark())
-                return std::nullopt;
-            qreal &avance = m_avance[u];
-            if (avance < 0)
-                avance = m_f.horizontalAdvance(c);
-            total += avance;
+            if (u >= Sencillos || m_avance[u] < 0)
+                return sumaClasificando(texto);
+            total += m_avance[u];
         }
         return total;
     }
 
 private:
+    // The way of a text with a character not met yet or one that must be shaped; apart, so
+    // that the common way keeps its sum in a register.
+    Q_NEVER_INLINE std::optional<qreal> sumaClasificando(const QString &texto)
+    {
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u >= Sencillos)
+                return std::nullopt;
+            qreal &avance = m_avance[u];
+            if (avance == Desconocido)
+                avance = clasifica(c);
+            if (avance == Conformar)
+                return std::nullopt;
+        }
+        qreal total = 0;
+        for (const QChar c : texto)
+            total += m_avance[c.unicode()];
+        return total;
+    }
+
     // Latin, Greek and Cyrillic: below Armenian nothing joins or reorders.
     static constexpr char16_t Sencillos = 0x0530;
+    // What the table holds for a character not met yet, and for one that must be shaped.
+    static constexpr qreal Desconocido = -1;
+    static constexpr qreal Conformar = -2;
+
+    // Each character is looked at once per measure, not once per value it appears in.
+    qreal clasifica(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isMark())
+            return Conformar;
+        return m_f.horizontalAdvance(c);
+    }
+
     QFontMetrics m_exacta;
     QFontMetricsF m_f;
     std::array<qreal, Sencillos> m_avance = [] {
         std::array<qreal, Sencillos> a{};
-        a.fill(-1);
+        a.fill(Desconocido);
         return a;
     }();
 };
 
-// The width of the widest of the texts as QFontMetrics::horizontalAdvance measures it, or a
-// pixel or two more where many sums come close.
-int masAncho(Medidor &medidor, const QList<QString> &textos)
+// The widest of a column's values as QFontMetrics::horizontalAdvance measures it, or a pixel or
+// two more where many sums come close. Values come row by row; the rows of the largest sums
+// are shaped at the end.
+class Columna
 {
-    // The values shaped among those of the largest sums.
-    constexpr qsizetype Candidatos = 8;
-    int ancho = 0;
-    std::vector<std::pair<qreal, qsizetype>> sumas;
-    sumas.reserve(textos.size());
-    for (qsizetype i = 0; i < textos.size(); ++i) {
-        if (const std::optional<qreal> s = medidor.suma(textos[i]))
-            sumas.emplace_back(*s, i);
+public:
+    explicit Columna(int filas) { m_sumas.reserve(filas); }
+
+    void suma(Medidor &medidor, const QString &texto, int fila)
+    {
+        if (const std::optional<qreal> s = medidor.suma(texto))
+            m_sumas.emplace_back(*s, fila);
         else
-            ancho = qMax(ancho, medidor.exacto(textos[i]));
+            m_ancho = qMax(m_ancho, medidor.exacto(texto));
     }
-    const auto mayor = [](const auto &a, const auto &b) { return a.first > b.first; };
-    const auto corte = sumas.begin() + std::min<qsizetype>(Candidatos, qsizetype(sumas.size()));
-    std::partial_sort(sumas.begin(), corte, sumas.end(), mayor);
-    for (auto it = sumas.begin(); it != corte; ++it)
-        ancho = qMax(ancho, medidor.exacto(textos[it->second]));
-    if (corte != sumas.end())
-        ancho = qMax(ancho, int(std::ceil(corte->first)) + 1);
-    return ancho;
-}
+
+    template <typename Texto>
+    int ancho(Medidor &medidor, Texto &&textoDeFila)
+    {
+        // The values shaped among those of the largest sums.
+        constexpr qsizetype Candidatos = 8;
+        const auto mayor = [](const auto &a, const auto &b) { return a.first > b.first; };
+        const auto corte =
+            m_sumas.begin() + std::min<qsizetype>(Candidatos, qsizetype(m_sumas.size()));
+        std::partial_sort(m_sumas.begin(), corte, m_sumas.end(), mayor);
+        int ancho = m_ancho;
+        for (auto it = m_sumas.begin(); it != corte; ++it)
+            ancho = qMax(ancho, medidor.exacto(textoDeFila(it->second)));
+        if (corte != m_sumas.end())
+            ancho = qMax(ancho, int(std::ceil(corte->first)) + 1);
+        return ancho;
+    }
+
+private:
+    int m_ancho = 0;
+    std::vector<std::pair<qreal, int>> m_sumas;
+};
 
 void ensancha(QTreeWidget *lista)
 {
     Medidor medidor(lista->font());
     const QFontMetrics fmCabecera(lista->header()->font());
     QTreeWidgetItem *cabecera = lista->headerItem();
-    QList<QString> textos;
-    for (int c = 0; c < lista->columnCount(); ++c) {
-        if (lista->isColumnHidden(c))
-            continue;
-        textos.clear();
-        textos.reserve(lista->topLevelItemCount());
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            textos.append(lista->topLevelItem(i)->text(c));
-        const int ancho = qMax(fmCabecera.horizontalAdvance(cabecera->text(c)),
-                               masAncho(medidor, textos)) +
+    QList<int> columnas;
+    for (int c = 0; c < lista->columnCount(); ++c)
+        if (!lista->isColumnHidden(c))
+            columnas.append(c);
+    // Each row is reached once for all its columns, and each value summed as it is read.
+    const int filas = lista->topLevelItemCount();
+    std::vector<Columna> medidas;
+    medidas.reserve(columnas.size());
+    for (qsizetype k = 0; k < columnas.size(); ++k)
+        medidas.emplace_back(filas);
+    for (int i = 0; i < filas; ++i) {
+        const QTreeWidgetItem *item = lista->topLevelItem(i);
+        for (qsizetype k = 0; k < columnas.size(); ++k)
+            medidas[k].suma(medidor, item->text(columnas[k]), i);
+    }
+    for (qsizetype k = 0; k < columnas.size(); ++k) {
+        const int c = columnas[k];
+        const int valores = medidas[k].ancho(
+            medidor, [lista, c](int fila) { return lista->topLevelItem(fila)->text(c); });
+        const int ancho = qMax(fmCabecera.horizontalAdvance(cabecera->text(c)), valores) +
                           MargenCelda;
         if (lista->columnWidth(c) < ancho)
             lista->setColumnWidth(c, ancho);

@@ -21,10 +21,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -626,6 +628,41 @@ TEST_P(FEligeIddtTest, ColumnSortHoldsForLaterOpenings)
         EXPECT_EQ(filas(p), (QStringList{A, D, B}));
     });
     abre(Qt::Key_F5, [&](FEligeIddt &p) { EXPECT_EQ(filas(p), (QStringList{A, D, C, B})); });
+}
+
+// A row's text changed in place is what the view shows and sorts by, and the view hears of
+// every change; a copy of a row carries its texts and its tag.
+TEST_P(FEligeIddtTest, ARowChangedInPlaceReachesTheView)
+{
+    abre(Qt::Key_F4, [&](FEligeIddt &p) {
+        QAbstractItemModel *modelo = p.LVDdt->model();
+        QTreeWidgetItem *b = fila(p, B);
+        ASSERT_TRUE(b);
+        const QModelIndex vendedor = modelo->index(p.LVDdt->indexOfTopLevelItem(b), 2);
+        const QSignalSpy cambios(modelo, &QAbstractItemModel::dataChanged);
+        const struct
+        {
+            const char *texto;
+            qsizetype avisos;
+        } pasos[] = {{"Zeta", 1}, {"Zeta", 1}, {"Alfa", 2}, {"Zeta", 3}};
+        for (const auto &paso : pasos) {
+            b->setText(2, QLatin1String(paso.texto));
+            EXPECT_EQ(modelo->data(vendedor).toString(), QLatin1String(paso.texto));
+            EXPECT_EQ(modelo->data(vendedor, Qt::EditRole).toString(), QLatin1String(paso.texto));
+            EXPECT_EQ(cambios.size(), paso.avisos) << paso.texto;
+        }
+        clicEnColumna(p, 2); // Vendedor, descending
+        EXPECT_EQ(filas(p), (QStringList{B, A, D}));
+
+        b->setData(0, Qt::UserRole, QStringLiteral("I"));
+        b->setToolTip(1, QStringLiteral("otro dato"));
+        const std::unique_ptr<QTreeWidgetItem> copia(b->clone());
+        EXPECT_EQ(copia->text(0), B);
+        EXPECT_EQ(copia->text(2), QStringLiteral("Zeta"));
+        EXPECT_EQ(copia->data(0, Qt::UserRole).toString(), QStringLiteral("I"));
+        EXPECT_EQ(copia->toolTip(1), QStringLiteral("otro dato"));
+        EXPECT_EQ(b->data(0, Qt::UserRole).toString(), QStringLiteral("I"));
+    });
 }
 
 // "&Modificar Destinación" with a declaration open runs its summary directly.

@@ -37,7 +37,12 @@ const QList<Columna> Columnas = [] {
                 << QStringLiteral("مرحبا بالعالم مرحبا بالعالم مرحبا بالعالم مرحبا")
                 << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
                                   "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600");
+    // A mark, once met, keeps every later value that holds it from being summed.
+    QStringList marcaOtraVez = codigos.mid(0, 50);
+    marcaOtraVez << QStringLiteral("a\u0301") << codigos.mid(50, 50)
+                 << QStringLiteral("i\u0301\u0301\u0301").repeated(60);
     return QList<Columna>{{"same widths, many values", codigos},
+                          {"a mark met again, in the widest value", marcaOtraVez},
                           {"the widest value last", cortosYUnLargoAlFinal},
                           {"kerning pairs", pares},
                           {"values that must be shaped", conformados},
@@ -82,6 +87,28 @@ TEST_F(AnchoSegunFuenteTest, ColumnsTakeTheirWidestValue)
         EXPECT_GE(lista.columnWidth(int(c)), widest + Margen);
         EXPECT_LE(lista.columnWidth(int(c)), widest + Margen + 3);
     }
+}
+
+// A hidden column is neither measured nor takes another column's values.
+TEST_F(AnchoSegunFuenteTest, AHiddenColumnIsLeftOut)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(3);
+    lista.header()->setStretchLastSection(false);
+    for (int c = 0; c < 3; ++c)
+        lista.setColumnWidth(c, 10);
+    lista.setColumnHidden(1, true);
+    AnchoSegunFuente::columnas(&lista);
+    const QString corto = QStringLiteral("X");
+    const QString largo = QStringLiteral("Proveedor de artículos de ferretería y bazar");
+    lista.addTopLevelItem(new QTreeWidgetItem({corto, largo, largo + largo}));
+    QCoreApplication::processEvents();
+
+    const QFontMetrics fm(lista.font());
+    EXPECT_LE(lista.columnWidth(0), fm.horizontalAdvance(corto) + Margen + 3);
+    EXPECT_GE(lista.columnWidth(2), fm.horizontalAdvance(largo + largo) + Margen);
+    EXPECT_LE(lista.columnWidth(2), fm.horizontalAdvance(largo + largo) + Margen + 3);
+    EXPECT_TRUE(lista.isColumnHidden(1));
 }
 
 // A column the form made wider than its values keeps its width.
