@@ -11,6 +11,8 @@
 #include "ZelOfic.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,14 +21,30 @@
 
 // The 999 items of one declaration sent to velna-sim (so_art_c with typical details: two
 // sub-items, four description blocks, three tax concepts, a document, an advantage and a
-// mark), beside 999 bare round trips of the very bodies the builder sent.
+// mark), beside the bare work each message needs: reading the item's rows of the eighteen
+// tables it carries with plain prepared statements, and one bare round trip of the very body
+// the builder sent.
 
 namespace {
 
 constexpr int Items = 999;
 const QString D = QStringLiteral("24001IC04000101@");
 SimServer *gSim = nullptr;
+CDataBase *gDb = nullptr;
 std::vector<QByteArray> gBodies;
+
+// The tables of the item message and the columns of the declaration and the item in each.
+struct TablaItem
+{
+    const char *tabla, *declaracion, *item;
+};
+constexpr TablaItem TablasItem[] = {
+    {"ART", "IDDT", "NART"},      {"SRG", "ISRG", "NART"},      {"CPL", "ICPL", "NART"},
+    {"DVD", "IDVD", "NART"},      {"LQA", "ILIQ", "NART"},      {"BNF", "IBNF", "NART"},
+    {"DBK", "IDBK", "NDBKARTE"},  {"TDB", "ITDBIDDTE", "NTDBARTE"}, {"SBT", "IDDT", "NART"},
+    {"MRK", "IDDT", "NART"},      {"RGD", "IDDT", "NART"},      {"LMSG", "IDDT", "NART"},
+    {"MAPL", "IDDT", "NART"},     {"ICT", "IDDT", "NART"},      {"AFI", "IDDT", "NART"},
+    {"CID", "IDDT", "NART"},      {"DSN", "IDDT", "NART"},      {"RTL", "IDDT", "NART"}};
 
 class Installation : public ZelInfo::Control
 {
@@ -92,9 +110,34 @@ void BareRoundTrips(benchmark::State &state)
         QStringLiteral("127.0.0.1:%1").arg(gSim->port()), QStringLiteral("PRUEBA"),
         QStringLiteral("so_art_c"));
     const ZelSock::ExchangeOptions options;
+    std::vector<QSqlQuery> lecturas;
+    for (const TablaItem &t : TablasItem) {
+        QSqlQuery &q = lecturas.emplace_back(gDb->Connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
+                           .arg(QString::fromLatin1(t.tabla), QString::fromLatin1(t.declaracion),
+                                QString::fromLatin1(t.item)))) {
+            state.SkipWithError("prepare failed");
+            return;
+        }
+    }
     for (auto _ : state)
-        for (const QByteArray &body : gBodies)
-            benchmark::DoNotOptimize(ZelSock::post(endpoint, body, options));
+        for (int i = 1; i <= Items; ++i) {
+            const QString nart = QString::number(i).rightJustified(4, u'0');
+            for (QSqlQuery &q : lecturas) {
+                q.bindValue(0, D);
+                q.bindValue(1, nart);
+                if (!q.exec()) {
+                    state.SkipWithError("read failed");
+                    return;
+                }
+                const int columnas = q.record().count();
+                while (q.next())
+                    for (int c = 0; c < columnas; ++c)
+                        benchmark::DoNotOptimize(q.value(c));
+            }
+            benchmark::DoNotOptimize(ZelSock::post(endpoint, gBodies[std::size_t(i - 1)], options));
+        }
     state.SetItemsProcessed(state.iterations() * Items);
 }
 BENCHMARK(BareRoundTrips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -120,6 +163,7 @@ int main(int argc, char **argv)
                               "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
                {QStringLiteral("127.0.0.1:%1").arg(sim.port())});
     Inicio::gDataBase = &db;
+    gDb = &db;
     Constantes::gMainHost = QStringLiteral("NODOB");
     Constantes::gIddtActual = D;
     Installation installation;
@@ -141,7 +185,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    Aim::report("999 items through so_art_c / 999 bare round trips of the same bodies",
+    Aim::report("999 items through so_art_c / 999 bare reads of their rows and round trips of "
+                "the same bodies",
                 reporter.ratio("SendItems/iterations:3/real_time",
                                "BareRoundTrips/iterations:3/real_time"),
                 1.5, Aim::AtMost);

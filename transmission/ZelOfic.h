@@ -98,4 +98,11 @@ bool AgregaBNC(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QStri
 ZELOFIC_TABLAS_ITEM(ZELOFIC_AGREGA_ITEM)
 #undef ZELOFIC_AGREGA_ITEM
 
+// An item block by its table's name (one of the tables above), for a builder that asked
+// beforehand which tables hold rows (ZelOficDb::TablasConFilas): with conFilas clear the
+// table is taken as empty and not read.
+bool AgregaItem(const QString &tabla, bool conFilas, qint32 &fila, MensajeSrv &grid,
+                const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                bool pOmiteVacio);
+
 } // namespace ZelOfic

@@ -10,6 +10,7 @@
 #include "ZelInfo.h"
 #include "ZelOficDb.h"
 
+#include <map>
 #include <span>
 
 namespace ZelOfic {
@@ -206,24 +207,38 @@ void datos(const Bloque &b, MensajeSrv &grid, qint32 &fila, const QString &zelId
 }
 
 // The serializer contract. pNart goes to header cell 3 and, for the tables that have items,
-// selects the records.
+// selects the records. A table the caller already knows to be empty is not read.
 bool agrega(const Bloque &b, qint32 &fila, MensajeSrv &grid, const QString &pIddt,
-            const QString &pNart, const QString &pIdRed, bool pOmiteVacio)
+            const QString &pNart, const QString &pIdRed, bool pOmiteVacio, bool conFilas = true)
 {
     const QString zelId = instalacion();
     const QString tabla = QString::fromUtf16(b.tabla);
     Recordset rs;
     if (pOmiteVacio) {
-        if (!ZelOficDb::AbreBloque(tabla, pIddt, pNart, rs))
+        if (!conFilas || !ZelOficDb::AbreBloque(tabla, pIddt, pNart, rs))
             return false;
         cabecera(b, grid, fila, zelId, pIddt, pNart, pIdRed);
     } else {
         cabecera(b, grid, fila, zelId, pIddt, pNart, pIdRed);
-        if (!ZelOficDb::AbreBloque(tabla, pIddt, pNart, rs))
+        if (!conFilas || !ZelOficDb::AbreBloque(tabla, pIddt, pNart, rs))
             return true;
     }
     datos(b, grid, fila, zelId, rs);
     return true;
+}
+
+const Bloque &bloqueItem(const QString &tabla)
+{
+    static const std::map<QString, const Bloque *> bloques = {
+#define ZELOFIC_BLOQUE_ITEM(Tabla) {QStringLiteral(#Tabla), &Bloque##Tabla},
+        ZELOFIC_TABLAS_ITEM(ZELOFIC_BLOQUE_ITEM)
+#undef ZELOFIC_BLOQUE_ITEM
+    };
+    const auto it = bloques.find(tabla);
+    if (it == bloques.end())
+        throw ZelError(5, QStringLiteral("No hay bloque de ítem de la tabla ") + tabla,
+                       QStringLiteral("ZelOfic.AgregaItem"));
+    return *it->second;
 }
 
 // DDT and ART: the header row at row 0 whatever the query finds, the one record at row 1.
@@ -281,6 +296,13 @@ bool AgregaBNC(qint32 &fila, MensajeSrv &grid, const QString &pIddt, const QStri
     }
 ZELOFIC_TABLAS_DECLARACION(ZELOFIC_AGREGA_DECLARACION)
 #undef ZELOFIC_AGREGA_DECLARACION
+
+bool AgregaItem(const QString &tabla, bool conFilas, qint32 &fila, MensajeSrv &grid,
+                const QString &pIddt, const QString &pNart, const QString &pIdRed,
+                bool pOmiteVacio)
+{
+    return agrega(bloqueItem(tabla), fila, grid, pIddt, pNart, pIdRed, pOmiteVacio, conFilas);
+}
 
 #define ZELOFIC_AGREGA_ITEM(Tabla)                                                              \
     bool Agrega##Tabla(qint32 &fila, MensajeSrv &grid, const QString &pIddt,                   \

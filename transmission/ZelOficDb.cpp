@@ -114,18 +114,59 @@ QList<QString> columna(const QString &sql, const QString &pIddt)
     return items;
 }
 
+const Consulta &consulta(const QString &tabla, const QString &source)
+{
+    const auto it = consultas().find(tabla);
+    if (it == consultas().end())
+        throw ZelError(5, QStringLiteral("No hay bloque de la tabla ") + tabla, source);
+    return it->second;
+}
+
+void agregaParametros(const Consulta &c, const QString &pIddt, const QString &pNart,
+                      QList<Value> &params)
+{
+    params.append(pIddt);
+    if (c.conItem)
+        params.append(pNart);
+}
+
 } // namespace
 
 bool AbreBloque(const QString &tabla, const QString &pIddt, const QString &pNart, Recordset &rs)
 {
-    const auto it = consultas().find(tabla);
-    if (it == consultas().end())
-        throw ZelError(5, QStringLiteral("No hay bloque de la tabla ") + tabla,
-                       QStringLiteral("ZelOficDb.AbreBloque"));
-    QList<Value> params{pIddt};
-    if (it->second.conItem)
-        params.append(pNart);
-    return database().GetRs(QString::fromUtf16(it->second.sql), params, rs);
+    const Consulta &c = consulta(tabla, QStringLiteral("ZelOficDb.AbreBloque"));
+    QList<Value> params;
+    agregaParametros(c, pIddt, pNart, params);
+    return database().GetRs(QString::fromUtf16(c.sql), params, rs);
+}
+
+QSet<QString> TablasConFilas(const QList<QString> &tablas, const QString &pIddt,
+                             const QString &pNart)
+{
+    QSet<QString> conFilas;
+    if (tablas.isEmpty())
+        return conFilas;
+    // Each table's own query, so that the answer cannot differ from what AbreBloque finds.
+    // Short column names: the record set keeps every column's name.
+    QString sql = QStringLiteral("SELECT ");
+    QList<Value> params;
+    params.reserve(2 * tablas.size());
+    for (qsizetype i = 0; i < tablas.size(); ++i) {
+        const Consulta &c = consulta(tablas[i], QStringLiteral("ZelOficDb.TablasConFilas"));
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += QStringLiteral("CASE WHEN EXISTS (") + QString::fromUtf16(c.sql) +
+               QStringLiteral(") THEN 1 ELSE 0 END AS T") + QString::number(i);
+        agregaParametros(c, pIddt, pNart, params);
+    }
+    Recordset rs;
+    if (!database().GetRs(sql, params, rs))
+        throw ZelError(5, QStringLiteral("La consulta de las tablas con filas no dio respuesta"),
+                       QStringLiteral("ZelOficDb.TablasConFilas"));
+    for (qsizetype i = 0; i < tablas.size(); ++i)
+        if (rs.value(int(i)).toInt() != 0)
+            conFilas.insert(tablas[i]);
+    return conFilas;
 }
 
 bool TieneCertificacion(const QString &tabla, const QString &pIddt)

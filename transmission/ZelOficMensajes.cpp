@@ -4,6 +4,7 @@
 #include "MensajeSrv.h"
 #include "Globals.h"
 #include "ZelInfo.h"
+#include "ZelOficDb.h"
 #include "ZelSrv.h"
 
 #include <initializer_list>
@@ -115,11 +116,19 @@ bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &p
         return false;
     }
     m.cierraPrimero();
-    // With the flag clear every serializer writes its block, empty or not.
-    m.agrega({AgregaSRG, AgregaCPL, AgregaDVD, AgregaLQA, AgregaBNF, AgregaDBK, AgregaTDB,
-              AgregaSBT, AgregaMRK, AgregaRGD, AgregaLMSG, AgregaMAPL, AgregaICT, AgregaAFI,
-              AgregaCID, AgregaDSN, AgregaRTL},
-             pIddt, pNart, pIdRed, pPostCar);
+    // With the flag clear every serializer writes its block, empty or not. Most of an item's
+    // tables are empty: one query finds which to read, rather than one query each.
+    static const QList<QString> bloques{
+        QStringLiteral("SRG"),  QStringLiteral("CPL"),  QStringLiteral("DVD"),
+        QStringLiteral("LQA"),  QStringLiteral("BNF"),  QStringLiteral("DBK"),
+        QStringLiteral("TDB"),  QStringLiteral("SBT"),  QStringLiteral("MRK"),
+        QStringLiteral("RGD"),  QStringLiteral("LMSG"), QStringLiteral("MAPL"),
+        QStringLiteral("ICT"),  QStringLiteral("AFI"),  QStringLiteral("CID"),
+        QStringLiteral("DSN"),  QStringLiteral("RTL")};
+    const QSet<QString> conFilas = ZelOficDb::TablasConFilas(bloques, pIddt, pNart);
+    for (const QString &tabla : bloques)
+        m.cierra(AgregaItem(tabla, conFilas.contains(tabla), m.fila, *m.grid, pIddt, pNart,
+                            pIdRed, pPostCar));
     m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart));
     return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
 }

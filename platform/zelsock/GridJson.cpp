@@ -4,6 +4,62 @@
 #include <QJsonDocument>
 
 namespace ZelSock {
+namespace {
+
+// A JSON string as QJsonDocument writes it: the quote, the backslash and the control
+// characters escaped (the short forms where JSON has them, else \u00xx), everything else in
+// UTF-8, and a UTF-16 unit that is not part of a valid pair as \uxxxx.
+void appendJsonString(QByteArray &json, const QString &text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    auto escaped = [&json](char16_t u) {
+        json += "\\u";
+        json += Hex[(u >> 12) & 0xf];
+        json += Hex[(u >> 8) & 0xf];
+        json += Hex[(u >> 4) & 0xf];
+        json += Hex[u & 0xf];
+    };
+    json += '"';
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = p + text.size();
+    while (p != end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            switch (u) {
+            case u'"': json += "\\\""; break;
+            case u'\\': json += "\\\\"; break;
+            case u'\b': json += "\\b"; break;
+            case u'\f': json += "\\f"; break;
+            case u'\n': json += "\\n"; break;
+            case u'\r': json += "\\r"; break;
+            case u'\t': json += "\\t"; break;
+            default:
+                if (u < 0x20)
+                    escaped(u);
+                else
+                    json += char(u);
+            }
+        } else if (u < 0x800) {
+            json += char(0xc0 | (u >> 6));
+            json += char(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            json += char(0xe0 | (u >> 12));
+            json += char(0x80 | ((u >> 6) & 0x3f));
+            json += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t cp = QChar::surrogateToUcs4(u, *p++);
+            json += char(0xf0 | (cp >> 18));
+            json += char(0x80 | ((cp >> 12) & 0x3f));
+            json += char(0x80 | ((cp >> 6) & 0x3f));
+            json += char(0x80 | (cp & 0x3f));
+        } else {
+            escaped(u);
+        }
+    }
+    json += '"';
+}
+
+} // namespace
 
 std::optional<QByteArray> renderGrid(const Grid &grid, QString *why)
 {
@@ -18,10 +74,24 @@ std::optional<QByteArray> renderGrid(const Grid &grid, QString *why)
         return fail(QStringLiteral("El pedido tiene %1 filas; el máximo es %2.")
                         .arg(grid.size())
                         .arg(MaxRows));
-    QJsonArray rows;
-    for (const QStringList &row : grid)
-        rows.append(QJsonArray::fromStringList(row));
-    QByteArray json = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+    // Written directly rather than through QJsonArray, which copies every cell into its own
+    // storage first; the text is the one QJsonDocument's compact form gives.
+    QByteArray json;
+    json.reserve(256);
+    json += '[';
+    for (qsizetype r = 0; r < grid.size(); ++r) {
+        if (r > 0)
+            json += ',';
+        json += '[';
+        const QStringList &row = grid[r];
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                json += ',';
+            appendJsonString(json, row[c]);
+        }
+        json += ']';
+    }
+    json += ']';
     if (json.size() > MaxBodyBytes)
         return fail(QStringLiteral("El pedido ocupa %1 bytes; el máximo es %2.")
                         .arg(json.size())

@@ -3,7 +3,10 @@
 
 #include "Globals.h"
 #include "Recordset.h"
+#include "MensajeSrv.h"
+#include "ZelError.h"
 #include "ZelOfic.h"
+#include "ZelOficDb.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,89 @@ TEST_P(Mensajes, DeletingAnItem)
     EXPECT_TRUE(store().filas(D, "ART", "0001").isEmpty());
     EXPECT_TRUE(store().filas(D, "DCN", "0001").isEmpty());
     EXPECT_FALSE(store().filas(D, "DDT").isEmpty());
+}
+
+// The item message asks once which of its tables hold rows of the item and reads only those:
+// each table alone must be found, rows of another item or declaration must not count, and
+// what changed since the last send must show in the next one.
+TEST_P(Mensajes, ItemBlocksFollowTheTablesAsTheyAreNow)
+{
+    const QString otra = QStringLiteral("23001IC04000009@");
+    inserta("DCN", {{"IDCN", D}, {"NDCNART", "0001"}, {"IDCNAPU", otra}, {"NDCNARTAPU", "0002"},
+                    {"NDCNSBTAPU", "0000"}});
+    struct Tabla
+    {
+        const char *nombre, *declaracion, *item;
+        Fila resto; // the columns beside the declaration and the item
+    };
+    const Tabla tablas[] = {
+        {"SRG", "ISRG", "NART", {{"CSRG", "ADV1"}}},
+        {"CPL", "ICPL", "NART", {{"CCPL", "SUF"}}},
+        {"DVD", "IDVD", "NART", {{"CDVDDOC", "FACT"}, {"LDVDREFDOC", "A-1"}}},
+        {"LQA", "ILIQ", "NART", {{"CLQATAX", "010"}, {"CLQATYP", "PAG"}}},
+        {"BNF", "IBNF", "NART", {{"CBNFTAX", "010"}}},
+        {"DBK", "IDBK", "NDBKARTE",
+         {{"IDBKAPU", otra}, {"NDBKARTI", 2}, {"NDBKSBTI", 0}, {"CDBKTAX", "010"}}},
+        {"TDB", "ITDBIDDTE", "NTDBARTE",
+         {{"ITDB", "T1"}, {"ITDBEXTI", otra}, {"NTDBARTI", 2}, {"NTDBSBTI", 0}}},
+        {"SBT", "IDDT", "NART", {{"ISBT", "0000"}}},
+        {"MRK", "IDDT", "NART", {{"KRGLID", "R1"}, {"MARCA", "M1"}}},
+        {"RGD", "IDDT", "NART", {{"KRGLID", "R1"}}},
+        {"LMSG", "IDDT", "NART", {{"CLMSGTPL", "M1"}, {"CLMSGRID", "R1"}}},
+        {"MAPL", "IDDT", "NART", {{"CMOD", 3}}},
+        {"ICT", "IDDT", "NART", {{"ISBT", "0000"}, {"CCTG", "COLOR"}}},
+        {"AFI", "IDDT", "NART", {{"IAFIDOC", "DOC-1"}}},
+        {"CID", "IDDT", "NART", {{"IETI", "ETI1"}, {"NIIMORDEN", 1}}},
+        {"DSN", "IDDT", "NART", {{"ISBT", "0000"}, {"NDSNBLQ", 1}}},
+        {"RTL", "IDDT", "NART", {{"ISBT", "0000"}, {"CRTLROT", "MARCA"}}},
+    };
+    auto inserta = [&](const Tabla &t, const QString &iddt, const char *nart) {
+        Fila fila = t.resto;
+        fila.emplace_back(t.declaracion, iddt);
+        fila.emplace_back(t.item, nart);
+        OficTest::inserta(t.nombre, fila);
+    };
+    QString err;
+    ASSERT_TRUE(envia(0, err));
+    item(QStringLiteral("0002"));
+    for (const Tabla &t : tablas) {
+        inserta(t, D, "0002");
+        inserta(t, otra, "0001");
+    }
+    for (const Tabla &t : tablas) {
+        inserta(t, D, "0001");
+        for (bool post : {false, true}) {
+            ASSERT_TRUE(ZelOfic::EnviaDatosItem(D, "0001", "usuario1", err, post)) << t.nombre;
+            QStringList esperado{"ART/0001:1"};
+            for (const Tabla &u : tablas)
+                if (!post || &u == &t)
+                    esperado << QString::fromUtf8(u.nombre) +
+                                    (&u == &t ? QStringLiteral("/0001:1") : QStringLiteral("/0001:0"));
+            EXPECT_EQ(blocks(sent("so_art_c")), esperado) << t.nombre << (post ? " post" : "");
+        }
+        db().Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                         .arg(QString::fromUtf8(t.nombre), QString::fromUtf8(t.declaracion),
+                              QString::fromUtf8(t.item)),
+                     {D, QStringLiteral("0001")});
+    }
+    // A drawback line without the cancellation it names has no rows in its block.
+    db().Execute(QStringLiteral("DELETE FROM DCN"));
+    inserta(tablas[6], D, "0001");
+    ASSERT_TRUE(ZelOfic::EnviaDatosItem(D, "0001", "usuario1", err, true));
+    EXPECT_EQ(blocks(sent("so_art_c")), QStringList{"ART/0001:1"});
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+}
+
+TEST_P(Mensajes, ATableWithoutAnItemBlockRaises)
+{
+    EXPECT_THROW(ZelOficDb::TablasConFilas({QStringLiteral("SRG"), QStringLiteral("XYZ")}, D,
+                                           QStringLiteral("0001")),
+                 ZelError);
+    MensajeSrv grid;
+    qint32 fila = 0;
+    EXPECT_THROW(ZelOfic::AgregaItem(QStringLiteral("DDT"), true, fila, grid, D,
+                                     QStringLiteral("0001"), QString(), false),
+                 ZelError);
 }
 
 // A form sends with the network user of the signed-in user.

@@ -1,6 +1,10 @@
+#include "GridJson.h"
 #include "MensajeSrv.h"
 
 #include "ZelError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,36 @@ TEST(MensajeSrvGrid, AReplyMayHaveRowsOfDifferentLengths)
     EXPECT_EQ(grid.Columnas(1), 3);
     EXPECT_EQ(grid.Columnas(2), 0);
     EXPECT_EQ(grid.Celda(1, 2), u"c");
+}
+
+// The request text is written by hand: it must stay, byte for byte, what QJsonDocument's
+// compact form gives, for every UTF-16 unit alone (control characters, lone surrogates), for
+// valid and broken pairs, and for rows of any length.
+TEST(MensajeSrvGrid, TheRequestTextIsTheCompactJsonOfTheGrid)
+{
+    auto expected = [](const ZelSock::Grid &grid) {
+        QJsonArray rows;
+        for (const QStringList &row : grid)
+            rows.append(QJsonArray::fromStringList(row));
+        return QJsonDocument(rows).toJson(QJsonDocument::Compact);
+    };
+    QStringList units;
+    for (char32_t u = 0; u <= 0xffff; ++u)
+        units.append(QString(QChar(char16_t(u))));
+    const QChar high(char16_t(0xd83d)), low(char16_t(0xde00));
+    const ZelSock::Grid grids[] = {
+        {units},
+        {{QString(high) + low, QString(low) + high, QString(high) + u'x',
+          QStringLiteral("x") + high, QString(high) + high + low, QString(low)}},
+        {{QStringLiteral("OK")}, {}, {QString(), QStringLiteral("a\"b\\c/d\r\n\t\b\f\x01\x1f\x7f")},
+         {QStringLiteral("añoÑ€ 24001IC04000101@"), QString(QChar(8))}},
+    };
+    for (const ZelSock::Grid &grid : grids) {
+        QString why;
+        const auto json = ZelSock::renderGrid(grid, &why);
+        ASSERT_TRUE(json) << why.toStdString();
+        EXPECT_EQ(*json, expected(grid));
+    }
 }
 
 } // namespace
