@@ -28,6 +28,20 @@ protected:
         db().GetRs(sql, params, rs);
         return int(rs.value(0).toInt());
     }
+    // Each row read, its cells joined by "/" (a null as nothing).
+    QStringList rowTexts(const QString &sql, const QList<Value> &params = {})
+    {
+        Recordset rs;
+        db().GetRs(sql, params, rs);
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << (rs.value(i).isNull() ? QString() : rs.value(i).toText());
+            out << row.join(u'/');
+        }
+        return out;
+    }
 };
 ZEL_DB_TEST_SUITE(CDataBaseTest);
 
@@ -186,18 +200,7 @@ TEST_P(CDataBaseTest, AStatementRunAgainSeesEveryChangeSinceItsLastRun)
     db().Execute(QStringLiteral("CREATE TABLE ZRUN (K INTEGER PRIMARY KEY, T VARCHAR(10))"));
     const QString insert = QStringLiteral("INSERT INTO ZRUN (K, T) VALUES (?, ?)");
     const QString select = QStringLiteral("SELECT * FROM ZRUN WHERE K >= ? ORDER BY K");
-    auto texts = [&](int from) {
-        Recordset rs;
-        db().GetRs(select, {from}, rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << (rs.value(i).isNull() ? QString() : rs.value(i).toText());
-            out << row.join(u'/');
-        }
-        return out;
-    };
+    auto texts = [&](int from) { return rowTexts(select, {from}); };
     db().Execute(insert, {1, QStringLiteral("uno")});
     db().Execute(insert, {2, QStringLiteral("dos")});
     EXPECT_EQ(texts(1), (QStringList{"1/uno", "2/dos"}));
@@ -341,17 +344,8 @@ TEST_P(CDataBaseTest, UpdateBatchFollowsTheTableWhenItsShapeChanges)
         rs.updateBatch();
     };
     auto filas = [&](const char *columnas) {
-        Recordset rs;
-        db().GetRs(QStringLiteral("SELECT %1 FROM ZSHP ORDER BY 1").arg(QLatin1String(columnas)),
-                   rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << (rs.value(i).isNull() ? QString() : rs.value(i).toText());
-            out << row.join(u'/');
-        }
-        return out;
+        return rowTexts(
+            QStringLiteral("SELECT %1 FROM ZSHP ORDER BY 1").arg(QLatin1String(columnas)));
     };
     db().Execute(QStringLiteral("CREATE TABLE ZSHP (K INTEGER PRIMARY KEY, T VARCHAR(10))"));
     agrega({{"K", 1}, {"T", QStringLiteral("uno")}});
