@@ -749,7 +749,6 @@ void CDataBase::exec(const QString &sql)
         throw providerError(q.lastError(), sql);
 }
 
-
 // Runs body with a fresh query; inside a transaction on a back end that needs it, under a
 // savepoint, so that a failed statement leaves the transaction as it was before the statement.
 // The query outlives the rollback to the savepoint: freeing it needs a usable transaction.
@@ -825,7 +824,8 @@ KeptStatements::TableShape readShape(CDataBase &db, const QSqlDatabase &connecti
     return shape;
 }
 
-// The schema version of the SQLite connection and its handle; -1 when it cannot be read.
+// The schema version of the SQLite connection, read by its kept statement; -1 when it cannot
+// be read.
 int sqliteSchemaVersion(QSqlQuery &q)
 {
     const auto reset = qScopeGuard([&] { resetStatement(q); });
@@ -1060,9 +1060,9 @@ void CDataBase::BeginTrans()
     trapped(QStringLiteral("CDataBase.gDB.BeginTrans"), [&] {
         if (!isOpen())
             throw notOpen();
-        Query::control(*this, m_transactionDepth == 0
-                 ? m_dialect->beginSql()
-                 : QStringLiteral("SAVEPOINT ") + levelSavepoint(m_transactionDepth));
+        Query::control(*this, m_transactionDepth == 0 ? m_dialect->beginSql()
+                                                      : QStringLiteral("SAVEPOINT ") +
+                                                            levelSavepoint(m_transactionDepth));
         ++m_transactionDepth;
     });
 }
@@ -1073,9 +1073,9 @@ void CDataBase::CommitTrans()
         if (m_transactionDepth == 0)
             throw ZelError(3034, QStringLiteral("No hay ninguna transacción activa."),
                            QStringLiteral("Zel"));
-        Query::control(*this, m_transactionDepth == 1
-                 ? QStringLiteral("COMMIT")
-                 : QStringLiteral("RELEASE SAVEPOINT ") + levelSavepoint(m_transactionDepth - 1));
+        Query::control(*this, m_transactionDepth == 1 ? QStringLiteral("COMMIT")
+                                                      : QStringLiteral("RELEASE SAVEPOINT ") +
+                                                            levelSavepoint(m_transactionDepth - 1));
         --m_transactionDepth;
     });
 }
