@@ -19,19 +19,23 @@
 #include "ZelOfic.h"
 
 #include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 // Accepting the items of a 999-item declaration one after the other, as "Ac&eptar" does once
 // the item is budgeted: the item stored (its nineteen steps in one transaction), the budget
 // rows written (benefit, document, two concepts) and the item sent to velna-sim (its data and
 // its cancellations, two so_art_c messages). Each iteration accepts the next item. Beside it,
-// the bare statements that leave the same rows of one item, and the bare round trips of the
-// very bodies an accept sent.
+// the bare statements that leave the same rows of one item, the bare reads of the rows its
+// messages carry, and the bare round trips of the very bodies an accept sent.
 
 namespace {
 
@@ -126,16 +130,20 @@ FItem &form()
     return f;
 }
 
-// What the accept does once its checks passed: store, budget rows, send.
+// What the accept does once its checks passed: store and budget rows in one transaction, as
+// the accept commits them, then send.
 bool acepta(int i)
 {
     FItem &f = *gForm;
     CAraCall &ara = *f.gAraCall;
     ara.Nart = nart(i);
     f.AcNartext->setText(QString::number(i));
+    Transaction t(*gDb);
+    if (!f.GuardaItem() || !ara.ActualizaBNF() || !ara.ActualizaDVD() || !ara.ActualizaLQA())
+        return false;
+    t.commit();
     QString err;
-    if (!f.GuardaItem() || !ara.ActualizaBNF() || !ara.ActualizaDVD() || !ara.ActualizaLQA() ||
-        !ZelOfic::EnviaOficializacion(D, ara.Nart, ZelOfic::OficItem, err, false, true))
+    if (!ZelOfic::EnviaOficializacion(D, ara.Nart, ZelOfic::OficItem, err, false, true))
         return false;
     BCompartido::ActualizaEstadoItem(D, ara.Nart, true);
     return true;
@@ -191,6 +199,66 @@ void BareStatements(benchmark::State &state)
     }
 }
 BENCHMARK(BareStatements)->Iterations(Items)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The rows the item's two messages carry, read by plain prepared statements: the bodies of
+// the bare round trips are made of them, and the accept cannot post without reading them.
+void BareReads(benchmark::State &state)
+{
+    auto lee = [](const char *tabla, const char *clave, const char *item, const char *orden) {
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
+                          .arg(QLatin1String(tabla), QLatin1String(clave), QLatin1String(item));
+        if (*orden)
+            sql += QStringLiteral(" ORDER BY ") + QLatin1String(orden);
+        return sql;
+    };
+    const QList<QString> lecturas = {
+        lee("ART", "IDDT", "NART", ""),
+        lee("SRG", "ISRG", "NART", "CSRG"),
+        lee("CPL", "ICPL", "NART", "CCPL"),
+        lee("DVD", "IDVD", "NART", "CDVDDOC, LDVDREFDOC"),
+        lee("LQA", "ILIQ", "NART", "CLQATAX, CLQATYP"),
+        lee("BNF", "IBNF", "NART", "CBNFTAX"),
+        lee("DBK", "IDBK", "NDBKARTE", ""),
+        lee("TDB", "ITDBIDDTE", "NTDBARTE", ""),
+        lee("SBT", "IDDT", "NART", "ISBT"),
+        lee("MRK", "IDDT", "NART", "MARCA"),
+        lee("RGD", "IDDT", "NART", "KRGLID"),
+        lee("LMSG", "IDDT", "NART", "CLMSGTPL"),
+        lee("MAPL", "IDDT", "NART", "CMOD"),
+        lee("ICT", "IDDT", "NART", "ISBT"),
+        lee("AFI", "IDDT", "NART", "IAFIDOC"),
+        lee("CID", "IDDT", "NART", "IETI"),
+        lee("DSN", "IDDT", "NART", "ISBT"),
+        lee("RTL", "IDDT", "NART", "ISBT"),
+        lee("DCN", "IDCN", "NDCNART", "IDCNAPU"),
+    };
+    std::vector<std::unique_ptr<QSqlQuery>> consultas;
+    for (const QString &sql : lecturas) {
+        consultas.push_back(std::make_unique<QSqlQuery>(gDb->Connection()));
+        consultas.back()->setForwardOnly(true);
+        if (!consultas.back()->prepare(sql)) {
+            state.SkipWithError("a bare read cannot be prepared");
+            return;
+        }
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const QString n = nart(++i);
+        for (const auto &q : consultas) {
+            q->bindValue(0, D);
+            q->bindValue(1, n);
+            if (!q->exec()) {
+                state.SkipWithError("a bare read failed");
+                return;
+            }
+            while (q->next())
+                for (int c = 0, columnas = q->record().count(); c < columnas; ++c)
+                    benchmark::DoNotOptimize(q->value(c));
+            q->finish();
+        }
+    }
+}
+BENCHMARK(BareReads)->Iterations(Items)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The item's two messages, as bodies ready to post.
 void BareRoundTrips(benchmark::State &state)
@@ -248,6 +316,7 @@ int main(int argc, char **argv)
     const std::string n = std::to_string(Items);
     const double accept = reporter.times["AcceptItem/iterations:" + n + "/real_time"];
     const double bare = reporter.times["BareStatements/iterations:" + n + "/real_time"] +
+                        reporter.times["BareReads/iterations:" + n + "/real_time"] +
                         reporter.times["BareRoundTrips/iterations:200/real_time"];
     // Every item reached the central system and is valid here.
     const qsizetype enviados = OficStore::of(sim).bloques(D).filter(QStringLiteral("ART/")).size();
@@ -259,8 +328,8 @@ int main(int argc, char **argv)
                      qlonglong(validos.value(0).toInt()), Items);
         return 1;
     }
-    Aim::report("item accept (one of 999: stored, budget rows, sent) / its bare statements and "
-                "two bare round trips",
+    Aim::report("item accept (one of 999: stored, budget rows, sent) / its bare statements, "
+                "the bare reads of its messages' rows and two bare round trips",
                 bare > 0 ? accept / bare : 0.0, 2, Aim::AtMost);
     benchmark::Shutdown();
     delete gForm;

@@ -519,6 +519,22 @@ public:
         return kept.query.get();
     }
 
+    // What writing a table's rows needs of it, as the schema of the open database has it.
+    struct TableShape
+    {
+        QSet<QString> stored; // column names, lower case
+        QStringList keys;     // primary key columns, lower case
+    };
+    // The shapes read under one schema of one connection; a change of the schema (any
+    // connection's DDL bumps the schema version) or a reopened connection drops them all.
+    struct Shapes
+    {
+        void *handle = nullptr;
+        int schemaVersion = -1;
+        QHash<QString, TableShape> tables;
+    };
+    Shapes shapes;
+
 private:
     struct Kept
     {
@@ -771,7 +787,79 @@ struct CDataBase::Query
 {
     // The kept statement of the text on SQLite; elsewhere, or when it cannot be kept, fresh.
     static QSqlQuery &statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql);
+    // The stored columns and the key of a table. On SQLite read once per table and schema;
+    // on PostgreSQL read each time.
+    static KeptStatements::TableShape shapeOf(CDataBase &db, const QString &table);
+    // Begins, ends or rolls back a transaction or savepoint: a fixed text of our own, on
+    // SQLite kept like any statement since every store runs a few.
+    static void control(CDataBase &db, const QString &sql);
 };
+
+void CDataBase::Query::control(CDataBase &db, const QString &sql)
+{
+    QSqlQuery fresh(db.Connection());
+    QSqlQuery &q = statementFor(db, fresh, sql);
+    if (&q == &fresh) {
+        if (!q.exec(sql))
+            throw db.providerError(q.lastError(), sql);
+        return;
+    }
+    const auto reset = qScopeGuard([&] { resetStatement(q); });
+    if (!q.exec())
+        throw db.providerError(q.lastError(), sql);
+}
+
+namespace {
+KeptStatements::TableShape readShape(CDataBase &db, const QSqlDatabase &connection,
+                                     const QString &table)
+{
+    KeptStatements::TableShape shape;
+    for (const FieldInfo &f : db.columns(table))
+        shape.stored.insert(f.name.toLower());
+    // The server folds an unquoted name to lower case, and its driver looks the name up as
+    // given.
+    const QSqlIndex pk = connection.primaryIndex(db.isPostgres() ? table.toLower() : table);
+    for (int i = 0; i < pk.count(); ++i)
+        shape.keys.append(pk.fieldName(i).toLower());
+    return shape;
+}
+
+// The schema version of the SQLite connection, read by its kept statement; -1 when it cannot
+// be read.
+int sqliteSchemaVersion(QSqlQuery &q)
+{
+    const auto reset = qScopeGuard([&] { resetStatement(q); });
+    if (!q.exec() || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+} // namespace
+
+KeptStatements::TableShape CDataBase::Query::shapeOf(CDataBase &db, const QString &table)
+{
+    const QSqlDatabase connection = db.Connection();
+    if (db.isPostgres())
+        return readShape(db, connection, table);
+    const QString versionSql = QStringLiteral("PRAGMA schema_version");
+    KeptStatements &kept = keptStatementsOf(db.m_connectionName);
+    QSqlQuery *versionQuery = kept.get(connection, versionSql);
+    const QVariant h = connection.driver()->handle();
+    void *handle = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
+    const int version = versionQuery ? sqliteSchemaVersion(*versionQuery) : -1;
+    if (version < 0 || !handle)
+        return readShape(db, connection, table);
+    KeptStatements::Shapes &shapes = kept.shapes;
+    if (shapes.handle != handle || shapes.schemaVersion != version) {
+        shapes.tables.clear();
+        shapes.handle = handle;
+        shapes.schemaVersion = version;
+    }
+    const QString key = table.toLower();
+    auto it = shapes.tables.constFind(key);
+    if (it == shapes.tables.constEnd())
+        it = shapes.tables.insert(key, readShape(db, connection, table));
+    return *it;
+}
 
 QSqlQuery &CDataBase::Query::statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql)
 {
@@ -972,9 +1060,9 @@ void CDataBase::BeginTrans()
     trapped(QStringLiteral("CDataBase.gDB.BeginTrans"), [&] {
         if (!isOpen())
             throw notOpen();
-        exec(m_transactionDepth == 0
-                 ? m_dialect->beginSql()
-                 : QStringLiteral("SAVEPOINT ") + levelSavepoint(m_transactionDepth));
+        Query::control(*this, m_transactionDepth == 0 ? m_dialect->beginSql()
+                                                      : QStringLiteral("SAVEPOINT ") +
+                                                            levelSavepoint(m_transactionDepth));
         ++m_transactionDepth;
     });
 }
@@ -985,9 +1073,9 @@ void CDataBase::CommitTrans()
         if (m_transactionDepth == 0)
             throw ZelError(3034, QStringLiteral("No hay ninguna transacción activa."),
                            QStringLiteral("Zel"));
-        exec(m_transactionDepth == 1
-                 ? QStringLiteral("COMMIT")
-                 : QStringLiteral("RELEASE SAVEPOINT ") + levelSavepoint(m_transactionDepth - 1));
+        Query::control(*this, m_transactionDepth == 1 ? QStringLiteral("COMMIT")
+                                                      : QStringLiteral("RELEASE SAVEPOINT ") +
+                                                            levelSavepoint(m_transactionDepth - 1));
         --m_transactionDepth;
     });
 }
@@ -1000,12 +1088,12 @@ void CDataBase::RollBackTrans()
                            QStringLiteral("Zel"));
         if (m_transactionDepth == 1) {
             m_transactionDepth = 0;
-            exec(QStringLiteral("ROLLBACK"));
+            Query::control(*this, QStringLiteral("ROLLBACK"));
             return;
         }
         const QString savepoint = levelSavepoint(--m_transactionDepth);
-        exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        Query::control(*this, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        Query::control(*this, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
     });
 }
 
@@ -1041,16 +1129,9 @@ void CDataBase::writeBatch(Recordset &rs)
                                       "sola tabla."),
                        QStringLiteral("Zel"));
     const QString table = rs.m_baseTable;
-    const QList<FieldInfo> tableColumns = columns(table);
-    QSet<QString> stored;
-    for (const FieldInfo &f : tableColumns)
-        stored.insert(f.name.toLower());
-
-    QStringList keys;
-    // The server folds an unquoted name to lower case, and its driver looks the name up as given.
-    const QSqlIndex pk = Connection().primaryIndex(isPostgres() ? table.toLower() : table);
-    for (int i = 0; i < pk.count(); ++i)
-        keys.append(pk.fieldName(i).toLower());
+    const KeptStatements::TableShape tableShape = Query::shapeOf(*this, table);
+    const QSet<QString> &stored = tableShape.stored;
+    const QStringList &keys = tableShape.keys;
 
     // Per field, once: whether it is written, and whether it identifies a row (its key, else
     // every stored column it was read with).
@@ -1175,13 +1256,19 @@ void CDataBase::writeBatch(Recordset &rs)
                     sql += whereText(shape, 1);
                 }
                 prepared = statements.emplace(shape, std::pair(sql, QSqlQuery(Connection()))).first;
-                if (!prepared->second.second.prepare(sql))
+                if (isPostgres() && !prepared->second.second.prepare(sql))
                     throw providerError(prepared->second.second.lastError(), sql);
             }
             const QString &sql = prepared->second.first;
-            QSqlQuery &q = prepared->second.second;
-            for (const Value &v : std::as_const(params))
-                q.addBindValue(bindable(v));
+            // On SQLite the statement of the shape is kept across batches; looked up per row,
+            // since looking up another may have let it go.
+            QSqlQuery &own = prepared->second.second;
+            QSqlQuery &q = Query::statementFor(*this, own, sql);
+            if (&q == &own && own.lastQuery() != sql && !own.prepare(sql))
+                throw providerError(own.lastError(), sql);
+            const auto reset = qScopeGuard([&] { resetStatement(q); });
+            for (qsizetype i = 0; i < params.size(); ++i)
+                q.bindValue(int(i), bindable(params[i]));
             if (!q.exec())
                 throw providerError(q.lastError(), sql);
             if (status != Recordset::Status::New && q.numRowsAffected() == 0)

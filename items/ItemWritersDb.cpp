@@ -57,14 +57,16 @@ void AgregaFilas(const QString &table, const QList<Fila> &filas)
 {
     CDataBase &db = Inicio::baseDeDatos();
     Recordset rs = abreParaAgregar(db, table);
-    Transaction tx(db);
+    if (filas.isEmpty())
+        return;
+    // All rows in one batch: it writes them in list order, with one statement per shape of
+    // row, and undoes them all when one fails.
     for (const Fila &fila : filas) {
         rs.addNew();
         for (const auto &[columna, valor] : fila)
             rs.setValue(columna, valor);
-        EnviaFila(rs);
     }
-    tx.commit();
+    EnviaFila(rs);
     rs.close();
 }
 

@@ -26,8 +26,8 @@ bool AbreFilaArt(bool nueva, const QString &iddt, const QString &nart, Recordset
 // raised again.
 void EnviaFila(Recordset &rs);
 
-// Appends the rows to the table (SRG, CPL, SBT, DSN, RTL), each sent by itself in list
-// order. Either all rows are written or, on the first failure, none; the failure is raised.
+// Appends the rows to the table (SRG, CPL, SBT, DSN, RTL), sent together in list order.
+// Either all rows are written or, on the first failure, none; the failure is raised.
 void AgregaFilas(const QString &table, const QList<Fila> &filas);
 
 } // namespace ItemWritersDb

@@ -1,6 +1,7 @@
 // The officialization messages: one builder per service and the dispatcher by operation type.
 #include "ZelOfic.h"
 
+#include "CDataBase.h"
 #include "MensajeSrv.h"
 #include "Globals.h"
 #include "ZelInfo.h"
@@ -9,6 +10,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace ZelOfic {
 namespace {
@@ -68,6 +70,28 @@ struct Mensaje
     }
 };
 
+// On SQLite the many blocks of one message are read in one transaction: one read lock for
+// them all instead of one per block. It ends before the message travels. On PostgreSQL a
+// statement inside a transaction is guarded by a savepoint of its own, which would cost more
+// than it saves.
+class Lectura
+{
+public:
+    Lectura()
+    {
+        if (Inicio::gDataBase && !Inicio::gDataBase->isPostgres())
+            m_tx.emplace(*Inicio::gDataBase);
+    }
+    void termina()
+    {
+        if (m_tx)
+            m_tx->commit();
+    }
+
+private:
+    std::optional<Transaction> m_tx;
+};
+
 // What to check when an item message may have reached the central system unanswered.
 QString consejoItem(const QString &pIddt, const QString &pNart)
 {
@@ -111,6 +135,7 @@ bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &p
                     QString &pErrText, bool pPostCar)
 {
     Mensaje m;
+    Lectura lectura;
     if (!AgregaART(*m.grid, pIddt, pIdRed, pNart)) {
         pErrText = QStringLiteral("16");
         return false;
@@ -129,6 +154,7 @@ bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &p
     for (const QString &tabla : bloques)
         m.cierra(AgregaItem(tabla, conFilas.contains(tabla), m.fila, *m.grid, pIddt, pNart,
                             pIdRed, pPostCar));
+    lectura.termina();
     m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart));
     return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
 }

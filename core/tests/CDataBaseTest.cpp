@@ -28,6 +28,20 @@ protected:
         db().GetRs(sql, params, rs);
         return int(rs.value(0).toInt());
     }
+    // Each row read, its cells joined by "/" (a null as nothing).
+    QStringList rowTexts(const QString &sql, const QList<Value> &params = {})
+    {
+        Recordset rs;
+        db().GetRs(sql, params, rs);
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << (rs.value(i).isNull() ? QString() : rs.value(i).toText());
+            out << row.join(u'/');
+        }
+        return out;
+    }
 };
 ZEL_DB_TEST_SUITE(CDataBaseTest);
 
@@ -186,18 +200,7 @@ TEST_P(CDataBaseTest, AStatementRunAgainSeesEveryChangeSinceItsLastRun)
     db().Execute(QStringLiteral("CREATE TABLE ZRUN (K INTEGER PRIMARY KEY, T VARCHAR(10))"));
     const QString insert = QStringLiteral("INSERT INTO ZRUN (K, T) VALUES (?, ?)");
     const QString select = QStringLiteral("SELECT * FROM ZRUN WHERE K >= ? ORDER BY K");
-    auto texts = [&](int from) {
-        Recordset rs;
-        db().GetRs(select, {from}, rs);
-        QStringList out;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << (rs.value(i).isNull() ? QString() : rs.value(i).toText());
-            out << row.join(u'/');
-        }
-        return out;
-    };
+    auto texts = [&](int from) { return rowTexts(select, {from}); };
     db().Execute(insert, {1, QStringLiteral("uno")});
     db().Execute(insert, {2, QStringLiteral("dos")});
     EXPECT_EQ(texts(1), (QStringList{"1/uno", "2/dos"}));
@@ -318,6 +321,71 @@ TEST_P(CDataBaseTest, UpdateBatchWritesAddsChangesAndDeletesInOneGo)
     for (; !check.eof(); check.moveNext())
         rows.append(check.value(0).toText() + u'=' + check.value(1).toText());
     EXPECT_EQ(rows, (QStringList{"A=10", "C=3"}));
+}
+
+// A batch writes the table as it stands: a column added by this connection or another, the
+// table made again with another key, or the connection opened again, are all seen by the
+// next batch.
+TEST_P(CDataBaseTest, UpdateBatchFollowsTheTableWhenItsShapeChanges)
+{
+    using Fila = QList<std::pair<const char *, Value>>;
+    // The reads name their columns: a statement kept from before the change is not what is
+    // tried here.
+    auto agrega = [&](const Fila &fila) {
+        QStringList columnas;
+        for (const auto &[columna, valor] : fila)
+            columnas << QString::fromLatin1(columna);
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT %1 FROM ZSHP WHERE 1 = 0").arg(columnas.join(u',')), {},
+                   rs, CDataBase::Updatable);
+        rs.addNew();
+        for (const auto &[columna, valor] : fila)
+            rs.setValue(QString::fromLatin1(columna), valor);
+        rs.updateBatch();
+    };
+    auto filas = [&](const char *columnas) {
+        return rowTexts(
+            QStringLiteral("SELECT %1 FROM ZSHP ORDER BY 1").arg(QLatin1String(columnas)));
+    };
+    db().Execute(QStringLiteral("CREATE TABLE ZSHP (K INTEGER PRIMARY KEY, T VARCHAR(10))"));
+    agrega({{"K", 1}, {"T", QStringLiteral("uno")}});
+
+    db().Execute(QStringLiteral("ALTER TABLE ZSHP ADD COLUMN N INTEGER"));
+    agrega({{"K", 2}, {"T", QStringLiteral("dos")}, {"N", 20}});
+    EXPECT_EQ(filas("K, T, N"), (QStringList{"1/uno/", "2/dos/20"})) << "a column added";
+
+    {
+        auto otra = openAnother();
+        ASSERT_TRUE(otra);
+        otra->Execute(QStringLiteral("ALTER TABLE ZSHP ADD COLUMN M VARCHAR(5)"));
+    }
+    agrega({{"K", 3}, {"T", QStringLiteral("tres")}, {"M", QStringLiteral("x")}});
+    EXPECT_EQ(filas("K, T, N, M").value(2), u"3/tres//x")
+        << "a column added by another workstation";
+
+    db().Execute(QStringLiteral("DROP TABLE ZSHP"));
+    db().Execute(QStringLiteral("CREATE TABLE ZSHP (C VARCHAR(5) PRIMARY KEY, T VARCHAR(10))"));
+    agrega({{"C", QStringLiteral("a")}, {"T", QStringLiteral("uno")}});
+    agrega({{"C", QStringLiteral("b")}, {"T", QStringLiteral("dos")}});
+    Recordset rs;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM ZSHP WHERE C = 'a'"), {}, rs,
+                           CDataBase::Updatable));
+    rs.setValue(QStringLiteral("T"), QStringLiteral("otro"));
+    rs.updateBatch();
+    EXPECT_EQ(filas("C, T"), (QStringList{"a/otro", "b/dos"}))
+        << "the table made again, keyed by C";
+
+    db().Connection().close();
+    ASSERT_TRUE(db().Connection().open());
+    db().Execute(QStringLiteral("ALTER TABLE ZSHP ADD COLUMN N INTEGER"));
+    agrega({{"C", QStringLiteral("c")}, {"T", QStringLiteral("tres")}, {"N", 3}});
+    // Transactions go on after the connection was opened again.
+    Transaction tx(db());
+    agrega({{"C", QStringLiteral("d")}, {"T", QStringLiteral("cuatro")}});
+    tx.commit();
+    EXPECT_EQ(filas("C, T, N"), (QStringList{"a/otro/", "b/dos/", "c/tres/3", "d/cuatro/"}))
+        << "the connection opened again";
+    db().Execute(QStringLiteral("DROP TABLE ZSHP"));
 }
 
 TEST_P(CDataBaseTest, FailedUpdateBatchLeavesTableAndPendingChangesAsTheyWere)

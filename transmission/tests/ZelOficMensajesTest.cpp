@@ -291,6 +291,62 @@ TEST_P(Mensajes, ATableWithoutAnItemBlockRaises)
                  ZelError);
 }
 
+// The item's blocks are read in a transaction that ends before the message travels: the
+// wire never waits under a lock, a caller's transaction stays open and its rows travel, and
+// nothing is left locked for another workstation, whether the item was found or not.
+TEST_P(Mensajes, ItemMessageHoldsNoTransactionOfItsOwnOnTheWire)
+{
+    QString err;
+    ASSERT_TRUE(envia(0, err));
+    const SimServer::Handler original = m_sim.server().handler(QStringLiteral("so_art_c"));
+    ASSERT_TRUE(original);
+    QList<bool> enTransaccion;
+    m_sim.server().setHandler(QStringLiteral("so_art_c"),
+                              [&](const QString &instancia, const Grid &pedido) {
+                                  enTransaccion.append(db().inTransaction());
+                                  return original(instancia, pedido);
+                              });
+    struct
+    {
+        const char *caso;
+        bool delLlamador;
+        const char *nart;
+        bool enviado;
+    } casos[] = {
+        {"on its own", false, "0001", true},
+        {"an item the declaration does not have", false, "0009", false},
+        {"inside the caller's transaction", true, "0001", true},
+        {"a missing item inside the caller's transaction", true, "0009", false},
+    };
+    for (const auto &c : casos) {
+        enTransaccion.clear();
+        if (c.delLlamador) {
+            db().BeginTrans();
+            db().Execute(QStringLiteral("UPDATE ART SET MARTFOB = 777 WHERE IDDT = ?"), {D});
+        }
+        err.clear();
+        EXPECT_EQ(ZelOfic::EnviaDatosItem(D, QString::fromLatin1(c.nart),
+                                          QStringLiteral("usuario1"), err, false),
+                  c.enviado)
+            << c.caso;
+        EXPECT_EQ(db().inTransaction(), c.delLlamador) << c.caso;
+        EXPECT_EQ(enTransaccion, c.enviado ? QList<bool>{c.delLlamador} : QList<bool>{})
+            << c.caso;
+        if (c.delLlamador) {
+            if (c.enviado)
+                EXPECT_TRUE(sent("so_art_c").value(1).contains(QStringLiteral("777.00")))
+                    << sent("so_art_c").value(1).join(u'|').toStdString();
+            db().RollBackTrans();
+        }
+        auto otra = openAnother();
+        ASSERT_TRUE(otra);
+        EXPECT_NO_THROW(otra->Execute(QStringLiteral("UPDATE DDT SET CDDTBUR = CDDTBUR "
+                                                     "WHERE IDDT = ?"),
+                                      {D}))
+            << c.caso;
+    }
+}
+
 // A form sends with the network user of the signed-in user.
 TEST_P(Mensajes, FormEntryTakesTheSignedInUser)
 {
