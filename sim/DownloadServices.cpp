@@ -24,6 +24,9 @@ const QString Carpeta = QStringLiteral("telecarga");
 // here whatever port the simulator took.
 QString valorDeCelda(const QString &cell, quint16 port)
 {
+    // Most cells are plain text: they go out as they are, without a copy.
+    if (!cell.contains(u'\\') && !cell.contains(u'{'))
+        return cell;
     QString out;
     out.reserve(cell.size());
     for (qsizetype i = 0; i < cell.size(); ++i) {
@@ -138,9 +141,8 @@ void registerDownload(SimServer &server)
             QStringList values;
             for (int i = 0; i < table.size(); ++i) {
                 values.clear();
-                const SimTable::Row row = table.row(i);
-                for (const QString &column : table.columns())
-                    values.append(valorDeCelda(row[column], server.port()));
+                for (const QString &cell : table.cells(i))
+                    values.append(valorDeCelda(cell, server.port()));
                 reply.append({filaDeTabla(values, code)});
             }
             return reply;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringTokenizer>
 
 QString SimTable::Row::operator[](const QString &column) const
 {
@@ -19,15 +20,19 @@ SimTable SimTable::load(const QString &path)
         throw SimDataError(QStringLiteral("no se pudo leer %1").arg(path));
     SimTable table;
     table.m_name = QFileInfo(path).fileName();
+    // Decoded at once and cut in place: a downloaded table has thousands of lines, and only
+    // the cells need a string of their own.
+    const QString text = QString::fromUtf8(file.readAll());
     int lineNumber = 0;
-    while (!file.atEnd()) {
+    for (const QStringView raw : QStringTokenizer(text, u'\n')) {
         ++lineNumber;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QStringView line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        QStringList cells = line.split(u'|');
-        for (QString &cell : cells)
-            cell = cell.trimmed();
+        QStringList cells;
+        cells.reserve(table.m_columns.isEmpty() ? 8 : table.m_columns.size());
+        for (const QStringView cell : QStringTokenizer(line, u'|'))
+            cells.append(cell.trimmed().toString());
         if (table.m_columns.isEmpty()) {
             table.m_columns = cells;
             for (int i = 0; i < cells.size(); ++i)
@@ -40,7 +45,7 @@ SimTable SimTable::load(const QString &path)
                                    .arg(lineNumber)
                                    .arg(cells.size())
                                    .arg(table.m_columns.size()));
-        table.m_rows.append(cells);
+        table.m_rows.append(std::move(cells));
     }
     if (table.m_columns.isEmpty())
         throw SimDataError(QStringLiteral("%1 no nombra sus columnas").arg(table.m_name));

@@ -34,6 +34,8 @@ public:
     int size() const { return int(m_rows.size()); }
     Row row(int index) const { return Row(this, index); }
     const QStringList &columns() const { return m_columns; }
+    // The cells of a row, in the order of columns().
+    const QStringList &cells(int index) const { return m_rows.at(index); }
     // The rows whose cell in `column` equals `value` (exactly).
     QList<Row> where(const QString &column, const QString &value) const;
 
