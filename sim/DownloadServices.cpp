@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace SimServices {
 namespace {
@@ -24,9 +25,6 @@ const QString Carpeta = QStringLiteral("telecarga");
 // here whatever port the simulator took.
 QString valorDeCelda(const QString &cell, quint16 port)
 {
-    // Most cells are plain text: they go out as they are, without a copy.
-    if (!cell.contains(u'\\') && !cell.contains(u'{'))
-        return cell;
     QString out;
     out.reserve(cell.size());
     for (qsizetype i = 0; i < cell.size(); ++i) {
@@ -49,15 +47,20 @@ QString valorDeCelda(const QString &cell, quint16 port)
 }
 
 // One reply row of sg_tele2: every value followed by "@", which therefore no value may hold.
-QString filaDeTabla(const QStringList &values, const QString &table)
+// The column names go as they are; the cells of the rows as valorDeCelda turns them. A table
+// of many rows: each row's text is allocated once, straight from the file's cells.
+QString filaDeTabla(const QList<QStringView> &cells, const QString &table,
+                    std::optional<quint16> port)
 {
     QString row;
-    // A table of many rows: each row's text is allocated once.
-    qsizetype size = values.size();
-    for (const QString &v : values)
-        size += v.size();
+    qsizetype size = cells.size();
+    for (const QStringView cell : cells)
+        size += cell.size();
     row.reserve(size);
-    for (const QString &v : values) {
+    for (const QStringView cell : cells) {
+        const bool plain = !port || (!cell.contains(u'\\') && !cell.contains(u'{'));
+        const QString value = plain ? QString() : valorDeCelda(cell.toString(), *port);
+        const QStringView v = plain ? cell : QStringView(value);
         if (v.contains(u'@'))
             throw SimDataError(QStringLiteral("%1: el valor «%2» contiene @, que separa los campos")
                                    .arg(table, v));
@@ -135,16 +138,15 @@ void registerDownload(SimServer &server)
             const QString path = data.filePath(Carpeta + u'/' + code + QStringLiteral(".txt"));
             if (!QFile::exists(path))
                 return SimServer::error(QStringLiteral("La tabla %1 no está disponible").arg(code));
-            const SimTable table = SimTable::load(path);
-            SimServer::Grid reply = ok({{filaDeTabla(table.columns(), code)}});
-            reply.reserve(table.size() + 2);
-            QStringList values;
-            for (int i = 0; i < table.size(); ++i) {
-                values.clear();
-                for (const QString &cell : table.cells(i))
-                    values.append(valorDeCelda(cell, server.port()));
-                reply.append({filaDeTabla(values, code)});
-            }
+            SimServer::Grid reply = ok({});
+            SimTable::scan(
+                path,
+                [&](const QList<QStringView> &columns) {
+                    reply.append({filaDeTabla(columns, code, std::nullopt)});
+                },
+                [&](const QList<QStringView> &cells) {
+                    reply.append({filaDeTabla(cells, code, server.port())});
+                });
             return reply;
         });
 

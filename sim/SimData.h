@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -30,12 +32,15 @@ public:
 
     // Reads a table file; raises SimDataError when it cannot be read or a row does not fit.
     static SimTable load(const QString &path);
+    // Reads a table file without keeping it, for a table served whole: `header` gets the
+    // column names, then `row` each row's cells, as views valid during the call. Raises as load.
+    static void scan(const QString &path,
+                     const std::function<void(const QList<QStringView> &cells)> &header,
+                     const std::function<void(const QList<QStringView> &cells)> &row);
 
     int size() const { return int(m_rows.size()); }
     Row row(int index) const { return Row(this, index); }
     const QStringList &columns() const { return m_columns; }
-    // The cells of a row, in the order of columns().
-    const QStringList &cells(int index) const { return m_rows.at(index); }
     // The rows whose cell in `column` equals `value` (exactly).
     QList<Row> where(const QString &column, const QString &value) const;
 

@@ -38,11 +38,13 @@ TEST(SimTable, LineEndsAndTextOfEveryKindRead)
           "and\xc3\xba | \xe2\x82\xac a\n");
     const SimTable crlf = SimTable::load(dir.filePath(QStringLiteral("crlf.txt")));
     ASSERT_EQ(crlf.size(), 2);
-    EXPECT_EQ(crlf.cells(1), (QStringList{"2", "dos"}));
+    EXPECT_EQ(crlf.row(1)[QStringLiteral("a")], u"2");
+    EXPECT_EQ(crlf.row(1)[QStringLiteral("b")], u"dos");
     const SimTable utf8 = SimTable::load(dir.filePath(QStringLiteral("utf8.txt")));
     EXPECT_EQ(utf8.columns(), (QStringList{"c", "d"}));
     ASSERT_EQ(utf8.size(), 1);
-    EXPECT_EQ(utf8.cells(0), (QStringList{QStringLiteral("ñandú"), QStringLiteral("€ a")}));
+    EXPECT_EQ(utf8.row(0)[QStringLiteral("c")], QStringLiteral("ñandú"));
+    EXPECT_EQ(utf8.row(0)[QStringLiteral("d")], QStringLiteral("€ a"));
 }
 
 TEST(SimTable, RefusesFilesThatDoNotFit)
