@@ -21,14 +21,15 @@ void SimTable::scan(const QString &path,
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw SimDataError(QStringLiteral("no se pudo leer %1").arg(path));
     const QString name = QFileInfo(path).fileName();
-    // Decoded at once and cut in place: a downloaded table has thousands of lines.
-    const QString text = QString::fromUtf8(file.readAll());
+    // Line by line, cut in place: a downloaded table has thousands of lines, and a buffer of the
+    // whole file costs more in fresh memory than its lines do.
     QList<QStringView> cells;
     qsizetype columns = 0;
     int lineNumber = 0;
-    for (const QStringView raw : QStringTokenizer(text, u'\n')) {
+    while (!file.atEnd()) {
         ++lineNumber;
-        const QStringView line = raw.trimmed();
+        const QString text = QString::fromUtf8(file.readLine());
+        const QStringView line = QStringView(text).trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         cells.clear();
