@@ -18,6 +18,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QStringTokenizer>
 
 #include <memory>
 #include <optional>
@@ -81,11 +82,12 @@ QString textoDeFecha(const Value &value)
     return value.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QList<TablaAduana> TablasPorAduana()
+const QList<TablaAduana> &TablasPorAduana()
 {
-    return {{QStringLiteral("DHA"), QStringLiteral("CDHACODBUR")},
-            {QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR")},
-            {QStringLiteral("UDD"), QStringLiteral("CUDDBUR")}};
+    static const QList<TablaAduana> tablas = {{QStringLiteral("DHA"), QStringLiteral("CDHACODBUR")},
+                                              {QStringLiteral("MAG"), QStringLiteral("CMAGCODBUR")},
+                                              {QStringLiteral("UDD"), QStringLiteral("CUDDBUR")}};
+    return tablas;
 }
 
 // The first pair of the list for the table (its name compared exactly), with its office
@@ -104,11 +106,13 @@ bool BuscaTablaAduana(const QString &tabla, const QList<TablaAduana> &lista, QSt
 }
 
 // The fields of a reply row: each one followed by "@"; what follows the last "@" is not one.
-QStringList CamposDeFila(const QString &fila)
+// Views into the row: a table brings thousands of rows, and only their texts need a copy.
+void CamposDeFila(const QString &fila, QList<QStringView> &campos)
 {
-    QStringList campos = fila.split(u'@');
+    campos.clear();
+    for (const QStringView campo : QStringTokenizer(fila, u'@'))
+        campos.append(campo);
     campos.removeLast();
-    return campos;
 }
 
 // The column array of a table from the reply's column row, typed by the local catalogue.
@@ -121,9 +125,11 @@ bool GeneraInsert(Descarga &d, const QString &tabla, const QString &filaColumnas
         return false;
     columnas.clear();
     QSet<QString> vistas;
-    for (const QString &campo : CamposDeFila(filaColumnas)) {
+    QList<QStringView> campos;
+    CamposDeFila(filaColumnas, campos);
+    for (const QStringView campo : std::as_const(campos)) {
         Columna c;
-        c.nombre = campo.trimmed();
+        c.nombre = campo.trimmed().toString();
         const QString clave = c.nombre.toLower();
         for (const FieldInfo &f : locales) {
             if (f.name.toLower() == clave && CDataBase::isIdentifier(c.nombre)) {
@@ -149,21 +155,22 @@ bool GeneraInsert(Descarga &d, const QString &tabla, const QString &filaColumnas
 }
 
 // The values of one reply row for the local columns of the array, bound to their types.
-QList<Value> ArmaInsertFila(const QStringList &campos, const QList<Columna> &columnas)
+void ArmaInsertFila(const QList<QStringView> &campos, const QList<Columna> &columnas,
+                    QList<Value> &valores)
 {
-    QList<Value> valores;
+    valores.clear();
     for (qsizetype i = 0; i < columnas.size(); ++i) {
         if (columnas[i].local)
             valores.append(
                 TelecargaDb::ValorDeCampo(campos[i], columnas[i].tipo, columnas[i].nombre));
     }
-    return valores;
 }
 
 // Whether a row may be stored: every row of a table that is not per office; of a per-office
 // table, a row whose office field is the signed-in office. That field is stored as it was
 // compared: a padded "001 " kept as such would escape the next load's deletion by office.
-bool EsFilaDeAduana(const QString &tabla, QStringList &campos, const QList<Columna> &columnas)
+bool EsFilaDeAduana(const QString &tabla, QList<QStringView> &campos,
+                    const QList<Columna> &columnas)
 {
     QString columna;
     qint16 posicion = 0;
@@ -212,8 +219,11 @@ void GuardaTabla(Descarga &d, const QString &tabla, const QDate &fecha, const Me
         insercion.emplace(d.db, tabla, locales);
     Transaction transaction(d.db);
     TelecargaDb::VaciaTabla(d.db, tabla, columnaAduana, Constantes::gAduana);
+    QList<QStringView> campos;
+    QList<Value> valores;
     for (int r = 2; conFilas && r < reply.Filas(); ++r) {
-        QStringList campos = CamposDeFila(reply.Celda(r, 0));
+        const QString texto = reply.Celda(r, 0);
+        CamposDeFila(texto, campos);
         auto fila = [&] { return QStringLiteral("Tabla %1, fila %2: ").arg(tabla).arg(r - 1); };
         if (campos.size() != columnas.size())
             throw ZelError(ZelError::DomainNumber,
@@ -223,7 +233,8 @@ void GuardaTabla(Descarga &d, const QString &tabla, const QDate &fecha, const Me
         if (!EsFilaDeAduana(tabla, campos, columnas))
             continue;
         try {
-            insercion->inserta(ArmaInsertFila(campos, columnas));
+            ArmaInsertFila(campos, columnas, valores);
+            insercion->inserta(valores);
         } catch (const ZelError &e) {
             throw ZelError(e.number(), fila() + e.description(), e.source());
         }

@@ -60,7 +60,7 @@ bool esEntero(int type)
 }
 
 // dd/mm/yyyy (day and month of one or two digits) or yyyymmdd; invalid for anything else.
-QDate fecha(const QString &text)
+QDate fecha(QStringView text)
 {
     auto number = [&](qsizetype from, qsizetype to, int &out) {
         if (from >= to)
@@ -202,18 +202,18 @@ void Insercion::inserta(const QList<Value> &valores)
     }
 }
 
-Value ValorDeCampo(const QString &texto, int tipo, const QString &columna)
+Value ValorDeCampo(QStringView texto, int tipo, const QString &columna)
 {
     if (texto.isEmpty())
         return Value::null();
-    const QString t = texto.trimmed();
+    const QStringView t = texto.trimmed();
     bool ok = false;
     if (esEntero(tipo)) {
         const qint64 n = t.toLongLong(&ok);
         if (ok)
             return Value(n);
     } else if (tipo == AdType::Numeric || tipo == AdType::Decimal || tipo == AdType::Currency) {
-        if (const auto d = Decimal::parseDot(t))
+        if (const auto d = Decimal::parseDot(t.toString()))
             return Value(*d);
     } else if (tipo == AdType::Double || tipo == AdType::Single) {
         const double d = t.toDouble(&ok);
@@ -224,7 +224,7 @@ Value ValorDeCampo(const QString &texto, int tipo, const QString &columna)
         if (d.isValid())
             return Value(d);
     } else {
-        return Value(texto);
+        return Value(texto.toString());
     }
     throw ZelError(
         13, QStringLiteral("El valor «%1» no es válido para la columna %2.").arg(texto, columna),

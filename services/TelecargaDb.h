@@ -72,7 +72,7 @@ private:
 // The value a reply field stands for in a column of the given ADO type: the empty text is
 // Null, numbers come with "." as decimal point, dates as dd/mm/yyyy or yyyymmdd, texts as they
 // are. Raises (error 13) when the text is not a value of the type.
-Value ValorDeCampo(const QString &texto, int tipo, const QString &columna);
+Value ValorDeCampo(QStringView texto, int tipo, const QString &columna);
 
 // The last sequence number loaded of a kind of news; "-1" when the table has no row.
 QString LeeSecuencia(CDataBase &db, const QString &tabla, const QString &columna);

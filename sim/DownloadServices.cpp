@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace SimServices {
 namespace {
@@ -46,15 +47,20 @@ QString valorDeCelda(const QString &cell, quint16 port)
 }
 
 // One reply row of sg_tele2: every value followed by "@", which therefore no value may hold.
-QString filaDeTabla(const QStringList &values, const QString &table)
+// The column names go as they are; the cells of the rows as valorDeCelda turns them. A table
+// of many rows: each row's text is allocated once, straight from the file's cells.
+QString filaDeTabla(const QList<QStringView> &cells, const QString &table,
+                    std::optional<quint16> port)
 {
     QString row;
-    // A table of many rows: each row's text is allocated once.
-    qsizetype size = values.size();
-    for (const QString &v : values)
-        size += v.size();
+    qsizetype size = cells.size();
+    for (const QStringView cell : cells)
+        size += cell.size();
     row.reserve(size);
-    for (const QString &v : values) {
+    for (const QStringView cell : cells) {
+        const bool plain = !port || (!cell.contains(u'\\') && !cell.contains(u'{'));
+        const QString value = plain ? QString() : valorDeCelda(cell.toString(), *port);
+        const QStringView v = plain ? cell : QStringView(value);
         if (v.contains(u'@'))
             throw SimDataError(QStringLiteral("%1: el valor «%2» contiene @, que separa los campos")
                                    .arg(table, v));
@@ -132,17 +138,15 @@ void registerDownload(SimServer &server)
             const QString path = data.filePath(Carpeta + u'/' + code + QStringLiteral(".txt"));
             if (!QFile::exists(path))
                 return SimServer::error(QStringLiteral("La tabla %1 no está disponible").arg(code));
-            const SimTable table = SimTable::load(path);
-            SimServer::Grid reply = ok({{filaDeTabla(table.columns(), code)}});
-            reply.reserve(table.size() + 2);
-            QStringList values;
-            for (int i = 0; i < table.size(); ++i) {
-                values.clear();
-                const SimTable::Row row = table.row(i);
-                for (const QString &column : table.columns())
-                    values.append(valorDeCelda(row[column], server.port()));
-                reply.append({filaDeTabla(values, code)});
-            }
+            SimServer::Grid reply = ok({});
+            SimTable::scan(
+                path,
+                [&](const QList<QStringView> &columns) {
+                    reply.append({filaDeTabla(columns, code, std::nullopt)});
+                },
+                [&](const QList<QStringView> &cells) {
+                    reply.append({filaDeTabla(cells, code, server.port())});
+                });
             return reply;
         });
 

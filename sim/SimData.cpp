@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringTokenizer>
 
 QString SimTable::Row::operator[](const QString &column) const
 {
@@ -12,38 +13,64 @@ QString SimTable::Row::operator[](const QString &column) const
     return m_table->m_rows.at(m_index).value(*it);
 }
 
-SimTable SimTable::load(const QString &path)
+void SimTable::scan(const QString &path,
+                    const std::function<void(const QList<QStringView> &cells)> &header,
+                    const std::function<void(const QList<QStringView> &cells)> &row)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw SimDataError(QStringLiteral("no se pudo leer %1").arg(path));
-    SimTable table;
-    table.m_name = QFileInfo(path).fileName();
+    const QString name = QFileInfo(path).fileName();
+    // Line by line, cut in place: a downloaded table has thousands of lines, and a buffer of the
+    // whole file costs more in fresh memory than its lines do.
+    QList<QStringView> cells;
+    qsizetype columns = 0;
     int lineNumber = 0;
     while (!file.atEnd()) {
         ++lineNumber;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QString text = QString::fromUtf8(file.readLine());
+        const QStringView line = QStringView(text).trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        QStringList cells = line.split(u'|');
-        for (QString &cell : cells)
-            cell = cell.trimmed();
-        if (table.m_columns.isEmpty()) {
-            table.m_columns = cells;
-            for (int i = 0; i < cells.size(); ++i)
-                table.m_index.insert(cells.at(i), i);
+        cells.clear();
+        for (const QStringView cell : QStringTokenizer(line, u'|'))
+            cells.append(cell.trimmed());
+        if (columns == 0) {
+            columns = cells.size();
+            header(cells);
             continue;
         }
-        if (cells.size() != table.m_columns.size())
+        if (cells.size() != columns)
             throw SimDataError(QStringLiteral("%1, línea %2: %3 celdas donde hay %4 columnas")
-                                   .arg(table.m_name)
+                                   .arg(name)
                                    .arg(lineNumber)
                                    .arg(cells.size())
-                                   .arg(table.m_columns.size()));
-        table.m_rows.append(cells);
+                                   .arg(columns));
+        row(cells);
     }
-    if (table.m_columns.isEmpty())
-        throw SimDataError(QStringLiteral("%1 no nombra sus columnas").arg(table.m_name));
+    if (columns == 0)
+        throw SimDataError(QStringLiteral("%1 no nombra sus columnas").arg(name));
+}
+
+SimTable SimTable::load(const QString &path)
+{
+    SimTable table;
+    table.m_name = QFileInfo(path).fileName();
+    auto strings = [](const QList<QStringView> &cells) {
+        QStringList out;
+        out.reserve(cells.size());
+        for (const QStringView cell : cells)
+            out.append(cell.toString());
+        return out;
+    };
+    scan(
+        path,
+        [&](const QList<QStringView> &cells) {
+            table.m_columns = strings(cells);
+            for (int i = 0; i < table.m_columns.size(); ++i)
+                table.m_index.insert(table.m_columns.at(i), i);
+        },
+        [&](const QList<QStringView> &cells) { table.m_rows.append(strings(cells)); });
     return table;
 }
 

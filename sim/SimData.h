@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +32,11 @@ public:
 
     // Reads a table file; raises SimDataError when it cannot be read or a row does not fit.
     static SimTable load(const QString &path);
+    // Reads a table file without keeping it, for a table served whole: `header` gets the
+    // column names, then `row` each row's cells, as views valid during the call. Raises as load.
+    static void scan(const QString &path,
+                     const std::function<void(const QList<QStringView> &cells)> &header,
+                     const std::function<void(const QList<QStringView> &cells)> &row);
 
     int size() const { return int(m_rows.size()); }
     Row row(int index) const { return Row(this, index); }

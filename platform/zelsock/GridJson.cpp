@@ -59,6 +59,54 @@ void appendJsonString(QByteArray &json, const QString &text)
     json += '"';
 }
 
+// The usual reply read without building a JSON document first: a downloaded table is a reply
+// of thousands of rows. Only rows of plain texts (no escapes, no control characters, valid
+// UTF-8) without blanks between them, within the limits; anything else is left to the general
+// reader (nullopt), errors and their texts included.
+std::optional<Grid> parsePlainGrid(const QByteArray &json)
+{
+    const char *p = json.constData();
+    const char *const end = p + json.size();
+    auto take = [&](char c) {
+        if (p == end || *p != c)
+            return false;
+        ++p;
+        return true;
+    };
+    if (!take('[') || (p != end && *p == ']'))
+        return std::nullopt;
+    Grid grid;
+    do {
+        if (!take('[') || grid.size() >= MaxRows)
+            return std::nullopt;
+        QStringList row;
+        if (!take(']')) {
+            do {
+                if (!take('"') || row.size() >= MaxColumns)
+                    return std::nullopt;
+                const char *const start = p;
+                bool ascii = true;
+                for (; p != end && *p != '"'; ++p) {
+                    const uchar c = uchar(*p);
+                    if (c < 0x20 || c == '\\')
+                        return std::nullopt;
+                    ascii = ascii && c < 0x80;
+                }
+                const QByteArrayView text(start, p - start);
+                if (!take('"') || (!ascii && !text.isValidUtf8()))
+                    return std::nullopt;
+                row.append(ascii ? QString::fromLatin1(text) : QString::fromUtf8(text));
+            } while (take(','));
+            if (!take(']'))
+                return std::nullopt;
+        }
+        grid.append(std::move(row));
+    } while (take(','));
+    if (!take(']') || p != end)
+        return std::nullopt;
+    return grid;
+}
+
 } // namespace
 
 std::optional<QByteArray> renderGrid(const Grid &grid, QString *why)
@@ -110,6 +158,8 @@ std::optional<Grid> parseReply(const QByteArray &json, QString *why)
         return fail(QStringLiteral("ocupa %1 bytes, más que los %2 admitidos")
                         .arg(json.size())
                         .arg(MaxBodyBytes));
+    if (auto grid = parsePlainGrid(json))
+        return grid;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)

@@ -23,10 +23,13 @@ protected:
                                "ORG | 05/03/2024 | G | Organismos\n"
                                "SRV | 01/02/2024 | P | Servidores\n"
                                "PAY | 01/02/2024 | G | Países\n"
-                               "BAD | 01/02/2024 | G | Con arroba\n");
-        write("telecarga/ORG.txt", "CAGE | LAGE\nA1 | uno\\ndos \\\\ tres\nA2 |\n");
+                               "BAD | 01/02/2024 | G | Con arroba\n"
+                               "CORTA | 01/02/2024 | G | Fila corta\n");
+        write("telecarga/ORG.txt",
+              "# Organismos\nCAGE | LAGE\nA1 | uno\\ndos \\\\ tres\n\n# fin\nA2 |\n");
         write("telecarga/SRV.txt", "MAINHOST | srvhost | port\nNODO1 | {servidor} | {puerto}\n");
         write("telecarga/BAD.txt", "C | L\nX | a@b\n");
+        write("telecarga/CORTA.txt", "C | L\nX | x\nY\n");
         write("novedades_posiciones.txt",
               "posicion | tipo | desde | hasta | secuencia | descripcion\n"
               "P3 | A | 01/01/2000 | | 12 | tres\n"
@@ -61,7 +64,8 @@ TEST_F(DownloadServices, ListsTheTablesWithTheirVersions)
                                {"ORG", "20240305", "G", "Organismos"},
                                {"SRV", "20240201", "P", "Servidores"},
                                {"PAY", "20240201", "G", "Países"},
-                               {"BAD", "20240201", "G", "Con arroba"}}));
+                               {"BAD", "20240201", "G", "Con arroba"},
+                               {"CORTA", "20240201", "G", "Fila corta"}}));
     EXPECT_EQ(ask(QStringLiteral("sd_ini"), {{QStringLiteral("otra cosa")}}).value(0).value(0),
               u"ERR");
 }
@@ -78,7 +82,7 @@ TEST_F(DownloadServices, ServesATableRowByRow)
 
 TEST_F(DownloadServices, RefusesWhatItCannotServe)
 {
-    for (const char *code : {"PAY", "ZZZ", "../telecarga", "", "BAD"}) {
+    for (const char *code : {"PAY", "ZZZ", "../telecarga", "", "BAD", "CORTA"}) {
         const SimServer::Grid reply = ask(QStringLiteral("sg_tele2"), {{QString::fromUtf8(code)}});
         EXPECT_EQ(reply.value(0).value(0), u"ERR") << code;
         EXPECT_FALSE(reply.value(0).value(1).isEmpty()) << code;

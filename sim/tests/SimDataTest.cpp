@@ -29,6 +29,24 @@ TEST(SimTable, ReadsCommentsHeaderAndTrimmedCells)
     EXPECT_THROW(t.row(0)[QStringLiteral("z")], SimDataError);
 }
 
+TEST(SimTable, LineEndsAndTextOfEveryKindRead)
+{
+    QTemporaryDir dir;
+    write(dir, "crlf.txt", "a | b\r\n1 | uno\r\n\r\n2 | dos");
+    write(dir, "utf8.txt",
+          "# primera\nc | d\n\xc3\xb1"
+          "and\xc3\xba | \xe2\x82\xac a\n");
+    const SimTable crlf = SimTable::load(dir.filePath(QStringLiteral("crlf.txt")));
+    ASSERT_EQ(crlf.size(), 2);
+    EXPECT_EQ(crlf.row(1)[QStringLiteral("a")], u"2");
+    EXPECT_EQ(crlf.row(1)[QStringLiteral("b")], u"dos");
+    const SimTable utf8 = SimTable::load(dir.filePath(QStringLiteral("utf8.txt")));
+    EXPECT_EQ(utf8.columns(), (QStringList{"c", "d"}));
+    ASSERT_EQ(utf8.size(), 1);
+    EXPECT_EQ(utf8.row(0)[QStringLiteral("c")], QStringLiteral("ñandú"));
+    EXPECT_EQ(utf8.row(0)[QStringLiteral("d")], QStringLiteral("€ a"));
+}
+
 TEST(SimTable, RefusesFilesThatDoNotFit)
 {
     QTemporaryDir dir;
@@ -36,6 +54,16 @@ TEST(SimTable, RefusesFilesThatDoNotFit)
     write(dir, "empty.txt", "# nothing\n");
     for (const char *name : {"short.txt", "empty.txt", "missing.txt"})
         EXPECT_THROW(SimTable::load(dir.filePath(QString::fromUtf8(name))), SimDataError) << name;
+
+    // The line told is the file's own, comments and blank lines counted.
+    write(dir, "long.txt", "# c\na | b\n\n1 | 2\n# d\n3 | 4 | 5\n");
+    try {
+        SimTable::load(dir.filePath(QStringLiteral("long.txt")));
+        ADD_FAILURE() << "a row of three cells under two columns was read";
+    } catch (const SimDataError &e) {
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("línea 6")), -1)
+            << e.what();
+    }
 }
 
 // Every data file the simulator ships reads, so an edit that breaks one shows here.

@@ -3,6 +3,8 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -141,6 +143,42 @@ TEST(SimServer, GridParserRefusesWhatIsNotAGridOfTexts)
         EXPECT_FALSE(SimServer::parseGrid(bad, g)) << bad;
     EXPECT_TRUE(SimServer::parseGrid("[]", g));
     EXPECT_TRUE(g.isEmpty());
+}
+
+// The grid writer is the wire: whatever a cell holds, it writes what QJsonDocument writes.
+TEST(SimServer, GridWriterWritesWhatQJsonDocumentWrites)
+{
+    const struct
+    {
+        const char *what;
+        QString cell;
+    } cases[] = {
+        {"plain", QStringLiteral("A1@uno@")},
+        {"empty", QString()},
+        {"quote and backslash", QStringLiteral("di \"sí\" \\ no")},
+        {"short escapes", QStringLiteral("a\bb\fc\nd\re\tf")},
+        {"other control characters", QString(QChar(1)) + QChar(0x1f) + QChar(0) + u'x'},
+        {"delete and slash", QStringLiteral("\x7f/")},
+        {"two-byte UTF-8", QStringLiteral("Descripción ñ ü")},
+        {"three-byte UTF-8", QStringLiteral("€ \u20ac \uffff")},
+        {"surrogate pair", QString::fromUcs4(U"\U0001F600 fin")},
+        {"lone high surrogate", QString(QChar(0xd83d)) + u'x'},
+        {"lone low surrogate at the end", QStringLiteral("x") + QChar(0xde00)},
+        {"swapped pair", QString(QChar(0xde00)) + QChar(0xd83d)},
+    };
+    for (const auto &c : cases) {
+        const SimServer::Grid grid{{QStringLiteral("OK"), c.cell}, {c.cell}, {}};
+        QJsonArray rows;
+        for (const QStringList &row : grid)
+            rows.append(QJsonArray::fromStringList(row));
+        EXPECT_EQ(SimServer::renderGrid(grid), QJsonDocument(rows).toJson(QJsonDocument::Compact))
+            << c.what;
+    }
+    EXPECT_EQ(SimServer::renderGrid({}), QByteArray("[]"));
+    SimServer::Grid back;
+    const SimServer::Grid big(3000, QStringList{QStringLiteral("fila@con@ñ@"), QString()});
+    ASSERT_TRUE(SimServer::parseGrid(SimServer::renderGrid(big), back));
+    EXPECT_EQ(back, big);
 }
 
 } // namespace

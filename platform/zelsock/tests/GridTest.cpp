@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 TEST(MensajeSrvGrid, SettingACellMakesItsRowAndColumnExist)
@@ -143,6 +145,79 @@ TEST(MensajeSrvGrid, TheRequestTextIsTheCompactJsonOfTheGrid)
         ASSERT_TRUE(json) << why.toStdString();
         EXPECT_EQ(*json, expected(grid));
     }
+}
+
+// What the general JSON reader makes of a reply: the grid, or nothing when it is no grid.
+std::optional<ZelSock::Grid> readByQJson(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().isEmpty())
+        return std::nullopt;
+    ZelSock::Grid grid;
+    for (const QJsonValue &row : doc.array()) {
+        if (!row.isArray())
+            return std::nullopt;
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray()) {
+            if (!cell.isString())
+                return std::nullopt;
+            cells.append(cell.toString());
+        }
+        grid.append(cells);
+    }
+    return grid;
+}
+
+// Replies of plain texts are read by a shortcut; whatever a reply holds, it reads as the
+// general JSON reader reads it.
+TEST(MensajeSrvGrid, EveryReplyReadsAsTheGeneralJsonReaderReadsIt)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"plain rows", R"([["OK"],["CAGE@LAGE@"],["A1@uno@",""],[]])"},
+        {"two-, three- and four-byte UTF-8", "[[\"OK\"],[\"\xc3\xb1"
+                                             "and\xc3\xba \xe2\x82\xac \xf0\x9f\x98\x80\"]]"},
+        {"noncharacters", "[[\"\xef\xbf\xbf\xef\xbf\xbe\"]]"},
+        {"delete", "[[\"a\x7f\"]]"},
+        {"escapes", R"([["OK"],["di \"s\u00ed\" \\ \/ \n\t \ud83d\ude00"]])"},
+        {"a lone surrogate escaped", R"([["\ud83d x"]])"},
+        {"a bad escape", R"([["\x"]])"},
+        {"a raw tab", "[[\"a\tb\"]]"},
+        {"a raw line break", "[[\"a\nb\"]]"},
+        {"blanks between tokens", " [ [\"OK\" , \"x\"] ,[ ] ] \n"},
+        {"a trailing blank", "[[\"OK\"]]\n"},
+        {"trailing text", R"([["OK"]]x)"},
+        {"a second document", R"([["OK"]][])"},
+        {"a trailing comma in a row", R"([["OK",]])"},
+        {"a trailing comma after a row", R"([["OK"],])"},
+        {"cells without a comma", R"([["OK""x"]])"},
+        {"rows without a comma", R"([["OK"]["x"]])"},
+        {"an unclosed text", R"([["OK)"},
+        {"an unclosed row", R"([["OK")"},
+        {"an unclosed grid", R"([["OK"])"},
+        {"a number cell", R"([["OK",1]])"},
+        {"a row that is no list", R"([["OK"],"x"])"},
+        {"no status row", "[]"},
+        {"invalid UTF-8", "[[\"\xff\"]]"},
+        {"overlong UTF-8", "[[\"\xc0\xaf\"]]"},
+        {"an encoded surrogate", "[[\"\xed\xa0\x80\"]]"},
+        {"a cut sequence", "[[\"\xc3\"]]"},
+        {"a cut sequence before the quote", "[[\"\xe2\x82\"]]"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ZelSock::parseReply(c.text, nullptr), readByQJson(c.text)) << c.name;
+    }
+    // At the limits the shortcut steps aside and the general reader says why.
+    const QByteArray rows = "[" + QByteArray("[],").repeated(ZelSock::MaxRows - 1) + "[]]";
+    EXPECT_EQ(ZelSock::parseReply(rows, nullptr).value_or(ZelSock::Grid()).size(),
+              ZelSock::MaxRows);
+    QString why;
+    EXPECT_FALSE(ZelSock::parseReply("[[]," + rows.mid(1), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("filas"))) << why.toStdString();
 }
 
 } // namespace
