@@ -1,63 +1,12 @@
 #include "GridJson.h"
 
+#include "JsonTexto.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace ZelSock {
 namespace {
-
-// A JSON string as QJsonDocument writes it: the quote, the backslash and the control
-// characters escaped (the short forms where JSON has them, else \u00xx), everything else in
-// UTF-8, and a UTF-16 unit that is not part of a valid pair as \uxxxx.
-void appendJsonString(QByteArray &json, const QString &text)
-{
-    static constexpr char Hex[] = "0123456789abcdef";
-    auto escaped = [&json](char16_t u) {
-        json += "\\u";
-        json += Hex[(u >> 12) & 0xf];
-        json += Hex[(u >> 8) & 0xf];
-        json += Hex[(u >> 4) & 0xf];
-        json += Hex[u & 0xf];
-    };
-    json += '"';
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = p + text.size();
-    while (p != end) {
-        const char16_t u = *p++;
-        if (u < 0x80) {
-            switch (u) {
-            case u'"': json += "\\\""; break;
-            case u'\\': json += "\\\\"; break;
-            case u'\b': json += "\\b"; break;
-            case u'\f': json += "\\f"; break;
-            case u'\n': json += "\\n"; break;
-            case u'\r': json += "\\r"; break;
-            case u'\t': json += "\\t"; break;
-            default:
-                if (u < 0x20)
-                    escaped(u);
-                else
-                    json += char(u);
-            }
-        } else if (u < 0x800) {
-            json += char(0xc0 | (u >> 6));
-            json += char(0x80 | (u & 0x3f));
-        } else if (!QChar::isSurrogate(u)) {
-            json += char(0xe0 | (u >> 12));
-            json += char(0x80 | ((u >> 6) & 0x3f));
-            json += char(0x80 | (u & 0x3f));
-        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
-            const char32_t cp = QChar::surrogateToUcs4(u, *p++);
-            json += char(0xf0 | (cp >> 18));
-            json += char(0x80 | ((cp >> 12) & 0x3f));
-            json += char(0x80 | ((cp >> 6) & 0x3f));
-            json += char(0x80 | (cp & 0x3f));
-        } else {
-            escaped(u);
-        }
-    }
-    json += '"';
-}
 
 // The usual reply read without building a JSON document first: a downloaded table is a reply
 // of thousands of rows. Only rows of plain texts (no escapes, no control characters, valid
@@ -135,7 +84,7 @@ std::optional<QByteArray> renderGrid(const Grid &grid, QString *why)
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (c > 0)
                 json += ',';
-            appendJsonString(json, row[c]);
+            JsonTexto::agregaCadena(json, row[c]);
         }
         json += ']';
     }

@@ -333,9 +333,10 @@ TEST_P(Mensajes, ItemMessageHoldsNoTransactionOfItsOwnOnTheWire)
         EXPECT_EQ(enTransaccion, c.enviado ? QList<bool>{c.delLlamador} : QList<bool>{})
             << c.caso;
         if (c.delLlamador) {
-            if (c.enviado)
+            if (c.enviado) {
                 EXPECT_TRUE(sent("so_art_c").value(1).contains(QStringLiteral("777.00")))
                     << sent("so_art_c").value(1).join(u'|').toStdString();
+            }
             db().RollBackTrans();
         }
         auto otra = openAnother();
