@@ -142,14 +142,9 @@ bool OficStore::tieneItem(const QString &declaracion, const QString &item) const
 
 QStringList OficStore::items(const QString &declaracion) const
 {
-    QSqlQuery q = ejecuta(m_connection,
-                      QStringLiteral("SELECT DISTINCT item FROM fila WHERE declaracion = ? AND "
-                                     "tabla = 'ART' AND item <> '0000' ORDER BY item"),
-                      {declaracion});
-    QStringList result;
-    while (q.next())
-        result.append(q.value(0).toString());
-    return result;
+    return textos(QStringLiteral("SELECT DISTINCT item FROM fila WHERE declaracion = ? AND "
+                                 "tabla = 'ART' AND item <> '0000' ORDER BY item"),
+                  declaracion);
 }
 
 QList<QStringList> OficStore::filas(const QString &declaracion, const QString &tabla,
@@ -167,10 +162,14 @@ QList<QStringList> OficStore::filas(const QString &declaracion, const QString &t
 
 QStringList OficStore::bloques(const QString &declaracion) const
 {
-    QSqlQuery q = ejecuta(m_connection,
-                      QStringLiteral("SELECT DISTINCT tabla || '/' || item FROM fila "
-                                     "WHERE declaracion = ? ORDER BY 1"),
-                      {declaracion});
+    return textos(QStringLiteral("SELECT DISTINCT tabla || '/' || item FROM fila "
+                                 "WHERE declaracion = ? ORDER BY 1"),
+                  declaracion);
+}
+
+QStringList OficStore::textos(const QString &sql, const QString &declaracion) const
+{
+    QSqlQuery q = ejecuta(m_connection, sql, {declaracion});
     QStringList result;
     while (q.next())
         result.append(q.value(0).toString());

@@ -69,6 +69,8 @@ public:
 
 private:
     void abre(const QString &path);
+    // The first column of a query about one declaration, row by row.
+    QStringList textos(const QString &sql, const QString &declaracion) const;
 
     QString m_connection;
 };
