@@ -9,3 +9,7 @@ class CDataBase;
 // row joined by "|", Null as "null", decimals with "." and no trailing zeros, the rows sorted
 // (the query's own order does not count).
 QStringList FilasTexto(CDataBase &db, const QString &sql);
+
+// The same, each cell as the same text on both databases: also numbers that are not decimals
+// with "." and no trailing zeros, and dates as dd/mm/yyyy.
+QStringList FilasLeidas(CDataBase &db, const QString &sql);

@@ -2,7 +2,7 @@
 // velna-sim, its local copy deleted and brought down again: the rows come back as they were.
 #include "OficTest.h"
 
-#include "FilasLeidas.h"
+#include "FilasTexto.h"
 
 #include "CatalogoIdentificadores.h"
 #include "Globals.h"
@@ -365,7 +365,7 @@ protected:
             if (columna != u"CAPTGTIA")
                 columnas << columna;
         }
-        return filasLeidas(db(),
+        return FilasLeidas(db(),
                            QStringLiteral("SELECT %1 FROM %2").arg(columnas.join(u", "), tabla));
     }
 

@@ -4,7 +4,7 @@
 #include "ReimpresionBloques.h"
 
 #include "DbTest.h"
-#include "FilasLeidas.h"
+#include "FilasTexto.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -33,7 +33,7 @@ protected:
         return grid;
     }
 
-    QStringList filas(const QString &sql) { return filasLeidas(db(), sql); }
+    QStringList filas(const QString &sql) { return FilasLeidas(db(), sql); }
 };
 ZEL_DB_TEST_SUITE(ReimpresionValoresTest);
 
