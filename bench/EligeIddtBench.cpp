@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -26,35 +26,43 @@ namespace {
 constexpr int Declaraciones = 10000;
 const QString Cuit = QStringLiteral("20314567898");
 
+void abrePicker()
+{
+    FEligeIddt &picker = FEligeIddt::Carga();
+    QTimer::singleShot(0, &picker, [&picker] {
+        if (picker.LVDdt->model()->rowCount() != Declaraciones)
+            std::fputs("the picker does not list every declaration\n", stderr);
+        picker.BCancel_Click();
+    });
+    FEligeIddt::gModo = 1;
+    picker.InitForm();
+}
+
 void PickerFillAndShow(benchmark::State &state)
 {
-    for (auto _ : state) {
-        FEligeIddt &picker = FEligeIddt::Carga();
-        QTimer::singleShot(0, &picker, [&picker] {
-            if (picker.LVDdt->topLevelItemCount() != Declaraciones)
-                std::fputs("the picker does not list every declaration\n", stderr);
-            picker.BCancel_Click();
-        });
-        FEligeIddt::gModo = 1;
-        picker.InitForm();
-    }
+    for (auto _ : state)
+        abrePicker();
+}
+
+void leeFilas()
+{
+    Recordset rs;
+    Inicio::gDataBase->GetRs(QStringLiteral("SELECT IDDTEXT, NDDTIMMIOE, LDDTNOMFOD, IEXT, "
+                                            "CDDTIMPEXP FROM DDT WHERE CDDTAGR = ? AND "
+                                            "CDDTBUR = ? AND CDDTETA IS NULL ORDER BY IDDTEXT"),
+                             {Cuit, QStringLiteral("001")}, rs);
+    // Every selected value read as the text it shows, as the picker must to list it.
+    qsizetype caracteres = 0;
+    for (; !rs.eof(); rs.moveNext())
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            caracteres += UtilFnc::LeeCampoTexto(rs.value(c)).size();
+    benchmark::DoNotOptimize(caracteres);
 }
 
 void BareQuery(benchmark::State &state)
 {
-    for (auto _ : state) {
-        Recordset rs;
-        Inicio::gDataBase->GetRs(QStringLiteral("SELECT IDDTEXT, NDDTIMMIOE, LDDTNOMFOD, IEXT, "
-                                                "CDDTIMPEXP FROM DDT WHERE CDDTAGR = ? AND "
-                                                "CDDTBUR = ? AND CDDTETA IS NULL ORDER BY IDDTEXT"),
-                                 {Cuit, QStringLiteral("001")}, rs);
-        // Every selected value read as the text it shows, as the picker must to list it.
-        qsizetype caracteres = 0;
-        for (; !rs.eof(); rs.moveNext())
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                caracteres += UtilFnc::LeeCampoTexto(rs.value(c)).size();
-        benchmark::DoNotOptimize(caracteres);
-    }
+    for (auto _ : state)
+        leeFilas();
 }
 
 void seed(CDataBase &db)
@@ -90,6 +98,13 @@ int main(int argc, char **argv)
     Constantes::gAduana = QStringLiteral("001");
     seed(db);
     FMain::Carga().show();
+    // Whichever side ran first paid for warming the process (the database's page cache, the
+    // allocator settling on the sizes of these reads, the window's first showing), and the
+    // other ran warm: both sides are timed warm.
+    for (int i = 0; i < 5; ++i) {
+        leeFilas();
+        abrePicker();
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("PickerFillAndShow", PickerFillAndShow)

@@ -10,6 +10,7 @@
 #include "FMain.h"
 #include "Globals.h"
 #include "Inicio.h"
+#include "ListaDdt.h"
 #include "MenuFnc.h"
 #include "StringTable.h"
 #include "TwipsLayout.h"
@@ -18,10 +19,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,67 +39,11 @@ QString enUso(const QString &iddtext)
            QStringLiteral(" está siendo utilizada por otro usuario");
 }
 
-void anchosColumnas(QTreeWidget *lista, const int (&twips)[4])
+void anchosColumnas(QTreeView *lista, const int (&twips)[4])
 {
     for (int i = 0; i < 4; ++i)
         lista->setColumnWidth(i, Twips::toPixels(twips[i]));
 }
-
-// A row of the list holding its four texts and its tag itself: QTreeWidgetItem's own storage
-// costs a handful of allocations per column, which for an office's thousands of declarations
-// took longer than reading them. Every change still goes through the item's own setData, so
-// that the view hears of it as it would of a plain item.
-class FilaDdt final : public QTreeWidgetItem
-{
-public:
-    explicit FilaDdt(EligeIddtDb::Declaracion &&d)
-        : QTreeWidgetItem(UserType),
-          m_textos{std::move(d.iddtext), std::move(d.importador), std::move(d.vendedor),
-                   std::move(d.externo)},
-          m_impExp(std::move(d.impExp))
-    {
-    }
-
-    QVariant data(int column, int role) const override
-    {
-        if (const QString *propio = campo(column, role))
-            return *propio;
-        return QTreeWidgetItem::data(column, role);
-    }
-
-    void setData(int column, int role, const QVariant &value) override
-    {
-        QString *propio = const_cast<QString *>(campo(column, role));
-        if (!propio) {
-            QTreeWidgetItem::setData(column, role, value);
-            return;
-        }
-        QString texto = value.toString();
-        if (texto == *propio)
-            return;
-        *propio = texto;
-        // The base keeps a copy of every text set here and so never takes a change for none;
-        // it tells the view.
-        QTreeWidgetItem::setData(column, role, QVariant(std::move(texto)));
-    }
-
-    QTreeWidgetItem *clone() const override { return new FilaDdt(*this); }
-
-private:
-    FilaDdt(const FilaDdt &) = default;
-
-    const QString *campo(int column, int role) const
-    {
-        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < 4)
-            return &m_textos[column];
-        if (role == Qt::UserRole && column == 0)
-            return &m_impExp;
-        return nullptr;
-    }
-
-    QString m_textos[4];
-    QString m_impExp;
-};
 
 } // namespace
 
@@ -133,8 +81,10 @@ FEligeIddt::FEligeIddt()
     setObjectName(QStringLiteral("FEligeIddt"));
     setFixedSize(Twips::toPixels(7890), Twips::toPixels(6090));
 
-    LVDdt = make<QTreeWidget>(this, "LVDdt");
+    LVDdt = make<QTreeView>(this, "LVDdt");
     place(LVDdt, 105, 105, 7680, 5370);
+    m_lista = new ListaDdt(LVDdt);
+    LVDdt->setModel(m_lista);
     LVDdt->setRootIsDecorated(false);
     LVDdt->setUniformRowHeights(true);
     LVDdt->setAllColumnsShowFocus(true);
@@ -152,11 +102,13 @@ FEligeIddt::FEligeIddt()
 
     connect(BOk, &QPushButton::clicked, this, &FEligeIddt::BOk_Click);
     connect(BCancel, &QPushButton::clicked, this, &FEligeIddt::BCancel_Click);
-    connect(LVDdt, &QTreeWidget::itemDoubleClicked, this, [this] { BOk_Click(); });
+    connect(LVDdt, &QTreeView::doubleClicked, this, [this] { BOk_Click(); });
     connect(LVDdt->header(), &QHeaderView::sectionClicked, this, &FEligeIddt::LVDdt_ColumnClick);
 
     FormateaLista();
-    AnchoSegunFuente::columnas(LVDdt);
+    AnchoSegunFuente::columnas(LVDdt, [lista = m_lista](int fila, int columna) -> const QString & {
+        return lista->texto(fila, columna);
+    });
     BOk->setText(StringTable::text(12));
     BCancel->setText(StringTable::text(13));
     cargado = this;
@@ -183,7 +135,6 @@ FEligeIddt *FEligeIddt::instance()
 void FEligeIddt::FormateaLista()
 {
     LVDdt->setSortingEnabled(false);
-    LVDdt->setColumnCount(4);
     LVDdt->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Clickable while the list is not sorted yet, so that the first click sorts it.
     LVDdt->header()->setSectionsClickable(true);
@@ -194,10 +145,9 @@ void FEligeIddt::InitForm()
 {
     {
         Espera espera;
-        UtilFnc::LimpiaForm(this);
         setWindowTitle(StringTable::text(160 + gModo));
-        LVDdt->setHeaderLabels({StringTable::text(163), StringTable::text(164),
-                                StringTable::text(165), StringTable::text(879)});
+        m_lista->setTitulos({StringTable::text(163), StringTable::text(164),
+                             StringTable::text(165), StringTable::text(879)});
         anchosColumnas(LVDdt, {1635, 1170, 2940, 1680});
         CargaDeclaraciones();
         LVDdt->setSelectionMode(gModo == 2 ? QAbstractItemView::ExtendedSelection
@@ -210,21 +160,14 @@ void FEligeIddt::InitForm()
 
 void FEligeIddt::CargaDeclaraciones()
 {
-    QList<EligeIddtDb::Declaracion> filas =
-        EligeIddtDb::Declaraciones(Inicio::gCuit, Constantes::gAduana, gModo == 2);
-    if (filas.isEmpty())
-        return;
-    QList<QTreeWidgetItem *> items;
-    items.reserve(filas.size());
-    for (EligeIddtDb::Declaracion &d : filas)
-        items.append(new FilaDdt(std::move(d)));
-    // One sort after the whole list is in, by the column and order the user chose last.
-    const bool ordenada = LVDdt->isSortingEnabled();
-    LVDdt->setSortingEnabled(false);
-    LVDdt->addTopLevelItems(items);
-    LVDdt->setSortingEnabled(ordenada);
+    m_lista->carga(EligeIddtDb::Declaraciones(Inicio::gCuit, Constantes::gAduana, gModo == 2));
+    // By the column and order the user chose last.
+    if (LVDdt->isSortingEnabled())
+        LVDdt->sortByColumn(LVDdt->header()->sortIndicatorSection(),
+                            LVDdt->header()->sortIndicatorOrder());
     LVDdt->header()->setSectionsClickable(true);
-    LVDdt->setCurrentItem(LVDdt->topLevelItem(0));
+    if (m_lista->rowCount() > 0)
+        LVDdt->setCurrentIndex(m_lista->index(0, 0));
 }
 
 void FEligeIddt::LVDdt_ColumnClick(int section)
@@ -257,12 +200,12 @@ bool FEligeIddt::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-QList<QTreeWidgetItem *> FEligeIddt::seleccionadas() const
+QList<int> FEligeIddt::seleccionadas() const
 {
-    QList<QTreeWidgetItem *> filas;
-    for (int i = 0; i < LVDdt->topLevelItemCount(); ++i)
-        if (QTreeWidgetItem *item = LVDdt->topLevelItem(i); item->isSelected())
-            filas.append(item);
+    QList<int> filas;
+    for (const QModelIndex &i : LVDdt->selectionModel()->selectedRows())
+        filas.append(i.row());
+    std::sort(filas.begin(), filas.end());
     return filas;
 }
 
@@ -282,7 +225,7 @@ void FEligeIddt::BOk_Click()
 {
     Espera espera;
     try {
-        const QList<QTreeWidgetItem *> filas = seleccionadas();
+        const QList<int> filas = seleccionadas();
         if (filas.isEmpty()) {
             espera.restaura();
             done(QDialog::Accepted);
@@ -307,10 +250,10 @@ void FEligeIddt::liberaEleccion()
     MenuFnc::HabilitaMenuConexion();
 }
 
-void FEligeIddt::aceptaModificacion(QTreeWidgetItem *fila, Espera &espera)
+void FEligeIddt::aceptaModificacion(int fila, Espera &espera)
 {
-    Constantes::gIddtActual = fila->text(0);
-    Constantes::gImpExp = fila->data(0, Qt::UserRole).toString();
+    Constantes::gIddtActual = m_lista->declaracion(fila).iddtext;
+    Constantes::gImpExp = m_lista->declaracion(fila).impExp;
     QString titular;
     if (!BCompartido::LockDDT(Constantes::gIddtActual, ZelInfo::GetZelId(), titular)) {
         espera.restaura();
@@ -343,7 +286,7 @@ void FEligeIddt::aceptaModificacion(QTreeWidgetItem *fila, Espera &espera)
     FCaratula::Carga().InitForm();
 }
 
-void FEligeIddt::aceptaSupresion(const QList<QTreeWidgetItem *> &filas, Espera &espera)
+void FEligeIddt::aceptaSupresion(const QList<int> &filas, Espera &espera)
 {
     if (filas.size() > MaximoSupresion) {
         espera.restaura();
@@ -354,9 +297,9 @@ void FEligeIddt::aceptaSupresion(const QList<QTreeWidgetItem *> &filas, Espera &
         return;
     }
     QString confirmacion = StringTable::text(686) + u'\n';
-    for (QTreeWidgetItem *fila : filas) {
-        Constantes::gIddtActual = fila->text(0);
-        Constantes::gImpExp = fila->data(0, Qt::UserRole).toString();
+    for (const int fila : filas) {
+        Constantes::gIddtActual = m_lista->declaracion(fila).iddtext;
+        Constantes::gImpExp = m_lista->declaracion(fila).impExp;
         QString titular;
         if (!BCompartido::LockDDT(Constantes::gIddtActual, ZelInfo::GetZelId(), titular)) {
             espera.restaura();
@@ -384,14 +327,11 @@ void FEligeIddt::aceptaSupresion(const QList<QTreeWidgetItem *> &filas, Espera &
     espera.reanuda();
     // Bottom-up, so that removing a row moves none of those still to come. A declaration whose
     // deletion failed (the failure has been shown) stays in the list.
-    for (int i = LVDdt->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem *fila = LVDdt->topLevelItem(i);
-        if (fila->isSelected()) {
-            const QString iddtext = fila->text(0);
-            if (Catalogo::BorraDetallado(iddtext, QString()) || !EligeIddtDb::Existe(iddtext))
-                delete fila;
-        }
-        LVDdt->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+    for (auto fila = filas.crbegin(); fila != filas.crend(); ++fila) {
+        const QString iddtext = m_lista->declaracion(*fila).iddtext;
+        if (Catalogo::BorraDetallado(iddtext, QString()) || !EligeIddtDb::Existe(iddtext))
+            m_lista->quita(*fila);
+        LVDdt->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
     }
     Constantes::gIddtActual.clear();
     Constantes::gImpExp.clear();

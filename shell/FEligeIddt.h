@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
+class ListaDdt;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 // The declaration picker: the signed-in broker's declarations at the signed-in office, one to
 // open for modification (mode 1) or up to 20 to delete (mode 2). Created on first use and then
@@ -31,7 +31,7 @@ public:
     // the header form when it is cancelled.
     static inline qint32 gModo = 0;
 
-    QTreeWidget *LVDdt;
+    QTreeView *LVDdt;
     QPushButton *BOk;
     QPushButton *BCancel;
 
@@ -49,12 +49,13 @@ private:
     void CargaDeclaraciones();
     void LVDdt_ColumnClick(int section);
     // The selected rows, top to bottom.
-    QList<QTreeWidgetItem *> seleccionadas() const;
-    void aceptaModificacion(QTreeWidgetItem *fila, Espera &espera);
-    void aceptaSupresion(const QList<QTreeWidgetItem *> &filas, Espera &espera);
+    QList<int> seleccionadas() const;
+    void aceptaModificacion(int fila, Espera &espera);
+    void aceptaSupresion(const QList<int> &filas, Espera &espera);
     // A refused declaration: nothing is open, the menus are those of the connection.
     void liberaEleccion();
 
+    ListaDdt *m_lista;
     // The sort the list had before Qt's own handling of a header click.
     int m_columnaOrden = 0;
     Qt::SortOrder m_orden = Qt::AscendingOrder;

@@ -9,11 +9,12 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -133,53 +134,69 @@ private:
     std::vector<std::pair<qreal, int>> m_sumas;
 };
 
-void ensancha(QTreeWidget *lista)
+// `texto(fila, columna)` is the text of a cell of the list's model.
+template <typename TextoDeCelda>
+void ensancha(QTreeView *lista, const TextoDeCelda &texto)
 {
+    const QAbstractItemModel *modelo = lista->model();
     Medidor medidor(lista->font());
     const QFontMetrics fmCabecera(lista->header()->font());
-    QTreeWidgetItem *cabecera = lista->headerItem();
     QList<int> columnas;
-    for (int c = 0; c < lista->columnCount(); ++c)
+    for (int c = 0; c < modelo->columnCount(); ++c)
         if (!lista->isColumnHidden(c))
             columnas.append(c);
     // Each row is reached once for all its columns, and each value summed as it is read.
-    const int filas = lista->topLevelItemCount();
+    const int filas = modelo->rowCount();
     std::vector<Columna> medidas;
     medidas.reserve(columnas.size());
     for (qsizetype k = 0; k < columnas.size(); ++k)
         medidas.emplace_back(filas);
-    for (int i = 0; i < filas; ++i) {
-        const QTreeWidgetItem *item = lista->topLevelItem(i);
+    for (int i = 0; i < filas; ++i)
         for (qsizetype k = 0; k < columnas.size(); ++k)
-            medidas[k].suma(medidor, item->text(columnas[k]), i);
-    }
+            medidas[k].suma(medidor, texto(i, columnas[k]), i);
     for (qsizetype k = 0; k < columnas.size(); ++k) {
         const int c = columnas[k];
-        const int valores = medidas[k].ancho(
-            medidor, [lista, c](int fila) { return lista->topLevelItem(fila)->text(c); });
-        const int ancho = qMax(fmCabecera.horizontalAdvance(cabecera->text(c)), valores) +
-                          MargenCelda;
+        const int valores =
+            medidas[k].ancho(medidor, [&texto, c](int fila) { return QString(texto(fila, c)); });
+        const int cabecera =
+            fmCabecera.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString());
+        const int ancho = qMax(cabecera, valores) + MargenCelda;
         if (lista->columnWidth(c) < ancho)
             lista->setColumnWidth(c, ancho);
     }
 }
 
-} // namespace
-
-void columnas(QTreeWidget *lista)
+// Measures now, and again once the loading is over: rows come one by one.
+void vigila(QTreeView *lista, std::function<void()> mide)
 {
-    ensancha(lista);
-    // Rows come one by one; the columns are measured once the loading is over.
+    mide();
     auto *pendiente = new QTimer(lista);
     pendiente->setSingleShot(true);
     pendiente->setInterval(0);
-    QObject::connect(pendiente, &QTimer::timeout, lista, [lista] { ensancha(lista); });
-    const auto mide = [pendiente] { pendiente->start(); };
+    QObject::connect(pendiente, &QTimer::timeout, lista, std::move(mide));
+    const auto programa = [pendiente] { pendiente->start(); };
     QAbstractItemModel *modelo = lista->model();
-    QObject::connect(modelo, &QAbstractItemModel::rowsInserted, pendiente, mide);
-    QObject::connect(modelo, &QAbstractItemModel::dataChanged, pendiente, mide);
-    QObject::connect(modelo, &QAbstractItemModel::headerDataChanged, pendiente, mide);
-    QObject::connect(modelo, &QAbstractItemModel::modelReset, pendiente, mide);
+    QObject::connect(modelo, &QAbstractItemModel::rowsInserted, pendiente, programa);
+    QObject::connect(modelo, &QAbstractItemModel::dataChanged, pendiente, programa);
+    QObject::connect(modelo, &QAbstractItemModel::headerDataChanged, pendiente, programa);
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, pendiente, programa);
+}
+
+} // namespace
+
+void columnas(QTreeView *lista)
+{
+    vigila(lista, [lista] {
+        const QAbstractItemModel *modelo = lista->model();
+        ensancha(lista, [modelo](int fila, int columna) {
+            return modelo->data(modelo->index(fila, columna)).toString();
+        });
+    });
+}
+
+void columnas(QTreeView *lista, TextoDeCelda texto)
+{
+    vigila(lista, [lista, texto = std::move(texto)] { ensancha(lista, texto); });
 }
 
 void campo(Entrel *campo, const QString &muestra)

@@ -2,17 +2,27 @@
 
 #include <QString>
 
+#include <functional>
+
 class Entrel;
 class QLabel;
-class QTreeWidget;
+class QTreeView;
 
 // Widths from the font and the longest value, so that no code, number or caption is cut
 // whatever font the desktop gives.
 namespace AnchoSegunFuente {
 
 // Each shown column at least as wide as its header and its widest value, now and whenever
-// rows come or change; a column is never narrowed below what the user or the form set.
-void columnas(QTreeWidget *lista);
+// rows come or change; a column is never narrowed below what the user or the form set. The
+// list's model is set before, and stays.
+void columnas(QTreeView *lista);
+
+// The text of a cell of a list's model, as its DisplayRole gives it.
+using TextoDeCelda = std::function<const QString &(int fila, int columna)>;
+
+// The same for a model that hands its texts out directly: through QVariant, reading a long
+// list's values cost more than measuring them.
+void columnas(QTreeView *lista, TextoDeCelda texto);
 
 // A field at least wide enough for `muestra`, a longest value of it, in the field's font.
 void campo(Entrel *campo, const QString &muestra);

@@ -1399,12 +1399,11 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     bool abierta = false;
     {
         CuandoAbra<FEligeIddt> elige([&](FEligeIddt &p) {
-            QTreeWidgetItem *fila = nullptr;
-            for (int i = 0; i < p.LVDdt->topLevelItemCount(); ++i)
-                if (p.LVDdt->topLevelItem(i)->text(0) == importada)
-                    fila = p.LVDdt->topLevelItem(i);
-            ASSERT_TRUE(fila) << "the imported declaration is listed";
-            p.LVDdt->setCurrentItem(fila);
+            QAbstractItemModel *lista = p.LVDdt->model();
+            const QModelIndexList fila = lista->match(lista->index(0, 0), Qt::DisplayRole,
+                                                      importada, 1, Qt::MatchExactly);
+            ASSERT_EQ(fila.size(), 1) << "the imported declaration is listed";
+            p.LVDdt->setCurrentIndex(fila.first());
             CuandoAbra<FCaratula> cabecera([&](FCaratula &f) {
                 abierta = true;
                 EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), importada);

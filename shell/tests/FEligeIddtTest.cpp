@@ -23,8 +23,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QAbstractItemModelTester>
+#include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,37 +133,51 @@ protected:
 
     static QStringList filas(const FEligeIddt &p)
     {
+        const QAbstractItemModel *modelo = p.LVDdt->model();
         QStringList ids;
-        for (int i = 0; i < p.LVDdt->topLevelItemCount(); ++i)
-            ids << p.LVDdt->topLevelItem(i)->text(0);
+        for (int i = 0; i < modelo->rowCount(); ++i)
+            ids << modelo->index(i, 0).data().toString();
         return ids;
     }
 
-    static QTreeWidgetItem *fila(const FEligeIddt &p, const QString &id)
+    // The row's first cell; its siblings hold the other columns.
+    static QModelIndex fila(const FEligeIddt &p, const QString &id)
     {
-        for (int i = 0; i < p.LVDdt->topLevelItemCount(); ++i)
-            if (p.LVDdt->topLevelItem(i)->text(0) == id)
-                return p.LVDdt->topLevelItem(i);
+        const QAbstractItemModel *modelo = p.LVDdt->model();
+        for (int i = 0; i < modelo->rowCount(); ++i)
+            if (modelo->index(i, 0).data().toString() == id)
+                return modelo->index(i, 0);
         ADD_FAILURE() << "no row " << id.toStdString();
-        return nullptr;
+        return {};
+    }
+
+    // The first cells of the selected rows, top to bottom.
+    static QStringList seleccionadas(const FEligeIddt &p)
+    {
+        QModelIndexList indices = p.LVDdt->selectionModel()->selectedRows();
+        std::sort(indices.begin(), indices.end());
+        QStringList ids;
+        for (const QModelIndex &i : indices)
+            ids << i.data().toString();
+        return ids;
     }
 
     // A click on a row, as the user makes it.
     static void clic(FEligeIddt &p, const QString &id, Qt::KeyboardModifiers mods = {})
     {
-        QTreeWidgetItem *item = fila(p, id);
-        ASSERT_TRUE(item);
-        p.LVDdt->scrollToItem(item);
+        const QModelIndex item = fila(p, id);
+        ASSERT_TRUE(item.isValid());
+        p.LVDdt->scrollTo(item);
         QTest::mouseClick(p.LVDdt->viewport(), Qt::LeftButton, mods,
-                          p.LVDdt->visualItemRect(item).center());
+                          p.LVDdt->visualRect(item).center());
     }
 
     // A double click as the mouse makes it: a click, then the second press and its release.
     static void dobleClic(FEligeIddt &p, const QString &id)
     {
-        QTreeWidgetItem *item = fila(p, id);
-        ASSERT_TRUE(item);
-        const QPoint punto = p.LVDdt->visualItemRect(item).center();
+        const QModelIndex item = fila(p, id);
+        ASSERT_TRUE(item.isValid());
+        const QPoint punto = p.LVDdt->visualRect(item).center();
         QTest::mouseClick(p.LVDdt->viewport(), Qt::LeftButton, {}, punto);
         QTest::mouseDClick(p.LVDdt->viewport(), Qt::LeftButton, {}, punto);
         QTest::mouseRelease(p.LVDdt->viewport(), Qt::LeftButton, {}, punto);
@@ -230,21 +246,22 @@ TEST_P(FEligeIddtTest, EachModeListsTheBrokersDeclarationsAtTheOffice)
             EXPECT_EQ(p.parentWidget(), &w());
             EXPECT_EQ(filas(p), c.ids) << c.caption;
             EXPECT_EQ(p.LVDdt->selectionMode(), c.seleccion);
-            ASSERT_EQ(p.LVDdt->selectedItems().size(), 1);
-            EXPECT_EQ(p.LVDdt->selectedItems().first()->text(0), A);
-            QTreeWidgetItem *headers = p.LVDdt->headerItem();
-            EXPECT_EQ(headers->text(0), QStringLiteral("Identificador DDT"));
-            EXPECT_EQ(headers->text(1), QStringLiteral("Importador"));
-            EXPECT_EQ(headers->text(2), QStringLiteral("Vendedor"));
-            EXPECT_EQ(headers->text(3), QStringLiteral("Identificador Externo"));
-            QTreeWidgetItem *a = fila(p, A);
-            EXPECT_EQ(a->text(1), QStringLiteral("30500000002"));
-            EXPECT_EQ(a->text(2), QStringLiteral("Gamma"));
-            EXPECT_EQ(a->text(3), QStringLiteral("EXT-A"));
-            EXPECT_EQ(a->data(0, Qt::UserRole).toString(), QStringLiteral("I"));
-            QTreeWidgetItem *b = fila(p, B);
-            EXPECT_EQ(b->text(1), QString()) << "a null reads as empty";
-            EXPECT_EQ(b->text(3), QString());
+            EXPECT_EQ(seleccionadas(p), QStringList{A});
+            const QAbstractItemModel *modelo = p.LVDdt->model();
+            const QStringList titulos{"Identificador DDT", "Importador", "Vendedor",
+                                      "Identificador Externo"};
+            ASSERT_EQ(modelo->columnCount(), titulos.size());
+            for (int c = 0; c < titulos.size(); ++c)
+                EXPECT_EQ(modelo->headerData(c, Qt::Horizontal).toString(), titulos[c]);
+            const QModelIndex a = fila(p, A);
+            EXPECT_EQ(a.siblingAtColumn(1).data().toString(), QStringLiteral("30500000002"));
+            EXPECT_EQ(a.siblingAtColumn(2).data().toString(), QStringLiteral("Gamma"));
+            EXPECT_EQ(a.siblingAtColumn(3).data().toString(), QStringLiteral("EXT-A"));
+            EXPECT_EQ(a.data(Qt::UserRole).toString(), QStringLiteral("I"));
+            const QModelIndex b = fila(p, B);
+            EXPECT_EQ(b.siblingAtColumn(1).data().toString(), QString())
+                << "a null reads as empty";
+            EXPECT_EQ(b.siblingAtColumn(3).data().toString(), QString());
             EXPECT_EQ(p.BOk->text(), QStringLiteral("&Aceptar"));
             EXPECT_EQ(p.BCancel->text(), QStringLiteral("&Cancelar"));
             // Cancel: nothing is open, nothing locked.
@@ -267,7 +284,7 @@ TEST_P(FEligeIddtTest, AnEmptyListOnlyCloses)
     BCompartido::gModoEleccion = 7;
     for (Qt::Key tecla : {Qt::Key_F4, Qt::Key_F5})
         abre(tecla, [&](FEligeIddt &p) {
-            EXPECT_EQ(p.LVDdt->topLevelItemCount(), 0);
+            EXPECT_EQ(p.LVDdt->model()->rowCount(), 0);
             p.BOk->click();
             EXPECT_FALSE(p.isVisible());
         });
@@ -586,9 +603,9 @@ TEST_P(FEligeIddtTest, AtMostTwentyAtATime)
         m_dialogs->answerMessage(Dialogs::Answer::No);
         abre(Qt::Key_F5, [&](FEligeIddt &p) {
             QTest::keyClick(p.LVDdt, Qt::Key_A, Qt::ControlModifier);
-            EXPECT_EQ(p.LVDdt->selectedItems().size(), cantidad);
+            EXPECT_EQ(seleccionadas(p).size(), cantidad);
             QTest::keyClick(p.LVDdt, Qt::Key_Delete);
-            EXPECT_EQ(p.LVDdt->topLevelItemCount(), cantidad);
+            EXPECT_EQ(p.LVDdt->model()->rowCount(), cantidad);
             // The window may not be active on a loaded machine; its focus child tells.
             EXPECT_EQ(p.focusWidget(), p.LVDdt);
         });
@@ -623,46 +640,39 @@ TEST_P(FEligeIddtTest, ColumnSortHoldsForLaterOpenings)
     });
     abre(Qt::Key_F4, [&](FEligeIddt &p) {
         EXPECT_EQ(filas(p), (QStringList{B, D, A}));
-        EXPECT_EQ(p.LVDdt->selectedItems().first()->text(0), B) << "the first row shown";
+        EXPECT_EQ(seleccionadas(p), QStringList{B}) << "the first row shown";
         clicEnColumna(p, 2);
         EXPECT_EQ(filas(p), (QStringList{A, D, B}));
     });
     abre(Qt::Key_F5, [&](FEligeIddt &p) { EXPECT_EQ(filas(p), (QStringList{A, D, C, B})); });
 }
 
-// A row's text changed in place is what the view shows and sorts by, and the view hears of
-// every change; a copy of a row carries its texts and its tag.
-TEST_P(FEligeIddtTest, ARowChangedInPlaceReachesTheView)
+// The list keeps Qt's model rules through loading, sorting and deleting; a sort carries the
+// selection and the current row with their rows, and the deletion takes those rows.
+TEST_P(FEligeIddtTest, ASortCarriesTheSelectionToTheDeletion)
 {
-    abre(Qt::Key_F4, [&](FEligeIddt &p) {
-        QAbstractItemModel *modelo = p.LVDdt->model();
-        QTreeWidgetItem *b = fila(p, B);
-        ASSERT_TRUE(b);
-        const QModelIndex vendedor = modelo->index(p.LVDdt->indexOfTopLevelItem(b), 2);
-        const QSignalSpy cambios(modelo, &QAbstractItemModel::dataChanged);
-        const struct
-        {
-            const char *texto;
-            qsizetype avisos;
-        } pasos[] = {{"Zeta", 1}, {"Zeta", 1}, {"Alfa", 2}, {"Zeta", 3}};
-        for (const auto &paso : pasos) {
-            b->setText(2, QLatin1String(paso.texto));
-            EXPECT_EQ(modelo->data(vendedor).toString(), QLatin1String(paso.texto));
-            EXPECT_EQ(modelo->data(vendedor, Qt::EditRole).toString(), QLatin1String(paso.texto));
-            EXPECT_EQ(cambios.size(), paso.avisos) << paso.texto;
-        }
+    const QAbstractItemModelTester reglas(FEligeIddt::Carga().LVDdt->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    abre(Qt::Key_F5, [&](FEligeIddt &p) {
+        clic(p, B);
+        clic(p, C, Qt::ControlModifier);
+        EXPECT_EQ(seleccionadas(p), (QStringList{B, C}));
         clicEnColumna(p, 2); // Vendedor, descending
-        EXPECT_EQ(filas(p), (QStringList{B, A, D}));
-
-        b->setData(0, Qt::UserRole, QStringLiteral("I"));
-        b->setToolTip(1, QStringLiteral("otro dato"));
-        const std::unique_ptr<QTreeWidgetItem> copia(b->clone());
-        EXPECT_EQ(copia->text(0), B);
-        EXPECT_EQ(copia->text(2), QStringLiteral("Zeta"));
-        EXPECT_EQ(copia->data(0, Qt::UserRole).toString(), QStringLiteral("I"));
-        EXPECT_EQ(copia->toolTip(1), QStringLiteral("otro dato"));
-        EXPECT_EQ(b->data(0, Qt::UserRole).toString(), QStringLiteral("I"));
+        ASSERT_EQ(filas(p), (QStringList{A, D, C, B}));
+        EXPECT_EQ(seleccionadas(p), (QStringList{C, B}));
+        EXPECT_EQ(p.LVDdt->currentIndex().data().toString(), C);
+        QTest::keyClick(p.LVDdt, Qt::Key_Delete);
+        EXPECT_EQ(filas(p), (QStringList{A, D}));
     });
+    const QList<Dialogs::MessageBox> boxes = m_dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("\n\t") + C + QStringLiteral("\n\t") + B +
+                                       QStringLiteral("\n")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(titular(A).isNull()) << "kept, unlocked";
+    EXPECT_EQ(titular(B), Value(QStringLiteral("<no row>")));
+    EXPECT_EQ(titular(C), Value(QStringLiteral("<no row>")));
 }
 
 // "&Modificar Destinación" with a declaration open runs its summary directly.

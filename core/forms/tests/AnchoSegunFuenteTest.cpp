@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStringListModel>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,33 @@ TEST_F(AnchoSegunFuenteTest, AWiderColumnIsNotNarrowed)
     lista.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("05001IC04000001X")}));
     QCoreApplication::processEvents();
     EXPECT_EQ(lista.columnWidth(0), 900);
+}
+
+// A list over its own model widens when the model is reset, whether its texts come through
+// the model or straight from the rows.
+TEST_F(AnchoSegunFuenteTest, AListOverItsOwnModel)
+{
+    const QString largo = QStringLiteral("Proveedor de artículos de ferretería y bazar");
+    const QStringList textos{QStringLiteral("05001IC04000001X"), largo, QStringLiteral("X")};
+    for (const bool directos : {false, true}) {
+        SCOPED_TRACE(directos ? "texts straight from the rows" : "texts through the model");
+        QStringListModel modelo;
+        QTreeView lista;
+        lista.setModel(&modelo);
+        lista.header()->setStretchLastSection(false);
+        lista.setColumnWidth(0, 10);
+        if (directos)
+            AnchoSegunFuente::columnas(&lista, [&textos](int fila, int) -> const QString & {
+                return textos.at(fila);
+            });
+        else
+            AnchoSegunFuente::columnas(&lista);
+        modelo.setStringList(textos);
+        QCoreApplication::processEvents();
+        const int ancho = QFontMetrics(lista.font()).horizontalAdvance(largo);
+        EXPECT_GE(lista.columnWidth(0), ancho + Margen);
+        EXPECT_LE(lista.columnWidth(0), ancho + Margen + 3);
+    }
 }
 
 } // namespace
