@@ -35,12 +35,15 @@ namespace ItemDb {
 
 qint16 UltimoItem(const QString &pIddt, qint16 pCual)
 {
-    // Four-digit texts: the highest in text order is the highest number.
+    // Four-digit texts: the highest in text order is the highest number. One value, not every
+    // item read to keep the first: the total validation asks once per item. MAX passes over an
+    // item without a number on both back ends, where a descending order lists it first on
+    // PostgreSQL.
     Recordset rs;
-    if (!itemDatabase().GetRs(
-            pCual == 0 ? QStringLiteral("SELECT NARTEXT FROM ART WHERE IDDT = ? ORDER BY NARTEXT DESC")
-                       : QStringLiteral("SELECT NART FROM ART WHERE IDDT = ? ORDER BY NART DESC"),
-            {pIddt}, rs))
+    if (!itemDatabase().GetRs(pCual == 0
+                                  ? QStringLiteral("SELECT MAX(NARTEXT) FROM ART WHERE IDDT = ?")
+                                  : QStringLiteral("SELECT MAX(NART) FROM ART WHERE IDDT = ?"),
+                              {pIddt}, rs))
         return 0;
     return qint16(UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toInt());
 }

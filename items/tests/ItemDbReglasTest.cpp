@@ -158,6 +158,11 @@ TEST_P(ItemDbReglas, ItemNumbersCountEachColumnApart)
     ItemDb::ProximoItem(iddt, nart, nartext);
     EXPECT_EQ(nart, QStringLiteral("0008"));
     EXPECT_EQ(nartext, QStringLiteral("0006"));
+
+    // An item without a shown number counts for neither.
+    exec(QStringLiteral("INSERT INTO ART (IDDT, NART) VALUES (?, '0002')"), {iddt});
+    EXPECT_EQ(ItemDb::UltimoItem(iddt, 0), 5);
+    EXPECT_EQ(ItemDb::UltimoItem(iddt, 1), 7);
 }
 
 TEST_P(ItemDbReglas, CuitOfAnotherDeclaration)
