@@ -33,7 +33,7 @@ int ListaDdt::columnCount(const QModelIndex &padre) const
     return padre.isValid() ? 0 : Columnas;
 }
 
-const QString &ListaDdt::texto(const EligeIddtDb::Declaracion &d, int columna)
+const QString &ListaDdt::celda(const EligeIddtDb::Declaracion &d, int columna)
 {
     switch (columna) {
     case 0:
@@ -53,7 +53,7 @@ QVariant ListaDdt::data(const QModelIndex &indice, int role) const
         return {};
     const EligeIddtDb::Declaracion &d = m_filas.at(indice.row());
     if (role == Qt::DisplayRole)
-        return texto(d, indice.column());
+        return celda(d, indice.column());
     if (role == Qt::UserRole && indice.column() == 0)
         return d.impExp;
     return {};
@@ -75,8 +75,8 @@ void ListaDdt::sort(int columna, Qt::SortOrder orden)
     QList<int> antes(m_filas.size());
     std::iota(antes.begin(), antes.end(), 0);
     std::stable_sort(antes.begin(), antes.end(), [&](int a, int b) {
-        const QString &x = texto(m_filas.at(a), columna);
-        const QString &y = texto(m_filas.at(b), columna);
+        const QString &x = celda(m_filas.at(a), columna);
+        const QString &y = celda(m_filas.at(b), columna);
         return orden == Qt::AscendingOrder ? x < y : y < x;
     });
     QList<EligeIddtDb::Declaracion> ordenadas;

@@ -22,7 +22,7 @@ public:
     void setTitulos(const QStringList &titulos);
     const EligeIddtDb::Declaracion &declaracion(int fila) const { return m_filas.at(fila); }
     // What the cell shows, as DisplayRole gives it.
-    const QString &texto(int fila, int columna) const { return texto(m_filas.at(fila), columna); }
+    const QString &texto(int fila, int columna) const { return celda(m_filas.at(fila), columna); }
     void quita(int fila);
 
     int rowCount(const QModelIndex &padre = {}) const override;
@@ -34,7 +34,7 @@ public:
     void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
 
 private:
-    static const QString &texto(const EligeIddtDb::Declaracion &d, int columna);
+    static const QString &celda(const EligeIddtDb::Declaracion &d, int columna);
 
     QList<EligeIddtDb::Declaracion> m_filas;
     QStringList m_titulos;

@@ -135,8 +135,8 @@ private:
 };
 
 // `texto(fila, columna)` is the text of a cell of the list's model.
-template <typename TextoDeCelda>
-void ensancha(QTreeView *lista, const TextoDeCelda &texto)
+template <typename Texto>
+void ensancha(QTreeView *lista, const Texto &texto)
 {
     const QAbstractItemModel *modelo = lista->model();
     Medidor medidor(lista->font());
