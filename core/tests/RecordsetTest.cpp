@@ -1,3 +1,4 @@
+#include "LecturaRecordset.h"
 #include "Recordset.h"
 #include "ZelError.h"
 
@@ -624,56 +625,6 @@ TEST(Recordset, SavedFileIsTheJsonWritersText)
     EXPECT_EQ(Recordset::openFile(path).recordCount(), int(values.size()) + 1);
 }
 
-// What reading a file gives: every field, every row with its status and values, then the
-// stored values left once the pending changes are cancelled; or the error raised.
-QString lectura(const QString &path)
-{
-    auto valor = [](const Value &v) {
-        QString text;
-        switch (v.type()) {
-        case Value::Type::Empty: case Value::Type::Null:
-            break;
-        case Value::Type::Double:
-            text = QString::number(v.toDouble(), 'g', 17);
-            break;
-        case Value::Type::Decimal:
-            text = v.toDecimal().toDotString();
-            break;
-        case Value::Type::Date:
-            text = v.toDateTime().toString(Qt::ISODateWithMs);
-            break;
-        default:
-            text = v.toText();
-        }
-        return QString::number(int(v.type())) + u'=' + text;
-    };
-    try {
-        Recordset rs = Recordset::openFile(path);
-        QStringList out;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            out << QStringLiteral("%1 %2 %3")
-                       .arg(rs.fieldInfo(i).name)
-                       .arg(rs.fieldInfo(i).type)
-                       .arg(rs.fieldInfo(i).definedSize);
-        auto filas = [&] {
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                QStringList fila{QString::number(int(rs.status()))};
-                for (int i = 0; i < rs.fieldCount(); ++i)
-                    fila << valor(rs.value(i));
-                out << fila.join(u'|');
-            }
-        };
-        rs.setFilter(Recordset::FilterNone);
-        filas();
-        rs.cancelBatch();
-        out << QStringLiteral("--");
-        filas();
-        return out.join(u'\n');
-    } catch (const ZelError &e) {
-        return QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
-    }
-}
-
 // Reading a file must give what the JSON reader makes of it, however the file is written: the
 // file as it stands against the same document with a space after its first brace, which only
 // the JSON reader takes.
@@ -724,7 +675,7 @@ TEST(Recordset, AFileReadsAsTheJsonReaderReadsIt)
     const QByteArray guardado = saved.readAll();
     saved.close();
     // The file save() writes reads back as the record set was.
-    const QString devuelto = lectura(path);
+    const QString devuelto = LecturaRecordset(path);
     EXPECT_TRUE(devuelto.contains(QStringLiteral("FAC-2"))) << devuelto.toStdString();
     EXPECT_TRUE(devuelto.contains(QStringLiteral("\uFEFFmarca"))) << devuelto.toStdString();
 
@@ -791,7 +742,7 @@ TEST(Recordset, AFileReadsAsTheJsonReaderReadsIt)
             EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(text);
             f.close();
-            return lectura(path);
+            return LecturaRecordset(path);
         };
         EXPECT_EQ(lee(c.text).toStdString(), lee(twin).toStdString());
     }
