@@ -310,6 +310,7 @@ void FMain::conectaMenus()
         {"MnuGarantias", &FMain::MnuGarantias_Click},
         {"MnuSubcuenta", &FMain::MnuSubcuenta_Click},
         {"mnuIntPrev", &FMain::mnuIntPrev_Click},
+        {"mnuConsCruceExp", &FMain::mnuConsCruceExp_Click},
         {"MnuDecOfic", &FMain::MnuDecOfic_Click},
         {"MnuConCtc", &FMain::MnuConCtc_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},

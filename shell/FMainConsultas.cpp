@@ -4,6 +4,7 @@
 #include "frmConGtias.h"
 #include "frmConPosAra.h"
 #include "frmConTerOrg.h"
+#include "frmCruceExpo.h"
 #include "frmDecOfic.h"
 #include "frmSubCuenta.h"
 
@@ -29,6 +30,12 @@ void FMain::mnuIntPrev_Click()
 {
     frmConTerOrg consulta(this);
     consulta.InitForm();
+}
+
+void FMain::mnuConsCruceExp_Click()
+{
+    frmCruceExpo consulta(this);
+    consulta.exec();
 }
 
 void FMain::MnuDecOfic_Click()
