@@ -311,6 +311,8 @@ void FMain::conectaMenus()
         {"MnuSubcuenta", &FMain::MnuSubcuenta_Click},
         {"mnuIntPrev", &FMain::mnuIntPrev_Click},
         {"mnuConsCruceExp", &FMain::mnuConsCruceExp_Click},
+        {"mnuConsCupos", &FMain::mnuConsCupos_Click},
+        {"mnuResCup", &FMain::mnuResCup_Click},
         {"MnuDecOfic", &FMain::MnuDecOfic_Click},
         {"MnuConCtc", &FMain::MnuConCtc_Click},
         {"MnuModItem", &FMain::MnuModItem_Click},

@@ -102,6 +102,10 @@ public:
     void mnuIntPrev_Click();
     // "&Cruce de Exportación": the crossing of an export declaration.
     void mnuConsCruceExp_Click();
+    // "Cupos" and "Reserva de cupos": the quotas of an agreement, the reservations of a
+    // position. No menu state enables them.
+    void mnuConsCupos_Click();
+    void mnuResCup_Click();
     // "&Declaraciones Oficializadas": the officialized declarations, as a plain query.
     void MnuDecOfic_Click();
     void MnuConCtc_Click();

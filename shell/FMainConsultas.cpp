@@ -3,7 +3,9 @@
 
 #include "frmConGtias.h"
 #include "frmConPosAra.h"
+#include "frmConCupos.h"
 #include "frmConTerOrg.h"
+#include "frmConsResCupos.h"
 #include "frmCruceExpo.h"
 #include "frmDecOfic.h"
 #include "frmSubCuenta.h"
@@ -36,6 +38,18 @@ void FMain::mnuConsCruceExp_Click()
 {
     frmCruceExpo consulta(this);
     consulta.exec();
+}
+
+void FMain::mnuConsCupos_Click()
+{
+    frmConCupos consulta(this);
+    consulta.InitForm();
+}
+
+void FMain::mnuResCup_Click()
+{
+    frmConsResCupos consulta(this);
+    consulta.InitForm();
 }
 
 void FMain::MnuDecOfic_Click()

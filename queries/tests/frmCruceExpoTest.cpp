@@ -9,6 +9,7 @@
 #include "SimData.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
+#include "TextoLegible.h"
 
 #include <QApplication>
 #include <QFrame>
