@@ -15,16 +15,12 @@ const QList<Pendiente> pendientes = {
     {"mnuConvLAPI2", "licence conversion window"},
     {"mnuIngDbk", "drawback window"},
     {"mnuAvisoCarga", "load-notice window"},
-    {"MnuGuardaDecMod", "declaration models window"},
-    {"mnuRecDec", "declaration models window"},
-    {"MnuBorrarDec", "declaration models window"},
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},
     {"mnuPorPosicion", "free-zone queries"},
     {"mnuIngresar", "cash guarantee window"},
     {"mnuModificar", "cash guarantee window"},
     {"mnuBorrar", "cash guarantee window"},
-    {"mnuPasIC05aIC04", "IC05 to IC04 re-keying window"},
 };
 // clang-format on
 

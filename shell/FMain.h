@@ -102,6 +102,13 @@ public:
     void mnuIntPrev_Click();
     // "&Cruce de Exportación": the crossing of an export declaration.
     void mnuConsCruceExp_Click();
+    // "Mo&delos": save the open declaration as a model, generate a declaration from one,
+    // delete one.
+    void MnuGuardaDecMod_Click();
+    void mnuRecDec_Click();
+    void MnuBorrarDec_Click();
+    // "&Pasaje de IC05 a IC04": an IC05 declaration under preparation re-keyed as IC04.
+    void mnuPasIC05aIC04_Click();
     // "Cupos" and "Reserva de cupos": the quotas of an agreement, the reservations of a
     // position. No menu state enables them.
     void mnuConsCupos_Click();

@@ -10,6 +10,8 @@ class QWidget;
 class frmSplash;
 
 // The start-up of the program and two helpers that many windows use.
+class FDdtModelo;
+
 namespace Inicio {
 
 // The application title, and the title of the boxes of the outermost error handlers.
@@ -59,5 +61,10 @@ bool ConsultaBultos();
 // The stored lines, or (none stored, or pMantiene False) the lines of the window's manifest
 // title with their surplus or shortage. Writes nothing; errors reach the window.
 bool CargaBultosManifiesto(bool &pMantiene);
+
+// The models window in its mode: 0 lists the models to generate a declaration from, 2 to
+// delete one, both shown over pParent; 1 saves the open declaration as a model (string 628 when
+// that fails). Any other mode does nothing.
+void AbreModelos(qint16 pModo, FDdtModelo &pVentana, QWidget *pParent);
 
 } // namespace Inicio
