@@ -1,6 +1,7 @@
 // The print run: sending the staged sheets to a printer or to registered print files.
 #include "CImpresion.h"
 
+#include "ArchivoDurable.h"
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "Globals.h"
@@ -8,6 +9,7 @@
 #include "ImpFileDb.h"
 #include "Impresoras.h"
 #include "InformeImp.h"
+#include "KillPoint.h"
 #include "MotorInforme.h"
 #include "Registry.h"
 #include "StringTable.h"
@@ -22,12 +24,6 @@ namespace {
 
 const QString ModuloSalida = QStringLiteral("CImpresion.");
 const QString TituloAplicacion = QString::fromUtf16(ApplicationTitle);
-
-// A file is written beside its final name and takes that name only once it is complete.
-QString archivoProvisorio(const QString &path)
-{
-    return path + QStringLiteral(".nuevo");
-}
 
 int dibujaInforme(const QString &diseno, const RangoImpresion &rango, MotorInforme::Salida &salida)
 {
@@ -148,29 +144,33 @@ void CImpresion::AbandonaArchivo()
 void CImpresion::GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta,
                                const QString &path)
 {
-    if (!m_registroAbierto) {
-        MotorInforme::Salida salida(MotorInforme::Pdf(path));
-        dibujaInforme(diseno, Rango(pDde, pHta), salida);
-        salida.Termina();
-        return;
-    }
-    const QString nuevo = archivoProvisorio(path);
+    // The file is complete and on the disk under its name before its row is committed, and the
+    // files it replaces go only after: a crash leaves no row without its file, nor loses the
+    // earlier print.
+    const QString nuevo = ArchivoDurable::Provisorio(path);
     QFile::remove(nuevo);
     int paginas = 0;
     try {
         MotorInforme::Salida salida(MotorInforme::Pdf(nuevo));
         paginas = dibujaInforme(diseno, Rango(pDde, pHta), salida);
         salida.Termina();
+        KillPoint::reached("print.before-rename");
+        if (paginas > 0 || !m_registroAbierto)
+            ArchivoDurable::Instala(nuevo, path);
     } catch (...) {
         AbandonaArchivo();
         QFile::remove(nuevo);
         throw;
     }
+    if (!m_registroAbierto)
+        return;
     if (paginas == 0) {
         // No sheet of the layout lies in the range: a registered file would name nothing.
         AbandonaArchivo();
+        QFile::remove(nuevo);
         return;
     }
+    KillPoint::reached("print.after-rename");
     const QStringList reemplazados = m_archivosReemplazados;
     m_registroAbierto = false;
     m_archivosReemplazados.clear();
@@ -179,17 +179,12 @@ void CImpresion::GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta,
     } catch (...) {
         m_registroAbierto = true;
         AbandonaArchivo();
-        QFile::remove(nuevo);
         throw;
     }
+    KillPoint::reached("print.after-commit");
     for (const QString &viejo : reemplazados)
-        QFile::remove(viejo);
-    QFile::remove(path);
-    if (!QFile::rename(nuevo, path))
-        throw ZelError(ZelError::DomainNumber,
-                       QStringLiteral("No se pudo escribir el archivo de impresión \"%1\".")
-                           .arg(path),
-                       ModuloSalida + QStringLiteral("GuardaArchivo"));
+        if (viejo != path)
+            QFile::remove(viejo);
 }
 
 bool CImpresion::ImprimeEnImpresora(const QString &diseno, qint16 pDde, qint16 pHta,
