@@ -279,6 +279,8 @@ bool FBultos::fLoadMani()
         v.campo->setText(texto(v.columna));
         v.campo->setIsTextOk(gEstadoLdsBul);
     }
+    m_prefijoGuardado = ui->AcCddtpfxtit->text();
+    m_numeroGuardado = ui->AcCddtcrpzn1->text();
     ui->LaCddtcrpzn2Desc->setText((QStringLiteral("000000") + texto("CDDTCRPZN2")).right(6));
     ui->LaCddtcrpzn3Desc->setText(texto("CDDTCRPZN3"));
     ui->LaIdsoDesc->setText(texto("IDSO"));
