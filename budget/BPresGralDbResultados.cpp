@@ -79,14 +79,19 @@ void GrabaDocumentosCaratula(const QString &pIddtActual,
 {
     CDataBase &db = baseResultados();
     Transaction t(db);
-    for (const DocumentoCaratula &d : pDocumentos)
+    for (const DocumentoCaratula &d : pDocumentos) {
+        // A document answered without reference keeps an empty one: the column takes no Null.
+        const Value referencia(d.referencia.isNull() ? QStringLiteral("") : d.referencia);
+        const Value codigo(sinBlancosFinales(d.codigo));
+        // The title and the invoice outlive the opening's clean-up: the same answer stored by an
+        // earlier Ok (whose send or mark never came) is replaced, not inserted twice.
+        db.Execute(QStringLiteral("DELETE FROM DVD WHERE IDVD = ? AND NART = ? AND CDVDDOC = ? "
+                                  "AND LDVDREFDOC = ?"),
+                   {Value(pIddtActual), Value(Caratula), codigo, referencia});
         db.Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC) "
                                   "VALUES (?, ?, ?, ?, ?)"),
-                   {Value(pIddtActual), Value(Caratula), Value(sinBlancosFinales(d.codigo)),
-                    Value(d.presencia),
-                    // A document answered without reference keeps an empty one: the column
-                    // takes no Null.
-                    Value(d.referencia.isNull() ? QStringLiteral("") : d.referencia)});
+                   {Value(pIddtActual), Value(Caratula), codigo, Value(d.presencia), referencia});
+    }
     t.commit();
 }
 
