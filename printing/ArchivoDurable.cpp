@@ -1,5 +1,6 @@
 #include "ArchivoDurable.h"
 
+#include "ImpFileDb.h"
 #include "ZelError.h"
 
 #include <QDir>
@@ -64,6 +65,16 @@ QStringList DescartaProvisorios(const QString &carpeta)
         if (QFile::remove(dir.filePath(nombre)))
             descartados << nombre;
     return descartados;
+}
+
+void TerminaBajas(CDataBase &db, const QString &carpeta)
+{
+    for (const QString &nombre : ImpFileDb::Bajas(db, carpeta)) {
+        const QString ruta = carpeta + nombre;
+        if (nombre.contains(u'/') || ImpFileDb::Registrado(db, carpeta, nombre) ||
+            !QFileInfo::exists(ruta) || QFile::remove(ruta))
+            ImpFileDb::Baja(db, carpeta, nombre);
+    }
 }
 
 } // namespace ArchivoDurable

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class CDataBase;
+
 // Print files that survive a crash whole: written beside their place, flushed to the disk,
 // and only then renamed over it, so that a name always holds a complete file.
 namespace ArchivoDurable {
@@ -18,5 +20,9 @@ void Instala(const QString &provisorio, const QString &destino);
 // Removes the files a run interrupted before their rename left in the folder; returns their
 // names.
 QStringList DescartaProvisorios(const QString &carpeta);
+
+// Removes the replaced files of the folder that a committed registration noted and a crash
+// kept from going (unless registered again since), and forgets them.
+void TerminaBajas(CDataBase &db, const QString &carpeta);
 
 } // namespace ArchivoDurable

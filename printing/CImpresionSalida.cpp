@@ -171,10 +171,19 @@ void CImpresion::GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta,
         return;
     }
     KillPoint::reached("print.after-rename");
-    const QStringList reemplazados = m_archivosReemplazados;
+    QStringList reemplazados;
+    for (const QString &viejo : std::as_const(m_archivosReemplazados))
+        if (viejo != path)
+            reemplazados << viejo;
     m_registroAbierto = false;
     m_archivosReemplazados.clear();
+    // Each replaced file as its folder and name, the way its row named it.
+    const auto carpetaDe = [](const QString &ruta) { return ruta.left(ruta.lastIndexOf(u'/') + 1); };
+    const auto nombreDe = [](const QString &ruta) { return ruta.mid(ruta.lastIndexOf(u'/') + 1); };
     try {
+        // Noted with the row: what a crash keeps from going is removed when the list opens.
+        for (const QString &viejo : std::as_const(reemplazados))
+            ImpFileDb::AnotaBaja(db(), carpetaDe(viejo), nombreDe(viejo));
         db().CommitTrans();
     } catch (...) {
         m_registroAbierto = true;
@@ -182,9 +191,15 @@ void CImpresion::GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta,
         throw;
     }
     KillPoint::reached("print.after-commit");
-    for (const QString &viejo : reemplazados)
-        if (viejo != path)
-            QFile::remove(viejo);
+    for (const QString &viejo : std::as_const(reemplazados)) {
+        if (!QFile::remove(viejo) && QFileInfo::exists(viejo))
+            continue;
+        try {
+            ImpFileDb::Baja(db(), carpetaDe(viejo), nombreDe(viejo));
+        } catch (const ZelError &) {
+            // The note stays; the list finishes it when it opens.
+        }
+    }
 }
 
 bool CImpresion::ImprimeEnImpresora(const QString &diseno, qint16 pDde, qint16 pHta,

@@ -108,8 +108,10 @@ void frmImpArchivo::Form_Load()
         if (!QFileInfo(m_carpeta).isDir() && !QDir().mkdir(m_carpeta))
             throw ZelError(76, QStringLiteral("No se pudo crear la carpeta %1.").arg(m_carpeta),
                            QStringLiteral("frmImpArchivo.Form_Load"));
-        // A print run that died before its file took its name left only that unfinished file.
+        // A print run that died before its file took its name left only that unfinished file;
+        // one that died after its commit left the files it replaced.
         ArchivoDurable::DescartaProvisorios(m_carpeta);
+        ArchivoDurable::TerminaBajas(Inicio::baseDeDatos(), m_carpeta);
         const QList<ImpArchivoDb::Registro> registros =
             ImpArchivoDb::DeCarpeta(Inicio::baseDeDatos(), m_carpeta);
         const QStringList presentes =

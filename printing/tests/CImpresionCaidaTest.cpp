@@ -4,6 +4,7 @@
 #include "CImpresion.h"
 #include "CImpresionFixture.h"
 #include "DbTest.h"
+#include "FilasTexto.h"
 #include "Globals.h"
 #include "ImpDb.h"
 #include "ImpFileDb.h"
@@ -129,8 +130,13 @@ TEST_P(CImpresionCaidaTest, EachKillLeavesEveryRowWithItsFileAndTheEarlierPrintW
             EXPECT_TRUE(QFile::exists(carpeta() + ClCaida + QStringLiteral(".nuevo")));
         }
 
+        const bool cpSuelto = c.previoCp && !c.tras.contains(CpCaida + QStringLiteral("|antes"));
+        EXPECT_EQ(QFile::exists(carpeta() + CpCaida), c.previoCp) << "replaced files go after";
+
         // Started again: the list finishes what the crash left and shows every row.
         EXPECT_EQ(lista(), c.tras);
+        if (cpSuelto)
+            EXPECT_FALSE(QFile::exists(carpeta() + CpCaida)) << "the replaced file, left behind";
         EXPECT_TRUE(m_dialogs->messages().isEmpty());
         EXPECT_TRUE(QDir(carpeta()).entryList({QStringLiteral("*.nuevo")}, QDir::Files).isEmpty());
 
@@ -140,8 +146,8 @@ TEST_P(CImpresionCaidaTest, EachKillLeavesEveryRowWithItsFileAndTheEarlierPrintW
         EXPECT_EQ(registradosPresentes(),
                   (QStringList{ClCaida + QStringLiteral("|nueva"),
                                SlCaida + QStringLiteral("|Subitems, Terceros, Cancelaciones")}));
-        if (c.tras.contains(CpCaida + QStringLiteral("|antes")))
-            EXPECT_FALSE(QFile::exists(carpeta() + CpCaida)) << "the replaced file goes";
+        EXPECT_FALSE(QFile::exists(carpeta() + CpCaida)) << "the replaced file goes";
+        EXPECT_TRUE(FilasTexto(db(), QStringLiteral("SELECT * FROM IMP_FILE_BAJA")).isEmpty());
     }
 }
 
