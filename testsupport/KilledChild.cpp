@@ -26,6 +26,11 @@ QString argName(const QString &name)
 Run run(const QString &test, const QString &killAt, const QMap<QString, QString> &env)
 {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    // The child runs its one test whole: no shard, shuffle, repeat or report file of the
+    // parent's run applies to it.
+    for (const QString &clave : entorno.keys())
+        if (clave.startsWith(QStringLiteral("GTEST_")))
+            entorno.remove(clave);
     entorno.insert(QString::fromLatin1(ChildMark), QStringLiteral("1"));
     entorno.insert(QStringLiteral("ZEL_TEST_KILL_AT"), killAt);
     entorno.insert(argName(QStringLiteral("APP")), Constantes::gAplicacion);
