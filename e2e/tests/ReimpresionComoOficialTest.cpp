@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -99,15 +100,34 @@ protected:
         return campos;
     }
 
-    // The print dialog that comes up prints on the "PDF" printer and is left with "&Salir".
+    // The print dialog that comes up prints on the "PDF" printer ("&Imprimir") and is left
+    // with "&Salir", each by its access key; one left open fails the test, closed.
     static void imprimeYSale(QWidget *w)
     {
+        const auto cierra = qScopeGuard([w] {
+            if (!w->isVisible())
+                return;
+            ADD_FAILURE() << "the print dialog stayed open";
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        });
         ASSERT_EQ(w->objectName(), QStringLiteral("frmNewImpresion"));
         auto *imprimir = w->findChild<QPushButton *>(QStringLiteral("cmdImprimir"));
         auto *salir = w->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
         ASSERT_TRUE(imprimir && salir);
-        QTest::mouseClick(imprimir, Qt::LeftButton);
-        QTest::mouseClick(salir, Qt::LeftButton);
+        ASSERT_TRUE(imprimir->isEnabled());
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        pulsa(w, imprimir, Qt::Key_I);
+        ASSERT_TRUE(w->isVisible()) << "the print dialog waits for \"&Salir\"";
+        pulsa(w, salir, Qt::Key_S);
+    }
+
+    // Alt and the button's letter; the button clicks once it is let go.
+    static void pulsa(QWidget *w, QPushButton *boton, Qt::Key letra)
+    {
+        QTest::keyClick(w, letra, Qt::AltModifier);
+        for (int i = 0; i < 200 && boton->isDown(); ++i)
+            QTest::qWait(5);
     }
 
     QStringList vistos() const
