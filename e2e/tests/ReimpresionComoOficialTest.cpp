@@ -25,8 +25,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 using Dialogs::Answer;
@@ -101,7 +99,7 @@ protected:
     }
 
     // The print dialog that comes up prints on the "PDF" printer ("&Imprimir") and is left
-    // with "&Salir", each by its access key; one left open fails the test, closed.
+    // with "&Salir"; one left open fails the test, closed.
     static void imprimeYSale(QWidget *w)
     {
         const auto cierra = qScopeGuard([w] {
@@ -115,19 +113,9 @@ protected:
         auto *salir = w->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
         ASSERT_TRUE(imprimir && salir);
         ASSERT_TRUE(imprimir->isEnabled());
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        pulsa(w, imprimir, Qt::Key_I);
+        QTest::mouseClick(imprimir, Qt::LeftButton);
         ASSERT_TRUE(w->isVisible()) << "the print dialog waits for \"&Salir\"";
-        pulsa(w, salir, Qt::Key_S);
-    }
-
-    // Alt and the button's letter; the button clicks once it is let go.
-    static void pulsa(QWidget *w, QPushButton *boton, Qt::Key letra)
-    {
-        QTest::keyClick(w, letra, Qt::AltModifier);
-        for (int i = 0; i < 200 && boton->isDown(); ++i)
-            QTest::qWait(5);
+        QTest::mouseClick(salir, Qt::LeftButton);
     }
 
     QStringList vistos() const
@@ -196,15 +184,18 @@ TEST_P(ReimpresionComoOficialTest, TheReprintPrintsEachFieldAsTheOfficialPrint)
     }
     EXPECT_TRUE(distintos.isEmpty()) << distintos.join(u'\n').toStdString();
 
-    // What the issue saw go: the agent's name, the quote, the channel, the goods' description.
-    const auto tiene = [&](const QString &texto) {
-        return std::any_of(reimpresa.begin(), reimpresa.end(),
-                           [&](const QString &v) { return v.contains(texto); });
-    };
-    EXPECT_TRUE(tiene(NombreAgente));
-    EXPECT_TRUE(tiene(QStringLiteral("Cotiz = 1,000000")));
-    EXPECT_TRUE(tiene(QStringLiteral("ROJO (N) 1")));
-    EXPECT_TRUE(tiene(QStringLiteral("Corcho natural en bruto o simplemente preparado")));
+    // What went missing once: the agent's name, the quote, the channel, and the goods'
+    // description on every item's sheet.
+    EXPECT_EQ(reimpresa.value(QStringLiteral("1/0/c9")), NombreAgente);
+    EXPECT_TRUE(reimpresa.value(QStringLiteral("1/0/c36")).startsWith(u"Cotiz = 1,000000"));
+    EXPECT_EQ(reimpresa.value(QStringLiteral("1/0/c143")), u"ROJO (N) 1");
+    const std::pair<const char *, const char *> descripciones[] = {
+        {"1/0/c51", "Corcho natural en bruto o simplemente preparado"},
+        {"2/0/c51", "Transformadores ficticios de potencia"},
+        {"3/0/c51", "Transformadores ficticios de potencia"}};
+    for (const auto &[campo, texto] : descripciones)
+        EXPECT_TRUE(reimpresa.value(QString::fromLatin1(campo)).startsWith(QString::fromUtf8(texto)))
+            << campo;
 }
 
 } // namespace
