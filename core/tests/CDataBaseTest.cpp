@@ -690,8 +690,10 @@ TEST_P(CDataBaseTest, ARunKeepsReferenceRowsUntilTheirTableIsWritten)
         Recordset rs;
         db().ValidaRef(QStringLiteral("MGA"), QStringLiteral("CMGA"), QStringLiteral("A"), date,
                        QStringLiteral("DMGAEFF"), QStringLiteral("DMGAFIN"), rs);
-        rs.moveLast();
-        rs.moveNext();
+        if (!rs.eof()) {
+            rs.moveLast();
+            rs.moveNext();
+        }
         EXPECT_EQ(abreviatura("A"), QString::fromLatin1(c.after));
         db().Execute(QStringLiteral("DELETE FROM MGA WHERE CMGA = 'B'"));
         if (abreviatura("A") == u"(none)")
