@@ -172,6 +172,18 @@ Decimal ConvierteDecimalPunto(const QString &text)
     return Catalogo::ConvierteDecimal(regional);
 }
 
+double Val(const QString &text)
+{
+    QString texto = text;
+    texto.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+    static const QRegularExpression numero(
+        QStringLiteral("^[+-]?(\\d*\\.?\\d*)([eEdD][+-]?\\d+)?"));
+    QString leido = numero.match(texto).captured(0).replace(u'd', u'e').replace(u'D', u'e');
+    bool ok = false;
+    const double valor = leido.toDouble(&ok);
+    return ok ? valor : 0;
+}
+
 Decimal Redondea(const Value &value, qint16 decimals)
 {
     const double factor = std::pow(10.0, double(decimals));

@@ -33,6 +33,9 @@ QString ComillasSQL(const Value &value);
 QString NormalizaDecimal(const QString &text);
 // A number that arrives with a decimal point ("1234.56"); 0 when it is not a number.
 Decimal ConvierteDecimalPunto(const QString &text);
+// The number at the start of a text as the platform's Val reads it: blanks ignored, "." the
+// only decimal point, reading stops at the first character that cannot go on; 0 when none.
+double Val(const QString &text);
 
 // Rounds half away from zero at `decimals` places, in the arithmetic of the value: decimal
 // for a decimal, double precision for any other number.

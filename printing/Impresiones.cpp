@@ -8,7 +8,6 @@
 #include "StringTable.h"
 #include "UtilFnc.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -27,28 +26,10 @@ void ReversoLaser::Detail_Format()
 
 namespace Impresiones {
 
-namespace {
-
-// The number at the start of a text as the platform's Val reads it: blanks ignored, "." the
-// only decimal point, reading stops at the first character that cannot go on; 0 when none.
-double numeroInicial(QString texto)
-{
-    texto.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
-    static const QRegularExpression numero(
-        QStringLiteral("^[+-]?(\\d*\\.?\\d*)([eEdD][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = numero.match(texto);
-    QString leido = m.captured(0).replace(u'd', u'e').replace(u'D', u'e');
-    bool ok = false;
-    const double valor = leido.toDouble(&ok);
-    return ok ? valor : 0;
-}
-
-} // namespace
-
 std::optional<int> CopiasPedidas(const QString &respuesta)
 {
     const std::optional<Decimal> regional = UtilFnc::leeNumeroRegional(respuesta);
-    if (!regional || numeroInicial(respuesta) < 1)
+    if (!regional || UtilFnc::Val(respuesta) < 1)
         return std::nullopt;
     // Larger than any number of copies anyway; compared before rounding, which a huge number
     // would not survive.

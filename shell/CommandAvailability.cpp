@@ -21,7 +21,6 @@ const QList<Pendiente> pendientes = {
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},
     {"mnuPorPosicion", "free-zone queries"},
-    {"mnuConsCruceExp", "export-crossing query"},
     {"mnuIngresar", "cash guarantee window"},
     {"mnuModificar", "cash guarantee window"},
     {"mnuBorrar", "cash guarantee window"},

@@ -100,6 +100,12 @@ public:
     void MnuSubcuenta_Click();
     // "Intervención previa": the prior interventions query, empty, for any declaration.
     void mnuIntPrev_Click();
+    // "&Cruce de Exportación": the crossing of an export declaration.
+    void mnuConsCruceExp_Click();
+    // "Cupos" and "Reserva de cupos": the quotas of an agreement, the reservations of a
+    // position. No menu state enables them.
+    void mnuConsCupos_Click();
+    void mnuResCup_Click();
     // "&Declaraciones Oficializadas": the officialized declarations, as a plain query.
     void MnuDecOfic_Click();
     void MnuConCtc_Click();

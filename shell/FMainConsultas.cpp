@@ -3,7 +3,10 @@
 
 #include "frmConGtias.h"
 #include "frmConPosAra.h"
+#include "frmConCupos.h"
 #include "frmConTerOrg.h"
+#include "frmConsResCupos.h"
+#include "frmCruceExpo.h"
 #include "frmDecOfic.h"
 #include "frmSubCuenta.h"
 
@@ -28,6 +31,24 @@ void FMain::MnuSubcuenta_Click()
 void FMain::mnuIntPrev_Click()
 {
     frmConTerOrg consulta(this);
+    consulta.InitForm();
+}
+
+void FMain::mnuConsCruceExp_Click()
+{
+    frmCruceExpo consulta(this);
+    consulta.exec();
+}
+
+void FMain::mnuConsCupos_Click()
+{
+    frmConCupos consulta(this);
+    consulta.InitForm();
+}
+
+void FMain::mnuResCup_Click()
+{
+    frmConsResCupos consulta(this);
     consulta.InitForm();
 }
 

@@ -34,6 +34,7 @@ void registerAll(SimServer &server)
     registerPrintChannel(server);
     registerRetrieval(server);
     registerDeclarationQuery(server);
+    registerExportCrossing(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

@@ -37,6 +37,7 @@ void registerPackages(SimServer &server);     // PackageServices.cpp, after regi
 void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after registerOrlek
 void registerRetrieval(SimServer &server);    // RetrievalServices.cpp
 void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
+void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
