@@ -120,6 +120,29 @@ void CCodProd::setProductos(const MavritProductos &productos)
     m_productos = productos;
 }
 
+MavritProductos MavritCatalogo::Consulta(const QString &pCodigo, const QString &pMarca,
+                                         const QString &pPublicador,
+                                         const QString &pDescripcion) const
+{
+    auto msg = std::make_unique<MensajeSrv>();
+    msg->Limpia();
+    msg->PoneCelda(0, 0, Cuit);
+    msg->PoneCelda(0, 1, Fecha);
+    msg->PoneCelda(0, 2, QStringLiteral("C"));
+    msg->PoneCelda(1, 0, pCodigo);
+    msg->PoneCelda(1, 1, pMarca);
+    msg->PoneCelda(1, 2, pPublicador);
+    msg->PoneCelda(1, 3, pDescripcion);
+    QString error = QStringLiteral("0");
+    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_catprod"), msg, error))
+        throw ZelError(16, Catalogo::ObtieneMensaje(16), QStringLiteral("MavritCatalogo.Consulta"));
+    if (msg->Celda(0, 0) != u"OK")
+        throw ZelError(ZelError::DomainNumber,
+                       msg->Celda(0, 1).isEmpty() ? Catalogo::ObtieneMensaje(16) : msg->Celda(0, 1),
+                       QStringLiteral("MavritCatalogo.Consulta"));
+    return leeRespuesta(*msg);
+}
+
 bool CCodProd::GetCatalogData()
 {
     m_productos.reset();

@@ -64,6 +64,19 @@ private:
     QList<MavritProducto> m_productos;
 };
 
+// The catalogue asked by criteria, under a date (yyyy-mm-dd) and a declarant.
+class MavritCatalogo
+{
+public:
+    QString Fecha;
+    QString Cuit;
+    // The products that meet every criterion given (an empty one meets any): the code, the
+    // brand and the publisher as they stand, words of the description. A refused or failed
+    // request raises.
+    MavritProductos Consulta(const QString &pCodigo, const QString &pMarca,
+                             const QString &pPublicador, const QString &pDescripcion) const;
+};
+
 // The product catalogue as the item forms reach it: the EAN codes to ask for, the products of
 // the last reply, and the date and declarant under which the central catalogue is asked.
 class CCodProd

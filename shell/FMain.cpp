@@ -312,6 +312,8 @@ void FMain::conectaMenus()
         {"mnuIntPrev", &FMain::mnuIntPrev_Click},
         {"mnuConsCruceExp", &FMain::mnuConsCruceExp_Click},
         {"mnuConsCupos", &FMain::mnuConsCupos_Click},
+        {"mnuMsgs", &FMain::mnuMsgs_Click},
+        {"mnuCodProd", &FMain::mnuCodProd_Click},
         {"mnuResCup", &FMain::mnuResCup_Click},
         {"MnuDecOfic", &FMain::MnuDecOfic_Click},
         {"MnuConCtc", &FMain::MnuConCtc_Click},

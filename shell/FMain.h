@@ -105,6 +105,10 @@ public:
     // "Cupos" and "Reserva de cupos": the quotas of an agreement, the reservations of a
     // position. No menu state enables them.
     void mnuConsCupos_Click();
+    // "Mensajes al Declarante": the declarant's messages. No menu state enables it.
+    void mnuMsgs_Click();
+    // "Codigo de Producto": the product catalogue query. No menu state enables it.
+    void mnuCodProd_Click();
     void mnuResCup_Click();
     // "&Declaraciones Oficializadas": the officialized declarations, as a plain query.
     void MnuDecOfic_Click();

@@ -3,11 +3,13 @@
 
 #include "frmConGtias.h"
 #include "frmConPosAra.h"
+#include "frmConCodProd.h"
 #include "frmConCupos.h"
 #include "frmConTerOrg.h"
 #include "frmConsResCupos.h"
 #include "frmCruceExpo.h"
 #include "frmDecOfic.h"
+#include "frmMsgs.h"
 #include "frmSubCuenta.h"
 
 void FMain::MnuNomenclador_Click()
@@ -49,6 +51,18 @@ void FMain::mnuConsCupos_Click()
 void FMain::mnuResCup_Click()
 {
     frmConsResCupos consulta(this);
+    consulta.InitForm();
+}
+
+void FMain::mnuMsgs_Click()
+{
+    frmMsgs mensajes(this);
+    mensajes.InitForm(this, false);
+}
+
+void FMain::mnuCodProd_Click()
+{
+    frmConCodProd consulta(this);
     consulta.InitForm();
 }
 

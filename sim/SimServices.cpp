@@ -35,6 +35,7 @@ void registerAll(SimServer &server)
     registerRetrieval(server);
     registerDeclarationQuery(server);
     registerExportCrossing(server);
+    registerMessages(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

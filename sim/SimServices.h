@@ -38,6 +38,7 @@ void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after
 void registerRetrieval(SimServer &server);    // RetrievalServices.cpp
 void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp
+void registerMessages(SimServer &server);     // MessageServices.cpp
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

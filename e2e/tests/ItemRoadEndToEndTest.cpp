@@ -27,6 +27,7 @@
 #include "frmConBultos.h"
 #include "frmConGtias.h"
 #include "frmConTerOrg.h"
+#include "frmCruceExpo.h"
 #include "frmDecOfic.h"
 #include "frmDetGar.h"
 #include "frmSubCuenta.h"
@@ -449,6 +450,27 @@ protected:
             QTest::keyClick(&f, Qt::Key_Escape);
         });
         accion("mnuIntPrev")->trigger();
+        espera();
+    }
+
+    // Consultas, Cruce de Exportación: the crossing of an export declaration velna-sim
+    // holds, every tab filled, then started over.
+    void consultaCruce()
+    {
+        CuandoAbra<frmCruceExpo> forma([&](frmCruceExpo &f) {
+            tecleaCampo(f.EcDeclaracion, QStringLiteral("24001EC01000301N"));
+            pulsaAcceso(f.SCMostrarDatos, Qt::Key_M);
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            EXPECT_TRUE(f.STDeclaracion->isVisible());
+            for (int tab = 0; tab < f.STDeclaracion->count(); ++tab)
+                EXPECT_TRUE(f.STDeclaracion->isTabEnabled(tab)) << "tab " << tab;
+            EXPECT_EQ(hijo<QLabel>(&f, "LaMontosRein")->text(), u"1.234,50");
+            EXPECT_EQ(f.GContenedores->topLevelItemCount(), 2);
+            pulsaAcceso(f.SCReiniciar, Qt::Key_R);
+            EXPECT_FALSE(f.STDeclaracion->isVisible());
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        accion("mnuConsCruceExp")->trigger();
         espera();
     }
 
@@ -905,6 +927,12 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_FALSE(generacion->isChecked());
     generacion->trigger();
     ASSERT_TRUE(generacion->isChecked());
+
+    // Before any declaration is open: the crossing of an export declaration.
+    ASSERT_TRUE(accion("mnuConsCruceExp")->isEnabled());
+    consultaCruce();
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    m_dialogs->clear();
 
     const QString id = cabecera();
     ASSERT_FALSE(id.isEmpty());
