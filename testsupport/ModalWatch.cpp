@@ -66,6 +66,16 @@ QList<QWidget *> openModals()
     return out;
 }
 
+QWidget *topModal()
+{
+    if (QWidget *top = QApplication::activeModalWidget())
+        return top;
+    // On X a dialog whose window is made again for a web view's drawing (the sign-in page) is
+    // no longer on the platform's list of modal windows, though it still waits in exec().
+    const QList<QWidget *> abiertas = openModals();
+    return abiertas.isEmpty() ? nullptr : abiertas.last();
+}
+
 QString describe(QWidget *window)
 {
     QString s = quien(window);
@@ -111,7 +121,7 @@ protected:
         QWidget *activa = QApplication::activeWindow();
         if (activa && activa != w && activa->isVisible())
             return false;
-        QWidget *siguiente = QApplication::activeModalWidget();
+        QWidget *siguiente = topModal();
         if (!siguiente && w->parentWidget())
             siguiente = w->parentWidget()->window();
         if (siguiente && siguiente != w && siguiente->isVisible())
@@ -201,7 +211,7 @@ void ModalWatch::poll()
 {
     // A window of the test's own that has closed is taken like any other when it shows again.
     m_before.removeIf([](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
-    QWidget *top = QApplication::activeModalWidget();
+    QWidget *top = ModalSafety::topModal();
     switch (m_phase) {
     case Phase::Waiting:
         if (top && top->isVisible() && (!m_fired || m_options.everyTime) &&
@@ -284,7 +294,7 @@ void ModalWatch::act()
 
 void ModalWatch::guardStrays()
 {
-    QWidget *top = QApplication::activeModalWidget();
+    QWidget *top = ModalSafety::topModal();
     bool atendida = !top || !top->isVisible() || m_before.contains(top);
     for (const ModalWatch *w : vivos())
         atendida = atendida || w->claims(top);

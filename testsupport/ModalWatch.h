@@ -30,6 +30,8 @@ void handActivationOver();
 void forceClose(QWidget *window);
 // The modal windows shown now, the innermost last.
 QList<QWidget *> openModals();
+// The innermost modal window shown now, or null.
+QWidget *topModal();
 // Brings `window` forward and waits until it is the active one, as a user's keys and shortcuts
 // need (after a box over it closed, the platform gives it back in its own time); false when it
 // never became active.

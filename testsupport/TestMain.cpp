@@ -21,7 +21,8 @@ QtMessageHandler defaultHandler = nullptr;
 // the code under test.
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains(QStringLiteral("does not support propagateSizeHints")))
+    if (message.contains(QStringLiteral("does not support propagateSizeHints")) ||
+        message.contains(QStringLiteral("does not support raise()")))
         return;
     if (defaultHandler)
         defaultHandler(type, context, message);
