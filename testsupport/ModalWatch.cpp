@@ -19,6 +19,27 @@ QList<ModalWatch *> &vivos()
     return lista;
 }
 
+// Calls back when the watched window hides.
+class AlOcultarse : public QObject
+{
+public:
+    AlOcultarse(QWidget *w, std::function<void()> callback) : m_callback(std::move(callback))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            m_callback();
+        return false;
+    }
+
+private:
+    std::function<void()> m_callback;
+};
+
 // How long a window gets to become the active one before it is made so by force.
 constexpr int ActivationMs = 5000;
 
@@ -175,6 +196,7 @@ ModalWatch::ModalWatch(Match match, Act act, Options options)
 
 ModalWatch::~ModalWatch()
 {
+    delete m_hideSeen;
     m_poll.stop();
     m_guard.stop();
     vivos().removeOne(this);
@@ -248,8 +270,7 @@ void ModalWatch::poll()
         return;
     case Phase::Acted:
         if (!m_target || !m_target->isVisible()) {
-            m_target = nullptr;
-            m_phase = Phase::Waiting;
+            released();
             return;
         }
         // A window over it is dealt with first: the target cannot close before it does.
@@ -262,8 +283,7 @@ void ModalWatch::poll()
                           << m_options.leftOpenMs << " ms, closed now: "
                           << ModalSafety::describe(m_target).toStdString();
             QWidget *w = m_target;
-            m_target = nullptr;
-            m_phase = Phase::Waiting;
+            released();
             ModalSafety::forceClose(w);
         }
         return;
@@ -285,11 +305,34 @@ void ModalWatch::act()
     m_fired = true;
     m_driven.append(m_target);
     m_stray = nullptr;
+    m_hiddenInAct = false;
+    const int vez = ++m_showing;
+    m_hideSeen = new AlOcultarse(m_target, [this, vez] {
+        if (vez != m_showing)
+            return;
+        if (m_phase == Phase::Acting)
+            m_hiddenInAct = true;
+        else
+            released();
+    });
     m_guard.start();
     m_act(m_target.data());
     m_guard.stop();
     m_phase = Phase::Acted;
     m_leftOpen.setRemainingTime(m_options.leftOpenMs);
+    if (m_hiddenInAct || !m_target || !m_target->isVisible())
+        released();
+}
+
+void ModalWatch::released()
+{
+    // Perhaps from inside its own event filter: it goes once the event is through.
+    ++m_showing;
+    if (m_hideSeen)
+        m_hideSeen->deleteLater();
+    m_hideSeen = nullptr;
+    m_target = nullptr;
+    m_phase = Phase::Waiting;
 }
 
 void ModalWatch::guardStrays()

@@ -81,6 +81,7 @@ private:
     void poll();
     void take(QWidget *window);
     void act();
+    void released();
     void guardStrays();
     bool claims(QWidget *window) const;
     bool claimedByAnother(QWidget *window) const;
@@ -100,6 +101,11 @@ private:
     QDeadlineTimer m_strayOpen;
     QTimer m_poll;
     QTimer m_guard;
+    // Sees the driven window hide, which may show again before the next look (a form loaded
+    // once and shown by exec() again).
+    QPointer<QObject> m_hideSeen;
+    int m_showing = 0;
+    bool m_hiddenInAct = false;
     bool m_fired = false;
     bool m_lateReported = false;
 };

@@ -217,6 +217,32 @@ TEST(ModalWatchSafety, AWatchInsideTheActAnswersTheBoxOverTheWindow)
     EXPECT_EQ(interior, u"Segunda ventana");
 }
 
+// A form loaded once and shown again by another exec() at once (nothing runs in between) is
+// the next watch's; the first one has let it go when it hid.
+TEST(ModalWatchSafety, AFormShownAgainIsTheNextWatchs)
+{
+    Terca t(QStringLiteral("Ventana de prueba"));
+    int primera = 0;
+    int segunda = 0;
+    const WhenModal uno([&](QWidget *w) {
+        ++primera;
+        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    });
+    EXPECT_EQ(t.exec(), QDialog::Accepted);
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        const WhenModal dos([&](QWidget *w) {
+            ++segunda;
+            QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+        });
+        EXPECT_EQ(t.exec(), QDialog::Accepted);
+    }
+    EXPECT_EQ(primera, 1);
+    EXPECT_EQ(segunda, 1);
+    EXPECT_LT(reloj.elapsed(), 5000) << "answered, not closed by force";
+}
+
 // Closing by force ends the exec() of a form that refuses every other way out.
 TEST(ModalWatchSafety, ForceCloseEndsTheExecOfAFormThatRefusesToClose)
 {
