@@ -326,10 +326,14 @@ void ModalWatch::act()
 
 void ModalWatch::released()
 {
-    // Perhaps from inside its own event filter: it goes once the event is through.
+    // Perhaps from inside its own event filter: it hears no more events, and goes once this
+    // one is through.
     ++m_showing;
-    if (m_hideSeen)
+    if (m_hideSeen) {
+        if (m_target)
+            m_target->removeEventFilter(m_hideSeen);
         m_hideSeen->deleteLater();
+    }
     m_hideSeen = nullptr;
     m_target = nullptr;
     m_phase = Phase::Waiting;
