@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -29,14 +30,16 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 }
 
 // The last line of defence behind the modal watches: a test still running after its limit
-// waits on something nobody answers. First every modal window is closed from the event loop
-// and the test fails naming them; if the test still does not end, the binary stops with the
-// test's name instead of waiting for the CTest time-out.
+// with a modal window up waits on a window nobody answers: the test fails naming it and every
+// modal window is closed from the event loop. A test still running long after that (a slow
+// test without windows is left alone until then) stops the binary with the test's name
+// instead of waiting for the CTest time-out.
 class Vigia : public ::testing::EmptyTestEventListener
 {
 public:
-    Vigia(std::chrono::seconds limite, std::chrono::seconds gracia)
-        : m_limite(limite), m_gracia(gracia), m_hilo([this] { vigila(); })
+    // `limite` for a window left up, `tope` for any test.
+    Vigia(std::chrono::seconds limite, std::chrono::seconds tope)
+        : m_limite(limite), m_final(tope), m_hilo([this] { vigila(); })
     {
     }
     ~Vigia() override
@@ -73,7 +76,7 @@ private:
             if (!m_enCurso)
                 continue;
             const auto pasado = std::chrono::steady_clock::now() - m_inicio;
-            if (pasado > m_limite + m_gracia) {
+            if (pasado > m_final) {
                 std::fprintf(stderr,
                              "\n*** %s is still running after %lld s and does not give way: "
                              "the test binary stops here.\n",
@@ -96,11 +99,11 @@ private:
                                 return;
                         }
                         const QList<QWidget *> modales = ModalSafety::openModals();
+                        if (modales.isEmpty())
+                            return;
                         ADD_FAILURE() << "the test has run for " << segundos
                                       << " s; modal windows closed now: "
-                                      << (modales.isEmpty()
-                                              ? std::string("none")
-                                              : ModalSafety::describe(modales.last()).toStdString());
+                                      << ModalSafety::describe(modales.last()).toStdString();
                         for (qsizetype i = modales.size(); i-- > 0;)
                             ModalSafety::forceClose(modales[i]);
                     },
@@ -110,7 +113,7 @@ private:
     }
 
     const std::chrono::seconds m_limite;
-    const std::chrono::seconds m_gracia;
+    const std::chrono::seconds m_final;
     std::mutex m_mutex;
     std::condition_variable m_cambio;
     std::string m_nombre;
@@ -144,8 +147,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ModalSafety::handActivationOver();
     ::testing::InitGoogleTest(&argc, argv);
-    // Far above the slowest test on a loaded machine; ZEL_TEST_STUCK_SECONDS changes it.
+    // Far above the slowest test on a loaded machine (a window test takes seconds, the schema
+    // upgrade of every version two minutes); ZEL_TEST_STUCK_SECONDS changes the first.
+    const std::chrono::seconds limite = segundosDe("ZEL_TEST_STUCK_SECONDS", 180);
     ::testing::UnitTest::GetInstance()->listeners().Append(
-        new Vigia(segundosDe("ZEL_TEST_STUCK_SECONDS", 180), std::chrono::seconds(60)));
+        new Vigia(limite, std::max(limite * 3, std::chrono::seconds(540))));
     return RUN_ALL_TESTS();
 }
