@@ -23,6 +23,7 @@
 #include "ShellTest.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
+#include "WhenModal.h"
 #include "frmError.h"
 #include "frmConBultos.h"
 #include "frmConGtias.h"
@@ -72,43 +73,19 @@ namespace {
 template <typename T> class CuandoAbra
 {
 public:
-    explicit CuandoAbra(std::function<void(T &)> act) : m_act(std::move(act)), m_plazo(20000)
+    explicit CuandoAbra(std::function<void(T &)> act)
+        : m_watch([act = std::move(act)](T &w) {
+              const QPointer<T> ventana(&w);
+              act(w);
+              // Whatever the steps left open (a failed step) is closed, so that the run goes on.
+              if (ventana && ventana->isVisible())
+                  QMetaObject::invokeMethod(ventana, "reject", Qt::QueuedConnection);
+          })
     {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { mira(); });
-        m_poll.start();
     }
-    ~CuandoAbra()
-    {
-        m_poll.stop();
-        if (!m_visto)
-            ADD_FAILURE() << "the window " << T::staticMetaObject.className() << " never came up";
-    }
-    CuandoAbra(const CuandoAbra &) = delete;
-    CuandoAbra &operator=(const CuandoAbra &) = delete;
 
 private:
-    void mira()
-    {
-        QPointer<T> w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            m_poll.stop();
-            m_visto = true;
-            QApplication::setActiveWindow(w);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-            m_act(*w);
-            // Whatever the steps left open (a failed step) is closed, so that the run goes on.
-            if (w && w->isVisible())
-                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
-        } else if (m_plazo.hasExpired()) {
-            m_poll.stop();
-        }
-    }
-
-    std::function<void(T &)> m_act;
-    QDeadlineTimer m_plazo;
-    QTimer m_poll;
-    bool m_visto = false;
+    WhenModalOf<T> m_watch;
 };
 
 void espera()
