@@ -1458,7 +1458,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
 // every kind the shipped reference data lets a declaration carry: stored whole (each table's
 // rows as the file gave them, completed by the checks), its .ERR file with exactly the checks'
 // notices, then opened in the header form and the item form.
-TEST_P(ItemRoadEndToEndTest, AFileWithEveryBlockKindIsStoredAndOpens)
+TEST_P(ItemRoadEndToEndTest, AFileOfTheBlockKindsTheDataAllowsIsStoredAndOpens)
 {
     ingresa();
     ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in: " << vistos();
