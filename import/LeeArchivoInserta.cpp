@@ -217,9 +217,11 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
             marcaDvd = true;
         } else if (tabla == u"BUL") {
             agrega(rs, lineas, tabla, "IDDT", nuevo, b, item);
-            // The package line number is the program's: the packages in file order.
-            agrega(rs, lineas, tabla, "NBULLIG", QString::number(bloquesBul.indexOf(b) + 1), b,
-                   item, 3);
+            // The header check numbers each package line it accepts; a line it did not see
+            // gets its place among the packages, never a second number.
+            if (!tieneCampo(rs, lineas, "NBULLIG"))
+                agrega(rs, lineas, tabla, "NBULLIG", QString::number(bloquesBul.indexOf(b) + 1),
+                       b, item, 3);
         } else if (tabla == u"TRC" || tabla == u"SBT" || tabla == u"DSN" || tabla == u"RTL" ||
                    tabla == u"AFI" || tabla == u"CID" || tabla == u"CIB" || tabla == u"DIB" ||
                    tabla == u"DCM" || tabla == u"CCM") {

@@ -225,6 +225,21 @@ TEST_P(FBultosTituloTest, ATitleInOneManifestIsTakenWithoutPicker)
     }
 }
 
+// A subregime whose destination-type and free-zone flags are unset, as the packages fixture
+// leaves them: the title is checked and taken without an error box.
+TEST_P(FBultosTituloTest, UnsetSubregimeFlagsAreNoError)
+{
+    db().Execute(QStringLiteral("UPDATE STA SET CSTATD = NULL, CSTAREGZF = NULL, CSTATIPZF = "
+                                "NULL WHERE ISTA = 'IC04'"));
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTCRPZN1 = NULL"));
+    abre([&](FBultos &f) {
+        titulo(f, QStringLiteral("ARBUE"), QStringLiteral("HBL5501"));
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << textos();
+        EXPECT_EQ(f.LaIdsoDesc->text(), QStringLiteral("24001MANI000044X"));
+        EXPECT_TRUE(f.gAcCddtcrpzn1);
+    });
+}
+
 TEST_P(FBultosTituloTest, RefusedTitlesLeaveTheTitleEmptyAndTheBudgetInvalid)
 {
     const struct
