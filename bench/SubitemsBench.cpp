@@ -1,3 +1,4 @@
+#include "Aim.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "Entrel.h"
@@ -159,6 +160,8 @@ int main(int argc, char **argv)
                 reporter.ratio("SubitemsLoad/iterations:20/real_time", bare),
                 reporter.ratio("SubitemsTotals/iterations:20/real_time", bare),
                 reporter.ratio("SubitemsChecksBeforeBudget/iterations:20/real_time", bare));
+    Aim::report("sub-items of one item: 300 sub-item totals / bare queries",
+                reporter.ratio("SubitemsTotals/iterations:20/real_time", bare), 2, Aim::AtMost);
     benchmark::Shutdown();
     formSbt = nullptr;
     Inicio::gDataBase = nullptr;

@@ -58,6 +58,13 @@ void GrabaResultadosArancel(const QString &pIddt, const QString &pIddtActual, CA
     GrabaCplCaratula(pIddt, pAra);
     GrabaDocumentosCaratula(pIddtActual, pDocumentos);
     GrabaTextosDDT(pIddt, pAra);
+    // A budget accepted again (after the central system refused it) replaces the header's
+    // marks, rules and messages of the earlier try.
+    CDataBase &db = baseResultados();
+    for (const char *tabla : {"MRK", "RGD", "LMSG"})
+        db.Execute(QStringLiteral("DELETE FROM %1 WHERE IDDT = ? AND NART = '0000'")
+                       .arg(QLatin1String(tabla)),
+                   {Value(pIddtActual)});
     if (!pAra.MarcaDesp().ActualizaMarcas(pIddtActual, Caratula))
         return;
     if (!pAra.MarcaDesp().ActualizaReglas(pIddtActual, Caratula))
@@ -79,7 +86,10 @@ void GrabaDocumentosCaratula(const QString &pIddtActual,
 {
     CDataBase &db = baseResultados();
     Transaction t(db);
-    for (const DocumentoCaratula &d : pDocumentos)
+    for (const DocumentoCaratula &d : pDocumentos) {
+        // The row an earlier try of this budget wrote gives way to this one.
+        db.Execute(QStringLiteral("DELETE FROM DVD WHERE IDVD = ? AND NART = ? AND CDVDDOC = ?"),
+                   {Value(pIddtActual), Value(Caratula), Value(sinBlancosFinales(d.codigo))});
         db.Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC) "
                                   "VALUES (?, ?, ?, ?, ?)"),
                    {Value(pIddtActual), Value(Caratula), Value(sinBlancosFinales(d.codigo)),
@@ -87,6 +97,7 @@ void GrabaDocumentosCaratula(const QString &pIddtActual,
                     // A document answered without reference keeps an empty one: the column
                     // takes no Null.
                     Value(d.referencia.isNull() ? QStringLiteral("") : d.referencia)});
+    }
     t.commit();
 }
 

@@ -13,6 +13,7 @@
 #include "Globals.h"
 #include "Inicio.h"
 #include "ItemDb.h"
+#include "KillPoint.h"
 #include "Recordset.h"
 #include "UtilFncValidation.h"
 #include "ZelOfic.h"
@@ -168,6 +169,7 @@ void frmPresupGral::BOk_Click()
         QString errText;
         if (ZelOfic::EnviaOficializacion(id, QStringLiteral("0000"), ZelOfic::OficPresupGral,
                                          errText, false, true)) {
+            KillPoint::reached("budget.after-send");
             CaratulaDb::ActualizaEstadoDDT(id, true);
             gOk = true;
             TerminaPresGral();

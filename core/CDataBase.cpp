@@ -1,6 +1,7 @@
 #include "CDataBase.h"
 
 #include "DbDialect.h"
+#include "LecturasDeCorrida.h"
 #include "Globals.h"
 #include "Registry.h"
 #include "ZelError.h"
@@ -12,6 +13,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -793,7 +795,125 @@ struct CDataBase::Query
     // Begins, ends or rolls back a transaction or savepoint: a fixed text of our own, on
     // SQLite kept like any statement since every store runs a few.
     static void control(CDataBase &db, const QString &sql);
+    // A record set as read, neither moved nor changed: its fields and rows, positioned as a
+    // fresh read.
+    static Recordset copiaLeida(const Recordset &o);
 };
+
+// --- reference rows kept for a run ------------------------------------------------------------
+
+namespace {
+
+struct Referencias
+{
+    int scopes = 0;
+    std::map<QString, Recordset> rows; // by statement and values
+    QSet<QString> tables;           // upper case
+};
+
+// The reference rows kept, by database, while a run keeps them. Only the thread that owns
+// the database uses it, as with everything else of a CDataBase.
+std::map<const CDataBase *, Referencias> &referencias()
+{
+    static std::map<const CDataBase *, Referencias> r;
+    return r;
+}
+
+Referencias *referenciasDe(const CDataBase *db)
+{
+    auto &r = referencias();
+    if (r.empty())
+        return nullptr;
+    const auto it = r.find(db);
+    return it == r.end() ? nullptr : &it->second;
+}
+
+// The table a statement writes to; empty when it writes none (a read, a transaction's own
+// statements), "*" when it may change any (the schema).
+QString tablaEscrita(const QString &sql)
+{
+    static const QRegularExpression escritura(
+        QStringLiteral("^\\s*(?:(?:INSERT|REPLACE)(?:\\s+OR\\s+\\w+)?\\s+INTO|"
+                       "UPDATE(?:\\s+OR\\s+\\w+)?|DELETE\\s+FROM)\\s+\"?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression esquema(
+        QStringLiteral("^\\s*(?:CREATE|DROP|ALTER|TRUNCATE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = escritura.match(sql);
+    if (m.hasMatch())
+        return m.captured(1).toUpper();
+    return esquema.match(sql).hasMatch() ? QStringLiteral("*") : QString();
+}
+
+// Forgets the kept rows when a statement may change the table they came from.
+void olvidaReferencias(const CDataBase *db, const QString &sql)
+{
+    Referencias *r = referenciasDe(db);
+    if (!r || r->rows.empty())
+        return;
+    const QString tabla = tablaEscrita(sql);
+    if (tabla.isEmpty() || (tabla != u"*" && !r->tables.contains(tabla)))
+        return;
+    r->rows.clear();
+    r->tables.clear();
+}
+
+} // namespace
+
+Recordset CDataBase::Query::copiaLeida(const Recordset &o)
+{
+    Recordset rs;
+    rs.m_fields = o.m_fields;
+    rs.m_index = o.m_index;
+    rs.m_columns = o.m_columns;
+    rs.m_state = o.m_state;
+    rs.m_nextRowId = o.m_nextRowId;
+    rs.open();
+    return rs;
+}
+
+LecturasDeCorrida::LecturasDeCorrida(CDataBase &db) : m_db(db)
+{
+    ++referencias()[&m_db].scopes;
+}
+
+LecturasDeCorrida::~LecturasDeCorrida()
+{
+    auto &r = referencias();
+    const auto it = r.find(&m_db);
+    if (it != r.end() && --it->second.scopes <= 0)
+        r.erase(it);
+}
+
+namespace {
+
+// A validity look-up, answered from the run's reference rows when a run keeps them.
+bool leeReferencia(CDataBase &db, const QString &table, const QString &sql,
+                   const QList<Value> &params, Recordset &pRs,
+                   Recordset (*copia)(const Recordset &))
+{
+    Referencias *r = referenciasDe(&db);
+    if (!r)
+        return db.GetRs(sql, params, pRs);
+    QString clave = sql;
+    for (const Value &v : params) {
+        clave += QChar(0x1f);
+        clave += v.isNull() ? QStringLiteral("\x1e") : v.toText();
+    }
+    const auto it = r->rows.find(clave);
+    if (it == r->rows.end()) {
+        Recordset leido;
+        db.GetRs(sql, params, leido);
+        r->rows.emplace(clave, copia(leido));
+        r->tables.insert(table.toUpper());
+        pRs = std::move(leido);
+    } else {
+        pRs = copia(it->second);
+    }
+    return !(pRs.eof() && pRs.bof());
+}
+
+} // namespace
 
 void CDataBase::Query::control(CDataBase &db, const QString &sql)
 {
@@ -896,6 +1016,7 @@ void CDataBase::runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &p
 
 int CDataBase::run(const QString &sql, const QList<Value> &params)
 {
+    olvidaReferencias(this, sql);
     return guarded([&](QSqlQuery &fresh) {
         QSqlQuery &q = Query::statementFor(*this, fresh, sql);
         const auto reset = qScopeGuard([&] { resetStatement(q); });
@@ -1019,7 +1140,9 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
         }
         // The rows are complete: the fields are set without padding them.
         for (const Column &c : columns) {
+            // Lower and upper case: see Recordset::appendField.
             rs.m_index.insert(c.info.name.toLower(), int(rs.m_fields.size()));
+            rs.m_index.insert(c.info.name.toUpper(), int(rs.m_fields.size()));
             rs.m_fields.append(c.info);
         }
         rs.open();
@@ -1123,6 +1246,7 @@ void Transaction::commit()
 
 void CDataBase::writeBatch(Recordset &rs)
 {
+    olvidaReferencias(this, QStringLiteral("UPDATE ") + rs.m_baseTable);
     if (rs.m_baseTable.isEmpty())
         throw ZelError(ProviderFailureNumber,
                        QStringLiteral("No se pueden actualizar los datos: la consulta no lee una "
@@ -1484,7 +1608,7 @@ bool CDataBase::ValidaRef(const QString &pTable, const QString &pField, const QS
         const QString to = DBDate(pDate);
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 <= %4 AND %5 > %6")
                                 .arg(pTable, pField, pDateIni, from, pDateEnd, to);
-        return GetRs(sql, {Value(pFieldValue)}, pRs);
+        return leeReferencia(*this, pTable, sql, {Value(pFieldValue)}, pRs, &Query::copiaLeida);
     });
 }
 
@@ -1501,7 +1625,8 @@ bool CDataBase::ValidaRefCompuestos(const QString &pTable, const QString &pField
         const QString sql =
             QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 <= %5 AND %6 > %7")
                 .arg(pTable, pField1, pField2, pDateIni, from, pDateEnd, to);
-        return GetRs(sql, {Value(pFieldValue1), Value(pFieldValue2)}, pRs);
+        return leeReferencia(*this, pTable, sql, {Value(pFieldValue1), Value(pFieldValue2)}, pRs,
+                             &Query::copiaLeida);
     });
 }
 

@@ -24,11 +24,12 @@ std::optional<Recordset> staRow(const QString &subregime, const QString &date)
     return rs;
 }
 
-// A column read trimmed: a Null there is an error ("invalid use of Null").
+// A column read trimmed. A flag the subregime leaves unset (Null) reads as empty, and so as
+// no option: a missing optional value is no error.
 QString trimmed(const Recordset &rs, const QString &column)
 {
     // Blanks only, as the flag columns are padded with them.
-    return UtilFnc::TrimBlancos(rs.value(column).toText());
+    return UtilFnc::TrimBlancos(UtilFnc::LeeCampoTexto(rs.value(column)));
 }
 
 // Trimmed and cut to its first character; a single blank when nothing is left.

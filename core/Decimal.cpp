@@ -568,10 +568,15 @@ Decimal &Decimal::operator/=(const Decimal &o)
         if (twice >= absDen)
             q += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
     }
+    // The trailing zeros go in long steps first: a wide division costs about the same
+    // whatever power of ten it divides by, and an exact quotient has up to 28 of them.
     int scale = MaxScale;
-    while (scale > 0 && q % 10 == 0) {
-        q /= 10;
-        --scale;
+    for (const int step : {16, 8, 4, 2, 1}) {
+        const Wide &p = pow10(step);
+        while (scale >= step && q % p == 0) {
+            q /= p;
+            scale -= step;
+        }
     }
     *this = make(q, scale);
     return *this;

@@ -73,7 +73,9 @@ Recordset::~Recordset() = default;
 
 void Recordset::appendField(const QString &name, int type, int definedSize)
 {
+    // Kept in lower and upper case: most look-ups name a column in one of them.
     m_index.insert(name.toLower(), int(m_fields.size()));
+    m_index.insert(name.toUpper(), int(m_fields.size()));
     m_fields.append(FieldInfo{name, type, definedSize});
     RecordsetColumn column;
     for (int i = 0; i < rowCount(); ++i)
@@ -114,6 +116,10 @@ const FieldInfo &Recordset::fieldInfo(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    // Most look-ups name the column as it is kept: no lower-case copy for those.
+    const auto it = m_index.constFind(name);
+    if (it != m_index.cend())
+        return *it;
     return m_index.value(name.toLower(), -1);
 }
 

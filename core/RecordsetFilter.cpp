@@ -1,9 +1,13 @@
 #include "RecordsetFilter.h"
 
+#include "Decimal.h"
 #include "Recordset.h"
 #include "ZelError.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -156,66 +160,89 @@ QRegularExpression likePattern(const QString &pattern)
 
 struct Comparison : Node
 {
+    enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
+
     int column = 0;
-    QString op;
+    Op op = Op::Eq;
     Token literal;
     QRegularExpression like;
+    // The literal read once, not once a row: as a date and as a number.
+    std::optional<QDateTime> literalAsDate;
+    std::optional<Decimal> literalAsNumber;
+    std::optional<qint64> literalAsWhole; // a number literal without a fraction
+
+    void setLiteral(Token t)
+    {
+        literal = std::move(t);
+        literalAsDate = literalDate(literal.text);
+        literalAsNumber = Decimal::parseDot(literal.text);
+        if (!literalAsNumber)
+            literalAsNumber = Decimal::parseLocale(literal.text);
+        bool whole = false;
+        const qint64 n = literal.text.toLongLong(&whole);
+        if (whole && literalAsNumber && *literalAsNumber == Decimal(n))
+            literalAsWhole = n;
+    }
 
     bool matches(const Recordset &rs, int row) const override
     {
         const Value v = cell(rs, row, column);
         const bool isNull = v.isNull() || v.isEmpty();
         if (literal.kind == Token::Null) {
-            if (op == u"=")
+            if (op == Op::Eq)
                 return isNull;
-            if (op == u"<>")
+            if (op == Op::Ne)
                 return !isNull;
             return false;
         }
         if (isNull)
             return false;
-        if (op == u"LIKE")
+        if (op == Op::Like)
             return like.match(v.toText()).hasMatch();
         const int c = compare(v);
-        if (op == u"=")
+        switch (op) {
+        case Op::Eq:
             return c == 0;
-        if (op == u"<>")
+        case Op::Ne:
             return c != 0;
-        if (op == u"<")
+        case Op::Lt:
             return c < 0;
-        if (op == u">")
+        case Op::Gt:
             return c > 0;
-        if (op == u"<=")
+        case Op::Le:
             return c <= 0;
-        return c >= 0; // ">="
+        default:
+            return c >= 0;
+        }
     }
 
     int compare(const Value &v) const
     {
         const Value::Type t = v.type();
         if (t == Value::Type::Date || literal.kind == Token::Date) {
-            const auto d = literalDate(literal.text);
-            if (d) {
+            if (literalAsDate) {
                 try {
                     const QDateTime field = v.toDateTime();
-                    return field < *d ? -1 : field > *d ? 1 : 0;
+                    return field < *literalAsDate ? -1 : field > *literalAsDate ? 1 : 0;
                 } catch (const ZelError &) {
                 }
             }
         }
         const bool numericField = t == Value::Type::Int || t == Value::Type::Double ||
                                   t == Value::Type::Decimal || t == Value::Type::Bool;
+        // A whole column against a whole literal, as the page numbers of a print image are.
+        if (t == Value::Type::Int && literalAsWhole) {
+            const qint64 field = v.toInt();
+            return field < *literalAsWhole ? -1 : field > *literalAsWhole ? 1 : 0;
+        }
         if (numericField || literal.kind == Token::Number) {
-            auto lit = Decimal::parseDot(literal.text);
-            if (!lit)
-                lit = Decimal::parseLocale(literal.text);
             std::optional<Decimal> field;
             if (numericField)
                 field = v.toDecimal();
             else
                 field = Decimal::parseDot(v.toText());
-            if (lit && field)
-                return *field < *lit ? -1 : *field > *lit ? 1 : 0;
+            if (literalAsNumber && field)
+                return *field < *literalAsNumber ? -1 : *field > *literalAsNumber ? 1 : 0;
         }
         return v.toText().compare(literal.text, Qt::CaseInsensitive);
     }
@@ -305,18 +332,23 @@ private:
             }
             if (take().kind != Token::Null)
                 throw badCriteria(m_criteria);
-            node->op = negate ? QStringLiteral("<>") : QStringLiteral("=");
-            node->literal = {Token::Null, QString()};
+            node->op = negate ? Comparison::Op::Ne : Comparison::Op::Eq;
+            node->setLiteral({Token::Null, QString()});
             return node;
         }
         if (op.kind == Token::Like) {
-            node->op = QStringLiteral("LIKE");
+            node->op = Comparison::Op::Like;
         } else if (op.kind == Token::Op) {
-            node->op = op.text;
+            node->op = op.text == u"=" ? Comparison::Op::Eq
+                     : op.text == u"<>" ? Comparison::Op::Ne
+                     : op.text == u"<" ? Comparison::Op::Lt
+                     : op.text == u">" ? Comparison::Op::Gt
+                     : op.text == u"<=" ? Comparison::Op::Le
+                                         : Comparison::Op::Ge; // ">=", and "==" as before
         } else {
             throw badCriteria(m_criteria);
         }
-        node->literal = take();
+        node->setLiteral(take());
         switch (node->literal.kind) {
         case Token::Text:
         case Token::Number:
@@ -326,7 +358,7 @@ private:
         default:
             throw badCriteria(m_criteria);
         }
-        if (node->op == u"LIKE") {
+        if (node->op == Comparison::Op::Like) {
             if (node->literal.kind == Token::Null)
                 throw badCriteria(m_criteria);
             node->like = likePattern(node->literal.text);

@@ -168,6 +168,8 @@ double Value::toDouble() const
 
 qint64 Value::toInt() const
 {
+    if (const qint64 *whole = std::get_if<qint64>(&m_v))
+        return *whole;
     Decimal d = toDecimal().roundedEven(0);
     if (d > Decimal(std::numeric_limits<long long>::max()) ||
         d < Decimal(std::numeric_limits<long long>::min()))

@@ -50,6 +50,8 @@ bool exenta(const QString &tabla, const QString &columna)
         QStringLiteral("IDDT"), QStringLiteral("IDDTEXT"), QStringLiteral("ICPL"),
         QStringLiteral("IDVD"), QStringLiteral("ISRG"), QStringLiteral("IDCN"),
         QStringLiteral("NBULLIG"), QStringLiteral("LDVDREFDOC"),
+        // The database numbers each package row itself.
+        QStringLiteral("NBULID"),
     };
     return lista.contains(columna) || (tabla == u"ART" && columna == u"NART");
 }
@@ -180,10 +182,12 @@ bool VerificaCampos(Recordset &rs, const Paso &paso, const Rotulo &rotulo)
     if (rotulo)
         rotulo(rotuloEntrada);
 
-    // The links to the complementary, document and advantage blocks are the insertion's.
+    // The links to the complementary, document and advantage blocks are the insertion's; the
+    // package line number is the header check's, whether or not the column may be left empty.
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString campo = texto(rs, Campo);
-        if (campo == u"ICPL" || campo == u"IDVD" || campo == u"ISRG")
+        if (campo == u"ICPL" || campo == u"IDVD" || campo == u"ISRG" ||
+            (campo == u"NBULLIG" && texto(rs, Tabla) == u"BUL"))
             rs.deleteCurrent();
     }
     rs.updateBatch();

@@ -3,9 +3,11 @@
 
 #include "BCompartido.h"
 #include "CDataBase.h"
+#include "CargasDb.h"
 #include "Decimal.h"
 #include "EstadoDb.h"
 #include "Globals.h"
+#include "KillPoint.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
 #include "UtilFncText.h"
@@ -13,6 +15,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 
@@ -214,9 +217,11 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
             marcaDvd = true;
         } else if (tabla == u"BUL") {
             agrega(rs, lineas, tabla, "IDDT", nuevo, b, item);
-            // The package line number is the program's: the packages in file order.
-            agrega(rs, lineas, tabla, "NBULLIG", QString::number(bloquesBul.indexOf(b) + 1), b,
-                   item, 3);
+            // The header check numbers each package line it accepts; a line it did not see
+            // gets its place among the packages, never a second number.
+            if (!tieneCampo(rs, lineas, "NBULLIG"))
+                agrega(rs, lineas, tabla, "NBULLIG", QString::number(bloquesBul.indexOf(b) + 1),
+                       b, item, 3);
         } else if (tabla == u"TRC" || tabla == u"SBT" || tabla == u"DSN" || tabla == u"RTL" ||
                    tabla == u"AFI" || tabla == u"CID" || tabla == u"CIB" || tabla == u"DIB" ||
                    tabla == u"DCM" || tabla == u"CCM") {
@@ -225,8 +230,22 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
     }
     rs.updateBatch();
 
+    // The content is recorded with the declaration, so that a crash before the file's deletion
+    // cannot let it be stored a second time.
+    const CargasDb::Huella huella = CargasDb::DeArchivo(archivo);
     try {
         Transaction transaccion(db);
+        if (huella.tamano < 0)
+            throw ZelError(ZelError::DomainNumber,
+                           QStringLiteral("No se pudo leer el archivo %1.").arg(archivo),
+                           QStringLiteral("LeeArchivo.InsertaDeclaracion"));
+        const QString anterior = CargasDb::DeclaracionCargada(db, huella);
+        if (!anterior.isEmpty()) {
+            QFile::remove(archivo);
+            AgregaError(QString(), QStringLiteral("Inserción de la Declaración."), QString(),
+                        YaCargado(archivo, anterior));
+            return;
+        }
         for (auto it = bloques.cbegin(); it != bloques.cend(); ++it) {
             const Insercion insercion = ArmaInsert(rs, it.value());
             db.Execute(insercion.sql, insercion.valores);
@@ -236,6 +255,8 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
         BCompartido::ActualizaEstadoSegGral(nuevo, false);
         BCompartido::ActualizaEstadoBultos(nuevo, false);
         BCompartido::ActualizaEstadoPresupuesto(nuevo, false);
+        CargasDb::Registra(db, huella, archivo, nuevo);
+        KillPoint::reached("import.before-commit");
         transaccion.commit();
     } catch (const std::exception &e) {
         // Nothing of the declaration is kept, and the reason goes to the error list.
@@ -245,7 +266,19 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
         return;
     }
     numero = nuevo;
+    KillPoint::reached("import.after-commit");
     QFile::remove(archivo);
+}
+
+QString YaCargado(const QString &archivo, const QString &declaracion)
+{
+    return QStringLiteral("%1 ya se cargó como la declaración %2; se quita de la carpeta.")
+        .arg(QFileInfo(archivo).fileName(), declaracion);
+}
+
+QString DeclaracionDelArchivo(const QString &archivo)
+{
+    return CargasDb::DeclaracionCargada(*Inicio::gDataBase, CargasDb::DeArchivo(archivo));
 }
 
 } // namespace LeeArchivo

@@ -48,7 +48,14 @@ bool EsCampoFijoDDT(const QString &campo);
 // transaction, its states invalid; then deletes the input file. `numero` is the new number,
 // or empty when nothing was stored: any refused statement rolls the whole declaration back and
 // records why in the error list. The key lines it adds stay in the work record set.
+// A file whose content was stored before, while that declaration exists, is refused (the
+// error names it) and deleted, as its load would have deleted it.
 void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo);
+// The external number of the declaration the file's content became when it was loaded before,
+// while that declaration exists; empty for a file never stored.
+QString DeclaracionDelArchivo(const QString &archivo);
+// The refusal of a file loaded before: it names the file and the declaration.
+QString YaCargado(const QString &archivo, const QString &declaracion);
 // The INSERT of one block, given its lines in order: column names from the lines (the field
 // pass has checked them against the catalogue), values as bound parameters typed by TIPO.
 struct Insercion

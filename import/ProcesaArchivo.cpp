@@ -113,6 +113,15 @@ bool Corrida::ejecuta()
         return fin();
     }
     try {
+        // A file stored before and left behind (its deletion did not happen) is not read again.
+        if (const QString anterior = DeclaracionDelArchivo(m_archivo); !anterior.isEmpty()) {
+            QFile::remove(m_archivo);
+            panel.hide();
+            AgregaError(QString(), QStringLiteral("Archivo"), QString(),
+                        YaCargado(m_archivo, anterior));
+            escribeErrores();
+            return fin();
+        }
         switch (verificaArchivo()) {
         case Fin::PasoFallido:
             panel.hide();

@@ -17,13 +17,17 @@ Decimal SumaColumnaItems(const QString &pColumna, const QString &pNartext)
     if (!CDataBase::isIdentifier(pColumna))
         throw ZelError(5, QStringLiteral("Nombre de columna no válido: ") + pColumna,
                        QStringLiteral("BatchFncDb.SumaColumnaItems"));
+    // Added up here, amount by amount: SQLite would add its binary copies of them.
     const QString sql =
-        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G' AND NARTEXT <> ?")
+        QStringLiteral("SELECT %1 FROM ART WHERE IDDT = ? AND CARTTYP <> 'G' AND NARTEXT <> ?")
             .arg(pColumna);
     Recordset rs;
     if (!db.GetRs(sql, {Constantes::gIddtActual, pNartext}, rs))
         return Decimal();
-    return UtilFnc::LeeCampoDecimal(rs.value(0));
+    Decimal suma;
+    for (; !rs.eof(); rs.moveNext())
+        suma = suma + UtilFnc::LeeCampoDecimal(rs.value(0));
+    return suma;
 }
 
 } // namespace BatchFncDb

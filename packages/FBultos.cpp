@@ -158,6 +158,10 @@ void FBultos::InitControles()
         lista->setColumnWidth(i, Twips::toPixels(anchos[i]));
     for (int i = 5; i < 9; ++i)
         lista->setColumnHidden(i, true);
+    // The type is centred and the three quantities right-aligned, headers with their cells.
+    lista->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    for (int i = 2; i <= 4; ++i)
+        lista->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void FBultos::conectaChequeos(std::initializer_list<Chequeo> chequeos)
@@ -279,6 +283,8 @@ bool FBultos::fLoadMani()
         v.campo->setText(texto(v.columna));
         v.campo->setIsTextOk(gEstadoLdsBul);
     }
+    m_prefijoGuardado = ui->AcCddtpfxtit->text();
+    m_numeroGuardado = ui->AcCddtcrpzn1->text();
     ui->LaCddtcrpzn2Desc->setText((QStringLiteral("000000") + texto("CDDTCRPZN2")).right(6));
     ui->LaCddtcrpzn3Desc->setText(texto("CDDTCRPZN3"));
     ui->LaIdsoDesc->setText(texto("IDSO"));
@@ -447,8 +453,8 @@ QVector<QStringList> FBultos::LineasLista() const
 void FBultos::AgregaLinea(const QStringList &linea)
 {
     auto *item = new QTreeWidgetItem(ui->LVBul, linea);
-    item->setTextAlignment(2, Qt::AlignCenter);
-    for (int c = 3; c <= 4; ++c)
+    item->setTextAlignment(1, Qt::AlignCenter);
+    for (int c = 2; c <= 4; ++c)
         item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 

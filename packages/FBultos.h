@@ -126,7 +126,12 @@ private:
     void AcSrvIdso_CheckValue(bool &reject);
     void AcCddtmrqnum_Validate(bool &cancel);
     void chequeaTitulo(bool &reject);
-    void limpiaTitulo();
+    // Empties what the title's check fills again; the transport data typed for the stored title
+    // stay when that same title is checked again.
+    void limpiaTitulo(bool conTransporte);
+    // The title the declaration was stored with (prefix, number), as fLoadMani read it.
+    QString m_prefijoGuardado;
+    QString m_numeroGuardado;
     bool eligeManifiesto(Recordset &pTitulos, qint16 pCantidad, QString &pElegido);
     bool eligeFraccion(Recordset &pTitulos, QString &pElegido);
     bool chequeaDestino(const Recordset &pTitulos);

@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "Globals.h"
+#include "KillPoint.h"
 #include "Inicio.h"
 #include "MenuFnc.h"
 #include "Recordset.h"
@@ -178,6 +179,7 @@ void FBultos::BOk_Click()
                 QString error;
                 const bool enviado = ZelOfic::EnviaOficializacion(
                     iddt, QStringLiteral("0000"), ZelOfic::OficBultos, error, false, true);
+                KillPoint::reached("packages.after-send");
                 if (!BultosDb::MarcaEstadoBultos(Constantes::gIddtActual,
                                                  enviado ? Constantes::gValido
                                                          : Constantes::gInvalido))

@@ -162,7 +162,7 @@ void FBultos::AcCddtmrqnum_Validate(bool &cancel)
     ui->AcCddtmrqnum->NewValidate(cancel);
 }
 
-void FBultos::limpiaTitulo()
+void FBultos::limpiaTitulo(bool conTransporte)
 {
     gCtprdapreg.clear();
     gctprtld.clear();
@@ -170,14 +170,17 @@ void FBultos::limpiaTitulo()
     ui->LaCddtcrpzn3Desc->clear();
     ui->LaIdsoDesc->clear();
     ui->AcCddtmrqnum->setText(QString());
+    ui->AcLbulnumcls->setText(QString());
+    ui->LVBul->clear();
+    if (!conTransporte)
+        return;
     if (ui->AcCddtdep->typeUse() == Entrel::UseShown) {
         ui->AcCddtdep->setText(QString());
         ui->LaDepDesc->clear();
     }
-    for (Entrel *e : {ui->AcLbulnumcls, ui->AcCddtmdetrn, ui->AcCddtpaytrn, ui->AcNddtimmtrn,
-                      ui->AcDddtvenemb, ui->AcDdtarvtrn, ui->AcCddttransp})
+    for (Entrel *e : {ui->AcCddtmdetrn, ui->AcCddtpaytrn, ui->AcNddtimmtrn, ui->AcDddtvenemb,
+                      ui->AcDdtarvtrn, ui->AcCddttransp})
         e->setText(QString());
-    ui->LVBul->clear();
     ui->LaLageDesc->clear();
 }
 
@@ -189,7 +192,12 @@ void FBultos::chequeaTitulo(bool &reject)
     Reloj reloj;
     // Whatever comes of the check, the general budget has to be made again.
     BultosDb::InvalidaPresupuesto(Constantes::gIddtActual);
-    limpiaTitulo();
+    // A declaration reopened with its packages still to be sent has its stored title checked
+    // again (a fresh window, after a restart): that check must not throw away the transport data
+    // stored with that very title, or the accept finds the mode empty ("110").
+    const bool mismoTitulo = ui->AcCddtpfxtit->text() == m_prefijoGuardado &&
+                             ui->AcCddtcrpzn1->text() == m_numeroGuardado;
+    limpiaTitulo(!mismoTitulo);
 
     const QString pedido = ui->AcSrvIdso->text().size() == 16 ? ui->AcSrvIdso->text() : QString();
     Recordset titulos;

@@ -184,17 +184,14 @@ void frmConBultos::adcManif_CheckValue(bool &reject)
     reject = true;
     const QString texto = ui->adcManif->text();
     if (texto.size() == 16) {
-        bool bien = true;
         if (texto.mid(15, 1) != Catalogo::CalculaLetraControl(texto.left(15))) {
             Catalogo::MuestraError(402);
-            bien = false;
+            return;
         }
         if (texto.mid(2, 3) != Constantes::gAduana) {
             Catalogo::MuestraError(9106);
-            bien = false;
-        }
-        if (!bien)
             return;
+        }
     } else {
         ui->adcManif->setText(prefijoManifiesto());
     }

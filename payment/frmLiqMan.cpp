@@ -50,7 +50,7 @@ public:
 void muestraInesperado(const ZelError &e, QWidget *parent)
 {
     Dialogs::message(QStringLiteral("Error: %1 (%2)").arg(e.number()).arg(e.description()),
-                     StringTable::text(100) + QStringLiteral(" - Error"),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
                      Dialogs::Icon::Critical, Dialogs::Buttons::Ok, parent);
 }
 

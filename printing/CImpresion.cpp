@@ -266,6 +266,10 @@ bool CImpresion::cargaHojas(const QString &pIddtext, const QString &pIddtDefinit
                    gNro_Hojas, gCaratula_Hasta);
     EnviarEvento(QStringLiteral("Guardando Datos de la Caratula"), 100);
     caratula.CargarPie(ddt, gTipoOperacion, gCanal, gMorado, gRotulo, gRamo, pFecOfic);
+    // Again after the footer, which may have stored the request to print with the channel:
+    // sheet 1 lists it among the general options in this print already, as every later one.
+    caratula.CargarDatosItem(iddt, gCddtImpExp, gTipoOperacion, columna(ddt, "CDDTSTUDEV"),
+                             gPres_General);
     caratula.GuardarDatos();
 
     gCancelaciones_Desde = comp.CancelacionesDesde();

@@ -133,8 +133,9 @@ private:
     // the file is written (GuardaArchivo) or given up (AbandonaArchivo). The full path; "NO"
     // when the user kept the earlier files; empty when nothing may be written.
     QString RegistrarArchivoImpresion(const QString &tipo);
-    // Renders the layout into path; the first file of a registration is written beside it and
-    // takes its place only once the registration is committed; earlier files are removed after.
+    // Renders the layout into path: written beside it, flushed to the disk and renamed into
+    // place; the first file of a registration before its row is committed, the files that row
+    // replaces removed after (noted with it, so that the list finishes them after a crash).
     void GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta, const QString &path);
     void AbandonaArchivo();
     // Prints the layout on the printer gImpresora, copies 1 to `copias`; false when the user

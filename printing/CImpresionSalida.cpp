@@ -1,6 +1,7 @@
 // The print run: sending the staged sheets to a printer or to registered print files.
 #include "CImpresion.h"
 
+#include "ArchivoDurable.h"
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "Globals.h"
@@ -8,6 +9,7 @@
 #include "ImpFileDb.h"
 #include "Impresoras.h"
 #include "InformeImp.h"
+#include "KillPoint.h"
 #include "MotorInforme.h"
 #include "Registry.h"
 #include "StringTable.h"
@@ -22,12 +24,6 @@ namespace {
 
 const QString ModuloSalida = QStringLiteral("CImpresion.");
 const QString TituloAplicacion = QString::fromUtf16(ApplicationTitle);
-
-// A file is written beside its final name and takes that name only once it is complete.
-QString archivoProvisorio(const QString &path)
-{
-    return path + QStringLiteral(".nuevo");
-}
 
 int dibujaInforme(const QString &diseno, const RangoImpresion &rango, MotorInforme::Salida &salida)
 {
@@ -148,48 +144,62 @@ void CImpresion::AbandonaArchivo()
 void CImpresion::GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta,
                                const QString &path)
 {
-    if (!m_registroAbierto) {
-        MotorInforme::Salida salida(MotorInforme::Pdf(path));
-        dibujaInforme(diseno, Rango(pDde, pHta), salida);
-        salida.Termina();
-        return;
-    }
-    const QString nuevo = archivoProvisorio(path);
+    // The file is complete and on the disk under its name before its row is committed, and the
+    // files it replaces go only after: a crash leaves no row without its file, nor loses the
+    // earlier print.
+    const QString nuevo = ArchivoDurable::Provisorio(path);
     QFile::remove(nuevo);
     int paginas = 0;
     try {
         MotorInforme::Salida salida(MotorInforme::Pdf(nuevo));
         paginas = dibujaInforme(diseno, Rango(pDde, pHta), salida);
         salida.Termina();
+        KillPoint::reached("print.before-rename");
+        if (paginas > 0 || !m_registroAbierto)
+            ArchivoDurable::Instala(nuevo, path);
     } catch (...) {
         AbandonaArchivo();
         QFile::remove(nuevo);
         throw;
     }
+    if (!m_registroAbierto)
+        return;
     if (paginas == 0) {
         // No sheet of the layout lies in the range: a registered file would name nothing.
         AbandonaArchivo();
+        QFile::remove(nuevo);
         return;
     }
-    const QStringList reemplazados = m_archivosReemplazados;
+    KillPoint::reached("print.after-rename");
+    QStringList reemplazados;
+    for (const QString &viejo : std::as_const(m_archivosReemplazados))
+        if (viejo != path)
+            reemplazados << viejo;
     m_registroAbierto = false;
     m_archivosReemplazados.clear();
+    // Each replaced file as its folder and name, the way its row named it.
+    const auto carpetaDe = [](const QString &ruta) { return ruta.left(ruta.lastIndexOf(u'/') + 1); };
+    const auto nombreDe = [](const QString &ruta) { return ruta.mid(ruta.lastIndexOf(u'/') + 1); };
     try {
+        // Noted with the row: what a crash keeps from going is removed when the list opens.
+        for (const QString &viejo : std::as_const(reemplazados))
+            ImpFileDb::AnotaBaja(db(), carpetaDe(viejo), nombreDe(viejo));
         db().CommitTrans();
     } catch (...) {
         m_registroAbierto = true;
         AbandonaArchivo();
-        QFile::remove(nuevo);
         throw;
     }
-    for (const QString &viejo : reemplazados)
-        QFile::remove(viejo);
-    QFile::remove(path);
-    if (!QFile::rename(nuevo, path))
-        throw ZelError(ZelError::DomainNumber,
-                       QStringLiteral("No se pudo escribir el archivo de impresión \"%1\".")
-                           .arg(path),
-                       ModuloSalida + QStringLiteral("GuardaArchivo"));
+    KillPoint::reached("print.after-commit");
+    for (const QString &viejo : std::as_const(reemplazados)) {
+        if (!QFile::remove(viejo) && QFileInfo::exists(viejo))
+            continue;
+        try {
+            ImpFileDb::Baja(db(), carpetaDe(viejo), nombreDe(viejo));
+        } catch (const ZelError &) {
+            // The note stays; the list finishes it when it opens.
+        }
+    }
 }
 
 bool CImpresion::ImprimeEnImpresora(const QString &diseno, qint16 pDde, qint16 pHta,

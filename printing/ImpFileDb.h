@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CDataBase;
 
@@ -21,5 +22,13 @@ void Borra(CDataBase &db, const QString &iddt, const QString &path);
 // Registers one file; the columns in the table's order.
 void Registra(CDataBase &db, const QString &iddt, const QString &tipo, const QString &nombre,
               const QString &path, const QString &descri);
+
+// The files a registration replaces, noted in its transaction to be removed after the commit;
+// Baja forgets one once removed, Bajas lists those of a folder still noted.
+void AnotaBaja(CDataBase &db, const QString &path, const QString &nombre);
+void Baja(CDataBase &db, const QString &path, const QString &nombre);
+QStringList Bajas(CDataBase &db, const QString &path);
+// Whether a file is registered.
+bool Registrado(CDataBase &db, const QString &path, const QString &nombre);
 
 } // namespace ImpFileDb

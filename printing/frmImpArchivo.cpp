@@ -2,6 +2,7 @@
 #include "frmImpArchivo.h"
 #include "ui_frmImpArchivo.h"
 
+#include "ArchivoDurable.h"
 #include "CDataBase.h"
 #include "CImpresion.h"
 #include "Dialogs.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QString TituloImpresion = QStringLiteral("Impresion desde Archivo");
 const QString TituloBorrado = QStringLiteral("Impresión desde Archivo");
+const QString MarcaFalta = QStringLiteral("(No se encuentra el archivo)");
 const QString PreguntaBorrado = QStringLiteral("¿Está seguro que desea borrar el archivo?");
 
 QString titulo()
@@ -106,6 +108,10 @@ void frmImpArchivo::Form_Load()
         if (!QFileInfo(m_carpeta).isDir() && !QDir().mkdir(m_carpeta))
             throw ZelError(76, QStringLiteral("No se pudo crear la carpeta %1.").arg(m_carpeta),
                            QStringLiteral("frmImpArchivo.Form_Load"));
+        // A print run that died before its file took its name left only that unfinished file;
+        // one that died after its commit left the files it replaced.
+        ArchivoDurable::DescartaProvisorios(m_carpeta);
+        ArchivoDurable::TerminaBajas(Inicio::baseDeDatos(), m_carpeta);
         const QList<ImpArchivoDb::Registro> registros =
             ImpArchivoDb::DeCarpeta(Inicio::baseDeDatos(), m_carpeta);
         const QStringList presentes =
@@ -114,16 +120,30 @@ void frmImpArchivo::Form_Load()
         for (const ImpArchivoDb::Registro &r : registros)
             if (presentes.contains(r.nombre))
                 m_archivos.append(r.nombre);
+        QStringList faltan;
         for (const ImpArchivoDb::Registro &r : registros) {
-            if (!m_archivos.contains(r.nombre))
+            if (!nombreSeguro(r.nombre))
                 continue;
+            // A row whose file is gone stays in the list, marked, so that it can be deleted.
+            const bool falta = !m_archivos.contains(r.nombre);
+            if (falta)
+                faltan << r.nombre;
             auto *linea = new QTreeWidgetItem(lstArchivos);
             linea->setText(ColNombre, r.nombre);
             linea->setText(ColIddt, r.iddt);
-            linea->setText(ColDescri, r.descri);
+            linea->setText(ColDescri, !falta           ? r.descri
+                                      : r.descri.isEmpty() ? MarcaFalta
+                                                           : MarcaFalta + u' ' + r.descri);
             linea->setText(ColTipo, r.tipo);
             linea->setText(ColPath, r.path);
         }
+        faltan.sort();
+        if (!faltan.isEmpty())
+            Dialogs::message(QStringLiteral("No se encuentran estos archivos de impresión "
+                                            "registrados:\r\n%1\r\nSe muestran marcados en la "
+                                            "lista; puede borrarlos.")
+                                 .arg(faltan.join(QStringLiteral("\r\n"))),
+                             titulo(), Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, this);
     } catch (const std::exception &e) {
         muestraError(this, e);
     }

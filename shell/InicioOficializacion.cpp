@@ -138,6 +138,8 @@ bool OficializaDeclaracion()
         Catalogo::BorraDetallado(Constantes::gIddtActual, QString());
     MenuFnc::HabilitaMenuConexion();
     Constantes::gIddtActual.clear();
+    // The certification was the registered declaration's; none is open now.
+    Constantes::gPacOri = QStringLiteral("N");
     if (FMain *principal = FMain::instance())
         ArmaCaption(*principal);
 

@@ -49,6 +49,14 @@ std::optional<QString> descripcionCorta(SimData &data, const QString &posicion, 
 
 } // namespace
 
+QString descripcionPosicion(SimData &data, const QString &posicion, const QDate &fecha)
+{
+    const QString descripcion = bloquesDe(data, posicion).join(QString());
+    if (!descripcion.isEmpty())
+        return descripcion;
+    return descripcionCorta(data, posicion, fecha).value_or(QString());
+}
+
 void registerDescZur(SimServer &server)
 {
     SimData &data = server.data();
@@ -65,10 +73,8 @@ void registerDescZur(SimServer &server)
         if (!corta)
             return notOk(QStringLiteral("La posición %1 no existe a la fecha").arg(posicion));
         // A long description comes whole: the program cuts it into its own blocks.
-        const QString descripcion = bloquesDe(data, posicion).join(QString());
-        if (!descripcion.isEmpty())
-            return ok({{descripcion}});
-        return corta->isEmpty() ? ok() : ok({{*corta}});
+        const QString descripcion = descripcionPosicion(data, posicion, fecha);
+        return descripcion.isEmpty() ? ok() : ok({{descripcion}});
     });
 
     // sd_zur: (0,0) a key of the nomenclature (a heading or a position without its check

@@ -89,6 +89,9 @@ void OficStore::abre(const QString &path)
     ejecuta(m_connection,
         QStringLiteral("CREATE TABLE IF NOT EXISTS recibido (declaracion TEXT NOT NULL, servicio "
                        "TEXT NOT NULL, PRIMARY KEY (declaracion, servicio))"));
+    ejecuta(m_connection,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS impresion_canal (numero TEXT PRIMARY KEY, "
+                       "recibo TEXT NOT NULL)"));
 }
 
 void OficStore::open(const QString &path)
@@ -244,4 +247,25 @@ QList<OficStore::Registro> OficStore::registros() const
     while (q.next())
         result.append(leeRegistro(q));
     return result;
+}
+
+QString OficStore::reciboImpresionConCanal(const QString &numero)
+{
+    if (const QString dado = reciboDado(numero); !dado.isEmpty())
+        return dado;
+    QSqlQuery q = ejecuta(m_connection, QStringLiteral("SELECT COUNT(*) FROM impresion_canal"));
+    q.next();
+    const QString recibo =
+        QStringLiteral("CCN%1").arg(q.value(0).toInt() + 1, 6, 10, QLatin1Char('0'));
+    ejecuta(m_connection,
+        QStringLiteral("INSERT INTO impresion_canal (numero, recibo) VALUES (?, ?)"),
+        {numero, recibo});
+    return recibo;
+}
+
+QString OficStore::reciboDado(const QString &numero) const
+{
+    QSqlQuery q = ejecuta(m_connection,
+        QStringLiteral("SELECT recibo FROM impresion_canal WHERE numero = ?"), {numero});
+    return q.next() ? q.value(0).toString() : QString();
 }

@@ -67,6 +67,12 @@ public:
     // Every registration, by number.
     QList<Registro> registros() const;
 
+    // The receipt of the request to print a registered declaration with its selectivity
+    // channel: the one already given, else a new one, kept from now on.
+    QString reciboImpresionConCanal(const QString &numero);
+    // The receipt given to the declaration, or "" when none was asked for.
+    QString reciboDado(const QString &numero) const;
+
 private:
     void abre(const QString &path);
     // The first column of a query about one declaration, row by row.

@@ -1,12 +1,12 @@
 // sd_nimp: the declarant asks to print an officialized declaration with its selectivity channel.
-// The central system records the request once per declaration and answers a receipt.
+// The central system records the request once per declaration, in its store, and answers a
+// receipt; the retrieval of the declaration carries it afterwards.
 #include "SimServices.h"
+
+#include "OficStore.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-
-#include <map>
-#include <memory>
 
 namespace SimServices {
 namespace {
@@ -27,12 +27,6 @@ bool fechaHoraValida(const QString &text)
     return dia.isValid() && hora.isValid();
 }
 
-struct Recibos
-{
-    std::map<QString, QString> porNumero; // receipt by official number
-    int siguiente = 1;
-};
-
 } // namespace
 
 void registerPrintChannel(SimServer &server)
@@ -40,13 +34,12 @@ void registerPrintChannel(SimServer &server)
     // Whether a number names an officialized declaration: the customs connection's header
     // service knows both those listed in the data and those registered since the start.
     const SimServer::Handler declaracion = server.handler(QStringLiteral("or_declaracion"));
-    auto recibos = std::make_shared<Recibos>();
 
     // Row 0: (0,0) official number, (0,1) date and time of the request. Reply "OK" with the
     // receipt in (1,0), the same receipt for a repeated request; "!OK" with the reason for a
     // declaration that is not officialized or a date that is not in the request's form.
     server.setHandler(QStringLiteral("sd_nimp"), [declaracion,
-                                                  recibos](const QString &instance,
+                                                  &server](const QString &instance,
                                                            const SimServer::Grid &request) {
         if (request.isEmpty() || request.first().isEmpty())
             return SimServer::error(QStringLiteral("Pedido sin datos"));
@@ -63,10 +56,7 @@ void registerPrintChannel(SimServer &server)
             return notOk(QStringLiteral("La declaración %1 no está oficializada").arg(numero));
         if (!fechaHoraValida(fecha))
             return notOk(QStringLiteral("Fecha y hora inválidas: %1").arg(fecha));
-        auto [it, nuevo] = recibos->porNumero.try_emplace(numero);
-        if (nuevo)
-            it->second = QStringLiteral("CCN%1").arg(recibos->siguiente++, 6, 10, QLatin1Char('0'));
-        return ok({{it->second}});
+        return ok({{OficStore::of(server).reciboImpresionConCanal(numero)}});
     });
 }
 

@@ -30,6 +30,20 @@ std::optional<QString> listedQuote(SimData &data, const QString &from, const QSt
 
 } // namespace
 
+std::optional<QString> cotizacion(SimData &data, const QString &from, const QString &to,
+                                  const QString &kind, const QDate &date)
+{
+    if (from == to)
+        return QStringLiteral("1");
+    if (const auto direct = listedQuote(data, from, to, kind, date))
+        return direct;
+    if (const auto inverse = listedQuote(data, to, from, kind, date)) {
+        const Decimal q = Decimal::parseDot(*inverse).value_or(Decimal());
+        return q.isZero() ? QStringLiteral("0") : (Decimal(1) / q).rounded(8).toDotString();
+    }
+    return std::nullopt;
+}
+
 void registerQuotes(SimServer &server)
 {
     SimData &data = server.data();
@@ -56,24 +70,16 @@ void registerQuotes(SimServer &server)
         if (from.isEmpty() || to.isEmpty())
             return SimServer::error(QStringLiteral("Falta la moneda"));
 
-        QString quoteText;
-        if (from == to) {
-            quoteText = QStringLiteral("1");
-        } else if (const auto direct = listedQuote(data, from, to, kind, date)) {
-            quoteText = *direct;
-        } else if (const auto inverse = listedQuote(data, to, from, kind, date)) {
-            const Decimal q = Decimal::parseDot(*inverse).value_or(Decimal());
-            quoteText =
-                q.isZero() ? QStringLiteral("0") : (Decimal(1) / q).rounded(8).toDotString();
-        } else {
+        const std::optional<QString> quote = cotizacion(data, from, to, kind, date);
+        if (!quote) {
             return SimServer::Grid{
                 {QStringLiteral("OK"),
                  QStringLiteral("No hay cotización de %1 a %2 al %3")
                      .arg(from, to, date.toString(QStringLiteral("dd/MM/yyyy")))}};
         }
         const Decimal amount =
-            *Decimal::parseDot(amountText) * Decimal::parseDot(quoteText).value_or(Decimal());
-        return ok({{amount.toDotString(2), quoteText}});
+            *Decimal::parseDot(amountText) * Decimal::parseDot(*quote).value_or(Decimal());
+        return ok({{amount.toDotString(2), *quote}});
     });
 }
 

@@ -1,17 +1,26 @@
 // The retrieval of an officialized declaration: the header reply of or_declaracion and the item
 // and sub-item replies of sd_nrec, answered from what the store keeps of the declaration as it
-// was sent, laid out as data/bloques_recuperacion.txt says.
+// was sent and registered (with what the central system itself knows of the codes it names),
+// laid out as data/bloques_recuperacion.txt says.
 #include "SimServices.h"
 
 #include "OficStore.h"
 
 #include <QDate>
 
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
 namespace SimServices {
 namespace {
 
 const QString Disposiciones = QStringLiteral("bloques_recuperacion.txt");
 const QString Cupos = QStringLiteral("cupos.txt");
+const QString Agentes = QStringLiteral("agentes.txt");
+const QString Sufijos = QStringLiteral("sufijos.txt");
+const QString Ptr = QStringLiteral("telecarga/PTR.txt");
 const QString Cabecera = QStringLiteral("0000");
 
 // The reading order of each reply; records have no table-name rows around them.
@@ -40,6 +49,8 @@ QString deRegistro(const OficStore::Registro &r, const QString &campo)
         return r.ramo;
     if (campo == u"fecha")
         return r.fecha;
+    if (campo == u"morado")
+        return r.morado;
     throw std::logic_error("velna-sim: unknown registration field " + campo.toStdString());
 }
 
@@ -50,6 +61,19 @@ QString fecha(const QString &t)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : t;
 }
 
+// A description cut into the lines of a DSC block, as long as the program keeps them.
+QStringList lineasDescripcion(const QString &descripcion)
+{
+    constexpr qsizetype Largo = 250;
+    QStringList lineas;
+    for (qsizetype i = 0; i < descripcion.size(); i += Largo) {
+        const QString linea = descripcion.mid(i, Largo);
+        if (i == 0 || !linea.trimmed().isEmpty())
+            lineas.append(linea);
+    }
+    return lineas;
+}
+
 class Respuesta
 {
 public:
@@ -58,13 +82,21 @@ public:
     {
     }
 
-    // One reply row from a kept row, cell by cell as the table's line says.
-    QStringList fila(const QStringList &fuentes, const QStringList &guardada) const
+    // One reply row from a kept row, cell by cell as the table's line says; `parte` gives the
+    // cells of one of the several rows a kept row stands for (see partes()).
+    QStringList fila(const QStringList &fuentes, const QStringList &guardada,
+                     const QHash<QString, QString> &parte = {}) const
     {
         QStringList out;
         for (const QString &f : fuentes) {
             if (f == u"-") {
                 out.append(QString());
+            } else if (parte.contains(f)) {
+                out.append(parte[f]);
+            } else if (f.startsWith(u"@agente:")) {
+                out.append(nombreAgente(guardada.value(f.mid(8).toInt())));
+            } else if (f == u"@cotizacion") {
+                out.append(cotizacionLocal());
             } else if (f.startsWith(u"@cupo:")) {
                 const QString codigo = guardada.value(f.mid(6).toInt());
                 const auto cupos = m_data.table(Cupos).where(QStringLiteral("cupo"), codigo);
@@ -109,8 +141,22 @@ public:
             return {fila(fuentes, guardada)};
         }
         QList<QStringList> out;
-        for (const QStringList &g : guardadas)
-            out.append(fila(fuentes, g));
+        for (const QStringList &g : guardadas) {
+            const std::optional<QList<QHash<QString, QString>>> varias = partes(fuentes, g);
+            if (!varias) {
+                out.append(fila(fuentes, g));
+                continue;
+            }
+            for (const QHash<QString, QString> &parte : *varias)
+                out.append(fila(fuentes, g, parte));
+        }
+        // The request to print with the channel is part of the header's options from then on.
+        const auto conCanal = [](const QStringList &f) { return f.value(2) == u"IMPRIMECONCANAL"; };
+        if (tabla == u"CPL" && item == Cabecera && std::none_of(out.begin(), out.end(), conCanal)) {
+            if (const QString recibo = m_store.reciboDado(m_registro.numero); !recibo.isEmpty())
+                out.append({m_registro.iddt, Cabecera, QStringLiteral("IMPRIMECONCANAL"),
+                            QStringLiteral("S"), recibo});
+        }
         return out;
     }
 
@@ -127,6 +173,73 @@ public:
     }
 
 private:
+    // The rows a kept row stands for when the table's line names the position's description or
+    // suffixes: one per line of the description (@linea, @descripcion:N), one per suffix of the
+    // position (@sufijos:N the code, @sufijo its description). nullopt for a one-row line.
+    std::optional<QList<QHash<QString, QString>>> partes(const QStringList &fuentes,
+                                                         const QStringList &guardada) const
+    {
+        for (const QString &f : fuentes) {
+            const bool descripcion = f.startsWith(u"@descripcion:");
+            if (!descripcion && !f.startsWith(u"@sufijos:"))
+                continue;
+            const QString posicion = SimText::position(guardada.value(f.section(u':', 1).toInt()));
+            QList<QHash<QString, QString>> out;
+            if (descripcion) {
+                const QStringList lineas =
+                    lineasDescripcion(descripcionPosicion(m_data, posicion, fechaRegistro()));
+                for (int i = 0; i < lineas.size(); ++i)
+                    out.append({{QStringLiteral("@linea"),
+                                 QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))},
+                                {f, lineas[i]}});
+            } else if (!posicion.isEmpty()) {
+                for (const SimTable::Row &r :
+                     m_data.table(Sufijos).where(QStringLiteral("posicion"), posicion))
+                    out.append({{f, r[QStringLiteral("sufijo")]},
+                                {QStringLiteral("@sufijo"), r[QStringLiteral("descripcion")]}});
+            }
+            return out;
+        }
+        return std::nullopt;
+    }
+
+    QDate fechaRegistro() const { return SimText::parseDate(m_registro.fecha); }
+
+    // The name of the transport agent with that CUIT in the declaration's office at the
+    // registration; "" when the central system knows none.
+    QString nombreAgente(const QString &cuit) const
+    {
+        if (cuit.trimmed().isEmpty())
+            return QString();
+        for (const SimTable::Row &a :
+             m_data.table(Agentes).where(QStringLiteral("cuit"), cuit.trimmed())) {
+            const QString aduana = a[QStringLiteral("aduana")];
+            if ((aduana == u"*" || aduana == m_registro.aduana) &&
+                SimText::validAt(a[QStringLiteral("desde")], a[QStringLiteral("hasta")],
+                                 fechaRegistro()))
+                return a[QStringLiteral("nombre")];
+        }
+        return QString();
+    }
+
+    // The quote of the liquidation currency in the local one at the registration, for
+    // payments; "" when there is none.
+    QString cotizacionLocal() const
+    {
+        const auto moneda = [this](const QString &tipo) {
+            for (const SimTable::Row &p : m_data.table(Ptr).where(QStringLiteral("CTPT"), tipo))
+                if (p[QStringLiteral("APTR")] == u"1")
+                    return p[QStringLiteral("CPTRNAT")];
+            return QString();
+        };
+        const QString liquidacion = moneda(QStringLiteral("DEVLIQ"));
+        const QString local = moneda(QStringLiteral("DEVLOC"));
+        if (liquidacion.isEmpty() || local.isEmpty())
+            return QString();
+        return cotizacion(m_data, liquidacion, local, QStringLiteral("PAG"), fechaRegistro())
+            .value_or(QString());
+    }
+
     // A header not kept: its identifier and office as the registration knows them.
     QStringList ningunaFila(const QString &origen) const
     {

@@ -2,6 +2,11 @@
 
 #include "SimServer.h"
 
+#include <QDate>
+
+#include <optional>
+
+class SimData;
 class ZelError;
 
 // The services of the simulator, one group per file. Each group registers its handlers.
@@ -39,6 +44,15 @@ void registerRetrieval(SimServer &server);    // RetrievalServices.cpp
 void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp
 void registerMessages(SimServer &server);     // MessageServices.cpp
+
+// What the central system knows, as its services answer it.
+// The description of a tariff position at a date as sd_desczur gives it: the long one whole,
+// else the one-line one; "" when it has none or is unknown.
+QString descripcionPosicion(SimData &data, const QString &posicion, const QDate &fecha);
+// The quote of `from` in units of `to` of a kind (PAG, LIQ) at a date as sd_impco gives it;
+// nullopt when the pair has none then.
+std::optional<QString> cotizacion(SimData &data, const QString &from, const QString &to,
+                                  const QString &kind, const QDate &date);
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);

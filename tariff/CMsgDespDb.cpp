@@ -22,6 +22,9 @@ bool CMsgDesp::ActualizaMsgs(const QString &pIddt, const QString &pNart)
     try {
         CDataBase &db = Inicio::baseDeDatos();
         Transaction tx(db);
+        // The messages of this calculation replace those an earlier store of the same budget
+        // left (an Ok repeated after a send that failed or never reached its mark).
+        db.Execute(QStringLiteral("DELETE FROM LMSG WHERE IDDT = ? AND NART = ?"), {pIddt, pNart});
         for (const QuelobItemRef &msg : *lista)
             db.Execute(QStringLiteral("INSERT INTO LMSG (IDDT, NART, CLMSGTPL, CLMSGRID) "
                                       "VALUES (?, ?, ?, ?)"),

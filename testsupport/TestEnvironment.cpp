@@ -19,6 +19,11 @@ void ZelTest::SetUp()
 
 void ZelTest::TearDown()
 {
+    // The scripted wait stands for a window over the program: one still shown is a window
+    // left open.
+    if (m_dialogs && m_dialogs->waiting())
+        ADD_FAILURE() << "a wait is still shown at the end of the test: "
+                      << m_dialogs->waits().last().text.toStdString();
     Dialogs::install(nullptr);
     resetGlobals();
 }

@@ -1,55 +1,45 @@
 #pragma once
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QTimer>
-#include <QWidget>
+#include "ModalWatch.h"
 
-#include <gtest/gtest.h>
+#include <QWidget>
 
 #include <functional>
 
-// Runs `act` on the modal window once it is up, while the code under test waits in exec().
-// The watch ends with the scope; a modal window that never came up (within the time-out, or
-// by the end of the scope) fails the test.
+// Runs `act` on the modal window once it is up and active, while the code under test waits in
+// exec(). The watch ends with the scope; a window that never came up fails the test, and one
+// the act leaves open fails it within seconds and is closed (see ModalWatch).
 class WhenModal
 {
 public:
-    explicit WhenModal(std::function<void(QWidget *)> act, int timeoutMs = 10000)
-        : m_act(std::move(act)), m_deadline(timeoutMs)
+    explicit WhenModal(std::function<void(QWidget *)> act, int timeoutMs = 60000)
+        : m_watch([](QWidget *) { return true; }, std::move(act),
+                  ModalWatch::Options{.comeUpMs = timeoutMs})
     {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
-        m_poll.start();
     }
-    ~WhenModal()
-    {
-        m_poll.stop();
-        if (!m_fired && !m_timedOut)
-            ADD_FAILURE() << "no modal window came up";
-    }
-    WhenModal(const WhenModal &) = delete;
-    WhenModal &operator=(const WhenModal &) = delete;
 
-    bool fired() const { return m_fired; }
+    bool fired() const { return m_watch.fired(); }
 
 private:
-    void poll()
+    ModalWatch m_watch;
+};
+
+// The same for the first modal window of type T, also one shown over another modal window,
+// which is left to whoever drives it.
+template <typename T> class WhenModalOf
+{
+public:
+    explicit WhenModalOf(std::function<void(T &)> act, int timeoutMs = 60000)
+        : m_watch([](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
+                  [act = std::move(act)](QWidget *w) { act(*qobject_cast<T *>(w)); },
+                  ModalWatch::Options{.comeUpMs = timeoutMs})
     {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            m_poll.stop();
-            m_fired = true;
-            m_act(w);
-        } else if (m_deadline.hasExpired()) {
-            m_poll.stop();
-            m_timedOut = true;
-            ADD_FAILURE() << "no modal window came up within the time-out";
-        }
     }
 
-    std::function<void(QWidget *)> m_act;
-    QDeadlineTimer m_deadline;
-    QTimer m_poll;
-    bool m_fired = false;
-    bool m_timedOut = false;
+    bool fired() const { return m_watch.fired(); }
+    // For a case where the window must not come up.
+    void notExpected() { m_watch.notExpected(); }
+
+private:
+    ModalWatch m_watch;
 };

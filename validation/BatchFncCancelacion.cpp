@@ -21,12 +21,10 @@
 
 namespace {
 
+// A refusal is the caller's to show, with the line it names: the reason goes back in pMsg.
 bool rechazaCancelacion(int numero, QString &pMsg)
 {
-    if (pMsg.trimmed().isEmpty())
-        Catalogo::MuestraError(numero);
-    else
-        pMsg = Catalogo::ObtieneMensaje(numero);
+    pMsg = Catalogo::ObtieneMensaje(numero);
     return false;
 }
 
@@ -83,7 +81,7 @@ bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, cons
     }
     const QString estado = msg->Celda(0, 0);
     if (estado == u"ERR") {
-        CancelacionSrv::Informa(msg->Celda(0, 1), pMsg);
+        pMsg = msg->Celda(0, 1);
         return false;
     }
     if (estado == u"!OK")

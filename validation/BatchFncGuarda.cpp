@@ -12,6 +12,7 @@
 #include "EstadoDb.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "KillPoint.h"
 #include "Recordset.h"
 #include "StringTable.h"
 #include "UtilFnc.h"
@@ -149,6 +150,7 @@ bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pEr
     pErrText = QStringLiteral("0");
     const bool ok = ZelOfic::EnviaOficializacion(Constantes::gIddtActual, pNart, ZelOfic::OficItem,
                                                  pIdRed, pErrText, false, true);
+    KillPoint::reached("validation.after-send");
     BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, pNart, ok);
     return ok;
 }

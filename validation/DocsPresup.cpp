@@ -105,7 +105,12 @@ bool GuardaDocsPresup(CAraCall &pAra)
 {
     return trapped(QStringLiteral("BatchFnc.GuardaDocsPresup"), [&] {
         const QString ruta = rutaDocs();
-        Recordset rs = QFileInfo::exists(ruta) ? Recordset::openFile(ruta) : docsVacio();
+        const bool existe = QFileInfo::exists(ruta);
+        // An item without documents would write the file back as it was read, synced to disk:
+        // for each item of a run that was most of what storing its documents cost.
+        if (existe && pAra.Documentos()->Cantidad() == 0)
+            return true;
+        Recordset rs = existe ? Recordset::openFile(ruta) : docsVacio();
         for (const QuelobItemRef &doc : *pAra.Documentos()) {
             QString descripcion, momento, presencia, referencia;
             DatosDocumento(pAra.Nart, doc->Clave(), descripcion, momento, presencia, referencia);

@@ -72,14 +72,19 @@ void sp_BorraBatch(const QString &pIddt, const QString &pNart)
 
 Sumas SumasItems(const QString &pIddt)
 {
+    // Added up here, amount by amount: SQLite would add its binary copies of them, and a
+    // remainder taken from that sum would carry the binary error into an item.
     Recordset rs;
-    Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT SUM(MARTFOB), SUM(MARTFLE), SUM(MARTASS) "
-                                               "FROM ART WHERE IDDT = ? AND CARTTYP <> 'G'"),
+    Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT MARTFOB, MARTFLE, MARTASS FROM ART "
+                                               "WHERE IDDT = ? AND CARTTYP <> 'G'"),
                                 {pIddt}, rs);
-    if (rs.eof())
-        return {};
-    return {UtilFnc::LeeCampoDecimal(rs.value(0)), UtilFnc::LeeCampoDecimal(rs.value(1)),
-            UtilFnc::LeeCampoDecimal(rs.value(2))};
+    Sumas sumas;
+    for (; !rs.eof(); rs.moveNext()) {
+        sumas.fob = sumas.fob + UtilFnc::LeeCampoDecimal(rs.value(0));
+        sumas.flete = sumas.flete + UtilFnc::LeeCampoDecimal(rs.value(1));
+        sumas.seguro = sumas.seguro + UtilFnc::LeeCampoDecimal(rs.value(2));
+    }
+    return sumas;
 }
 
 bool FleteSeguroDeclaracion(const QString &pIddt, Decimal &pFlete, Decimal &pSeguro)

@@ -13,6 +13,7 @@
 #include "EstadoDb.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "LecturasDeCorrida.h"
 #include "Recordset.h"
 #include "Screen.h"
 #include "StringTable.h"
@@ -176,6 +177,8 @@ void ValidacionTotal(VentanaValidacion &pVentana)
                            QStringLiteral("No se puede borrar el archivo '%1'.")
                                .arg(Constantes::gArchivoBatchLog),
                            QStringLiteral("ValidacionTotal"));
+        // Every item checks its codes against the same reference rows: each is read once.
+        const LecturasDeCorrida referencias(Inicio::baseDeDatos());
         Recordset items;
         if (!ValidacionDb::ItemsInvalidos(iddt, items)) {
             Screen::setMousePointer(Screen::MousePointer::Default);

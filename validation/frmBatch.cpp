@@ -309,6 +309,13 @@ void frmBatch::MuestraErrores()
     lista.InitForm(QString(), QString(), this);
 }
 
+void frmBatch::MuestraErroresDocumentos()
+{
+    frmErroresComp lista;
+    lista.gBatch = true;
+    lista.InitForm(QString(), QString(), nullptr);
+}
+
 void frmBatch::Cierra()
 {
     if (m_cerrando)

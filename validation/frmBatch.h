@@ -95,6 +95,9 @@ public:
     void MuestraProgreso(bool pVisible) override;
     void TituloDeclaracion(const QString &pTitulo) override;
     void MuestraErrores() override;
+    // The documents stage's list of the log: owned by nobody, it leaves the window open for
+    // the totals check that follows it.
+    virtual void MuestraErroresDocumentos();
     bool MuestraDocumentos() override;
     void Cierra() override;
 

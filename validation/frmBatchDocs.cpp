@@ -464,7 +464,7 @@ void frmBatch::cmdOK_Click()
             ItemDb::BorraDatosLiq(Constantes::gIddtActual);
         Screen::setMousePointer(Screen::MousePointer::Default);
         if (QFile::exists(Constantes::gArchivoBatchLog))
-            MuestraErrores();
+            MuestraErroresDocumentos();
         if (gAraCall)
             BatchFnc::ValidaTotalesFleteSeguro(gAraCall->MDDTFOB, gAraCall->MDDTFLE,
                                                gAraCall->MDdtAss,

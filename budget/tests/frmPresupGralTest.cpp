@@ -182,6 +182,46 @@ TEST_P(frmPresupGralTest, ARefusedSendLeavesTheBudgetStoredAndNotReady)
     EXPECT_FALSE(OficStore::of(m_sim->server()).tieneCabecera(Id));
 }
 
+// After a refusal the broker accepts again: the header's documents, marks, rules and messages
+// of the first try are replaced, not written twice, and the budget goes.
+TEST_P(frmPresupGralTest, AcceptingAgainAfterARefusalReplacesTheHeaderRows)
+{
+    sinMontos();
+    // Marks and a rule of an earlier header budget, which this calculation no longer gives.
+    db().Execute(QStringLiteral("INSERT INTO MRK (IDDT, NART, KRGLID, MARCA, VALOR) VALUES (?, "
+                                "'0000', 'R9', 'M9', 1)"),
+                 {Id});
+    db().Execute(QStringLiteral("INSERT INTO RGD (IDDT, NART, KRGLID, AZAR, CORRIDA) VALUES (?, "
+                                "'0000', 'R9', '1', 'C')"),
+                 {Id});
+    const QString cabecera = QStringLiteral(
+        "SELECT 'DVD', CDVDDOC, CDVDPRSDOC, LDVDREFDOC FROM DVD WHERE IDVD = %1 AND NART = "
+        "'0000' UNION ALL SELECT 'LMSG', CLMSGTPL, CLMSGRID, '' FROM LMSG WHERE IDDT = %1 AND "
+        "NART = '0000' UNION ALL SELECT 'MRK', MARCA, KRGLID, '' FROM MRK WHERE IDDT = %1 AND "
+        "NART = '0000' UNION ALL SELECT 'RGD', KRGLID, '', '' FROM RGD WHERE IDDT = %1 AND NART "
+        "= '0000'");
+    const QStringList esperado{QStringLiteral("DVD|TIT|S|T-1"), QStringLiteral("LMSG|900|RC01|")};
+    m_sim->server().injectFailure(QStringLiteral("so_prg_c"), SimServer::Failure::Err,
+                                  QStringLiteral("Bloque LIQ rechazado"));
+    abre(true, [&](frmPresupGral &f) {
+        confirmaDocumentos(f);
+        QTest::mouseClick(f.BOk, Qt::LeftButton);
+        ASSERT_TRUE(f.isVisible()) << "refused: the form stays open";
+        EXPECT_EQ(filas(cabecera), esperado);
+        m_dialogs->clear();
+        m_sim->server().clearFailures();
+        QTest::mouseClick(f.BOk, Qt::LeftButton);
+        EXPECT_TRUE(m_dialogs->messages().isEmpty())
+            << m_dialogs->messages().value(0).text.toStdString();
+        EXPECT_FALSE(f.isVisible()) << "accepted the second time";
+    });
+    EXPECT_TRUE(frmPresupGral::Carga().gOk);
+    EXPECT_EQ(filas(cabecera), esperado);
+    EXPECT_EQ(filas(Estado), QStringList{QStringLiteral("V|H")});
+    EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_prg_c")), 2);
+    EXPECT_TRUE(OficStore::of(m_sim->server()).tieneCabecera(Id));
+}
+
 TEST_P(frmPresupGralTest, CancelLeavesTheEarlierBudget)
 {
     presupuestoAnterior();

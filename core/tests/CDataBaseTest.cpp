@@ -1,5 +1,6 @@
 #include "CDataBase.h"
 #include "DbTest.h"
+#include "LecturasDeCorrida.h"
 #include "Globals.h"
 #include "MigrationFiles.h"
 #include "Registry.h"
@@ -647,6 +648,68 @@ TEST_P(CDataBaseTest, ValidityRunsFromInclusiveToExclusive)
     } catch (const ZelError &e) {
         EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CDataBase.ValidaRef")));
     }
+}
+
+// A run reads each reference row once, and never answers from rows a write has changed.
+TEST_P(CDataBaseTest, ARunKeepsReferenceRowsUntilTheirTableIsWritten)
+{
+    db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR) VALUES "
+                                "('A', ?, ?, 'first')"),
+                 {QDate(2020, 1, 1), QDate(2030, 1, 1)});
+    auto abreviatura = [&](const char *code) {
+        QString date = QStringLiteral("15/03/2024");
+        Recordset rs;
+        if (!db().ValidaRef(QStringLiteral("MGA"), QStringLiteral("CMGA"), QString::fromLatin1(code),
+                            date, QStringLiteral("DMGAEFF"), QStringLiteral("DMGAFIN"), rs))
+            return QStringLiteral("(none)");
+        EXPECT_EQ(date, u"15/03/2024");
+        return rs.value(QStringLiteral("LMGAABR")).toText();
+    };
+    const struct
+    {
+        const char *name;
+        const char *sql; // run between two reads of the same row; empty for none
+        const char *after;
+    } cases[] = {
+        {"read twice", "", "first"},
+        {"the table updated", "UPDATE MGA SET LMGAABR = 'second' WHERE CMGA = 'A'", "second"},
+        {"the table deleted from", "DELETE FROM MGA WHERE CMGA = 'A'", "(none)"},
+        {"a row inserted", "INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR) VALUES "
+                           "('B', '2020-01-01', '2030-01-01', 'b')", "first"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("UPDATE MGA SET LMGAABR = 'first' WHERE CMGA = 'A'"));
+        const LecturasDeCorrida corrida(db());
+        EXPECT_EQ(abreviatura("A"), u"first");
+        if (*c.sql)
+            db().Execute(QString::fromLatin1(c.sql));
+        EXPECT_EQ(abreviatura("A"), QString::fromLatin1(c.after));
+        // A row read from what was kept is a fresh record set: moving it changes nothing kept.
+        QString date = QStringLiteral("15/03/2024");
+        Recordset rs;
+        db().ValidaRef(QStringLiteral("MGA"), QStringLiteral("CMGA"), QStringLiteral("A"), date,
+                       QStringLiteral("DMGAEFF"), QStringLiteral("DMGAFIN"), rs);
+        if (!rs.eof()) {
+            rs.moveLast();
+            rs.moveNext();
+        }
+        EXPECT_EQ(abreviatura("A"), QString::fromLatin1(c.after));
+        db().Execute(QStringLiteral("DELETE FROM MGA WHERE CMGA = 'B'"));
+        if (abreviatura("A") == u"(none)")
+            db().Execute(QStringLiteral("INSERT INTO MGA (CMGA, DMGAEFF, DMGAFIN, LMGAABR) VALUES "
+                                        "('A', ?, ?, 'first')"),
+                         {QDate(2020, 1, 1), QDate(2030, 1, 1)});
+    }
+    // Outside a run every read goes to the table: a write elsewhere is seen at once.
+    EXPECT_EQ(abreviatura("A"), u"first");
+    {
+        const LecturasDeCorrida corrida(db());
+        EXPECT_EQ(abreviatura("A"), u"first");
+    }
+    QSqlQuery direct(db().Connection());
+    ASSERT_TRUE(direct.exec(QStringLiteral("UPDATE MGA SET LMGAABR = 'outside' WHERE CMGA = 'A'")));
+    EXPECT_EQ(abreviatura("A"), u"outside");
 }
 
 TEST_P(CDataBaseTest, ExclusiveTableLockSerialisesTwoWorkstations)

@@ -368,22 +368,26 @@ TEST_P(Subregimen, NoRowValidOnTheDayItEnds)
     EXPECT_TRUE(TipoDest::EsTipoZF1(s("ENDS"), QStringLiteral("14/03/2024")));
 }
 
-TEST_P(Subregimen, NullInAFlagReadAsTextIsAnError)
+// A flag the subregime leaves unset answers no, never an error.
+TEST_P(Subregimen, NullInAFlagReadAsTextIsNoMatch)
 {
-    const std::function<void()> reads[] = {
-        [] { TipoDest::EsTipoDest1(s("NULT"), Day); },
-        [] { TipoDest::EsSubregimenEntrada(s("NULT"), Day); },
-        [] { TipoDest::EsZonaFranca(s("NULT"), Day); },
-        [] { Catalogo::TieneCstaFac(s("NULT"), Day); },
+    const std::function<bool()> reads[] = {
+        [] { return TipoDest::EsTipoDest1(s("NULT"), Day); },
+        [] { return TipoDest::EsSubregimenEntrada(s("NULT"), Day); },
+        [] { return TipoDest::EsSubregimenSalida(s("NULT"), Day); },
+        [] { return TipoDest::EsZonaFranca(s("NULT"), Day); },
+        [] { return TipoDest::EsTipoZF1(s("NULT"), Day); },
+        [] { return Catalogo::TieneCstaFac(s("NULT"), Day); },
     };
-    for (const auto &read : reads) {
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
         try {
-            read();
-            ADD_FAILURE() << "a Null flag was read";
+            EXPECT_FALSE(reads[i]()) << "read " << i;
         } catch (const ZelError &e) {
-            EXPECT_EQ(e.number(), 94);
+            ADD_FAILURE() << "read " << i << ": " << e.number() << " "
+                          << e.description().toStdString();
         }
     }
+    EXPECT_EQ(TipoDest::ObtieneTipoZF(s("NULT"), Day), QString());
 }
 
 } // namespace

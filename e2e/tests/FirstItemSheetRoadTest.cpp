@@ -1,11 +1,10 @@
 // Sheet 1's first item and settlement block for a declaration made the way the item road makes
-// it, against velna-sim with its data as it ships: the header stored, three items stored and
-// validated (budgeted by velna-sim's calculation, their documents answered, sent), the general
-// budget stored from its window. The fields the first item's loaders append equal a golden list.
+// it: the fields the first item's loaders append equal a golden list.
 #include "CImpCaratula.h"
 #include "CAraCall.h"
 #include "CaratulaDb.h"
 #include "DbTest.h"
+#include "DeclaracionDelCamino.h"
 #include "Entrel.h"
 #include "FMain.h"
 #include "FilasTexto.h"
@@ -67,149 +66,8 @@ QList<Palabra> palabrasDe(const QString &pdf)
     return out;
 }
 
-class FirstItemSheetRoadTest : public DbTest
+class FirstItemSheetRoadTest : public DeclaracionDelCamino
 {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_sim.emplace();
-        m_vorn = std::make_unique<Vorn>(tempPath(QStringLiteral("orlek.ini")));
-        ZelInfo::setControl(m_vorn.get());
-        Constantes::gAduana = QStringLiteral("001");
-        Constantes::gMainHost = QStringLiteral("NODO2");
-        // The central system's address as a person sets it: the default rows of SRV name it.
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
-        QWidget principal;
-        PanelTelecarga panel(&principal);
-        ASSERT_TRUE(Telecarga::DescargaTablas(panel));
-        db().setOperDate(QStringLiteral("15/05/2025"));
-        Constantes::gSi = QStringLiteral("S");
-        Constantes::gNo = QStringLiteral("N");
-        Constantes::gValido = QStringLiteral("V");
-        Constantes::gInvalido = QStringLiteral("I");
-        Constantes::gIddtActual = Id;
-        Constantes::gIstaActual = QStringLiteral("IC04");
-        Constantes::gImpExp = QStringLiteral("I");
-        Constantes::gPacOri = QStringLiteral("S");
-        Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
-        Constantes::gArchivoPresupDoc = tempPath(QStringLiteral("PRESUPDOC.ZEL"));
-    }
-    void TearDown() override
-    {
-        if (frmPresupGral *f = frmPresupGral::Cargado())
-            if (f->gAraCall)
-                f->gAraCall->AraObj = nullptr;
-        frmPresupGral::Descarga();
-        frmPresupLQA::Descarga();
-        // The windows of the run reach the main window, which the next test makes anew.
-        delete FMain::instance();
-        ZelInfo::setControl(nullptr);
-        m_sim.reset();
-        Telecarga::gPathTemp.clear();
-        Constantes::gIddtActual.clear();
-        Constantes::gIstaActual.clear();
-        DbTest::TearDown();
-    }
-
-    // The header as the walk types it (importer, FOB 3000, freight 300, insurance 30 in
-    // dollars), sent.
-    void cabecera()
-    {
-        CaratulaDb::Cabecera c;
-        c.iddt = Id;
-        c.nueva = true;
-        c.ista = QStringLiteral("IC04");
-        c.nddtimmioe = QStringLiteral("30701234568");
-        c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
-        c.mddtfob = Decimal(3000);
-        c.mddtfle = Decimal(300);
-        c.mddtass = Decimal(30);
-        c.presencia = Constantes::gNo;
-        CaratulaDb::GrabaCaratula(c);
-        QString err = QStringLiteral("0");
-        ASSERT_TRUE(ZelOfic::EnviaOficializacion(Id, QStringLiteral("0000"),
-                                                 ZelOfic::OficDeclaracion,
-                                                 QStringLiteral("USR0001"), err, false, true))
-            << err.toStdString();
-    }
-
-    // Three items as "&Almacenar" leaves them: the walk's position of chapter 45 with its
-    // advantage, and two of the position with models.
-    void items()
-    {
-        struct Item
-        {
-            const char *nart, *posicion, *cantidad, *kilos, *fob;
-        };
-        for (const Item &i : {Item{"0001", "4501.10.00.000A", "20", "25.5", "1300"},
-                              Item{"0002", "8504.40.10.000T", "3", "9", "500"},
-                              Item{"0003", "8504.40.10.000T", "12", "40", "1200"}})
-            db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
-                                        "CARTPAYORI, CARTUNTDCL, QARTUNTDCL, QARTUNTEST, "
-                                        "CARTUNTEST, QARTKGRNET, MARTFOB, CARTETA, CARTSTUDEV) "
-                                        "VALUES (?, ?, ?, 'N', ?, '203', ?, ?, ?, ?, ?, ?, 'I', "
-                                        "'I')"),
-                         {Id, QString::fromLatin1(i.nart), QString::fromLatin1(i.nart),
-                          QString::fromLatin1(i.posicion), ItemRoad::Unidad,
-                          Decimal::parseDot(QString::fromLatin1(i.cantidad)).value(),
-                          Decimal::parseDot(QString::fromLatin1(i.cantidad)).value(),
-                          ItemRoad::Unidad,
-                          Decimal::parseDot(QString::fromLatin1(i.kilos)).value(),
-                          Decimal::parseDot(QString::fromLatin1(i.fob)).value()});
-        db().Execute(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES (?, '0001', ?)"),
-                     {Id, ItemRoad::Ventaja});
-    }
-
-    // F11's run: every item budgeted by velna-sim, stored and sent; the certificate the
-    // chapter-45 item must present is answered absent at the documents stage.
-    void validacion()
-    {
-        frmBatch v;
-        v.gIdRed = QStringLiteral("USR0001");
-        v.show();
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-        QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
-        ASSERT_TRUE(v.isVisible() && v.fraDocs->isVisible()) << "the documents stage";
-        ASSERT_EQ(v.lstBody->topLevelItemCount(), 1);
-        const QPoint p = v.lstBody->visualItemRect(v.lstBody->topLevelItem(0)).center();
-        QTest::mouseClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
-        QTest::keyClick(v.adcPresen->lineEdit(), Qt::Key_Tab);
-        QTest::mouseClick(v.cmdInsert, Qt::LeftButton);
-        ASSERT_TRUE(v.cmdOK->isEnabled());
-        QTest::mouseClick(v.cmdOK, Qt::LeftButton);
-        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, CARTETA FROM ART")),
-                  (QStringList{"0001|V", "0002|V", "0003|V"}));
-    }
-
-    // Ctrl+G's window, stored with "&Almacenar" as it comes.
-    void presupuestoGeneral()
-    {
-        frmPresupGral &f = frmPresupGral::Carga();
-        f.gModo = 0;
-        bool almacenado = false;
-        {
-            WhenModal cuando([&](QWidget *w) {
-                ASSERT_EQ(w, &f);
-                ASSERT_TRUE(f.BAlacenar->isEnabled());
-                QTest::mouseClick(f.BAlacenar, Qt::LeftButton);
-                almacenado = true;
-                if (f.isVisible())
-                    QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);
-            });
-            f.InitPrgn(nullptr);
-        }
-        ASSERT_TRUE(almacenado);
-        EXPECT_FALSE(FilasTexto(db(), QStringLiteral("SELECT CLITTAX FROM LIT")).isEmpty());
-    }
-
-    const QString Id = QStringLiteral("25001IC04000102M");
-    std::optional<SimFixture> m_sim;
-    std::unique_ptr<Vorn> m_vorn;
 };
 ZEL_DB_TEST_SUITE(FirstItemSheetRoadTest);
 

@@ -23,6 +23,7 @@
 #include "ShellTest.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
+#include "WhenModal.h"
 #include "frmError.h"
 #include "frmConBultos.h"
 #include "frmConGtias.h"
@@ -41,6 +42,7 @@
 #include "frmNewImpresion.h"
 #include "frmRecupASCII_DDT.h"
 #include "frmReimpresion.h"
+#include "frmVerErrores.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,43 +74,19 @@ namespace {
 template <typename T> class CuandoAbra
 {
 public:
-    explicit CuandoAbra(std::function<void(T &)> act) : m_act(std::move(act)), m_plazo(20000)
+    explicit CuandoAbra(std::function<void(T &)> act)
+        : m_watch([act = std::move(act)](T &w) {
+              const QPointer<T> ventana(&w);
+              act(w);
+              // Whatever the steps left open (a failed step) is closed, so that the run goes on.
+              if (ventana && ventana->isVisible())
+                  QMetaObject::invokeMethod(ventana, "reject", Qt::QueuedConnection);
+          })
     {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { mira(); });
-        m_poll.start();
     }
-    ~CuandoAbra()
-    {
-        m_poll.stop();
-        if (!m_visto)
-            ADD_FAILURE() << "the window " << T::staticMetaObject.className() << " never came up";
-    }
-    CuandoAbra(const CuandoAbra &) = delete;
-    CuandoAbra &operator=(const CuandoAbra &) = delete;
 
 private:
-    void mira()
-    {
-        QPointer<T> w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            m_poll.stop();
-            m_visto = true;
-            QApplication::setActiveWindow(w);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-            m_act(*w);
-            // Whatever the steps left open (a failed step) is closed, so that the run goes on.
-            if (w && w->isVisible())
-                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
-        } else if (m_plazo.hasExpired()) {
-            m_poll.stop();
-        }
-    }
-
-    std::function<void(T &)> m_act;
-    QDeadlineTimer m_plazo;
-    QTimer m_poll;
-    bool m_visto = false;
+    WhenModalOf<T> m_watch;
 };
 
 void espera()
@@ -1450,6 +1428,158 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         EXPECT_EQ(Constantes::gIddtActual, importada);
         tecla(Qt::Key_F6);
     }
+    EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+}
+
+// Acciones, Interfaz Despachantes, "&Lectura de archivos" with a file that holds a block of
+// every kind the shipped reference data lets a declaration carry: stored whole (each table's
+// rows as the file gave them, completed by the checks), its .ERR file with exactly the checks'
+// notices, then opened in the header form and the item form.
+TEST_P(ItemRoadEndToEndTest, AFileOfTheBlockKindsTheDataAllowsIsStoredAndOpens)
+{
+    ingresa();
+    ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in: " << vistos();
+    m_dialogs->clear();
+
+    const QString carpeta = tempPath(QStringLiteral("Despachos")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QByteArray posicion = ItemRoad::Posicion.toLatin1();
+    const QByteArray unidad = ItemRoad::Unidad.toLatin1();
+    QFile archivo(carpeta + QStringLiteral("BLOQUES.TXT"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(
+        "[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\nCDDTAGR=20314567898\r\nNDDTIMMIOE=30701234568\r\n"
+        "CDDTDEVFOB=DOL\r\nMDDTFOB=3000\r\nCDDTDEVFLE=DOL\r\nMDDTFLE=300\r\nCDDTDEVASS=DOL\r\n"
+        "MDDTASS=30\r\nQDDTBULTOS=10\r\n"
+        "[BUL]\r\nCBULNATEMB=CJ\r\nCBULEXT=N\r\nQBULDSO=10\r\nQBULDECLAR=10\r\n"
+        "QBULUMMBRT=125.5\r\nNBULLIG=7\r\n"
+        "[TRC]\r\nCTRCTIPDOC=80\r\nCTRCNUMDOC=20123456786\r\n"
+        "LTRCNOMBRE=Importadora de Prueba S.A.\r\n"
+        "[CPL]\r\nNART=0000\r\nICPLDIF=S\r\nCCPL=REFCLI\r\nMCPL=Pedido 4471\r\n"
+        "[DVD]\r\nNART=0000\r\nCDVDDOC=FACT\r\nCDVDPRSDOC=S\r\nLDVDREFDOC=A-0001-00004471\r\n"
+        "[ART]\r\nNARTEXT=0001\r\nCARTTYP=N\r\nIESPNCE=" + posicion +
+        "\r\nCARTPAYORI=203\r\nCARTUNTDCL=" + unidad + "\r\nQARTUNTDCL=20\r\nCARTUNTEST=" +
+        unidad +
+        "\r\nQARTUNTEST=20\r\nMARTFOB=3000\r\nQARTKGRNET=30\r\n"
+        "[CPL]\r\nNART=0001\r\nICPLDIF=S\r\nCCPL=LOTE\r\nMCPL=L-77\r\n"
+        "[DVD]\r\nNART=0001\r\nCDVDDOC=DGEN\r\nCDVDPRSDOC=S\r\nLDVDREFDOC=D-1234\r\n"
+        "[SRG]\r\nNART=0001\r\nCSRG=" + ItemRoad::Ventaja.toLatin1() + "\r\n");
+    archivo.close();
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
+    // The checks' notices are listed before the declaration is stored.
+    QStringList avisos;
+    {
+        CuandoAbra<frmRecupASCII_DDT> carga([](frmRecupASCII_DDT &f) {
+            QLineEdit *nombre = f.ACCaminoArchCompl->lineEdit();
+            QTest::keyClicks(nombre, QStringLiteral("BLOQUES"));
+            QTest::keyClick(nombre, Qt::Key_Return);
+        });
+        CuandoAbra<frmVerErrores> lista([&](frmVerErrores &l) {
+            auto *filas = hijo<QTreeWidget>(&l, "lstErr");
+            ASSERT_TRUE(filas);
+            for (int i = 0; i < filas->topLevelItemCount(); ++i)
+                avisos << filas->topLevelItem(i)->text(2) + u'|' +
+                              filas->topLevelItem(i)->text(3);
+            pulsa(hijo<QPushButton>(&l, "cmdAceptar"));
+        });
+        accion("mnuInterLectArchivos")->trigger();
+    }
+    // The item's sub-item flag, missing from the file, is added with a notice.
+    const QString aviso = QStringLiteral("Se agregó el campo CARTSBITEM de la tabla ART, , campo = "
+                                         "CARTSBITEM");
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("-9999|") + aviso})
+        << avisos.join(u'\n').toStdString();
+    const QString cargado = QStringLiteral("El archivo se ha cargado con éxito.\r\n"
+                                           "El número provisorio de la declaración es: ");
+    const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
+    ASSERT_FALSE(cajas.isEmpty()) << vistos();
+    ASSERT_TRUE(cajas.last().text.startsWith(cargado)) << vistos();
+    const QString id = cajas.last().text.mid(cargado.size());
+    ASSERT_EQ(id.size(), 16) << vistos();
+    EXPECT_FALSE(archivo.exists()) << "stored: the input goes";
+
+    QFile err(carpeta + QStringLiteral("BLOQUES.ERR"));
+    QStringList lineasErr;
+    if (err.open(QIODevice::ReadOnly))
+        lineasErr = QString::fromLatin1(err.readAll()).split(QStringLiteral("\r\n"),
+                                                             Qt::SkipEmptyParts);
+    EXPECT_EQ(lineasErr, QStringList{QString::fromUtf8("-9999\tVerificación de datos de los "
+                                                      "ítems.\t") +
+                                     aviso + QStringLiteral("\t0001")})
+        << lineasErr.join(u'\n').toStdString();
+
+    const auto filas = [&](const char *sql) {
+        return filasDe(db(), QString::fromLatin1(sql), {id});
+    };
+    const QString inv = Constantes::gInvalido;
+    EXPECT_EQ(filas("SELECT IDDTEXT, ISTA, CDDTAGR, NDDTIMMIOE, MDDTFOB, MDDTFLE, MDDTASS, "
+                    "CDDTSTUSGG, CDDTSTUBUL, CDDTSTUDEV FROM DDT WHERE IDDT = ?"),
+              QStringList{id + QStringLiteral("|IC04|20314567898|30701234568|3000.00|300.00|30.00|") +
+                          inv + u'|' + inv + u'|' + inv});
+    EXPECT_EQ(filas("SELECT NBULLIG, CBULNATEMB, CBULEXT, QBULDSO, QBULDECLAR, QBULUMMBRT, "
+                    "CBULUNTMSR FROM BUL WHERE IDDT = ?"),
+              QStringList{QStringLiteral("1|CJ|N|10.00|10.00|125.50|61")})
+        << "the header check's number, not the file's";
+    EXPECT_EQ(filas("SELECT CTRCTIPDOC, CTRCNUMDOC, LTRCNOMBRE FROM TRC WHERE IDDT = ?"),
+              QStringList{QStringLiteral("80|20123456786|Importadora de Prueba S.A.")});
+    EXPECT_EQ(filas("SELECT NART, CCPL, MCPL FROM CPL WHERE ICPL = ? ORDER BY NART"),
+              (QStringList{QStringLiteral("0000|REFCLI|Pedido 4471"),
+                           QStringLiteral("0001|LOTE|L-77")}));
+    EXPECT_EQ(filas("SELECT NART, CDVDDOC, CDVDPRSDOC, LDVDREFDOC FROM DVD WHERE IDVD = ? "
+                    "ORDER BY NART"),
+              (QStringList{QStringLiteral("0000|FACT|S|A-0001-00004471"),
+                           QStringLiteral("0001|DGEN|S|D-1234")}));
+    EXPECT_EQ(filas("SELECT NART, NARTEXT, IESPNCE, QARTUNTDCL, MARTFOB, CARTETA FROM ART "
+                    "WHERE IDDT = ?"),
+              QStringList{QStringLiteral("0001|0001|") + ItemRoad::Posicion +
+                          QStringLiteral("|20.00|3000.00|") + inv});
+    EXPECT_EQ(filas("SELECT NART, CSRG FROM SRG WHERE ISRG = ?"),
+              QStringList{QStringLiteral("0001|") + ItemRoad::Ventaja});
+
+    // F4: the picker opens its header in the header form, accepted as it is; then the item
+    // form shows its item.
+    m_dialogs->clear();
+    bool cabeceraVista = false;
+    {
+        CuandoAbra<FEligeIddt> elige([&](FEligeIddt &p) {
+            QAbstractItemModel *lista = p.LVDdt->model();
+            const QModelIndexList fila =
+                lista->match(lista->index(0, 0), Qt::DisplayRole, id, 1, Qt::MatchExactly);
+            ASSERT_EQ(fila.size(), 1) << "the imported declaration is listed";
+            p.LVDdt->setCurrentIndex(fila.first());
+            CuandoAbra<FCaratula> cabecera([&](FCaratula &f) {
+                cabeceraVista = true;
+                EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), id);
+                EXPECT_EQ(hijo<Entrel>(&f, "AcIsta")->text(), QStringLiteral("IC04"));
+                EXPECT_EQ(hijo<Entrel>(&f, "AcNddtimmioe")->text(),
+                          QStringLiteral("30701234568"));
+                EXPECT_EQ(hijo<Entrel>(&f, "AcCddtdevfob")->text(), QStringLiteral("DOL"));
+                // Accepted as it came: the declaration is the one open.
+                pulsa(hijo<QPushButton>(&f, "BOk"));
+            });
+            QTest::keyClick(p.LVDdt, Qt::Key_Return);
+        });
+        tecla(Qt::Key_F4);
+    }
+    EXPECT_TRUE(cabeceraVista);
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    ASSERT_EQ(Constantes::gIddtActual, id);
+    // F8: the item by its number, with its position, unit and lists as imported.
+    bool itemVisto = false;
+    {
+        CuandoAbra<FItem> item([&](FItem &f) {
+            tecleaCampo(f.AcNartext, QStringLiteral("1"));
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            itemVisto = true;
+            EXPECT_EQ(f.AcIespnce->text(), ItemRoad::Posicion);
+            EXPECT_EQ(f.AcCartuntdcl->text(), ItemRoad::Unidad);
+            EXPECT_EQ(f.LVVen->topLevelItemCount(), 1) << "the imported advantage";
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        tecla(Qt::Key_F8);
+    }
+    EXPECT_TRUE(itemVisto);
+    tecla(Qt::Key_F6);
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
 }
 

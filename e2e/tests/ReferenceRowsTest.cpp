@@ -203,7 +203,7 @@ const QSet<QString> TablasPropias = {
     QStringLiteral("VER"),  QStringLiteral("NOVPOS"), QStringLiteral("NOVSUF"), QStringLiteral("SECPOS"),
     QStringLiteral("SECSUF"), QStringLiteral("ZEL_SCHEMA"),
     QStringLiteral("DSC"),  QStringLiteral("SVL"),  QStringLiteral("IMP"),
-    QStringLiteral("IMP_FILE"),
+    QStringLiteral("IMP_FILE"), QStringLiteral("IMP_FILE_BAJA"), QStringLiteral("ARCHIVO_CARGADO"),
 };
 
 class ReferenceRowsTest : public DbTest

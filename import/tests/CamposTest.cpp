@@ -33,7 +33,9 @@ TEST_P(CamposTest, TheCatalogueNamesEachColumnAsTheImportReadsIt)
         {"DDT", "LDDTTXT", "ntext 0,0 0 null"},
         {"ART", "NART", "varchar 0,0 4 not null"},
         {"DVD", "LDVDREFDOC", "varchar 0,0 100 not null"},
-        {"BUL", "NBULLIG", "int 0,0 0 not null"},
+        {"DDT", "ITIT", "varchar 0,0 39 null"},
+        // A retrieved package line may come without its number.
+        {"BUL", "NBULLIG", "int 0,0 0 null"},
         {"DDT", "NOHAY", "(none)"},
     };
     for (const auto &c : cases)

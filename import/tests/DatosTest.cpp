@@ -120,6 +120,22 @@ TEST_P(DatosTest, ValuesAreCheckedAgainstTheirColumnsTypes)
     EXPECT_EQ(l.last(), QStringLiteral("ART|QARTKGRNET|2,5|0"));
 }
 
+// The title line is the manifest title's whole line of 39 characters.
+TEST_P(DatosTest, TheHeadersTitleLineTakesThirtyNineCharacters)
+{
+    const QByteArray linea = "ARBUE HBL5501" + QByteArray(20, ' ') + "000001";
+    ASSERT_EQ(linea.size(), 39);
+    Recordset rs;
+    ASSERT_TRUE(LeeArchivo::VerificaSintaxisBytes(
+        "[DDT]\r\nITIT=" + linea + "\r\n[DDT]\r\nITIT=" + linea + "X\r\n", rs));
+    EXPECT_FALSE(LeeArchivo::VerificaDatos(rs));
+    EXPECT_EQ(errores(), QStringList{enLista(QString::fromUtf8("Verificación de datos."),
+                                             QString::fromUtf8(
+                                                 "El campo ITIT, de la tabla DDT, es mayor que "
+                                                 "lo permitido. Linea Nº 4, campo = ITIT"))})
+        << errores().join(u'\n').toStdString();
+}
+
 TEST_P(DatosTest, ACancelAfterTheItemNumbersSkipsTheValues)
 {
     Recordset rs;

@@ -104,6 +104,30 @@ TEST_P(InsertaTest, ACleanDeclarationIsStoredWhole)
               (QStringList{QStringLiteral("1|1"), QStringLiteral("2|2")}));
 }
 
+// The header check numbers the package lines it accepts (the file's own numbers are dropped):
+// each line is stored with that one number, on PostgreSQL too, which refuses a column named
+// twice.
+TEST_P(InsertaTest, PackageLinesKeepTheNumberTheHeaderCheckGave)
+{
+    QByteArray bytes = Declaracion;
+    bytes.replace("[BUL]\r\nCBULEXT=1\r\n", "[BUL]\r\nCBULEXT=1\r\nNBULLIG=9\r\n");
+    QString ruta;
+    Recordset rs = verificado(bytes, ruta);
+    // Blocks 4 and 5 are the packages; the second line's check found it at place 3.
+    LeeArchivo::AgregaRegistro(rs, QStringLiteral("BUL"), QStringLiteral("NBULLIG"),
+                               QStringLiteral("001"), 4, 0, QString(), 200);
+    LeeArchivo::AgregaRegistro(rs, QStringLiteral("BUL"), QStringLiteral("NBULLIG"),
+                               QStringLiteral("003"), 5, 0, QString(), 200);
+    rs.updateBatch();
+    QString numero;
+    LeeArchivo::InsertaDeclaracion(rs, numero, ruta);
+    ASSERT_EQ(numero.size(), 16) << errores().join(u'\n').toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT NBULLIG, CBULEXT FROM BUL WHERE IDDT = ? "
+                                   "ORDER BY NBULLIG"),
+                    {numero}),
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("3|2")}));
+}
+
 TEST_P(InsertaTest, ARefusedStatementStoresNothingAndKeepsTheInput)
 {
     // The same third party twice: the second row breaks the table's key.

@@ -10,6 +10,7 @@
 #include "FrmLMan.h"
 #include "OficStore.h"
 #include "Recordset.h"
+#include "WhenModal.h"
 #include "ZelError.h"
 #include "frmPresup.h"
 
@@ -19,10 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -32,42 +33,16 @@ class Ventanas
 {
 public:
     Ventanas(std::function<void(FrmLMan &)> liquidacion, std::function<void(frmPresup &)> presupuesto)
-        : m_liquidacion(std::move(liquidacion)), m_presupuesto(std::move(presupuesto))
     {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
-        m_poll.start();
+        if (liquidacion)
+            m_liquidacion.emplace(std::move(liquidacion));
+        if (presupuesto)
+            m_presupuesto.emplace(std::move(presupuesto));
     }
-    ~Ventanas()
-    {
-        m_poll.stop();
-        if (m_liquidacion && !m_liquidacionVista)
-            ADD_FAILURE() << "the manual liquidation window did not come up";
-        if (m_presupuesto && !m_presupuestoVisto)
-            ADD_FAILURE() << "the budget window did not come up";
-    }
-    Ventanas(const Ventanas &) = delete;
-    Ventanas &operator=(const Ventanas &) = delete;
 
 private:
-    void poll()
-    {
-        QWidget *w = QApplication::activeModalWidget();
-        if (auto *lman = qobject_cast<FrmLMan *>(w); lman && m_liquidacion && !m_liquidacionVista) {
-            m_liquidacionVista = true;
-            m_liquidacion(*lman);
-        } else if (auto *presup = qobject_cast<frmPresup *>(w);
-                   presup && m_presupuesto && !m_presupuestoVisto) {
-            m_presupuestoVisto = true;
-            m_presupuesto(*presup);
-        }
-    }
-
-    std::function<void(FrmLMan &)> m_liquidacion;
-    std::function<void(frmPresup &)> m_presupuesto;
-    bool m_liquidacionVista = false;
-    bool m_presupuestoVisto = false;
-    QTimer m_poll;
+    std::optional<WhenModalOf<FrmLMan>> m_liquidacion;
+    std::optional<WhenModalOf<frmPresup>> m_presupuesto;
 };
 
 class FItemAceptaResultadosTest : public FItemAceptaFixture

@@ -97,6 +97,20 @@ TEST_P(FBultosTest, ShowsTheStoredDeclarationAndItsLinesEnteredByHand)
         EXPECT_EQ(lineas(f, 0), (QStringList{QStringLiteral("CJ"), QStringLiteral("PL")}));
         EXPECT_EQ(lineas(f, 2), (QStringList{QString(), QStringLiteral("1.234")}));
         EXPECT_EQ(lineas(f, 3), (QStringList{QStringLiteral("10,500"), QStringLiteral("3,000")}));
+        // The type centred, the three quantities right-aligned: headers and every row.
+        const auto *lista = f.findChild<QTreeWidget *>(QStringLiteral("LVBul"));
+        ASSERT_TRUE(lista);
+        const int horizontal[] = {0, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
+                                  Qt::AlignRight};
+        for (int c = 1; c < 5; ++c) {
+            EXPECT_EQ(lista->headerItem()->textAlignment(c) & Qt::AlignHorizontal_Mask,
+                      horizontal[c])
+                << "header of column " << c;
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                EXPECT_EQ(lista->topLevelItem(i)->textAlignment(c) & Qt::AlignHorizontal_Mask,
+                          horizontal[c])
+                    << "row " << i << ", column " << c;
+        }
         EXPECT_TRUE(f.BBajaBul->isEnabled());
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Manifiesto/Medio de transporte - Bultos"));
         EXPECT_EQ(f.LaIddtextDesc->text(), Iddtext);

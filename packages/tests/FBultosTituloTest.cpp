@@ -23,11 +23,12 @@ namespace {
 class Picker
 {
 public:
-    explicit Picker(QStringList elecciones) : m_elecciones(std::move(elecciones))
+    explicit Picker(QStringList elecciones)
+        : m_elecciones(std::move(elecciones)),
+          m_watch([](QWidget *w) { return qobject_cast<FEligeIdso *>(w) != nullptr; },
+                  [this](QWidget *w) { elige(*qobject_cast<FEligeIdso *>(w)); },
+                  ModalWatch::Options{.expected = false, .everyTime = true})
     {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
-        m_poll.start();
     }
     ~Picker() { EXPECT_TRUE(m_elecciones.isEmpty()) << "the picker came up fewer times"; }
 
@@ -35,34 +36,31 @@ public:
     QList<QStringList> listas;
 
 private:
-    void poll()
+    void elige(FEligeIdso &p)
     {
-        auto *p = qobject_cast<FEligeIdso *>(QApplication::activeModalWidget());
-        if (!p)
-            return;
-        titulos << p->windowTitle();
+        titulos << p.windowTitle();
         QStringList filas;
-        for (int i = 0; i < p->LVLmani->topLevelItemCount(); ++i)
-            filas << p->LVLmani->topLevelItem(i)->text(0);
+        for (int i = 0; i < p.LVLmani->topLevelItemCount(); ++i)
+            filas << p.LVLmani->topLevelItem(i)->text(0);
         listas << filas;
         if (m_elecciones.isEmpty()) {
             ADD_FAILURE() << "the picker came up once more";
-            QTest::keyClick(p, Qt::Key_Escape);
+            QTest::keyClick(&p, Qt::Key_Escape);
             return;
         }
         const QString eleccion = m_elecciones.takeFirst();
         if (eleccion.isEmpty()) {
-            QTest::keyClick(p, Qt::Key_Escape);
+            QTest::keyClick(&p, Qt::Key_Escape);
             return;
         }
         const int i = filas.indexOf(eleccion);
         ASSERT_GE(i, 0) << eleccion.toStdString();
-        p->LVLmani->setCurrentItem(p->LVLmani->topLevelItem(i));
-        QTest::keyClick(p->LVLmani, Qt::Key_Return);
+        p.LVLmani->setCurrentItem(p.LVLmani->topLevelItem(i));
+        QTest::keyClick(p.LVLmani, Qt::Key_Return);
     }
 
     QStringList m_elecciones;
-    QTimer m_poll;
+    ModalWatch m_watch;
 };
 
 } // namespace
@@ -225,6 +223,21 @@ TEST_P(FBultosTituloTest, ATitleInOneManifestIsTakenWithoutPicker)
             << "nothing of the title is stored until the window is accepted";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A subregime whose destination-type and free-zone flags are unset, as the packages fixture
+// leaves them: the title is checked and taken without an error box.
+TEST_P(FBultosTituloTest, UnsetSubregimeFlagsAreNoError)
+{
+    db().Execute(QStringLiteral("UPDATE STA SET CSTATD = NULL, CSTAREGZF = NULL, CSTATIPZF = "
+                                "NULL WHERE ISTA = 'IC04'"));
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTCRPZN1 = NULL"));
+    abre([&](FBultos &f) {
+        titulo(f, QStringLiteral("ARBUE"), QStringLiteral("HBL5501"));
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << textos();
+        EXPECT_EQ(f.LaIdsoDesc->text(), QStringLiteral("24001MANI000044X"));
+        EXPECT_TRUE(f.gAcCddtcrpzn1);
+    });
 }
 
 TEST_P(FBultosTituloTest, RefusedTitlesLeaveTheTitleEmptyAndTheBudgetInvalid)

@@ -1,6 +1,7 @@
 #include "frmConBultos.h"
 #include "BultosFixture.h"
 
+#include "CatalogoIdentificadores.h"
 #include "Entrel.h"
 #include "FEligeIdso.h"
 #include "Globals.h"
@@ -30,7 +31,7 @@ protected:
         ptr(QStringLiteral("ETADSO"), 2, QStringLiteral("DEP"));
         ptr(QStringLiteral("ETADSO"), 6, QStringLiteral("CER"));
         db().Execute(QStringLiteral("UPDATE NEB SET LNEBNATEMB = 'CAJAS' WHERE TNEBNATEMB = 'CJ'"));
-        for (int n : {15, 210, 213, 222, 402, 5031})
+        for (int n : {15, 210, 213, 222, 402, 5031, 9106})
             mensaje(n, QStringLiteral("Mensaje %1").arg(n));
     }
 
@@ -232,16 +233,34 @@ TEST_P(frmConBultosTest, RefusedQueriesLeaveTheScreenAsItWas)
 
 TEST_P(frmConBultosTest, AManifestFieldIsCheckedOrReplacedByTheDefaultStart)
 {
-    abre([&](frmConBultos &f) {
-        auto *manifiesto = control<Entrel>(f, "adcManif");
-        tecleaCampo(manifiesto, QStringLiteral("24001MANI0"));
-        EXPECT_EQ(manifiesto->text(), QStringLiteral("24001MANI"));
-        tecleaCampo(manifiesto, QStringLiteral("24001MANI000044A"));
-        EXPECT_FALSE(manifiesto->isTextOk());
-        ASSERT_EQ(m_dialogs->messages().size(), 1);
-        EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(QStringLiteral("402")))
-            << m_dialogs->messages()[0].text.toStdString();
-    });
+    const QString otraAduana = QStringLiteral("24033MANI000044");
+    const QString letraOtra = Catalogo::CalculaLetraControl(otraAduana);
+    const QString malaOtra = letraOtra == u"A" ? QStringLiteral("B") : QStringLiteral("A");
+    const struct
+    {
+        const char *why;
+        QString texto;
+        QStringList numeros; // of the boxes shown, in order
+    } casos[] = {
+        {"a wrong check letter", QStringLiteral("24001MANI000044A"), {"402"}},
+        {"a wrong letter from another office: the letter alone", otraAduana + malaOtra, {"402"}},
+        {"another office with its right letter", otraAduana + letraOtra, {"9106"}},
+    };
+    for (const auto &c : casos) {
+        m_dialogs->clear();
+        abre([&](frmConBultos &f) {
+            auto *manifiesto = control<Entrel>(f, "adcManif");
+            tecleaCampo(manifiesto, QStringLiteral("24001MANI0"));
+            EXPECT_EQ(manifiesto->text(), QStringLiteral("24001MANI")) << c.why;
+            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << c.why;
+            tecleaCampo(manifiesto, c.texto);
+            EXPECT_FALSE(manifiesto->isTextOk()) << c.why;
+            QStringList numeros;
+            for (const auto &m : m_dialogs->messages())
+                numeros << m.text.section(u' ', 0, 0);
+            EXPECT_EQ(numeros, c.numeros) << c.why;
+        });
+    }
 }
 
 ZEL_DB_TEST_SUITE(frmConBultosTest);

@@ -156,6 +156,21 @@ TEST_P(FrmLiqManTest, AnotherBrokersSettlementIsDeletedAgainAndTheFormStaysOpen)
     EXPECT_EQ(liq(), QStringList{"24001LM01000007K"});
 }
 
+// A failure nobody foresaw, here while the reply is stored, is shown under the application's
+// title and the form stays open.
+TEST_P(FrmLiqManTest, AnUnexpectedFailureIsShownUnderTheApplicationTitle)
+{
+    abre([this](frmLiqMan &f) {
+        tecleaCampo(f.adcIddt, QStringLiteral("24001IC04000101S"));
+        db().Execute(QStringLiteral("DROP TABLE LIT"));
+        QTest::keyClick(f.lstLiq, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(cajas().size(), 1) << cajas().join(u'\n').toStdString();
+        EXPECT_TRUE(cajas().first().startsWith(u"Error: ")) << cajas().first().toStdString();
+        EXPECT_TRUE(cajas().first().endsWith(u"|ZUR - Error")) << cajas().first().toStdString();
+    });
+}
+
 // OK and the double click do nothing without a chosen line.
 TEST_P(FrmLiqManTest, WithoutAChosenLineNothingHappens)
 {

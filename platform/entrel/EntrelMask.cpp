@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <array>
+
 namespace EntrelMask {
 
 namespace {
@@ -76,6 +78,25 @@ bool wholeFits(const Settings &s, QStringView text)
     return ok;
 }
 
+// What may be typed in a decimal field so far: thousands dots or not, a sign or not, decimals
+// or not. Every check of every keystroke and every value set uses one of these eight, so each
+// is compiled once.
+const QRegularExpression &decimalPattern(bool groups, bool sign, bool fraction)
+{
+    static const std::array<QRegularExpression, 8> forms = [] {
+        std::array<QRegularExpression, 8> f;
+        for (int i = 0; i < 8; ++i) {
+            const QString g = (i & 4) ? QStringLiteral(".") : QString();
+            const QString m = (i & 2) ? QStringLiteral("-?") : QString();
+            const QString d = (i & 1) ? QStringLiteral("(,\\d*)?") : QString();
+            f[std::size_t(i)] = QRegularExpression(u'^' + m + QStringLiteral("[\\d") + g +
+                                                   QStringLiteral("]*") + d + u'$');
+        }
+        return f;
+    }();
+    return forms[std::size_t((groups ? 4 : 0) | (sign ? 2 : 0) | (fraction ? 1 : 0))];
+}
+
 } // namespace
 
 bool isWhole(int kind)
@@ -106,11 +127,8 @@ QValidator::State check(const Settings &s, QString &input)
         return wholeFits(s, input) ? QValidator::Acceptable : QValidator::Invalid;
     }
     if (isDecimal(s.kind)) {
-        const QString groups = s.kind == NumberPlain ? QString() : QStringLiteral(".");
-        const QString sign = minusAllowed ? QStringLiteral("-?") : QString();
-        const QString fraction = s.nDecimals > 0 ? QStringLiteral("(,\\d*)?") : QString();
-        const QRegularExpression re(u'^' + sign + QStringLiteral("[\\d") + groups +
-                                    QStringLiteral("]*") + fraction + u'$');
+        const QRegularExpression &re =
+            decimalPattern(s.kind != NumberPlain, minusAllowed, s.nDecimals > 0);
         if (!re.match(input).hasMatch())
             return QValidator::Invalid;
         const qsizetype comma = input.indexOf(u',');

@@ -56,7 +56,10 @@ void CaratulaFixture::SetUp()
     ejecuta(QStringLiteral("DELETE FROM SRV WHERE MAINHOST = 'NODO2'"));
     m_sim->routeServices(db(), Constantes::gMainHost);
     PanelMudo panel;
-    ASSERT_TRUE(Telecarga::DescargaTablas(panel)) << "velna-sim's download";
+    ASSERT_TRUE(Telecarga::DescargaTablas(panel))
+        << "velna-sim's download: "
+        << (m_dialogs->messages().isEmpty() ? std::string("no message")
+                                            : m_dialogs->messages().last().text.toStdString());
     // The downloaded server rows name velna-sim's default port; this test's runs elsewhere.
     ejecuta(QStringLiteral("DELETE FROM SRV WHERE MAINHOST = 'NODO2'"));
     m_sim->routeServices(db(), Constantes::gMainHost);

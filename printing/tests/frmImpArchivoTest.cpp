@@ -252,10 +252,17 @@ TEST_P(frmImpArchivoTest, ListsTheRegisteredFilesPresentInTheFolder)
     EXPECT_EQ(Constantes::gOrigenImp, u"A");
     QStringList vistas = lineas();
     vistas.sort();
+    // A registered file that is gone stays listed, marked, and is reported once.
     EXPECT_EQ(vistas,
               (QStringList{"CL23001IC04000001A.imp|23001IC04000001A|Primera|CL|" + m_carpeta,
+                           "CL23001IC04000002B.imp|23001IC04000002B|(No se encuentra el "
+                           "archivo)|CL|" +
+                               m_carpeta,
                            "SL23001IC04000001A.imp|23001IC04000001A|Subitems, Terceros, "
                            "Cancelaciones|SL|" +
+                               m_carpeta,
+                           "sp23001IC04000006F.imp|23001IC04000006F|(No se encuentra el "
+                           "archivo)|SP|" +
                                m_carpeta}));
     // Only the name and the description show.
     for (int c : {frmImpArchivo::ColIddt, frmImpArchivo::ColTipo, frmImpArchivo::ColPath})
@@ -265,7 +272,11 @@ TEST_P(frmImpArchivoTest, ListsTheRegisteredFilesPresentInTheFolder)
     for (QPushButton *b : {f.cmdGrabar, f.cmdImprimir, f.cmdBorrar})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(f.cmdSalir->isEnabled());
-    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    ASSERT_EQ(m_dialogs->shown().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].text,
+              QStringLiteral("No se encuentran estos archivos de impresión registrados:\r\n"
+                             "CL23001IC04000002B.imp\r\nsp23001IC04000006F.imp\r\nSe muestran "
+                             "marcados en la lista; puede borrarlos."));
 
     // Picking a line with the keyboard enables the three buttons for good.
     f.lstArchivos->setFocus();
@@ -304,7 +315,7 @@ TEST_P(frmImpArchivoTest, WithoutTheFolderSettingTheWindowOpensEmptyAfterMessage
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST_P(frmImpArchivoTest, AMissingFolderIsCreatedAndListsNothing)
+TEST_P(frmImpArchivoTest, AMissingFolderIsCreatedAndItsRegisteredFilesReportedMissing)
 {
     const QString nueva = tempPath(QStringLiteral("Nueva")) + u'/';
     ponCarpeta(nueva);
@@ -314,8 +325,9 @@ TEST_P(frmImpArchivoTest, AMissingFolderIsCreatedAndListsNothing)
     abre();
 
     EXPECT_TRUE(QFileInfo(nueva).isDir());
-    EXPECT_TRUE(nombres().isEmpty());
-    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_EQ(nombres(), QStringList{QStringLiteral("CL23001IC04000001A.imp")});
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_TRUE(m_dialogs->messages()[0].text.contains(QStringLiteral("CL23001IC04000001A.imp")));
 }
 
 TEST_P(frmImpArchivoTest, AFolderThatCannotBeCreatedIsReportedAndListsNothing)

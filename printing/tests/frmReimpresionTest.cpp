@@ -28,7 +28,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -42,30 +41,12 @@ class OtroModal
 {
 public:
     OtroModal(QWidget *encima, std::function<void(QWidget *)> act)
-        : m_encima(encima), m_act(std::move(act))
+        : m_watch([encima](QWidget *w) { return w != encima; }, std::move(act), {})
     {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (w && w != m_encima) {
-                m_poll.stop();
-                m_visto = true;
-                m_act(w);
-            }
-        });
-        m_poll.start();
-    }
-    ~OtroModal()
-    {
-        m_poll.stop();
-        EXPECT_TRUE(m_visto) << "no window came up over the dialog";
     }
 
 private:
-    QWidget *m_encima;
-    std::function<void(QWidget *)> m_act;
-    QTimer m_poll;
-    bool m_visto = false;
+    ModalWatch m_watch;
 };
 
 class Instalacion : public ZelInfo::Control

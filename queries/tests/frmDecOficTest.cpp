@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -488,22 +487,19 @@ TEST_P(FrmDecOficTest, TheInterventionsOfTheSelectedDeclaration)
     abre([this](frmDecOfic &p) {
         consultaMarzo(p);
         bool abierta = false;
-        // The query it opens asks velna-sim first, while this form is still the modal one.
-        QTimer espera;
-        QObject::connect(&espera, &QTimer::timeout, [&] {
-            auto *c = qobject_cast<frmConTerOrg *>(QApplication::activeModalWidget());
-            if (!c || abierta)
-                return;
-            abierta = true;
-            EXPECT_EQ(c->parentWidget(), &p);
-            EXPECT_EQ(c->AcIddtext->text(), QStringLiteral("24001IC04000101S"));
-            EXPECT_EQ(c->lblCodOrg->text(), QStringLiteral("SEN1"));
-            c->BCancel->click();
-        });
-        espera.start(10);
-        QTest::keyClick(&p, Qt::Key_V, Qt::AltModifier);
-        for (int i = 0; i < 200 && !abierta; ++i)
-            QTest::qWait(5);
+        {
+            // The query it opens asks velna-sim first, while this form is still the modal one.
+            const WhenModalOf<frmConTerOrg> consulta([&](frmConTerOrg &c) {
+                abierta = true;
+                EXPECT_EQ(c.parentWidget(), &p);
+                EXPECT_EQ(c.AcIddtext->text(), QStringLiteral("24001IC04000101S"));
+                EXPECT_EQ(c.lblCodOrg->text(), QStringLiteral("SEN1"));
+                c.BCancel->click();
+            });
+            // The access key clicks the button a moment later, from the event loop.
+            QTest::keyClick(&p, Qt::Key_V, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return abierta && !p.CmdVerSip->isDown(); }));
+        }
         EXPECT_TRUE(abierta);
         EXPECT_TRUE(p.isVisible());
     });

@@ -38,7 +38,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "14/12/2026", 165}, {"ERR", "14/12/2026", 364}, {"SRV", "02/01/2024", 3},
+        {"PTR", "14/12/2026", 165}, {"ERR", "14/12/2026", 0}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/01/2024", 5},
         {"GEN", "14/12/2026", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "01/12/2026", 4},
@@ -70,7 +70,12 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);
-        EXPECT_EQ(count(table), e.rows) << e.table;
+        // Every message of the simulator's table comes down: the program's texts grow with it.
+        const int rows = table == u"ERR"
+                             ? SimTable::load(QStringLiteral(VELNA_SIM_DATA "/telecarga/ERR.txt"))
+                                   .size()
+                             : e.rows;
+        EXPECT_EQ(count(table), rows) << e.table;
         EXPECT_EQ(version(table), QString::fromLatin1(e.version)) << e.table;
         EXPECT_EQ(aduini(table), u"001") << e.table;
     }

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Identificacion.h"
 #include "MainMenu.h"
+#include "ModalWatch.h"
 #include "Registry.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
@@ -29,6 +30,13 @@
 namespace {
 
 constexpr int Espera = 30000; // ms: the longest any page may take
+
+// The window follows its pages after the act has typed into one: it may stay up as long as
+// the longest page takes.
+ModalWatch::Options paginas()
+{
+    return {.leftOpenMs = Espera};
+}
 
 class ClaveFiscalSignInTest : public DbTest
 {
@@ -60,19 +68,9 @@ protected:
         m_anterior = Identificacion::instala({});
         Identificacion::instalaPrograma();
         FMain::Carga();
-        // However the pages behave, no modal window outlives the bound.
-        m_guardia = new QTimer;
-        m_guardia->setSingleShot(true);
-        QObject::connect(m_guardia, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the sign-in did not finish in time";
-            while (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        m_guardia->start(4 * Espera);
     }
     void TearDown() override
     {
-        delete m_guardia;
         Identificacion::instala(m_anterior);
         delete FMain::instance();
         qunsetenv("ZEL_COMPONENTS");
@@ -125,33 +123,30 @@ protected:
     std::optional<ShellScope> m_scope;
     std::optional<SimFixture> m_sim;
     Identificacion::CallTrj m_anterior;
-    QTimer *m_guardia = nullptr;
 };
 ZEL_DB_TEST_SUITE(ClaveFiscalSignInTest);
 
 TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
 {
     bool ingreso = false;
-    const WhenModal modal([&](QWidget *w) {
-        EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
-        ingresa(w, QStringLiteral("20314567898"), QStringLiteral("clave1234"));
-        // The sign-in form follows once the end page has been handled.
-        auto *poll = new QTimer;
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m || m->windowTitle() != u"Ingreso")
-                return;
-            poll->stop();
-            poll->deleteLater();
+    const ModalWatch modal(
+        [](QWidget *w) { return w->windowTitle() != u"Ingreso"; },
+        [&](QWidget *w) {
+            EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
+            ingresa(w, QStringLiteral("20314567898"), QStringLiteral("clave1234"));
+        },
+        paginas());
+    // The sign-in form follows once the end page has been handled.
+    const ModalWatch formulario(
+        [](QWidget *w) { return w->windowTitle() == u"Ingreso"; },
+        [&](QWidget *m) {
             ingreso = true;
             QLineEdit *edit = m->findChild<Entrel *>(QStringLiteral("AcAduana"))->lineEdit();
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("001"));
             QTest::keyClick(edit, Qt::Key_Return);
-        });
-        poll->start();
-    });
+        },
+        paginas());
     FMain::instance()->MnuConexClaveTit_Click();
 
     EXPECT_TRUE(ingreso);
@@ -170,7 +165,10 @@ TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
 
 TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
 {
-    const WhenModal modal([&](QWidget *w) { ingresa(w, QStringLiteral("20314567898"), QStringLiteral("otra")); });
+    const ModalWatch modal(
+        [](QWidget *) { return true; },
+        [&](QWidget *w) { ingresa(w, QStringLiteral("20314567898"), QStringLiteral("otra")); },
+        paginas());
     FMain::instance()->MnuConexClaveTit_Click();
 
     ASSERT_EQ(m_dialogs->messages().size(), 1);

@@ -9,6 +9,7 @@
 #include "LeeArchivo.h"
 #include "MainMenu.h"
 #include "MenuFnc.h"
+#include "ModalWatch.h"
 #include "ProcesaArchivo.h"
 #include "Registry.h"
 #include "frmRecupASCII_DDT.h"
@@ -34,45 +35,42 @@ namespace {
 class Ventanas
 {
 public:
-    explicit Ventanas(QString tecleado = QString()) : m_tecleado(std::move(tecleado))
+    explicit Ventanas(QString tecleado = QString())
+        : m_tecleado(std::move(tecleado)),
+          m_watch(
+              [](QWidget *w) {
+                  return qobject_cast<frmRecupASCII_DDT *>(w) || w->objectName() == u"frmVerErrores";
+              },
+              [this](QWidget *w) { responde(w); },
+              ModalWatch::Options{.expected = false, .everyTime = true})
     {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { mira(); });
-        m_poll.start();
     }
 
     QStringList formas;       // the windows seen, by name
     QString tituloErrores;    // the error window's caption
     QStringList filasErrores; // its rows: number and text
-    std::function<void()> alMostrarPanel;
 
 private:
-    void mira()
+    void responde(QWidget *w)
     {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == m_ultima)
-            return;
-        m_ultima = w;
         formas.append(w->objectName());
         if (auto *form = qobject_cast<frmRecupASCII_DDT *>(w)) {
             QLineEdit *edit = form->ACCaminoArchCompl->lineEdit();
             QTest::keyClicks(edit, m_tecleado);
             QTest::keyClick(edit, m_tecleado.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-        } else if (w->objectName() == u"frmVerErrores") {
-            tituloErrores = w->windowTitle();
-            auto *lista = w->findChild<QTreeWidget *>(QStringLiteral("lstErr"));
-            for (int i = 0; i < lista->topLevelItemCount(); ++i)
-                filasErrores.append(lista->topLevelItem(i)->text(2) + u' ' +
-                                    lista->topLevelItem(i)->text(3));
-            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")),
-                              Qt::LeftButton);
+            return;
         }
-        m_ultima = nullptr;
+        tituloErrores = w->windowTitle();
+        auto *lista = w->findChild<QTreeWidget *>(QStringLiteral("lstErr"));
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            filasErrores.append(lista->topLevelItem(i)->text(2) + u' ' +
+                                lista->topLevelItem(i)->text(3));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAceptar")),
+                          Qt::LeftButton);
     }
 
     QString m_tecleado;
-    QWidget *m_ultima = nullptr;
-    QTimer m_poll;
+    ModalWatch m_watch;
 };
 
 class LecturaArchivosTest : public VentanaPrincipalTest

@@ -160,6 +160,7 @@ ZEL_DB_TEST_SUITE(OficializacionTest);
 TEST_P(OficializacionTest, RegistersAWholeDeclarationAndCompletesItHere)
 {
     guardaDeclaracionEntera(m_sim.server(), D, 2);
+    Constantes::gPacOri = QStringLiteral("S");
     ASSERT_TRUE(Inicio::OficializaDeclaracion()) << vistos().join(u'\n').toStdString();
 
     const QList<OficStore::Registro> registros = store().registros();
@@ -180,6 +181,7 @@ TEST_P(OficializacionTest, RegistersAWholeDeclarationAndCompletesItHere)
 
     EXPECT_TRUE(local().isEmpty()) << "the local copy is gone";
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+    EXPECT_EQ(Constantes::gPacOri, u"N") << "the certification went with the declaration";
     EXPECT_TRUE(habilitado("MnuIng")) << "connected";
     EXPECT_FALSE(habilitado("MnuOfic"));
     EXPECT_EQ(m_tarjeta.textos, (QStringList{"Hist", "T", Inicio::gIdUsuario.left(16), r.numero,

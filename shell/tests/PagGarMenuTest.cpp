@@ -18,7 +18,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <optional>
@@ -117,27 +116,20 @@ TEST_P(PagGarMenuTest, TheBudgetWorksOnTheSettlementAndLeavesTheDeclarationsRows
     QStringList vistos;
     bool presupuestoVisto = false;
     // The budget comes up once the picker has closed.
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto *b = qobject_cast<frmPresupGral *>(QApplication::activeModalWidget());
-        if (!b)
-            return;
-        vigia.stop();
+    const WhenModalOf<frmPresupGral> presupuesto([&](frmPresupGral &b) {
         presupuestoVisto = true;
-        EXPECT_EQ(b->gModo, 1);
-        EXPECT_EQ(b->gIliq, Liquidacion);
-        EXPECT_EQ(b->gCuitImpExp, u"30701234568");
+        EXPECT_EQ(b.gModo, 1);
+        EXPECT_EQ(b.gIliq, Liquidacion);
+        EXPECT_EQ(b.gCuitImpExp, u"30701234568");
         EXPECT_EQ(Constantes::gIddtActual, Declaracion);
-        for (int i = 0; i < b->LvLiqGen->topLevelItemCount(); ++i)
-            vistos << b->LvLiqGen->topLevelItem(i)->text(0);
-        QTest::mouseClick(b->BCancel, Qt::LeftButton);
+        for (int i = 0; i < b.LvLiqGen->topLevelItemCount(); ++i)
+            vistos << b.LvLiqGen->topLevelItem(i)->text(0);
+        QTest::mouseClick(b.BCancel, Qt::LeftButton);
     });
     const WhenModal picker([&](QWidget *modal) {
         auto *p = qobject_cast<frmLiqMan *>(modal);
         ASSERT_TRUE(p);
         tecleaCampo(p->adcIddt, Declaracion);
-        vigia.start();
         QTest::keyClick(p->lstLiq, Qt::Key_Return);
     });
     accion->trigger();

@@ -4,6 +4,7 @@
 #include "OficStore.h"
 #include "SimAsk.h"
 #include "SimDeclaracionEntera.h"
+#include "SimFixture.h"
 #include "SimServer.h"
 
 #include <QDate>
@@ -19,6 +20,8 @@ using Grid = SimServer::Grid;
 const QString D = QStringLiteral("24001IC04000101@");
 const QString Cuit = QStringLiteral("20314567898");
 const QString Fin = QString(QChar(8));
+// The simulator's operation date: the year of the numbers and the date of the registrations.
+const QDate Operacion(2024, 3, 15);
 
 QStringList ddt()
 {
@@ -58,14 +61,14 @@ protected:
         store().guarda(D, bloques);
     }
     OficStore &store() { return OficStore::of(m_server); }
-    // Office 001, subregime IC04, this year: the number before its letter.
+    // Office 001, subregime IC04, the operation date's year: the number before its letter.
     static QString numero(int secuencia)
     {
-        return QDate::currentDate().toString(QStringLiteral("yy")) + QStringLiteral("001IC04") +
-               QString::number(secuencia).rightJustified(6, u'0');
+        return QStringLiteral("24001IC04") + QString::number(secuencia).rightJustified(6, u'0');
     }
 
-    SimServer m_server{QStringLiteral(VELNA_SIM_DATA)};
+    QTemporaryDir m_datos;
+    SimServer m_server{SimFixture::copyData(m_datos.path(), Operacion)};
 };
 
 // Each message the program sends on the road brings the declaration a step nearer to whole;
@@ -119,8 +122,8 @@ TEST_F(Registro, RegistersAWholeDeclarationOnceAndKeepsIt)
     ASSERT_EQ(reply.value(0).value(0), u"OK") << reply.value(0).join(u'|').toStdString();
     const QString base = numero(500);
     const QString esperado = base + Catalogo::CalculaLetraControl(base);
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(reply.value(1), (QStringList{esperado, "R", "1", "N", hoy}))
+    const QString fecha = QStringLiteral("15/03/2024");
+    EXPECT_EQ(reply.value(1), (QStringList{esperado, "R", "1", "N", fecha}))
         << "the office's first number with its letter, and IC04's channel, branch and morado";
 
     OficStore reabierto;
@@ -129,7 +132,7 @@ TEST_F(Registro, RegistersAWholeDeclarationOnceAndKeepsIt)
     ASSERT_TRUE(r) << "kept in the store's file";
     EXPECT_EQ(QStringList({r->iddt, r->aduana, r->subregimen, r->estado, r->canal, r->ramo,
                            r->morado, r->fecha, r->cuit}),
-              (QStringList{D, "001", "IC04", "OFIC", "R", "1", "N", hoy, Cuit}));
+              (QStringList{D, "001", "IC04", "OFIC", "R", "1", "N", fecha, Cuit}));
     EXPECT_EQ(r->items, 2);
 
     EXPECT_EQ(oficializa(D, 2),

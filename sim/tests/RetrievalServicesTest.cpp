@@ -26,8 +26,10 @@ protected:
         ddt[21] = QStringLiteral("LOCAL");
         ddt[66] = QStringLiteral("01032024");
         ddt[68] = QStringLiteral("31129999");
+        ddt[54] = QStringLiteral("30701234568");
         QStringList art(67, QString());
         art[0] = QStringLiteral("1");
+        art[5] = QStringLiteral("4501.10.00.000A");
         art[7] = D;
         art[63] = QStringLiteral("CU01");
         OficStore &store = OficStore::of(m_server);
@@ -43,6 +45,7 @@ protected:
         r.estado = QStringLiteral("OFIC");
         r.canal = QStringLiteral("R");
         r.ramo = QStringLiteral("1");
+        r.morado = QStringLiteral("N");
         r.fecha = QStringLiteral("18/03/2024");
         r.items = 1;
         store.registra(r);
@@ -51,6 +54,27 @@ protected:
     Grid pide(const char *servicio, const QStringList &fila)
     {
         return askSim(m_server.port(), QString::fromLatin1(servicio), {fila});
+    }
+
+    // The data rows of a block of a reply; none when the reply lacks it.
+    static Grid bloque(const Grid &g, const QString &tabla)
+    {
+        const qsizetype desde = g.indexOf(QStringList{tabla});
+        if (desde < 0)
+            return {};
+        const qsizetype hasta = g.indexOf(QStringList{tabla}, desde + 1);
+        return g.mid(desde + 1, hasta - desde - 1);
+    }
+
+    // The header reply of mode 1, which has the TPR record right behind the LIQ one.
+    Grid cabecera() { return pide("or_declaracion", {Numero, "0000", "1", "20314567898"}); }
+
+    // Keeps the declaration's DDT row with a transport agent's CUIT.
+    void conAgente(const QString &cuit)
+    {
+        QStringList ddt = OficStore::of(m_server).filas(D, QStringLiteral("DDT")).value(0);
+        ddt[54] = cuit;
+        OficStore::of(m_server).guarda(D, {{QStringLiteral("DDT"), QStringLiteral("0000"), {ddt}}});
     }
 
     SimServer m_server{QStringLiteral(VELNA_SIM_DATA)};
@@ -68,7 +92,7 @@ TEST_F(Recuperacion, TheHeaderIsWhatWasSentAndRegistered)
     const std::pair<int, const char *> celdas[] = {
         {0, "24001IC04000101S"}, {1, "24001IC04000101@"}, {12, "001"}, {21, "OFIC"},
         {23, "R"}, {24, "1"}, {68, "01/03/2024"}, {69, "18/03/2024"}, {70, "31/12/9999"},
-        {84, ""}};
+        {84, ""}, {91, "N"}};
     for (const auto &[i, texto] : celdas)
         EXPECT_EQ(g[2][i], QString::fromUtf8(texto)) << "DDT cell " << i;
     EXPECT_EQ(g[3].size(), 23) << "the settlement record, empty when none was sent";
@@ -78,6 +102,90 @@ TEST_F(Recuperacion, TheHeaderIsWhatWasSentAndRegistered)
                                    {"TRC"}}));
     const Grid reimpresion = pide("or_declaracion", {Numero, "0000", "1", "20314567898"});
     EXPECT_EQ(reimpresion.size(), g.size() - 10) << "mode 1 leaves five empty blocks out";
+}
+
+// The transport record, which no officialization message carries: the name of the agent whose
+// CUIT the header names, as the central system knows it in the declaration's office at the
+// registration, and the quote of the liquidation currency (the local one in the data) then.
+TEST_F(Recuperacion, TheTransportRecordIsWhatTheCentralSystemKnowsOfTheHeader)
+{
+    const struct
+    {
+        const char *cuit, *nombre;
+    } casos[] = {
+        {"30701234568", "Transportes del Litoral Ficticio S.A."},
+        {"33500123457", "Agencia Marítima Inventada S.A."}, // of every office
+        {"30712345094", ""},                                // no longer an agent in 2024
+        {"30698765433", ""},                                // an agent of another office
+        {"", ""},
+    };
+    for (const auto &c : casos) {
+        conAgente(QString::fromLatin1(c.cuit));
+        const Grid g = cabecera();
+        ASSERT_GT(g.size(), 4);
+        EXPECT_EQ(g[4], (QStringList{D, QString::fromUtf8(c.nombre), "", "", "1", "", ""}))
+            << c.cuit;
+    }
+}
+
+// A request to print with the channel, once made, is among the header's options: code
+// IMPRIMECONCANAL, kind "S", the receipt sd_nimp gave; the options sent stay as they came.
+TEST_F(Recuperacion, TheRequestToPrintWithTheChannelComesWithTheHeader)
+{
+    const QStringList enviada{D, "0000", "DATO1", "D", "12,5"};
+    OficStore::of(m_server).guarda(D, {{QStringLiteral("CPL"), QStringLiteral("0000"), {enviada}}});
+    EXPECT_EQ(bloque(cabecera(), QStringLiteral("CPL")), Grid{enviada});
+
+    const Grid recibo = pide("sd_nimp", {Numero, "18-03-2024 10:5:00"});
+    ASSERT_EQ(recibo.value(0).value(0), u"OK");
+    const QString codigo = recibo.value(1).value(0);
+    ASSERT_FALSE(codigo.isEmpty());
+    const Grid esperado{enviada, {D, "0000", "IMPRIMECONCANAL", "S", codigo}};
+    EXPECT_EQ(bloque(cabecera(), QStringLiteral("CPL")), esperado);
+    // Asked again, the same receipt and still one row.
+    EXPECT_EQ(pide("sd_nimp", {Numero, "18-03-2024 11:0:00"}).value(1).value(0), codigo);
+    EXPECT_EQ(bloque(cabecera(), QStringLiteral("CPL")), esperado);
+    // An item's options do not carry it.
+    EXPECT_EQ(bloque(pide("sd_nrec", {"ART", D, "0001", "1"}), QStringLiteral("CPL")), Grid());
+}
+
+// The goods' description: the central system's description of the item's position at the
+// registration, in lines of 250 characters numbered from "00"; none for a position it does not
+// describe. The value suffixes: those of the position, each with its description.
+TEST_F(Recuperacion, AnItemComesWithTheDescriptionAndSuffixesOfItsPosition)
+{
+    const Grid g = pide("sd_nrec", {"ART", D, "0001", "1"});
+    EXPECT_EQ(bloque(g, QStringLiteral("DSC")),
+              (Grid{{D, "1", "00", "Corcho natural en bruto o simplemente preparado"}}));
+    EXPECT_EQ(bloque(g, QStringLiteral("SVL")), Grid()) << "a position without suffixes";
+
+    OficStore &store = OficStore::of(m_server);
+    QStringList art = store.filas(D, QStringLiteral("ART"), QStringLiteral("0001")).value(0);
+    art[5] = QStringLiteral("7777.10.20.300X");
+    store.guarda(D, {{QStringLiteral("ART"), QStringLiteral("0001"), {art}}});
+    const Grid lineas = bloque(pide("sd_nrec", {"ART", D, "0001", "1"}), QStringLiteral("DSC"));
+    ASSERT_EQ(lineas.size(), 3);
+    QString texto;
+    for (int i = 0; i < lineas.size(); ++i) {
+        EXPECT_EQ(lineas[i].value(2), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(lineas[i].value(3).size(), i < 2 ? 250 : lineas[i].value(3).size());
+        texto += lineas[i].value(3);
+    }
+    EXPECT_TRUE(texto.startsWith(u"Artefactos imaginarios de hierro o acero"));
+    EXPECT_TRUE(texto.endsWith(u"se clasifican en otra posición de prueba."));
+
+    art[5] = QStringLiteral("1234.56.78.9001A");
+    store.guarda(D, {{QStringLiteral("ART"), QStringLiteral("0001"), {art}}});
+    EXPECT_EQ(bloque(pide("sd_nrec", {"ART", D, "0001", "1"}), QStringLiteral("SVL")),
+              (Grid{{D, "1", "AA", "Marca"},
+                    {D, "1", "AB", "Modelo"},
+                    {D, "1", "ZB", "Material predominante"}}));
+
+    art[5] = QStringLiteral("9999.99.99.999Z");
+    store.guarda(D, {{QStringLiteral("ART"), QStringLiteral("0001"), {art}}});
+    const Grid desconocida = pide("sd_nrec", {"ART", D, "0001", "1"});
+    EXPECT_EQ(bloque(desconocida, QStringLiteral("DSC")), Grid());
+    EXPECT_EQ(bloque(desconocida, QStringLiteral("SVL")), Grid());
 }
 
 TEST_F(Recuperacion, AnItemComesWithItsQuotaDescription)
@@ -90,8 +198,9 @@ TEST_F(Recuperacion, AnItemComesWithItsQuotaDescription)
     EXPECT_EQ(g[1][60], u"CU01");
     EXPECT_EQ(g[1][64], u"Cupo de prueba");
     EXPECT_EQ(g[1][65], u"");
-    // Twenty blocks follow the record, each opened and closed by its name.
-    EXPECT_EQ(g.size(), 2 + 2 * 20);
+    // Twenty blocks follow the record, each opened and closed by its name; the description's
+    // one line is the only data row.
+    EXPECT_EQ(g.size(), 2 + 2 * 20 + 1);
     EXPECT_EQ(pide("sd_nrec", {"SBT", D, "0001"}), (Grid{{"OK"}, {"SBT"}, {"SBT"}}));
 }
 

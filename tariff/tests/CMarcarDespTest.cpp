@@ -143,8 +143,8 @@ TEST_P(CMarcarDespTest, AFailedStoreNamesTheItemAndStoresNothing)
     EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM MRK")).isEmpty());
 }
 
-// The messages to the declarant: one LMSG row each; a failed store raises under the
-// procedure's own source in place of the error's, and stores nothing.
+// The messages to the declarant: one LMSG row each, a repeated code and rule too; a failed
+// store raises under the procedure's own source in place of the error's, and stores nothing.
 TEST_P(CMarcarDespTest, MessagesToTheDeclarant)
 {
     CAraCall ara;
@@ -159,15 +159,23 @@ TEST_P(CMarcarDespTest, MessagesToTheDeclarant)
               (QStringList{IddtM + QStringLiteral("|0001|M1|R1"),
                            IddtM + QStringLiteral("|0001|M2|R1")}));
 
+    // The engine may give one message twice: both are kept.
     msgs.MsgGrl()->Agrega(QStringLiteral("M1"), QString(), QStringLiteral("R1"));
+    EXPECT_TRUE(msgs.ActualizaMsgs(IddtM, QStringLiteral("0002")));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CLMSGTPL, CLMSGRID FROM LMSG WHERE NART = '0002'")),
+              (QStringList{QStringLiteral("M1|R1"), QStringLiteral("M1|R1"),
+                           QStringLiteral("M2|R1")}));
+
+    // A message without a rule cannot be stored: the ones before it go back too.
+    msgs.MsgGrl()->Agrega(QStringLiteral("M3"), QString(), QString());
     try {
-        msgs.ActualizaMsgs(IddtM, QStringLiteral("0002"));
-        ADD_FAILURE() << "a duplicate message";
+        msgs.ActualizaMsgs(IddtM, QStringLiteral("0003"));
+        ADD_FAILURE() << "a message without rule";
     } catch (const ZelError &e) {
-        EXPECT_EQ(e.source(), QStringLiteral("CMsgDesp:ActualizaMsgs[%1,0002]").arg(IddtM));
+        EXPECT_EQ(e.source(), QStringLiteral("CMsgDesp:ActualizaMsgs[%1,0003]").arg(IddtM));
         EXPECT_FALSE(e.description().isEmpty());
     }
-    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM LMSG WHERE NART = '0002'")).isEmpty());
+    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM LMSG WHERE NART = '0003'")).isEmpty());
 }
 
 // The first message of a code, the code compared exactly; the list read is the one kept.

@@ -128,6 +128,8 @@ TEST_P(ReimpresionLectoresTest, ABlockIsReadFromItsOpeningToItsClosingRow)
     const QStringList bul2 = {D, "2", "PL", "N", "11", "1", "2.25", "KG", "1", "1", "1", "2.5",
                               "18/03/2024"};
     const QStringList bul3 = {D, "3", "", "", "", "", "", "", "", "", "", "", "31/02/2024"};
+    // Without a line number (cells 1, 3 and 12 empty): kept, with a Null line number.
+    const QStringList bul4 = {D, "", "CJ", "", "1/5", "5", "10", "KG", "5", "5", "", "", ""};
     const struct
     {
         const char *why;
@@ -138,7 +140,7 @@ TEST_P(ReimpresionLectoresTest, ABlockIsReadFromItsOpeningToItsClosingRow)
         bool valores = false; // the stored values are those of bul1 to bul3
     } casos[] = {
         {"an empty block", {{"X"}, {"BUL"}, {"BUL"}, {"TRC"}}, 1, 3, 0},
-        {"three data rows", {{"BUL"}, bul1, bul2, bul3, {"BUL"}}, 0, 5, 3, true},
+        {"four data rows", {{"BUL"}, bul1, bul2, bul3, bul4, bul4, {"BUL"}}, 0, 7, 5, true},
         {"a data row naming the table ends the block",
          {{"BUL"}, bul1, {"BUL", "2"}, bul2, {"BUL"}}, 0, 3, 1},
         {"another table's opening row", {{"TRC"}, bul1, {"TRC"}}, 0, -1, 0},
@@ -163,10 +165,13 @@ TEST_P(ReimpresionLectoresTest, ABlockIsReadFromItsOpeningToItsClosingRow)
         // Empty decimal and date cells are Null, an empty text cell an empty text.
         if (c.valores) {
             EXPECT_EQ(filas(QStringLiteral("SELECT NBULLIG, CBULEXT, QBULDSP, QBULUMMBRT, "
-                                           "DBULFECCUM FROM BUL ORDER BY NBULLIG")),
+                                           "DBULFECCUM FROM BUL ORDER BY NBULID")),
                       (QList<QStringList>{{"1", "", "<null>", "1234,5", "<null>"},
                                           {"2", "N", "1", "2,25", "18/03/2024"},
-                                          {"3", "", "<null>", "<null>", "<null>"}}));
+                                          {"3", "", "<null>", "<null>", "<null>"},
+                                          {"<null>", "", "5", "10", "<null>"},
+                                          {"<null>", "", "5", "10", "<null>"}}))
+                << c.why;
         }
     }
     // The out-of-order message of the Part.

@@ -51,7 +51,8 @@ protected:
                         {"CDDTTYPDEC", "IC04"}, {"NDDTSEQ", "000101"}, {"CDDTAGR", Declarante},
                         {"QDDTPDSBRT", dec("12.5")}, {"QDDTBULTOS", 7}, {"MDDTFOB", dec("15")},
                         {"MDDTFLE", dec("1.25")}, {"DDDTPRESEN", QDate(2024, 3, 10)},
-                        {"LDDTNOMIOE", "D'Angelo SA"}, {"CDDTCUMPLI", "S"}});
+                        {"LDDTNOMIOE", "D'Angelo SA"}, {"CDDTCUMPLI", "S"},
+                        {"CDDTTRANSP", "30701234568"}});
         inserta("TRC", {{"IDDT", D}, {"CTRCTIPDOC", "80"}, {"CTRCNUMDOC", "30701234568"},
                         {"LTRCNOMBRE", "ACME SA"}, {"LTRCDOMIC", "Calle 1"}});
         inserta("TRC", {{"IDDT", D}, {"CTRCTIPDOC", "80"}, {"CTRCNUMDOC", "30701234569"},
@@ -210,10 +211,16 @@ TEST_P(Recupera, ADeclarationComesBackAsItWasSent)
               devuelto);
     EXPECT_EQ(devuelto.value(2), fecha);
     EXPECT_EQ(ddt.value(4).toText(), u"OFIC");
-    // The transport record (not sent) comes with the declaration alone; the quota with the
-    // central system's description.
-    const Tabla tpr{"TPR", "IDDT", {"IDDT", "LTPRTRANSP", "MTPRCOTIZ"}};
-    EXPECT_EQ(filas(tpr, D), (QList<QStringList>{{D, "", "<null>"}}));
+    // The transport record (not sent) comes with what the central system knows: the name of
+    // the header's transport agent and the quote of the liquidation currency (the local one);
+    // the quota with the central system's description.
+    const Tabla tpr{"TPR", "IDDT", {"IDDT", "LTPRTRANSP", "CTPRIGCO", "CTPRTLD"}};
+    EXPECT_EQ(filas(tpr, D),
+              (QList<QStringList>{{D, "Transportes del Litoral Ficticio S.A.", "", ""}}));
+    Recordset cotiz;
+    db().GetRs(QStringLiteral("SELECT MTPRCOTIZ FROM TPR WHERE IDDT = ?"), {D}, cotiz);
+    ASSERT_FALSE(cotiz.eof());
+    EXPECT_EQ(cotiz.value(0).toDecimal(), Decimal(1));
     const Tabla dcp{"DCP", "IDDT", {"CCUP", "CCUPDESC"}};
     EXPECT_EQ(filas(dcp, D), (QList<QStringList>{{"CU01", "Cupo de prueba"}}));
     // The requests carried the mode and the items one after another.

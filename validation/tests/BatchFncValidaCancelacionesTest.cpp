@@ -1,6 +1,7 @@
 // The cancellation rules of an item on the item form, one table of cases per group of rules,
 // against a velna-sim of the test's own (sd_canc, sd_cansal, sd_dbk).
 #include "BatchFncValidaCancelaciones.h"
+#include "CatalogoIdentificadores.h"
 #include "ValidaCancelacionesFixture.h"
 
 #include <QApplication>
@@ -184,9 +185,8 @@ TEST_P(ValidaCancelacionesReglasTest, Lines)
          },
          {conCantidad(LineaItr1, QStringLiteral("10,000000"))}, false,
          {"IC04 No está habilitado a cancelar ITR1"}},
-        {"an unverified line over its balance: the central check's box, then the line's",
-         {}, {grande}, false,
-         {"2112 - Mensaje 2112", " - " + LineaIc04 + " Item:1 Subitem:1"}},
+        {"an unverified line over its balance: one box, the reason and the line", {}, {grande},
+         false, {"2112 - Mensaje 2112 - " + LineaIc04 + " Item:1 Subitem:1"}},
         {"an unverified line within its balance passes; the item form keeps it unverified", {},
          {sinVerificar}, true, {}},
         {"a quantity that is not a number ends the check quietly", {},
@@ -242,8 +242,8 @@ TEST_P(ValidaCancelacionesReglasTest, RefusalBoxesNameTheLine)
     exec(QStringLiteral("UPDATE STA SET CSTASAL = 'N' WHERE ISTA = 'IC04'"));
     agrega(grande);
     EXPECT_FALSE(valida());
-    ASSERT_EQ(m_dialogs->messages().size(), 2);
-    EXPECT_EQ(m_dialogs->messages()[1].title, caption() + QStringLiteral(" - ") + LineaIc04);
+    ASSERT_EQ(m_dialogs->messages().size(), 1) << textos().join(u'\n').toStdString();
+    EXPECT_EQ(m_dialogs->messages()[0].title, caption() + QStringLiteral(" - ") + LineaIc04);
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_canc")),
               (SimServer::Grid{{LineaIc04, "1", "1"}}));
 
@@ -254,6 +254,31 @@ TEST_P(ValidaCancelacionesReglasTest, RefusalBoxesNameTheLine)
     EXPECT_FALSE(valida());
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages()[0].title, u"Error");
+}
+
+// A line the central system refuses with a text of its own: one box, that text and then the
+// line it names.
+TEST_P(ValidaCancelacionesReglasTest, ARefusedLineIsOneBoxWithItsReason)
+{
+    if (IsSkipped())
+        return;
+    const QString desconocida =
+        QStringLiteral("24001IC04000999") + Catalogo::CalculaLetraControl(QStringLiteral("24001IC04000999"));
+    const auto linea = [](const QString &texto) {
+        return texto + QStringLiteral(" Item:1 Subitem:1");
+    };
+    // Lines not verified yet, so that they go to the central system.
+    const auto sinVerificar = [](const QString &declaracion, const char *cantidad) {
+        FilaCancelacion f = conCantidad(declaracion, QString::fromLatin1(cantidad));
+        f.etiqueta = QStringLiteral("N");
+        return f;
+    };
+    corre({
+        {"the central system's own text (ERR)", {}, {sinVerificar(desconocida, "10,000000")},
+         false,
+         {QStringLiteral("La destinación %1 no se encuentra registrada - ").arg(desconocida) +
+          linea(desconocida)}},
+    });
 }
 
 TEST_P(ValidaCancelacionesReglasTest, SubregimePermissionWithoutAnswerIsMessage16)

@@ -4,7 +4,12 @@
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
 #include "Quelob.h"
+#include "Recordset.h"
+#include "Tarvel.h"
+#include "ValidacionDb.h"
 #include "ValidacionFixture.h"
+
+#include <functional>
 
 namespace {
 
@@ -148,6 +153,98 @@ TEST_P(GuardaItemTest, AFailingCatalogueStepOrItemRowWriteIsReportedAndStoresNot
         EXPECT_EQ(resultados(), antes) << c.caso;
         for (const QString &sql : c.repara)
             db().Execute(sql);
+    }
+}
+
+// What the run hands the tariff object of an item: each of the 29 inputs from its own column of
+// the run's row set, a different value in every column, so that a swapped pair shows; and a
+// null column as 0 or "".
+TEST_P(GuardaItemTest, TheItemsInputsComeEachFromItsColumn)
+{
+    struct Entrada
+    {
+        const char *columna;
+        const char *valor; // nullptr: a column set to Null
+        std::function<QString(const CAraCall &)> propiedad;
+    };
+    const auto t = [](QString CAraCall::*p) {
+        return [p](const CAraCall &a) { return a.*p; };
+    };
+    const auto d = [](Value CAraCall::*p) {
+        return [p](const CAraCall &a) { return (a.*p).toDecimal().toDotString(); };
+    };
+    const QList<Entrada> entradas = {
+        {"IESPNCE", "8504.40.10.000T", t(&CAraCall::Iespnce)},
+        {"IESPNALGAT", "85044010", t(&CAraCall::Iespnalgat)},
+        {"LISTA", "L7", t(&CAraCall::CArtAcu)},
+        {"CARTPAYORI", "203", t(&CAraCall::Cartpayori)},
+        {"CARTUSO", "NU", t(&CAraCall::Cartuso)},
+        {"CARTPAYPRC", "212", t(&CAraCall::Cartpayprc)},
+        {"QARTUNTDCL", "8.1", d(&CAraCall::Qartuntdcl)},
+        {"CARTUNTDCL", "07", t(&CAraCall::Cartuntdcl)},
+        {"QARTKGRNET", "10.2", d(&CAraCall::Qartkgrnet)},
+        {"MARTCOEFIC", "11.3", d(&CAraCall::Martcoefic)},
+        {"QARTDE", "12.4", d(&CAraCall::Qartunde)},
+        {"QARTUNTEST", "13.5", d(&CAraCall::QartuntEst)},
+        {"NARTPRDFIN", "0009", t(&CAraCall::Nartprdfin)},
+        {"CARTTYP", "N", t(&CAraCall::Carttyp)},
+        {"MARTINSTMP", "16.6", d(&CAraCall::Martinstmp)},
+        {"MARTINSCON", "17.7", d(&CAraCall::Martinscon)},
+        {"CARTCODEAN", "7790001000018", t(&CAraCall::CartcodEan)},
+        {"MARTFOB", "19.8", d(&CAraCall::MARTFOB)},
+        {"MARTAJUINC", "20.9", d(&CAraCall::MARTAJUINC)},
+        {"MARTAJUDED", "21.1", d(&CAraCall::MArtAjuDed)},
+        {"MARTFLE", "22.2", d(&CAraCall::MARTFLE)},
+        {"MARTASS", "23.3", d(&CAraCall::MARTASS)},
+        {"NARTEXT", "0025", t(&CAraCall::nartext)},
+        {"CARTPAGREG", "PR", t(&CAraCall::CartPagReg)},
+        {"CARTCALDST", "CD", t(&CAraCall::CartCalDst)},
+    };
+    for (const bool nulos : {false, true}) {
+        SCOPED_TRACE(nulos ? "every column null" : "every column with its value");
+        QStringList asignaciones;
+        QList<Value> valores;
+        for (const Entrada &e : entradas) {
+            asignaciones << QString::fromLatin1(e.columna) + QStringLiteral(" = ?");
+            const QString v = QString::fromLatin1(e.valor);
+            if (nulos && e.columna != QByteArrayView("CARTTYP") &&
+                e.columna != QByteArrayView("NARTEXT"))
+                valores << Value::null();
+            else if (QByteArrayView(e.columna).startsWith("Q") ||
+                     QByteArrayView(e.columna).startsWith("M"))
+                valores << Value(Decimal::parseDot(v).value());
+            else
+                valores << Value(v);
+        }
+        valores << Value(Id);
+        db().Execute(QStringLiteral("UPDATE ART SET %1, CARTETA = 'X' WHERE IDDT = ? AND NART = "
+                                    "'0001'")
+                         .arg(asignaciones.join(QStringLiteral(", "))),
+                     valores);
+
+        Constantes::gIstaActual = QStringLiteral("IC04");
+        Constantes::gInvalido = QStringLiteral("X");
+        Recordset items;
+        ASSERT_TRUE(ValidacionDb::ItemsInvalidos(Id, items));
+        ASSERT_FALSE(items.eof());
+        ASSERT_EQ(items.value(QStringLiteral("NART")).toText(), u"0001");
+        CAraCall entrada;
+        Tarvel control;
+        BatchFnc::LoadAraProperties(items, entrada, control, 4711);
+
+        EXPECT_EQ(entrada.Ista, u"IC04");
+        EXPECT_EQ(entrada.Nart, u"0001");
+        EXPECT_EQ(entrada.AraObj, &control);
+        EXPECT_EQ(entrada.hWnd, 4711);
+        for (const Entrada &e : entradas) {
+            const bool esMonto = QByteArrayView(e.columna).startsWith("Q") ||
+                                 QByteArrayView(e.columna).startsWith("M");
+            const bool nulo = nulos && e.columna != QByteArrayView("CARTTYP") &&
+                              e.columna != QByteArrayView("NARTEXT");
+            const QString esperado = !nulo ? QString::fromLatin1(e.valor)
+                                           : (esMonto ? QStringLiteral("0") : QString());
+            EXPECT_EQ(e.propiedad(entrada), esperado) << e.columna;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 #include "BatchFncTotal.h"
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
+#include "Recordset.h"
+#include "UtilFnc.h"
 #include "ValidacionFixture.h"
 
 namespace {
@@ -88,6 +90,42 @@ TEST_P(ValidaTotalesTest, PutsSmallRemaindersOnTheFirstItemOnlyWhenTheFobAgrees)
             c.corrige);
         EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, MARTFLE, MARTASS FROM ART")),
                   c.items);
+    }
+}
+
+// The remainder is the declaration's amount less the items' amounts added up exactly: the
+// first item's freight reads back as the cents it should hold.
+TEST_P(ValidaTotalesTest, TheRemainderIsExactWhateverTheItemsAddUpTo)
+{
+    const struct
+    {
+        const char *caso;
+        const char *flete; // the declaration's freight; insurance 0
+        QList<const char *> fletes; // of items 0001.., FOB 300 each
+        const char *primero;        // item 0001's freight afterwards
+    } casos[] = {
+        {"four items of equal FOB, 4,09 of freight after the spread", "4.09",
+         {"1.02", "1.02", "1.02", "1"}, "1.05"},
+        {"tenths whose binary sum is not exact", "0.61", {"0.1", "0.2", "0.3"}, "0.11"},
+        {"an excess of a cent", "3.29", {"1.1", "1.1", "1.1"}, "1.09"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("DELETE FROM ART"));
+        db().Execute(QStringLiteral("DELETE FROM DDT"));
+        DeclaracionesDatos::insertaDdt(db(), Id,
+                                       {{"MDDTFLE", monto(c.flete)}, {"MDDTASS", monto("0")}});
+        int n = 0;
+        for (const char *flete : c.fletes)
+            item(QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0')).toLatin1().constData(),
+                 "N", "300", flete, "0");
+        ASSERT_TRUE(BatchFnc::ValidaTotalesFleteSeguro(
+            Value(Decimal(300 * n)), Value(), Value(),
+            Decimal::parseDot(QStringLiteral("0.09")).value()));
+        Recordset rs;
+        ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT MARTFLE FROM ART WHERE NART = '0001'"), rs));
+        EXPECT_EQ(UtilFnc::LeeCampoDecimal(rs.value(0)), monto(c.primero).toDecimal())
+            << UtilFnc::LeeCampoDecimal(rs.value(0)).toDotString().toStdString();
     }
 }
 

@@ -12,7 +12,9 @@
 #include "Vorn.h"
 #include "ZelInfo.h"
 #include "ZelOfic.h"
+#include "WhenModal.h"
 #include "frmBatch.h"
+#include "frmErroresComp.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -137,6 +139,7 @@ class Ventana : public frmBatch
 {
 public:
     void MuestraErrores() override { listas++; }
+    void MuestraErroresDocumentos() override { listas++; }
     // With cancelaAlEnviar, "&Cancelar" is pressed as the first item goes to the central
     // system; the click is taken while the run waits for that reply.
     void Progreso(const QString &pCartel, int pInc) override
@@ -274,6 +277,46 @@ TEST_P(ValidacionSimTest, AnItemTheStageCannotSendIsLoggedAndStaysInvalidWithIts
         FilasTexto(db(),
                    QStringLiteral("SELECT NART, CDVDDOC, CDVDPRSDOC FROM DVD WHERE NART = '0002'")),
         QStringList{QStringLiteral("0002|CI2|N")});
+}
+
+// The documents stage lists the log, owned by nobody, and the totals check still runs after it:
+// a remainder of the freight goes to the first item, and only then does the window close.
+TEST_P(ValidacionSimTest, TheStageChecksTheTotalsAfterListingTheLog)
+{
+    db().Execute(QStringLiteral("UPDATE ART SET IESPNCE = '4501.10.00.000A' WHERE NART = '0002'"));
+    frmBatch v;
+    validaEnPantalla(v);
+    ASSERT_TRUE(v.fraDocs->isVisible());
+    const QPoint p = v.lstBody->visualItemRect(v.lstBody->topLevelItem(0)).center();
+    QTest::mouseClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
+    QTest::keyClick(v.adcPresen->lineEdit(), Qt::Key_Tab);
+    QTest::mouseClick(v.cmdInsert, Qt::LeftButton);
+    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT MARTFLE FROM ART WHERE NART = '0001'")),
+              QStringList{QStringLiteral("1")});
+    // The declaration's freight grew by five cents since the run; the central system is gone,
+    // so the send fails and the log is listed.
+    db().Execute(QStringLiteral("UPDATE DDT SET MDDTFLE = 4.05"));
+    m_sim.reset();
+    bool visible = false;
+    QStringList lineas;
+    {
+        WhenModal lista([&](QWidget *w) {
+            auto *errores = qobject_cast<frmErroresComp *>(w);
+            ASSERT_TRUE(errores);
+            for (int i = 0; i < errores->lstErr->topLevelItemCount(); ++i)
+                lineas << errores->lstErr->topLevelItem(i)->text(0);
+            QTest::keyClick(errores->cmdOk, Qt::Key_Space);
+            visible = v.isVisible();
+        });
+        QTest::mouseClick(v.cmdOK, Qt::LeftButton);
+    }
+    EXPECT_EQ(lineas, QStringList{QStringLiteral("0002")});
+    EXPECT_TRUE(visible) << "closing the list leaves the window to the totals check";
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, MARTFLE FROM ART ORDER BY NART")),
+              (QStringList{QStringLiteral("0001|1.05"), QStringLiteral("0002|1"),
+                           QStringLiteral("0003|1"), QStringLiteral("0004|1")}));
 }
 
 // The item's lists are checked before its budget: locally bought inputs under a subregime that

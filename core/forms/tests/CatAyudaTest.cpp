@@ -2,6 +2,7 @@
 
 #include "DbTest.h"
 #include "Entrel.h"
+#include "ModalWatch.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -56,8 +57,7 @@ protected:
         field->setTypeOfList(Entrel::ListCodes);
         layout->addWidget(field);
         window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(ModalSafety::activate(window.get()));
         field->setFocus();
     }
 

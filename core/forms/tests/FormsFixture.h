@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Entrel.h"
+#include "ModalWatch.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -39,8 +40,7 @@ protected:
             });
         }
         window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(ModalSafety::activate(window.get()));
     }
 
     void TearDown() override

@@ -1,6 +1,7 @@
 #include "UtilFncValidation.h"
 
 #include "FormsFixture.h"
+#include "ModalWatch.h"
 
 #include <QLineEdit>
 
@@ -152,8 +153,7 @@ TEST_F(FormsTest, ValidaObligatoriosRefusesAnEmptyMandatoryField)
     // Another window is active: no box, and the focus stays where it is.
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(ModalSafety::activate(&other));
     m_dialogs->clear();
     fields[2]->SetFocus();
     EXPECT_FALSE(UtilFnc::ValidaObligatorios(window.get(), all()));

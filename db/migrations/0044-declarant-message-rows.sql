@@ -1,0 +1,18 @@
+-- The tariff calculation may return one message code twice for the same rule, and every message
+-- it returns is stored: a row of LMSG is told apart by a number of its own.
+CREATE TABLE LMSG_NUEVA (
+    IDDT {TEXT(16)} NOT NULL,
+    NART {TEXT(4)} NOT NULL,
+    CLMSGTPL {TEXT(20)} NOT NULL DEFAULT '',
+    CLMSGRID {TEXT(20)} NOT NULL DEFAULT '',
+    NLMSG {SERIAL}
+);
+
+INSERT INTO LMSG_NUEVA (IDDT, NART, CLMSGTPL, CLMSGRID)
+    SELECT IDDT, NART, CLMSGTPL, CLMSGRID FROM LMSG ORDER BY IDDT, NART, CLMSGTPL, CLMSGRID;
+
+DROP TABLE LMSG;
+
+ALTER TABLE LMSG_NUEVA RENAME TO LMSG;
+
+CREATE INDEX IX_LMSG_IDDT ON LMSG (IDDT, NART);

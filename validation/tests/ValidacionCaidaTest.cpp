@@ -1,0 +1,176 @@
+// The total validation killed after an item's send and before its state is marked: started
+// again on the same database, the same validation brings the local items and velna-sim's into
+// agreement.
+#include "CaratulaDb.h"
+#include "DbTest.h"
+#include "FilasTexto.h"
+#include "KilledChild.h"
+#include "OficStore.h"
+#include "PanelTelecarga.h"
+#include "SimFixture.h"
+#include "Telecarga.h"
+#include "Vorn.h"
+#include "ZelInfo.h"
+#include "ZelOfic.h"
+#include "frmBatch.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <iostream>
+#include <optional>
+
+namespace {
+
+const QString IdCaida = QStringLiteral("25001IC04000101K");
+const QString HijoValida = QStringLiteral("ValidacionCaidaHijo.DISABLED_Valida");
+
+void globalesDeValidacion()
+{
+    Constantes::gAduana = QStringLiteral("001");
+    Constantes::gMainHost = QStringLiteral("NODO2");
+    Constantes::gSi = QStringLiteral("S");
+    Constantes::gNo = QStringLiteral("N");
+    Constantes::gValido = QStringLiteral("V");
+    Constantes::gInvalido = QStringLiteral("I");
+    Constantes::gIddtActual = IdCaida;
+    Constantes::gIstaActual = QStringLiteral("IC04");
+}
+
+// The declaration of four items of one position, its header at velna-sim, its reference rows
+// downloaded from it as at a sign-in.
+class ValidacionCaidaTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_sim.emplace();
+        m_vorn = std::make_unique<Vorn>(tempPath(QStringLiteral("orlek.ini")));
+        ZelInfo::setControl(m_vorn.get());
+        globalesDeValidacion();
+        db().Execute(QStringLiteral("DELETE FROM SRV WHERE MAINHOST = 'NODO2'"));
+        m_sim->routeServices(db(), QStringLiteral("NODO2"));
+        QWidget principal;
+        PanelTelecarga panel(&principal);
+        ASSERT_TRUE(Telecarga::DescargaTablas(panel));
+        db().setOperDate(QStringLiteral("15/05/2025"));
+
+        CaratulaDb::Cabecera c;
+        c.iddt = IdCaida;
+        c.nueva = true;
+        c.ista = QStringLiteral("IC04");
+        c.nddtimmioe = QStringLiteral("30701234568");
+        c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
+        c.mddtfob = Decimal(1200);
+        c.mddtfle = Decimal(4);
+        c.mddtass = Decimal(4);
+        c.presencia = Constantes::gNo;
+        CaratulaDb::GrabaCaratula(c);
+        for (const char *nart : {"0001", "0002", "0003", "0004"})
+            db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
+                                        "CARTPAYORI, CARTUNTDCL, QARTUNTDCL, QARTUNTEST, "
+                                        "QARTKGRNET, MARTFOB, MARTFLE, MARTASS, CARTETA, "
+                                        "CARTSTUDEV) VALUES (?, ?, ?, 'N', '8504.40.10.000T', "
+                                        "'203', '07', 3, 3, 9, 300, 1, 1, 'I', 'I')"),
+                         {IdCaida, QString::fromLatin1(nart), QString::fromLatin1(nart)});
+        QString err = QStringLiteral("0");
+        ASSERT_TRUE(ZelOfic::EnviaOficializacion(IdCaida, QStringLiteral("0000"),
+                                                 ZelOfic::OficDeclaracion,
+                                                 QStringLiteral("USR0001"), err, false, true));
+    }
+    void TearDown() override
+    {
+        ZelInfo::setControl(nullptr);
+        m_sim.reset();
+        Telecarga::gPathTemp.clear();
+        DbTest::TearDown();
+    }
+
+    KilledChild::Run valida(const QString &punto)
+    {
+        return KilledChild::run(HijoValida, punto,
+                                {{"ORLEK", tempPath(QStringLiteral("orlek.ini"))},
+                                 {"LOG", tempPath(QStringLiteral("BATCHLOG.LOG"))},
+                                 {"DOC", tempPath(QStringLiteral("PRESUPDOC.ZEL"))}});
+    }
+
+    // "nart|state|budget rows" of every item.
+    QStringList locales()
+    {
+        return FilasTexto(db(), QStringLiteral("SELECT NART, CARTETA, (SELECT COUNT(*) FROM LQA "
+                                               "WHERE ILIQ = ART.IDDT AND LQA.NART = ART.NART) "
+                                               "FROM ART ORDER BY NART"));
+    }
+    // The items velna-sim holds, each with its count of item records ("nart|rows").
+    QStringList enSim()
+    {
+        QStringList out;
+        OficStore &store = OficStore::of(m_sim->server());
+        for (const QString &nart : store.items(IdCaida))
+            out << nart + u'|' + QString::number(store.filas(IdCaida, QStringLiteral("ART"), nart).size());
+        return out;
+    }
+
+    std::optional<SimFixture> m_sim;
+    std::unique_ptr<Vorn> m_vorn;
+};
+ZEL_DB_TEST_SUITE(ValidacionCaidaTest);
+
+TEST_P(ValidacionCaidaTest, AValidationKilledAfterAnItemsSendIsRepeatedIntoAgreement)
+{
+    const KilledChild::Run caida = valida(QStringLiteral("validation.after-send"));
+    ASSERT_TRUE(caida.killed) << caida.output.toStdString();
+    const QStringList tras = locales();
+    ASSERT_EQ(tras.size(), 4);
+    EXPECT_EQ(tras.filter(QStringLiteral("|V|")), QStringList()) << tras.join(u' ').toStdString();
+    EXPECT_EQ(enSim(), QStringList{QStringLiteral("0001|1")})
+        << "the first item reached the central system; its mark never came";
+    EXPECT_TRUE(tras.first().startsWith(QStringLiteral("0001|I|")) && !tras.first().endsWith(u"|0"))
+        << "its results are stored: " << tras.first().toStdString();
+
+    // Started again, the same validation.
+    const KilledChild::Run otra = valida(QString());
+    ASSERT_EQ(otra.exitCode, 0) << otra.output.toStdString();
+    EXPECT_EQ(locales(),
+              (QStringList{QStringLiteral("0001|V|3"), QStringLiteral("0002|V|3"),
+                           QStringLiteral("0003|V|3"), QStringLiteral("0004|V|3")}));
+    EXPECT_EQ(enSim(),
+              (QStringList{QStringLiteral("0001|1"), QStringLiteral("0002|1"),
+                           QStringLiteral("0003|1"), QStringLiteral("0004|1")}))
+        << "every valid item is at the central system once";
+}
+
+class VentanaCaida : public frmBatch
+{
+public:
+    void MuestraErrores() override {}
+};
+
+// The child: "&Validar Items" on the declaration.
+TEST(ValidacionCaidaHijo, DISABLED_Valida)
+{
+    if (!KilledChild::inChild())
+        GTEST_SKIP() << "run by ValidacionCaidaTest";
+    const auto dialogos = ScriptedDialogs::install();
+    const std::unique_ptr<CDataBase> db = KilledChild::openParentDatabase();
+    ASSERT_TRUE(db);
+    globalesDeValidacion();
+    Constantes::gArchivoBatchLog = KilledChild::arg(QStringLiteral("LOG"));
+    Constantes::gArchivoPresupDoc = KilledChild::arg(QStringLiteral("DOC"));
+    Vorn vorn(KilledChild::arg(QStringLiteral("ORLEK")));
+    ZelInfo::setControl(&vorn);
+    {
+        VentanaCaida v;
+        v.gIdRed = QStringLiteral("USR0001");
+        QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+    }
+    for (const Dialogs::MessageBox &m : dialogos->messages())
+        std::cout << "MENSAJE=" << m.text.toStdString() << "\n";
+    ZelInfo::setControl(nullptr);
+    Inicio::gDataBase = nullptr;
+}
+
+} // namespace
