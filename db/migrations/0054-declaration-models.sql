@@ -16,7 +16,6 @@ CREATE TABLE DDT_MOD (
     IDSO {TEXT(16)},
     IDAL {TEXT(16)},
     IRVI {TEXT(16)},
-    ITIT {TEXT(16)},
     IDVD {TEXT(16)},
     ICPL {TEXT(16)},
     IBNF {TEXT(16)},
@@ -106,6 +105,7 @@ CREATE TABLE DDT_MOD (
     NDDTSEQ {TEXT(6)},
     CDDTECO {TEXT(10)},
     CDDTPAGORE {TEXT(10)},
+    ITIT {TEXT(39)},
     PRIMARY KEY (IDDT)
 );
 
