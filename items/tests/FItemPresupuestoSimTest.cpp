@@ -131,8 +131,9 @@ TEST_P(FItemPresupuestoSimTest, ButtonShowsTheFreshBudgetInItsWindow)
         });
         QTest::mouseClick(f.BPresup, Qt::LeftButton);
     }
-    EXPECT_EQ(conceptos, "Derecho de importación|50,00|1000,00|5,00|P| \n"
-                         "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
+    EXPECT_EQ(conceptos, "Derecho de importación|50,00|1.000,00|5,00|P| \n"
+                         "Tasa sobre el flete|5,00|50,00|10,00|G|Flete")
+        << "one amount format, fresh or stored";
     EXPECT_EQ(documentos, "Certificado de inspección|Previo|N||NO");
     EXPECT_FALSE(valido);
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
