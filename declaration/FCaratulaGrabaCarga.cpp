@@ -71,6 +71,14 @@ bool FCaratula::ObtieneCaratula(bool pCargaListas)
         }
         if (ui->AcIsta->text() == istaAbierta)
             ui->AcIsta->setIsTextOk(istaAceptada);
+        // A header stored without the importer's name (an import names only the CUIT) shows
+        // it as the typed one does: the importer is looked up now, and, when that cannot be
+        // done, again on leaving the field.
+        if (ui->LaLddtnomioeDesc->text().isEmpty() && !ui->AcNddtimmioe->text().isEmpty()) {
+            bool rechazo = false;
+            ui->AcNddtimmioe->setIsTextOk(false);
+            ui->AcNddtimmioe->NewValidate(rechazo);
+        }
         // A header stored without a deadline opens without one: a 0 there is refused by the
         // deadline's own check, and the header could never be accepted again.
         const Value plazo = ddt.value(QStringLiteral("QDDTREGSUS"));
