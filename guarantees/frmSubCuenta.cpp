@@ -131,7 +131,10 @@ void frmSubCuenta::InitCarteles()
     ui->lblFecDde->setText(StringTable::text(307));
     ui->lblFecHta->setText(StringTable::text(308));
     lblCartel->setText(StringTable::text(343) + QStringLiteral(": ") + StringTable::text(342));
-    lblTotal->setMinimumWidth(Twips::toPixels(1640));
+    // As wide as its design and as the stars it shows when the balances are not summed.
+    lblTotal->setText(SinTotal);
+    lblTotal->setMinimumWidth(qMax(Twips::toPixels(1640), lblTotal->sizeHint().width()));
+    lblTotal->clear();
     cmdCons->setText(StringTable::text(315));
     cmdExit->setText(StringTable::text(316));
     const struct

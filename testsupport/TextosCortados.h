@@ -5,6 +5,7 @@
 // room the widget gives it at its present size.
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,12 @@ inline QString sinMnemonico(QString texto)
 // "window/widget: text (needs N px, has M)" for every text shown cut; empty when none is.
 inline QStringList de(QWidget *ventana)
 {
+    // Measured as the window shows them: what is pending (layouts, widths that follow the
+    // rows) settles first, as it does before the broker sees the window.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QStringList cortados;
     const auto anota = [&](const QWidget *w, const QString &texto, int necesita, int tiene) {
         if (necesita > tiene)

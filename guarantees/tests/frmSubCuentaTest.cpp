@@ -4,6 +4,7 @@
 #include "GarantiasFixture.h"
 #include "Globals.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 
 #include <QApplication>
@@ -139,6 +140,9 @@ TEST_P(frmSubCuentaTest, EnterOrDoubleClickChoosesTheDepositForTheBudget)
             consulta();
             EXPECT_EQ(celda0(), u"000");
             ASSERT_EQ(filas(m_form->lstResp), (QStringList{D45, D46, D47, D49}));
+            // At the window's own size every date, amount and header shows whole.
+            const QStringList cortados = TextosCortados::de(m_form.get());
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
             enterEnFila(m_form->lstResp, 1);
             EXPECT_TRUE(m_form->isVisible()) << "Enter is the row's, not the window's";
             const auto vistas = m_dialogs->messages();
