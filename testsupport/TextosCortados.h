@@ -4,13 +4,14 @@
 // and a list's header, and each cell of a list, measured in its widget's font against the
 // room the widget gives it at its present size.
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -50,12 +51,15 @@ inline QStringList de(QWidget *ventana)
             anota(l, linea, l->fontMetrics().horizontalAdvance(linea) + margen,
                   l->contentsRect().width());
     }
-    for (QAbstractButton *b : ventana->findChildren<QAbstractButton *>()) {
-        if (!b->isVisibleTo(ventana) || b->text().isEmpty() || !b->inherits("QPushButton"))
+    for (QPushButton *b : ventana->findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(ventana) || b->text().isEmpty())
             continue;
         const QString texto = sinMnemonico(b->text());
-        const int margen = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
-        anota(b, texto, b->fontMetrics().horizontalAdvance(texto) + margen, b->width());
+        QStyleOptionButton opcion;
+        opcion.initFrom(b);
+        opcion.text = b->text();
+        const QRect contenido = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+        anota(b, texto, b->fontMetrics().horizontalAdvance(texto), contenido.width());
     }
     for (QTreeView *lista : ventana->findChildren<QTreeView *>()) {
         if (!lista->isVisibleTo(ventana) || !lista->model())

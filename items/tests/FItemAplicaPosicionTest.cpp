@@ -227,7 +227,7 @@ TEST_P(FItemAplicaPosicionTest, TheFocusStaysWhereTheTabWentWhileThePositionIsCh
     ASSERT_EQ(OrdenTab::nombre(QApplication::focusWidget()), u"AcCartpayori");
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AR"));
     EXPECT_EQ(f.AcCartpayori->text(), u"AR");
-    EXPECT_TRUE(f.AcCarttyp->text() == u"N") << "nothing typed into the item type";
+    EXPECT_EQ(f.AcCarttyp->text(), u"N") << "nothing typed into the item type";
     QWidget *siguiente = f.AcCartpayori->lineEdit()->nextInFocusChain();
     while (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isEnabled() ||
            !siguiente->isVisible() || f.AcCartpayori->isAncestorOf(siguiente))

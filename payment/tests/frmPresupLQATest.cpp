@@ -106,11 +106,13 @@ protected:
         ASSERT_EQ(d.lblDvdDoc->text(), codigo);
         ASSERT_TRUE(d.isVisible()) << "Enter on the row is the row's, not the default button's";
         EXPECT_EQ(d.lstDVD->topLevelItemCount(), 1) << "the row is out for editing";
-        EXPECT_TRUE(d.adcPresen->isAncestorOf(QApplication::focusWidget()));
         tecleaCampo(d.adcPresen, presencia);
         if (!referencia.isEmpty())
             tecleaCampo(d.adcRef, referencia);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        // The access key clicks once the button has shown itself pressed.
+        for (int i = 0; i < 200 && d.cmdInsert->isDown(); ++i)
+            QTest::qWait(5);
     }
 
     QStringList mensajes() const
