@@ -18,11 +18,13 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 
 } // namespace
 
-// Every test executable runs offscreen with a fixed locale-independent environment.
+// Every test executable runs offscreen with a fixed locale-independent environment, unless the
+// run names a platform itself (scripts/con-xvfb: an X server with a window manager).
 int main(int argc, char **argv)
 {
     defaultHandler = qInstallMessageHandler(quietHandler);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
     // What the browser of the fiscal-key window needs before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
