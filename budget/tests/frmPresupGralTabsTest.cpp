@@ -511,9 +511,10 @@ TEST_P(frmPresupGralTabsTest, TabsAreReachedByKey)
         QCoreApplication::processEvents();
         EXPECT_EQ(f->TPGral->currentIndex(), c.solapa);
         if (c.campo) {
-            EXPECT_TRUE((f->*c.campo)->isAncestorOf(QApplication::focusWidget()))
+            QWidget *foco = QApplication::focusWidget();
+            EXPECT_TRUE((f->*c.campo)->isAncestorOf(foco))
                 << "the focus is on the tab's first field, not "
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+                << (foco ? foco->objectName().toStdString() : "none");
         }
     }
     // The captions read as before, the letter underlined.

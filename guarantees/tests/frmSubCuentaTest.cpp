@@ -124,8 +124,8 @@ TEST_P(frmSubCuentaTest, MenuQueryListsTheImportersDeposits)
 }
 
 // From a budget the office is the central one and the importer the budget's; Enter on a row,
-// or a double click, shows the deposit and chooses it; leaving with the row still selected returns it, leaving
-// without a selected row returns nothing.
+// or a double click, shows the deposit and chooses it; leaving with the row still selected
+// returns it, leaving without a selected row returns nothing.
 TEST_P(frmSubCuentaTest, EnterOrDoubleClickChoosesTheDepositForTheBudget)
 {
     m_form->gpCuitImp = QStringLiteral("30701234568");
