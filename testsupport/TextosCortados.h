@@ -58,7 +58,8 @@ inline QStringList de(QWidget *ventana)
         QStyleOptionButton opcion;
         opcion.initFrom(b);
         opcion.text = b->text();
-        const QRect contenido = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+        const QRect contenido =
+            b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
         anota(b, texto, b->fontMetrics().horizontalAdvance(texto), contenido.width());
     }
     for (QTreeView *lista : ventana->findChildren<QTreeView *>()) {

@@ -204,6 +204,28 @@ TEST_P(FMainTest, MessagePanelTakesEnterAndEscape)
     }
 }
 
+// The window comes back to the front with the panel showing and no widget of its own left
+// focused, as a window manager hands it back after the sign-in's windows: the panel's button
+// takes the focus, so that the next keystroke answers it.
+TEST_P(FMainTest, MessagePanelTakesTheFocusWhenTheWindowComesBack)
+{
+    FMain &w = main();
+    w.show();
+    QString text = QStringLiteral("Bienvenido");
+    Inicio::MuestraMensajes(text);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.BMsgOk->clearFocus();
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    otra.hide();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.BMsgOk);
+    w.BMsgOk->click();
+}
+
 TEST_P(FMainTest, CancelButtonAsksTheRunningWorkToStop)
 {
     FMain &w = main();
