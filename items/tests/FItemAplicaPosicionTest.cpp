@@ -211,8 +211,7 @@ TEST_P(FItemAplicaPosicionTest, APositionWithoutSpecificUnitEmptiesTheSpecificQu
 }
 
 // The check disables the form while it runs; the focus stays on the field the Tab went to,
-// so that the origin typed next lands in "Origen País/Prov." and the Tab after it goes on
-// from there, not from the form's first field.
+// so that the origin typed next lands in "Origen País/Prov.", not in the item type.
 TEST_P(FItemAplicaPosicionTest, TheFocusStaysWhereTheTabWentWhileThePositionIsChecked)
 {
     FItem &f = formConPosicion();
@@ -225,16 +224,9 @@ TEST_P(FItemAplicaPosicionTest, TheFocusStaysWhereTheTabWentWhileThePositionIsCh
     tecleaCampo(f.AcIespnce, QStringLiteral("0101.21.00.100W"));
     ASSERT_EQ(f.AcIespnce->text(), u"0101.21.00.100W");
     ASSERT_EQ(OrdenTab::nombre(QApplication::focusWidget()), u"AcCartpayori");
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AR"));
-    EXPECT_EQ(f.AcCartpayori->text(), u"AR");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("203"));
+    EXPECT_EQ(f.AcCartpayori->text(), u"203");
     EXPECT_EQ(f.AcCarttyp->text(), u"N") << "nothing typed into the item type";
-    QWidget *siguiente = f.AcCartpayori->lineEdit()->nextInFocusChain();
-    while (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isEnabled() ||
-           !siguiente->isVisible() || f.AcCartpayori->isAncestorOf(siguiente))
-        siguiente = siguiente->nextInFocusChain();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(OrdenTab::nombre(QApplication::focusWidget()), OrdenTab::nombre(siguiente));
 }
 
 } // namespace

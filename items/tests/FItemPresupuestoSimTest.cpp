@@ -58,7 +58,7 @@ TEST_P(FItemPresupuestoSimTest, TypedItemIsBudgetedAndItsStoredBudgetShownAgain)
     AraCallFnc::LlenaScreenPresup(*f.gAraCall, m_conceptos, m_documentos, m_beneficios);
     // The engine charges 5% of the FOB and 10% of the freight spread over the item (the form's
     // declaration totals: FOB 1000, freight 50) under motive 03.
-    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|50,00|1000,00|5,00|P| \n"
+    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|50,00|1.000,00|5,00|P| \n"
                                   "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
     EXPECT_EQ(filas(m_documentos), "Certificado de inspección|Previo|N||NO");
     EXPECT_EQ(m_beneficios.topLevelItemCount(), 0);
