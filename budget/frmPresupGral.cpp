@@ -14,6 +14,7 @@
 #include "FMain.h"
 #include "Globals.h"
 #include "Recordset.h"
+#include "SolapasTeclado.h"
 #include "Twips.h"
 #include "UtilFnc.h"
 #include "UtilFncWindows.h"
@@ -110,6 +111,7 @@ frmPresupGral::frmPresupGral()
     BInsGar = ui->BInsGar;
     BBorGar = ui->BBorGar;
     BConsGar = ui->BConsGar;
+    new SolapasTeclado(TPGral);
     Form_Load();
 }
 

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Registry.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -90,6 +91,14 @@ void CDataBase::openSqlite(const QString &database)
     if (db.isOpen())
         db.close();
     const QString file = Paths::workFile(database + QStringLiteral(".sqlite"));
+    // SQLite would create the file readable by every user, and its journals take the file's
+    // mode: a new database is made owner-only before SQLite opens it.
+    if (!QFile::exists(file)) {
+        QFile nuevo(file);
+        if (nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            nuevo.close();
+    }
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db.open())

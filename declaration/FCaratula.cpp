@@ -137,6 +137,9 @@ void FCaratula::Form_Load()
         TInfo_Click(dejada);
     });
     ui->TInfo->tabBar()->installEventFilter(this);
+    // The strip is no Tab stop of its own: Tab goes from the fields above into the page shown,
+    // where the next keystroke belongs; Ctrl+Tab turns the pages, a click still focuses it.
+    ui->TInfo->tabBar()->setFocusPolicy(Qt::ClickFocus);
     // A field on a page brings its page to the front when it gets the focus.
     for (Entrel *field : ui->TInfo->findChildren<Entrel *>())
         field->lineEdit()->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "FMain.h"
 #include "Globals.h"
 #include "UtilFnc.h"
+#include "ZelSrvConsultas.h"
 
 #include <QTreeWidget>
 
@@ -71,6 +72,19 @@ bool FCaratula::ObtieneCaratula(bool pCargaListas)
         }
         if (ui->AcIsta->text() == istaAbierta)
             ui->AcIsta->setIsTextOk(istaAceptada);
+        // A header stored without the importer's name (an import names only the CUIT) shows
+        // it as a typed one does: the register is asked quietly; when it cannot answer,
+        // leaving the field checks the importer, saying why.
+        if (ui->LaLddtnomioeDesc->text().isEmpty() && !ui->AcNddtimmioe->text().isEmpty()) {
+            ZelSrv::DatosIPR importador;
+            // "0": the service's failures are returned, not shown.
+            QString silencio = QStringLiteral("0");
+            if (ZelSrv::ConsultaIPR(ui->AcNddtimmioe->text(), importador, 0, silencio) &&
+                !importador.campo[5].isEmpty())
+                ui->LaLddtnomioeDesc->setText(importador.campo[5]);
+            else
+                ui->AcNddtimmioe->setIsTextOk(false);
+        }
         // A header stored without a deadline opens without one: a 0 there is refused by the
         // deadline's own check, and the header could never be accepted again.
         const Value plazo = ddt.value(QStringLiteral("QDDTREGSUS"));

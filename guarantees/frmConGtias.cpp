@@ -8,6 +8,7 @@
 #include "CatalogoMensajes.h"
 #include "Entrel.h"
 #include "FechaCampo.h"
+#include "FilaConEnter.h"
 #include "Globals.h"
 #include "OrdenCabecera.h"
 #include "Reloj.h"
@@ -78,6 +79,7 @@ frmConGtias::frmConGtias(QWidget *parent)
     connect(cmdCons, &QPushButton::clicked, this, &frmConGtias::cmdCons_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmConGtias::cmdExit_Click);
     connect(lstDec, &QTreeWidget::itemDoubleClicked, this, &frmConGtias::lstDec_DblClick);
+    new FilaConEnter(lstDec, [this] { lstDec_DblClick(); });
     connect(lstDec->header(), &QHeaderView::sectionClicked, this,
             &frmConGtias::lstDec_ColumnClick);
 

@@ -2,6 +2,7 @@
 #include "frmSubCuenta.h"
 #include "ui_frmSubCuenta.h"
 
+#include "AnchoSegunFuente.h"
 #include "BMainLookups.h"
 #include "BPrgnListas.h"
 #include "CDataBase.h"
@@ -11,6 +12,7 @@
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "FechaCampo.h"
+#include "FilaConEnter.h"
 #include "Globals.h"
 #include "OrdenCabecera.h"
 #include "Reloj.h"
@@ -107,6 +109,7 @@ frmSubCuenta::frmSubCuenta(QWidget *parent)
     connect(cmdCons, &QPushButton::clicked, this, &frmSubCuenta::cmdCons_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmSubCuenta::cmdExit_Click);
     connect(lstResp, &QTreeWidget::itemDoubleClicked, this, &frmSubCuenta::lstResp_DblClick);
+    new FilaConEnter(lstResp, [this] { lstResp_DblClick(); });
     connect(lstResp->header(), &QHeaderView::sectionClicked, this,
             &frmSubCuenta::lstResp_ColumnClick);
 
@@ -128,7 +131,10 @@ void frmSubCuenta::InitCarteles()
     ui->lblFecDde->setText(StringTable::text(307));
     ui->lblFecHta->setText(StringTable::text(308));
     lblCartel->setText(StringTable::text(343) + QStringLiteral(": ") + StringTable::text(342));
-    lblTotal->setMinimumWidth(Twips::toPixels(1640));
+    // As wide as its design and as the stars it shows when the balances are not summed.
+    lblTotal->setText(SinTotal);
+    lblTotal->setMinimumWidth(qMax(Twips::toPixels(1640), lblTotal->sizeHint().width()));
+    lblTotal->clear();
     cmdCons->setText(StringTable::text(315));
     cmdExit->setText(StringTable::text(316));
     const struct
@@ -144,6 +150,7 @@ void frmSubCuenta::InitCarteles()
     for (int c : {5, 6})
         lstResp->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     lstResp->setColumnHidden(7, true);
+    AnchoSegunFuente::columnas(lstResp);
 }
 
 void frmSubCuenta::InitForm(const QString &p_Origen_LLamada, const QString &p_TipoSubCuenta,

@@ -55,8 +55,8 @@ public:
     bool ejecuta();
 
 private:
-    // Ends a run that stores nothing.
-    bool fin();
+    // Ends a run that stores nothing, saying so when a file was read.
+    bool fin(bool avisa = true);
     void escribeErrores() { EscribeMensajes(m_archivoErrores, muestraErrores); }
     void pasa(int texto)
     {
@@ -98,8 +98,9 @@ bool Corrida::ejecuta()
         frmRecupASCII_DDT form(&m_main);
         form.exec();
         m_archivo = form.gArchivo;
+        // The broker chose no file: nothing was read, and no box says a reading finished.
         if (m_archivo.isEmpty())
-            return fin();
+            return fin(false);
     }
     Screen::setMousePointer(Screen::MousePointer::Busy);
     m_archivoErrores = NombreArchivoErrores(m_archivo);
@@ -222,15 +223,16 @@ bool Corrida::almacena()
     return resultado;
 }
 
-bool Corrida::fin()
+bool Corrida::fin(bool avisa)
 {
     m_rs = Recordset();
     gRsErrores.reset();
     m_main.pgrLee->setValue(m_main.pgrLee->minimum());
     m_main.picCancelar->hide();
     Screen::setMousePointer(Screen::MousePointer::Default);
-    Dialogs::message(QStringLiteral("Lectura de Archivos Finalizada"), StringTable::text(100),
-                     Dialogs::Icon::Information, Dialogs::Buttons::Ok, &m_main);
+    if (avisa)
+        Dialogs::message(QStringLiteral("Lectura de Archivos Finalizada"), StringTable::text(100),
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, &m_main);
     Constantes::gIddtActual.clear();
     return false;
 }

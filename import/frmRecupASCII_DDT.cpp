@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +61,10 @@ frmRecupASCII_DDT::frmRecupASCII_DDT(QWidget *parent)
     ACCaminoArchCompl->setUpperCase(true);
     ACCaminoArchCompl->setTypeOfList(Entrel::ListSearch);
     ACCaminoArchCompl->setButtonVisible(true);
+    // The "..." button is the way to the file chooser: a Tab stop of its own, after the field,
+    // taken with Space; reaching it does not check the name being typed.
+    ACCaminoArchCompl->button()->setFocusPolicy(Qt::StrongFocus);
+    Entrel::setCausesValidation(ACCaminoArchCompl->button(), false);
     ACCaminoArchCompl->setTypeUse(Entrel::UseOptional);
     // Sized by its 104 characters, the field made the form wider than a screen and put the
     // buttons out of reach; the text scrolls instead.

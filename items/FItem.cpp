@@ -19,6 +19,7 @@
 #include "BMainFields.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "SolapasTeclado.h"
 #include "StringTable.h"
 #include "Twips.h"
 #include "UtilFncWindows.h"
@@ -189,6 +190,7 @@ void FItem::conectaControles()
     connect(BCancel, &QPushButton::clicked, this, [this] { muestraErrores([this] { BCancel_Click(); }); });
     TInfo->installEventFilter(this);
     TInfo->tabBar()->installEventFilter(this);
+    new SolapasTeclado(TInfo);
     conectaDescripcion();
     conectaCamposMontos();
     conectaCampos();

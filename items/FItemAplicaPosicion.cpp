@@ -19,6 +19,7 @@
 #include "UtilFnc.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -28,17 +29,29 @@ namespace {
 constexpr int ColumnaSufijosSubitem = 10;
 constexpr int ColumnaDrawbackCancelacion = 9;
 
-// The form disabled while the position is applied, enabled again on every way out.
+// The form disabled while the position is applied, enabled again on every way out. Disabling
+// takes the focus away from the field the Tab went to; it goes back there, or the next
+// keystroke would land nowhere and the Tab after it on the form's first field.
 class FormDeshabilitado
 {
 public:
-    explicit FormDeshabilitado(QWidget *form) : m_form(form) { m_form->setEnabled(false); }
-    ~FormDeshabilitado() { m_form->setEnabled(true); }
+    explicit FormDeshabilitado(QWidget *form) : m_form(form), m_foco(form->window()->focusWidget())
+    {
+        m_form->setEnabled(false);
+    }
+    ~FormDeshabilitado()
+    {
+        m_form->setEnabled(true);
+        if (m_foco && m_foco->isEnabled() && m_foco->isVisible() &&
+            !m_form->window()->focusWidget())
+            m_foco->setFocus(Qt::OtherFocusReason);
+    }
     FormDeshabilitado(const FormDeshabilitado &) = delete;
     FormDeshabilitado &operator=(const FormDeshabilitado &) = delete;
 
 private:
     QWidget *m_form;
+    QPointer<QWidget> m_foco;
 };
 
 bool pregunta(int texto, QWidget *padre)

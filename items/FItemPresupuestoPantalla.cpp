@@ -63,7 +63,8 @@ QTreeWidgetItem *FilaPorEtiqueta(const QTreeWidget &pLista, const QString &pEtiq
 
 QString TextoMonto(const Decimal &pValor)
 {
-    return UtilFnc::Redondea(Value(pValor), 2).toDotString(2).replace(u'.', u',');
+    // A fresh budget reads as a stored one does: "." thousands, "," decimals.
+    return UtilFnc::Redondea(Value(pValor), 2).format(2);
 }
 
 QString TextoMontoMiles(const Decimal &pValor)

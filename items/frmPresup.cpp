@@ -1,6 +1,7 @@
 // The item budget window and the benefits window.
 #include "frmPresup.h"
 
+#include "AnchoSegunFuente.h"
 #include "BPrgnListas.h"
 #include "BatchFncDocumentos.h"
 #include "BatchFncItem.h"
@@ -159,9 +160,28 @@ frmPresup::frmPresup(QWidget *parent) : QDialog(parent, PresupFlags)
     connect(cmdBenef, &QPushButton::clicked, this, &frmPresup::cmdBenef_Click);
 
     InitCarteles();
+    ajustaFilaDocumento();
+    // The design's widths at least; a caption, an amount or a motive never cut.
+    anchosPresup(lstHead, {2310, 1125, 1260, 980, 945, 2010});
+    anchosPresup(lstBody, {2280, 3345, 990, 2265});
+    AnchoSegunFuente::columnas(lstHead);
+    AnchoSegunFuente::columnas(lstBody);
 }
 
 frmPresup::~frmPresup() = default;
+
+// The document being edited: each caption over its field at least as wide as its text; the
+// window and its lists widen with the row.
+void frmPresup::ajustaFilaDocumento()
+{
+    const int corrimiento = AnchoSegunFuente::rotulosSobreCampos(
+        {{lblDoc, lblTXTDoc}, {lblDesc, lblTXTDesc}, {lblPres, adcPresen}, {lblRef, adcRef}});
+    if (corrimiento == 0)
+        return;
+    for (QTreeWidget *lista : {lstHead, lstBody})
+        lista->resize(lista->width() + corrimiento, lista->height());
+    setFixedSize(width() + corrimiento, height());
+}
 
 void frmPresup::InitCarteles()
 {
@@ -195,8 +215,6 @@ void frmPresup::InitForm()
     cmdOk->setEnabled(true);
     cmdCancel->setEnabled(true);
     Cancel = false;
-    anchosPresup(lstHead, {2310, 1125, 1260, 980, 945, 2010});
-    anchosPresup(lstBody, {2280, 3345, 990, 2265});
     QGuiApplication::restoreOverrideCursor();
     muestraModalPresup(this);
 }

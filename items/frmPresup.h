@@ -54,6 +54,8 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    void ajustaFilaDocumento();
+
     QString gDocObl; // the tariff control's answer for the document being edited
     bool m_propioDefault = false;
 };

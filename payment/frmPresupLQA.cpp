@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
+#include "FilaConEnter.h"
 #include "Globals.h"
 #include "ItemDb.h"
 #include "UtilFncValidation.h"
@@ -90,6 +91,7 @@ void frmPresupLQA::Form_Load()
     connect(cmdOk, &QPushButton::clicked, this, &frmPresupLQA::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPresupLQA::cmdCancel_Click);
     connect(lstDVD, &QTreeWidget::itemDoubleClicked, this, &frmPresupLQA::lstDVD_DblClick);
+    new FilaConEnter(lstDVD, [this] { lstDVD_DblClick(); });
     connect(adcPresen, &Entrel::CheckValue, this, &frmPresupLQA::adcPresen_CheckValue);
     connect(adcPresen, &Entrel::ListRequest, this, &frmPresupLQA::adcPresen_ListRequest);
 }

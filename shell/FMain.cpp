@@ -139,9 +139,11 @@ FMain::FMain()
     place(BMsgOk, 2160, 2820, 1215, 375);
     connect(BMsgOk, &QPushButton::clicked, this, &FMain::BMsgOk_Click);
     // The panel answers as a box does: Enter takes "Ok", and so does Escape, its only answer.
+    // While it shows nothing else of the window takes keys, so the keys are the window's: a
+    // window manager that hands the window back without a focused widget leaves them working.
     for (const QKeySequence &tecla : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
                                      QKeySequence(Qt::Key_Escape)}) {
-        auto *atajo = new QShortcut(tecla, FMsgs, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        auto *atajo = new QShortcut(tecla, FMsgs, nullptr, nullptr, Qt::WindowShortcut);
         connect(atajo, &QShortcut::activated, BMsgOk, &QPushButton::click);
     }
     // The sign-in that stopped at the messages goes on.
@@ -428,6 +430,16 @@ void FMain::cmdCancelar_Click()
 {
     Q_EMIT cancelacionPedida();
     QCoreApplication::processEvents();
+}
+
+void FMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A window manager activates the window once the sign-in's windows have gone, after the
+    // panel asked for the focus: the panel's button takes it then.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FMsgs->isVisible() &&
+        !FMsgs->isAncestorOf(QApplication::focusWidget()))
+        BMsgOk->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FMain::BMsgOk_Click()

@@ -134,8 +134,9 @@ std::chrono::seconds segundosDe(const char *variable, int porOmision)
 
 } // namespace
 
-// Every test executable runs offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb to
-// run the window tests on an X server), with a fixed locale-independent environment.
+// Every test executable runs offscreen with a fixed locale-independent environment, unless the
+// run names a platform itself (QT_QPA_PLATFORM=xcb, or scripts/con-xvfb: an X server with a
+// window manager).
 int main(int argc, char **argv)
 {
     defaultHandler = qInstallMessageHandler(quietHandler);

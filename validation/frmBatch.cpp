@@ -1,11 +1,13 @@
 // "Validación Total de Items": the window, its progress and the calculation object's events.
 #include "frmBatch.h"
 
+#include "AnchoSegunFuente.h"
 #include "AraCallFnc.h"
 #include "BCompartidoLog.h"
 #include "CAraCall.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
+#include "Entrel.h"
 #include "ErrorTexto.h"
 #include "EstadoDb.h"
 #include "Globals.h"
@@ -131,6 +133,21 @@ void frmBatch::InitCarteles()
     for (int n : {575, 576, 577, 578})
         cabecera << StringTable::text(n);
     lstBody->setHeaderLabels(cabecera << QString());
+    // Each caption of the document's row and of the buttons whole; the list and the frame
+    // widen with them.
+    if (const int corrimiento = AnchoSegunFuente::rotulosSobreCampos(
+            {{lblDoc, lblTXTDoc}, {lblDesc, lblTXTDesc}, {lblPres, adcPresen}, {lblRef, adcRef}}))
+        lstBody->resize(lstBody->width() + corrimiento, lstBody->height());
+    int corrimiento = 0;
+    for (QPushButton *b : {cmdAnt, cmdSig, cmdOK, cmdInsert}) {
+        b->move(b->x() + corrimiento, b->y());
+        const int falta = b->sizeHint().width() - b->width();
+        if (falta > 0) {
+            b->resize(b->sizeHint().width(), b->height());
+            corrimiento += falta;
+        }
+    }
+    fraDocs->setMinimumWidth(fraDocs->childrenRect().right() + Twips::toPixels(210));
     barra->hide();
     lblProgres->hide();
 }

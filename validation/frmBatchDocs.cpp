@@ -2,6 +2,7 @@
 // item by item, stored as the items' DVD rows and the items sent.
 #include "frmBatch.h"
 
+#include "AnchoSegunFuente.h"
 #include "BCompartidoLog.h"
 #include "BPrgnListas.h"
 #include "BatchFncDocumentos.h"
@@ -14,6 +15,7 @@
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "EstadoDb.h"
+#include "FilaConEnter.h"
 #include "Globals.h"
 #include "ItemDb.h"
 #include "MenuFnc.h"
@@ -104,6 +106,7 @@ void frmBatch::construyeDocumentos()
     int columna = 0;
     for (int ancho : {3105, 2850, 900, 2070})
         lstBody->setColumnWidth(columna++, Twips::toPixels(ancho));
+    AnchoSegunFuente::columnas(lstBody);
 
     const auto boton = [this](const char *nombre, const QString &caption, int left) {
         auto *b = make<QPushButton>(fraDocs, nombre);
@@ -122,6 +125,7 @@ void frmBatch::construyeDocumentos()
     Entrel::setCausesValidation(cmdCancel, false);
 
     connect(lstBody, &QTreeWidget::itemDoubleClicked, this, [this] { lstBody_DblClick(); });
+    new FilaConEnter(lstBody, [this] { lstBody_DblClick(); });
     connect(adcPresen, &Entrel::ListRequest, this, &frmBatch::adcPresen_ListRequest);
     connect(adcPresen, &Entrel::CheckValue, this, &frmBatch::adcPresen_CheckValue);
     connect(adcPresen, &Entrel::Validate, this, [this](bool &cancel) {

@@ -16,6 +16,7 @@
 #include "frmDetGar.h"
 #include "frmSubCuenta.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -479,6 +480,46 @@ TEST_P(frmPresupGralTabsTest, InspectionCertificateNumbersAreChecked)
     pulsa(f->cmdInsCertInsp);
     EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(2001)});
     EXPECT_EQ(f->LstCertInsp->topLevelItemCount(), 1);
+}
+
+// The tabs are reached from the keyboard wherever the focus is: Alt and the caption's letter,
+// or Ctrl+Tab over the enabled tabs (the inspection certificate's is not); the focus goes on
+// to the tab's first field.
+TEST_P(frmPresupGralTabsTest, TabsAreReachedByKey)
+{
+    abre(Decimal(100), Decimal(100), Decimal(0));
+    const struct
+    {
+        const char *caso;
+        QKeyCombination tecla;
+        int solapa;
+        Entrel *frmPresupGral::*campo;
+    } casos[] = {
+        {"Alt+S", Qt::ALT | Qt::Key_S, frmPresupGral::SolapaSubCta, &frmPresupGral::adcYear},
+        {"Alt+G", Qt::ALT | Qt::Key_G, frmPresupGral::SolapaGarantia, &frmPresupGral::AcCLGPGAR},
+        {"Ctrl+Tab past the last", Qt::CTRL | Qt::Key_Tab, frmPresupGral::SolapaBeneficios,
+         nullptr},
+        {"Ctrl+Tab over a disabled tab", Qt::CTRL | Qt::Key_Tab, frmPresupGral::SolapaSubCta,
+         &frmPresupGral::adcYear},
+        {"Ctrl+Shift+Tab", Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, frmPresupGral::SolapaBeneficios,
+         nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        f->BCancel->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.tecla.key(), c.tecla.keyboardModifiers());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->TPGral->currentIndex(), c.solapa);
+        if (c.campo) {
+            QWidget *foco = QApplication::focusWidget();
+            EXPECT_TRUE((f->*c.campo)->isAncestorOf(foco))
+                << "the focus is on the tab's first field, not "
+                << (foco ? foco->objectName().toStdString() : "none");
+        }
+    }
+    // The captions read as before, the letter underlined.
+    EXPECT_EQ(f->TPGral->tabText(frmPresupGral::SolapaSubCta), u"&Subcuenta");
+    EXPECT_EQ(f->TPGral->tabText(frmPresupGral::SolapaGarantia), u"&Garantía");
 }
 
 } // namespace

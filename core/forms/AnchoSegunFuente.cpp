@@ -228,4 +228,20 @@ void rotulo(QLabel *rotulo)
         ventana->resize(derecha, ventana->height());
 }
 
+int rotulosSobreCampos(std::initializer_list<std::pair<QLabel *, QWidget *>> columnas)
+{
+    int corrimiento = 0;
+    for (const auto &[rotulo, campo] : columnas) {
+        rotulo->move(rotulo->x() + corrimiento, rotulo->y());
+        campo->move(campo->x() + corrimiento, campo->y());
+        const int falta = rotulo->sizeHint().width() - rotulo->width();
+        if (falta > 0) {
+            rotulo->resize(rotulo->width() + falta, rotulo->height());
+            campo->resize(campo->width() + falta, campo->height());
+            corrimiento += falta;
+        }
+    }
+    return corrimiento;
+}
+
 } // namespace AnchoSegunFuente

@@ -3,10 +3,13 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class Entrel;
 class QLabel;
 class QTreeView;
+class QWidget;
 
 // Widths from the font and the longest value, so that no code, number or caption is cut
 // whatever font the desktop gives.
@@ -29,5 +32,10 @@ void campo(Entrel *campo, const QString &muestra);
 
 // A label placed by hand at least as wide as its caption; its window grows to hold it.
 void rotulo(QLabel *rotulo);
+
+// A row of captions placed by hand over their fields, left to right: each caption, and its
+// field with it, at least as wide as its text, and what follows in the row moved over by as
+// much. Returns how much wider the row has become; the caller widens what holds it.
+int rotulosSobreCampos(std::initializer_list<std::pair<QLabel *, QWidget *>> columnas);
 
 } // namespace AnchoSegunFuente

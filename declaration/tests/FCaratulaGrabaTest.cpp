@@ -314,6 +314,33 @@ TEST_P(GrabaCaratulaTest, ReopeningShowsWhatWasStored)
     abre(1, [&](FCaratula &f) { EXPECT_TRUE(f.gDDTModif); });
 }
 
+// A header stored without the importer's name, as an import stores one, opens with the name
+// looked up at the central system, as typing the CUIT shows it; the stored name shows as stored.
+TEST_P(GrabaCaratulaTest, ReopeningShowsTheImportersName)
+{
+    QString id, nombre;
+    abre(0, [&](FCaratula &f) {
+        llenaCabecera();
+        id = identificador();
+        nombre = f.findChild<QLabel *>(QStringLiteral("LaLddtnomioeDesc"))->text();
+        pulsa("BOk");
+    });
+    ASSERT_EQ(Constantes::gIddtActual, id);
+    ASSERT_FALSE(nombre.isEmpty());
+    for (const bool guardado : {true, false}) {
+        SCOPED_TRACE(guardado ? "stored" : "not stored");
+        if (!guardado)
+            db().Execute(QStringLiteral("UPDATE DDT SET LDDTNOMIOE = NULL WHERE IDDTEXT = ?"),
+                         {id});
+        m_dialogs->clear();
+        abre(1, [&](FCaratula &f) {
+            EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("LaLddtnomioeDesc"))->text(), nombre);
+            EXPECT_TRUE(entrel("AcNddtimmioe")->isTextOk());
+        });
+        EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mensajes().join(u'|').toStdString();
+    }
+}
+
 TEST_P(GrabaCaratulaTest, StoreWritesWithoutSendingAndClosesTheDeclaration)
 {
     QString id;

@@ -9,9 +9,11 @@
 #include "WhenModal.h"
 #include "frmDecOfic.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -529,6 +531,34 @@ TEST_P(FCaratulaValidaForm, AnUnknownOrganismIsRefusedWithItsOwnText)
         EXPECT_FALSE(cancel);
         EXPECT_EQ(etiqueta("lblDecOrganismo"), QStringLiteral("Sanidad"));
         EXPECT_FALSE(f.gDDTModif) << "the organism does not mark the header";
+    });
+}
+
+// The page strip is no stop of its own: Tab from the last field above the pages goes into the
+// page shown, so that what is typed next lands in its first field.
+TEST_P(FCaratulaValidaForm, TabGoesFromTheFieldsAboveIntoThePageNotItsStrip)
+{
+    nueva([&](FCaratula &f) {
+        teclea("AcCddtdevfob", "DOL");
+        auto *tinfo = control<QTabWidget>("TInfo");
+        for (int pagina : {0, 1}) {
+            SCOPED_TRACE(tinfo->tabText(pagina).toStdString());
+            tinfo->setCurrentIndex(pagina);
+            settle();
+            QWidget *antes = tinfo->tabBar()->previousInFocusChain();
+            while (antes != tinfo->tabBar() &&
+                   (tinfo->isAncestorOf(antes) || !(antes->focusPolicy() & Qt::TabFocus) ||
+                    !antes->isEnabled() || !antes->isVisible()))
+                antes = antes->previousInFocusChain();
+            ASSERT_NE(antes, tinfo->tabBar());
+            const QStringList visitados = OrdenTab::conTab(OrdenTab::control(antes), 1);
+            QWidget *foco = QApplication::focusWidget();
+            EXPECT_NE(foco, tinfo->tabBar()) << visitados.join(u' ').toStdString();
+            EXPECT_TRUE(foco && tinfo->widget(pagina)->isAncestorOf(foco))
+                << visitados.join(u' ').toStdString();
+            m_dialogs->clear();
+        }
+        Q_UNUSED(f);
     });
 }
 

@@ -61,3 +61,13 @@ void GarantiasFixture::dobleClic(QTreeWidget *lista, int fila)
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
 }
+
+void GarantiasFixture::enterEnFila(QTreeWidget *lista, int fila)
+{
+    lista->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lista, Qt::Key_Home);
+    for (int i = 0; i < fila; ++i)
+        QTest::keyClick(lista, Qt::Key_Down);
+    ASSERT_EQ(lista->currentItem(), lista->topLevelItem(fila));
+    QTest::keyClick(lista, Qt::Key_Return);
+}

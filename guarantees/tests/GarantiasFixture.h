@@ -23,6 +23,8 @@ protected:
     static QStringList filas(const QTreeWidget *lista);
     // A click and a double click on a row, as the user selects and opens it.
     static void dobleClic(QTreeWidget *lista, int fila);
+    // The same row reached with the arrows and taken with Enter, as a broker does.
+    static void enterEnFila(QTreeWidget *lista, int fila);
 
     SimFixture m_sim;
 };

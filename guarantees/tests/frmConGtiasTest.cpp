@@ -153,7 +153,7 @@ TEST_P(frmConGtiasTest, DetailShowsTheGuaranteeAndReturnsTheLastOneViewed)
         consulta();
         ASSERT_EQ(m_form->lstDec->topLevelItemCount(), 7);
         std::map<QString, QString> visto;
-        const auto verDetalle = [&](int fila) {
+        const auto verDetalle = [&](int fila, bool conEnter) {
             WhenModal w([&](QWidget *ventana) {
                 auto *d = qobject_cast<frmDetGar *>(ventana);
                 ASSERT_TRUE(d);
@@ -161,9 +161,12 @@ TEST_P(frmConGtiasTest, DetailShowsTheGuaranteeAndReturnsTheLastOneViewed)
                     visto[caja->objectName()] = caja->text();
                 QTest::keyClick(d, Qt::Key_Escape);
             });
-            dobleClic(m_form->lstDec, fila);
+            if (conEnter)
+                enterEnFila(m_form->lstDec, fila);
+            else
+                dobleClic(m_form->lstDec, fila);
         };
-        verDetalle(6); // 24001G000001
+        verDetalle(6, true); // 24001G000001, by Enter on its row
         EXPECT_EQ(visto["lblGtia"], u"24001G000001");
         EXPECT_EQ(visto["lblImp"], u"30701234568");
         EXPECT_EQ(visto["lblCodClase"] + u'|' + visto["lblClase"], u"I|Individual");
@@ -184,7 +187,7 @@ TEST_P(frmConGtiasTest, DetailShowsTheGuaranteeAndReturnsTheLastOneViewed)
         EXPECT_EQ(m_form->gpCGAR_TOTALD, u"4.000,00");
 
         // A type without a PTR row shows its code and no description.
-        verDetalle(4); // 24001G000003, of type POL
+        verDetalle(4, false); // 24001G000003, of type POL, by a double click
         EXPECT_EQ(visto["lblCodTipo"] + u'|' + visto["lblTipo"], u"POL|");
         EXPECT_EQ(visto["lblImporte"], u"12.000,00");
         EXPECT_EQ(m_form->gpCGAR_IGAR, u"24001G000003");

@@ -4,6 +4,7 @@
 #include "GarantiasFixture.h"
 #include "Globals.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 
 #include <QApplication>
@@ -122,10 +123,10 @@ TEST_P(frmSubCuentaTest, MenuQueryListsTheImportersDeposits)
     });
 }
 
-// From a budget the office is the central one and the importer the budget's; a double click
-// shows the deposit and chooses it; leaving with the row still selected returns it, leaving
-// without a selected row returns nothing.
-TEST_P(frmSubCuentaTest, DoubleClickChoosesTheDepositForTheBudget)
+// From a budget the office is the central one and the importer the budget's; Enter on a row,
+// or a double click, shows the deposit and chooses it; leaving with the row still selected
+// returns it, leaving without a selected row returns nothing.
+TEST_P(frmSubCuentaTest, EnterOrDoubleClickChoosesTheDepositForTheBudget)
 {
     m_form->gpCuitImp = QStringLiteral("30701234568");
     m_form->gpDescImp = QStringLiteral("Importadora Ficticia del Sur S.A.");
@@ -139,7 +140,11 @@ TEST_P(frmSubCuentaTest, DoubleClickChoosesTheDepositForTheBudget)
             consulta();
             EXPECT_EQ(celda0(), u"000");
             ASSERT_EQ(filas(m_form->lstResp), (QStringList{D45, D46, D47, D49}));
-            dobleClic(m_form->lstResp, 1);
+            // At the window's own size every date, amount and header shows whole.
+            const QStringList cortados = TextosCortados::de(m_form.get());
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+            enterEnFila(m_form->lstResp, 1);
+            EXPECT_TRUE(m_form->isVisible()) << "Enter is the row's, not the window's";
             const auto vistas = m_dialogs->messages();
             ASSERT_EQ(vistas.size(), 1);
             EXPECT_EQ(vistas[0].title, u"Subcuenta seleccionada");

@@ -6,12 +6,14 @@
 #include "TecleaCampo.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,39 @@ TEST_F(frmRecupASCII_DDTTest, TheSearchButtonFillsTheFieldAndTheFolder)
     EXPECT_EQ(form.gArchivo, otra + QStringLiteral("Desp.TXT")) << "the file as it is on disk";
     EXPECT_EQ(dirInterfaz(), otra);
     EXPECT_TRUE(cajas().isEmpty());
+}
+
+// The "..." button is in the Tab order, after the field and before the buttons; Space on it
+// opens the chooser, and the chosen file comes back into the field.
+TEST_F(frmRecupASCII_DDTTest, TheSearchButtonIsReachedWithTab)
+{
+    crea(QStringLiteral("D2.TXT"));
+    ponDirInterfaz(m_carpeta);
+    frmRecupASCII_DDT form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.ACCaminoArchCompl->lineEdit()->hasFocus());
+    QStringList recorrido;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *foco = QApplication::focusWidget();
+        recorrido << (foco == form.ACCaminoArchCompl->button() ? QStringLiteral("...")
+                      : foco == form.ACCaminoArchCompl->lineEdit()
+                          ? form.ACCaminoArchCompl->objectName()
+                          : foco ? foco->objectName() : QStringLiteral("(nada)"));
+    }
+    EXPECT_EQ(recorrido.join(u' '),
+              QStringLiteral("... BAceptar BCancel ACCaminoArchCompl"));
+    EXPECT_TRUE(cajas().isEmpty()) << "passing the empty field asks nothing";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.ACCaminoArchCompl->button());
+    m_dialogs->answerFile(m_carpeta + QStringLiteral("D2.TXT"));
+    QTest::keyClick(form.ACCaminoArchCompl->button(), Qt::Key_Space);
+    ASSERT_EQ(m_dialogs->shown().size(), 1);
+    EXPECT_EQ(m_dialogs->shown()[0].chooser.title, u"Carga de un despacho");
+    EXPECT_EQ(form.ACCaminoArchCompl->text(), u"D2.TXT");
+    EXPECT_TRUE(form.ACCaminoArchCompl->lineEdit()->hasFocus());
 }
 
 TEST_F(frmRecupASCII_DDTTest, CancellingLeavesTheFolderSettingAlone)

@@ -3,12 +3,15 @@
 #include "BMainFields.h"
 #include "CAraCall.h"
 #include "Entrel.h"
+#include "OrdenTab.h"
 #include "Recordset.h"
 #include "SimFixture.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -205,6 +208,25 @@ TEST_P(FItemAplicaPosicionTest, APositionWithoutSpecificUnitEmptiesTheSpecificQu
     ASSERT_FALSE(rs.eof());
     EXPECT_TRUE(rs.value(0).isNull() || rs.value(0).toDecimal().isZero())
         << rs.value(0).toText().toStdString();
+}
+
+// The check disables the form while it runs; the focus stays on the field the Tab went to,
+// so that the origin typed next lands in "Origen País/Prov.", not in the item type.
+TEST_P(FItemAplicaPosicionTest, TheFocusStaysWhereTheTabWentWhileThePositionIsChecked)
+{
+    FItem &f = formConPosicion();
+    // A plain item: the fields between the position and the origin do not apply.
+    for (Entrel *campo : {f.AcIespnalgat, f.AcLista, f.AcCartuso, f.AcCtc})
+        BMain::MuestraEstadoCampo(campo, QStringLiteral("P"));
+    for (QPushButton *boton : {f.cmdDesc, f.BSufijos, f.BDescMerca})
+        boton->setFocusPolicy(Qt::ClickFocus);
+    BMain::MuestraEstadoCampo(f.AcCartpayori, QStringLiteral("O"));
+    tecleaCampo(f.AcIespnce, QStringLiteral("0101.21.00.100W"));
+    ASSERT_EQ(f.AcIespnce->text(), u"0101.21.00.100W");
+    ASSERT_EQ(OrdenTab::nombre(QApplication::focusWidget()), u"AcCartpayori");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("203"));
+    EXPECT_EQ(f.AcCartpayori->text(), u"203");
+    EXPECT_EQ(f.AcCarttyp->text(), u"N") << "nothing typed into the item type";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "FItemFilas.h"
 #include "FItemPresupuesto.h"
 #include "FItemSimFixture.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 #include "frmPresup.h"
 
@@ -57,7 +58,7 @@ TEST_P(FItemPresupuestoSimTest, TypedItemIsBudgetedAndItsStoredBudgetShownAgain)
     AraCallFnc::LlenaScreenPresup(*f.gAraCall, m_conceptos, m_documentos, m_beneficios);
     // The engine charges 5% of the FOB and 10% of the freight spread over the item (the form's
     // declaration totals: FOB 1000, freight 50) under motive 03.
-    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|50,00|1000,00|5,00|P| \n"
+    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|50,00|1.000,00|5,00|P| \n"
                                   "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
     EXPECT_EQ(filas(m_documentos), "Certificado de inspección|Previo|N||NO");
     EXPECT_EQ(m_beneficios.topLevelItemCount(), 0);
@@ -117,6 +118,7 @@ TEST_P(FItemPresupuestoSimTest, ButtonShowsTheFreshBudgetInItsWindow)
         return;
     FItem &f = itemTecleado();
     std::string conceptos, documentos;
+    QStringList cortados;
     bool valido = true;
     {
         const WhenModal modal([&](QWidget *w) {
@@ -125,14 +127,17 @@ TEST_P(FItemPresupuestoSimTest, ButtonShowsTheFreshBudgetInItsWindow)
             conceptos = filas(*ventana->lstHead);
             documentos = filas(*ventana->lstBody);
             valido = ventana->PresupValido;
+            cortados = TextosCortados::de(ventana);
             ventana->lstBody->topLevelItem(0)->setText(AraCallFnc::ColDocReferencia,
                                                        QStringLiteral("CI-77"));
             QTest::keyClick(ventana, Qt::Key_Escape);
         });
         QTest::mouseClick(f.BPresup, Qt::LeftButton);
     }
-    EXPECT_EQ(conceptos, "Derecho de importación|50,00|1000,00|5,00|P| \n"
-                         "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
+    EXPECT_EQ(conceptos, "Derecho de importación|50,00|1.000,00|5,00|P| \n"
+                         "Tasa sobre el flete|5,00|50,00|10,00|G|Flete")
+        << "one amount format, fresh or stored";
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
     EXPECT_EQ(documentos, "Certificado de inspección|Previo|N||NO");
     EXPECT_FALSE(valido);
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
@@ -204,18 +209,21 @@ TEST_P(FItemPresupuestoSimTest, ButtonShowsTheStoredBudget)
                                 "(?, '0001', 'CI2', 'CI-77')"),
                  {Id});
     std::string conceptos, documentos;
+    QStringList cortados;
     {
         const WhenModal modal([&](QWidget *w) {
             auto *ventana = qobject_cast<frmPresup *>(w);
             ASSERT_TRUE(ventana);
             conceptos = filas(*ventana->lstHead);
             documentos = filas(*ventana->lstBody);
+            cortados = TextosCortados::de(ventana);
             EXPECT_FALSE(ventana->cmdBenef->isEnabled());
             QTest::keyClick(ventana, Qt::Key_Escape);
         });
         QTest::mouseClick(f.BPresup, Qt::LeftButton);
     }
     EXPECT_EQ(conceptos, "Derecho de importación|1.234.567,50|100,00|5,00|P| ");
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
     EXPECT_EQ(documentos, "Certificado de inspección|Previo|S|CI-77|");
     // The window's outcome is not looked at on this path.
     EXPECT_FALSE(modificado(f));

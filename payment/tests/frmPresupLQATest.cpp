@@ -7,6 +7,7 @@
 #include "TecleaCampo.h"
 #include "WhenModal.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -89,26 +90,29 @@ protected:
         return ok;
     }
 
-    // A double click on the document's row, its presence and reference typed, "&Insertar".
+    // The document's row taken from the list with the arrows and Enter, as a broker does, its
+    // presence and reference typed, "&Insertar" by its key.
     static void marca(frmPresupLQA &d, const QString &codigo, const QString &presencia,
                       const QString &referencia)
     {
-        for (int i = 0; i < d.lstDVD->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *fila = d.lstDVD->topLevelItem(i);
-            if (fila->text(4) != codigo)
-                continue;
-            d.lstDVD->setCurrentItem(fila);
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(d.window()));
-            QTest::mouseClick(d.lstDVD->viewport(), Qt::LeftButton, {}, d.lstDVD->visualItemRect(fila).center());
-            QTest::mouseDClick(d.lstDVD->viewport(), Qt::LeftButton, {},
-                               d.lstDVD->visualItemRect(fila).center());
-            break;
-        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.window()));
+        d.lstDVD->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.lstDVD, Qt::Key_Home);
+        for (int i = 0; i < d.lstDVD->topLevelItemCount() &&
+                        d.lstDVD->currentItem()->text(4) != codigo;
+             ++i)
+            QTest::keyClick(d.lstDVD, Qt::Key_Down);
+        QTest::keyClick(d.lstDVD, Qt::Key_Return);
         ASSERT_EQ(d.lblDvdDoc->text(), codigo);
+        ASSERT_TRUE(d.isVisible()) << "Enter on the row is the row's, not the default button's";
+        EXPECT_EQ(d.lstDVD->topLevelItemCount(), 1) << "the row is out for editing";
         tecleaCampo(d.adcPresen, presencia);
         if (!referencia.isEmpty())
             tecleaCampo(d.adcRef, referencia);
-        QTest::mouseClick(d.cmdInsert, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        // The access key clicks once the button has shown itself pressed.
+        for (int i = 0; i < 200 && d.cmdInsert->isDown(); ++i)
+            QTest::qWait(5);
     }
 
     QStringList mensajes() const

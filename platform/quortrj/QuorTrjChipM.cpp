@@ -253,7 +253,9 @@ bool QuorTrjChipM::historico(const QString &ruta, const QString &usuario, const 
     QFile historia(ruta + QStringLiteral(".hist"));
     const QByteArray linea =
         (fechaOficial + u'|' + numero + u'|' + usuario + u'\n').toUtf8();
-    if (!historia.open(QIODevice::Append) || historia.write(linea) != linea.size() ||
+    // The official numbers are the broker's own, as the card is: a new file is owner-only.
+    if (!historia.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        historia.write(linea) != linea.size() ||
         !historia.flush())
         throw ZelError(75, QStringLiteral("No se puede registrar en la tarjeta %1.").arg(ruta), Fuente);
     return true;

@@ -239,6 +239,9 @@ TEST_F(ChipCardTest, OfficialNumbersAreRecordedOnTheCardOfTheDeclarant)
                       QStringLiteral("06/03/2024")));
     EXPECT_EQ(contenido(m_tarjeta + QStringLiteral(".hist")),
               "05/03/2024|24001IC04000042X|USR0001\n06/03/2024|24001IC04000043Y|USR0001\n");
+    EXPECT_FALSE(QFile::permissions(m_tarjeta + QStringLiteral(".hist")) &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        << "the official numbers are for the card's owner only";
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "recording asks nothing";
 
     Inicio::gCuit = QStringLiteral("27287654321");

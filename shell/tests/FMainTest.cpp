@@ -159,7 +159,8 @@ TEST_P(FMainTest, MessagePanelShowsTheSignInLines)
 }
 
 // The panel answers the keyboard as a box does: Enter (its default "Ok") or Escape, from the
-// button or from the text, once the sign-in's windows have gone and the main window is back.
+// button or from the text, once the sign-in's windows have gone and the main window is back,
+// also when a window manager handed the window back with no widget focused.
 TEST_P(FMainTest, MessagePanelTakesEnterAndEscape)
 {
     FMain &w = main();
@@ -168,15 +169,17 @@ TEST_P(FMainTest, MessagePanelTakesEnterAndEscape)
     otra.show();
     otra.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
-    const struct
+    const struct Case
     {
         const char *caso;
         Qt::Key tecla;
-        bool desdeTexto;
-    } cases[] = {{"Enter", Qt::Key_Return, false},
-                 {"keypad Enter", Qt::Key_Enter, false},
-                 {"Escape", Qt::Key_Escape, false},
-                 {"Enter in the text", Qt::Key_Return, true}};
+        enum { Boton, Texto, Nada } foco;
+    } cases[] = {{"Enter", Qt::Key_Return, Case::Boton},
+                 {"keypad Enter", Qt::Key_Enter, Case::Boton},
+                 {"Escape", Qt::Key_Escape, Case::Boton},
+                 {"Enter in the text", Qt::Key_Return, Case::Texto},
+                 {"Enter with no widget focused", Qt::Key_Return, Case::Nada},
+                 {"Escape with no widget focused", Qt::Key_Escape, Case::Nada}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caso);
         otra.hide();
@@ -185,12 +188,42 @@ TEST_P(FMainTest, MessagePanelTakesEnterAndEscape)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "the main window is not back in front";
         ASSERT_TRUE(w.BMsgOk->hasFocus());
         QSignalSpy leidos(&w, &FMain::mensajesLeidos);
-        QWidget *destino = c.desdeTexto ? static_cast<QWidget *>(w.TMsgs) : w.BMsgOk;
-        destino->setFocus();
+        QWidget *destino = w.BMsgOk;
+        if (c.foco == Case::Texto)
+            destino = w.TMsgs;
+        if (c.foco == Case::Nada) {
+            w.BMsgOk->clearFocus();
+            ASSERT_EQ(QApplication::focusWidget(), nullptr);
+            destino = &w;
+        } else {
+            destino->setFocus();
+        }
         QTest::keyClick(destino, c.tecla);
         EXPECT_FALSE(w.FMsgs->isVisible());
         EXPECT_EQ(leidos.count(), 1);
     }
+}
+
+// The window comes back to the front with the panel showing and no widget of its own left
+// focused, as a window manager hands it back after the sign-in's windows: the panel's button
+// takes the focus, so that the next keystroke answers it.
+TEST_P(FMainTest, MessagePanelTakesTheFocusWhenTheWindowComesBack)
+{
+    FMain &w = main();
+    w.show();
+    QString text = QStringLiteral("Bienvenido");
+    Inicio::MuestraMensajes(text);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.BMsgOk->clearFocus();
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    otra.hide();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.BMsgOk);
+    w.BMsgOk->click();
 }
 
 TEST_P(FMainTest, CancelButtonAsksTheRunningWorkToStop)

@@ -153,7 +153,7 @@ TEST_P(LecturaArchivosTest, TheMenuCommandChecksTheHeaderOfAFileThatReadsWell)
     EXPECT_EQ(Constantes::gIstaActual, u"EC03") << "the session's destination type is back";
 }
 
-TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRun)
+TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRunQuietly)
 {
     Constantes::gIddtActual.clear();
     Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
@@ -164,7 +164,8 @@ TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRun)
     Ventanas ventanas; // Escape
     accion("mnuInterLectArchivos")->trigger();
     EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
-    EXPECT_EQ(cajas(), QStringList{Finalizada});
+    EXPECT_EQ(cajas(), QStringList()) << "no file was read: no box says a reading finished";
+    EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
     EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog)) << "the batch log is deleted anyway";
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "SimFixture.h"
 #include "Telecarga.h"
+#include "TextosCortados.h"
 #include "Vorn.h"
 #include "ZelInfo.h"
 #include "ZelOfic.h"
@@ -226,6 +227,9 @@ TEST_P(ValidacionSimTest, AnItemWithADocumentWaitsForTheStageWhichStoresItsAnswe
                   .join(u'|'),
               u"CI2|N|R-1|NO");
     EXPECT_FALSE(v.cmdOK->isEnabled());
+    // At the window's own size every caption, header and cell of the stage shows whole.
+    const QStringList cortados = TextosCortados::de(&v);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
 
     const QPoint p = v.lstBody->visualItemRect(v.lstBody->topLevelItem(0)).center();
     QTest::mouseClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);

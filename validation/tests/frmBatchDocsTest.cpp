@@ -86,6 +86,17 @@ protected:
         QTest::mouseDClick(f.lstBody->viewport(), Qt::LeftButton, {}, p);
         QCoreApplication::processEvents();
     }
+    // The row reached with the arrows and taken with Enter, as a broker does.
+    static void enterEnFila(frmBatch &f, int fila)
+    {
+        f.lstBody->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.lstBody, Qt::Key_Home);
+        for (int i = 0; i < fila; ++i)
+            QTest::keyClick(f.lstBody, Qt::Key_Down);
+        ASSERT_EQ(f.lstBody->currentItem(), f.lstBody->topLevelItem(fila));
+        QTest::keyClick(f.lstBody, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
     QStringList cajas() const
     {
         QStringList t;
@@ -130,7 +141,7 @@ TEST_P(frmBatchDocsTest, AnsweringDocumentsWritesTheFileAndAcceptWaitsForEveryAn
     abre(f);
 
     // The certificate of the second moment comes in proposed absent, no reference in use.
-    dobleClic(f, 1);
+    enterEnFila(f, 1);
     EXPECT_EQ(f.lblTXTDoc->text(), u"CI2");
     EXPECT_EQ(f.adcPresen->value().toText(), u"N");
     EXPECT_EQ(f.adcPresen->typeUse(), Entrel::UseMandatory);
@@ -147,7 +158,7 @@ TEST_P(frmBatchDocsTest, AnsweringDocumentsWritesTheFileAndAcceptWaitsForEveryAn
 
     // The invoice the tariff asks for cannot be declared absent; present, it needs its
     // reference, typed in lower case.
-    dobleClic(f, 0);
+    enterEnFila(f, 0);
     EXPECT_EQ(f.lblTXTDoc->text(), u"FACT");
     tecleaCampo(f.adcPresen, QStringLiteral("N"));
     QTest::mouseClick(f.cmdInsert, Qt::LeftButton);

@@ -1,0 +1,93 @@
+#pragma once
+
+// Whether a window shows every text whole, for form tests: each caption of a label, a button
+// and a list's header, and each cell of a list, measured in its widget's font against the
+// room the widget gives it at its present size.
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTreeView>
+#include <QWidget>
+
+namespace TextosCortados {
+
+// The text as drawn: a single "&" marks the mnemonic and takes no room.
+inline QString sinMnemonico(QString texto)
+{
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    texto.remove(u'&');
+    return texto.replace(u'\x01', u'&');
+}
+
+// "window/widget: text (needs N px, has M)" for every text shown cut; empty when none is.
+inline QStringList de(QWidget *ventana)
+{
+    // Measured as the window shows them: what is pending (layouts, widths that follow the
+    // rows) settles first, as it does before the broker sees the window.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QStringList cortados;
+    const auto anota = [&](const QWidget *w, const QString &texto, int necesita, int tiene) {
+        if (necesita > tiene)
+            cortados << QStringLiteral("%1/%2: \"%3\" (needs %4 px, has %5)")
+                            .arg(ventana->objectName(), w->objectName(), texto)
+                            .arg(necesita)
+                            .arg(tiene);
+    };
+    for (QLabel *l : ventana->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(ventana) || l->wordWrap() || l->text().isEmpty() ||
+            Qt::mightBeRichText(l->text()))
+            continue;
+        const int margen = 2 * l->margin() + (l->indent() > 0 ? l->indent() : 0);
+        for (const QString &linea : sinMnemonico(l->text()).split(u'\n'))
+            anota(l, linea, l->fontMetrics().horizontalAdvance(linea) + margen,
+                  l->contentsRect().width());
+    }
+    for (QPushButton *b : ventana->findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(ventana) || b->text().isEmpty())
+            continue;
+        const QString texto = sinMnemonico(b->text());
+        QStyleOptionButton opcion;
+        opcion.initFrom(b);
+        opcion.text = b->text();
+        const QRect contenido =
+            b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+        anota(b, texto, b->fontMetrics().horizontalAdvance(texto), contenido.width());
+    }
+    for (QTreeView *lista : ventana->findChildren<QTreeView *>()) {
+        if (!lista->isVisibleTo(ventana) || !lista->model())
+            continue;
+        const QAbstractItemModel *modelo = lista->model();
+        const QHeaderView *cabecera = lista->header();
+        const int margenCabecera =
+            2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        const int margenCelda =
+            2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+        const QFontMetrics fmCabecera(cabecera->font());
+        const QFontMetrics fmCelda(lista->font());
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            if (lista->isColumnHidden(c))
+                continue;
+            const int ancho = lista->columnWidth(c);
+            const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+            if (!cabecera->isHidden() && !titulo.isEmpty())
+                anota(lista, titulo, fmCabecera.horizontalAdvance(titulo) + margenCabecera, ancho);
+            for (int f = 0; f < modelo->rowCount(); ++f) {
+                const QString celda = modelo->data(modelo->index(f, c)).toString();
+                if (!celda.trimmed().isEmpty())
+                    anota(lista, celda, fmCelda.horizontalAdvance(celda) + margenCelda, ancho);
+            }
+        }
+    }
+    return cortados;
+}
+
+} // namespace TextosCortados
