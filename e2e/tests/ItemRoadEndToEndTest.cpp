@@ -28,6 +28,7 @@
 #include "frmConBultos.h"
 #include "frmConGtias.h"
 #include "frmConTerOrg.h"
+#include "FDdtModelo.h"
 #include "frmCruceExpo.h"
 #include "frmDecOfic.h"
 #include "frmDetGar.h"
@@ -452,6 +453,20 @@ protected:
         espera();
     }
 
+    // Destinación, Modelos, "&Guardar declaración modelo" (Ctrl+H): the open declaration kept as
+    // a model under a name the broker types.
+    void guardaModelo(const QString &nombre)
+    {
+        CuandoAbra<FrmIngMod> forma([&](FrmIngMod &f) {
+            tecleaCampo(f.adcName, nombre);
+            pulsaAcceso(f.cmdOK, Qt::Key_O);
+        });
+        FMain &w = FMain::Carga();
+        w.activateWindow();
+        QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
+        espera();
+    }
+
     // "&Presupuesto", and the budget window accepted as it comes.
     void presupuesta(FItem &f, const std::function<void(FrmLMan &)> &manual = {})
     {
@@ -754,6 +769,15 @@ protected:
 
         m_dialogs->clear();
         EXPECT_TRUE(accion("MnuOfic")->isEnabled());
+        // The declaration ready to be registered: kept as a model first.
+        EXPECT_TRUE(accion("MnuGuardaDecMod")->isEnabled());
+        guardaModelo(QStringLiteral("IMPORTACION BASE"));
+        EXPECT_EQ(m_dialogs->messages().value(0).text, u"Declaración Modelo Generada") << vistos();
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDTEXT, ISTA FROM DDT_MOD")),
+                  QStringList{QStringLiteral("IMPORTACION BASE|IC04")});
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART_MOD")),
+                  filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {id}));
+        m_dialogs->clear();
         m_dialogs->answerFile(pdf);
         m_dialogs->answerFile(tempPath(QStringLiteral("oficial_complementarias.pdf")));
         QString enImpresion;

@@ -204,6 +204,8 @@ const QSet<QString> TablasPropias = {
     QStringLiteral("SECSUF"), QStringLiteral("ZEL_SCHEMA"),
     QStringLiteral("DSC"),  QStringLiteral("SVL"),  QStringLiteral("IMP"),
     QStringLiteral("IMP_FILE"), QStringLiteral("IMP_FILE_BAJA"), QStringLiteral("ARCHIVO_CARGADO"),
+    QStringLiteral("DDT_MOD"), QStringLiteral("ART_MOD"), QStringLiteral("CPL_MOD"),
+    QStringLiteral("SRG_MOD"), QStringLiteral("SBT_MOD"),
 };
 
 class ReferenceRowsTest : public DbTest
