@@ -70,11 +70,16 @@ void prepara()
                {QStringLiteral("127.0.0.1:%1").arg(puerto)});
 }
 
-// A refusal in silent mode says why.
+QString celda(int fila, int columna);
+
+// A refusal in silent mode says why: a text that is not blank and is not the "0" the call was
+// given, unless that is the server's own text.
 void silenciosa(bool respondio, const QString &texto)
 {
     if (!respondio)
-        Fuzz::require(!texto.isEmpty() && texto != u"0", "a refusal says why");
+        Fuzz::require(!texto.trimmed().isEmpty() &&
+                          (texto != u"0" || celda(0, 1).trimmed() == u"0"),
+                      "a refusal says why");
 }
 
 // The whole number a cell holds, when it holds one.

@@ -66,6 +66,25 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// A key path as the file keeps it: every part trimmed, empty parts dropped. A part with a blank
+// at its edge or an empty part would not read back from "[path]" as it was written.
+std::string normalizedPath(std::string_view path)
+{
+    std::string out;
+    while (true) {
+        const std::size_t end = std::min(path.find('\\'), path.size());
+        const std::string_view part = trimmed(path.substr(0, end));
+        if (!part.empty()) {
+            if (!out.empty())
+                out += '\\';
+            out += part;
+        }
+        if (end == path.size())
+            return out;
+        path.remove_prefix(end + 1);
+    }
+}
+
 std::string_view storedName(std::string_view name)
 {
     return name.empty() ? DefaultValueName : name;
@@ -102,9 +121,9 @@ bool ComponentRegistry::load()
             continue;
         if (text.front() == '[') {
             const std::size_t close = text.rfind(']');
-            const std::string_view key = close == std::string_view::npos
-                                             ? std::string_view()
-                                             : trimmed(text.substr(1, close - 1));
+            const std::string key = close == std::string_view::npos
+                                        ? std::string()
+                                        : normalizedPath(text.substr(1, close - 1));
             current = key.empty() ? nullptr : &ensure(key);
             continue;
         }
