@@ -51,23 +51,15 @@ void regional(const QByteArray &bytes)
     Fuzz::require(agrupamiento >= 0 && agrupamiento <= 9 && agrupamientoMon >= 0 &&
                       agrupamientoMon <= 9,
                   "a grouping is one digit");
-    QString forma = fecha;
-    if (!sepFecha.isEmpty())
-        forma.replace(sepFecha, QStringLiteral("/"));
-    static const QStringList formas = [] {
-        QStringList f;
-        for (const char *y : {"YYYY", "YY"})
-            for (const char *d : {"DD", "D"})
-                for (const char *m : {"MM", "M"}) {
-                    const QString Y = QLatin1String(y), D = QLatin1String(d),
-                                  M = QLatin1String(m);
-                    f << M + u'/' + D + u'/' + Y << D + u'/' + M + u'/' + Y
-                      << Y + u'/' + M + u'/' + D;
-                }
-        return f;
-    }();
-    Fuzz::require(formas.contains(forma) || fecha == u"DD/MM/YYYY",
-                  "the date is a shape the items describe");
+    QStringList formas{QStringLiteral("DD/MM/YYYY")};
+    for (const char *y : {"YYYY", "YY"})
+        for (const char *d : {"DD", "D"})
+            for (const char *m : {"MM", "M"}) {
+                const QString Y = QLatin1String(y), D = QLatin1String(d), M = QLatin1String(m);
+                formas << M + sepFecha + D + sepFecha + Y << D + sepFecha + M + sepFecha + Y
+                       << Y + sepFecha + M + sepFecha + D;
+            }
+    Fuzz::require(formas.contains(fecha), "the date is a shape the items describe");
     LocInfo::ConfigRegionalOk();
     Registry::RegGetValor(QStringLiteral("Zel"), QStringLiteral("BAK"));
 }
