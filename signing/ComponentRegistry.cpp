@@ -253,16 +253,20 @@ const ComponentRegistry::Key *ComponentRegistry::find(std::string_view key) cons
 
 ComponentRegistry::Key &ComponentRegistry::ensure(std::string_view key)
 {
-    // The keys above are created too, as the registry creates them.
+    const auto one = [this](std::string_view path) -> Key & {
+        if (Key *found = find(path))
+            return *found;
+        const auto place = std::lower_bound(
+            m_keys.begin(), m_keys.end(), path,
+            [](const Key &k, std::string_view p) { return treeLess(k.path, p); });
+        return *m_keys.insert(place, Key{std::string(path), {}});
+    };
+    // The keys above are created too, as the registry creates them: each once, from the top,
+    // so that a deep key costs as many steps as it has parts.
     for (std::size_t slash = key.find('\\'); slash != std::string_view::npos;
          slash = key.find('\\', slash + 1))
-        ensure(key.substr(0, slash));
-    if (Key *found = find(key))
-        return *found;
-    const auto place = std::lower_bound(
-        m_keys.begin(), m_keys.end(), key,
-        [](const Key &k, std::string_view path) { return treeLess(k.path, path); });
-    return *m_keys.insert(place, Key{std::string(key), {}});
+        one(key.substr(0, slash));
+    return one(key);
 }
 
 } // namespace com

@@ -113,6 +113,20 @@ TEST_F(ComponentRegistryFile, AHandWrittenKeyReadsBackAsItWasSaved)
     EXPECT_EQ(again, registry);
 }
 
+// Each key above a deep key is made once: a key 40 parts deep gives 40 keys (made again for
+// every way down, as they once were, it would not load in a lifetime).
+TEST_F(ComponentRegistryFile, ADeepKeyMakesEachKeyAboveItOnce)
+{
+    QByteArray clave = "[CLSID";
+    for (int i = 1; i < 40; ++i)
+        clave += "\\k" + QByteArray::number(i);
+    write("d.ini", clave + "]\n@=x\n");
+    ComponentRegistry registry(path("d.ini"));
+    ASSERT_TRUE(registry.load());
+    EXPECT_EQ(registry.keys().size(), 40u);
+    EXPECT_EQ(registry.keys().back(), clave.mid(1).toStdString());
+}
+
 TEST_F(ComponentRegistryFile, ReportsWhatCannotBeReadOrWritten)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));
