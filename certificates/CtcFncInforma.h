@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,16 @@ inline qint32 EnteroCelda(const QString &celda)
     return numero;
 }
 
+// A whole number kept in 16 bits: one that does not fit is the overflow error, never another
+// number.
+inline qint16 Entero16Celda(const QString &celda)
+{
+    const qint32 numero = EnteroCelda(celda);
+    if (numero < -32768 || numero > 32767)
+        throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
+    return qint16(numero);
+}
+
 inline Decimal DecimalCelda(const QString &celda)
 {
     const std::optional<Decimal> numero = Decimal::parseDot(celda.trimmed());
@@ -58,14 +69,16 @@ inline double RealCelda(const QString &celda)
 {
     bool ok = false;
     const double numero = celda.trimmed().toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" read as numbers to the text reader, not to a percentage.
+    if (!ok || !std::isfinite(numero))
         throw ZelError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Zel"));
     return numero;
 }
 
 // One call of a certificate service: `pon` fills the request grid, the reply's status is judged
 // here ("" and "!OK" refuse, anything else answers) and `lee` reads the answer. Not sent:
-// message 16 titled pTituloNoEnviado; refused: cell (0,1) titled with message 16; an error
+// message 16 titled pTituloNoEnviado; refused: cell (0,1) titled with message 16 (message 16
+// itself when the cell is blank); an error
 // while reading: its description titled with text 145. Each shown or returned as InformaFalla
 // does; False.
 template <typename Pon, typename Lee>
@@ -82,7 +95,10 @@ bool PideServicio(const QString &pServicio, Pon &&pon, const QString &pTituloNoE
         }
         const QString estado = msg->Celda(0, 0);
         if (estado.isEmpty() || estado == u"!OK") {
-            InformaFalla(msg->Celda(0, 1), Catalogo::ObtieneMensaje(16), pMsg);
+            // A refusal without a text still says that the service failed.
+            const QString texto = msg->Celda(0, 1);
+            InformaFalla(texto.trimmed().isEmpty() ? Catalogo::ObtieneMensaje(16) : texto,
+                         Catalogo::ObtieneMensaje(16), pMsg);
             return false;
         }
         lee(*msg);

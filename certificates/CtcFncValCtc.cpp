@@ -19,13 +19,13 @@ bool SrvSdValCtc(const QString &pIctc, const QString &pCuit, const QString &pPos
     };
     const auto lee = [&](MensajeSrv &msg) {
         pCtc.ICTC = msg.Celda(1, 0);
-        pCtc.Version = qint16(EnteroCelda(msg.Celda(1, 1)));
+        pCtc.Version = Entero16Celda(msg.Celda(1, 1));
         pCtc.PosNCM = msg.Celda(1, 2);
         pCtc.UniMed = msg.Celda(1, 3);
         pCtc.Cantidad = DecimalCelda(msg.Celda(1, 4));
         pCtc.Insumos().Clear();
         for (int fila = 2; fila < msg.Filas(); ++fila)
-            pCtc.Insumos().Add(qint16(EnteroCelda(msg.Celda(fila, 0))), msg.Celda(fila, 1),
+            pCtc.Insumos().Add(Entero16Celda(msg.Celda(fila, 0)), msg.Celda(fila, 1),
                                msg.Celda(fila, 2), DecimalCelda(msg.Celda(fila, 3)),
                                RealCelda(msg.Celda(fila, 4)), RealCelda(msg.Celda(fila, 5)));
     };

@@ -5,16 +5,24 @@
 #include "Globals.h"
 #include "Registry.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace Fuzz {
 
-// The program's embedded database in a work folder of the run's own, with its settings file
-// there too, opened once and set as the program's database. Kept to the end of the process:
-// Qt's own database registry goes before static objects.
-inline CDataBase &database()
+// The run's own work folder.
+inline QString carpeta()
 {
     static QTemporaryDir dir;
+    return dir.path();
+}
+
+// The program's embedded database in the run's work folder, with its settings file there too,
+// opened once and set as the program's database. Kept to the end of the process: Qt's own
+// database registry goes before static objects.
+inline CDataBase &database()
+{
+    static const QDir dir(carpeta());
     static CDataBase &db = *new CDataBase;
     if (db.isOpen())
         return db;

@@ -8,6 +8,7 @@
 #include "UtilFnc.h"
 
 #include <array>
+#include <vector>
 
 namespace BatchFnc {
 namespace {
@@ -106,6 +107,63 @@ bool validaPorPais(const QString &numero, const QString &pais, Clase clase, QStr
 bool esPosicionDeMascara(QChar c)
 {
     return c == u'0' || c == u'#' || c == u'@' || c == u'&';
+}
+
+// Whether the text already has the mask's shape, as formatting leaves it: read from the right,
+// every fixed character of the mask in its place, a character of the number (or a fill) in
+// every place, the optional places taken or not, and only characters of the number in front.
+// A fixed letter or digit of the mask is told from the number's own characters this way only.
+// Every reading is followed at once, so a long text under many optional places stays quick.
+template <typename EsSeparador>
+bool yaFormateado(const QString &pTexto, const QString &pMascara, EsSeparador esSeparador)
+{
+    const int n = int(pMascara.size());
+    // estados[k]: the k rightmost characters of the mask have been read.
+    std::vector<char> estados(std::size_t(n) + 1, 0);
+    const auto cierra = [&](std::vector<char> &e) {
+        for (int k = 0; k < n; ++k) {
+            const QChar m = pMascara.at(n - 1 - k);
+            if (e[std::size_t(k)] && (m == u'#' || m == u'&'))
+                e[std::size_t(k) + 1] = 1;
+        }
+    };
+    estados[0] = 1;
+    cierra(estados);
+    for (qsizetype p = pTexto.size() - 1; p >= 0; --p) {
+        const QChar c = pTexto.at(p);
+        std::vector<char> siguientes(estados.size(), 0);
+        bool alguno = false;
+        for (int k = 0; k <= n; ++k) {
+            if (!estados[std::size_t(k)])
+                continue;
+            if (k == n) {
+                if (!esSeparador(c)) {
+                    siguientes[std::size_t(n)] = 1;
+                    alguno = true;
+                }
+                continue;
+            }
+            const QChar m = pMascara.at(n - 1 - k);
+            bool pasa = false;
+            if (!esPosicionDeMascara(m))
+                pasa = c == m;
+            else if (m == u'0')
+                pasa = !esSeparador(c);
+            else if (m == u'@')
+                pasa = !esSeparador(c) || c == u' ';
+            else
+                pasa = !esSeparador(c) || c == u' ' || c == u'0';
+            if (pasa) {
+                siguientes[std::size_t(k) + 1] = 1;
+                alguno = true;
+            }
+        }
+        if (!alguno)
+            return false;
+        cierra(siguientes);
+        estados.swap(siguientes);
+    }
+    return estados[std::size_t(n)] != 0;
 }
 
 } // namespace
@@ -207,9 +265,15 @@ bool FormateaNroDocExport(const QString &pPais, QString &pNumero, QString &pMens
 
 QString FormateaConMascara(const QString &pNumero, const QString &pMascara)
 {
+    // The mask's separators: dropped from the number wherever they stand.
+    const auto esSeparador = [&](QChar c) {
+        return !c.isLetterOrNumber() && !esPosicionDeMascara(c) && pMascara.contains(c);
+    };
+    if (yaFormateado(pNumero, pMascara, esSeparador))
+        return pNumero;
     QString resto;
     for (const QChar c : pNumero) {
-        if (c.isLetterOrNumber() || esPosicionDeMascara(c) || !pMascara.contains(c))
+        if (!esSeparador(c))
             resto.append(c);
     }
     // Once the characters run out, an optional place with a filled place further left takes

@@ -45,7 +45,10 @@ bool FormateaNroDocExport(const QString &pPais, QString &pNumero, QString &pMens
 // the right, and stand for "0" and " " when the number has run out; "#" and "&" take one or
 // nothing. Any other character of the mask is copied; the separators among them (neither
 // letters nor digits) are dropped from the number first, so a number typed with the mask's
-// separators formats to itself. Characters beyond the mask's places stay in front.
+// separators formats to itself. Characters beyond the mask's places stay in front. A text that
+// has the mask's shape already (every fixed character in its place, as formatting leaves it)
+// stays as it is: formatting a formatted number changes nothing, also when the mask fixes
+// letters or digits, which only their place tells from the number's own.
 QString FormateaConMascara(const QString &pNumero, const QString &pMascara);
 
 } // namespace BatchFnc

@@ -178,11 +178,14 @@ bool ConsultaKTax(const QString &pPosicion, const QString &pFecha, QList<ParClav
         }
         const QString status = msg->Celda(0, 0);
         if (status.isEmpty() || status == u"!OK") {
+            // A refusal without a text of the server's is a failed request all the same.
+            const QString texto = msg->Celda(0, 1);
+            const bool sinTexto = texto.trimmed().isEmpty();
             if (EsInteractivo(pErrText)) {
-                Dialogs::message(msg->Celda(0, 1), Catalogo::ObtieneMensaje(57),
-                                 Dialogs::Icon::Critical);
+                Dialogs::message(sinTexto ? Catalogo::ObtieneMensaje(16) : texto,
+                                 Catalogo::ObtieneMensaje(57), Dialogs::Icon::Critical);
             } else {
-                pErrText = msg->Celda(0, 1);
+                pErrText = sinTexto ? QStringLiteral("16") : texto;
                 pTitulo = Catalogo::ObtieneMensaje(57);
             }
             Screen::setMousePointer(Screen::MousePointer::Default);

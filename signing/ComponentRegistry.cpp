@@ -66,6 +66,25 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// A key path as the file keeps it: every part trimmed, empty parts dropped. A part with a blank
+// at its edge or an empty part would not read back from "[path]" as it was written.
+std::string normalizedPath(std::string_view path)
+{
+    std::string out;
+    while (true) {
+        const std::size_t end = std::min(path.find('\\'), path.size());
+        const std::string_view part = trimmed(path.substr(0, end));
+        if (!part.empty()) {
+            if (!out.empty())
+                out += '\\';
+            out += part;
+        }
+        if (end == path.size())
+            return out;
+        path.remove_prefix(end + 1);
+    }
+}
+
 std::string_view storedName(std::string_view name)
 {
     return name.empty() ? DefaultValueName : name;
@@ -102,9 +121,9 @@ bool ComponentRegistry::load()
             continue;
         if (text.front() == '[') {
             const std::size_t close = text.rfind(']');
-            const std::string_view key = close == std::string_view::npos
-                                             ? std::string_view()
-                                             : trimmed(text.substr(1, close - 1));
+            const std::string key = close == std::string_view::npos
+                                        ? std::string()
+                                        : normalizedPath(text.substr(1, close - 1));
             current = key.empty() ? nullptr : &ensure(key);
             continue;
         }
@@ -234,16 +253,20 @@ const ComponentRegistry::Key *ComponentRegistry::find(std::string_view key) cons
 
 ComponentRegistry::Key &ComponentRegistry::ensure(std::string_view key)
 {
-    // The keys above are created too, as the registry creates them.
+    const auto one = [this](std::string_view path) -> Key & {
+        if (Key *found = find(path))
+            return *found;
+        const auto place = std::lower_bound(
+            m_keys.begin(), m_keys.end(), path,
+            [](const Key &k, std::string_view p) { return treeLess(k.path, p); });
+        return *m_keys.insert(place, Key{std::string(path), {}});
+    };
+    // The keys above are created too, as the registry creates them: each once, from the top,
+    // so that a deep key costs as many steps as it has parts.
     for (std::size_t slash = key.find('\\'); slash != std::string_view::npos;
          slash = key.find('\\', slash + 1))
-        ensure(key.substr(0, slash));
-    if (Key *found = find(key))
-        return *found;
-    const auto place = std::lower_bound(
-        m_keys.begin(), m_keys.end(), key,
-        [](const Key &k, std::string_view path) { return treeLess(k.path, path); });
-    return *m_keys.insert(place, Key{std::string(key), {}});
+        one(key.substr(0, slash));
+    return one(key);
 }
 
 } // namespace com

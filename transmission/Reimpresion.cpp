@@ -17,6 +17,7 @@
 #include "ZelSrv.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace Reimpresion {
 namespace {
@@ -47,18 +48,6 @@ struct Reloj
     Reloj() { Screen::setMousePointer(Screen::MousePointer::Busy); }
     ~Reloj() { Screen::setMousePointer(Screen::MousePointer::Default); }
 };
-
-// A 16-bit whole number, as the platform converts a text: an error otherwise.
-qint16 entero16(const QString &texto)
-{
-    bool ok = false;
-    const double d = texto.trimmed().toDouble(&ok);
-    if (!ok)
-        throw ZelError(13, QStringLiteral("No coinciden los tipos"));
-    if (d > 32767.5 || d < -32768.5)
-        throw ZelError(6, QStringLiteral("Desbordamiento"));
-    return qint16(qRound(d));
-}
 
 } // namespace
 
@@ -110,7 +99,7 @@ bool TraeCaratula(const QString &pIddtext, const QString &pItem, const QString &
         MensajeSrv grid;
         grid.Limpia();
         grid.setTexto(texto);
-        pItems = entero16(grid.Celda(1, 0));
+        pItems = Entero16(grid.Celda(1, 0));
         qint32 fila = 2;
         for (const QString &tabla : Orden(Respuesta::Cabecera, pModo)) {
             if (tabla == u"DDT")
@@ -228,6 +217,20 @@ Value DecimalONull(const QString &pTexto)
 {
     const std::optional<Decimal> importe = Decimal::parseDot(pTexto.trimmed());
     return importe ? Value(*importe) : Value::null();
+}
+
+qint16 Entero16(const QString &pTexto)
+{
+    // Digits only, with a sign at most: a count is never "1e3", "2.5", "inf" or "nan".
+    static const QRegularExpression entero(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = pTexto.trimmed();
+    if (!entero.match(t).hasMatch())
+        throw ZelError(13, QStringLiteral("No coinciden los tipos"));
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n > 32767 || n < -32768)
+        throw ZelError(6, QStringLiteral("Desbordamiento"));
+    return qint16(n);
 }
 
 QString FormatoItem(const QString &pTexto)

@@ -57,6 +57,9 @@ bool ValidaIddtext(const QString &pIddtext);
 Value FechaONull(const QString &pTexto);
 // A reply cell for an amount column, "." the decimal point: Null when empty or no number.
 Value DecimalONull(const QString &pTexto);
+// The item count of a header reply: a whole number of 16 bits, spaces around it allowed.
+// Raises 13 when the cell is no whole number ("2.5", "1e3", "nan"), 6 when it does not fit.
+qint16 Entero16(const QString &pTexto);
 // The last four characters of "0000" and the text: "7" gives "0007".
 QString FormatoItem(const QString &pTexto);
 

@@ -122,11 +122,9 @@ bool GuardaItemPresupuestado(CAraCall &pAra, const QString &pNart, QString &pErr
             pErrText = QStringLiteral("[0] ");
             return false;
         }
+        // Answers true or raises: its failure reaches the handler below with its number.
         QString crc;
-        if (!ActualizaInfCatalogada(pAra.Iddt, pAra.Nart, crc)) {
-            pErrText = QStringLiteral("[0] ");
-            return false;
-        }
+        ActualizaInfCatalogada(pAra.Iddt, pAra.Nart, crc);
         fila.setValue(QStringLiteral("CARTCATAL"),
                       pAra.CArtCatal ? Constantes::gSi : Constantes::gNo);
         fila.setValue(QStringLiteral("CARTCRC"), pAra.CArtCatal ? Value(crc) : Value::null());

@@ -38,8 +38,8 @@ struct Lectura
 {
     // Status "ERR" is an answer like "OK"; otherwise it refuses the request like "!OK".
     bool errEsRespuesta = false;
-    // A refused request reports cell (0,1) as it stands, and an answer without lines is an
-    // empty answer; otherwise message 16 stands for both.
+    // A refused request reports cell (0,1) as it stands (message 16 when it is blank), and an
+    // answer without lines is an empty answer; otherwise message 16 stands for both.
     bool literal = false;
     // Fields a refused line fills, counted from OK; 0: every field.
     int camposRechazo = 0;

@@ -103,7 +103,8 @@ bool PideLineas(const QString &pServicio, const QStringList &pCabecera,
         const QString estado = msg->Celda(0, 0);
         if (estado.isEmpty() || estado == u"!OK" || (estado == u"ERR" && !pLectura.errEsRespuesta)) {
             const QString servidor = msg->Celda(0, 1);
-            Informa(servidor.isEmpty() && !pLectura.literal ? Catalogo::ObtieneMensaje(16) : servidor,
+            // A refusal whose text is blank still says that the request failed.
+            Informa(servidor.trimmed().isEmpty() ? Catalogo::ObtieneMensaje(16) : servidor,
                     pMsg, pLectura.tituloRechazo);
             return false;
         }

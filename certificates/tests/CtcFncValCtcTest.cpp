@@ -74,6 +74,7 @@ TEST_P(CtcFncValCtcTest, RefusalsAndFailuresInBothModes)
         std::optional<Failure> falla;
         const char *texto; // what the silent mode returns and the box shows
         const char *titulo;
+        const char *inyectado = "Servicio detenido";
     } cases[] = {
         {"another holder's",
          "CTC00000000009",
@@ -88,13 +89,15 @@ TEST_P(CtcFncValCtcTest, RefusalsAndFailuresInBothModes)
          "16 - Mensaje 16"},
         {"empty status", "CTC00000000001", Failure::EmptyStatus, "Servicio detenido",
          "16 - Mensaje 16"},
+        {"empty status without a text", "CTC00000000001", Failure::EmptyStatus,
+         "16 - Mensaje 16", "16 - Mensaje 16", ""},
         {"not sent", "CTC00000000001", Failure::Drop, "16 - Mensaje 16", nullptr},
     };
     for (const auto &c : cases) {
         m_sim.server().clearFailures();
         if (c.falla)
             m_sim.server().injectFailure(QStringLiteral("sd_valctc"), *c.falla,
-                                         QStringLiteral("Servicio detenido"));
+                                         QString::fromUtf8(c.inyectado));
         const QString titulo = c.titulo ? QLatin1String(c.titulo) : StringTable::text(1094);
         CCtc certificado;
         QString msg = QStringLiteral("0");
@@ -113,20 +116,44 @@ TEST_P(CtcFncValCtcTest, RefusalsAndFailuresInBothModes)
     }
 }
 
-// A reply whose numbers do not read fails with the description, titled with string 145.
+// A reply whose numbers do not read fails with the description, titled with string 145: a word,
+// a version or input order too large for its 16 bits (never another number), a percentage that
+// is no finite number.
 TEST_P(CtcFncValCtcTest, UnreadableReplyFails)
 {
-    m_sim.server().setHandler(QStringLiteral("sd_valctc"),
-                              [](const QString &, const SimServer::Grid &) {
-                                  return SimServer::Grid{{"OK"}, {"CTC1", "tres", "P", "07", "1"}};
-                              });
-    CCtc certificado;
-    QString msg;
-    EXPECT_FALSE(valida("CTC00000000001", "20123456786", certificado, msg));
-    const auto boxes = m_dialogs->messages();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].title, StringTable::text(145));
-    EXPECT_EQ(certificado.ICTC, u"CTC1") << "what was read before the failure stays";
+    const struct
+    {
+        const char *caso;
+        QStringList version, insumo;
+        const char *descripcion;
+    } casos[] = {
+        {"a word for the version", {"tres"}, {}, "No coinciden los tipos"},
+        {"a version past 16 bits", {"70000"}, {}, "Desbordamiento"},
+        {"an input order past 16 bits", {"3"}, {"65537", "3901", "07", "1", "0", "0"},
+         "Desbordamiento"},
+        {"a waste percentage nan", {"3"}, {"1", "3901", "07", "1", "nan", "0"},
+         "No coinciden los tipos"},
+        {"a residue percentage inf", {"3"}, {"1", "3901", "07", "1", "0", "inf"},
+         "No coinciden los tipos"},
+    };
+    for (const auto &c : casos) {
+        SimServer::Grid respuesta{{"OK"}, QStringList{"CTC1"} + c.version + QStringList{"P", "07", "1"}};
+        if (!c.insumo.isEmpty())
+            respuesta.append(c.insumo);
+        m_sim.server().setHandler(QStringLiteral("sd_valctc"),
+                                  [respuesta](const QString &, const SimServer::Grid &) {
+                                      return respuesta;
+                                  });
+        CCtc certificado;
+        QString msg;
+        m_dialogs->clear();
+        EXPECT_FALSE(valida("CTC00000000001", "20123456786", certificado, msg)) << c.caso;
+        const auto boxes = m_dialogs->messages();
+        ASSERT_EQ(boxes.size(), 1) << c.caso;
+        EXPECT_EQ(boxes[0].title, StringTable::text(145)) << c.caso;
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.descripcion)) << c.caso;
+        EXPECT_EQ(certificado.ICTC, u"CTC1") << "what was read before the failure stays";
+    }
 }
 
 } // namespace

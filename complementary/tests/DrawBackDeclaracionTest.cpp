@@ -1,5 +1,6 @@
 #include "DrawBack.h"
 #include "DrawBackDeclaracion.h"
+#include "DrawBackGraba.h"
 
 #include "CDataBase.h"
 #include "Globals.h"
@@ -250,6 +251,60 @@ TEST_P(DrawBackDeclaracionTest, DrawbackCodeOfASubregime)
     EXPECT_FALSE(DrawBack::EsCancelDbk(QStringLiteral("N"), QStringLiteral("24001IC04000101S"), 0, msg));
     EXPECT_FALSE(DrawBack::EsCancelDbk(QStringLiteral("O"), QStringLiteral("24001IT14000101S"), 1, msg));
     EXPECT_EQ(msg, u"0") << "STA is not read for a number of another system";
+}
+
+// A cancellation line's detail row holds each argument in its own column: the two amounts,
+// the two quantities and the two positions never trade places, and the open declaration is
+// marked only when asked.
+TEST_P(DrawBackDeclaracionTest, DetailRowKeepsEachValueInItsColumn)
+{
+    const auto dec = [](const char *t) { return *Decimal::parseDot(QString::fromLatin1(t)); };
+    Constantes::gIddtActual = QStringLiteral("26001EC03000009Z");
+    ASSERT_TRUE(DrawBack::GrabaTDB(Iddt, QStringLiteral("0001"), QStringLiteral("24001IC04000101S"),
+                                   QStringLiteral("24001IC04000101"), 3, 2,
+                                   QStringLiteral("3901.10.00.123"), dec("2.5"), dec("10.25"),
+                                   dec("7.75"), QStringLiteral("07"), dec("12.5"),
+                                   QStringLiteral("8471.30.12.999"), true));
+    ASSERT_TRUE(DrawBack::GrabaTDB(Iddt, QStringLiteral("0002"), QStringLiteral("24001IC04000101S"),
+                                   QStringLiteral("24001IC04000101"), 4, 0, QString(), dec("1"),
+                                   dec("0"), dec("3"), QString(), dec("1"), QString(), false));
+    const struct
+    {
+        const char *columna;
+        const char *primera, *segunda; // as text; "-" for NULL
+    } columnas[] = {
+        {"ITDBEXTE", "26001EC03000009Z", "-"},
+        {"ITDBEXTI", "24001IC04000101S", "24001IC04000101S"},
+        {"ITDBIDDTI", "24001IC04000101", "24001IC04000101"},
+        {"NTDBARTI", "3", "4"},
+        {"NTDBSBTI", "2", "0"},
+        {"CTDBNCM", "3901.10.00", "-"},
+        {"QTDB", "2.500", "1.000"},
+        {"MTDBDER", "10.25", "0.00"},
+        {"MTDBEST", "7.75", "3.00"},
+        {"CTDBETA", "P", "P"},
+        {"CTDBUMME", "07", "-"},
+        {"QTDBDCLE", "12.500", "1.000"},
+        {"CTDBPOSE", "8471.30.12", "-"},
+    };
+    for (const auto &c : columnas) {
+        Recordset rs;
+        ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT %1 FROM TDB WHERE ITDBIDDTE = ? "
+                                              "ORDER BY NTDBARTE")
+                                   .arg(QLatin1String(c.columna)),
+                               {Iddt}, rs));
+        QStringList leidos;
+        for (; !rs.eof(); rs.moveNext()) {
+            const Value v = rs.value(0);
+            leidos << (v.isNull()                  ? QStringLiteral("-")
+                       : c.columna[0] == 'Q'       ? v.toDecimal().toDotString(3)
+                       : c.columna[0] == 'M'       ? v.toDecimal().toDotString(2)
+                                                   : v.toText());
+        }
+        EXPECT_EQ(leidos, (QStringList{QString::fromLatin1(c.primera),
+                                       QString::fromLatin1(c.segunda)}))
+            << c.columna;
+    }
 }
 
 } // namespace

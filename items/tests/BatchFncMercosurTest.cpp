@@ -289,6 +289,14 @@ TEST(MascaraDocExport, FormatsLikeADisplayMask)
         {"12", "#@@#@-&", "   1-2"},
         {"1", "0#@", "001"},
         {"A", "@&@", "  A"},
+        // Letters and digits fixed by the mask are written where it puts them; a text with
+        // them in their places has the mask's shape and stays as it is.
+        {"", "3", "3"},
+        {"3", "3", "3"},
+        {"", "3#", "3"},
+        {"12", "3#", "132"},
+        {"5", "AR-000", "AR-005"},
+        {"AR-005", "AR-000", "AR-005"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BatchFnc::FormateaConMascara(QString::fromUtf8(c.number),
@@ -298,11 +306,12 @@ TEST(MascaraDocExport, FormatsLikeADisplayMask)
 }
 
 // A formatted number formatted again stays as it is, whatever the mask mixes: every mask of
-// up to five places, fills and separators, with numbers of none to six characters.
+// up to five places, fills, separators and fixed letters or digits, with numbers of none to
+// eight characters.
 TEST(MascaraDocExport, FormattingAFormattedNumberChangesNothing)
 {
-    const QString simbolos = QStringLiteral("0#@&-");
-    const QStringList numeros = {"", "7", "12", "A3", "123", "12-34", "AB12CD"};
+    const QString simbolos = QStringLiteral("0#@&-3A");
+    const QStringList numeros = {"", "7", "12", "A3", "123", "12-34", "AB12CD", "00A0", "12391356"};
     QStringList mascaras = {QString()};
     for (int largo = 1; largo <= 5; ++largo) {
         QStringList mas;

@@ -247,6 +247,20 @@ TEST_P(ConsultasTest, KTax)
                                       list, err, title));
     expectBox(QStringLiteral("La posición 3456.90.11.0000 no existe a la fecha"), mensaje(57));
 
+    // A refusal without the server's text: the failed request's message.
+    m_sim.server().injectFailure(QStringLiteral("sa_ktax"), SimServer::Failure::EmptyStatus,
+                                 QString());
+    err = QStringLiteral("0");
+    EXPECT_FALSE(ZelSrv::ConsultaKTax(QStringLiteral("1234.56.78.9001"), QStringLiteral("15052024"),
+                                      list, err, title));
+    EXPECT_EQ(err, u"16");
+    EXPECT_EQ(title, mensaje(57));
+    err.clear();
+    EXPECT_FALSE(ZelSrv::ConsultaKTax(QStringLiteral("1234.56.78.9001"), QStringLiteral("15052024"),
+                                      list, err, title));
+    expectBox(mensaje(16), mensaje(57));
+    m_sim.server().clearFailures();
+
     // Not sent.
     m_sim.stop();
     err = QStringLiteral("0");

@@ -96,6 +96,37 @@ TEST_F(ComponentRegistryFile, ReadsAHandWrittenFile)
     EXPECT_EQ(registry.value("Lacrum.versign\\CLSID"), "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5}");
 }
 
+// Blanks at the edges of a key's parts and empty parts are not kept: a key read from a hand-
+// written file saves to a file that reads back as the same registry.
+TEST_F(ComponentRegistryFile, AHandWrittenKeyReadsBackAsItWasSaved)
+{
+    write("h.ini", "[CLSID \\ {A}]\n@=a\n"
+                   "[\\Lacrum.versign\\\\CLSID\t]\n@=b\n"
+                   "[ \\ ]\nlost=in a key of no name\n");
+    ComponentRegistry registry(path("h.ini"));
+    ASSERT_TRUE(registry.load());
+    EXPECT_EQ(registry.keys(), (std::vector<std::string>{"CLSID", "CLSID\\{A}", "Lacrum.versign",
+                                                         "Lacrum.versign\\CLSID"}));
+    ASSERT_TRUE(registry.save());
+    ComponentRegistry again(path("h.ini"));
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again, registry);
+}
+
+// Each key above a deep key is made once: a key 40 parts deep gives 40 keys (made again for
+// every way down, as they once were, it would not load in a lifetime).
+TEST_F(ComponentRegistryFile, ADeepKeyMakesEachKeyAboveItOnce)
+{
+    QByteArray clave = "[CLSID";
+    for (int i = 1; i < 40; ++i)
+        clave += "\\k" + QByteArray::number(i);
+    write("d.ini", clave + "]\n@=x\n");
+    ComponentRegistry registry(path("d.ini"));
+    ASSERT_TRUE(registry.load());
+    EXPECT_EQ(registry.keys().size(), 40u);
+    EXPECT_EQ(registry.keys().back(), clave.mid(1).toStdString());
+}
+
 TEST_F(ComponentRegistryFile, ReportsWhatCannotBeReadOrWritten)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));

@@ -75,6 +75,38 @@ TEST(ReimpresionConversores, CellsBecomeValuesAsTheLayoutsSay)
     }
 }
 
+// The header's item count is a whole number of 16 bits or an error: what reads as a number
+// only to a floating-point reader is no count.
+TEST(ReimpresionConversores, TheItemCountIsAWholeNumberOrAnError)
+{
+    const struct
+    {
+        const char *texto;
+        int numero; // the ZelError raised when `ok` is false
+        bool ok;
+    } casos[] = {
+        {"0", 0, true},        {"7", 7, true},           {" 12 ", 12, true},
+        {"+3", 3, true},       {"0032767", 32767, true}, {"-32768", -32768, true},
+        {"32768", 6, false},   {"-32769", 6, false},     {"99999999999999999999", 6, false},
+        {"", 13, false},       {"2.5", 13, false},       {"1e3", 13, false},
+        {"nan", 13, false},    {"inf", 13, false},       {"-inf", 13, false},
+        {"0x10", 13, false},   {"1 2", 13, false},       {"+", 13, false},
+        {"\xd9\xa1", 13, false}, // an Arabic-Indic one
+    };
+    for (const auto &c : casos) {
+        const QString t = QString::fromUtf8(c.texto);
+        qint16 n = 0;
+        const auto e = falla([&] { n = Reimpresion::Entero16(t); });
+        if (c.ok) {
+            EXPECT_FALSE(e) << c.texto;
+            EXPECT_EQ(n, c.numero) << c.texto;
+        } else {
+            ASSERT_TRUE(e) << c.texto;
+            EXPECT_EQ(e->number(), c.numero) << c.texto;
+        }
+    }
+}
+
 // Every table of the replies stands once in its reply's order, and the reprint's header leaves
 // out the five blocks it does not carry.
 TEST(ReimpresionOrden, TheRepliesReadTheirTablesInTheFixedOrder)

@@ -104,8 +104,9 @@ protected:
              {{D, "0000", "010", "5.00", "50.00", "0"}}},
             {"BNF", "0001",
              {{{"IBNF", D}, {"NART", "0001"}, {"CBNFTAX", "011"}, {"MBNF", n}, {"MBNFBAS", n},
-               {"MBNFCOEFIC", dec("99.5")}}},
-             {{D, "0001", "011", "0", "0", "99.500000"}}},
+               {"MBNFCOEFIC", dec("99.5")}},
+              {{"IBNF", D}, {"NART", "0001"}, {"CBNFTAX", "012"}, {"MBNFCOEFIC", dec("100")}}},
+             {{D, "0001", "011", "0", "0", "99.500000"}, {D, "0001", "012", "0", "0", "0"}}},
             // Declaration totals carry "0" for the cancellation, whatever the join finds.
             {"DBK", "0000",
              {{{"IDBK", D}, {"NDBKARTE", "0000"}, {"IDBKAPU", "0"}, {"NDBKARTI", 0},

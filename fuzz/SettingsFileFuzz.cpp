@@ -1,0 +1,100 @@
+// The settings files over any bytes. As the program's settings file: the regional items read
+// without an error box, each separator one character at most, the date one of the shapes the
+// items describe, a grouping one digit. As the component registry (components.ini): a file
+// that loads saves to a file that loads as the same registry, and saving that again writes
+// the same bytes.
+#include "ComponentRegistry.h"
+#include "FuzzDialogs.h"
+#include "FuzzSupport.h"
+#include "LocInfo.h"
+#include "Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString &carpeta()
+{
+    static QTemporaryDir dir;
+    static const QString ruta = dir.path();
+    return ruta;
+}
+
+void escribe(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    Fuzz::require(f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                      f.write(bytes) == bytes.size(),
+                  "the file is written");
+}
+
+QByteArray lee(const std::string &ruta)
+{
+    QFile f(QString::fromStdString(ruta));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void regional(const QByteArray &bytes)
+{
+    const QString ruta = QDir(carpeta()).filePath(QStringLiteral("settings.ini"));
+    escribe(ruta, bytes);
+    QString fecha, sepDecimal, sepMiles, sepFecha, sepMilesMon, sepDecimalMon;
+    qint16 agrupamiento = -1, agrupamientoMon = -1;
+    const int vistas = Fuzz::cajas().vistas;
+    LocInfo::LeeConfigRegional(fecha, sepDecimal, sepMiles, sepFecha, agrupamiento,
+                               agrupamientoMon, sepMilesMon, sepDecimalMon);
+    Fuzz::require(Fuzz::cajas().vistas == vistas, "a settings file reads without an error box");
+    for (const QString *s : {&sepDecimal, &sepMiles, &sepFecha, &sepMilesMon, &sepDecimalMon})
+        Fuzz::require(s->size() <= 1, "a separator is one character at most");
+    Fuzz::require(agrupamiento >= 0 && agrupamiento <= 9 && agrupamientoMon >= 0 &&
+                      agrupamientoMon <= 9,
+                  "a grouping is one digit");
+    QStringList formas{QStringLiteral("DD/MM/YYYY")};
+    for (const char *y : {"YYYY", "YY"})
+        for (const char *d : {"DD", "D"})
+            for (const char *m : {"MM", "M"}) {
+                const QString Y = QLatin1String(y), D = QLatin1String(d), M = QLatin1String(m);
+                formas << M + sepFecha + D + sepFecha + Y << D + sepFecha + M + sepFecha + Y
+                       << Y + sepFecha + M + sepFecha + D;
+            }
+    Fuzz::require(formas.contains(fecha), "the date is a shape the items describe");
+    LocInfo::ConfigRegionalOk();
+    Registry::RegGetValor(QStringLiteral("Zel"), QStringLiteral("BAK"));
+}
+
+void componentes(const QByteArray &bytes)
+{
+    const std::string ruta =
+        QDir(carpeta()).filePath(QStringLiteral("components.ini")).toStdString();
+    escribe(QString::fromStdString(ruta), bytes);
+    com::ComponentRegistry leido(ruta);
+    if (!leido.load())
+        return;
+    for (const std::string &k : leido.keys())
+        Fuzz::require(leido.hasKey(k), "every key listed is found");
+    Fuzz::require(leido.save(), "a registry read can be saved");
+    const QByteArray escrito = lee(ruta);
+    com::ComponentRegistry releido(ruta);
+    Fuzz::require(releido.load() && releido == leido, "a saved registry loads the same");
+    Fuzz::require(releido.save() && lee(ruta) == escrito, "saving again writes the same file");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool listo = [] {
+        Fuzz::ensureApplication();
+        Fuzz::cajas();
+        qputenv("ZEL_CONFIG",
+                QFile::encodeName(QDir(carpeta()).filePath(QStringLiteral("settings.ini"))));
+        return true;
+    }();
+    (void)listo;
+    const QByteArray bytes = Fuzz::bytes(data, size);
+    regional(bytes);
+    componentes(bytes);
+    return 0;
+}
