@@ -32,10 +32,10 @@ namespace {
 constexpr int Espera = 30000; // ms: the longest any page may take
 
 // The window follows its pages after the act has typed into one: it may stay up as long as
-// the longest page takes.
+// the longest page takes, and a window that follows the pages comes up as late.
 ModalWatch::Options paginas()
 {
-    return {.leftOpenMs = Espera};
+    return {.comeUpMs = Espera, .leftOpenMs = Espera};
 }
 
 class ClaveFiscalSignInTest : public DbTest
