@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace LeeArchivo {
 
@@ -106,6 +107,8 @@ bool Corrida::ejecuta()
     m_archivoErrores = NombreArchivoErrores(m_archivo);
     panel.show();
     panel.raise();
+    // The broker stops the run with Enter or Space, as with the mouse.
+    m_main.cmdCancelar->setFocus(Qt::OtherFocusReason);
     pasa(947);
     if (!QFileInfo(m_archivo).isFile()) {
         AgregaError(QString(), QStringLiteral("Archivo"), QString(),

@@ -139,6 +139,8 @@ bool frmNewImpresion::ImprimirDeclaracion(qint16 &pOper, QString &pCanal, QStrin
                         (base->height() - panel->height()) / 3);
             panel->raise();
             panel->show();
+            // The broker stops the staging with Enter or Space, as with the mouse.
+            principal->cmdCancelar->setFocus(Qt::OtherFocusReason);
             // "&Cancelar" stops the staging at its next report.
             cancelacion = connect(principal, &FMain::cancelacionPedida, this,
                                   [] { LeeArchivo::gCancelar = true; });
