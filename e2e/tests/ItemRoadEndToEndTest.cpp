@@ -1,5 +1,5 @@
 // The item road walked the way a broker walks it from a fresh installation, with the keyboard
-// and the mouse on the real windows: a new database, the sign-in with velna-sim's test card and
+// alone on the real windows: a new database, the sign-in with velna-sim's test card and
 // its PIN, the reference download, a new declaration from the menu, its header accepted, three
 // items typed, budgeted and accepted, one of them changed and another deleted; velna-sim (the
 // central system) and the local database must hold the same declaration at each stop. Every
@@ -55,6 +55,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -96,36 +97,128 @@ void espera()
         QCoreApplication::processEvents();
 }
 
+// The widget the keyboard types into now: the focused one, or the active window.
+QWidget *teclado()
+{
+    if (QWidget *f = QApplication::focusWidget())
+        return f;
+    return QApplication::activeWindow();
+}
+
+// Tab from where the focus is until it reaches `destino` (or a widget inside it), as a broker
+// walks a window; a widget out of the tab order, or a focus lost on the way, fails the step.
+void llegaConTab(QWidget *destino)
+{
+    ASSERT_TRUE(destino);
+    const auto llego = [destino] {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == destino || destino->isAncestorOf(f));
+    };
+    for (int i = 0; i < 60 && !llego(); ++i) {
+        QWidget *aqui = teclado();
+        ASSERT_TRUE(aqui) << "no window has the focus on the way to "
+                          << destino->objectName().toStdString();
+        QTest::keyClick(aqui, Qt::Key_Tab);
+        espera();
+    }
+    ASSERT_TRUE(llego()) << "Tab never reaches " << destino->objectName().toStdString()
+                         << "; the focus is on "
+                         << (QApplication::focusWidget()
+                                 ? QApplication::focusWidget()->objectName().toStdString()
+                                 : std::string("nothing"));
+}
+
+// A button pressed as a broker presses it: Space where it has the focus, Alt and the caption's
+// underlined letter where the caption has one, otherwise Tab to it and Space. The press clicks once the button has shown
+// itself pressed.
 void pulsa(QPushButton *boton)
 {
     ASSERT_TRUE(boton);
     ASSERT_TRUE(boton->isEnabled()) << boton->objectName().toStdString() << " is disabled";
-    QTest::mouseClick(boton, Qt::LeftButton);
-    espera();
-}
-
-// A button pressed with its access key (Alt and the underlined letter), which clicks it once the
-// button has shown itself pressed.
-void pulsaAcceso(QPushButton *boton, Qt::Key letra)
-{
-    ASSERT_TRUE(boton);
-    ASSERT_TRUE(boton->isEnabled()) << boton->objectName().toStdString() << " is disabled";
-    QTest::keyClick(boton->window(), letra, Qt::AltModifier);
-    for (int i = 0; i < 200 && boton->isDown(); ++i)
+    ASSERT_TRUE(boton->isVisible()) << boton->objectName().toStdString() << " is hidden";
+    // The press may close the window and delete the button.
+    const QPointer<QPushButton> vivo(boton);
+    const QKeySequence acceso = QKeySequence::mnemonic(boton->text());
+    if (boton->hasFocus()) {
+        QTest::keyClick(boton, Qt::Key_Space);
+    } else if (!acceso.isEmpty()) {
+        QWidget *aqui = teclado();
+        ASSERT_TRUE(aqui);
+        QTest::keySequence(aqui, acceso);
+    } else {
+        llegaConTab(boton);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QTest::keyClick(boton, Qt::Key_Space);
+    }
+    for (int i = 0; i < 200 && vivo && vivo->isDown(); ++i)
         QTest::qWait(5);
     espera();
 }
 
-// Brings the page of the item form's tabs that holds the control to the front, by a click
-// on its tab, as the broker does before typing there.
+// The same, for a button whose access letter the step names: the caption must still have it.
+void pulsaAcceso(QPushButton *boton, Qt::Key letra)
+{
+    ASSERT_TRUE(boton);
+    ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::AltModifier | letra))
+        << boton->objectName().toStdString() << ": " << boton->text().toStdString();
+    pulsa(boton);
+}
+
+// A check box turned as a broker turns it: its caption's letter, or Tab to it and Space.
+void marca(QCheckBox *caja)
+{
+    ASSERT_TRUE(caja);
+    ASSERT_TRUE(caja->isEnabled()) << caja->objectName().toStdString() << " is disabled";
+    const QKeySequence acceso = QKeySequence::mnemonic(caja->text());
+    if (!acceso.isEmpty()) {
+        QTest::keySequence(teclado(), acceso);
+    } else {
+        llegaConTab(caja);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QTest::keyClick(caja, Qt::Key_Space);
+    }
+    espera();
+}
+
+// A row of a list taken as a broker takes it: Tab to the list, the arrows to the row, Enter.
+void tomaFila(QTreeWidget *lista, QTreeWidgetItem *fila)
+{
+    ASSERT_TRUE(lista);
+    ASSERT_TRUE(fila);
+    llegaConTab(lista);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QTest::keyClick(lista, Qt::Key_Home);
+    for (int i = 0; i < lista->topLevelItemCount() && lista->currentItem() != fila; ++i)
+        QTest::keyClick(lista, Qt::Key_Down);
+    ASSERT_EQ(lista->currentItem(), fila) << "the arrows never reach the row";
+    QTest::keyClick(lista, Qt::Key_Return);
+    espera();
+}
+
+// The page `pagina` of a tab control brought to the front with Ctrl+Tab, as the broker does
+// before typing there.
+void pasaASolapa(QTabWidget *solapas, int pagina)
+{
+    ASSERT_TRUE(solapas);
+    ASSERT_TRUE(solapas->isTabEnabled(pagina));
+    for (int i = 0; i < solapas->count() && solapas->currentIndex() != pagina; ++i) {
+        QWidget *aqui = teclado();
+        ASSERT_TRUE(aqui);
+        QTest::keyClick(aqui, Qt::Key_Tab, Qt::ControlModifier);
+        espera();
+    }
+    ASSERT_EQ(solapas->currentIndex(), pagina) << "Ctrl+Tab never reaches the page";
+}
+
+// Brings the page of the item form's tabs that holds the control to the front.
 void solapa(FItem &f, QWidget *control)
 {
-    QTabBar *barra = f.TInfo->tabBar();
     for (int i = 0; i < f.TInfo->count(); ++i)
         if (f.TInfo->widget(i)->isAncestorOf(control)) {
-            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
-            espera();
-            ASSERT_EQ(f.TInfo->currentIndex(), i);
+            pasaASolapa(f.TInfo, i);
             return;
         }
     FAIL() << control->objectName().toStdString() << " is on no page";
@@ -225,6 +318,74 @@ protected:
         return MainMenu::Accion(*FMain::Carga().menuBar(), QString::fromLatin1(nombre));
     }
 
+    // A menu command given as a broker gives it: its shortcut where it has one, otherwise Alt
+    // and the menu's letter, then each item's letter (or the arrows and Enter) down to it.
+    void orden(const char *nombre)
+    {
+        QAction *destino = accion(nombre);
+        ASSERT_TRUE(destino) << nombre;
+        ASSERT_TRUE(destino->isEnabled()) << nombre << " is disabled";
+        FMain &w = FMain::Carga();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        if (!destino->shortcut().isEmpty()) {
+            QTest::keySequence(&w, destino->shortcut());
+            espera();
+            return;
+        }
+        QList<QAction *> camino;
+        const std::function<bool(const QList<QAction *> &)> busca =
+            [&](const QList<QAction *> &acciones) {
+                for (QAction *a : acciones) {
+                    camino.append(a);
+                    if (a == destino || (a->menu() && busca(a->menu()->actions())))
+                        return true;
+                    camino.removeLast();
+                }
+                return false;
+            };
+        ASSERT_TRUE(busca(w.menuBar()->actions())) << nombre << " is in no menu";
+        const QKeySequence menu = QKeySequence::mnemonic(camino.first()->text());
+        ASSERT_FALSE(menu.isEmpty()) << camino.first()->text().toStdString() << " has no letter";
+        // "&Consultas" and "&Certificado" share Alt+C, which goes to each in turn: a broker
+        // presses it again when the other menu lit up.
+        for (int vez = 0; vez < 3; ++vez) {
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keySequence(&w, menu);
+            for (int i = 0; i < 50 && !QApplication::activePopupWidget(); ++i)
+                QTest::qWait(10);
+            QWidget *abierto = QApplication::activePopupWidget();
+            if (abierto == camino.first()->menu())
+                break;
+            if (abierto)
+                QTest::keyClick(abierto, Qt::Key_Escape);
+            QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+            espera();
+        }
+        for (int paso = 1; paso < camino.size(); ++paso) {
+            auto *abierto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(abierto) << "no menu open on the way to " << nombre;
+            QAction *item = camino[paso];
+            const QKeySequence letra = QKeySequence::mnemonic(item->text());
+            int iguales = 0;
+            for (QAction *otro : abierto->actions())
+                if (otro->isVisible() && !letra.isEmpty() &&
+                    QKeySequence::mnemonic(otro->text()) == letra)
+                    ++iguales;
+            if (iguales == 1) {
+                QTest::keyClick(abierto, letra[0].key());
+            } else {
+                for (int i = 0; i < abierto->actions().size() && abierto->activeAction() != item;
+                     ++i)
+                    QTest::keyClick(abierto, Qt::Key_Down);
+                ASSERT_EQ(abierto->activeAction(), item) << "the arrows never reach " << nombre;
+                QTest::keyClick(abierto, Qt::Key_Return);
+            }
+            espera();
+        }
+    }
+
     // Acciones, Interfaz Despachantes, "&Lectura de archivos": an exchange file that other
     // broker software wrote for the road's importer, with the codes of the walk's own header
     // and item, chosen in the load form by its name and stored. Returns the box's number.
@@ -252,7 +413,7 @@ protected:
                 QTest::keyClicks(nombre, QStringLiteral("IMPORTA"));
                 QTest::keyClick(nombre, Qt::Key_Return);
             });
-            accion("mnuInterLectArchivos")->trigger();
+            orden("mnuInterLectArchivos");
         }
         EXPECT_FALSE(archivo.exists()) << "stored: the input goes";
         const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
@@ -372,7 +533,7 @@ protected:
             EXPECT_EQ(hijo<QTreeWidget>(&f, "lstTras")->topLevelItemCount(), 2);
             QTest::keyClick(&f, Qt::Key_Escape);
         });
-        accion("MnuConsBul")->trigger();
+        orden("MnuConsBul");
         espera();
     }
 
@@ -393,14 +554,12 @@ protected:
                 disponible = d.lblTotD->text();
                 QTest::keyClick(&d, Qt::Key_Escape);
             });
-            const QPoint p = lista->visualItemRect(fila[0]).center();
-            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);
-            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
+            tomaFila(lista, fila[0]);
             EXPECT_EQ(disponible, u"4.000,00");
             EXPECT_EQ(f.gpCGAR_IGAR, u"24001G000001");
             QTest::keyClick(&f, Qt::Key_Escape);
         });
-        accion("MnuGarantias")->trigger();
+        orden("MnuGarantias");
         espera();
         CuandoAbra<frmSubCuenta> subcuenta([&](frmSubCuenta &f) {
             tecleaCampo(hijo<Entrel>(&f, "adcImport"), QStringLiteral("30701234568"));
@@ -410,7 +569,7 @@ protected:
             EXPECT_EQ(hijo<QTreeWidget>(&f, "lstResp")->topLevelItemCount(), 4);
             QTest::keyClick(&f, Qt::Key_Escape);
         });
-        accion("MnuSubcuenta")->trigger();
+        orden("MnuSubcuenta");
         espera();
     }
 
@@ -428,7 +587,7 @@ protected:
             EXPECT_EQ(f.LVItem->topLevelItemCount(), 2);
             QTest::keyClick(&f, Qt::Key_Escape);
         });
-        accion("mnuIntPrev")->trigger();
+        orden("mnuIntPrev");
         espera();
     }
 
@@ -449,7 +608,7 @@ protected:
             EXPECT_FALSE(f.STDeclaracion->isVisible());
             QTest::keyClick(&f, Qt::Key_Escape);
         });
-        accion("mnuConsCruceExp")->trigger();
+        orden("mnuConsCruceExp");
         espera();
     }
 
@@ -648,7 +807,7 @@ protected:
                 pulsaAcceso(f.cmdSalir, Qt::Key_S);
                 cerrada = !f.isVisible();
             });
-            accion("mnuDesdeArchivo")->trigger();
+            orden("mnuDesdeArchivo");
         }
         EXPECT_TRUE(cerrada);
         EXPECT_FALSE(QFile::exists(salida + cl));
@@ -662,7 +821,7 @@ protected:
         m_dialogs->answerInput(QStringLiteral("2"));
         m_dialogs->answerFile(reversos);
         ASSERT_TRUE(accion("mnuDeReversos")->isEnabled());
-        accion("mnuDeReversos")->trigger();
+        orden("mnuDeReversos");
         espera();
         EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
         const QStringList hojas = paginasPdf(reversos);
@@ -697,10 +856,7 @@ protected:
                         for (int i = 0; i < cuantos; ++i) {
                             QTreeWidgetItem *fila = d.lstDVD->topLevelItem(0);
                             const QString codigo = fila->text(4);
-                            const QPoint p = d.lstDVD->visualItemRect(fila).center();
-                            QTest::mouseClick(d.lstDVD->viewport(), Qt::LeftButton, {}, p);
-                            QTest::mouseDClick(d.lstDVD->viewport(), Qt::LeftButton, {}, p);
-                            espera();
+                            tomaFila(d.lstDVD, fila);
                             ASSERT_EQ(d.lblDvdDoc->text(), codigo);
                             tecleaCampo(d.adcPresen, Constantes::gSi);
                             tecleaCampo(d.adcRef, QStringLiteral("R-%1").arg(i + 1));
@@ -714,11 +870,7 @@ protected:
                 ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
                 const auto sinMiles = [](const QLabel *l) { return l->text().remove(u'.'); };
                 const auto solapaGral = [&b](int s) {
-                    QTabBar *barra = b.TPGral->tabBar();
-                    ASSERT_TRUE(b.TPGral->isTabEnabled(s));
-                    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(s).center());
-                    espera();
-                    ASSERT_EQ(b.TPGral->currentIndex(), s);
+                    pasaASolapa(b.TPGral, s);
                 };
 
                 solapaGral(frmPresupGral::SolapaSubCta);
@@ -826,7 +978,7 @@ protected:
             if (f.isVisible())
                 pulsaAcceso(f.cmdExit, Qt::Key_S);
         });
-        accion("MnuDecOfic")->trigger();
+        orden("MnuDecOfic");
         espera();
     }
 
@@ -927,7 +1079,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     QAction *generacion = accion("mnuInterGenArchivos");
     ASSERT_TRUE(generacion->isEnabled());
     ASSERT_FALSE(generacion->isChecked());
-    generacion->trigger();
+    orden("mnuInterGenArchivos");
     ASSERT_TRUE(generacion->isChecked());
 
     // Before any declaration is open: the crossing of an export declaration.
@@ -1104,10 +1256,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         ASSERT_EQ(b.lstBody->topLevelItemCount(), 1);
         QTreeWidgetItem *fila = b.lstBody->topLevelItem(0);
         EXPECT_EQ(fila->data(0, Qt::UserRole).toString(), u"CI2");
-        const QPoint p = b.lstBody->visualItemRect(fila).center();
-        QTest::mouseClick(b.lstBody->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(b.lstBody->viewport(), Qt::LeftButton, {}, p);
-        espera();
+        tomaFila(b.lstBody, fila);
         EXPECT_EQ(b.lblTXTDoc->text(), u"CI2");
         tecleaCampo(b.adcPresen, Constantes::gNo);
         pulsa(b.cmdInsert);
@@ -1167,7 +1316,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     // "&Almacenar" stores without paying.
     m_dialogs->clear();
     ASSERT_TRUE(accion("MnuCerPACORI")->isEnabled());
-    accion("MnuCerPACORI")->trigger();
+    orden("MnuCerPACORI");
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
                               "Zel Velna: Debe validar todos los items antes de ingresar a "
                               "Certificación Pac / Origen.")});
@@ -1195,7 +1344,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                       {id}),
               QStringList{QStringLiteral("V")});
     m_dialogs->clear();
-    accion("MnuCerPACORI")->trigger();
+    orden("MnuCerPACORI");
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
                               "Zel Velna: No corresponde acceder a la opción Certificación PAC / "
                               "ORIGEN")});
@@ -1259,7 +1408,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         const QMetaObject::Connection cancela =
             QObject::connect(w.pgrLee, &QProgressBar::valueChanged, w.cmdCancelar, [&w](int p) {
                 if (p >= 10 && w.picCancelar->isVisible())
-                    QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+                    pulsa(w.cmdCancelar);
             });
         ctrlI();
         QObject::disconnect(cancela);
@@ -1307,7 +1456,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         m_dialogs->answerInput(QStringLiteral("Provisoria del recorrido"));
         {
             CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
-                QTest::mouseClick(hijo<QCheckBox>(&d, "chkImprimirArchivo"), Qt::LeftButton);
+                marca(hijo<QCheckBox>(&d, "chkImprimirArchivo"));
                 pulsa(hijo<QPushButton>(&d, "cmdImprimir"));
                 pulsa(hijo<QPushButton>(&d, "cmdCancelar"));
             });
@@ -1392,7 +1541,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                 lineasPendientes << b.LvLiqGen->topLevelItem(i)->text(0);
             pulsa(b.BCancel);
         });
-        accion("MnuPagGar")->trigger();
+        orden("MnuPagGar");
     }
     EXPECT_GE(lineasPendientes.size(), 3) << vistos();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
@@ -1506,7 +1655,7 @@ TEST_P(ItemRoadEndToEndTest, AFileOfTheBlockKindsTheDataAllowsIsStoredAndOpens)
                               filas->topLevelItem(i)->text(3);
             pulsa(hijo<QPushButton>(&l, "cmdAceptar"));
         });
-        accion("mnuInterLectArchivos")->trigger();
+        orden("mnuInterLectArchivos");
     }
     // The item's sub-item flag, missing from the file, is added with a notice.
     const QString aviso = QStringLiteral("Se agregó el campo CARTSBITEM de la tabla ART, , campo = "
