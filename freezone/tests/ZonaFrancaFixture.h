@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DbTest.h"
+#include "ScriptedDialogs.h"
+#include "SimFixture.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// The free zone signed in as velna-sim's test card does it: broker 20314567898 at office 001,
+// today's operation date, with the reference rows of velna-sim's download and a velna-sim of the
+// test's own serving the services.
+class ZonaFrancaTest : public DbTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The rows of a table of velna-sim's download, loaded as the download loads them.
+    void cargaTabla(const QString &tabla);
+
+    // "title|text" of every box shown so far.
+    QStringList mensajes() const;
+    // The text of a numbered message as the program shows it ("n - text").
+    QString mensaje(int numero);
+
+    std::shared_ptr<ScriptedDialogs> m_dialogs;
+    SimFixture m_sim;
+};
