@@ -6,6 +6,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Lista de Items": the picker of one goods item among several. It lives across uses: its
 // buttons hide it, the caller clears and fills it before each use and reads the choice after.

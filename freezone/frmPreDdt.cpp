@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace FormasZF;
 
 frmPreDdt::frmPreDdt(QWidget *parent) : QDialog(parent)

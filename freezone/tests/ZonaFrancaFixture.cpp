@@ -19,8 +19,8 @@ void ZonaFrancaTest::SetUp()
     Constantes::gMainHost = QStringLiteral("NODOT");
     Constantes::gSi = QStringLiteral("S");
     Constantes::gNo = QStringLiteral("N");
-    Inicio::gCuit = QStringLiteral("20314567898");
-    Inicio::gDescAgente = QStringLiteral("Despachante Ejemplar, Juan");
+    Inicio::gCuit = QStringLiteral("30709998885");
+    Inicio::gDescAgente = QStringLiteral("Usuario de Zona Franca Ficticio");
     ZonaFranca::gRefDeclaracion.clear();
     for (const char *t : {"PTR", "ERR", "STA", "INC", "MAG", "UDD", "UMM"})
         cargaTabla(QLatin1String(t));

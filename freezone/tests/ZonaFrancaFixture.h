@@ -8,9 +8,9 @@
 
 #include <memory>
 
-// The free zone signed in as velna-sim's test card does it: broker 20314567898 at office 001,
-// today's operation date, with the reference rows of velna-sim's download and a velna-sim of the
-// test's own serving the services.
+// The free zone as its user works it: the free-zone user 30709998885 (agent type 13, velna-sim's
+// fiscal-key identity "zonafranca") at office 001, today's operation date, the reference rows
+// of velna-sim's download and a velna-sim of the test's own serving the services.
 class ZonaFrancaTest : public DbTest
 {
 protected:

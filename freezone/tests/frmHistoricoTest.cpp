@@ -78,7 +78,7 @@ TEST_P(HistoricoTest, ThePickedItemAndItsHistory)
         EXPECT_EQ(f.LAcantdesc->text(), u"40");
         EXPECT_EQ(f.LAdepdesc->text(), u"ZF01");
         const Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_histo"));
-        EXPECT_EQ(pedido, (Grid{{"26001ZFI1000001P", "3", "3", "20314567898"}}));
+        EXPECT_EQ(pedido, (Grid{{"26001ZFI1000001P", "3", "3", "30709998885"}}));
         EXPECT_EQ(f.LVPre->topLevelItemCount(), 1);
         EXPECT_EQ(f.LVDev->topLevelItemCount(), 0);
         EXPECT_EQ(f.STdest->currentIndex(), 0);

@@ -76,7 +76,7 @@ TEST_P(MercaderiaTest, ALongReplyListsItsRowsAndSaysThereAreMore)
         EXPECT_EQ(f.LVMerc->topLevelItem(0)->text(3), u"UN");
         EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_zonfra")),
                   (Grid{{"", "", "30712345094", "", "8471.30.12.000B", "CON2", "001", "NO",
-                         "20314567898", "250"}}));
+                         "30709998885", "250"}}));
     });
 }
 

@@ -79,7 +79,7 @@ TEST_P(PresentacionTest, PresentsADeclarationOnceAndTheSecondTimeIsRefused)
         EXPECT_EQ(f.LAestadodesc->text(), u"DECLARADA");
         EXPECT_EQ(f.LAimpdesc->text(), u"30701234568");
         EXPECT_EQ(f.LAimpodesc->text(), u"Importadora Ficticia S.A.");
-        EXPECT_EQ(f.LAdecdesc->text(), u"20314567898");
+        EXPECT_EQ(f.LAdecdesc->text(), u"30709998885");
         EXPECT_EQ(f.LAdestdesc->text(), u"ZFI1");
         EXPECT_EQ(f.LAdestinaciondesc->text(), u"Ingreso a zona franca");
         EXPECT_EQ(filas(f.LVItem),
@@ -101,7 +101,7 @@ TEST_P(PresentacionTest, PresentsADeclarationOnceAndTheSecondTimeIsRefused)
         const Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_actpre"));
         ASSERT_EQ(pedido.size(), 5);
         EXPECT_EQ(pedido[0].mid(0, 3),
-                  (QStringList{"26001ZFI1000001P", referencia, "20314567898"}));
+                  (QStringList{"26001ZFI1000001P", referencia, "30709998885"}));
         EXPECT_EQ(pedido[1], (QStringList{"380", "Factura comercial", "FC-0001-00012345", "S", "UN"}));
         EXPECT_EQ(pedido[3], (QStringList{"861", "Certificado de origen", "CO-2026-441", "N", ""}));
         EXPECT_EQ(pedido[4], QStringList{"FIN"});
