@@ -232,7 +232,7 @@ bool frmHistorico::CargaItems(int &pItemOculto, int &pItemTexto)
     UtilFnc::LimpiaForm(&picker);
     for (int i = 1; i < msg->Filas(); ++i) {
         auto c = [&](int columna) { return msg->Celda(i, columna); };
-        const QString numero = QStringLiteral("%1").arg(c(1).trimmed().toInt(), 4, 10, u'0');
+        const QString numero = QStringLiteral("%1").arg(c(1).trimmed().toInt(), 4, 10, QLatin1Char('0'));
         auto *fila = new QTreeWidgetItem({numero, c(2), ZonaFranca::DescUnidad(c(3)),
                                           cantidadEntera(c(6)), c(1), c(4), c(5),
                                           c(7), c(8), c(9)});
@@ -259,7 +259,7 @@ bool frmHistorico::CargaItems(int &pItemOculto, int &pItemTexto)
 
 void frmHistorico::MuestraItem(const QTreeWidgetItem *pFila)
 {
-    laitemdesc->setText(QStringLiteral("%1").arg(pFila->text(0).toInt(), 4, 10, u'0'));
+    laitemdesc->setText(QStringLiteral("%1").arg(pFila->text(0).toInt(), 4, 10, QLatin1Char('0')));
     lafechadesc->setText(pFila->text(6));
     LAdepdesc->setText(pFila->text(1));
     LAcuitdesc->setText(pFila->text(5));

@@ -8,6 +8,8 @@
 #include "frmPosiCuit.h"
 
 #include <QDate>
+#include <QPushButton>
+#include <QTest>
 
 void ZonaFrancaTest::SetUp()
 {
@@ -64,6 +66,22 @@ void ZonaFrancaTest::cargaTabla(const QString &tabla)
         }
         db().Execute(sql, valores);
     }
+}
+
+void ZonaFrancaTest::pulsaAcceso(QWidget *ventana, Qt::Key letra)
+{
+    QTest::keyClick(ventana, letra, Qt::AltModifier);
+    // The access key presses the button and clicks it a moment later.
+    for (int i = 0; i < 200; ++i) {
+        bool abajo = false;
+        for (QPushButton *b : ventana->findChildren<QPushButton *>())
+            abajo = abajo || b->isDown();
+        if (!abajo)
+            break;
+        QTest::qWait(5);
+    }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 QStringList ZonaFrancaTest::mensajes() const

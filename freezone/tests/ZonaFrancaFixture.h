@@ -20,6 +20,10 @@ protected:
     // The rows of a table of velna-sim's download, loaded as the download loads them.
     void cargaTabla(const QString &tabla);
 
+    // Alt and a letter on the window, as the broker presses a button's access key; returns once
+    // the button's click has run.
+    static void pulsaAcceso(QWidget *ventana, Qt::Key letra);
+
     // "title|text" of every box shown so far.
     QStringList mensajes() const;
     // The text of a numbered message as the program shows it ("n - text").

@@ -136,8 +136,9 @@ TEST(RespuestaRechazada, StatusOfTheReply)
         msg.PoneCelda(0, 1, QString::fromUtf8(c.texto));
         QString texto;
         EXPECT_EQ(ZonaFranca::RespuestaRechazada(msg, texto), c.rechazada) << c.estado;
-        if (c.rechazada)
+        if (c.rechazada) {
             EXPECT_EQ(texto, QString::fromUtf8(c.texto));
+        }
     }
     MensajeSrv mudo;
     mudo.PoneCelda(0, 0, QStringLiteral("!OK"));

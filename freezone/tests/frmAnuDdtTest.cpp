@@ -34,11 +34,7 @@ protected:
         ZonaFranca::MuestraAnuDdt();
     }
 
-    static void tecla(frmAnuDdt &f, Qt::Key k)
-    {
-        QTest::keyClick(&f, k, Qt::AltModifier);
-        QCoreApplication::processEvents();
-    }
+    static void tecla(frmAnuDdt &f, Qt::Key k) { pulsaAcceso(&f, k); }
 
     // The reason typed into the field, which the annulment then validates.
     static void escribeMotivo(frmAnuDdt &f, const QString &motivo)
@@ -83,7 +79,7 @@ TEST_P(AnulacionTest, AnnulsADeclarationWithAReason)
 
         escribeMotivo(f, motivo);
         tecla(f, Qt::Key_N);
-        EXPECT_EQ(mensajes(), QStringList{u"Sistema Informático VELNA - Error|" + mensaje(9138)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(9138)});
         const Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_actanu"));
         ASSERT_EQ(pedido.size(), 1) << "one row, no closing row";
         EXPECT_EQ(pedido[0].value(4), motivo.left(40).toUpper());
@@ -132,7 +128,7 @@ TEST_P(AnulacionTest, NoReasonNoRequestAndAnEmptyReply)
     enVentana([&](frmAnuDdt &f) {
         tecleaCampo(f.adECdec, QStringLiteral("26001ZFI1000001P"));
         tecla(f, Qt::Key_A);
-        EXPECT_EQ(mensajes(), QStringList{u"Sistema Informático VELNA - Error|" + mensaje(9134)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(9134)});
         EXPECT_TRUE(f.fraSFgeneral->isEnabled());
         EXPECT_TRUE(f.BAnuzfAceptar->isEnabled());
         EXPECT_FALSE(f.SFdespacho->isVisible());

@@ -37,8 +37,7 @@ protected:
     {
         tecleaCampo(f.adECdest, declaracion);
         tecleaCampo(f.adECpos, posicion);
-        QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
-        QCoreApplication::processEvents();
+        pulsaAcceso(&f, Qt::Key_A);
     }
 
     // The picker answered with keys: `abajo` rows down and Enter, or Escape when negative.
@@ -83,7 +82,7 @@ TEST_P(HistoricoTest, ThePickedItemAndItsHistory)
         EXPECT_EQ(f.LVDev->topLevelItemCount(), 0);
         EXPECT_EQ(f.STdest->currentIndex(), 0);
 
-        QTest::keyClick(&f, Qt::Key_R, Qt::AltModifier);
+        pulsaAcceso(&f, Qt::Key_R);
         EXPECT_FALSE(f.adSFgeneral->isVisible());
         EXPECT_TRUE(f.adECdest->text().isEmpty());
         EXPECT_EQ(f.LVPre->topLevelItemCount(), 0);
@@ -132,7 +131,7 @@ TEST_P(HistoricoTest, QueriesThatStop)
 
         m_dialogs->clear();
         consulta(f, QStringLiteral("26001ZFE1000001L"), QStringLiteral("8471.30.12.100G"));
-        EXPECT_EQ(mensajes(), QStringList{u"Sistema Informático VELNA - Error|" + mensaje(2201)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(2201)});
     });
 }
 

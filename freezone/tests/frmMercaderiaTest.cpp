@@ -35,8 +35,7 @@ protected:
 
     static void acepta(frmMercaderia &f)
     {
-        QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
-        QCoreApplication::processEvents();
+        pulsaAcceso(&f, Qt::Key_A);
     }
 
     int pedidos() { return m_sim.server().requestCount(QStringLiteral("sd_zonfra")); }
@@ -69,7 +68,7 @@ TEST_P(MercaderiaTest, ALongReplyListsItsRowsAndSaysThereAreMore)
         tecleaCampo(f.adECcuit, QStringLiteral("30712345094"));
         tecleaCampo(f.adECpos, QStringLiteral("8471.30.12.000B"));
         acepta(f);
-        EXPECT_EQ(mensajes(), QStringList{u"Sistema Informático VELNA|" + mensaje(9131)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA|") + mensaje(9131)});
         EXPECT_EQ(f.LVMerc->topLevelItemCount(), 299);
         EXPECT_TRUE(f.adSFgeneral->isVisible());
         EXPECT_FALSE(f.adSFcri->isEnabled());
@@ -136,7 +135,7 @@ TEST_P(MercaderiaTest, DetailedAnswerAndAnEmptyReply)
         EXPECT_EQ(f.LVMerc->topLevelItem(1)->text(4), u"(12)");
         EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_zonfra"))[0].value(7), u"SI");
 
-        QTest::keyClick(&f, Qt::Key_R, Qt::AltModifier);
+        pulsaAcceso(&f, Qt::Key_R);
         EXPECT_FALSE(f.adSFgeneral->isVisible());
         EXPECT_TRUE(f.adECcuit->text().isEmpty());
         EXPECT_FALSE(f.OPdetalle->isChecked());
@@ -155,7 +154,7 @@ TEST_P(MercaderiaTest, DetailedAnswerAndAnEmptyReply)
         tecleaCampo(f.adECcuit, QStringLiteral("30701234568"));
         tecleaCampo(f.adECDep, QStringLiteral("ZF01"));
         acepta(f);
-        EXPECT_EQ(mensajes(), QStringList{u"Sistema Informático VELNA - Error|" + mensaje(2201)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(2201)});
         EXPECT_FALSE(f.adSFgeneral->isVisible());
         EXPECT_TRUE(f.adSFcri->isEnabled());
         EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_zonfra"))[0].mid(0, 2),

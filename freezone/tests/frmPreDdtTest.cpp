@@ -47,11 +47,7 @@ protected:
         ZonaFranca::MuestraPreDdt();
     }
 
-    static void tecla(frmPreDdt &f, Qt::Key k)
-    {
-        QTest::keyClick(&f, k, Qt::AltModifier);
-        QCoreApplication::processEvents();
-    }
+    static void tecla(frmPreDdt &f, Qt::Key k) { pulsaAcceso(&f, k); }
 
     void pideDatos(frmPreDdt &f, const QString &numero)
     {
@@ -144,8 +140,9 @@ TEST_P(PresentacionTest, RefusedPresentationsLeaveTheStateAsItWas)
             m_sim.server().clearFailures();
             const QStringList vistos = mensajes();
             ASSERT_EQ(vistos.size(), 1);
-            if (*c.texto)
+            if (*c.texto) {
                 EXPECT_TRUE(vistos[0].endsWith(QString::fromUtf8(c.texto))) << vistos[0].toStdString();
+            }
             EXPECT_EQ(f.LAestadodesc->text(), u"DECLARADA");
             EXPECT_TRUE(f.BPrezfPresentar->isEnabled());
         });
@@ -170,7 +167,7 @@ TEST_P(PresentacionTest, DataReplyEdgeCases)
     enVentana([&](frmPreDdt &f) {
         pideDatos(f, QStringLiteral("26001ZFI1000002Z"));
         EXPECT_EQ(mensajes(),
-                  QStringList{u"Sistema Informático VELNA - Advertencia|" + mensaje(9135)});
+                  QStringList{QStringLiteral("Sistema Informático VELNA - Advertencia|") + mensaje(9135)});
         EXPECT_TRUE(f.BPrezfPresentar->isEnabled());
         EXPECT_EQ(f.LVItem->topLevelItemCount(), 1);
     });
@@ -179,7 +176,7 @@ TEST_P(PresentacionTest, DataReplyEdgeCases)
                               [](const QString &, const Grid &) { return Grid{{"OK"}}; });
     enVentana([&](frmPreDdt &f) {
         pideDatos(f, QStringLiteral("26001ZFI1000001P"));
-        EXPECT_EQ(mensajes(), QStringList{u"Sistema Informático VELNA - Error|" + mensaje(9134)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(9134)});
         EXPECT_TRUE(f.SFgeneral->isEnabled());
         EXPECT_TRUE(f.BPrezfAceptar->isEnabled());
         EXPECT_FALSE(f.BPrezfPresentar->isEnabled());
