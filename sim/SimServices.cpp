@@ -36,6 +36,7 @@ void registerAll(SimServer &server)
     registerDeclarationQuery(server);
     registerExportCrossing(server);
     registerMessages(server);
+    registerFreeZone(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

@@ -44,6 +44,7 @@ void registerRetrieval(SimServer &server);    // RetrievalServices.cpp
 void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp
 void registerMessages(SimServer &server);     // MessageServices.cpp
+void registerFreeZone(SimServer &server);     // FreeZoneServices.cpp
 
 // What the central system knows, as its services answer it.
 // The description of a tariff position at a date as sd_desczur gives it: the long one whole,

@@ -164,9 +164,9 @@ TEST_F(MainMenuTest, StateTableAndAvailabilityListNameEntriesOfTheTree)
     }
     {
         const CommandAvailability::SetAside todas;
-        EXPECT_TRUE(CommandAvailability::Disponible(QStringLiteral("mnuPreDdt")));
+        EXPECT_TRUE(CommandAvailability::Disponible(QStringLiteral("MnuIngBr")));
     }
-    EXPECT_FALSE(CommandAvailability::Disponible(QStringLiteral("mnuPreDdt")));
+    EXPECT_FALSE(CommandAvailability::Disponible(QStringLiteral("MnuIngBr")));
     EXPECT_TRUE(CommandAvailability::Disponible(QStringLiteral("MnuTerminar")));
 }
 

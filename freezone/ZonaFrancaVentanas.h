@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class Entrel;
+class QTreeWidget;
+class QWidget;
+class MensajeSrv;
+
+// The free-zone module's window helpers and the entry procedures of the menu commands.
+namespace ZonaFranca {
+
+// The text of a list row (rows from 1; 0 reads row 1) and column (0 the row's own text).
+QString TextoLista(const QTreeWidget *pLista, qint16 pFila, qint16 pColumna);
+void CentraForm(QWidget *pForm);
+
+void MuestraPreDdt();
+void MuestraAnuDdt();
+void MuestraHistorico();
+void MuestraMercaderia(const QString &pTipo);
+
+// The error box of the windows' buttons: "Error: n (description)".
+void MuestraErrorEjecucion(const std::exception &e, QWidget *parent);
+// A reply whose status refuses the request: the central system's text in an error box; True
+// when it was refused.
+bool RespuestaRechazadaMuestra(const MensajeSrv &pMsg, QWidget *parent);
+// The declaration field's search button: the officialized-declarations picker with its end
+// date fixed; the number chosen (or nothing) goes into the field.
+void EligeDeclaracion(Entrel *pCampo);
+// The tariff-position field's search button: the nomenclature query.
+void EligePosicion(Entrel *pCampo);
+
+} // namespace ZonaFranca
