@@ -36,6 +36,7 @@ void registerAll(SimServer &server)
     registerDeclarationQuery(server);
     registerExportCrossing(server);
     registerMessages(server);
+    registerOfficialized(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)
