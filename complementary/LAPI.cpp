@@ -21,12 +21,12 @@ constexpr int SinNumero = 490;
 constexpr int SinIndicadores = 492;
 constexpr int NoEncontrada = 1103;
 
-CDataBase &db()
+CDataBase &dbLapi()
 {
     return Inicio::baseDeDatos();
 }
 
-void muestraError(const std::exception &e)
+void muestraErrorLapi(const std::exception &e)
 {
     Dialogs::message(QStringLiteral("Error: %1 (%2)")
                          .arg(ErrorTexto::numero(e))
@@ -48,7 +48,7 @@ bool ConvierteDeclaracion(const QString &pOrigen, const QString &pRegimen, QStri
             Catalogo::MuestraError(SinNumero);
             return false;
         }
-        pNuevo = Catalogo::ArmaIddtext(db().OperDate().mid(8, 2), Constantes::gAduana, pRegimen,
+        pNuevo = Catalogo::ArmaIddtext(dbLapi().OperDate().mid(8, 2), Constantes::gAduana, pRegimen,
                                        contador, QStringLiteral("@"));
         // Another declaration under that identifier (the counter went round) is never
         // touched: the download goes and nothing is converted.
@@ -70,7 +70,7 @@ bool ConvierteDeclaracion(const QString &pOrigen, const QString &pRegimen, QStri
         Catalogo::BorraDetallado(pOrigen, viejo);
         return true;
     } catch (const std::exception &e) {
-        muestraError(e);
+        muestraErrorLapi(e);
         Catalogo::BorraDetallado(pOrigen, viejo);
         if (nuevoPropio)
             Catalogo::BorraDetallado(pNuevo, QString());
@@ -87,9 +87,9 @@ bool ConviertoGral(const QString &pOrigen, const QString &pRegimen, qint32 pCont
             Catalogo::MuestraError(NoEncontrada);
             return false;
         }
-        QString fecha = db().OperDate();
+        QString fecha = dbLapi().OperDate();
         Recordset gen;
-        if (!db().ValidaRef(QStringLiteral("GEN"), QStringLiteral("ISTA"), pRegimen, fecha,
+        if (!dbLapi().ValidaRef(QStringLiteral("GEN"), QStringLiteral("ISTA"), pRegimen, fecha,
                             QStringLiteral("DGENEFF"), QStringLiteral("DGENFIN"), gen)) {
             Catalogo::MuestraError(SinIndicadores);
             return false;
@@ -97,12 +97,12 @@ bool ConviertoGral(const QString &pOrigen, const QString &pRegimen, qint32 pCont
         const Value cddtprd = gen.value(QStringLiteral("CDDTPRD"));
         if (cddtprd.isNull())
             throw ZelError(94, QStringLiteral("Uso no válido de Null"));
-        const LAPIDb::Cabecera cabecera{pRegimen,      db().OperDate().mid(8, 2),
+        const LAPIDb::Cabecera cabecera{pRegimen,      dbLapi().OperDate().mid(8, 2),
                                         Constantes::gAduana, pContador,
-                                        Inicio::gCuit, db().OperDate(),
+                                        Inicio::gCuit, dbLapi().OperDate(),
                                         cddtprd.toText()};
         // All or nothing: a statement that fails leaves the download as it came.
-        Transaction conversion(db());
+        Transaction conversion(dbLapi());
         LAPIDb::ReKey(pNuevo, pViejo, pOrigen, cabecera);
         if (pConCancelaciones)
             LAPIDb::AgregaCancelaciones(pNuevo, pOrigen);

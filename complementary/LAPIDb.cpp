@@ -13,7 +13,7 @@ namespace LAPIDb {
 
 namespace {
 
-CDataBase &db()
+CDataBase &dbLapiDb()
 {
     return Inicio::baseDeDatos();
 }
@@ -23,7 +23,7 @@ CDataBase &db()
 QString IddtDeIddtext(const QString &pIddtext)
 {
     Recordset rs;
-    if (!db().GetRs(QStringLiteral("SELECT IDDT FROM DDT WHERE IDDTEXT = ? ORDER BY IDDT"),
+    if (!dbLapiDb().GetRs(QStringLiteral("SELECT IDDT FROM DDT WHERE IDDTEXT = ? ORDER BY IDDT"),
                     {Value(pIddtext)}, rs))
         return QString();
     return UtilFnc::LeeCampoTexto(rs.value(0));
@@ -32,7 +32,7 @@ QString IddtDeIddtext(const QString &pIddtext)
 void ReKey(const QString &pNuevo, const QString &pViejo, const QString &pOrigen,
            const Cabecera &pCabecera)
 {
-    db().Execute(
+    dbLapiDb().Execute(
         QStringLiteral("UPDATE DDT SET IDDT = ?, ICPL = ?, ILIQ = ?, IDVD = ?, IDDTEXT = ?, "
                        "IBNF = ?, ISTA = ?, CDDTEXE = ?, CDDTBUR = ?, CDDTTYPDEC = ?, NDDTSEQ = ?, "
                        "CDDTLTECLE = '@', CDDTAGR = ?, DDDTOFICIA = ?, CDDTSTUBUL = 'I', "
@@ -43,13 +43,13 @@ void ReKey(const QString &pNuevo, const QString &pViejo, const QString &pOrigen,
          Value(pCabecera.regimen), Value(pCabecera.contador), Value(pCabecera.cuit),
          Value(QDate::fromString(pCabecera.fecha, QStringLiteral("dd/MM/yyyy"))),
          Value(pCabecera.cddtprd), Value(pViejo)});
-    db().Execute(QStringLiteral("UPDATE ART SET IDVD = ?, ICPL = ?, ISRG = ?, IBNF = ?, IDDT = ?, "
+    dbLapiDb().Execute(QStringLiteral("UPDATE ART SET IDVD = ?, ICPL = ?, ISRG = ?, IBNF = ?, IDDT = ?, "
                                 "IDDTAPU = ?, NARTAPU = NART, CARTETA = 'I', CARTSTUDEV = 'I', "
                                 "NARTPRDFIN = NULL, CARTCIRVIS = NULL, CARTREGLA = NULL "
                                 "WHERE IDDT = ?"),
                  {Value(pNuevo), Value(pNuevo), Value(pNuevo), Value(pNuevo), Value(pNuevo),
                   Value(pOrigen), Value(pViejo)});
-    db().Execute(QStringLiteral("UPDATE SBT SET IDDT = ?, ISBTREF = ISBT WHERE IDDT = ?"),
+    dbLapiDb().Execute(QStringLiteral("UPDATE SBT SET IDDT = ?, ISBTREF = ISBT WHERE IDDT = ?"),
                  {Value(pNuevo), Value(pViejo)});
     for (const auto &[tabla, columna] :
          {std::pair{"CPL", "ICPL"}, std::pair{"DVD", "IDVD"}, std::pair{"SRG", "ISRG"}})
@@ -58,12 +58,12 @@ void ReKey(const QString &pNuevo, const QString &pViejo, const QString &pOrigen,
 
 void AgregaCancelaciones(const QString &pNuevo, const QString &pOrigen)
 {
-    db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, "
+    dbLapiDb().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, "
                                 "IDCNESPNCE, QDCNAPU) "
                                 "SELECT IDDT, NART, ?, NARTEXT, '0000', IESPNCE, QARTUNTDSP "
                                 "FROM ART WHERE IDDT = ? AND CARTSBITEM = 'N'"),
                  {Value(pOrigen), Value(pNuevo)});
-    db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, "
+    dbLapiDb().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, "
                                 "IDCNESPNCE, QDCNAPU) "
                                 "SELECT A.IDDT, A.NART, ?, A.NARTEXT, S.ISBT, A.IESPNCE, "
                                 "S.QSBTUNTDSP FROM ART A INNER JOIN SBT S "
@@ -74,12 +74,12 @@ void AgregaCancelaciones(const QString &pNuevo, const QString &pOrigen)
 
 void InvalidaEstados(const QString &pNuevo)
 {
-    db().ExecuteSQL(QStringLiteral("UPDATE DDT SET CDDTSTUSGG = 'I', CDDTSTUBUL = 'I', "
+    dbLapiDb().ExecuteSQL(QStringLiteral("UPDATE DDT SET CDDTSTUSGG = 'I', CDDTSTUBUL = 'I', "
                                    "CDDTSTUDEV = 'I' WHERE IDDT = ?"),
                     {Value(pNuevo)});
-    db().ExecuteSQL(QStringLiteral("UPDATE ART SET CARTETA = 'I', CARTSTUDEV = 'I' WHERE IDDT = ?"),
+    dbLapiDb().ExecuteSQL(QStringLiteral("UPDATE ART SET CARTETA = 'I', CARTSTUDEV = 'I' WHERE IDDT = ?"),
                     {Value(pNuevo)});
-    db().ExecuteSQL(QStringLiteral("UPDATE CIB SET CCIBSTUIB = 'I' WHERE IDDT = ?"),
+    dbLapiDb().ExecuteSQL(QStringLiteral("UPDATE CIB SET CCIBSTUIB = 'I' WHERE IDDT = ?"),
                     {Value(pNuevo)});
 }
 

@@ -18,6 +18,7 @@
 #include "ZelSrv.h"
 #include "frmDecOfic.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,27 +27,28 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <memory>
 
 namespace {
 
-constexpr int TituloConsulta = 2100;
-constexpr int SinDatos = 15;
-constexpr int NoEnviado = 16;
+constexpr int AvisoTituloConsulta = 2100;
+constexpr int AvisoSinDatos = 15;
+constexpr int AvisoNoEnviado = 16;
 constexpr int FechaAnterior = 8000;
 constexpr int HoraInvalida = 8018;
 constexpr int EstadoInvalido = 9134;
 constexpr int Generado = 783;
-constexpr int TituloSistema = 100;
+constexpr int AvisoTituloSistema = 100;
 constexpr int TituloError = 303;
 constexpr int Obligatorio = 1076;
 
-QString titulo()
+QString tituloAviso()
 {
     return QString::fromUtf16(ApplicationTitle);
 }
 
-QLabel *dato(QWidget *padre, const char *nombre)
+QLabel *datoAviso(QWidget *padre, const char *nombre)
 {
     auto *l = new QLabel(padre);
     l->setObjectName(QString::fromLatin1(nombre));
@@ -81,16 +83,16 @@ frmAvCarga::frmAvCarga(QWidget *parent)
         e->setMaxLength(largo);
         return e;
     };
-    LaDespIden = dato(Fmani, "LaDespIden");
-    LaDespDesc = dato(Fmani, "LaDespDesc");
+    LaDespIden = datoAviso(Fmani, "LaDespIden");
+    LaDespDesc = datoAviso(Fmani, "LaDespDesc");
     adcIddt = campo(Frame1, "adcIddt", 16);
     adcIddt->setButtonVisible(true);
     adcIddt->setTypeOfList(Entrel::ListSearch);
-    LaFoFi = dato(Frame1, "LaFoFi");
-    LaImpoIden = dato(Frame1, "LaImpoIden");
-    LAimpodesc = dato(Frame1, "LAimpodesc");
-    LaDepoIden = dato(Frame1, "LaDepoIden");
-    LAdepodesc = dato(Frame1, "LAdepodesc");
+    LaFoFi = datoAviso(Frame1, "LaFoFi");
+    LaImpoIden = datoAviso(Frame1, "LaImpoIden");
+    LAimpodesc = datoAviso(Frame1, "LAimpodesc");
+    LaDepoIden = datoAviso(Frame1, "LaDepoIden");
+    LAdepodesc = datoAviso(Frame1, "LAdepodesc");
     AdCalle = campo(Frame2, "AdCalle", 40);
     AdNroPta = campo(Frame2, "AdNroPta", 5);
     AdLocalidad = campo(Frame2, "AdLocalidad", 30);
@@ -242,7 +244,7 @@ void frmAvCarga::adFecha_CheckValue(bool &reject)
         reject = true;
         return;
     case AvisoCarga::Fecha::MasDeUnMes:
-        Dialogs::message(AvisoCarga::TextoMasDeUnMes(), StringTable::text(TituloSistema),
+        Dialogs::message(AvisoCarga::TextoMasDeUnMes(), StringTable::text(AvisoTituloSistema),
                          Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
         reject = true;
         return;
@@ -263,7 +265,7 @@ void frmAvCarga::obligatorio(Entrel *pCampo, bool &reject)
 {
     reject = pCampo->text().trimmed().isEmpty();
     if (reject)
-        Dialogs::message(StringTable::text(Obligatorio), StringTable::text(TituloSistema),
+        Dialogs::message(StringTable::text(Obligatorio), StringTable::text(AvisoTituloSistema),
                          Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
 }
 
@@ -282,7 +284,7 @@ void frmAvCarga::BOk_Click()
         Dialogs::message(QStringLiteral("Error: %1 (%2)")
                              .arg(ErrorTexto::numero(e))
                              .arg(ErrorTexto::descripcion(e)),
-                         titulo() + QStringLiteral(" - Error"), Dialogs::Icon::Critical,
+                         tituloAviso() + QStringLiteral(" - Error"), Dialogs::Icon::Critical,
                          Dialogs::Buttons::Ok, this);
     }
 }
@@ -301,7 +303,7 @@ bool frmAvCarga::VerificaDeclaracion(const QString &pDeclaracion)
     msg->PoneCelda(0, 1, Constantes::gAduana);
     QString error;
     reloj.pausa();
-    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_acar"), msg, TituloConsulta, NoEnviado, error))
+    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_acar"), msg, AvisoTituloConsulta, AvisoNoEnviado, error))
         return false;
     const auto rechaza = [this](int numero, const QString &caption) {
         Dialogs::message(Catalogo::ObtieneMensaje(numero), caption, Dialogs::Icon::Critical,
@@ -310,12 +312,12 @@ bool frmAvCarga::VerificaDeclaracion(const QString &pDeclaracion)
     };
     const QString codigo = msg->Celda(1, 0);
     if (codigo == u"NOAVC")
-        return rechaza(8013, titulo());
+        return rechaza(8013, tituloAviso());
     if (codigo == u"NOBUR")
-        return rechaza(9106, titulo());
+        return rechaza(9106, tituloAviso());
     const QString importador = msg->Celda(2, 0);
     if (importador.isEmpty())
-        return rechaza(8014, titulo());
+        return rechaza(8014, tituloAviso());
     CDataBase &db = Inicio::baseDeDatos();
     QString deposito = msg->Celda(2, 4);
     QString descripcion = msg->Celda(2, 5);
@@ -325,11 +327,11 @@ bool frmAvCarga::VerificaDeclaracion(const QString &pDeclaracion)
     }
     const QString ramo = msg->Celda(2, 6);
     if (ramo.isEmpty())
-        return rechaza(8016, titulo());
+        return rechaza(8016, tituloAviso());
     gpRamo = ramo;
     const QString circuito = msg->Celda(2, 7);
     if (circuito.isEmpty())
-        return rechaza(8017, titulo());
+        return rechaza(8017, tituloAviso());
     gpCDdtCirvis = circuito;
     const QString estado = msg->Celda(2, 3);
     bool permitido = false;
@@ -359,10 +361,10 @@ bool frmAvCarga::GeneraAviso()
     if (!AdObvs->text().isEmpty())
         msg->PoneCelda(0, 13, AdObvs->text());
     QString error;
-    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_avc"), msg, TituloConsulta, SinDatos, error))
+    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_avc"), msg, AvisoTituloConsulta, AvisoSinDatos, error))
         return false;
     const auto rechaza = [this](int numero, QWidget *foco) {
-        Dialogs::message(Catalogo::ObtieneMensaje(numero), titulo(), Dialogs::Icon::Critical,
+        Dialogs::message(Catalogo::ObtieneMensaje(numero), tituloAviso(), Dialogs::Icon::Critical,
                          Dialogs::Buttons::Ok, this);
         if (auto *e = qobject_cast<Entrel *>(foco))
             e->SetFocus();
@@ -382,7 +384,7 @@ bool frmAvCarga::GeneraAviso()
     const QString aviso = msg->Celda(1, 0);
     if (aviso.isEmpty())
         return rechaza(8023, BCancel);
-    Dialogs::message(StringTable::text(Generado) + aviso, titulo(), Dialogs::Icon::Information,
+    Dialogs::message(StringTable::text(Generado) + aviso, tituloAviso(), Dialogs::Icon::Information,
                      Dialogs::Buttons::Ok, this);
     return true;
 }

@@ -25,16 +25,16 @@
 
 namespace {
 
-constexpr int Titulo = 863;
-constexpr int Insertada = 864;
-constexpr int NoEnviado = 16;
+constexpr int VentajaTitulo = 863;
+constexpr int VentajaInsertada = 864;
+constexpr int VentajaNoEnviado = 16;
 
 // What the central system made of a request.
-enum class Respuesta { Fallo, Rechazo, Aceptada };
+enum class RespuestaVentaja { Fallo, Rechazo, Aceptada };
 
 // Sends "sd_ingdbk" for the declaration and operation. On a failure or refusal its box has
 // been shown under string 863; on acceptance the reply stays in pMsg.
-Respuesta pide(const QString &pDeclaracion, const char *pOperacion,
+RespuestaVentaja pideVentaja(const QString &pDeclaracion, const char *pOperacion,
                std::unique_ptr<MensajeSrv> &pMsg, QWidget *pDueno)
 {
     pMsg = std::make_unique<MensajeSrv>();
@@ -45,25 +45,25 @@ Respuesta pide(const QString &pDeclaracion, const char *pOperacion,
     pMsg->PoneCelda(0, 3, QString::fromLatin1(pOperacion));
     QString error;
     const bool enviado = ZelSrv::LlamaServicio(QStringLiteral("sd_ingdbk"), pMsg, error);
-    const QString titulo = StringTable::text(Titulo);
+    const QString titulo = StringTable::text(VentajaTitulo);
     if (!enviado || !pMsg || pMsg->Celda(0, 0) == u"!OK") {
-        Dialogs::message(Catalogo::ObtieneMensaje(NoEnviado), titulo, Dialogs::Icon::Critical,
+        Dialogs::message(Catalogo::ObtieneMensaje(VentajaNoEnviado), titulo, Dialogs::Icon::Critical,
                          Dialogs::Buttons::Ok, pDueno);
-        return Respuesta::Fallo;
+        return RespuestaVentaja::Fallo;
     }
     // An empty status or "ERR" is the central system's refusal, with its text beside it.
     const QString estado = pMsg->Celda(0, 0);
     if (estado.isEmpty() || estado == u"ERR") {
         Dialogs::message(pMsg->Celda(0, 1), titulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
                          pDueno);
-        return Respuesta::Rechazo;
+        return RespuestaVentaja::Rechazo;
     }
     if (pMsg->Filas() == 2) {
         Dialogs::message(pMsg->Celda(1, 0), titulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
                          pDueno);
-        return Respuesta::Rechazo;
+        return RespuestaVentaja::Rechazo;
     }
-    return Respuesta::Aceptada;
+    return RespuestaVentaja::Aceptada;
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void frmIngDbk::AdcDec_CheckValue(bool &reject)
     try {
         std::unique_ptr<MensajeSrv> msg;
         reloj.pausa();
-        if (pide(AdcDec->text(), "VAL", msg, this) != Respuesta::Aceptada)
+        if (pideVentaja(AdcDec->text(), "VAL", msg, this) != RespuestaVentaja::Aceptada)
             return;
         // A short acceptance shows what it carries; the missing cells stay empty.
         for (int i = 0; i < 4; ++i)
@@ -202,18 +202,18 @@ void frmIngDbk::cmdAceptar_Click()
     try {
         std::unique_ptr<MensajeSrv> msg;
         reloj.pausa();
-        switch (pide(AdcDec->text(), "INS", msg, this)) {
-        case Respuesta::Fallo:
+        switch (pideVentaja(AdcDec->text(), "INS", msg, this)) {
+        case RespuestaVentaja::Fallo:
             return;
-        case Respuesta::Rechazo:
+        case RespuestaVentaja::Rechazo:
             AdcDec->setText(QString());
             AdcDec_Changed();
             AdcDec->SetFocus();
             return;
-        case Respuesta::Aceptada:
+        case RespuestaVentaja::Aceptada:
             break;
         }
-        Dialogs::message(StringTable::text(Insertada), QString(), Dialogs::Icon::Exclamation,
+        Dialogs::message(StringTable::text(VentajaInsertada), QString(), Dialogs::Icon::Exclamation,
                          Dialogs::Buttons::Ok, this);
         hide();
     } catch (const std::exception &e) {

@@ -29,13 +29,13 @@
 
 namespace {
 
-constexpr int Caption = 716;
-constexpr int CaptionRegimen = 717;
-constexpr int CaptionOrigen = 718;
-constexpr int Aceptar = 12;
-constexpr int Cancelar = 13;
-constexpr int Generada = 632;
-constexpr int TituloSistema = 100;
+constexpr int TextoCaption = 716;
+constexpr int TextoRegimen = 717;
+constexpr int TextoOrigen = 718;
+constexpr int TextoAceptar = 12;
+constexpr int TextoCancelar = 13;
+constexpr int TextoGenerada = 632;
+constexpr int TextoSistema = 100;
 
 constexpr int DestinacionInvalida = 410;
 constexpr int SubregimenInvalido = 200;
@@ -124,11 +124,11 @@ frmLAPIBase::frmLAPIBase(const QString &pCaptionDiseno, QWidget *parent)
 
 void frmLAPIBase::InitCarteles()
 {
-    setWindowTitle(StringTable::text(Caption));
-    lblLAPI_Ista->setText(StringTable::text(CaptionRegimen));
-    lblLAPI_Dec->setText(StringTable::text(CaptionOrigen));
-    cmdAcept->setText(StringTable::text(Aceptar));
-    cmdCancel->setText(StringTable::text(Cancelar));
+    setWindowTitle(StringTable::text(TextoCaption));
+    lblLAPI_Ista->setText(StringTable::text(TextoRegimen));
+    lblLAPI_Dec->setText(StringTable::text(TextoOrigen));
+    cmdAcept->setText(StringTable::text(TextoAceptar));
+    cmdCancel->setText(StringTable::text(TextoCancelar));
 }
 
 void frmLAPIBase::showEvent(QShowEvent *event)
@@ -206,7 +206,7 @@ void frmLAPIBase::cmdAcept_Click()
             return;
         despuesDeConvertir(nuevo);
         reloj.pausa();
-        muestraExito(StringTable::text(Generada) + nuevo);
+        muestraExito(StringTable::text(TextoGenerada) + nuevo);
         accept();
     } catch (const std::exception &e) {
         reloj.pausa();
@@ -230,7 +230,7 @@ frmLAPI::frmLAPI(QWidget *parent)
 
 void frmLAPI::muestraExito(const QString &pTexto)
 {
-    Dialogs::message(pTexto, StringTable::text(TituloSistema), Dialogs::Icon::Information,
+    Dialogs::message(pTexto, StringTable::text(TextoSistema), Dialogs::Icon::Information,
                      Dialogs::Buttons::Ok, this);
 }
 

@@ -4,6 +4,8 @@
 #include "OficStore.h"
 #include "SimServices.h"
 
+#include <QTime>
+
 namespace SimServices {
 namespace oficializadas {
 

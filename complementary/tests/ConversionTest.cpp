@@ -12,6 +12,7 @@
 #include "LAPI.h"
 #include "MainMenu.h"
 #include "MenuStates.h"
+#include "PulsaTecla.h"
 #include "Recordset.h"
 #include "Reimpresion.h"
 #include "ScriptedDialogs.h"
@@ -29,21 +30,22 @@
 #include <QTest>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
 const QString Provisorio = QStringLiteral("24001IC04000101@");
-const QString Declarante = QStringLiteral("20314567898");
+const QString DeclaranteConv = QStringLiteral("20314567898");
 const QString Hoy = QStringLiteral("15/12/2026");
 
-class Instalacion : public ZelInfo::Control
+class InstalacionConv : public ZelInfo::Control
 {
 public:
     QString IdInstalacion() override { return QStringLiteral("ZEL-1"); }
     QString TipoUsuario() override { return QString(); }
 };
 
-QStringList filasDe(CDataBase &db, const QString &sql, const QList<Value> &params = {})
+QStringList filasConv(CDataBase &db, const QString &sql, const QList<Value> &params = {})
 {
     Recordset rs;
     QStringList filas;
@@ -96,7 +98,7 @@ protected:
         Constantes::gMainHost = QStringLiteral("NODOF");
         m_sim.routeServices(db(), Constantes::gMainHost);
         Constantes::gAduana = QStringLiteral("001");
-        Inicio::gCuit = Declarante;
+        Inicio::gCuit = DeclaranteConv;
         ZelOfic::setIdRed([] { return QStringLiteral("usuario1"); });
 
         // Item 0001 without sub-items, 0002 with two, 0003 without; complementary data,
@@ -140,7 +142,7 @@ protected:
         m_vorn.emplace(tempPath(QStringLiteral("orlek.ini")));
         m_vorn->setConexion(db());
         m_vorn->setClaveHost(Constantes::gMainHost);
-        QString cuit = Declarante, usuario = QStringLiteral("USR1"),
+        QString cuit = DeclaranteConv, usuario = QStringLiteral("USR1"),
                 version = QStringLiteral("40.0"), aduana = Constantes::gAduana;
         m_vorn->Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
         QString id = Provisorio, canal, ramo, morado, fecha;
@@ -173,9 +175,7 @@ protected:
         tecleaCampo(f.adcLAPI_Ista, regimen);
         tecleaCampo(f.adcLAPI_Dec, origen);
         if (f.isVisible())
-            QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+            pulsaTecla(&f, Qt::Key_A, f.cmdAcept);
     }
 
     QStringList textos() const
@@ -194,7 +194,7 @@ protected:
         int n = 0;
         for (int i = 0; i < tablas.size(); ++i)
             if (!tablas[i].isEmpty() && !claves.value(i).isEmpty())
-                n += filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                n += filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
                                        .arg(tablas[i], claves[i]),
                              {iddt})
                          .value(0)
@@ -210,7 +210,7 @@ protected:
     }
 
     SimFixture m_sim;
-    Instalacion m_instalacion;
+    InstalacionConv m_instalacion;
     std::optional<Vorn> m_vorn;
     QString m_numero;
 };
@@ -235,30 +235,30 @@ TEST_P(ConversionTest, LicenceConversionFromTheMenuReKeysTheDownloadedDeclaratio
     ASSERT_EQ(textos(), QStringList{QStringLiteral("Se ha generado la declaración  : ") + nuevo});
     EXPECT_EQ(m_dialogs->messages().first().icon, Dialogs::Icon::None);
 
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDT, IDDTEXT, ICPL, IDVD, ISTA, CDDTTYPDEC, "
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT IDDT, IDDTEXT, ICPL, IDVD, ISTA, CDDTTYPDEC, "
                                            "CDDTEXE, CDDTBUR, NDDTSEQ, CDDTLTECLE, CDDTAGR, "
                                            "CDDTPRD, CDDTSTUBUL, CDDTSTUSGG, CDDTSTUDEV, "
                                            "COALESCE(CDDTETA, 'null') FROM DDT")),
-              QStringList{QStringList{nuevo, nuevo, nuevo, nuevo, "EC01", "EC01", "26", "001",
-                                      "42", "@", Declarante, "2", "I", "I", "I", "null"}
-                              .join(u'|')});
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, IDDTAPU, NARTAPU, CARTETA, CARTSTUDEV, "
+              (QStringList{QStringList{nuevo, nuevo, nuevo, nuevo, "EC01", "EC01", "26", "001",
+                                       "42", "@", DeclaranteConv, "2", "I", "I", "I", "null"}
+                               .join(u'|')}));
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NART, IDDTAPU, NARTAPU, CARTETA, CARTSTUDEV, "
                                            "IDVD, ISRG FROM ART ORDER BY NART")),
               (QStringList{QStringList{"0001", m_numero, "0001", "I", "I", nuevo, nuevo}.join(u'|'),
                            QStringList{"0002", m_numero, "0002", "I", "I", nuevo, nuevo}.join(u'|'),
                            QStringList{"0003", m_numero, "0003", "I", "I", nuevo, nuevo}.join(
                                u'|')}));
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDT, NART, ISBT, ISBTREF FROM SBT WHERE "
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT IDDT, NART, ISBT, ISBTREF FROM SBT WHERE "
                                            "ISBT <> '0000' ORDER BY NART, ISBT")),
               (QStringList{nuevo + QStringLiteral("|0002|0001|0001"),
                            nuevo + QStringLiteral("|0002|0002|0002")}));
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT ICPL FROM CPL WHERE CCPL = 'DATO1'")),
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT ICPL FROM CPL WHERE CCPL = 'DATO1'")),
               QStringList{nuevo});
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDVD FROM DVD WHERE CDVDDOC = 'FACT'")),
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT IDVD FROM DVD WHERE CDVDDOC = 'FACT'")),
               QStringList{nuevo});
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT ISRG FROM SRG")), QStringList{nuevo});
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DCN")), QStringList{"0"});
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"),
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT ISRG FROM SRG")), QStringList{nuevo});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DCN")), QStringList{"0"});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"),
                       {m_numero}),
               QStringList{"0"});
     EXPECT_EQ(filasBajo(Provisorio), 0) << "nothing of the download is left";
@@ -275,20 +275,20 @@ TEST_P(ConversionTest, ConversionAtItemLevelWritesTheCancellationLines)
     ASSERT_EQ(textos(), QStringList{QStringLiteral("Se ha generado la declaración  : ") + nuevo});
     EXPECT_EQ(m_dialogs->messages().first().icon, Dialogs::Icon::Information);
     EXPECT_EQ(m_dialogs->messages().first().title, u"Sistema Informático VELNA");
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
-                                           "NDCNSBTAPU, IDCNESPNCE, QDCNAPU FROM DCN ORDER BY "
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
+                                           "NDCNSBTAPU, IDCNESPNCE, CAST(QDCNAPU * 1000 AS INTEGER) FROM DCN ORDER BY "
                                            "NDCNART, NDCNSBTAPU")),
               (QStringList{QStringList{nuevo, "0001", m_numero, "0001", "0000", "4501.10.00.000A",
-                                       "10,000"}
+                                       "10000"}
                                .join(u'|'),
                            QStringList{nuevo, "0002", m_numero, "0002", "0001", "4501.10.00.000A",
-                                       "12,000"}
+                                       "12000"}
                                .join(u'|'),
                            QStringList{nuevo, "0002", m_numero, "0002", "0002", "4501.10.00.000A",
-                                       "18,000"}
+                                       "18000"}
                                .join(u'|'),
                            QStringList{nuevo, "0003", m_numero, "0003", "0000", "4501.10.00.000A",
-                                       "5,000"}
+                                       "5000"}
                                .join(u'|')}));
     EXPECT_EQ(filasBajo(Provisorio), 0);
 }
@@ -315,14 +315,14 @@ TEST_P(ConversionTest, AFailingStatementLeavesNoHalfConvertedDeclaration)
     });
     f.exec();
     const QStringList vistos = textos();
-    ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+    ASSERT_EQ(vistos.size(), 1) << filasConv(db(), QStringLiteral("SELECT IDDT FROM DDT")).join(u',').toStdString() << vistos.join(u'\n').toStdString();
     EXPECT_TRUE(vistos.first().startsWith(QStringLiteral("Error: "))) << vistos.first().toStdString();
     EXPECT_TRUE(vistos.first().contains(QStringLiteral("SRG bloqueada")))
         << vistos.first().toStdString();
     EXPECT_EQ(filasBajo(nuevo), 0);
     EXPECT_EQ(filasBajo(Provisorio), 0);
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"0"});
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DCN")), QStringList{"0"});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"0"});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DCN")), QStringList{"0"});
 }
 
 // A declaration that already carries the new identifier is never touched: the conversion is
@@ -345,9 +345,9 @@ TEST_P(ConversionTest, ANewIdentifierAlreadyTakenIsRefused)
     EXPECT_TRUE(textos().first().contains(QStringLiteral("Ya existe la declaración"))
                 && textos().first().contains(identificador))
         << textos().first().toStdString();
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART FROM ART WHERE IDDT = ?"), {nuevo}),
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NART FROM ART WHERE IDDT = ?"), {nuevo}),
               QStringList{"0009"});
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"1"});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"1"});
     EXPECT_EQ(filasBajo(Provisorio), 0);
 }
 
@@ -392,7 +392,7 @@ TEST_P(ConversionTest, FieldChecksRefuseBeforeAnyDownload)
             << c.why << ": " << textos().join(u'\n').toStdString();
     }
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("or_declaracion")), pedidos);
-    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"0"});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"0"});
 }
 
 } // namespace

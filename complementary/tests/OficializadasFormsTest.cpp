@@ -6,6 +6,7 @@
 #include "DbTest.h"
 #include "Entrel.h"
 #include "Globals.h"
+#include "PulsaTecla.h"
 #include "ScriptedDialogs.h"
 #include "SimData.h"
 #include "SimFixture.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString Declarante = QStringLiteral("20314567898");
+const QString DeclaranteOfic = QStringLiteral("20314567898");
 // velna-sim's: office 001, this declarant, state OFIC (option 1 of ETADDT).
 const QString Oficializada = QStringLiteral("24001IC04000101S");
 // velna-sim's: office 001, state CANC, with its deposit, branch and circuit.
@@ -52,7 +53,7 @@ protected:
             m_sim.server().data().operationDate().toString(QStringLiteral("dd/MM/yyyy")));
         Constantes::gAduana = QStringLiteral("001");
         Constantes::gMainHost = QStringLiteral("NODOF");
-        Inicio::gCuit = Declarante;
+        Inicio::gCuit = DeclaranteOfic;
         Inicio::gDescAgente = QStringLiteral("DESPACHANTE DE PRUEBA");
         m_sim.routeServices(db(), Constantes::gMainHost);
         m_dialogs->clear();
@@ -109,18 +110,18 @@ TEST_P(OficializadasFormsTest, DrawbackBenefitIsInsertedOnceAndTheSecondRefusalS
             EXPECT_EQ(datos(f), (QStringList{"30701234568", "Importadora Ficticia del Sur S.A.",
                                              "OFIC", "18/03/2024"}))
                 << cajas().join(u'\n').toStdString();
-            QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+            pulsaTecla(&f, Qt::Key_A, f.cmdAceptar);
         })) << "a successful insert closes the form";
         EXPECT_EQ(cajas(), QStringList{QStringLiteral("La ventaja fue Insertada|")});
         EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_ingdbk")),
-                  (SimServer::Grid{{Oficializada, "001", Declarante, "INS"}}));
+                  (SimServer::Grid{{Oficializada, "001", DeclaranteOfic, "INS"}}));
     }
     m_dialogs->clear();
     frmIngDbk f;
     EXPECT_FALSE(abre(f, [&] {
         tecleaCampo(f.AdcDec, Oficializada);
         ASSERT_EQ(datos(f).value(2), u"OFIC");
-        QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+        pulsaTecla(&f, Qt::Key_A, f.cmdAceptar);
         EXPECT_TRUE(f.AdcDec->text().isEmpty()) << "a refused insert empties the field";
         EXPECT_EQ(datos(f), QStringList(4));
         EXPECT_TRUE(f.AdcDec->lineEdit()->hasFocus());
@@ -146,7 +147,7 @@ TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
         EXPECT_EQ(datos(f), QStringList(4));
         m_sim.server().clearFailures();
         const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_ingdbk"));
-        QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier);
+        pulsaTecla(&f, Qt::Key_S, f.cmdSalir);
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_ingdbk")), pedidos);
     });
@@ -164,7 +165,7 @@ TEST_P(OficializadasFormsTest, LoadNoticeIsCreatedAndItsIdentifierShown)
 {
     const QString hoy = db().OperDate();
     frmAvCarga f;
-    EXPECT_EQ(f.LaDespIden->text(), Declarante);
+    EXPECT_EQ(f.LaDespIden->text(), DeclaranteOfic);
     EXPECT_TRUE(abre(f, [&] {
         tecleaCampo(f.adcIddt, Cancelada);
         EXPECT_EQ(f.LaImpoIden->text(), u"30712345094") << cajas().join(u'\n').toStdString();
@@ -177,12 +178,12 @@ TEST_P(OficializadasFormsTest, LoadNoticeIsCreatedAndItsIdentifierShown)
         tecleaCampo(f.AdTelefono, QStringLiteral("4444-5555"));
         tecleaCampo(f.adFecha, hoy);
         tecleaCampo(f.AdHora, QStringLiteral("08:30"));
-        QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);
+        pulsaTecla(&f, Qt::Key_O, f.BOk);
     })) << cajas().join(u'\n').toStdString();
     EXPECT_EQ(cajas(), QStringList{QStringLiteral("Se ha generado el Identificador de Aviso De "
                                                   "Carga: 24001IC04000102T01|ZUR")});
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_avc")),
-              (SimServer::Grid{{"001", Cancelada, "30712345094", Declarante, "DF012", hoy,
+              (SimServer::Grid{{"001", Cancelada, "30712345094", DeclaranteOfic, "DF012", hoy,
                                 "08:30", "01", "R", "AV. INVENTADA", "123", "CIUDAD",
                                 "4444-5555"}}))
         << "no remarks cell when the remarks are empty";
@@ -206,7 +207,7 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
     });
     const QStringList vistas = cajas();
     ASSERT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
-    EXPECT_TRUE(vistas[0].startsWith(QStringLiteral("9134 - ")));
+    EXPECT_TRUE(vistas[0].startsWith(QStringLiteral("9134 - "))) << vistas.join(u'\n').toStdString();
     EXPECT_TRUE(vistas[0].endsWith(QStringLiteral("|Error")));
     EXPECT_TRUE(vistas[1].startsWith(QStringLiteral("8018 - ")));
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), 0);

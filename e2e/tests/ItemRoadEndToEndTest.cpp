@@ -884,7 +884,7 @@ protected:
             CuandoAbra<frmIngDbk> forma([&](frmIngDbk &f) {
                 tecleaCampo(f.AdcDec, numero);
                 estado = f.lblDatos[2]->text();
-                QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+                pulsaAcceso(f.cmdAceptar, Qt::Key_A);
                 espera();
             });
             accion("mnuIngDbk")->trigger();
@@ -907,7 +907,7 @@ protected:
             CuandoAbra<frmLAPI2> forma([&](frmLAPI2 &f) {
                 tecleaCampo(f.adcLAPI_Ista, QStringLiteral("EC01"));
                 tecleaCampo(f.adcLAPI_Dec, numero);
-                QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+                pulsaAcceso(f.cmdAcept, Qt::Key_A);
                 espera();
             });
             accion("mnuConvLAPI2")->trigger();
