@@ -45,6 +45,14 @@ bool Existe(const QString &pIddt)
                       {Value(pIddt), Value(pIddt)}, rs);
 }
 
+void CambiaIdentificador(const char *pTabla, const char *pColumna, const QString &pNuevo,
+                         const QString &pViejo)
+{
+    db().Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                     .arg(QLatin1String(pTabla), QLatin1String(pColumna)),
+                 {Value(pNuevo), Value(pViejo)});
+}
+
 void Actualiza(const QString &pNuevo, const QString &pViejo)
 {
     const QString tipo = pNuevo.mid(5, 4);
@@ -66,9 +74,7 @@ void Actualiza(const QString &pNuevo, const QString &pViejo)
     for (const auto &[tabla, columna] :
          {std::pair{"SBT", "IDDT"}, std::pair{"TRC", "IDDT"}, std::pair{"DVD", "IDVD"},
           std::pair{"SRG", "ISRG"}, std::pair{"CPL", "ICPL"}})
-        db().Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
-                         .arg(QLatin1String(tabla), QLatin1String(columna)),
-                     {Value(pNuevo), Value(pViejo)});
+        CambiaIdentificador(tabla, columna, pNuevo, pViejo);
     for (const QString &id : {pViejo, pNuevo})
         for (const char *tabla : {"MMC", "MRK"})
             db().Execute(QStringLiteral("DELETE FROM %1 WHERE IDDT = ?").arg(QLatin1String(tabla)),

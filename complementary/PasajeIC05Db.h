@@ -18,8 +18,12 @@ struct Declaracion
 QList<Declaracion> Declaraciones();
 // Characters 1-5 of the old identifier, "IC04", characters 10-16.
 QString NuevoIdentificador(const QString &pViejo);
-// Whether a declaration already has that identifier.
+// Whether a declaration already has that identifier (as IDDT or IDDTEXT).
 bool Existe(const QString &pIddt);
+// Moves the rows of one table from the old identifier to the new one (its one identifier
+// column); raises when the statement fails.
+void CambiaIdentificador(const char *pTabla, const char *pColumna, const QString &pNuevo,
+                         const QString &pViejo);
 // Re-keys pViejo as pNuevo in one transaction: every statement must work and the header must
 // change, else everything is undone and the error raised.
 void Actualiza(const QString &pNuevo, const QString &pViejo);

@@ -10,9 +10,6 @@ int setAside = 0;
 const QList<Pendiente> pendientes = {
     {"MnuIngBr", "gross-income window"},
     {"menuPostEmbarque", "post-shipment window"},
-    {"mnuConvLAPI2", "licence conversion window"},
-    {"mnuIngDbk", "drawback window"},
-    {"mnuAvisoCarga", "load-notice window"},
     {"mnuIngresar", "cash guarantee window"},
     {"mnuModificar", "cash guarantee window"},
     {"mnuBorrar", "cash guarantee window"},

@@ -114,6 +114,15 @@ public:
     void mnuHistorico_Click();
     void mnuPorDeposito_Click();
     void mnuPorPosicion_Click();
+    // "&Conversión de licencias" and "&Conversión a Nivel Carátula/Item": an officialized
+    // declaration downloaded and converted into a definitive one (the second writes its
+    // cancellation lines; no menu state enables it).
+    void mnuConvLAPI2_Click();
+    void mnuConvLAPI_Click();
+    // "Ingr&eso Ventaja Draw - Back": a drawback benefit recorded with the central system.
+    void mnuIngDbk_Click();
+    // "&Aviso de Carga": a load notice of an officialized declaration.
+    void mnuAvisoCarga_Click();
     // "Cupos" and "Reserva de cupos": the quotas of an agreement, the reservations of a
     // position. No menu state enables them.
     void mnuConsCupos_Click();

@@ -10,54 +10,10 @@ namespace SimServices {
 // Named, so that a unity build of the simulator does not mix these names with another group's.
 namespace consra {
 
-const QString Declaraciones = QStringLiteral("declaraciones.txt");
-const QString Importadores = QStringLiteral("importadores.txt");
 const QString Cruces = QStringLiteral("cruce_exportacion.txt");
 const QString Filas = QStringLiteral("cruce_filas.txt");
 const QString Bajas = QStringLiteral("cruce_bajas.txt");
 const QString Canales = QStringLiteral("cruce_canales.txt");
-
-// Cells of the DDT block kept from so_ddt_c.
-constexpr int CeldaExportadorDDT = 35;
-constexpr int CeldaNombreExportadorDDT = 36;
-
-// What this central system knows of a declaration it officialized.
-struct Oficializada
-{
-    QString numero, subregimen, estado, aduana, fecha, exportador, nombre, despachante;
-};
-
-QString nombreDe(SimData &data, const QString &cuit, const QString &enviado)
-{
-    for (const SimTable::Row &r : data.table(Importadores).where(QStringLiteral("cuit"), cuit))
-        return r[QStringLiteral("nombre")];
-    return enviado;
-}
-
-std::optional<Oficializada> oficializada(SimServer &server, const QString &numero)
-{
-    SimData &data = server.data();
-    for (const SimTable::Row &d :
-         data.table(Declaraciones).where(QStringLiteral("identificador"), numero)) {
-        if (d[QStringLiteral("oficializacion")].isEmpty())
-            continue;
-        const QString cuit = d[QStringLiteral("cuit_ie")];
-        return Oficializada{numero, d[QStringLiteral("subregimen")], d[QStringLiteral("estado")],
-                            d[QStringLiteral("aduana")], d[QStringLiteral("oficializacion")],
-                            cuit, nombreDe(data, cuit, QString()),
-                            d[QStringLiteral("cuit_despachante")]};
-    }
-    const OficStore &store = OficStore::of(server);
-    for (const OficStore::Registro &r : store.registros()) {
-        if (r.numero != numero)
-            continue;
-        const QStringList ddt = store.filas(r.iddt, QStringLiteral("DDT")).value(0);
-        const QString cuit = ddt.value(CeldaExportadorDDT);
-        return Oficializada{r.numero, r.subregimen, r.estado, r.aduana, r.fecha, cuit,
-                            nombreDe(data, cuit, ddt.value(CeldaNombreExportadorDDT)), r.cuit};
-    }
-    return std::nullopt;
-}
 
 // The crossing data of a declaration; a declaration without any crossed nothing yet.
 std::optional<SimTable::Row> cruce(SimData &data, const QString &numero)
@@ -90,8 +46,8 @@ SimServer::Grid declaracion(SimServer &server, const QString &numero)
     QStringList fila(30);
     fila[0] = d->estado;
     fila[1] = d->subregimen;
-    fila[2] = d->exportador;
-    fila[3] = d->nombre;
+    fila[2] = d->cuitIe;
+    fila[3] = d->nombreIe;
     fila[4] = d->despachante;
     fila[6] = d->fecha;
     fila[24] = claveDe(data, numero);

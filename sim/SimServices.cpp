@@ -37,6 +37,7 @@ void registerAll(SimServer &server)
     registerExportCrossing(server);
     registerMessages(server);
     registerFreeZone(server);
+    registerOfficialized(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

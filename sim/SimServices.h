@@ -45,6 +45,7 @@ void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cp
 void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp
 void registerMessages(SimServer &server);     // MessageServices.cpp
 void registerFreeZone(SimServer &server);     // FreeZoneServices.cpp
+void registerOfficialized(SimServer &server); // OfficializedServices.cpp
 
 // What the central system knows, as its services answer it.
 // The description of a tariff position at a date as sd_desczur gives it: the long one whole,
@@ -57,6 +58,15 @@ std::optional<QString> cotizacion(SimData &data, const QString &from, const QStr
 
 // The end page's address of the authentication site for a token and its signature.
 QString claveFiscalEndAddress(const QByteArray &token, const QByteArray &sign);
+
+// A declaration this central system officialized: listed with an official date in
+// declaraciones.txt, or registered through or_oficializa.
+struct Oficializada
+{
+    QString numero, subregimen, estado, aduana, fecha /*dd/mm/yyyy*/, cuitIe, nombreIe,
+        despachante;
+};
+std::optional<Oficializada> oficializada(SimServer &server, const QString &numero);
 
 // A reply "OK" with its data rows.
 SimServer::Grid ok(const QList<QStringList> &rows = {});

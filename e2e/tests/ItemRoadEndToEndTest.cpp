@@ -31,6 +31,8 @@
 #include "FDdtModelo.h"
 #include "frmCruceExpo.h"
 #include "frmDecOfic.h"
+#include "frmIngDbk.h"
+#include "frmLAPI.h"
 #include "frmDetGar.h"
 #include "frmSubCuenta.h"
 #include "frmBatch.h"
@@ -1023,6 +1025,62 @@ protected:
         EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
     }
 
+    // "Ingr&eso Ventaja Draw - Back": the officialized declaration typed, Tab checks it with the
+    // central system (its state shown), Alt+A records the benefit and closes the form.
+    void ventajaDrawBack(const QString &numero)
+    {
+        m_dialogs->clear();
+        ASSERT_TRUE(accion("mnuIngDbk")->isEnabled());
+        QString estado;
+        {
+            CuandoAbra<frmIngDbk> forma([&](frmIngDbk &f) {
+                tecleaCampo(f.AdcDec, numero);
+                estado = f.lblDatos[2]->text();
+                pulsaAcceso(f.cmdAceptar, Qt::Key_A);
+                espera();
+            });
+            accion("mnuIngDbk")->trigger();
+        }
+        EXPECT_EQ(estado, u"OFIC") << vistos();
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral(": La ventaja fue Insertada")});
+        EXPECT_TRUE(OficStore::of(m_sim->server()).recibidos(numero).contains(u"sd_ingdbk"));
+    }
+
+    // "&Conversión de licencias": the export regime EC01 and the officialized declaration typed,
+    // Alt+A downloads and converts it: a new declaration under preparation under the next
+    // provisional number, its items remembering their origin, to be validated again; nothing
+    // of the download stays.
+    void conviertePorLicencia(const QString &numero)
+    {
+        m_dialogs->clear();
+        ASSERT_TRUE(accion("mnuConvLAPI2")->isEnabled());
+        const QStringList antes = filasDe(db(), QStringLiteral("SELECT IDDT FROM DDT"));
+        {
+            CuandoAbra<frmLAPI2> forma([&](frmLAPI2 &f) {
+                tecleaCampo(f.adcLAPI_Ista, QStringLiteral("EC01"));
+                tecleaCampo(f.adcLAPI_Dec, numero);
+                pulsaAcceso(f.cmdAcept, Qt::Key_A);
+                espera();
+            });
+            accion("mnuConvLAPI2")->trigger();
+        }
+        const QStringList despues = filasDe(db(), QStringLiteral("SELECT IDDT FROM DDT WHERE ISTA = "
+                                                                 "'EC01' AND CDDTETA IS NULL"));
+        ASSERT_EQ(despues.size(), 1) << vistos();
+        const QString nuevo = despues.first();
+        EXPECT_FALSE(antes.contains(nuevo));
+        EXPECT_TRUE(nuevo.startsWith(db().OperDate().mid(8, 2) + QStringLiteral("001EC01")));
+        EXPECT_EQ(mensajes(),
+                  QStringList{QStringLiteral("ZUR: Se ha generado la declaración  : ") + nuevo});
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT DISTINCT IDDTAPU, CARTETA FROM ART WHERE "
+                                               "IDDT = ?"),
+                          {nuevo}),
+                  QStringList{numero + QStringLiteral("|I")});
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"),
+                          {numero}),
+                  QStringList{QStringLiteral("0")});
+    }
+
     std::optional<ShellScope> m_scope;
     QTemporaryDir m_datosSim;
     std::optional<SimFixture> m_sim;
@@ -1602,6 +1660,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         tecla(Qt::Key_F6);
     }
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(ventajaDrawBack(numero));
+    ASSERT_NO_FATAL_FAILURE(conviertePorLicencia(numero));
 }
 
 // Acciones, Interfaz Despachantes, "&Lectura de archivos" with a file that holds a block of
