@@ -317,6 +317,7 @@ void FMain::conectaMenus()
         {"mnuRecDec", &FMain::mnuRecDec_Click},
         {"MnuBorrarDec", &FMain::MnuBorrarDec_Click},
         {"mnuPasIC05aIC04", &FMain::mnuPasIC05aIC04_Click},
+        {"MnuIngBr", &FMain::MnuIngBr_Click},
         {"mnuConsCupos", &FMain::mnuConsCupos_Click},
         {"mnuMsgs", &FMain::mnuMsgs_Click},
         {"mnuCodProd", &FMain::mnuCodProd_Click},

@@ -109,6 +109,7 @@ public:
     void MnuBorrarDec_Click();
     // "&Pasaje de IC05 a IC04": an IC05 declaration under preparation re-keyed as IC04.
     void mnuPasIC05aIC04_Click();
+    void MnuIngBr_Click();
     // "Cupos" and "Reserva de cupos": the quotas of an agreement, the reservations of a
     // position. No menu state enables them.
     void mnuConsCupos_Click();
