@@ -3,6 +3,8 @@
 #include "ui_FIngBrutos.h"
 
 #include "BCompartido.h"
+#include "CDataBase.h"
+#include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -15,6 +17,7 @@
 #include "StringTable.h"
 #include "Twips.h"
 #include "UtilFncValidation.h"
+#include "ZelError.h"
 #include "ZelOfic.h"
 
 #include <QApplication>
@@ -26,14 +29,6 @@
 namespace {
 
 constexpr Qt::WindowFlags Fija = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
-// A handler's error box: "Error: number (description)", critical, titled with the program.
-void muestraFalla(const std::exception &e)
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    Dialogs::message(Inicio::textoError(e), StringTable::text(100), Dialogs::Icon::Critical);
-}
 
 } // namespace
 
@@ -72,6 +67,14 @@ FIngBrutos::FIngBrutos(QWidget *parent)
 }
 
 FIngBrutos::~FIngBrutos() = default;
+
+// A handler's error box: "Error: number (description)", critical, titled with the program.
+void FIngBrutos::MuestraFalla(const std::exception &pError)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    Dialogs::message(Inicio::textoError(pError), StringTable::text(100), Dialogs::Icon::Critical);
+}
 
 void FIngBrutos::InitControles()
 {
@@ -142,7 +145,7 @@ void FIngBrutos::Form_Load()
             lstBody->clear();
         }
     } catch (const std::exception &e) {
-        muestraFalla(e);
+        MuestraFalla(e);
     }
 }
 
@@ -302,6 +305,10 @@ void FIngBrutos::AcCcibinscon_CheckValue(bool &pReject)
     pReject = false;
     AcCcibnumins->setIsTextOk(false);
     const QString convenio = AcCcibinscon->text();
+    // A taxpayer not registered has no Convenio registration: after a refused send the field
+    // is in use again, and an empty one must not stop the next acceptance.
+    if (AcCcibexento->text() == Constantes::gNo && convenio.isEmpty())
+        return;
     if (convenio != Constantes::gNo && convenio != Constantes::gSi) {
         Catalogo::MuestraError(2020);
         pReject = true;
@@ -393,7 +400,7 @@ void FIngBrutos::cmdOK_Click()
         if (enviado)
             hide();
     } catch (const std::exception &e) {
-        muestraFalla(e);
+        MuestraFalla(e);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <memory>
 
 class Entrel;
@@ -76,6 +77,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void MuestraFalla(const std::exception &pError);
     void Form_Load();
     void InitControles();
     void HabilitaInscripto();

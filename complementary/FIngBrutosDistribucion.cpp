@@ -22,10 +22,10 @@
 
 namespace {
 
-const QString NoAdherida = QStringLiteral(" (no adh.)");
+const QString MarcaNoAdherida = QStringLiteral(" (no adh.)");
 
 // The typed coefficient; nothing while the field is empty.
-std::optional<Decimal> valorDe(const Entrel *campo)
+std::optional<Decimal> coeficienteDe(const Entrel *campo)
 {
     const Value v = campo->value();
     if (!v.isNumeric())
@@ -33,17 +33,10 @@ std::optional<Decimal> valorDe(const Entrel *campo)
     return v.toDecimal();
 }
 
-bool esUno(const Entrel *campo)
+bool coeficienteUno(const Entrel *campo)
 {
-    const auto v = valorDe(campo);
+    const auto v = coeficienteDe(campo);
     return v && *v == Decimal(1);
-}
-
-void muestraFalla(const std::exception &e)
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    Dialogs::message(Inicio::textoError(e), StringTable::text(100), Dialogs::Icon::Critical);
 }
 
 } // namespace
@@ -52,7 +45,7 @@ void FIngBrutos::AgregaFila(const QString &pCodigo, const QString &pCoeficiente)
 {
     const bool noAdherida = EsJurisdiccionNoAdherida(pCodigo);
     auto *fila = new QTreeWidgetItem(lstBody);
-    fila->setText(0, noAdherida ? pCodigo + NoAdherida : pCodigo);
+    fila->setText(0, noAdherida ? pCodigo + MarcaNoAdherida : pCodigo);
     fila->setText(1, pCoeficiente);
     fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     fila->setData(0, Qt::UserRole, noAdherida ? Constantes::gNo : Constantes::gSi);
@@ -110,7 +103,7 @@ void FIngBrutos::AcCdibjuris_CheckValue(bool &pReject)
 void FIngBrutos::AcQdibcoefic_CheckValue(bool &pReject)
 {
     pReject = false;
-    const auto valor = valorDe(AcQdibcoefic);
+    const auto valor = coeficienteDe(AcQdibcoefic);
     if (!valor)
         return;
     if (*valor > Decimal(1) || *valor < Decimal()) {
@@ -159,7 +152,7 @@ void FIngBrutos::cmdIns_Click()
             Catalogo::MuestraError(9097);
             return;
         }
-        const bool uno = esUno(AcQdibcoefic);
+        const bool uno = coeficienteUno(AcQdibcoefic);
         auto bloquea = [this](std::initializer_list<Entrel *> campos) {
             ui->cmdSup->setEnabled(false);
             ui->cmdDef->setEnabled(false);
@@ -175,12 +168,12 @@ void FIngBrutos::cmdIns_Click()
             Catalogo::MuestraError(9097);
             return;
         }
-        AgregaFila(codigo, valorDe(AcQdibcoefic).value_or(Decimal()).format(4));
+        AgregaFila(codigo, coeficienteDe(AcQdibcoefic).value_or(Decimal()).format(4));
         ui->cmdSup->setEnabled(true);
         AcCdibjuris->setText(QString());
         AcQdibcoefic->setText(QString());
     } catch (const std::exception &e) {
-        muestraFalla(e);
+        MuestraFalla(e);
     }
 }
 
@@ -240,7 +233,7 @@ void FIngBrutos::cmdDef_Click()
             lstBody->clear();
         }
     } catch (const std::exception &e) {
-        muestraFalla(e);
+        MuestraFalla(e);
     }
 }
 

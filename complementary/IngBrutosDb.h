@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "Value.h"
 
 #include <QList>
 #include <QString>
@@ -58,5 +59,5 @@ bool JurisdiccionVigente(const QString &pCodigo);
 namespace IngBrutosDb {
 // The help list of the jurisdiction field: the adhered jurisdictions valid at the operation
 // date by description (description, code); binds its values into pParams.
-QString SqlJurisdicciones(QList<class Value> &pParams);
+QString SqlJurisdicciones(QList<Value> &pParams);
 } // namespace IngBrutosDb
