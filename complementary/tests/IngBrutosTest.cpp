@@ -93,9 +93,9 @@ TEST(IngBrutosCoeficientes, TheRulesSpreadRoundAndAddUp)
         {"no rows for a NO INSCRIPTO", "N", "", "", {}, R::Correcto, false, {}},
         {"an unreadable coefficient counts 0", "S", "S", "", {{"x", true}, {"1,0000", true}},
          R::Correcto, false, {"0,0000", "1,0000"}},
-        {"the spread is rounded to 4 places",
+        {"the spread is rounded to 4 places, which can leave the sum above 1",
          "S", "S", "", {{"0,3000", true}, {"0,3000", true}, {"0,1000", true}, {"0,3000", false}},
-         R::SumaInferior, false, {"0,4286", "0,4286", "0,1429", "0"}},
+         R::SumaSuperior, false, {"0,4286", "0,4286", "0,1429", "0"}},
     };
     for (const auto &c : casos) {
         QList<IngBrutos::Fila> filas;

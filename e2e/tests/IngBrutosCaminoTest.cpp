@@ -330,3 +330,29 @@ TEST_P(IngBrutosCaminoTest, TheAdheredZeroAndTheRegisterDefaults)
     EXPECT_EQ(filas("SELECT CDIBJURIS, QDIBCOEFIC FROM DIB"), (QStringList{"901|1", "904|0"}));
     EXPECT_EQ(filas("SELECT CCIBSTUIB FROM CIB"), QStringList{"V"});
 }
+
+TEST_P(IngBrutosCaminoTest, ATaxpayerNoLongerRegisteredLeavesNoDistributionAnywhere)
+{
+    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBEXENTO, CCIBINSCON, CCIBNUMINS, "
+                                "CCIBSTUIB) VALUES (?, 'S', 'N', '123', 'V')"),
+                 {Id});
+    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS, QDIBCOEFIC) VALUES "
+                                "(?, '901', 1)"),
+                 {Id});
+    db().Execute(QStringLiteral("INSERT INTO VIB (CVIBIPR, CVIBJURIS, QVIBCOEFIC) VALUES "
+                                "(?, '901', 1)"),
+                 {Importador});
+    abre([&](FIngBrutos &f) {
+        EXPECT_EQ(lista(f), QStringList{"901|1,0000"});
+        tecleaCampo(campo(f, "AcCcibexento"), QStringLiteral("N"));
+        EXPECT_TRUE(lista(f).isEmpty());
+        alt(f, Qt::Key_A);
+        EXPECT_FALSE(f.isVisible()) << mensajes().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(filas("SELECT CCIBEXENTO, CCIBSTUIB FROM CIB"), QStringList{"N|V"});
+    EXPECT_TRUE(filas("SELECT * FROM DIB").isEmpty());
+    EXPECT_TRUE(filas("SELECT * FROM VIB").isEmpty()) << "the importer's register is emptied";
+    EXPECT_EQ(recibido("CIB").value(0).value(1), QStringLiteral("N"));
+    EXPECT_TRUE(recibido("DIB").isEmpty());
+    EXPECT_EQ(filas("SELECT DISTINCT CARTETA FROM ART"), QStringList{"I"});
+}
