@@ -118,8 +118,12 @@ void FIngBrutos::InitControles()
     const QFontMetrics fm(AcCcibnumins->font());
     AcCcibnumins->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000-000000-00")) + 16);
     AcQdibcoefic->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000.000,00000")) + 16);
-    lstBody->setColumnWidth(0, Twips::toPixels(1590));
-    lstBody->setColumnWidth(1, Twips::toPixels(2000));
+    const QFontMetrics cabecera(lstBody->header()->font());
+    for (const auto &[columna, twips] : {std::pair{0, 1590}, std::pair{1, 2000}})
+        lstBody->setColumnWidth(
+            columna, std::max(Twips::toPixels(twips),
+                              cabecera.horizontalAdvance(lstBody->headerItem()->text(columna)) +
+                                  24));
     lstBody->setMinimumSize(Twips::toPixels(5175), Twips::toPixels(2295));
     ui->cmdSup->setEnabled(false);
     ui->cmdIns->setEnabled(true);

@@ -172,6 +172,8 @@ void FIngBrutos::cmdIns_Click()
         ui->cmdSup->setEnabled(true);
         AcCdibjuris->setText(QString());
         AcQdibcoefic->setText(QString());
+        // The next row is typed where the last one was.
+        AcCdibjuris->SetFocus();
     } catch (const std::exception &e) {
         MuestraFalla(e);
     }
