@@ -8,7 +8,6 @@ int setAside = 0;
 
 // clang-format off
 const QList<Pendiente> pendientes = {
-    {"MnuIngBr", "gross-income window"},
     {"menuPostEmbarque", "post-shipment window"},
     {"mnuIngresar", "cash guarantee window"},
     {"mnuModificar", "cash guarantee window"},

@@ -326,6 +326,7 @@ void FMain::conectaMenus()
         {"mnuConvLAPI", &FMain::mnuConvLAPI_Click},
         {"mnuIngDbk", &FMain::mnuIngDbk_Click},
         {"mnuAvisoCarga", &FMain::mnuAvisoCarga_Click},
+        {"MnuIngBr", &FMain::MnuIngBr_Click},
         {"mnuConsCupos", &FMain::mnuConsCupos_Click},
         {"mnuMsgs", &FMain::mnuMsgs_Click},
         {"mnuCodProd", &FMain::mnuCodProd_Click},

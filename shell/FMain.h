@@ -123,6 +123,7 @@ public:
     void mnuIngDbk_Click();
     // "&Aviso de Carga": a load notice of an officialized declaration.
     void mnuAvisoCarga_Click();
+    void MnuIngBr_Click();
     // "Cupos" and "Reserva de cupos": the quotas of an agreement, the reservations of a
     // position. No menu state enables them.
     void mnuConsCupos_Click();

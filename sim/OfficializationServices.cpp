@@ -146,6 +146,65 @@ private:
     std::optional<SimTable::Row> m_fila;
 };
 
+// The coefficient of a DIB row in ten-thousandths ("0.2500" is 2500).
+qint64 diezmilesimos(const QString &texto)
+{
+    const qsizetype punto = texto.indexOf(u'.');
+    const QString entera = punto < 0 ? texto : texto.left(punto);
+    const QString decimales = punto < 0 ? QString() : texto.mid(punto + 1);
+    return entera.toLongLong() * 10000 + (decimales + QStringLiteral("0000")).left(4).toLongLong();
+}
+
+// The gross-income data of a declaration (CIB and DIB blocks): the condition (yes, no or
+// exempt) and the Convenio registration (yes, no or none) by the codes of PTR TABON, every
+// jurisdiction known and valid at the operation date, and coefficients from 0 to 1 that add
+// up to exactly 1 when there are any.
+void compruebaIngBrutos(SimData &data, const QList<OficStore::Bloque> &bloques)
+{
+    const SimTable &ptr = data.table(QStringLiteral("telecarga/PTR.txt"));
+    QStringList sino;
+    for (const SimTable::Row &r : ptr.where(QStringLiteral("CTPT"), QStringLiteral("TABON")))
+        sino << r[QStringLiteral("CPTRNAT")];
+    const SimTable &jrd = data.table(QStringLiteral("telecarga/JRD.txt"));
+    const QDate fecha = data.operationDate();
+    for (const OficStore::Bloque &b : bloques) {
+        if (b.tabla == u"CIB") {
+            for (qsizetype i = 0; i < b.filas.size(); ++i) {
+                const QStringList &f = b.filas[i];
+                if (!sino.contains(f[1]) && f[1] != u"E")
+                    rechaza(b.tabla, i + 1,
+                            QStringLiteral("la condición \"%1\" no es S, N ni E").arg(f[1]));
+                if (!f[2].isEmpty() && !sino.contains(f[2]))
+                    rechaza(b.tabla, i + 1,
+                            QStringLiteral("la inscripción en el convenio \"%1\" no es S ni N")
+                                .arg(f[2]));
+            }
+        }
+        if (b.tabla != u"DIB")
+            continue;
+        qint64 suma = 0;
+        for (qsizetype i = 0; i < b.filas.size(); ++i) {
+            const QStringList &f = b.filas[i];
+            bool vigente = false;
+            for (const SimTable::Row &r : jrd.where(QStringLiteral("CJRD"), f[1]))
+                vigente = vigente || SimText::validAt(r[QStringLiteral("DJRDEFF")],
+                                                      r[QStringLiteral("DJRDFIN")], fecha);
+            if (!vigente)
+                rechaza(b.tabla, i + 1,
+                        QStringLiteral("la jurisdicción %1 no existe o no está vigente").arg(f[1]));
+            const qint64 coeficiente = diezmilesimos(f[2]);
+            if (coeficiente < 0 || coeficiente > 10000)
+                rechaza(b.tabla, i + 1,
+                        QStringLiteral("el coeficiente %1 no está entre 0 y 1").arg(f[2]));
+            suma += coeficiente;
+        }
+        if (!b.filas.isEmpty() && suma != 10000)
+            rechaza(b.tabla, b.filas.size(),
+                    QStringLiteral("los coeficientes suman %1 y deben sumar 1")
+                        .arg(QString::number(suma / 10000.0, 'f', 4)));
+    }
+}
+
 SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
                        const SimServer::Grid &request)
 {
@@ -164,7 +223,14 @@ SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
                         .arg(lector.declaracion()));
         // An item, its cancellations or its certification only for a declaration whose
         // header was received.
-        if (servicio == u"so_art_c" && !store.tieneCabecera(lector.declaracion()))
+        const bool ingBrutos =
+            std::any_of(bloques.begin(), bloques.end(), [](const OficStore::Bloque &b) {
+                return b.tabla == u"CIB" || b.tabla == u"DIB";
+            });
+        if (ingBrutos)
+            compruebaIngBrutos(data, bloques);
+        if ((servicio == u"so_art_c" || (ingBrutos && ddt == bloques.end())) &&
+            !store.tieneCabecera(lector.declaracion()))
             rechaza(bloques[0].tabla, 0,
                     QStringLiteral("la declaración %1 no fue recibida").arg(lector.declaracion()));
         store.guarda(lector.declaracion(), bloques);

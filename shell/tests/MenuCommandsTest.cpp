@@ -117,11 +117,12 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     // The exit would end the test program, connecting or disconnecting would leave the state
     // each case sets, the header form would wait for its user, and the item commands open a
     // modal form, as do the packages command, the provisional print, the reprint and the
-    // models; here only that their keys reach them.
+    // models and the gross income; here only that their keys reach them.
     for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
                                "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem",
                                "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuImpProv", "MnuOfic",
-                               "MnuReimp", "MnuGuardaDecMod", "mnuRecDec", "MnuBorrarDec"})
+                               "MnuReimp", "MnuGuardaDecMod", "mnuRecDec", "MnuBorrarDec",
+                               "MnuIngBr"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct

@@ -146,6 +146,54 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
     EXPECT_TRUE(store().bloques(Otra).isEmpty());
 }
 
+// The gross-income message (CIB and DIB) of a declaration it holds: the codes of the condition
+// and the Convenio, jurisdictions in force (901, 902 adhered, 903, 904 not, 905 expired) and
+// coefficients that add up to 1. A refused message leaves what was kept before.
+TEST_F(Oficializacion, ChecksTheGrossIncomeDataAgainstItsJurisdictions)
+{
+    const auto ingBrutos = [](const QStringList &cib, const QList<QStringList> &dib) {
+        Grid g{header("CIB"), cib, {Fin}, header("DIB")};
+        g.append(dib);
+        g.append({Fin});
+        return g;
+    };
+    const QStringList cib{D, "S", "S", "901-123456-3"};
+    EXPECT_EQ(envia(sim, "so_ddt_c", ingBrutos(cib, {{D, "901", "1.0000", ""}})),
+              (Grid{{"ERR", "Bloque CIB, fila 0: la declaración 24001IC04000101@ no fue recibida"}}));
+    ASSERT_EQ(envia(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}}), (Grid{{"OK"}}));
+    const QList<QStringList> buena{{D, "901", "0.5000", "S"}, {D, "903", "0.5000", "S"}};
+    ASSERT_EQ(envia(sim, "so_ddt_c", ingBrutos(cib, buena)), (Grid{{"OK"}}));
+    EXPECT_EQ(store().filas(D, "DIB"), buena);
+    const struct
+    {
+        const char *caso;
+        QStringList cib;
+        QList<QStringList> dib;
+        const char *message;
+    } cases[] = {
+        {"condition", {D, "X", "S", ""}, {}, "Bloque CIB, fila 1: la condición \"X\" no es S, N ni E"},
+        {"Convenio", {D, "E", "Q", ""}, {},
+         "Bloque CIB, fila 1: la inscripción en el convenio \"Q\" no es S ni N"},
+        {"expired jurisdiction", cib, {{D, "905", "1.0000", ""}},
+         "Bloque DIB, fila 1: la jurisdicción 905 no existe o no está vigente"},
+        {"unknown jurisdiction", cib, {{D, "999", "1.0000", ""}},
+         "Bloque DIB, fila 1: la jurisdicción 999 no existe o no está vigente"},
+        {"coefficient above 1", cib, {{D, "901", "1.5000", ""}},
+         "Bloque DIB, fila 1: el coeficiente 1.5000 no está entre 0 y 1"},
+        {"sum", cib, {{D, "901", "0.3333", ""}, {D, "902", "0.3333", ""}, {D, "904", "0.3333", ""}},
+         "Bloque DIB, fila 3: los coeficientes suman 0.9999 y deben sumar 1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(envia(sim, "so_ddt_c", ingBrutos(c.cib, c.dib)),
+                  (Grid{{"ERR", QString::fromUtf8(c.message)}}))
+            << c.caso;
+    EXPECT_EQ(store().filas(D, "DIB"), buena);
+    // Exempt and not registered: no distribution, which empties the one kept.
+    ASSERT_EQ(envia(sim, "so_ddt_c", ingBrutos({D, "E", "", ""}, {})), (Grid{{"OK"}}));
+    EXPECT_TRUE(store().filas(D, "DIB").isEmpty());
+    EXPECT_EQ(store().filas(D, "CIB"), (QList<QStringList>{{D, "E", "", ""}}));
+}
+
 // Deleting removes what was received; an item (or a whole declaration) never received is
 // already absent, so its deletion succeeds and changes nothing: the broker can always remove
 // an item that was only stored locally.

@@ -210,6 +210,9 @@ protected:
              {{"IDDT", D}, {"CCIBEXENTO", "N"}, {"CCIBINSCON", "S"}, {"CCIBNUMINS", "901-123"}}},
             {"DIB",
              {{"IDDT", D}, {"CDIBJURIS", "901"}, {"QDIBCOEFIC", dec("0.25")}, {"CDIBVEN", "V"}}},
+            // The central system takes a distribution whose coefficients add up to 1.
+            {"DIB",
+             {{"IDDT", D}, {"CDIBJURIS", "902"}, {"QDIBCOEFIC", dec("0.75")}, {"CDIBVEN", "V"}}},
             {"DCN",
              {{"IDCN", D},
               {"NDCNART", "0001"},

@@ -169,8 +169,10 @@ protected:
              {{{"IDDT", D}, {"CCIBEXENTO", "N"}, {"CCIBINSCON", "S"}, {"CCIBNUMINS", "901-123"}}},
              {{D, "N", "S", "901-123"}}},
             {"DIB", "0000",
-             {{{"IDDT", D}, {"CDIBJURIS", "901"}, {"QDIBCOEFIC", dec("0.25")}, {"CDIBVEN", "V"}}},
-             {{D, "901", "0.2500", "V"}}},
+             // The central system takes a distribution whose coefficients add up to 1.
+             {{{"IDDT", D}, {"CDIBJURIS", "901"}, {"QDIBCOEFIC", dec("0.25")}, {"CDIBVEN", "V"}},
+              {{"IDDT", D}, {"CDIBJURIS", "902"}, {"QDIBCOEFIC", dec("0.75")}, {"CDIBVEN", "V"}}},
+             {{D, "901", "0.2500", "V"}, {D, "902", "0.7500", "V"}}},
             // The general budget's benefits keep a coefficient of 100.
             {"BNC", "0000",
              {{{"IBNC", D}, {"CBNCTAX", "010"}, {"MBNC", dec("1")}, {"MBNCBAS", dec("10")},
