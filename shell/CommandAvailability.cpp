@@ -18,9 +18,6 @@ const QList<Pendiente> pendientes = {
     {"mnuHistorico", "free-zone queries"},
     {"mnuPorDeposito", "free-zone queries"},
     {"mnuPorPosicion", "free-zone queries"},
-    {"mnuIngresar", "cash guarantee window"},
-    {"mnuModificar", "cash guarantee window"},
-    {"mnuBorrar", "cash guarantee window"},
 };
 // clang-format on
 
