@@ -259,7 +259,7 @@ void frmConstitGtias::cmdOK_Click()
         done(QDialog::Accepted);
     } catch (const std::exception &e) {
         while (QApplication::overrideCursor())
-            reloj.pausa();
+            QApplication::restoreOverrideCursor();
         caja(QStringLiteral("Error: %1 (%2)")
                  .arg(ErrorTexto::numero(e))
                  .arg(ErrorTexto::descripcion(e)),

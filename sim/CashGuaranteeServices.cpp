@@ -11,7 +11,9 @@
 #include <optional>
 
 namespace SimServices {
-namespace {
+// Named apart: the sources of the simulator are compiled in batches, where helpers of other
+// files with the same names would meet these.
+namespace efectivo {
 
 const QString Bloque = QStringLiteral("RGE");
 
@@ -120,10 +122,11 @@ QString siguienteNumero(GarStore &store, const QString &prefijo)
     return prefijo + QStringLiteral("%1").arg(mayor + 1, 6, 10, QLatin1Char('0'));
 }
 
-} // namespace
+} // namespace efectivo
 
 void registerCashGuarantees(SimServer &server)
 {
+    using namespace efectivo;
     SimServer *srv = &server;
 
     // sd_gar2: (0,0) guarantee number. Row 1: year part, office, sequence, key part, importer,

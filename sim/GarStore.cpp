@@ -4,7 +4,7 @@
 
 namespace {
 
-QList<GarStore::Fila> filas(SimData &data, const QString &archivo)
+QList<GarStore::Fila> filasDelArchivo(SimData &data, const QString &archivo)
 {
     const SimTable &tabla = data.table(archivo);
     QList<GarStore::Fila> result;
@@ -21,9 +21,9 @@ QList<GarStore::Fila> filas(SimData &data, const QString &archivo)
 
 GarStore::GarStore(SimServer &server) : QObject(&server)
 {
-    m_garantias = filas(server.data(), QStringLiteral("garantias.txt"));
-    m_depositos = filas(server.data(), QStringLiteral("depositos.txt"));
-    m_aplicaciones = filas(server.data(), QStringLiteral("garantias_depositos.txt"));
+    m_garantias = filasDelArchivo(server.data(), QStringLiteral("garantias.txt"));
+    m_depositos = filasDelArchivo(server.data(), QStringLiteral("depositos.txt"));
+    m_aplicaciones = filasDelArchivo(server.data(), QStringLiteral("garantias_depositos.txt"));
 }
 
 GarStore &GarStore::of(SimServer &server)
