@@ -449,6 +449,10 @@ void frmDeposito::lstDepos_DblClick()
         adcYear->setText(linea->text(ColAno));
         adcMedio->setText(linea->text(ColMedio));
         adcNro->setText(linea->text(ColNumero));
+        // The line's year and means stand as they are: checking them again would empty the
+        // number they go with.
+        adcYear->setIsTextOk(true);
+        adcMedio->setIsTextOk(true);
         bool cancel = false;
         adcNro->NewValidate(cancel);
         const Decimal monto = importeDe(linea->text(ColImporte));

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString TituloError = QStringLiteral("Sistema Informático VELNA - Error|");
+const QString CajaDeError = QStringLiteral("Sistema Informático VELNA - Error|");
 
 class Instalacion : public ZelInfo::Control
 {
@@ -221,9 +221,9 @@ TEST_P(frmConstitGtiasTest, ReadRefusesWhatCannotBeChanged)
         const char *numero;
         QString caja;
     } casos[] = {
-        {1, "24001G000010", TituloError + mensaje(7010)},
-        {2, "24001G000010", TituloError + mensaje(7010)},
-        {1, "24001G000006", TituloError + mensaje(7009)},
+        {1, "24001G000010", CajaDeError + mensaje(7010)},
+        {2, "24001G000010", CajaDeError + mensaje(7010)},
+        {1, "24001G000006", CajaDeError + mensaje(7009)},
         {2, "24001G000099", mensaje(42) + u'|' + mensaje(7003)},
         {1, "24001G000005", QStringLiteral("ZUR|La garantía no corresponde al despachante de "
                                            "conexión.")},
@@ -314,7 +314,7 @@ TEST_P(frmConstitGtiasTest, RequestCarriesTheGuaranteeAsItStands)
     f.Deposito().AgregaLinea({"24", "01", "000012345", "DOL", "15.230,75", "1.000,00"}, "");
     f.Deposito().lblNumero->setText(QStringLiteral("1.000,00"));
     EXPECT_FALSE(f.ExecCGE(QStringLiteral("N")));
-    EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(7019)});
+    EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7019)});
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_cge")), enviados);
 }
 
@@ -328,24 +328,24 @@ TEST_P(frmConstitGtiasTest, DepositAmountsKeepToBalancesAndTotal)
         depositos(f, [&](frmDeposito &d) {
             deposito(d, "23", "02", "000012352");
             tecleaCampo(d.adcImporte, QStringLiteral("99,51"));
-            EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(7002)});
+            EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7002)});
             tecleaCampo(d.adcImporte, QStringLiteral("99,50"));
             EXPECT_TRUE(cajas().isEmpty()) << "the whole balance";
             pulsa(d.cmdInsert);
             // A number the list already has.
             EXPECT_EQ(deposito(d, "23", "02", "000012352"), u"99,50");
             pulsa(d.cmdInsert);
-            EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(2001)});
+            EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(2001)});
             deposito(d, "24", "01", "000012345");
             tecleaCampo(d.adcImporte, QStringLiteral("900,51"));
-            EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(7001)});
+            EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7001)});
             tecleaCampo(d.adcImporte, QStringLiteral("900,50"));
             EXPECT_TRUE(cajas().isEmpty()) << "exactly what the guarantee lacks";
             pulsa(d.cmdInsert);
             // Nothing left to take: the proposed 0,00 is refused.
             EXPECT_EQ(deposito(d, "24", "01", "000012345"), u"0,00");
             pulsa(d.cmdInsert);
-            EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(7008)});
+            EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7008)});
             EXPECT_EQ(d.lstDepos->topLevelItemCount(), 2);
             pulsa(d.cmdAcept);
             EXPECT_FALSE(d.isVisible());
@@ -366,11 +366,11 @@ TEST_P(frmConstitGtiasTest, DepositAmountsKeepToBalancesAndTotal)
             EXPECT_EQ(d.lstDepos->topLevelItemCount(), 1) << "one line at a time";
             tecleaCampo(d.adcImporte, QStringLiteral("400"));
             pulsa(d.cmdInsert);
-            EXPECT_TRUE(cajas().isEmpty());
+            EXPECT_EQ(cajas(), QStringList());
             EXPECT_EQ(filas(d.lstDepos), (QStringList{"23|01|000012351|DOL|0,00|1.000,00",
                                                       "23|02|000012352|DOL|200,00|400,00"}));
             pulsa(d.cmdAcept);
-            EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(7019)});
+            EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7019)});
             dobleClic(d.lstDepos, 1);
             tecleaCampo(d.adcImporte, QStringLiteral("500,50"));
             pulsa(d.cmdInsert);
@@ -403,7 +403,7 @@ TEST_P(frmConstitGtiasTest, AnotherImporterDiscardsTheDeposits)
         EXPECT_EQ(f.Deposito().lstDepos->topLevelItemCount(), 0);
         EXPECT_FALSE(f.Deposito().gRsDep);
         pulsa(f.cmdOk);
-        EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(7019)});
+        EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7019)});
         EXPECT_TRUE(f.isVisible());
     });
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_cge")), 0);
@@ -419,20 +419,20 @@ TEST_P(frmConstitGtiasTest, FieldChecksRefuseWithTheirMessages)
         const char *clase, *motivo, *moneda, *importe;
         QStringList cajas;
     } casos[] = {
-        {"a class without description", "N", "X", "", "", "", {TituloError + mensaje(7005)}},
+        {"a class without description", "N", "X", "", "", "", {CajaDeError + mensaje(7005)}},
         {"a motive the type does not admit", "N", "I", "02", "", "",
-         {TituloError + mensaje(7007)}},
+         {CajaDeError + mensaje(7007)}},
         {"motive 10 that requires the memory", "S", "I", "10", "", "",
-         {TituloError + mensaje(7013)}},
+         {CajaDeError + mensaje(7013)}},
         {"motive 10 of a global guarantee", "N", "G", "10", "", "",
-         {TituloError + mensaje(7020)}},
+         {CajaDeError + mensaje(7020)}},
         {"motive 10 of an individual one", "N", "I", "10", "", "", {}},
         {"a currency the type does not admit", "N", "I", "03", "EUR", "",
-         {TituloError + mensaje(7012)}},
+         {CajaDeError + mensaje(7012)}},
         {"the local currency warns", "N", "I", "03", "PES", "",
          {QStringLiteral("Informacion|ATENCION: Si constituye garantías en Pesos no podrá "
                          "afectarla a liquidaciones en dolares")}},
-        {"an amount of zero", "N", "I", "03", "DOL", "0", {TituloError + mensaje(7008)}},
+        {"an amount of zero", "N", "I", "03", "DOL", "0", {CajaDeError + mensaje(7008)}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -458,7 +458,7 @@ TEST_P(frmConstitGtiasTest, FieldChecksRefuseWithTheirMessages)
         tecleaCampo(f.adcMotivo, QStringLiteral("10"));
         EXPECT_TRUE(cajas().isEmpty());
         tecleaCampo(f.adcClase, QStringLiteral("G"));
-        EXPECT_EQ(cajas(), QStringList{TituloError + mensaje(7020)});
+        EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7020)});
         EXPECT_FALSE(f.adcMotivo->isTextOk());
     });
 }
