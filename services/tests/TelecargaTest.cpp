@@ -67,7 +67,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 8300);
+    EXPECT_EQ(m_panel.geometria.listHeight, 8700);
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);
