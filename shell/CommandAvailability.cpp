@@ -9,9 +9,6 @@ int setAside = 0;
 // clang-format off
 const QList<Pendiente> pendientes = {
     {"menuPostEmbarque", "post-shipment window"},
-    {"mnuIngresar", "cash guarantee window"},
-    {"mnuModificar", "cash guarantee window"},
-    {"mnuBorrar", "cash guarantee window"},
 };
 // clang-format on
 

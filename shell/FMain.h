@@ -134,6 +134,11 @@ public:
     void mnuResCup_Click();
     // "&Declaraciones Oficializadas": the officialized declarations, as a plain query.
     void MnuDecOfic_Click();
+    // Recaudación, "&Constitución garantías en efectivo": the cash-guarantee form to enter,
+    // change or delete a guarantee.
+    void mnuIngresar_Click();
+    void mnuModificar_Click();
+    void mnuBorrar_Click();
     void MnuConCtc_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.

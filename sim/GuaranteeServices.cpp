@@ -2,6 +2,7 @@
 // importer's sub-accounts.
 #include "SimServices.h"
 
+#include "GarStore.h"
 #include "SimData.h"
 
 namespace SimServices {
@@ -22,13 +23,13 @@ bool positivo(const QString &importe)
 
 void registerGuarantees(SimServer &server)
 {
-    SimData &data = server.data();
+    SimServer *srv = &server;
 
     // sd_consgar: (0,0) from-date, (0,1) to-date (dd/mm/yyyy), (0,2) importer (any when empty),
     // (0,3) declarant, (0,4) "S" for guarantees with an amount available, (0,5) office,
     // (0,6) the importer's register field, not used here. One row per guarantee of the
     // declarant at that office.
-    server.setHandler(QStringLiteral("sd_consgar"), [&data](const QString &,
+    server.setHandler(QStringLiteral("sd_consgar"), [srv](const QString &,
                                                             const SimServer::Grid &request) {
         const QDate desde = SimText::parseDate(cell(request, 0, 0));
         const QDate hasta = SimText::parseDate(cell(request, 0, 1));
@@ -40,9 +41,7 @@ void registerGuarantees(SimServer &server)
         const bool disponibles = cell(request, 0, 4).trimmed() == u"S";
         const QString aduana = cell(request, 0, 5).trimmed();
         QList<QStringList> filas;
-        const SimTable &tabla = data.table(QStringLiteral("garantias.txt"));
-        for (int i = 0; i < tabla.size(); ++i) {
-            const SimTable::Row g = tabla.row(i);
+        for (const GarStore::Fila &g : GarStore::of(*srv).garantias()) {
             if (g["cuit_despachante"] != despachante || g["numero"].mid(2, 3) != aduana ||
                 (!importador.isEmpty() && g["cuit_ie"] != importador) ||
                 (disponibles && !positivo(g["disponible"])) ||
@@ -59,23 +58,22 @@ void registerGuarantees(SimServer &server)
 
     // sd_gar: (0,0) guarantee number. Row 1: importer, declarant, type, motive, amount,
     // currency as a sub-account type, currency, class, state.
-    server.setHandler(QStringLiteral("sd_gar"), [&data](const QString &,
-                                                        const SimServer::Grid &request) {
-        const QString numero = cell(request, 0, 0).trimmed();
-        for (const SimTable::Row &g :
-             data.table(QStringLiteral("garantias.txt")).where(QStringLiteral("numero"), numero)) {
-            return ok({{g["cuit_ie"], g["cuit_despachante"], g["tipo"], g["motivo"], g["importe"],
-                        g["cuenta"], g["moneda"], g["clase"], g["estado"]}});
-        }
-        return ok();
+    server.setHandler(QStringLiteral("sd_gar"), [srv](const QString &,
+                                                      const SimServer::Grid &request) {
+        const GarStore::Fila *g = GarStore::of(*srv).garantia(cell(request, 0, 0).trimmed());
+        if (!g)
+            return ok();
+        const auto c = [g](const char *columna) { return g->value(QString::fromLatin1(columna)); };
+        return ok({{c("cuit_ie"), c("cuit_despachante"), c("tipo"), c("motivo"), c("importe"),
+                    c("cuenta"), c("moneda"), c("clase"), c("estado")}});
     });
 
     // sd_ccm: (0,0) office, (0,1) sub-account type (any when empty), (0,2) importer,
     // (0,3) declarant, (0,4) and (0,5) the range of crediting dates dd/mm/yyyy, (0,6) "S" for
     // deposits with a pending balance only. Rows: year, type, means, number, amount,
     // crediting date, pending balance.
-    server.setHandler(QStringLiteral("sd_ccm"), [&data](const QString &,
-                                                        const SimServer::Grid &request) {
+    server.setHandler(QStringLiteral("sd_ccm"), [srv](const QString &,
+                                                      const SimServer::Grid &request) {
         const QString aduana = cell(request, 0, 0).trimmed();
         const QString cuenta = cell(request, 0, 1).trimmed();
         const QString importador = cell(request, 0, 2).trimmed();
@@ -89,8 +87,9 @@ void registerGuarantees(SimServer &server)
                                         .arg(cell(request, 0, 4), cell(request, 0, 5)));
         const bool conSaldo = cell(request, 0, 6).trimmed() == u"S";
         QList<QStringList> filas;
-        for (const SimTable::Row &d : data.table(QStringLiteral("depositos.txt"))
-                                          .where(QStringLiteral("cuit_ie"), importador)) {
+        for (const GarStore::Fila &d : GarStore::of(*srv).depositos()) {
+            if (d["cuit_ie"] != importador)
+                continue;
             const QDate fecha = SimText::parseDate(d["fecha"]);
             if (d["cuit_despachante"] != despachante ||
                 (!aduana.isEmpty() && d["aduana"] != aduana) ||

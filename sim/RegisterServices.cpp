@@ -1,6 +1,8 @@
 // Registers of the central system: transport agents, importers and exporters, bank deposits.
 #include "SimServices.h"
 
+#include "GarStore.h"
+
 namespace SimServices {
 
 void registerRegisters(SimServer &server)
@@ -51,22 +53,13 @@ void registerRegisters(SimServer &server)
     // number joined), (0,1) importer/exporter CUIT, (0,2) declarant CUIT. Row 1: the deposit's
     // importer/exporter, declarant, sub-account type, crediting date and pending balance
     // ("." decimal).
-    server.setHandler(QStringLiteral("sd_cma"), [&data](const QString &,
-                                                        const SimServer::Grid &request) {
-        const QString identificador = cell(request, 0, 0).trimmed();
-        const SimTable &tabla = data.table(QStringLiteral("depositos.txt"));
-        for (int i = 0; i < tabla.size(); ++i) {
-            const SimTable::Row row = tabla.row(i);
-            if (row[QStringLiteral("anio")] + row[QStringLiteral("aduana")] +
-                    row[QStringLiteral("cuenta")] + row[QStringLiteral("medio")] +
-                    row[QStringLiteral("numero")] !=
-                identificador)
-                continue;
-            return ok({{row[QStringLiteral("cuit_ie")], row[QStringLiteral("cuit_despachante")],
-                        row[QStringLiteral("cuenta")], row[QStringLiteral("fecha")],
-                        row[QStringLiteral("saldo")]}});
-        }
-        return ok();
+    server.setHandler(QStringLiteral("sd_cma"), [srv = &server](const QString &,
+                                                                const SimServer::Grid &request) {
+        const GarStore::Fila *d = GarStore::of(*srv).deposito(cell(request, 0, 0).trimmed());
+        if (!d)
+            return ok();
+        const auto c = [d](const char *columna) { return d->value(QString::fromLatin1(columna)); };
+        return ok({{c("cuit_ie"), c("cuit_despachante"), c("cuenta"), c("fecha"), c("saldo")}});
     });
 }
 

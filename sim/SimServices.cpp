@@ -9,6 +9,7 @@ void registerAll(SimServer &server)
     registerSignIn(server);
     registerRegisters(server);
     registerGuarantees(server);
+    registerCashGuarantees(server);
     registerDeclarations(server);
     registerTariff(server);
     registerDownload(server);

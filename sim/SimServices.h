@@ -17,6 +17,7 @@ void registerAll(SimServer &server);
 void registerSignIn(SimServer &server);       // SignInServices.cpp
 void registerRegisters(SimServer &server);    // RegisterServices.cpp
 void registerGuarantees(SimServer &server);   // GuaranteeServices.cpp
+void registerCashGuarantees(SimServer &server); // CashGuaranteeServices.cpp
 void registerDeclarations(SimServer &server); // DeclarationServices.cpp
 void registerTariff(SimServer &server);       // TariffServices.cpp
 void registerDownload(SimServer &server);     // DownloadServices.cpp

@@ -27,6 +27,8 @@
 #include "frmError.h"
 #include "frmConBultos.h"
 #include "frmConGtias.h"
+#include "frmConstitGtias.h"
+#include "frmDeposito.h"
 #include "frmConTerOrg.h"
 #include "FDdtModelo.h"
 #include "frmCruceExpo.h"
@@ -69,6 +71,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -573,6 +576,59 @@ protected:
         });
         orden("MnuSubcuenta");
         espera();
+    }
+
+    // Recaudación, Constitución garantías en efectivo: a cash guarantee of the road's importer
+    // constituted with two of its dollar deposits, numbered by velna-sim; then changed without
+    // opening its deposits, which go back with the identifiers velna-sim gave them.
+    void garantiaEnEfectivo()
+    {
+        CuandoAbra<frmConstitGtias> alta([&](frmConstitGtias &f) {
+            tecleaCampo(f.adcImpExp, QStringLiteral("30701234568"));
+            tecleaCampo(f.adcClase, QStringLiteral("I"));
+            tecleaCampo(f.adcMotivo, QStringLiteral("03"));
+            tecleaCampo(f.adcMoneda, QStringLiteral("DOL"));
+            tecleaCampo(f.adcImporte, QStringLiteral("1000"));
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            CuandoAbra<frmDeposito> depositos([&](frmDeposito &d) {
+                for (const auto &[anio, medio, numero] :
+                     {std::tuple{"23", "02", "000012352"}, std::tuple{"24", "01", "000012345"}}) {
+                    tecleaCampo(d.adcYear, QString::fromLatin1(anio));
+                    tecleaCampo(d.adcMedio, QString::fromLatin1(medio));
+                    tecleaCampo(d.adcNro, QString::fromLatin1(numero));
+                    pulsaAcceso(d.cmdInsert, Qt::Key_I);
+                }
+                EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+                EXPECT_EQ(d.lblNumero->text(), u"1.000,00");
+                pulsaAcceso(d.cmdAcept, Qt::Key_A);
+            });
+            pulsaAcceso(f.cmdDep, Qt::Key_D);
+            pulsaAcceso(f.cmdOk, Qt::Key_A);
+        });
+        accion("mnuIngresar")->trigger();
+        espera();
+        const auto cajas = m_dialogs->messages();
+        ASSERT_EQ(cajas.size(), 1) << vistos();
+        ASSERT_TRUE(cajas[0].text.startsWith(u"Garantía ID: ")) << vistos();
+        const QString numero = cajas[0].text.mid(13, 12);
+        EXPECT_TRUE(cajas[0].text.endsWith(u"\r\nIngresada"));
+        m_dialogs->clear();
+
+        CuandoAbra<frmConstitGtias> cambio([&](frmConstitGtias &f) {
+            tecleaCampo(f.adcID, numero);
+            EXPECT_EQ(f.adcImporte->text(), u"1.000,00");
+            tecleaCampo(f.adcImporte, QStringLiteral("1000"));
+            pulsaAcceso(f.cmdOk, Qt::Key_A);
+        });
+        accion("mnuModificar")->trigger();
+        espera();
+        EXPECT_EQ(m_dialogs->messages().size(), 1) << vistos();
+        const SimServer::Grid pedido = m_sim->server().lastRequest(QStringLiteral("sd_cge"));
+        ASSERT_EQ(pedido.size(), 6);
+        EXPECT_EQ(pedido[0].value(17), numero);
+        EXPECT_EQ(pedido[2].value(0), u"23000DOL02000012352");
+        EXPECT_EQ(pedido[3].value(0), u"24000DOL01000012345");
+        m_dialogs->clear();
     }
 
     // Consultas, Intervención previa: the interventions of other agencies that velna-sim holds
@@ -1173,6 +1229,8 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_TRUE(accion("MnuSubcuenta")->isEnabled());
     consultaGarantiasYSubcuenta();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    ASSERT_TRUE(accion("mnuIngresar")->isEnabled());
+    garantiaEnEfectivo();
     ASSERT_TRUE(accion("mnuIntPrev")->isEnabled());
     consultaIntervenciones();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();

@@ -38,7 +38,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "14/12/2026", 165}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
+        {"PTR", "14/12/2026", 171}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/12/2026", 7},
         {"GEN", "14/12/2026", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "01/12/2026", 4},
@@ -50,6 +50,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         {"POR", "01/04/2024", 4},  {"CIE", "01/04/2024", 2},  {"NEB", "01/04/2024", 6},
         {"KSCA", "01/04/2024", 3}, {"RSR", "01/04/2024", 3},  {"JRD", "01/04/2024", 3},
         {"MDES", "01/04/2024", 1}, {"MPA", "01/05/2024", 3},
+        {"CTM", "01/06/2024", 3},  {"CMT", "01/06/2024", 5},
     };
 
     ASSERT_TRUE(download());
@@ -57,7 +58,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "every table and column of the simulator's "
                                                  "data must exist in the local schema";
     EXPECT_EQ(m_panel.codigos(),
-              (QStringList{"MPA", "MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
+              (QStringList{"CMT", "CTM", "MPA", "MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
                            "LST", "EST", "VEN", "DEV", "UMM", "STR", "PRV", "UDD", "MAG", "DHA",
                            "ZCP", "MGA", "TAX", "PAY", "ORG", "NOX", "GEN", "STA", "DOC", "BUR",
                            "SRV", "ERR", "PTR"}))
@@ -66,7 +67,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 8300);
+    EXPECT_EQ(m_panel.geometria.listHeight, 8700);
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);

@@ -410,7 +410,7 @@ TEST_P(CopiaTablasTest, TheFolderTextIsJoinedAsItStands)
 
 TEST_P(CopiaTablasTest, ATableTheDatabaseLacksEndsTheCopyThere)
 {
-    EXPECT_THROW(copia({"BUR", "CMT", "PTR"}, carpeta()), ZelError);
+    EXPECT_THROW(copia({"BUR", "ADG", "PTR"}, carpeta()), ZelError);
     EXPECT_TRUE(QFileInfo::exists(carpeta() + QStringLiteral("BUR.txt")));
     EXPECT_FALSE(QFileInfo::exists(carpeta() + QStringLiteral("PTR.txt")));
 }

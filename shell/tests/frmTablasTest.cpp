@@ -290,7 +290,7 @@ TEST_P(frmTablasTest, AFailedRunIsShownAndTheChoiceWindowStaysOpen)
         const char *tabla;
         bool pregunta;
     } cases[] = {
-        {"mnuCopArch", "CMT", false}, // the local database has no such table
+        {"mnuCopArch", "ADG", false}, // the local database has no such table
         {"mnuTabRef", "SRV", true},   // it cannot be emptied
     };
     for (const auto &c : cases) {
