@@ -119,7 +119,14 @@ public:
     void mnuResCup_Click();
     // "&Declaraciones Oficializadas": the officialized declarations, as a plain query.
     void MnuDecOfic_Click();
+    // "&Certificado": the certificate query, and a certificate entered, changed or deleted
+    // ("&Ingresar", "&Modificar", "&Suprimir"); "&Transferencia de declaracion al
+    // Centralizador". No menu state enables them.
     void MnuConCtc_Click();
+    void MnuIngCtc_Click();
+    void MnuModCtc_Click();
+    void MnuSupCtc_Click();
+    void mnuTrans_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.
     void MnuCopiaResg_Click();
