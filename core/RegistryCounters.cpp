@@ -26,7 +26,16 @@ qint64 storedCounter(const Value &stored)
     return value;
 }
 
-int draw(CDataBase *database, const QString &counter, const QString &procedure)
+// A number handed out again after the counter wraps must not land on a certificate that still
+// awaits registration under it: the draw moves on past the numbers KETI holds.
+bool heldByCertificate(CDataBase &db, int number)
+{
+    Recordset rs;
+    return db.GetRs(QStringLiteral("SELECT KIETI FROM KETI WHERE KIETI = ?"), {number}, rs);
+}
+
+int draw(CDataBase *database, const QString &counter, const QString &procedure,
+         bool skipHeldCertificates = false)
 {
     try {
         if (!database)
@@ -37,18 +46,29 @@ int draw(CDataBase *database, const QString &counter, const QString &procedure)
         db.lockTableExclusive(QStringLiteral("PRM"));
         Recordset rs;
         int next = 1;
+        const auto advance = [](qint64 n) { return n + 1 > LastNumber ? 1 : int(n + 1); };
+        const auto skipHeld = [&](int n) {
+            for (int tries = 0; skipHeldCertificates && heldByCertificate(db, n); ++tries) {
+                if (tries >= LastNumber)
+                    throw ZelError(-9999, QStringLiteral("No quedan numeros de certificado "
+                                                         "provisorio libres"),
+                                   QStringLiteral("Zel"));
+                n = advance(n);
+            }
+            return n;
+        };
         if (db.GetRs(QStringLiteral("SELECT cprmparam, cprmval FROM PRM WHERE cprmparam = ?"),
                      {counter}, rs, CDataBase::Updatable)) {
-            const qint64 sum = storedCounter(rs.value(QStringLiteral("cprmval"))) + 1;
-            next = sum > LastNumber ? 1 : int(sum);
+            next = skipHeld(advance(storedCounter(rs.value(QStringLiteral("cprmval")))));
             rs.setValue(QStringLiteral("cprmval"), QString::number(next));
             rs.updateBatch();
             rs.close();
         } else {
+            next = skipHeld(1);
             // A row that could not be created would hand out 1 again at the next draw.
             const int inserted =
                 db.Execute(QStringLiteral("INSERT INTO PRM (CPRMPARAM, CPRMVAL) VALUES (?, ?)"),
-                           {counter, QStringLiteral("1")});
+                           {counter, QString::number(next)});
             if (inserted != 1)
                 throw ZelError(CDataBase::ProviderFailureNumber,
                                QStringLiteral("No se pudo crear el contador %1").arg(counter));
@@ -73,7 +93,7 @@ int RegGetNroInt()
 int RegGetNroCtc()
 {
     return draw(Inicio::gDataBase, QStringLiteral("NroCtc"),
-                QStringLiteral("Registry.RegGetNroCtc"));
+                QStringLiteral("Registry.RegGetNroCtc"), true);
 }
 
 int RegGetNroInt(CDataBase &db)
@@ -83,7 +103,7 @@ int RegGetNroInt(CDataBase &db)
 
 int RegGetNroCtc(CDataBase &db)
 {
-    return draw(&db, QStringLiteral("NroCtc"), QStringLiteral("Registry.RegGetNroCtc"));
+    return draw(&db, QStringLiteral("NroCtc"), QStringLiteral("Registry.RegGetNroCtc"), true);
 }
 
 } // namespace Registry

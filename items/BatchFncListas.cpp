@@ -31,7 +31,12 @@ bool ExisteCancelacion(const FItem &frm, const QString &pIddApu, const QString &
 
 bool ExisteCtcItem(const FItem &frm, const QString &pIctc, qint32 pLinea)
 {
-    return algunaFila(frm.lVCtc, [&](const QTreeWidgetItem *f) {
+    return ExisteCtcItem(frm.lVCtc, pIctc, pLinea);
+}
+
+bool ExisteCtcItem(const QTreeWidget *pLista, const QString &pIctc, qint32 pLinea)
+{
+    return algunaFila(pLista, [&](const QTreeWidgetItem *f) {
         return f->text(0) == pIctc && f->text(1).trimmed().toInt() == pLinea;
     });
 }

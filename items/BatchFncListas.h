@@ -3,6 +3,7 @@
 #include <QString>
 
 class FItem;
+class QTreeWidget;
 
 // Whether a line is already in one of the item form's lists.
 namespace BatchFnc {
@@ -12,6 +13,8 @@ bool ExisteCancelacion(const FItem &frm, const QString &pIddApu, const QString &
                        const QString &pIsbtApu);
 // A row of lVCtc with this certificate whose line, read as an integer, is pLinea.
 bool ExisteCtcItem(const FItem &frm, const QString &pIctc, qint32 pLinea);
+// The same over any certificate list whose columns 0 and 1 hold certificate and line.
+bool ExisteCtcItem(const QTreeWidget *pLista, const QString &pIctc, qint32 pLinea);
 // A row of lVInsPlz with this invoice and position; the seller takes no part.
 bool ExisteInsumoPlaza(const FItem &frm, const QString &pFactura, const QString &pCuit,
                        const QString &pPosicion);

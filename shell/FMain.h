@@ -139,7 +139,14 @@ public:
     void mnuIngresar_Click();
     void mnuModificar_Click();
     void mnuBorrar_Click();
+    // "&Certificado": the certificate query, and a certificate entered, changed or deleted
+    // ("&Ingresar", "&Modificar", "&Suprimir"); "&Transferencia de declaracion al
+    // Centralizador". No menu state enables them.
     void MnuConCtc_Click();
+    void MnuIngCtc_Click();
+    void MnuModCtc_Click();
+    void MnuSupCtc_Click();
+    void mnuTrans_Click();
 
     // "&Copia de Resguardo": the backup of the declaration data to an archive.
     void MnuCopiaResg_Click();

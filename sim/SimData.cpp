@@ -87,6 +87,21 @@ QList<SimTable::Row> SimTable::where(const QString &column, const QString &value
     return out;
 }
 
+void SimTable::append(const QStringList &cells)
+{
+    if (cells.size() != m_columns.size())
+        throw SimDataError(QStringLiteral("%1: la fila no tiene %2 celdas")
+                               .arg(m_name)
+                               .arg(m_columns.size()));
+    m_rows.append(cells);
+}
+
+void SimData::appendRow(const QString &file, const QStringList &cells)
+{
+    table(file);
+    m_tables.find(file)->second.append(cells);
+}
+
 const SimTable &SimData::table(const QString &file)
 {
     auto it = m_tables.find(file);

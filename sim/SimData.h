@@ -43,6 +43,8 @@ public:
     const QStringList &columns() const { return m_columns; }
     // The rows whose cell in `column` equals `value` (exactly).
     QList<Row> where(const QString &column, const QString &value) const;
+    // Adds a row in memory, cells in column order; raises when they do not fit the columns.
+    void append(const QStringList &cells);
 
 private:
     QString m_name;
@@ -64,6 +66,9 @@ public:
     explicit SimData(QString folder) : m_folder(std::move(folder)) {}
 
     const SimTable &table(const QString &file);
+    // What the simulator learns while it runs (a registration): a row added to the table in
+    // memory, the file left as shipped.
+    void appendRow(const QString &file, const QStringList &cells);
     // A name | value table read as settings.
     QString setting(const QString &file, const QString &name);
     const QString &folder() const { return m_folder; }

@@ -27,6 +27,7 @@ void registerAll(SimServer &server)
     registerHeaderQuery(server);
     registerCertificates(server);
     registerCertificateQuery(server);
+    registerCertificateRegistration(server);
     registerCancellations(server);
     registerCatalogue(server);
     registerNomenclador(server);

@@ -35,6 +35,10 @@ void registerClaveFiscal(SimServer &server);  // ClaveFiscalSite.cpp
 void registerHeaderQuery(SimServer &server);  // HeaderQueryServices.cpp, after registerDeclarations
 void registerCertificates(SimServer &server); // CertificateServices.cpp
 void registerCertificateQuery(SimServer &server); // CertificateQueryServices.cpp
+void registerCertificateRegistration(SimServer &server); // CertificateRegistrationServices.cpp
+// The lines a declaration was transferred to the centralizer with (sd_ctrfddt), empty when
+// it was not.
+QList<QStringList> lineasTransferidas(SimServer &server, const QString &iddt);
 void registerCancellations(SimServer &server); // CancellationServices.cpp
 void registerCatalogue(SimServer &server);    // CatalogueServices.cpp
 void registerNomenclador(SimServer &server);  // NomencladorServices.cpp

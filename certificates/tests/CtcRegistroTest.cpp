@@ -1,0 +1,337 @@
+#include "CtcDb.h"
+#include "CtcFixture.h"
+#include "FConCtc.h"
+#include "RegistryCounters.h"
+#include "WhenModal.h"
+#include "ZelError.h"
+#include "frmCtc.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+struct Linea
+{
+    const char *posicion, *unidad, *cantidad, *merma, *residuo;
+};
+
+const Linea A{"3901.10.00", "01", "2,5", "1", "0,5"};
+const Linea B{"7318.15.00", "07", "8", "0", "1"};
+const Linea C{"7318.15.00", "01", "1234,5", "0", "0"};
+
+QStringList textosLista(const QTreeWidget *lista)
+{
+    QStringList t;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        t << lista->topLevelItem(i)->text(0) + u'/' + lista->topLevelItem(i)->text(1);
+    return t;
+}
+
+class CtcRegistroTest : public CtcFixture
+{
+protected:
+    void cabecera(frmCtc &f)
+    {
+        tecleaCampo(f.AcCuit, QStringLiteral("30701234568"));
+        tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12"));
+        tecleaCampo(f.AcKcetiunivta, QStringLiteral("07"));
+        tecleaCampo(f.AcKQetiunivta, QStringLiteral("100"));
+        tecleaCampo(f.AcClaseCert, QStringLiteral("TYC"));
+    }
+
+    void inserta(frmCtc &f, const Linea &l)
+    {
+        tecleaCampo(f.AcKciimncm, QString::fromLatin1(l.posicion));
+        tecleaCampo(f.AcKciimumm, QString::fromLatin1(l.unidad));
+        tecleaCampo(f.AcKQiimumm, QString::fromLatin1(l.cantidad));
+        tecleaCampo(f.AcKniimmerma, QString::fromLatin1(l.merma));
+        tecleaCampo(f.AcKniimresid, QString::fromLatin1(l.residuo));
+        pulsa(f.BIns);
+    }
+
+    // Opens the form in the mode, runs `act` on it while it is up; true when it closed itself.
+    bool conForm(int modo, const std::function<void(frmCtc &)> &act)
+    {
+        bool cerrado = true;
+        {
+            const WhenModalOf<frmCtc> modal([&](frmCtc &f) {
+                act(f);
+                cerrado = !f.isVisible();
+                if (!cerrado)
+                    pulsa(f.BSalir);
+            });
+            frmCtc form;
+            form.InitForm(modo);
+            EXPECT_TRUE(modal.fired());
+        }
+        return cerrado;
+    }
+
+    QStringList keti()
+    {
+        QStringList out;
+        for (const QString &f :
+             filas(QStringLiteral("SELECT KIETI, KCETIAGR FROM KETI ORDER BY KIETI")))
+            out << f;
+        return out;
+    }
+    // The lines as "number|order|position|unit|quantity", the quantity as the list shows it.
+    QStringList kiim()
+    {
+        Recordset rs;
+        QStringList out;
+        if (!db().GetRs(QStringLiteral("SELECT KIETI, KNIIMORDEN, KCIIMNCM, KCIIMUMM, KQIIMUMM "
+                                       "FROM KIIM ORDER BY KIETI, KNIIMORDEN"),
+                        rs))
+            return out;
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(rs.value(0).toInt())
+                       .arg(rs.value(1).toInt())
+                       .arg(rs.value(2).toText(), rs.value(3).toText(),
+                            rs.value(4).toDecimal().format(2));
+        return out;
+    }
+    void guardaAjeno(int numero, const QString &declarante)
+    {
+        CtcDb::Certificado c;
+        c.kieti = numero;
+        c.agr = declarante;
+        c.impexp = QStringLiteral("30701234568");
+        c.ncm = QStringLiteral("8471.30.12");
+        c.clase = QStringLiteral("TYC");
+        c.univta = QStringLiteral("07");
+        c.qunivta = Decimal(5);
+        CtcDb::GrabaCertificado(c, {{0, QStringLiteral("3901.10.00"), QStringLiteral("01"),
+                                     Decimal(1), Decimal(), Decimal()}});
+    }
+};
+ZEL_DB_TEST_SUITE(CtcRegistroTest);
+
+// The provisional numbers: the counter moves on by one, starts again at 1 after 999999 and
+// passes over every number a stored certificate holds, whoever owns it.
+TEST_P(CtcRegistroTest, ProvisionalNumbers)
+{
+    const struct
+    {
+        const char *caso;
+        const char *contador; // nullptr: no row yet
+        QList<int> ocupados;
+        int esperado;
+    } casos[] = {
+        {"first draw", nullptr, {}, 1},
+        {"next", "41", {}, 42},
+        {"wraps", "999999", {}, 1},
+        {"wraps past a held number", "999999", {1}, 2},
+        {"skips own and another's", "5", {6, 7}, 8},
+        {"first draw over a held 1", nullptr, {1, 2}, 3},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM KIIM"));
+        exec(QStringLiteral("DELETE FROM KETI"));
+        exec(QStringLiteral("DELETE FROM PRM WHERE CPRMPARAM = 'NroCtc'"));
+        if (c.contador)
+            exec(QStringLiteral("INSERT INTO PRM (CPRMPARAM, CPRMVAL) VALUES ('NroCtc', ?)"),
+                 {QString::fromLatin1(c.contador)});
+        for (int n : c.ocupados)
+            guardaAjeno(n, n % 2 ? QStringLiteral("20123456786") : Inicio::gCuit);
+        EXPECT_EQ(Registry::RegGetNroCtc(), c.esperado);
+        EXPECT_EQ(filas(QStringLiteral("SELECT CPRMVAL FROM PRM WHERE CPRMPARAM = 'NroCtc'")),
+                  QStringList{QString::number(c.esperado)});
+    }
+}
+
+// Storing replaces only the declarant's own certificate, in one transaction: another
+// declarant's number is refused untouched, and a store that fails keeps the earlier rows.
+TEST_P(CtcRegistroTest, StoreKeepsOtherDeclarantsAndFailsWhole)
+{
+    guardaAjeno(7, QStringLiteral("20123456786"));
+    guardaAjeno(8, Inicio::gCuit);
+    CtcDb::Certificado mio;
+    ASSERT_TRUE(CtcDb::LeeCertificado(8, Inicio::gCuit, mio));
+    EXPECT_FALSE(CtcDb::LeeCertificado(7, Inicio::gCuit, mio));
+
+    mio.kieti = 7;
+    try {
+        CtcDb::GrabaCertificado(mio, {});
+        ADD_FAILURE() << "stored over another declarant's number";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), -9999);
+    }
+    CtcDb::BorraCertificado(7, Inicio::gCuit);
+    EXPECT_EQ(keti(), (QStringList{"7|20123456786", "8|20314567898"}));
+
+    // The lines cannot be written: the certificate as it was stays.
+    exec(QStringLiteral("ALTER TABLE KIIM RENAME TO KIIM_FUERA"));
+    mio.kieti = 8;
+    mio.ncm = QStringLiteral("7777.10.20");
+    EXPECT_ANY_THROW(CtcDb::GrabaCertificado(mio, {{0, QStringLiteral("3901.10.00"),
+                                                    QStringLiteral("01"), Decimal(1), Decimal(),
+                                                    Decimal()}}));
+    exec(QStringLiteral("ALTER TABLE KIIM_FUERA RENAME TO KIIM"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT KCETINCM FROM KETI WHERE KIETI = 8")),
+              QStringList{"8471.30.12"});
+    EXPECT_EQ(kiim(), (QStringList{"7|1|3901.10.00|01|1,00", "8|1|3901.10.00|01|1,00"}));
+}
+
+// A certificate with two inputs typed in and registered: the identifier the central system
+// gives is shown, the local rows go, and the declarant's query lists it.
+TEST_P(CtcRegistroTest, RegistersTypedCertificate)
+{
+    EXPECT_TRUE(conForm(0, [&](frmCtc &f) {
+        EXPECT_EQ(f.AcKieti->text(), u"1");
+        EXPECT_EQ(f.AcKieti->typeUse(), Entrel::UseShown);
+        EXPECT_FALSE(f.FKiim->isEnabled());
+        cabecera(f);
+        EXPECT_EQ(f.LaDescCuit->text(), u"Importadora Ficticia del Sur S.A.");
+        EXPECT_TRUE(f.FKiim->isEnabled());
+        EXPECT_FALSE(f.BReg->isEnabled());
+        inserta(f, A);
+        inserta(f, B);
+        EXPECT_EQ(textosLista(f.LVIns), (QStringList{"7318.15.00/07", "3901.10.00/01"}));
+        EXPECT_TRUE(cajas().isEmpty());
+        pulsa(f.BReg);
+    }));
+    EXPECT_EQ(cajas(), QStringList{QStringLiteral("ZUR|Identificador del Certificado : "
+                                                  "CTC00000100001")});
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_regctc")),
+              (SimServer::Grid{{"20314567898", "30701234568", "8471.30.12", "TYC", "07", "100.00",
+                                "", ""},
+                               {"7318.15.00", "07", "8.00", "0.00", "1.00"},
+                               {"3901.10.00", "01", "2.50", "1.00", "0.50"}}));
+    EXPECT_TRUE(keti().isEmpty());
+    EXPECT_TRUE(kiim().isEmpty());
+
+    FConCtc consulta;
+    consulta.show();
+    consulta.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&consulta));
+    tecleaCampo(consulta.AcIctc, QStringLiteral("CTC00000100001"));
+    pulsa(consulta.cmdCons);
+    ASSERT_EQ(consulta.LVIns->topLevelItemCount(), 1);
+    EXPECT_EQ(consulta.LVIns->topLevelItem(0)->text(0), u"CTC00000100001");
+    EXPECT_EQ(consulta.LVIns->topLevelItem(0)->text(4), u"30701234568");
+}
+
+// Lines entered A, B, C are shown C, B, A, stored with the order 1, 2, 3 from the top and sent
+// in that order; a refused registration keeps them stored under the number.
+TEST_P(CtcRegistroTest, LinesKeepTheListOrder)
+{
+    m_sim.server().setHandler(QStringLiteral("sd_regctc"),
+                              [](const QString &, const SimServer::Grid &) {
+                                  return SimServer::Grid{{"!OK", "Certificado rechazado"}};
+                              });
+    EXPECT_FALSE(conForm(0, [&](frmCtc &f) {
+        cabecera(f);
+        for (const Linea &l : {A, B, C})
+            inserta(f, l);
+        pulsa(f.BReg);
+    }));
+    EXPECT_EQ(cajas(), QStringList{"Servicio de registracion del certificado|Certificado rechazado"});
+    EXPECT_EQ(kiim(), (QStringList{"1|1|7318.15.00|01|1.234,50", "1|2|7318.15.00|07|8,00",
+                                   "1|3|3901.10.00|01|2,50"}));
+    const SimServer::Grid enviado = m_sim.server().lastRequest(QStringLiteral("sd_regctc"));
+    ASSERT_EQ(enviado.size(), 4);
+    EXPECT_EQ(enviado[1], (QStringList{"7318.15.00", "01", "1234.50", "0.00", "0.00"}));
+    EXPECT_EQ(enviado[3][0], u"3901.10.00");
+
+    // Opened again to change it, the lines come back by their stored order.
+    EXPECT_FALSE(conForm(1, [&](frmCtc &f) {
+        tecleaCampo(f.AcKieti, QStringLiteral("1"));
+        EXPECT_EQ(textosLista(f.LVIns),
+                  (QStringList{"3901.10.00/01", "7318.15.00/07", "7318.15.00/01"}));
+        EXPECT_TRUE(f.BReg->isEnabled());
+        EXPECT_TRUE(f.BDel->isEnabled());
+    }));
+}
+
+// "Registrar" needs lines; a reply without status registers nothing and keeps the rows; a
+// reply that cannot be had says so.
+TEST_P(CtcRegistroTest, RegistrationFailuresKeepTheCertificate)
+{
+    EXPECT_FALSE(conForm(0, [&](frmCtc &f) {
+        cabecera(f);
+        f.BReg->setEnabled(true);
+        pulsa(f.BReg);
+    }));
+    EXPECT_EQ(cajas(), QStringList{"ZUR - Error|Error: Debe informar lineas de insumos"});
+    EXPECT_TRUE(keti().isEmpty());
+
+    m_sim.server().setHandler(QStringLiteral("sd_regctc"),
+                              [](const QString &, const SimServer::Grid &) {
+                                  return SimServer::Grid{{"", "CTC00000000077"}};
+                              });
+    EXPECT_FALSE(conForm(0, [&](frmCtc &f) {
+        cabecera(f);
+        inserta(f, A);
+        pulsa(f.BReg);
+        EXPECT_TRUE(f.isVisible());
+    }));
+    const QStringList vistas = cajas();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas[0].endsWith(u"|Error en el servicio de registro")) << vistas[0].toStdString();
+    EXPECT_EQ(keti(), QStringList{"2|20314567898"});
+    EXPECT_EQ(kiim(), QStringList{"2|1|3901.10.00|01|2,50"});
+}
+
+// Input lines: an incomplete one and a duplicate (same position and unit) are refused; the
+// same position with another unit is a line of its own; a line taken back by double click
+// leaves the list for the entry fields.
+TEST_P(CtcRegistroTest, InputLineChecks)
+{
+    conForm(0, [&](frmCtc &f) {
+        cabecera(f);
+        tecleaCampo(f.AcKciimncm, QStringLiteral("3901.10.00"));
+        pulsa(f.BIns);
+        EXPECT_EQ(cajas(), QStringList{"Sistema Informático VELNA - Error|" + mensaje(2002)});
+        inserta(f, A);
+        inserta(f, Linea{"3901.10.00", "01", "9", "0", "0"});
+        EXPECT_EQ(cajas(), QStringList{"Sistema Informático VELNA|Insumo duplicado. Ha ingresado "
+                                       "un insumo con los mismos datos"});
+        inserta(f, Linea{"3901.10.00", "07", "9", "0", "0"});
+        EXPECT_EQ(f.LVIns->topLevelItemCount(), 2);
+
+        QTreeWidgetItem *fila = f.LVIns->topLevelItem(1);
+        const QPoint p = f.LVIns->visualItemRect(fila).center();
+        QTest::mouseClick(f.LVIns->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(f.LVIns->viewport(), Qt::LeftButton, {}, p);
+        EXPECT_EQ(f.LVIns->topLevelItemCount(), 1);
+        EXPECT_EQ(f.AcKciimncm->text(), u"3901.10.00");
+        EXPECT_EQ(f.AcKQiimumm->value().toDecimal(), Decimal::parseDot(QStringLiteral("2.5")));
+
+        f.LVIns->setCurrentItem(f.LVIns->topLevelItem(0));
+        pulsa(f.BDel);
+        EXPECT_EQ(f.LVIns->topLevelItemCount(), 0);
+        EXPECT_FALSE(f.BReg->isEnabled());
+    });
+}
+
+// Changing and deleting: another declarant's number does not exist for him; "&Aceptar" in
+// mode 2 deletes his certificate without asking.
+TEST_P(CtcRegistroTest, ModifyAndDeleteOnlyOwnCertificates)
+{
+    guardaAjeno(5, QStringLiteral("20123456786"));
+    guardaAjeno(6, Inicio::gCuit);
+    conForm(1, [&](frmCtc &f) {
+        tecleaCampo(f.AcKieti, QStringLiteral("5"));
+        EXPECT_EQ(cajas(), QStringList{"Sistema Informático VELNA|No existe el certificado "
+                                       "solicitado"});
+        EXPECT_TRUE(f.AcCuit->text().isEmpty());
+    });
+    EXPECT_TRUE(conForm(2, [&](frmCtc &f) {
+        tecleaCampo(f.AcKieti, QStringLiteral("6"));
+        EXPECT_EQ(f.AcCuit->text(), u"30701234568");
+        EXPECT_EQ(f.AcCuit->typeUse(), Entrel::UseShown);
+        EXPECT_FALSE(f.BIns->isEnabled());
+        EXPECT_FALSE(f.BReg->isEnabled());
+        pulsa(f.BOk);
+    }));
+    EXPECT_EQ(keti(), QStringList{"5|20123456786"});
+    EXPECT_EQ(kiim(), QStringList{"5|1|3901.10.00|01|1,00"});
+}
+
+} // namespace
