@@ -9,7 +9,6 @@ int setAside = 0;
 // clang-format off
 const QList<Pendiente> pendientes = {
     {"MnuIngBr", "gross-income window"},
-    {"menuPostEmbarque", "post-shipment window"},
     {"mnuPreDdt", "free-zone presentation"},
     {"mnuAnuDdt", "free-zone annulment"},
     {"mnuConvLAPI2", "licence conversion window"},
