@@ -55,7 +55,8 @@ Decimal SumaCampo(const QString &pTabla, const QString &pCampo, const QString &p
 
 bool ArtModificado(const QString &pIddt, Recordset &pSnapshot)
 {
-    pSnapshot.moveFirst();
+    if (pSnapshot.recordCount() > 0)
+        pSnapshot.moveFirst();
     Recordset actual;
     if (!Inicio::gDataBase->GetRs(
             QStringLiteral("SELECT * FROM ART WHERE IDDT = ? ORDER BY NARTEXT"), {pIddt}, actual,

@@ -326,7 +326,9 @@ void FPostCar::HabilitaBotones()
     };
     for (const auto &[paso, encendido] : estados) {
         const bool instalado = pasos().count(paso) > 0;
-        boton(paso)->setEnabled(encendido && instalado);
+        // Items is this form's own button (the spread and the totals); only the item form it
+        // opens afterwards may be missing, which its tooltip says.
+        boton(paso)->setEnabled(encendido && (instalado || paso == Paso::Items));
         boton(paso)->setToolTip(instalado ? QString() : pendiente(paso));
     }
     BCancel->setEnabled(true);

@@ -33,18 +33,22 @@ constexpr std::array<const char16_t *, 11> ValoresItem = {
     u"MARTINSCON", u"QARTUNTDCL", u"QARTUNTEST", u"QARTDE",   u"QARTKGRNET",
 };
 
-// The rows of one item of a record set (its item column), each as its values in order.
-QList<QList<Value>> filasDeItem(const Recordset &rs, const QString &columnaItem,
-                                const QString &nart)
+// The rows of one item of a record set (its item column), each as its values in order. The
+// record set is left on its first row.
+QList<QList<Value>> filasDeItem(Recordset &rs, const QString &columnaItem, const QString &nart)
 {
     QList<QList<Value>> out;
-    const int col = rs.fieldIndex(columnaItem);
-    if (col < 0)
+    if (rs.fieldIndex(columnaItem) < 0 || rs.recordCount() == 0)
         return out;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        if (LeeCampoTexto(rs.cell(r, col)) == nart)
-            out.append(rs.rowValues(r));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (LeeCampoTexto(rs.value(columnaItem)) != nart)
+            continue;
+        QList<Value> fila;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            fila.append(rs.value(c));
+        out.append(fila);
     }
+    rs.moveFirst();
     return out;
 }
 
@@ -251,9 +255,8 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
     Q_EMIT Progreso(QString());
 }
 
-Recordset ValidaPost::Oficializa(QString &pIddt, const QString &pFechaOper, const Recordset &pArt,
-                                 const Recordset &pSbt, const Recordset &pDcn,
-                                 const Recordset &pAfi)
+Recordset ValidaPost::Oficializa(QString &pIddt, const QString &pFechaOper, Recordset &pArt,
+                                 Recordset &pSbt, Recordset &pDcn, Recordset &pAfi)
 {
     Q_UNUSED(pFechaOper);
     CDataBase &base = db("Oficializa");
@@ -271,13 +274,16 @@ Recordset ValidaPost::Oficializa(QString &pIddt, const QString &pFechaOper, cons
     base.GetRs(QStringLiteral("SELECT * FROM AFI WHERE IDDT = ? "
                               "ORDER BY NART, CAFIPARA, IAFIDOC, CAFICVEN"),
                {pIddt}, afi);
-    const int colNart = art.fieldIndex(QStringLiteral("NART"));
-    for (int r = 0; r < art.rowCount(); ++r) {
-        const QString nart = LeeCampoTexto(art.cell(r, colNart));
+    QStringList items;
+    if (art.recordCount() > 0)
+        for (art.moveFirst(); !art.eof(); art.moveNext())
+            items.append(LeeCampoTexto(art.value(QStringLiteral("NART"))));
+    for (const QString &nart : items) {
         bool cambia = false;
         // Values of the item against its snapshot row (a new item has none).
         const QList<QList<Value>> antes = filasDeItem(pArt, QStringLiteral("NART"), nart);
-        if (antes.isEmpty()) {
+        const QList<QList<Value>> ahora = filasDeItem(art, QStringLiteral("NART"), nart);
+        if (antes.isEmpty() || ahora.isEmpty()) {
             cambia = true;
         } else {
             for (const char16_t *c : ValoresItem) {
@@ -285,7 +291,8 @@ Recordset ValidaPost::Oficializa(QString &pIddt, const QString &pFechaOper, cons
                 const int ia = pArt.fieldIndex(col), ib = art.fieldIndex(col);
                 if (ia < 0 || ib < 0)
                     continue;
-                if (!(LeeCampoDecimal(antes.first().value(ia)) == LeeCampoDecimal(art.cell(r, ib)))) {
+                if (!(LeeCampoDecimal(antes.first().value(ia)) ==
+                      LeeCampoDecimal(ahora.first().value(ib)))) {
                     cambia = true;
                     break;
                 }

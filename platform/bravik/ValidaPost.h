@@ -54,9 +54,9 @@ public:
     void PresupuestoGral(QString &pIddt, const QString &pFechaOfic);
     // 4: the differences between the new and the old liquidation.
     void Presupuesto2(QString &pIddt, const QString &pFechaOper);
-    // 6: one row (column NART) per item to send.
-    Recordset Oficializa(QString &pIddt, const QString &pFechaOper, const Recordset &pArt,
-                         const Recordset &pSbt, const Recordset &pDcn, const Recordset &pAfi);
+    // 6: one row (column NART) per item to send. The snapshots are left on their first row.
+    Recordset Oficializa(QString &pIddt, const QString &pFechaOper, Recordset &pArt,
+                         Recordset &pSbt, Recordset &pDcn, Recordset &pAfi);
     // 11: ends the filing.
     void Cierra(QString &pIddt, const QString &pFechaOper);
 

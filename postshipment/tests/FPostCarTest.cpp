@@ -246,8 +246,10 @@ TEST_P(FPostCarTest, CtrlPAndANumberLoadThePermit)
         Recordset art;
         db().GetRs(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? ORDER BY NARTEXT"), {iddt}, art);
         ASSERT_EQ(f.gRsArt->recordCount(), art.recordCount());
-        for (int r = 0; r < art.rowCount(); ++r)
-            EXPECT_EQ(f.gRsArt->rowValues(r), art.rowValues(r)) << "row " << r;
+        ASSERT_EQ(f.gRsArt->recordCount(), 2);
+        for (f.gRsArt->moveFirst(), art.moveFirst(); !art.eof(); f.gRsArt->moveNext(), art.moveNext())
+            for (int c = 0; c < art.fieldCount(); ++c)
+                EXPECT_EQ(f.gRsArt->value(c), art.value(c)) << "column " << c;
         EXPECT_EQ(f.gRsSbt->recordCount(), 0);
         EXPECT_EQ(f.grsDCNORI.get(), f.grsDCN.get()) << "one record set, not a copy";
         // Right after the load every item is invalid: only Items is on.
@@ -368,7 +370,7 @@ TEST_P(FPostCarTest, FreightAndInsuranceAreCheckedAndSpreadByItems)
         EXPECT_FALSE(f.gMontosModif);
         m_dialogs->clear();
         tecleaCampo(f.adcMddtFle, QStringLiteral("200"));
-        tecleaCampo(f.adcMddtAss, QStringLiteral("-1"));
+        tecleaCampo(f.adcMddtAss, QStringLiteral("0"));
         EXPECT_EQ(cajas(),
                   QStringList{QStringLiteral("520 - El importe debe ser mayor que cero. (DDT.MDDTASS)")});
         EXPECT_TRUE(f.gMontosModif);

@@ -129,10 +129,10 @@ TEST_P(ValidaPostTest, OficializaPicksTheItemsThatChanged)
 {
     db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, MSBTFOB) VALUES (?, '0002', '1', 400)"),
                  {P});
-    const Recordset art = snapshot(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? ORDER BY NARTEXT"));
-    const Recordset sbt = snapshot(QStringLiteral("SELECT * FROM SBT WHERE IDDT = ? ORDER BY NART, ISBT"));
-    const Recordset dcn = snapshot(QStringLiteral("SELECT * FROM DCN WHERE IDCN = ?"));
-    const Recordset afi = snapshot(QStringLiteral("SELECT * FROM AFI WHERE IDDT = ?"));
+    Recordset art = snapshot(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? ORDER BY NARTEXT"));
+    Recordset sbt = snapshot(QStringLiteral("SELECT * FROM SBT WHERE IDDT = ? ORDER BY NART, ISBT"));
+    Recordset dcn = snapshot(QStringLiteral("SELECT * FROM DCN WHERE IDCN = ?"));
+    Recordset afi = snapshot(QStringLiteral("SELECT * FROM AFI WHERE IDDT = ?"));
     QString iddt = P;
     const auto enviar = [&] {
         Recordset rs = m_vpost.Oficializa(iddt, QStringLiteral("15/07/2023"), art, sbt, dcn, afi);
