@@ -158,7 +158,8 @@ void ValidaPost::ValidaItem(const QString &pIddt, const QString &pNart, const QS
     const QString posicion = LeeCampoTexto(art.value(QStringLiteral("IESPNCE")));
     item.Agrega(QStringLiteral("NIVEL"), QStringLiteral("I"), QString());
     item.Agrega(QStringLiteral("DDDTOFICIA"), ochoDigitos(pFechaOfic), QString());
-    item.Agrega(QStringLiteral("IESPNCE"), posicion.size() == 16 ? posicion.chopped(1) : posicion,
+    // The position goes without its check letter, as the tariff control takes it.
+    item.Agrega(QStringLiteral("IESPNCE"), posicion.isEmpty() ? posicion : posicion.chopped(1),
                 QString());
     item.Agrega(QStringLiteral("SLLAMA"), QStringLiteral("1"), QString());
     item.Agrega(QStringLiteral("MODELO"), QStringLiteral("0"), QString());

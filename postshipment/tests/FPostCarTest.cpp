@@ -314,8 +314,9 @@ TEST_P(FPostCarTest, TheLoadChecksTheNumberBeforeAndThePermitAfterRetrieval)
                           1)
                     << "marked invalid all the same";
             }
-            if (c.numero == Antiguo)
+            if (c.numero == Antiguo) {
                 EXPECT_TRUE(f.BItem->isEnabled());
+            }
             // Leave without Cancelar's deletion: unloading alone deletes nothing.
             f.hide();
             f.done(QDialog::Rejected);
