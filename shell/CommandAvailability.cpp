@@ -8,7 +8,6 @@ int setAside = 0;
 
 // clang-format off
 const QList<Pendiente> pendientes = {
-    {"menuPostEmbarque", "post-shipment window"},
 };
 // clang-format on
 

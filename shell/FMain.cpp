@@ -349,6 +349,7 @@ void FMain::conectaMenus()
         {"MnuPresupGen", &FMain::MnuPresupGen_Click},
         {"MnuImpProv", &FMain::MnuImpProv_Click},
         {"MnuReimp", &FMain::MnuReimp_Click},
+        {"menuPostEmbarque", &FMain::menuPostEmbarque_Click},
         {"MnuCerPACORI", &FMain::MnuCerPACORI_Click},
         {"MnuOfic", &FMain::MnuOfic_Click},
         {"MnuCopiaResg", &FMain::MnuCopiaResg_Click},

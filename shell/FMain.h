@@ -88,6 +88,9 @@ public:
     void MnuImpProv_Click();
     // "&Reimpresión": the reprint dialog, unloaded when it closes.
     void MnuReimp_Click();
+    // "&Post Embarque": refused with message 1001 while a declaration is open; else the
+    // post-shipment form, unloaded when it closes.
+    void menuPostEmbarque_Click();
     // "Certificación Pac / Origen": the declaration's certification marks, and the flag that
     // lets the general budget start.
     void MnuCerPACORI_Click();

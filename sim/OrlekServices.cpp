@@ -227,6 +227,7 @@ void registerOrlek(SimServer &server)
         const QString modo = cell(request, 0, 2);
         if (!QStringList{"0", "1", "2", "X"}.contains(modo))
             return SimServer::error(QStringLiteral("Modo de recuperación inválido: %1").arg(modo));
+        siembraPermisos(server);
         const auto d = oficializada(data, *state, numero);
         if (!d)
             return SimServer::error(

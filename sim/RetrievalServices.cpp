@@ -295,6 +295,7 @@ void registerRetrieval(SimServer &server)
         if (tabla == u"ART" && !QStringList{"0", "1", "2", "X"}.contains(cell(request, 0, 3)))
             return SimServer::error(
                 QStringLiteral("Modo de recuperación inválido: %1").arg(cell(request, 0, 3)));
+        siembraPermisos(server);
         const OficStore &store = OficStore::of(server);
         const auto r = porIddt(store, iddt);
         if (!r)

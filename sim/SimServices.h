@@ -45,7 +45,10 @@ void registerNomenclador(SimServer &server);  // NomencladorServices.cpp
 void registerSubregimePermissions(SimServer &server); // SubregimePermissionServices.cpp
 void registerPackages(SimServer &server);     // PackageServices.cpp, after registerOfficialization
 void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after registerOrlek
-void registerRetrieval(SimServer &server);    // RetrievalServices.cpp
+void registerRetrieval(SimServer &server);
+// Puts the shipment permits of the data into the store, those not there yet
+// (PermisosEmbarque.cpp); the retrieval services call it before they look a declaration up.
+void siembraPermisos(SimServer &server);    // RetrievalServices.cpp
 void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp
 void registerMessages(SimServer &server);     // MessageServices.cpp

@@ -117,12 +117,12 @@ TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
     // The exit would end the test program, connecting or disconnecting would leave the state
     // each case sets, the header form would wait for its user, and the item commands open a
     // modal form, as do the packages command, the provisional print, the reprint and the
-    // models and the gross income; here only that their keys reach them.
+    // models, the gross income and the post-shipment form; here only that their keys reach them.
     for (const char *nombre : {"MnuSalir", "MnuConex", "MnuDescon", "MnuIng", "mnuModif",
                                "mnuSuprimir", "MnuIngItem", "MnuModItem", "MnuSupItem",
                                "MnuBultos", "MnuValItem", "MnuPresupGen", "MnuImpProv", "MnuOfic",
-                               "MnuReimp", "MnuGuardaDecMod", "mnuRecDec", "MnuBorrarDec",
-                               "MnuIngBr"})
+                               "MnuReimp", "menuPostEmbarque", "MnuGuardaDecMod", "mnuRecDec",
+                               "MnuBorrarDec", "MnuIngBr"})
         QObject::disconnect(accion(nombre), &QAction::triggered, &w(), nullptr);
     abre();
     const struct
@@ -168,7 +168,6 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
 {
     QObject::disconnect(accion("MnuSalir"), &QAction::triggered, &w(), nullptr);
     QSignalSpy terminar(accion("MnuTerminar"), &QAction::triggered);
-    QSignalSpy postEmbarque(accion("menuPostEmbarque"), &QAction::triggered);
     QSignalSpy salir(accion("MnuSalir"), &QAction::triggered);
 
     abre();
@@ -180,10 +179,7 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::keyClick(&w(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(salir.count(), 1);
 
-    // Connected: the post-shipment entry would be on, but its window does not exist yet.
     entra(Estado::Conexion);
-    QTest::keyClick(&w(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(postEmbarque.count(), 0);
     QTest::keyClick(&w(), Qt::Key_F6);
     EXPECT_EQ(terminar.count(), 0);
 
@@ -192,9 +188,7 @@ TEST_P(MenuCommandsTest, EntriesSwitchedOffAnswerNeitherKeyNorPopUp)
     QTest::mouseClick(w().centralWidget(), Qt::RightButton, {}, QPoint(60, 60));
     QMenu *despa = MainMenu::Menu(*w().menuBar(), QStringLiteral("MnuDespa"));
     clickIn(despa, accion("MnuTerminar"));
-    clickIn(despa, accion("menuPostEmbarque"));
     EXPECT_EQ(terminar.count(), 0);
-    EXPECT_EQ(postEmbarque.count(), 0);
     EXPECT_EQ(Constantes::gIddtActual, Abierta);
     despa->hide();
 }

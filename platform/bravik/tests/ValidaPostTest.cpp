@@ -1,0 +1,163 @@
+// The post-shipment validation stand-in over a permit's local rows and its snapshots.
+#include "ValidaPost.h"
+
+#include "CDataBase.h"
+#include "DbTest.h"
+#include "Recordset.h"
+#include "UtilFnc.h"
+#include "ZelError.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString P = QStringLiteral("23001EC01900701@");
+
+QString valor(const QuelobListaRef &lista, const char *clave)
+{
+    const QuelobItemRef item = lista->Item(QString::fromLatin1(clave));
+    return item ? item->Valor() : QStringLiteral("(none)");
+}
+
+class ValidaPostTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, ISTA, CDDTIMPEXP, MDDTFOB, "
+                                    "MDDTFLE, MDDTASS) VALUES (?, '23001EC01000701Z', 'EC01', 'E', "
+                                    "1000, 100, 20)"),
+                     {P});
+        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, IESPNCE, MARTFOB, MARTFLE, "
+                                    "MARTASS, MARTAJUINC, MARTAJUDED, QARTUNTEST) VALUES "
+                                    "(?, '0001', '0001', '4501.10.00.000A', 600, 60, 12, 10, 2, 100), "
+                                    "(?, '0002', '0002', '4501.10.00.000A', 400, 40, 8, 0, 0, 50)"),
+                     {P, P});
+        db().Execute(QStringLiteral("INSERT INTO CPL (ICPL, NART, CCPL, MCPL) VALUES (?, '0001', 'MARCA', 'ACME')"),
+                     {P});
+        db().Execute(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES (?, '0001', 'V01')"), {P});
+        m_vpost.setConexion(&db());
+    }
+
+    Recordset snapshot(const QString &sql)
+    {
+        Recordset rs;
+        db().GetRs(sql, {P}, rs);
+        return rs;
+    }
+
+    ValidaPost m_vpost;
+};
+ZEL_DB_TEST_SUITE(ValidaPostTest);
+
+TEST_P(ValidaPostTest, ValidaItemGivesTheBasesAndDescribesTheItem)
+{
+    const struct
+    {
+        const char *caso, *cotizacion, *divisa, *imponible, *divisor;
+    } casos[] = {
+        {"no quote: 1", nullptr, "680", "680", "1"},
+        {"quote 250.5", "250.5", "680", "170340", "250.5"},
+    };
+    for (const auto &c : casos) {
+        db().Execute(QStringLiteral("DELETE FROM TPR WHERE IDDT = ?"), {P});
+        if (c.cotizacion)
+            db().Execute(QStringLiteral("INSERT INTO TPR (IDDT, MTPRCOTIZ) VALUES (?, ?)"),
+                         {P, *Decimal::parseDot(QString::fromLatin1(c.cotizacion))});
+        QSignalSpy progreso(&m_vpost, &ValidaPost::Progreso);
+        Decimal divisa, imponible;
+        m_vpost.ValidaItem(P, QStringLiteral("0001"), QStringLiteral("15/05/2023"), divisa, imponible);
+        EXPECT_EQ(divisa.toDotString(), QString::fromLatin1(c.divisa)) << c.caso;
+        EXPECT_EQ(imponible.toDotString(), QString::fromLatin1(c.imponible)) << c.caso;
+        EXPECT_EQ(m_vpost.Valor5().toDotString(), QString::fromLatin1(c.divisor)) << c.caso;
+        EXPECT_GE(progreso.count(), 1) << c.caso;
+    }
+    EXPECT_EQ(valor(m_vpost.Lista16(), "IESPNCE"), QStringLiteral("4501.10.00.000"));
+    EXPECT_EQ(valor(m_vpost.Lista16(), "NIVEL"), QStringLiteral("I"));
+    EXPECT_EQ(valor(m_vpost.Lista16(), "DDDTOFICIA"), QStringLiteral("15052023"));
+    EXPECT_EQ(valor(m_vpost.Lista16(), "MARTFOB"), QStringLiteral("600.00"));
+    EXPECT_EQ(valor(m_vpost.Lista17(), "ISTA"), QStringLiteral("EC01"));
+    EXPECT_EQ(valor(m_vpost.Lista13(), "MARCA"), QStringLiteral("ACME"));
+    EXPECT_EQ(m_vpost.Lista15()->Existe(QStringLiteral("V01")), 0);
+    EXPECT_EQ(m_vpost.Lista14()->Cantidad(), 0);
+
+    Decimal a, b;
+    EXPECT_THROW(m_vpost.ValidaItem(P, QStringLiteral("0009"), QString(), a, b), ZelError);
+}
+
+TEST_P(ValidaPostTest, PresupuestoGralDescribesTheDeclaration)
+{
+    QString iddt = P;
+    m_vpost.PresupuestoGral(iddt, QStringLiteral("15/05/2023"));
+    EXPECT_EQ(valor(m_vpost.Lista17(), "NIVEL"), QStringLiteral("C"));
+    EXPECT_EQ(valor(m_vpost.Lista17(), "SUMFOB"), QStringLiteral("1000.00"));
+    EXPECT_EQ(valor(m_vpost.Lista17(), "ITEMS"), QStringLiteral("2"));
+    EXPECT_EQ(m_vpost.Lista16()->Cantidad(), 0);
+}
+
+// The new liquidation against the old one, tax by tax: more is to pay, less is in favour.
+TEST_P(ValidaPostTest, Presupuesto2SetsTheNewLiquidationAgainstTheOld)
+{
+    db().Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT) VALUES "
+                                "(?, '020', 'P', 100), (?, '030', 'P', 50), (?, '040', 'P', 10)"),
+                 {P, P, P});
+    db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, CLQAMOTGAR) VALUES "
+                                "(?, '0001', '020', 'P', 90, 'NULO'), (?, '0002', '020', 'P', 30, 'NULO'), "
+                                "(?, '0001', '030', 'P', 20, 'NULO'), (?, '0002', '040', 'P', 10, 'NULO')"),
+                 {P, P, P, P});
+    QString iddt = P;
+    m_vpost.Presupuesto2(iddt, QStringLiteral("15/07/2023"));
+    const Recordset &pagar = m_vpost.Lista10();
+    ASSERT_EQ(pagar.recordCount(), 1);
+    EXPECT_EQ(UtilFnc::LeeCampoTexto(pagar.value(QStringLiteral("CLITTAX"))), QStringLiteral("020"));
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(pagar.value(QStringLiteral("MLITSAL"))).toDotString(),
+              QStringLiteral("20"));
+    const Recordset &favor = m_vpost.Lista12();
+    ASSERT_EQ(favor.recordCount(), 1) << "an unchanged tax gives no line";
+    EXPECT_EQ(UtilFnc::LeeCampoTexto(favor.value(QStringLiteral("cdeptax"))), QStringLiteral("030"));
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(favor.value(QStringLiteral("mdepimpdev"))).toDotString(),
+              QStringLiteral("30"));
+}
+
+// The items to send are those that differ from the load's snapshots in any of their tables.
+TEST_P(ValidaPostTest, OficializaPicksTheItemsThatChanged)
+{
+    db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, MSBTFOB) VALUES (?, '0002', '1', 400)"),
+                 {P});
+    Recordset art = snapshot(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? ORDER BY NARTEXT"));
+    Recordset sbt = snapshot(QStringLiteral("SELECT * FROM SBT WHERE IDDT = ? ORDER BY NART, ISBT"));
+    Recordset dcn = snapshot(QStringLiteral("SELECT * FROM DCN WHERE IDCN = ?"));
+    Recordset afi = snapshot(QStringLiteral("SELECT * FROM AFI WHERE IDDT = ?"));
+    QString iddt = P;
+    const auto enviar = [&] {
+        Recordset rs = m_vpost.Oficializa(iddt, QStringLiteral("15/07/2023"), art, sbt, dcn, afi);
+        QStringList items;
+        for (; !rs.eof(); rs.moveNext())
+            items << UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("NART")));
+        return items;
+    };
+    EXPECT_EQ(enviar(), QStringList()) << "nothing changed: nothing to send";
+    db().Execute(QStringLiteral("UPDATE ART SET MARTFLE = 61 WHERE IDDT = ? AND NART = '0001'"), {P});
+    EXPECT_EQ(enviar(), QStringList{QStringLiteral("0001")});
+    db().Execute(QStringLiteral("UPDATE SBT SET MSBTFOB = 399 WHERE IDDT = ?"), {P});
+    EXPECT_EQ(enviar(), (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
+    QSignalSpy progreso(&m_vpost, &ValidaPost::Progreso);
+    m_vpost.Cierra(iddt, QStringLiteral("15/07/2023"));
+    EXPECT_GE(progreso.count(), 1);
+}
+
+TEST(ValidaPostSinConexion, EveryRunNeedsTheDatabase)
+{
+    ValidaPost v;
+    Decimal a, b;
+    QString iddt = P;
+    EXPECT_THROW(v.ValidaItem(P, QStringLiteral("0001"), QString(), a, b), ZelError);
+    EXPECT_THROW(v.Presupuesto2(iddt, QString()), ZelError);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Decimal.h"
+#include "Quelob.h"
+#include "Recordset.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <memory>
+
+class CMarcarDesp;
+class CMsgDesp;
+class Entrel;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class Tarvel;
+class ValidaPost;
+
+namespace Ui {
+class FPostCar;
+}
+
+// "Post Embarque": the broker types or picks the number of an officialized export declaration
+// (the shipment permit); the form retrieves it afresh into the local tables, checks it, marks
+// it for re-validation, shows its header and totals, keeps snapshots of its item-level tables
+// for the later steps, lets freight and insurance be corrected and offers the steps as buttons
+// that follow the declaration's state.
+class FPostCar : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The steps behind the buttons, each installed by the form that carries it out. A button
+    // whose step is not installed stays disabled, its reason in its tooltip.
+    enum class Paso { Items, PresItems, PacRom, PresGral, Oficializar };
+    using Accion = std::function<void(FPostCar &)>;
+    static void setPaso(Paso paso, Accion accion);
+
+    ~FPostCar() override;
+
+    // The form's one instance, loaded on first use; Descarga unloads it.
+    static FPostCar &Carga();
+    static FPostCar *instance();
+    static void Descarga();
+
+    // Empties the form and shows it modally over the main window until it closes.
+    void InitForm();
+
+    // Freight and insurance spread over the declaration's items by their FOB; True when it has
+    // items and they were rewritten.
+    static bool ProrrateaItems(const QString &pIddt, const Decimal &pMddtfob,
+                               const Decimal &pMddtfle, const Decimal &pMddtass);
+
+    // What the button rules give each step button, before a step that is not installed keeps
+    // its button off.
+    struct Botones
+    {
+        bool item = false, presItem = false, pacRom = false, presGral = false, ofic = false;
+    };
+    // The rules over the header row of the number in the field; nullopt when there is none.
+    std::optional<Botones> ReglasBotones();
+
+    // The button handlers, as the buttons and the keyboard reach them.
+    void BItem_Click();
+    void BCancel_Click();
+
+    // Read by the later steps.
+    QString gIddt;
+    std::shared_ptr<Recordset> gRsArt, gRsSbt, gRsApt, grsDCN, grsAFI;
+    std::shared_ptr<Recordset> grsDCNORI; // the very record set of grsDCN
+    QString gNddtimmioe, gLddtimmioe;
+    QString gCddtcirvis, gCddtimpexp;
+    bool gMontosModif = false;
+    std::unique_ptr<CMarcarDesp> gMarcarDesp;
+    std::unique_ptr<CMsgDesp> gMsgDesp;
+    QuelobConceptosRef gConceptos, gBeneficios;
+    QuelobListaRef gDocumentos;
+    QString gCartnorma;
+    Decimal gMartbasimp, gMartbasdiv, gDivisorBase;
+
+    // The controls, by their names.
+    QLabel *lblID = nullptr, *LaMensajeDesc = nullptr;
+    Entrel *AcIddtext = nullptr, *adcMddtFle = nullptr, *adcMddtAss = nullptr;
+    QLabel *Label1 = nullptr, *LaCddtagrDesc = nullptr, *LaLddtagrDesc = nullptr;
+    QLabel *Label2 = nullptr, *LaNddtimmioeDesc = nullptr, *LaExpDesc = nullptr;
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;
+    QLabel *LaDddtoficiaDesc = nullptr, *LaDddtvenembDesc = nullptr, *LaDddtembarqDesc = nullptr;
+    QLabel *LaPagDesc = nullptr, *LaGarDesc = nullptr, *LaReintDesc = nullptr;
+    QLabel *LaMddtfobDesc = nullptr;
+    QLabel *LaBulDecDesc = nullptr, *LaBulCumpDesc = nullptr, *LaCtrlUnidDesc = nullptr;
+    QPushButton *BItem = nullptr, *BPresItem = nullptr, *BPacRom = nullptr, *BPresGral = nullptr,
+                *BOfic = nullptr, *BCancel = nullptr;
+    // The hosted components: the tariff control and the post-shipment validation component.
+    std::unique_ptr<Tarvel> AraPost;
+    ValidaPost *VPost = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    FPostCar();
+
+    void Form_Load();
+    void Form_Unload();
+    void AcIddtext_ButtonClick();
+    void AcIddtext_CheckValue(bool &reject);
+    void CargaPermiso(bool &reject);
+    void adcMddtFle_CheckValue(bool &reject);
+    void adcMddtAss_CheckValue(bool &reject);
+    void MontoCheckValue(Entrel *campo, const QString &sufijo, bool &reject);
+    void VPost_Progreso(const QString &texto);
+    void HabilitaBotones();
+    bool GrabaTotalesDdt(const QString &pIddt, const Decimal &pFob, const Decimal &pFle,
+                         const Decimal &pAss);
+    void muestraEstado(const QString &texto);
+    void corre(Paso paso);
+    QPushButton *boton(Paso paso) const;
+
+    std::unique_ptr<Ui::FPostCar> ui;
+};
