@@ -40,6 +40,7 @@ QString gArchivoBatchLog;
 QString gArchivoPresupDoc;
 QString gFechaFutura;
 QString gPacOri;
+QString gTipoAsignacion;
 bool gMarcasOk = true;
 QString gOrigenImp;
 } // namespace Constantes
@@ -77,6 +78,7 @@ void resetGlobals()
     Constantes::gArchivoPresupDoc.clear();
     Constantes::gFechaFutura.clear();
     Constantes::gPacOri.clear();
+    Constantes::gTipoAsignacion.clear();
     Constantes::gMarcasOk = true;
     Constantes::gOrigenImp.clear();
     CalculaCotiz::gCotizDolar.reset();
