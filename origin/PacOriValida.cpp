@@ -10,14 +10,14 @@ namespace {
 const QString SolapaDoc = QStringLiteral("Solapa 'Documentos de Exportacion'. ");
 const QString SolapaPac = QStringLiteral("Solapa 'Certificado PAC/ROM'. ");
 
-QString celda(const QStringList &fila, int c)
+QString celdaLista(const QStringList &fila, int c)
 {
     return c < fila.size() ? fila[c] : QString();
 }
 
 QString item(const QStringList &fila)
 {
-    return PacOriDb::Item4(celda(fila, 0));
+    return PacOriDb::Item4(celdaLista(fila, 0));
 }
 
 bool hayFilaDe(const Filas &filas, const QString &numero)
@@ -74,7 +74,7 @@ bool ValidaDocExportacion(const QString &iddt, Filas &filas, QString &mensaje)
             return falla(mensaje, SolapaDoc + QStringLiteral("Error en PTR 'CCMLST'"));
         bool esta = false;
         for (const QStringList &f : filas)
-            esta = esta || (item(f) == m.item && celda(f, 1) == documento);
+            esta = esta || (item(f) == m.item && celdaLista(f, 1) == documento);
         if (!esta)
             return falla(mensaje, SolapaDoc + QStringLiteral("Falta ingresar para el item ") +
                                       m.item + QStringLiteral(" el documento ") + documento +
@@ -163,7 +163,7 @@ bool ValidaUnidadesPAC(const Filas &filas, const QList<PacOriDb::ItemUnidad> &it
             continue;
         const QString unidad = i.unidad.toText();
         for (const QStringList &f : filas)
-            if (celda(f, 0) == i.item && celda(f, 4) != unidad)
+            if (celdaLista(f, 0) == i.item && celdaLista(f, 4) != unidad)
                 return falla(mensaje,
                              SolapaPac +
                                  QStringLiteral("Error en el codigo de unidad estadistica.Item:") +
@@ -181,8 +181,8 @@ bool ValidaCantidadesPAC(const Filas &filas, const QList<PacOriDb::ItemCertifica
         // Each line counts as the list shows it, with two decimals.
         Decimal suma;
         for (const QStringList &f : filas)
-            if (celda(f, 0) == c.item)
-                suma += Catalogo::ConvierteDecimal(celda(f, 5)).rounded(2);
+            if (celdaLista(f, 0) == c.item)
+                suma += Catalogo::ConvierteDecimal(celdaLista(f, 5)).rounded(2);
         if (suma != c.cantidad.toDecimal())
             return falla(mensaje,
                          SolapaPac +
