@@ -40,7 +40,6 @@ QString gArchivoBatchLog;
 QString gArchivoPresupDoc;
 QString gFechaFutura;
 QString gPacOri;
-QString gTipoAsignacion;
 bool gMarcasOk = true;
 QString gOrigenImp;
 } // namespace Constantes
@@ -78,7 +77,6 @@ void resetGlobals()
     Constantes::gArchivoPresupDoc.clear();
     Constantes::gFechaFutura.clear();
     Constantes::gPacOri.clear();
-    Constantes::gTipoAsignacion.clear();
     Constantes::gMarcasOk = true;
     Constantes::gOrigenImp.clear();
     CalculaCotiz::gCotizDolar.reset();

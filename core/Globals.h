@@ -48,9 +48,6 @@ extern QString gFechaFutura;  // future operation date asked for test taxpayers
 // "S" once the origin certification of the open declaration was accepted, else "N"; the
 // general budget refuses to start without it.
 extern QString gPacOri;
-// The tab of the certification window whose item picker is open: "1" export documents, "2"
-// PAC/ROM lines.
-extern QString gTipoAsignacion;
 // False after a declaration mark code found no transformation valid at the date; the
 // starters of a budget or validation run set it True again.
 extern bool gMarcasOk;

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace Constantes {
+QString gTipoAsignacion;
+} // namespace Constantes
+
 FPacOriBus::FPacOriBus(FPacOri *pacOri)
     : QDialog(pacOri, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
 class FPacOri;
+
+namespace Constantes {
+// The tab of the certification window whose assignment opens the picker: "1" export documents,
+// "2" PAC/ROM lines. Set by the caller before each showing.
+extern QString gTipoAsignacion;
+} // namespace Constantes
 class QPushButton;
 class QTreeWidget;
 
