@@ -1,13 +1,12 @@
 -- The origin-certification rows of a declaration are lists, not keyed records: an item may
 -- carry two documents of one code with different values, two PAC/ROM lines of one destination
 -- (other items of it), two marks of one object (CCROM from two ROM marks), and rows not yet
--- assigned share the item "0000". Each row is told apart by a number of its own. The value of
--- an export document is its number or reference as typed, a text of up to 40 characters.
+-- assigned share the item "0000". Each row is told apart by a number of its own.
 CREATE TABLE CCM_NUEVA (
     IDDT {TEXT(16)} NOT NULL,
     NART {TEXT(4)} NOT NULL,
     CCCM {TEXT(5)} NOT NULL DEFAULT '',
-    MCCM {TEXT(40)},
+    MCCM {DECIMAL(18,2)},
     DESARROLLO SMALLINT,
     CCCMNART {TEXT(18)},
     NCCMID {SERIAL}

@@ -24,7 +24,7 @@ TEST_P(PacOriDbTest, ListsLoadAssignedRowsFirst)
     for (const auto &[nart, codigo] : {std::pair{"0000", "FAC"}, std::pair{"0002", "CO"},
                                        std::pair{"0009", "FAC"}})
         exec(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, CCCMNART) "
-                            "VALUES (?, ?, ?, 'A-1', 1, '12')"),
+                            "VALUES (?, ?, ?, '101', 1, '12')"),
              {Iddt, QString::fromLatin1(nart), QString::fromLatin1(codigo)});
     exec(QStringLiteral("INSERT INTO DCM (IDDT, NART, CIDCM, CDCMNART, CDCMPAYPAC, DESARROLLO, "
                         "CDCMUNTEST, QDCMUNTEST) VALUES (?, '0000', '25001EC01000123A', '1', "
@@ -36,13 +36,13 @@ TEST_P(PacOriDbTest, ListsLoadAssignedRowsFirst)
          {Iddt});
 
     EXPECT_EQ(textos(PacOriDb::CargaCCM(Iddt)),
-              (QStringList{u"0002|CO|A-1|12"_qs, u"0000|FAC|A-1|12"_qs}));
+              (QStringList{u"0002|CO|101|12"_qs, u"0000|FAC|101|12"_qs}));
     EXPECT_EQ(textos(PacOriDb::CargaDCM(Iddt)),
               (QStringList{u"0001|25001EC01000124B|2|225|07|765,5"_qs,
                            u"0000|25001EC01000123A|1|200|07|1234,5"_qs}));
 
     PacOriDb::GrabaCCM(Iddt, PacOriDb::CargaCCM(Iddt).mid(0, 1));
-    EXPECT_EQ(ccm(), QStringList{u"0002|CO|A-1|1|12"_qs});
+    EXPECT_EQ(ccm(), QStringList{u"0002|CO|101|1|12"_qs});
     PacOriDb::GrabaCCM(Iddt, {});
     EXPECT_TRUE(ccm().isEmpty());
 }
@@ -64,16 +64,16 @@ TEST_P(PacOriDbTest, StoredLinesTakeTheirDevelopmentAndQuantity)
 TEST_P(PacOriDbTest, AFailedStoreKeepsTheEarlierRows)
 {
     PacOriDb::GrabaDCM(Iddt, filas({"0001|D1|1|225|07|2000"}));
-    PacOriDb::GrabaCCM(Iddt, filas({"0001|FAC|X|1"}));
+    PacOriDb::GrabaCCM(Iddt, filas({"0001|FAC|5|1"}));
     try {
         PacOriDb::GrabaDCM(Iddt, filas({"0002|D2|1|200|01|10", "0007|D3|1|200|01|1"}));
         FAIL() << "an item the declaration lacks cannot be stored";
     } catch (const ZelError &e) {
         EXPECT_TRUE(e.source().endsWith(u" - FPacOri.GrabarDCM")) << e.source().toStdString();
     }
-    EXPECT_THROW(PacOriDb::GrabaCCM(Iddt, filas({"0009|FAC|X|1"})), ZelError);
+    EXPECT_THROW(PacOriDb::GrabaCCM(Iddt, filas({"0009|FAC|5|1"})), ZelError);
     EXPECT_EQ(dcm(), QStringList{u"0001|D1|1|225|1|07|2000"_qs});
-    EXPECT_EQ(ccm(), QStringList{u"0001|FAC|X|1|1"_qs});
+    EXPECT_EQ(ccm(), QStringList{u"0001|FAC|5|1|1"_qs});
 }
 
 // Two ROM marks of one item give two CCROM rows (the table takes rows, not keys).
