@@ -50,8 +50,9 @@ bool exenta(const QString &tabla, const QString &columna)
         QStringLiteral("IDDT"), QStringLiteral("IDDTEXT"), QStringLiteral("ICPL"),
         QStringLiteral("IDVD"), QStringLiteral("ISRG"), QStringLiteral("IDCN"),
         QStringLiteral("NBULLIG"), QStringLiteral("LDVDREFDOC"),
-        // The database numbers each package row itself.
-        QStringLiteral("NBULID"),
+        // The database numbers each package row and certification row itself.
+        QStringLiteral("NBULID"), QStringLiteral("NCCMID"), QStringLiteral("NDCMID"),
+        QStringLiteral("NMMCID"),
     };
     return lista.contains(columna) || (tabla == u"ART" && columna == u"NART");
 }

@@ -4,6 +4,7 @@
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "ErrorTexto.h"
+#include "FPacOri.h"
 #include "Globals.h"
 #include "MenuFncPacOri.h"
 #include "Recordset.h"
@@ -25,15 +26,10 @@ void FMain::MnuCerPACORI_Click()
                                      "AND MRK.MARCA = PTR.CPTRNAT AND PTR.CTPT = 'MRCCCM'"),
                       {iddt}, rs))
             db.ExecuteSQL(QStringLiteral("DELETE FROM CCM WHERE IDDT = ?"), {iddt});
-        if (MenuFnc::CorrespondePacOri()) {
+        if (MenuFnc::VerificaAccesoPacOri()) {
             Constantes::gPacOri = QStringLiteral("N");
-            // The certification window is not part of this version; the broker is told why the
-            // general budget stays closed rather than left without an answer.
-            Dialogs::message(QStringLiteral("La declaración tiene ítems con marcas que piden "
-                                            "certificados de origen o documentos de exportación, "
-                                            "y esta versión no tiene la ventana de Certificación "
-                                            "Pac / Origen."),
-                             QStringLiteral("Zel Velna"), Dialogs::Icon::Exclamation);
+            FPacOri pacOri(this);
+            pacOri.InitForm();
         }
     } catch (const std::exception &e) {
         Dialogs::message(QStringLiteral("Error: [%1] - %2")

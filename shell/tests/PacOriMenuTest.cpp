@@ -1,10 +1,15 @@
 #include "DbTest.h"
 #include "FMain.h"
+#include "FPacOri.h"
 #include "Globals.h"
 #include "MenuFncPacOri.h"
 #include "MenuTestSupport.h"
 #include "ShellTest.h"
+#include "WhenModal.h"
 #include "ZelError.h"
+
+#include <QTabWidget>
+#include <QTest>
 
 #include <QAction>
 
@@ -122,7 +127,7 @@ TEST_P(PacOriMenuTest, TheStepOpensTheWindowOnlyForMarksThatNeedIt)
         Constantes::gPacOri = QStringLiteral("N");
         m_dialogs->clear();
         c.prepara();
-        EXPECT_EQ(MenuFnc::CorrespondePacOri(), c.abre) << c.caso;
+        EXPECT_EQ(MenuFnc::VerificaAccesoPacOri(), c.abre) << c.caso;
         const auto mensajes = m_dialogs->messages();
         if (c.mensaje) {
             ASSERT_EQ(mensajes.size(), 1) << c.caso;
@@ -169,12 +174,21 @@ TEST_P(PacOriMenuTest, TheCommandLetsTheGeneralBudgetStart)
     Recordset rs;
     EXPECT_FALSE(db().GetRs(QStringLiteral("SELECT * FROM DCM"), rs));
 
+    // With a mark that asks for PAC/ROM lines the command opens the certification window on
+    // the PAC/ROM tab; Escape leaves it as "Cancelar" does.
     marca("0001", "M01", 1);
     m_dialogs->clear();
-    accion->trigger();
+    bool pacRom = false;
+    {
+        WhenModalOf<FPacOri> ventana([&](FPacOri &f) {
+            pacRom = f.SSTab1->isTabEnabled(1) && !f.SSTab1->isTabEnabled(0);
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        accion->trigger();
+    }
+    EXPECT_TRUE(pacRom);
     EXPECT_EQ(Constantes::gPacOri, u"N");
-    ASSERT_EQ(m_dialogs->messages().size(), 1);
-    EXPECT_TRUE(m_dialogs->messages()[0].text.contains(u"Certificación Pac / Origen"));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
 }
 
 } // namespace

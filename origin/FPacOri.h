@@ -1,0 +1,74 @@
+#pragma once
+
+#include "PacOriDb.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class Entrel;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace Ui {
+class FPacOri;
+}
+
+// "CERTIFICACION PAC/ORIGEN": the export documents (CCM, tab 0, list lstDATOS) and PAC/ROM
+// certificate lines (DCM, tab 1, list LstPAC) of the open declaration's items. Each tab is
+// open only when the items' marks call for it. The lists are worked on in the window; the
+// tables change when it is accepted, after the checks of both lists, in one transaction with
+// the rebuilt certification marks (MMC). Accepting sets Constantes::gPacOri "S"; loading and
+// cancelling set "N".
+class FPacOri : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FPacOri(QWidget *parent = nullptr);
+    ~FPacOri() override;
+
+    // Loads the window and shows it modally until one of its two buttons closes it. A failed
+    // load shows the error and does not open it.
+    void InitForm();
+    void Form_Load();
+
+    void AceptarForm_Click();
+    void CancelarForm_Click();
+
+    // The lists from the tables and back (the stores replace the declaration's rows).
+    void CargarCCM();
+    void CargarDCM();
+    void GrabarCCM();
+    void GrabarDCM();
+
+    // The acceptance checks over the lists; False with the message of the first failure.
+    bool ValidaDocExportacion(QString &mensaje);
+    bool ValidaItemsPAC(QString &mensaje);
+    bool ValidaMarcasPAC(QString &mensaje);
+    bool ValidaUnidadesPAC(QString &mensaje);
+    bool ValidaCantidadesPAC(QString &mensaje);
+
+    // The rows of a list, every cell as text, and a list filled from rows.
+    static PacOriDb::Filas Filas(const QTreeWidget *lista);
+    static void PoneFilas(QTreeWidget *lista, const PacOriDb::Filas &filas);
+
+    QTabWidget *SSTab1;
+    Entrel *AcNartext, *AcCodigo, *AcValor, *AcItemDE;
+    Entrel *AcNartextPac, *acDest, *AcItem, *AcPais, *AcUEst, *AcCEst;
+    QTreeWidget *lstDATOS, *LstPAC;
+    QPushButton *aceptar, *Suprimir, *cmdDesasignar, *cmdAsignar;
+    QPushButton *aceptarPAC, *suprimirPAC, *cmdDesasignarPAC, *cmdAsignarPAC;
+    QPushButton *AceptarForm, *CancelarForm;
+
+public Q_SLOTS:
+    // Escape: the window closes only through its two buttons.
+    void reject() override;
+
+private:
+    void abreSolapa(int solapa, bool abierta);
+
+    std::unique_ptr<Ui::FPacOri> ui;
+};
