@@ -158,8 +158,8 @@ bool EsUtf8(const QByteArray &bytes)
     if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
-    return !utf8.hasError();
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError() && !texto.isEmpty();
 }
 
 bool ArchivoEnUtf8(const QString &archivo)

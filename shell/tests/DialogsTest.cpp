@@ -80,8 +80,8 @@ TEST_F(InputBoxTest, TheTypedCaseIsKeptWhereTheCallerAsks)
         bool mayusculas;
         const char *esperado;
     } cases[] = {
-        {"as designed", true, "DESPACHO DE ÑANDÚ 7"},
-        {"a description", false, "Despacho de Ñandú 7"},
+        {"as designed", true, "DESPACHO DE D'ANGELO 7"},
+        {"a description", false, "Despacho de D'Angelo 7"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caso);
@@ -90,7 +90,7 @@ TEST_F(InputBoxTest, TheTypedCaseIsKeptWhereTheCallerAsks)
         box.upperCase = c.mayusculas;
         const WhenModal modal([](QWidget *w) {
             auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
-            QTest::keyClicks(edit, QStringLiteral("Despacho de Ñandú 7"));
+            QTest::keyClicks(edit, QStringLiteral("Despacho de D'Angelo 7"));
             QTest::keyClick(edit, Qt::Key_Return);
         });
         EXPECT_EQ(dialogos.input(nullptr, box), std::optional<QString>(QString::fromUtf8(c.esperado)));
