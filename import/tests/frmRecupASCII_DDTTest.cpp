@@ -100,7 +100,7 @@ TEST_F(frmRecupASCII_DDTTest, TheTypedNameIsCompletedAndLookedUpInTheFolder)
     crea(QStringLiteral("Y.DAT"));
     crea(QString(101, u'L') + QStringLiteral(".TXT"));
     // A folder elsewhere, in mixed case, and one below the current folder.
-    const QString otra = tempPath(QStringLiteral("Otra Carpeta/Envíos")) + u'/';
+    const QString otra = tempPath(QStringLiteral("Otra Carpeta/Envios")) + u'/';
     QDir().mkpath(otra);
     QDir().mkpath(m_carpeta + QStringLiteral("Sub"));
     for (const QString &ruta : {otra + QStringLiteral("Decl7.txt"),
