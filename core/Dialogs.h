@@ -32,6 +32,9 @@ struct InputBox
     QString title;
     QString defaultText;
     bool secret = false; // the typed text is not shown (a PIN)
+    // The one-field box upper-cases what is typed, as designed; a caller whose answer keeps
+    // its case (a free description) says so.
+    bool upperCase = true;
 };
 
 struct ErrorWindow

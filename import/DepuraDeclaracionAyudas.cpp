@@ -20,12 +20,6 @@ QString fechaOperacion()
     return Inicio::gDataBase->OperDate();
 }
 
-// "Numeric" as the program reads numbers.
-bool esNumerico(const QString &texto)
-{
-    return Decimal::parseLocale(texto).has_value();
-}
-
 } // namespace
 
 GuardaSesion::GuardaSesion()
@@ -105,8 +99,16 @@ void FormateaNroIIBB(QString &texto)
 
 int VerificaFormatoIIBB(const QString &texto)
 {
-    if (texto.size() != 12 || !esNumerico(texto.left(3)) || texto[3] != u'-' ||
-        !esNumerico(texto.mid(4, 6)) || texto[10] != u'-' || !esNumerico(texto.mid(11, 1)))
+    // Each group is digits alone: a point, a comma or a sign would read as a number, and then
+    // count as a digit in the check-digit sum.
+    const auto digitos = [&](qsizetype desde, qsizetype largo) {
+        for (qsizetype i = desde; i < desde + largo; ++i)
+            if (texto[i] < u'0' || texto[i] > u'9')
+                return false;
+        return true;
+    };
+    if (texto.size() != 12 || !digitos(0, 3) || texto[3] != u'-' || !digitos(4, 6) ||
+        texto[10] != u'-' || !digitos(11, 1))
         return 9090;
     return 0;
 }

@@ -96,7 +96,7 @@ void SeccionMontos(Corrida &c)
     {
         const char *moneda, *monto;
         int faltaUno;
-        double *aceptado;
+        Decimal *aceptado;
     } pares[] = {
         {"CDDTDEVFOB", "MDDTFOB", 991, &gMddtFob},
         {"CDDTDEVFLE", "MDDTFLE", 992, &gMddtFle},
@@ -119,7 +119,7 @@ void SeccionMontos(Corrida &c)
         c.filtraDDT(p.monto);
         const Decimal importe = Catalogo::ConvierteDecimal(c.valor());
         if (ValidaMonedaMonto(divisa, importe, c.mensaje))
-            *p.aceptado = importe.toDouble();
+            *p.aceptado = importe;
         else
             c.bloquea(fuenteMontos(), QString(), c.mensaje + moneda + QStringLiteral(", ") + monto);
     }

@@ -350,7 +350,7 @@ void Corrida::totales()
     {
         const char *campo;
         const Decimal &total;
-        double cabecera;
+        const Decimal &cabecera;
         const char *texto;
     } filas[] = {
         {"MDDTFOB", m_sumaFob, gMddtFob, "La suma de los montos FOB de los ítems no coincide."},
@@ -364,7 +364,7 @@ void Corrida::totales()
         if (!filtra(m_rs, QStringLiteral("TABLA = 'DDT' AND CAMPO = '") + campo +
                               QStringLiteral("' AND BLOQUE = 1")))
             continue;
-        Decimal diferencia = Decimal::fromDouble(f.cabecera) - f.total;
+        Decimal diferencia = f.cabecera - f.total;
         if (diferencia < Decimal())
             diferencia = -diferencia;
         if (f.total > Decimal() && diferencia > Decimal::fromMantissa(1, 2)) {

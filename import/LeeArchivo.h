@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Decimal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,9 +35,9 @@ using Paso = std::function<void()>;
 // clears all but gIdalDDT before each import.
 extern QString gIndBul; // the destination type's indicator of the package table
 extern QString gIndTrc; // the destination type's indicator of the third-party table
-extern double gMddtFob; // the header's amounts whose currency pairs were accepted
-extern double gMddtFle;
-extern double gMddtAss;
+extern Decimal gMddtFob; // the header's amounts whose currency pairs were accepted
+extern Decimal gMddtFle;
+extern Decimal gMddtAss;
 extern QString gIdalDDT;
 
 // --- The work record set: one row per field line of the file.
@@ -75,6 +77,12 @@ QList<QByteArray> SeparaLineas(const QByteArray &bytes);
 bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso = {});
 // The same over bytes already read.
 bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso = {});
+
+// True when the bytes hold letters past ASCII and read as UTF-8 throughout: a file saved in
+// UTF-8 rather than Windows-1252, whose accents would be stored garbled ("Ã‘" for "Ñ").
+bool EsUtf8(const QByteArray &bytes);
+// The same for a file; False when it cannot be read (the syntax pass reports that).
+bool ArchivoEnUtf8(const QString &archivo);
 
 // --- The table-structure and repeated-record passes.
 

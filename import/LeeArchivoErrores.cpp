@@ -16,9 +16,9 @@ bool gCancelar = false;
 bool gHayAvisos = false;
 QString gIndBul;
 QString gIndTrc;
-double gMddtFob = 0;
-double gMddtFle = 0;
-double gMddtAss = 0;
+Decimal gMddtFob;
+Decimal gMddtFle;
+Decimal gMddtAss;
 QString gIdalDDT;
 std::unique_ptr<Recordset> gRsErrores;
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -150,6 +151,21 @@ bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso)
                        QStringLiteral("LeeArchivo.VerificaSintaxis"));
     file.close();
     return VerificaSintaxisBytes(bytes, rs, paso);
+}
+
+bool EsUtf8(const QByteArray &bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError() && !texto.isEmpty();
+}
+
+bool ArchivoEnUtf8(const QString &archivo)
+{
+    QFile file(archivo);
+    return file.open(QIODevice::ReadOnly) && EsUtf8(file.readAll());
 }
 
 bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso)

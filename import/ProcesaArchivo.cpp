@@ -87,7 +87,7 @@ bool Corrida::ejecuta()
     gHayAvisos = false;
     gIndBul.clear();
     gIndTrc.clear();
-    gMddtFob = gMddtFle = gMddtAss = 0;
+    gMddtFob = gMddtFle = gMddtAss = Decimal();
     gRsErrores.reset();
     QWidget &panel = *m_main.picCancelar;
     const QWidget &area = panel.parentWidget() ? *panel.parentWidget() : m_main;
@@ -125,6 +125,24 @@ bool Corrida::ejecuta()
                         YaCargado(m_archivo, anterior));
             escribeErrores();
             return fin();
+        }
+        // The exchange file is Windows-1252; one saved in UTF-8 would store its accents
+        // garbled, so the broker is told before anything is read into the declaration.
+        if (ArchivoEnUtf8(m_archivo)) {
+            const Dialogs::MessageBox aviso{
+                QStringLiteral("El archivo %1 está grabado en UTF-8, no en Windows-1252 como lo "
+                               "pide el formato de intercambio: sus letras acentuadas y eñes se "
+                               "guardarían alteradas (\"Ã‘\" en lugar de \"Ñ\").\r\n"
+                               "¿Desea cargarlo de todos modos?")
+                    .arg(QFileInfo(m_archivo).fileName()),
+                Inicio::tituloAplicacion(), Dialogs::Icon::Exclamation, Dialogs::Buttons::YesNo,
+                Dialogs::Answer::No};
+            Screen::setMousePointer(Screen::MousePointer::Default);
+            if (Dialogs::message(aviso, &m_main) != Dialogs::Answer::Yes) {
+                panel.hide();
+                return fin(false);
+            }
+            Screen::setMousePointer(Screen::MousePointer::Busy);
         }
         switch (verificaArchivo()) {
         case Fin::PasoFallido:

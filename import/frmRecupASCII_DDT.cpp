@@ -58,7 +58,9 @@ frmRecupASCII_DDT::frmRecupASCII_DDT(QWidget *parent)
     LACaminoArchCompl->setObjectName(QStringLiteral("LACaminoArchCompl"));
     ACCaminoArchCompl = new Entrel(this);
     ACCaminoArchCompl->setObjectName(QStringLiteral("ACCaminoArchCompl"));
-    ACCaminoArchCompl->setUpperCase(true);
+    // A name is looked up in any case, but a folder typed with it is a Linux path: it keeps
+    // its case.
+    ACCaminoArchCompl->setUpperCase(false);
     ACCaminoArchCompl->setTypeOfList(Entrel::ListSearch);
     ACCaminoArchCompl->setButtonVisible(true);
     // The "..." button is the way to the file chooser: a Tab stop of its own, after the field,
@@ -177,12 +179,18 @@ void frmRecupASCII_DDT::BAceptar_Click()
         texto += QStringLiteral(".TXT");
         ACCaminoArchCompl->setText(texto);
     }
+    // A path typed whole names its own folder, from the current one when it is relative.
+    QString carpeta = lblDirectorio->text();
+    if (texto.contains(u'/')) {
+        QString enRuta;
+        LeeArchivo::SeparaRuta(texto, enRuta, texto);
+        carpeta = QDir::isAbsolutePath(enRuta) ? enRuta : carpeta + enRuta;
+    }
     const QString nombre = texto.section(u'.', 0, 0);
     if (nombre.isEmpty() || nombre.size() > LargoNombre) {
         error(945);
         return;
     }
-    const QString carpeta = lblDirectorio->text();
     QString ruta;
     if (!m_elegido.isEmpty() && m_elegido.compare(texto, Qt::CaseInsensitive) == 0 &&
         QFileInfo(carpeta + m_elegido).isFile())
@@ -194,6 +202,7 @@ void frmRecupASCII_DDT::BAceptar_Click()
         return;
     }
     gArchivo = ruta;
+    lblDirectorio->setText(carpeta);
     if (!carpeta.isEmpty())
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
     accept();

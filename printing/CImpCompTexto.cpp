@@ -16,11 +16,8 @@ QString blancos(int n)
 
 QString alinea(const QString &texto, int width)
 {
-    if (texto.size() <= width)
-        return QString(width - texto.size(), u' ') + texto;
-    if (width <= 0)
-        return QString();
-    return texto.left(width - 1) + MarcaCorte;
+    // A value is never cut on a printed form: a longer one pushes the rest of the line on.
+    return QString(qMax(0, width - int(texto.size())), u' ') + texto;
 }
 
 QString primeros(const QString &texto, int n)

@@ -8,14 +8,10 @@
 // as nothing everywhere: a line never fails on a missing value.
 namespace CImpCompTexto {
 
-// Marks a value cut to fit its column, so that a reader sees that something is missing.
-inline constexpr QChar MarcaCorte = QChar(0x2026);
-
 // n times the character; n blanks.
 QString repite(QChar c, int n);
 QString blancos(int n);
-// The text right-aligned in width blanks. A longer text is cut to the width, its last
-// character replaced by the cut mark.
+// The text right-aligned in width blanks; a longer text whole.
 QString alinea(const QString &texto, int width);
 // The first or last n characters; a shorter text whole, not padded.
 QString primeros(const QString &texto, int n);

@@ -72,40 +72,60 @@ QString CImpresion::RegistrarArchivoImpresion(const QString &tipo)
 
     CDataBase &base = db();
     const QString anterior = gNom_Archivo;
+    const QString nombre = tipo + gIddtext_Int + QStringLiteral(".imp");
+    const auto noRegistrado = [&](const ZelError &e) {
+        Dialogs::message(QStringLiteral("No se pudo registrar el archivo de impresión %1%2.\r\n"
+                                        "Error: %3 (%4)")
+                             .arg(carpeta, nombre)
+                             .arg(e.number())
+                             .arg(e.description()),
+                         TituloAplicacion, Dialogs::Icon::Critical);
+        return QString();
+    };
+
+    // The broker answers before the transaction opens: on a shared database the rows it
+    // deletes would otherwise stay locked for every workstation while a box waits.
+    bool reemplaza = false;
+    QString descripcion;
+    try {
+        if (anterior.isEmpty() && !ImpFileDb::Archivos(base, gIddtext_Int, carpeta).isEmpty()) {
+            const QString pregunta =
+                StringTable::text(827) + QStringLiteral("\r\n") + StringTable::text(828);
+            if (Dialogs::message(pregunta, TituloAplicacion, Dialogs::Icon::None,
+                                 Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+                return QStringLiteral("NO");
+            reemplaza = true;
+        }
+    } catch (const ZelError &e) {
+        return noRegistrado(e);
+    }
+    if (tipo == u"SL" || tipo == u"SP") {
+        descripcion = QStringLiteral("Subitems, Terceros, Cancelaciones");
+    } else {
+        Dialogs::InputBox box;
+        box.prompt =
+            QStringLiteral("Ingrese una Descripción para este archivo, menor a 50 caracteres.");
+        box.title = QStringLiteral("Impresión de ") + gIddtext_Int;
+        box.upperCase = false;
+        descripcion = Dialogs::input(box).value_or(QString());
+        descripcion = UtilFnc::LimpiaTexto(descripcion).trimmed().left(50);
+    }
+
     base.BeginTrans();
     m_registroAbierto = true;
     m_archivosReemplazados.clear();
     try {
-        gNom_Archivo = tipo + gIddtext_Int + QStringLiteral(".imp");
-        if (anterior.isEmpty()) {
+        gNom_Archivo = nombre;
+        if (reemplaza) {
+            // The rows as they stand now, not as they stood when the question was asked.
             const QList<ImpFileDb::Archivo> previos =
                 ImpFileDb::Archivos(base, gIddtext_Int, carpeta);
             if (!previos.isEmpty()) {
-                const QString pregunta =
-                    StringTable::text(827) + QStringLiteral("\r\n") + StringTable::text(828);
-                if (Dialogs::message(pregunta, TituloAplicacion, Dialogs::Icon::None,
-                                     Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes) {
-                    AbandonaArchivo();
-                    gNom_Archivo = anterior;
-                    return QStringLiteral("NO");
-                }
                 ImpFileDb::Borra(base, previos.first().iddt, carpeta);
                 // Their files go only once the new one is registered and written.
                 for (const ImpFileDb::Archivo &a : previos)
                     m_archivosReemplazados << carpeta + a.nombre;
             }
-        }
-
-        QString descripcion;
-        if (tipo == u"SL" || tipo == u"SP") {
-            descripcion = QStringLiteral("Subitems, Terceros, Cancelaciones");
-        } else {
-            Dialogs::InputBox box;
-            box.prompt =
-                QStringLiteral("Ingrese una Descripción para este archivo, menor a 50 caracteres.");
-            box.title = QStringLiteral("Impresión de ") + gIddtext_Int;
-            descripcion = Dialogs::input(box).value_or(QString());
-            descripcion = UtilFnc::LimpiaTexto(descripcion).trimmed().left(50);
         }
         ImpFileDb::Registra(base, gIddtext_Int, tipo, gNom_Archivo, carpeta, descripcion);
         return carpeta + gNom_Archivo;
@@ -113,13 +133,7 @@ QString CImpresion::RegistrarArchivoImpresion(const QString &tipo)
         // Nothing of the earlier print files is lost when the new one cannot be registered.
         AbandonaArchivo();
         gNom_Archivo = anterior;
-        Dialogs::message(QStringLiteral("No se pudo registrar el archivo de impresión %1%2%3.\r\n"
-                                        "Error: %4 (%5)")
-                             .arg(carpeta, tipo, gIddtext_Int + QStringLiteral(".imp"))
-                             .arg(e.number())
-                             .arg(e.description()),
-                         TituloAplicacion, Dialogs::Icon::Critical);
-        return QString();
+        return noRegistrado(e);
     } catch (...) {
         AbandonaArchivo();
         gNom_Archivo = anterior;

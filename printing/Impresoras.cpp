@@ -40,25 +40,31 @@ bool Existe(const QString &nombre)
     return Lista().contains(nombre);
 }
 
+QString ArchivoPdf(const QString &documento, QWidget *parent)
+{
+    Dialogs::FileChooser chooser;
+    chooser.mode = Dialogs::FileChooser::Mode::Save;
+    chooser.title = QStringLiteral("Imprimir en PDF");
+    // A folder that does not exist would open the chooser in the program's current folder.
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(carpeta).isDir())
+        carpeta = QDir::homePath();
+    chooser.folder = QDir(carpeta).filePath(documento + QStringLiteral(".pdf"));
+    chooser.filter = QStringLiteral("Documentos PDF (*.pdf)");
+    QString path = Dialogs::chooseFile(chooser, parent);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    return path;
+}
+
 std::unique_ptr<MotorInforme::Salida> AbreTrabajo(const QString &nombre, const QString &documento,
                                                   QWidget *parent)
 {
     const QString impresora = nombre.isEmpty() ? Predeterminada() : nombre;
     if (impresora == Pdf()) {
-        Dialogs::FileChooser chooser;
-        chooser.mode = Dialogs::FileChooser::Mode::Save;
-        chooser.title = QStringLiteral("Imprimir en PDF");
-        // A folder that does not exist would open the chooser in the program's current folder.
-        QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!QFileInfo(carpeta).isDir())
-            carpeta = QDir::homePath();
-        chooser.folder = QDir(carpeta).filePath(documento + QStringLiteral(".pdf"));
-        chooser.filter = QStringLiteral("Documentos PDF (*.pdf)");
-        QString path = Dialogs::chooseFile(chooser, parent);
+        const QString path = ArchivoPdf(documento, parent);
         if (path.isEmpty())
             return nullptr;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".pdf");
         return std::make_unique<MotorInforme::Salida>(MotorInforme::Pdf(path));
     }
     if (QPrinterInfo::printerInfo(impresora).isNull())

@@ -22,6 +22,11 @@ QStringList Lista();
 QString Predeterminada();
 bool Existe(const QString &nombre);
 
+// The file a job on the PDF printer writes, asked of the user, offered as `documento` + ".pdf"
+// in the user's documents folder; ".pdf" is added to a name without extension. Empty when the
+// user cancels.
+QString ArchivoPdf(const QString &documento, QWidget *parent = nullptr);
+
 // Opens one print job on the named printer (empty: the default). The pages drawn on the
 // returned output go to that printer; for "PDF" the user is first asked for the file, offered
 // as `documento` + ".pdf" in the user's documents folder. Null when the user cancels the file

@@ -1,26 +1,18 @@
 #include "PaginasGuardadas.h"
 
-#include "Diseno.h"
-#include "MotorInforme.h"
+#include "Impresoras.h"
 #include "ZelError.h"
 
-#include <QCollator>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
+#include <QPrinterInfo>
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <algorithm>
+#include <QRegularExpression>
 
 namespace PaginasGuardadas {
 
 namespace {
 
-constexpr int Ppp = 300; // dots per inch of the drawn pages: a printer's ordinary resolution
-constexpr int TwipsPorPulgada = 1440;
 const QString Fuente = QStringLiteral("PaginasGuardadas");
 
 ZelError ilegible(const QString &archivo, const QString &porque)
@@ -31,67 +23,79 @@ ZelError ilegible(const QString &archivo, const QString &porque)
                     Fuente);
 }
 
-// Every page of the document drawn as an image file in the folder, in page order.
-QStringList dibujaPaginas(const QString &archivo, const QString &carpeta)
+// Runs a poppler or CUPS program; its standard output, or raises with what it said.
+QString corre(const QString &programa, const QStringList &argumentos, const QString &falta,
+              const std::function<ZelError(const QString &)> &falla)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(Ppp), QStringLiteral("-png"), archivo,
-             QDir(carpeta).filePath(QStringLiteral("p"))});
+    p.start(programa, argumentos);
     if (!p.waitForStarted())
-        throw ZelError(ZelError::DomainNumber,
-                       QStringLiteral("No se encontró pdftoppm (poppler-utils), que imprime los "
-                                      "archivos de impresión."),
-                       Fuente);
+        throw ZelError(ZelError::DomainNumber, falta, Fuente);
     if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit ||
         p.exitCode() != 0)
-        throw ilegible(archivo, QString::fromLocal8Bit(p.readAllStandardError()));
-    QStringList paginas = QDir(carpeta).entryList({QStringLiteral("p-*.png")}, QDir::Files);
-    QCollator numerico;
-    numerico.setNumericMode(true);
-    std::sort(paginas.begin(), paginas.end(), numerico);
-    for (QString &pagina : paginas)
-        pagina = QDir(carpeta).filePath(pagina);
-    return paginas;
+        throw falla(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
 } // namespace
 
-int Imprime(const QString &archivo, MotorInforme::Salida &salida)
+int Paginas(const QString &archivo)
 {
     if (!QFileInfo(archivo).isFile())
         throw ZelError(53, QStringLiteral("File not found: %1").arg(archivo), Fuente);
-    QTemporaryDir carpeta;
-    if (!carpeta.isValid())
-        throw ZelError(ZelError::DomainNumber,
-                       QStringLiteral("No se pudo crear una carpeta temporal: %1")
-                           .arg(carpeta.errorString()),
-                       Fuente);
-    const QStringList paginas = dibujaPaginas(archivo, carpeta.path());
-    if (paginas.isEmpty())
+    const QString info = corre(
+        QStringLiteral("pdfinfo"), {QStringLiteral("--"), archivo},
+        QStringLiteral("No se encontró pdfinfo (poppler-utils), que lee los archivos de "
+                       "impresión."),
+        [&](const QString &error) { return ilegible(archivo, error); });
+    static const QRegularExpression paginas(QStringLiteral("^Pages:\\s+(\\d+)\\s*$"),
+                                            QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = paginas.match(info);
+    const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (n <= 0)
         throw ilegible(archivo, QStringLiteral("no tiene páginas."));
-    // Every page's size is known before the first prints, so that a bad page prints nothing;
-    // the pages themselves are read one at a time, as a long file would not fit in memory.
-    QList<QSize> tamanos;
-    for (const QString &pagina : paginas) {
-        const QSize tamano = QImageReader(pagina).size();
-        if (!tamano.isValid())
-            throw ilegible(archivo, QStringLiteral("una página no se pudo dibujar."));
-        tamanos.append(tamano);
+    return n;
+}
+
+int Imprime(const QString &archivo, const QString &impresora, const QString &documento,
+            QWidget *parent)
+{
+    const int paginas = Paginas(archivo);
+    const QString nombre = impresora.isEmpty() ? Impresoras::Predeterminada() : impresora;
+    if (nombre == Impresoras::Pdf()) {
+        const QString destino = Impresoras::ArchivoPdf(documento, parent);
+        if (destino.isEmpty())
+            return 0;
+        if (QFileInfo(destino).absoluteFilePath() == QFileInfo(archivo).absoluteFilePath())
+            return paginas;
+        // A copy made beside the target first, so that a failed copy leaves no half file.
+        const QString provisorio = destino + QStringLiteral(".tmp");
+        QFile::remove(provisorio);
+        if (!QFile::copy(archivo, provisorio) ||
+            (QFile::exists(destino) && !QFile::remove(destino)) ||
+            !QFile::rename(provisorio, destino)) {
+            QFile::remove(provisorio);
+            throw ZelError(ZelError::DomainNumber,
+                           QStringLiteral("No se pudo escribir el archivo %1.").arg(destino),
+                           Fuente);
+        }
+        return paginas;
     }
-    for (qsizetype i = 0; i < paginas.size(); ++i) {
-        const QImage imagen(paginas.at(i));
-        if (imagen.isNull())
-            throw ilegible(archivo, QStringLiteral("una página no se pudo dibujar."));
-        Diseno papel;
-        papel.nombre = QFileInfo(archivo).fileName();
-        papel.anchoPapel = tamanos.at(i).width() * TwipsPorPulgada / Ppp;
-        papel.altoPapel = tamanos.at(i).height() * TwipsPorPulgada / Ppp;
-        QPainter &p = salida.NuevaPagina(papel);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(0, 0, papel.anchoPapel, papel.altoPapel), imagen);
-    }
-    return int(paginas.size());
+    if (QPrinterInfo::printerInfo(nombre).isNull())
+        throw ZelError(ZelError::DomainNumber,
+                       QStringLiteral("La impresora \"%1\" no está instalada.").arg(nombre),
+                       Fuente);
+    corre(QStringLiteral("lp"),
+          {QStringLiteral("-d"), nombre, QStringLiteral("-t"), documento, QStringLiteral("--"),
+           archivo},
+          QStringLiteral("No se encontró lp (CUPS), que envía los archivos a la impresora."),
+          [&](const QString &error) {
+              return ZelError(ZelError::DomainNumber,
+                              QStringLiteral("La impresora \"%1\" no aceptó el archivo %2: %3")
+                                  .arg(nombre, archivo, error.trimmed()),
+                              Fuente);
+          });
+    return paginas;
 }
 
 } // namespace PaginasGuardadas

@@ -2,17 +2,22 @@
 
 #include <QString>
 
-namespace MotorInforme {
-class Salida;
-}
+class QWidget;
 
 // The pages of a stored print file (".imp": a PDF document of a layout's pages) sent again to
-// a printer as they are, without running the layout: poppler's pdftoppm draws each page, and
-// each drawing becomes one page of the output, on paper of the page's own size.
+// a printer as they are, vector pages as the first print drew them, without running the
+// layout: a CUPS printer takes the PDF itself, the PDF printer gets a copy of it.
 namespace PaginasGuardadas {
 
-// Prints every page of the file; the number of pages. Raises when the file is missing or is
-// not a document the reader understands; nothing is printed then.
-int Imprime(const QString &archivo, MotorInforme::Salida &salida);
+// The number of pages of the file, as poppler's pdfinfo reads it. Raises when the file is
+// missing or is not a document with pages.
+int Paginas(const QString &archivo);
+
+// Prints every page of the file on the named printer (empty: the default); for the PDF printer
+// the user names the file first, offered as `documento` + ".pdf". The number of pages; 0 when
+// the user cancelled the file chooser. Raises when the file cannot be read or the printer
+// refuses it; nothing is printed then.
+int Imprime(const QString &archivo, const QString &impresora, const QString &documento,
+            QWidget *parent = nullptr);
 
 } // namespace PaginasGuardadas

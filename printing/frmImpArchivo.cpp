@@ -225,12 +225,7 @@ void frmImpArchivo::cmdImprimir_Click()
         if (!QFileInfo(archivo).isFile())
             throw ZelError(53, QStringLiteral("File not found: %1").arg(archivo),
                            QStringLiteral("frmImpArchivo.cmdImprimir_Click"));
-        const std::unique_ptr<MotorInforme::Salida> salida =
-            Impresoras::AbreTrabajo(QString(), QFileInfo(nombre).completeBaseName(), this);
-        if (!salida)
-            return;
-        PaginasGuardadas::Imprime(archivo, *salida);
-        salida->Termina();
+        PaginasGuardadas::Imprime(archivo, QString(), QFileInfo(nombre).completeBaseName(), this);
     } catch (const std::exception &e) {
         muestraError(this, e);
     }

@@ -67,7 +67,7 @@ void PresupGralFixture::SetUp()
                                 "CSTAFAC, CSTATIT) VALUES ('IC04', ?, ?, 'NS', 'NS', 'N', 'N')"),
                  {desde, hasta});
     db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCMOM, LDOCDESC) "
-                                "VALUES ('TIT', ?, ?, '1', 'Conocimiento')"),
+                                "VALUES ('BL', ?, ?, '1', 'Conocimiento')"),
                  {desde, hasta});
     db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, ISTA, CDDTIMPEXP, MDDTFOB, "
                                 "MDDTFLE, MDDTASS, CDDTDEVFOB, CDDTDEVFLE, DDDTARVTRN, CDDTBUR, "
@@ -151,7 +151,7 @@ void PresupGralFixture::confirmaDocumentos(frmPresupGral &f)
             QTest::mouseClick(d->lstDVD->viewport(), Qt::LeftButton, {}, d->lstDVD->visualItemRect(tit).center());
             QTest::mouseDClick(d->lstDVD->viewport(), Qt::LeftButton, {},
                                d->lstDVD->visualItemRect(tit).center());
-            ASSERT_EQ(d->lblDvdDoc->text(), u"TIT");
+            ASSERT_EQ(d->lblDvdDoc->text(), u"BL");
             tecleaCampo(d->adcPresen, QStringLiteral("S"));
             tecleaCampo(d->adcRef, QStringLiteral("T-1"));
             QTest::mouseClick(d->cmdInsert, Qt::LeftButton);

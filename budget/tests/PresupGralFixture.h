@@ -17,7 +17,7 @@ class frmPresupGral;
 // budgeted items (IC04, FOB 1000 dollars, late arrival) as the main window opens it. The items'
 // stored budget: 200 and 100 to pay (concept 010), 50 to guarantee (030, motive 01). velna-sim
 // adds the header concepts 011 (0.5 % of the taxable base, 5), 090 (1 % of the FOB, 10) and 031
-// (10 % of what the items pay, 30, motive 03), and asks for the transport title (TIT) at header
+// (10 % of what the items pay, 30, motive 03), and asks for the transport title (BL) at header
 // level. The settlement currency is the local one (quote 1); no dollar balance.
 class PresupGralFixture : public DbTest
 {

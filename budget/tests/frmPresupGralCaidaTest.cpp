@@ -65,7 +65,7 @@ TEST_P(frmPresupGralCaidaTest, AnOkKilledAfterItsSendIsRepeatedIntoAgreement)
     EXPECT_EQ(lineasLocales().size(), 5) << "one budget, not two";
     EXPECT_EQ(lineasEnSim(), lineasLocales()) << "both sides agree";
     EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT CDVDDOC, LDVDREFDOC, CDVDPRSDOC FROM DVD")),
-              QStringList{QStringLiteral("TIT|T-1|S")})
+              QStringList{QStringLiteral("BL|T-1|S")})
         << "the header document answered again is stored once";
 }
 

@@ -127,7 +127,7 @@ TEST_P(frmPresupGralTest, OpensWithTheSettlementInThreeCurrenciesAndStoresIt)
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(filas(QStringLiteral("SELECT CDVDDOC, CDVDPRSDOC, LDVDREFDOC FROM DVD WHERE IDVD = "
                                    "%1 AND NART = '0000'")),
-              QStringList{QStringLiteral("TIT|S|T-1")});
+              QStringList{QStringLiteral("BL|S|T-1")});
     EXPECT_EQ(filas(QStringLiteral("SELECT MDDTBASIMP, CDDTSTUDEV FROM DDT WHERE IDDT = %1")),
               QStringList{QStringLiteral("1000|I")});
     EXPECT_TRUE(filas(Liquidacion).isEmpty()) << "storing writes no liquidation header";
@@ -200,7 +200,7 @@ TEST_P(frmPresupGralTest, AcceptingAgainAfterARefusalReplacesTheHeaderRows)
         "NART = '0000' UNION ALL SELECT 'MRK', MARCA, KRGLID, '' FROM MRK WHERE IDDT = %1 AND "
         "NART = '0000' UNION ALL SELECT 'RGD', KRGLID, '', '' FROM RGD WHERE IDDT = %1 AND NART "
         "= '0000'");
-    const QStringList esperado{QStringLiteral("DVD|TIT|S|T-1"), QStringLiteral("LMSG|900|RC01|")};
+    const QStringList esperado{QStringLiteral("DVD|BL|S|T-1"), QStringLiteral("LMSG|900|RC01|")};
     m_sim->server().injectFailure(QStringLiteral("so_prg_c"), SimServer::Failure::Err,
                                   QStringLiteral("Bloque LIQ rechazado"));
     abre(true, [&](frmPresupGral &f) {

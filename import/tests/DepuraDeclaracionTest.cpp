@@ -17,7 +17,7 @@ TEST_P(DepuraDeclaracionTest, AValidHeaderPassesAndKeepsItsAcceptedValues)
     Recordset rs;
     EXPECT_TRUE(corre(rs));
     EXPECT_EQ(errores(), QStringList());
-    EXPECT_EQ(LeeArchivo::gMddtFob, 1500.5);
+    EXPECT_EQ(LeeArchivo::gMddtFob, Decimal::fromMantissa(15005, 1));
     EXPECT_EQ(LeeArchivo::gIndBul, u"O");
     EXPECT_EQ(LeeArchivo::gIndTrc, u"F");
     EXPECT_EQ(Constantes::gIstaActual, u"IC04");
@@ -166,21 +166,23 @@ TEST_P(DepuraDeclaracionTest, CurrencyAndAmountPairs)
         const char *why;
         QList<Linea> lineas;
         QString error; // empty: accepted
-        double aceptado;
+        const char *aceptado;
     } cases[] = {
-        {"valid pair", fob("DOL", "10,25"), {}, 10.25},
-        {"negative amount is no zero", fob("DOL", "-5"), {}, -5},
-        {"neither field: nothing", fob(nullptr, nullptr), {}, 0},
+        {"valid pair", fob("DOL", "10,25"), {}, "10.25"},
+        {"an amount past a double's digits kept to the cent", fob("DOL", "1234567890123456,78"),
+         {}, "1234567890123456.78"},
+        {"negative amount is no zero", fob("DOL", "-5"), {}, "-5"},
+        {"neither field: nothing", fob(nullptr, nullptr), {}, "0"},
         {"zero amount", fob("DOL", "0,00"),
-         QStringLiteral("El monto debe ser mayor que 0.CDDTDEVFOB, MDDTFOB"), 0},
+         QStringLiteral("El monto debe ser mayor que 0.CDDTDEVFOB, MDDTFOB"), "0"},
         {"expired currency", fob("OLD", "3"),
-         QStringLiteral("No es una moneda válida.CDDTDEVFOB, MDDTFOB"), 0},
+         QStringLiteral("No es una moneda válida.CDDTDEVFOB, MDDTFOB"), "0"},
         {"unknown currency", fob("XYZ", "3"),
-         QStringLiteral("No es una moneda válida.CDDTDEVFOB, MDDTFOB"), 0},
+         QStringLiteral("No es una moneda válida.CDDTDEVFOB, MDDTFOB"), "0"},
         {"amount alone", fob(nullptr, "3"),
-         QStringLiteral("Falta la divisa o el importe en el monto FOB."), 0},
+         QStringLiteral("Falta la divisa o el importe en el monto FOB."), "0"},
         {"currency alone", fob("DOL", nullptr),
-         QStringLiteral("Falta la divisa o el importe en el monto FOB."), 0},
+         QStringLiteral("Falta la divisa o el importe en el monto FOB."), "0"},
     };
     for (const auto &c : cases) {
         resetImport();
@@ -189,7 +191,8 @@ TEST_P(DepuraDeclaracionTest, CurrencyAndAmountPairs)
         EXPECT_EQ(ok, c.error.isEmpty()) << c.why;
         EXPECT_EQ(errores(), c.error.isEmpty() ? QStringList() : QStringList{E(Caratula, c.error)})
             << c.why;
-        EXPECT_EQ(LeeArchivo::gMddtFob, c.aceptado) << c.why;
+        EXPECT_EQ(LeeArchivo::gMddtFob, *Decimal::parseDot(QString::fromLatin1(c.aceptado)))
+            << c.why;
     }
 
     // Freight and insurance follow the same rule with their own texts.
@@ -202,8 +205,8 @@ TEST_P(DepuraDeclaracionTest, CurrencyAndAmountPairs)
               (QStringList{
                   E(Caratula, QStringLiteral("Falta la divisa o el importe en el monto del FLETE.")),
                   E(Caratula, QStringLiteral("El monto debe ser mayor que 0.CDDTDEVASS, MDDTASS"))}));
-    EXPECT_EQ(LeeArchivo::gMddtFle, 0);
-    EXPECT_EQ(LeeArchivo::gMddtAss, 0);
+    EXPECT_EQ(LeeArchivo::gMddtFle, Decimal());
+    EXPECT_EQ(LeeArchivo::gMddtAss, Decimal());
 }
 
 TEST_P(DepuraDeclaracionTest, TheCurrencyAndAmountCheckAlone)

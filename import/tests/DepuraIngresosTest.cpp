@@ -67,6 +67,12 @@ TEST_P(DepuraIngresosTest, RegistrationNumbersCoefficientsAndRepeats)
         {"901-2345671", "901-234567-1", 0},
         {"901-234567-12", "901-234567-12", 9090},
         {"12", "12", 9090},
+        // A group that reads as a number is not therefore digits.
+        {"901-23.567-1", "901-23.567-1", 9090},
+        {"901-2,4567-1", "901-2,4567-1", 9090},
+        {"+01-234567-1", "+01-234567-1", 9090},
+        {"901-+34567-1", "901-+34567-1", 9090},
+        {"901-234567- ", "901-234567- ", 9090},
     };
     for (const auto &n : numeros) {
         QString numero = QString::fromLatin1(n.numero);

@@ -339,7 +339,7 @@ TEST_P(DepuraItemsTest, FobAgainstSubItemsAndTotalsAgainstTheHeader)
     const struct
     {
         const char *caso;
-        double fobCabecera;
+        Decimal fobCabecera;
         const char *fobSubitem2;
         const char *tipo;
         QStringList entradas; // item text first, then the description
@@ -347,9 +347,9 @@ TEST_P(DepuraItemsTest, FobAgainstSubItemsAndTotalsAgainstTheHeader)
         {"sub-item FOB within a cent once rounded", 100, "49,996", "N", {}},
         {"sub-item FOB two cents off: no total either", 100, "49,98", "N",
          {"0001", QString::fromUtf8("La suma de los montos FOB de los subítems, campo = MARTFOB")}},
-        {"header FOB a cent and a half off", 100.015, "50", "N",
+        {"header FOB a cent and a half off", Decimal::fromMantissa(100015, 3), "50", "N",
          {"", QString::fromUtf8("La suma de los montos FOB de los ítems no coincide., campo = MDDTFOB")}},
-        {"header FOB within a cent", 100.01, "50", "N", {}},
+        {"header FOB within a cent", Decimal::fromMantissa(10001, 2), "50", "N", {}},
         {"an item of type G adds nothing", 7, "50", "G", {}},
     };
     for (const auto &c : casos) {

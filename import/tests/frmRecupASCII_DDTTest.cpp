@@ -99,6 +99,15 @@ TEST_F(frmRecupASCII_DDTTest, TheTypedNameIsCompletedAndLookedUpInTheFolder)
     crea(QStringLiteral("X.DAT.TXT"));
     crea(QStringLiteral("Y.DAT"));
     crea(QString(101, u'L') + QStringLiteral(".TXT"));
+    // A folder elsewhere, in mixed case, and one below the current folder.
+    const QString otra = tempPath(QStringLiteral("Otra Carpeta/Envios")) + u'/';
+    QDir().mkpath(otra);
+    QDir().mkpath(m_carpeta + QStringLiteral("Sub"));
+    for (const QString &ruta : {otra + QStringLiteral("Decl7.txt"),
+                                m_carpeta + QStringLiteral("Sub/Decl8.TXT")}) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     const QString noEsta = QStringLiteral("Error:No se encuentra el archivo");
     const QString largo =
         QStringLiteral("Error:La longitud del nombre de archivo permite hasta 100 caracteres");
@@ -109,8 +118,16 @@ TEST_F(frmRecupASCII_DDTTest, TheTypedNameIsCompletedAndLookedUpInTheFolder)
         QString caja;
         const char *why;
     } cases[] = {
+        {otra + QStringLiteral("Decl7.txt"), otra + QStringLiteral("Decl7.txt"), QString(),
+         "a full path typed keeps its case and is found"},
+        {otra + QStringLiteral("decl7"), otra + QStringLiteral("Decl7.txt"), QString(),
+         "its name in any case"},
+        {QStringLiteral("Sub/decl8"), m_carpeta + QStringLiteral("Sub/Decl8.TXT"), QString(),
+         "a path from the current folder"},
+        {otra.toUpper() + QStringLiteral("DECL7.TXT"), QString(), noEsta,
+         "a folder in other capitals is another folder"},
         {QStringLiteral("d0001"), m_carpeta + QStringLiteral("d0001.txt"), QString(),
-         "typed in capitals, found in any case, .TXT appended"},
+         "found in any case, .TXT appended"},
         {QStringLiteral("D0001.txt"), m_carpeta + QStringLiteral("d0001.txt"), QString(),
          "an extension in small letters is the extension"},
         {QStringLiteral("x.dat"), m_carpeta + QStringLiteral("X.DAT.TXT"), QString(),
@@ -133,8 +150,7 @@ TEST_F(frmRecupASCII_DDTTest, TheTypedNameIsCompletedAndLookedUpInTheFolder)
         if (c.archivo.isEmpty()) {
             EXPECT_TRUE(form.isVisible()) << c.why;
         }
-        EXPECT_EQ(form.ACCaminoArchCompl->text(), form.ACCaminoArchCompl->text().toUpper())
-            << "the typed name stays in capitals";
+        EXPECT_TRUE(form.ACCaminoArchCompl->text().startsWith(c.tecleado)) << c.why;
     }
     EXPECT_EQ(dirInterfaz(), m_carpeta);
 }

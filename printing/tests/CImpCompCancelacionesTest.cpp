@@ -106,15 +106,16 @@ TEST_P(CImpCompCancelacionesTest, LocalInputsAloneOpenWithTheirOwnTitle)
     EXPECT_TRUE(l[3].startsWith(QStringLiteral("      12   ")));
 }
 
-TEST_P(CImpCompCancelacionesTest, ValuesTooWideForTheirColumnAreCutVisibly)
+TEST_P(CImpCompCancelacionesTest, ValuesWiderThanTheirColumnPrintWhole)
 {
     cancelacion("04001EC01000123A", "0001", "0001",
-                {{"NDCNORDEN", "123"}, {"CDCNEXPAPU", "EXP-1234567890123"}, {"QDCNAPU", Value::null()}});
+                {{"NDCNORDEN", "100"}, {"CDCNEXPAPU", "EXP-1234567890123"}, {"QDCNAPU", Value::null()}});
     comp().CargarCancelaciones(Iddt, Nart, QStringLiteral("1"));
     const QString linea = lineas(CImpComp::Cancelaciones).at(4);
-    EXPECT_EQ(linea.size(), 138);
-    EXPECT_EQ(linea.mid(116, 2), QStringLiteral("1\u2026"));
-    EXPECT_EQ(linea.right(14), QStringLiteral("EXP-123456789\u2026"));
+    // The order number and the file number push the line on by one and three characters.
+    EXPECT_EQ(linea.size(), 138 + 1 + 3);
+    EXPECT_EQ(linea.mid(116, 3), QStringLiteral("100"));
+    EXPECT_EQ(linea.right(17), QStringLiteral("EXP-1234567890123"));
     // No quantity: blanks of its width.
     EXPECT_EQ(linea.mid(64, 25), QString(25, u' '));
 }

@@ -127,6 +127,44 @@ TEST_P(CImpresionSalida, LaserCopiesToFilesAreSavedAndTheFirstRegistered)
     EXPECT_EQ(vistos[0].input.title, QStringLiteral("Impresión de ") + Numero);
 }
 
+// The broker answers the replacement question and the description before the transaction
+// opens, so that a shared database keeps no row locked while a box waits; the description
+// keeps the case it was typed in.
+TEST_P(CImpresionSalida, TheBoxesAreAnsweredBeforeTheTransactionOpens)
+{
+    previo(QStringLiteral("CL"));
+    struct Mirador : ScriptedDialogs
+    {
+        CDataBase *base = nullptr;
+        QList<bool> enTransaccion;
+        Dialogs::Answer message(QWidget *parent, const Dialogs::MessageBox &box) override
+        {
+            enTransaccion << base->inTransaction();
+            return ScriptedDialogs::message(parent, box);
+        }
+        std::optional<QString> input(QWidget *parent, const Dialogs::InputBox &box) override
+        {
+            enTransaccion << base->inTransaction();
+            return ScriptedDialogs::input(parent, box);
+        }
+    };
+    auto mirador = std::make_shared<Mirador>();
+    mirador->base = &db();
+    Dialogs::install(mirador);
+    mirador->answerMessage(Dialogs::Answer::Yes);
+    mirador->answerInput(QStringLiteral("Despacho de Ñandú"));
+    const bool impreso = imprime(0, 1, 3);
+    Dialogs::install(m_dialogs);
+    ASSERT_TRUE(impreso);
+
+    EXPECT_EQ(mirador->enTransaccion, (QList<bool>{false, false}));
+    ASSERT_EQ(mirador->shown().size(), 2);
+    EXPECT_FALSE(mirador->shown()[1].input.upperCase);
+    const QString cl = QStringLiteral("CL") + Numero + QStringLiteral(".imp");
+    EXPECT_EQ(registro(), QStringList{Numero + QStringLiteral("|CL|") + cl + u'|' + carpeta() +
+                                      QStringLiteral("|Despacho de Ñandú")});
+}
+
 // Printing the same declaration to files again asks once, at its first file. "No" keeps
 // everything as it was; "Yes" replaces the registered files, and copy files stay.
 TEST_P(CImpresionSalida, ASecondPrintToFilesAsksBeforeReplacing)

@@ -367,6 +367,10 @@ TEST_P(frmImpArchivoTest, PrintingSendsTheStoredPagesAsTheyAreToThePrinter)
 
     const QString original = QDir(m_carpeta).filePath(QStringLiteral("SL23001IC04000001A.imp"));
     ASSERT_EQ(paginasPdf(salida), 3);
+    // The vector pages of the first print, not a drawing of them.
+    QFile impreso(salida), guardado(original);
+    ASSERT_TRUE(impreso.open(QIODevice::ReadOnly) && guardado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(impreso.readAll() == guardado.readAll());
     for (int n = 1; n <= 3; ++n) {
         const QImage impresa = pagina(salida, n);
         EXPECT_LT(diferencia(impresa, pagina(original, n)), 0.01) << "page " << n;

@@ -1,5 +1,6 @@
 #include "frmInputBox.h"
 #include "frmVerErrores.h"
+#include "QtDialogs.h"
 
 #include "DbTest.h"
 #include "Entrel.h"
@@ -67,6 +68,32 @@ TEST_F(InputBoxTest, AcceptGivesTheTypedTextAndCancelNothing)
         EXPECT_EQ(prompt, u"Ingrese el sufijo:");
         EXPECT_EQ(Screen::mousePointer(), Screen::MousePointer::Busy) << "busy again after";
         Screen::setMousePointer(Screen::MousePointer::Default);
+    }
+}
+
+// The box upper-cases what is typed unless its caller keeps the case (a free description).
+TEST_F(InputBoxTest, TheTypedCaseIsKeptWhereTheCallerAsks)
+{
+    const struct
+    {
+        const char *caso;
+        bool mayusculas;
+        const char *esperado;
+    } cases[] = {
+        {"as designed", true, "DESPACHO DE D'ANGELO 7"},
+        {"a description", false, "Despacho de D'Angelo 7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        QtDialogs dialogos;
+        Dialogs::InputBox box{QStringLiteral("Ingrese una Descripción:"), QStringLiteral("T")};
+        box.upperCase = c.mayusculas;
+        const WhenModal modal([](QWidget *w) {
+            auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
+            QTest::keyClicks(edit, QStringLiteral("Despacho de D'Angelo 7"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialogos.input(nullptr, box), std::optional<QString>(QString::fromUtf8(c.esperado)));
     }
 }
 

@@ -216,6 +216,52 @@ TEST_P(LecturaArchivosTest, AFailedPassWritesTheErrorFileAndShowsTheList)
     }
 }
 
+// A file saved in UTF-8 is said so before anything is read into a declaration: "No" (the
+// default) ends the run with nothing written; "Yes" reads it on. A Windows-1252 file with the
+// same letters, and a plain ASCII one, are read without a word.
+TEST_P(LecturaArchivosTest, AFileInUtf8IsToldBeforeAnythingIsStored)
+{
+    const QByteArray utf8 = Limpio + QByteArray("LDDTNOMIOE=\xc3\x91" "and\xc3\xba SA\r\n");
+    const QByteArray cp1252 = Limpio + QByteArray("LDDTNOMIOE=\xd1" "and\xfa SA\r\n");
+    const struct
+    {
+        const char *caso;
+        QByteArray contenido;
+        std::optional<Dialogs::Answer> respuesta; // none: no notice
+        bool leido;
+    } cases[] = {
+        {"UTF-8, not loaded", utf8, Dialogs::Answer::No, false},
+        {"UTF-8, loaded all the same", utf8, Dialogs::Answer::Yes, true},
+        {"Windows-1252", cp1252, std::nullopt, true},
+        {"ASCII", Limpio, std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        m_dialogs->clear();
+        QFile::remove(m_carpeta + QStringLiteral("U8.ERR"));
+        QString ruta = escribe(QStringLiteral("U8.TXT"), c.contenido);
+        if (c.respuesta)
+            m_dialogs->answerMessage(*c.respuesta);
+        Ventanas ventanas;
+        EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+        const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
+        ASSERT_FALSE(cajas.isEmpty());
+        const bool aviso = cajas.first().text.startsWith(
+            QStringLiteral("El archivo U8.TXT está grabado en UTF-8, no en Windows-1252"));
+        EXPECT_EQ(aviso, c.respuesta.has_value());
+        if (aviso) {
+            EXPECT_EQ(cajas.first().buttons, Dialogs::Buttons::YesNo);
+            EXPECT_EQ(cajas.first().defaultAnswer, Dialogs::Answer::No);
+        }
+        // Read on, the header checks run (and refuse it without a download's rows).
+        EXPECT_EQ(QFile::exists(m_carpeta + QStringLiteral("U8.ERR")), c.leido);
+        EXPECT_EQ(ventanas.formas,
+                  c.leido ? QStringList{"frmVerErrores"} : QStringList());
+        EXPECT_TRUE(QFile::exists(ruta));
+        EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
+    }
+}
+
 TEST_P(LecturaArchivosTest, AMissingFileGetsAnErrorFileBesideItsPath)
 {
     QString ruta = m_carpeta + QStringLiteral("NOESTA.TXT");

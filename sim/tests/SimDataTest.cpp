@@ -2,6 +2,7 @@
 #include "SimServer.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -76,6 +77,50 @@ TEST(SimTable, TheSimulatorsOwnDataReads)
         EXPECT_NO_THROW(SimTable::load(data.filePath(file))) << file.toStdString();
     SimData sim(data.path());
     EXPECT_TRUE(sim.operationDate().isValid());
+}
+
+// The shipped reference rows say what the program reads them for: the documents the tariff
+// engine asks for are codes of table DOC (so the header's transport document is recognised),
+// the complementary-data kinds are the letters the import's check compares (N, X, D) at the
+// options the forms read, the state a registration writes (option 2) is the one velna-sim
+// gives a registered declaration, and one subregime takes gross-income data.
+TEST(SimTable, TheShippedCodesAreTheOnesTheProgramReads)
+{
+    const QDir data(QStringLiteral(VELNA_SIM_DATA));
+    const auto tabla = [&](const char *nombre) {
+        return SimTable::load(data.filePath(QString::fromLatin1(nombre)));
+    };
+    const SimTable ptr = tabla("telecarga/PTR.txt");
+    const auto opcion = [&](const QString &tipo, const QString &codigo) {
+        for (const SimTable::Row &r : ptr.where(QStringLiteral("CTPT"), tipo))
+            if (r[QStringLiteral("CPTRNAT")] == codigo)
+                return r[QStringLiteral("APTR")];
+        return QString();
+    };
+
+    const SimTable doc = tabla("telecarga/DOC.txt");
+    const SimTable resultados = tabla("arancel_resultados.txt");
+    for (const SimTable::Row &r : resultados.where(QStringLiteral("lista"), QStringLiteral("DOC"))) {
+        const QString codigo = r[QStringLiteral("clave")];
+        EXPECT_FALSE(doc.where(QStringLiteral("CDOC"), codigo).isEmpty())
+            << r[QStringLiteral("posicion")].toStdString() << " asks for " << codigo.toStdString()
+            << ", no code of table DOC";
+    }
+
+    const QMap<QString, QString> opcionDeLetra{{"N", "1"}, {"X", "2"}, {"D", "4"}};
+    const SimTable zcp = tabla("telecarga/ZCP.txt");
+    ASSERT_GT(zcp.size(), 0);
+    for (int i = 0; i < zcp.size(); ++i) {
+        const QString letra = zcp.row(i)[QStringLiteral("CZCPTYP")];
+        const std::string codigo = zcp.row(i)[QStringLiteral("CZCP")].toStdString();
+        EXPECT_TRUE(opcionDeLetra.contains(letra)) << codigo << ": kind " << letra.toStdString();
+        EXPECT_EQ(opcion(QStringLiteral("TIPO"), letra), opcionDeLetra.value(letra)) << codigo;
+    }
+
+    EXPECT_EQ(opcion(QStringLiteral("ETADDT"), QStringLiteral("OFIC")), u"2");
+
+    const SimTable sta = tabla("telecarga/STA.txt");
+    EXPECT_FALSE(sta.where(QStringLiteral("CSTAINGBT"), QStringLiteral("S")).isEmpty());
 }
 
 TEST(SimText, CuitsDatesAndPositions)
