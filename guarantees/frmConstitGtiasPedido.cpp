@@ -146,8 +146,7 @@ bool frmConstitGtias::CargaGarantia(const MensajeSrv &pMsg, Reloj &reloj)
 
 bool frmConstitGtias::VerifDepositos()
 {
-    if (Catalogo::ConvierteDecimal(Deposito().lblNumero->text()) ==
-        adcImporte->value().toDecimal())
+    if (Catalogo::ConvierteDecimal(Deposito().lblNumero->text()) == adcImporte->value().toDecimal())
         return true;
     Catalogo::MuestraError(7019);
     return false;
@@ -208,12 +207,11 @@ bool frmConstitGtias::ExecCGE(const QString &pBgarblo)
     } else {
         for (int i = 0; i < depositos.lstDepos->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *l = depositos.lstDepos->topLevelItem(i);
-            deposito(l->data(0, frmDeposito::RolIdentificador).toString(),
-                     l->text(frmDeposito::ColAno).trimmed(),
-                     l->text(frmDeposito::ColMoneda).trimmed(),
-                     l->text(frmDeposito::ColMedio).trimmed(),
-                     l->text(frmDeposito::ColNumero).trimmed(),
-                     Catalogo::ConvierteDecimal(l->text(frmDeposito::ColImporte)));
+            deposito(
+                l->data(0, frmDeposito::RolIdentificador).toString(),
+                l->text(frmDeposito::ColAno).trimmed(), l->text(frmDeposito::ColMoneda).trimmed(),
+                l->text(frmDeposito::ColMedio).trimmed(), l->text(frmDeposito::ColNumero).trimmed(),
+                Catalogo::ConvierteDecimal(l->text(frmDeposito::ColImporte)));
         }
     }
     msg->PoneCelda(fila, 0, Bloque);
@@ -227,10 +225,9 @@ bool frmConstitGtias::ExecCGE(const QString &pBgarblo)
         caja(msg->Celda(0, 1), Catalogo::ObtieneMensaje(49), this);
         return false;
     }
-    Dialogs::message(StringTable::text(534) + msg->Celda(1, 0) + QStringLiteral("\r\n") +
-                         DescOper(),
-                     StringTable::text(535), Dialogs::Icon::Information, Dialogs::Buttons::Ok,
-                     this);
+    Dialogs::message(
+        StringTable::text(534) + msg->Celda(1, 0) + QStringLiteral("\r\n") + DescOper(),
+        StringTable::text(535), Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
     return true;
 }
 

@@ -135,8 +135,8 @@ void frmDeposito::InitCarteles()
         {
             int texto, ancho;
             bool derecha;
-        } columnas[] = {{520, 800, false},  {521, 800, false},  {522, 1200, false},
-                        {523, 800, false},  {524, 2150, true}, {525, 2150, true}};
+        } columnas[] = {{520, 800, false}, {521, 800, false}, {522, 1200, false},
+                        {523, 800, false}, {524, 2150, true}, {525, 2150, true}};
         for (int c = 0; c < 6; ++c) {
             lstDepos->headerItem()->setText(c, StringTable::text(columnas[c].texto));
             lstDepos->setColumnWidth(c, Twips::toPixels(columnas[c].ancho));
@@ -276,8 +276,7 @@ void frmDeposito::SetBaja()
 
 QString frmDeposito::GetCmaPag(const QString &pNro) const
 {
-    return adcYear->text().trimmed() +
-           Inicio::baseDeDatos().PtrCNat(QStringLiteral("ADUCEN"), 0) +
+    return adcYear->text().trimmed() + Inicio::baseDeDatos().PtrCNat(QStringLiteral("ADUCEN"), 0) +
            m_garantia->adcMoneda->text() + adcMedio->text() + pNro;
 }
 
@@ -362,8 +361,7 @@ bool frmDeposito::VerifCampos()
         falta = adcImporte;
     else if (adcMedio->text().isEmpty())
         falta = adcMedio;
-    else if (adcNro->text().isEmpty() || lblMoneda->text().isEmpty() ||
-             lblSaldo->text().isEmpty())
+    else if (adcNro->text().isEmpty() || lblMoneda->text().isEmpty() || lblSaldo->text().isEmpty())
         falta = adcNro;
     if (!falta)
         return true;
@@ -373,7 +371,7 @@ bool frmDeposito::VerifCampos()
 }
 
 QTreeWidgetItem *frmDeposito::AgregaLinea(const QStringList &columnas, const QString &marca,
-                                         const QString &identificador)
+                                          const QString &identificador)
 {
     auto *linea = new QTreeWidgetItem(lstDepos, columnas);
     for (int c : {ColSaldo, ColImporte})
@@ -412,8 +410,7 @@ void frmDeposito::cmdInsert_Click()
         const QString marca = adcImporte->tag();
         const bool conMarca = marca.trimmed().toInt() != 0;
         const QString medio = (QStringLiteral("00") + adcMedio->text()).right(2);
-        const QString saldo =
-            conMarca ? (importeDe(lblSaldo) - monto).format(2) : lblSaldo->text();
+        const QString saldo = conMarca ? (importeDe(lblSaldo) - monto).format(2) : lblSaldo->text();
         const bool mismo = !m_editado.identificador.isEmpty() &&
                            m_editado.anio == adcYear->text() && m_editado.medio == medio &&
                            m_editado.numero == numero;
@@ -568,8 +565,7 @@ void frmDeposito::CargaLista()
                      UtilFnc::LeeCampoTexto(gRsDep->value(QStringLiteral("mone"))),
                      UtilFnc::LeeCampoDecimal(gRsDep->value(QStringLiteral("saldo"))).format(2),
                      monto.format(2)},
-                    marca.isNull() || marca.isEmpty() ? QString()
-                                                      : UtilFnc::LeeCampoTexto(marca),
+                    marca.isNull() || marca.isEmpty() ? QString() : UtilFnc::LeeCampoTexto(marca),
                     UtilFnc::LeeCampoTexto(gRsDep->value(QStringLiteral("ident"))));
         total += monto;
     }

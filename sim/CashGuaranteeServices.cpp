@@ -20,8 +20,8 @@ const QString Bloque = QStringLiteral("RGE");
 // The code of an option of a PTR type in the download; "" when it has none.
 QString codigoPtr(SimData &data, const QString &tipo, int opcion)
 {
-    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
-                                       .where(QStringLiteral("CTPT"), tipo))
+    for (const SimTable::Row &r :
+         data.table(QStringLiteral("telecarga/PTR.txt")).where(QStringLiteral("CTPT"), tipo))
         if (r[QStringLiteral("APTR")].toInt() == opcion)
             return r[QStringLiteral("CPTRNAT")];
     return QString();
@@ -29,8 +29,8 @@ QString codigoPtr(SimData &data, const QString &tipo, int opcion)
 
 int opcionPtr(SimData &data, const QString &tipo, const QString &codigo)
 {
-    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
-                                       .where(QStringLiteral("CTPT"), tipo))
+    for (const SimTable::Row &r :
+         data.table(QStringLiteral("telecarga/PTR.txt")).where(QStringLiteral("CTPT"), tipo))
         if (r[QStringLiteral("CPTRNAT")] == codigo)
             return r[QStringLiteral("APTR")].toInt();
     return -1;
@@ -53,9 +53,9 @@ std::optional<SimTable::Row> par(SimData &data, const char *tabla, const char *c
 SimServer::Grid rechazo(SimData &data, int numero)
 {
     for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/ERR.txt"))
-                                       .where(QStringLiteral("NUMERO"), QString::number(numero)))
-        return {{QStringLiteral("OK"), QStringLiteral("%1 - %2").arg(numero).arg(
-                                           r[QStringLiteral("MENSAJE")])}};
+                                      .where(QStringLiteral("NUMERO"), QString::number(numero)))
+        return {{QStringLiteral("OK"),
+                 QStringLiteral("%1 - %2").arg(numero).arg(r[QStringLiteral("MENSAJE")])}};
     return {{QStringLiteral("OK"), QString::number(numero)}};
 }
 
@@ -75,9 +75,18 @@ Decimal aDecimal(const QString &texto)
 }
 
 // The guarantee number's parts as sd_gar2 gives them and sd_cge sends them back.
-QString ejercicio(const QString &numero) { return numero.left(2); }
-QString secuencia(const QString &numero) { return QString::number(numero.mid(6).toInt()); }
-QString clave(const QString &numero) { return numero.mid(5, 1); }
+QString ejercicio(const QString &numero)
+{
+    return numero.left(2);
+}
+QString secuencia(const QString &numero)
+{
+    return QString::number(numero.mid(6).toInt());
+}
+QString clave(const QString &numero)
+{
+    return numero.mid(5, 1);
+}
 
 struct Deposito
 {
@@ -98,7 +107,8 @@ QHash<QString, Decimal> tomado(GarStore &store, const QString &numero)
 void ajustaSaldo(GarStore &store, const QString &identificador, const Decimal &cambio)
 {
     if (GarStore::Fila *d = store.deposito(identificador))
-        (*d)[QStringLiteral("saldo")] = importe(aDecimal(d->value(QStringLiteral("saldo"))) + cambio);
+        (*d)[QStringLiteral("saldo")] =
+            importe(aDecimal(d->value(QStringLiteral("saldo"))) + cambio);
 }
 
 // Gives the deposits back what the guarantee took and forgets its lines.
@@ -143,7 +153,8 @@ void registerCashGuarantees(SimServer &server)
             return ok();
         const auto c = [g](const char *columna) { return g->value(QString::fromLatin1(columna)); };
         QString categoria;
-        for (const SimTable::Row &r : srv->data().table(QStringLiteral("importadores.txt"))
+        for (const SimTable::Row &r : srv->data()
+                                          .table(QStringLiteral("importadores.txt"))
                                           .where(QStringLiteral("cuit"), c("cuit_ie")))
             categoria = r[QStringLiteral("categoria")];
         QList<QStringList> filas = {
@@ -184,8 +195,8 @@ void registerCashGuarantees(SimServer &server)
             if (!monto)
                 return SimServer::error(
                     QStringLiteral("Importe inválido: %1").arg(cell(request, fila, 2)));
-            depositos.append({cell(request, fila, 0).trimmed(), cell(request, fila, 1).trimmed(),
-                              *monto});
+            depositos.append(
+                {cell(request, fila, 0).trimmed(), cell(request, fila, 1).trimmed(), *monto});
         }
         if (fila >= request.size() || cell(request, fila + 1, 0).trimmed().isEmpty())
             return SimServer::error(QStringLiteral("Bloque de depósitos sin cerrar o sin "
@@ -221,8 +232,8 @@ void registerCashGuarantees(SimServer &server)
             if (g->value(QStringLiteral("transferida")) == si)
                 return rechazo(data, 7010);
             previo = tomado(store, numero);
-            const bool vigente = g->value(QStringLiteral("estado")) ==
-                                 codigoPtr(data, QStringLiteral("ETAGAR"), 1);
+            const bool vigente =
+                g->value(QStringLiteral("estado")) == codigoPtr(data, QStringLiteral("ETAGAR"), 1);
             if (!vigente && (!previo.isEmpty() || g->value(QStringLiteral("estado")) == u"CAN"))
                 return rechazo(data, 7009);
         }
@@ -237,8 +248,8 @@ void registerCashGuarantees(SimServer &server)
             return rechazo(QStringLiteral("La garantía no es en efectivo."));
         if (opcionPtr(data, QStringLiteral("CLAGAR"), c0(7)) == -1)
             return rechazo(data, 7005);
-        const auto cmt = par(data, "CMT", "CCMTTIP", tipo, "CCMTMOT", c0(9), "DCMTEFF", "DCMTFIN",
-                             hoy);
+        const auto cmt =
+            par(data, "CMT", "CCMTTIP", tipo, "CCMTMOT", c0(9), "DCMTEFF", "DCMTFIN", hoy);
         if (!cmt)
             return rechazo(data, 7007);
         if (opcionPtr(data, QStringLiteral("MOTGAR"), c0(9)) == 10) {
@@ -309,10 +320,11 @@ void registerCashGuarantees(SimServer &server)
         }
         for (const Deposito &dep : depositos) {
             ajustaSaldo(store, dep.identificador, -dep.importe);
-            store.aplicaciones().append(GarStore::Fila{{QStringLiteral("numero"), resultado},
-                                                       {QStringLiteral("deposito"), dep.identificador},
-                                                       {QStringLiteral("moneda"), dep.moneda},
-                                                       {QStringLiteral("importe"), importe(dep.importe)}});
+            store.aplicaciones().append(
+                GarStore::Fila{{QStringLiteral("numero"), resultado},
+                               {QStringLiteral("deposito"), dep.identificador},
+                               {QStringLiteral("moneda"), dep.moneda},
+                               {QStringLiteral("importe"), importe(dep.importe)}});
         }
         (*g)[QStringLiteral("clase")] = c0(7);
         (*g)[QStringLiteral("motivo")] = c0(9);

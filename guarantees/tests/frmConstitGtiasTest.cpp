@@ -42,8 +42,8 @@ protected:
         GarantiasFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mensajes({42, 49, 2001, 7001, 7002, 7003, 7005, 7006, 7007, 7008, 7009, 7010, 7012, 7013,
-                  7014, 7015, 7016, 7017, 7018, 7019, 7020});
+        mensajes({42,   49,   2001, 7001, 7002, 7003, 7005, 7006, 7007, 7008, 7009,
+                  7010, 7012, 7013, 7014, 7015, 7016, 7017, 7018, 7019, 7020});
         ptr("CLAGAR", 2, "G", "Global");
         ptr("MOTGAR", 1, "01", "Valor en duda");
         ptr("MOTGAR", 10, "10", "Sin memoria de motivos");
@@ -168,9 +168,9 @@ TEST_P(frmConstitGtiasTest, ConstitutesAGuaranteeWithTwoDeposits)
                                    primerNumero() + QStringLiteral("\r\nIngresada")});
     const SimServer::Grid p = pedidoCge();
     ASSERT_EQ(p.size(), 6);
-    EXPECT_EQ(p[0], (QStringList{"", "001", "", "", "30701234568", "IE", "20314567898", "I", "EFE",
-                                 "03", "1000", "DOL", "15-03-2026", "VIG", "15-03-2026", "N",
-                                 "N"}));
+    EXPECT_EQ(p[0],
+              (QStringList{"", "001", "", "", "30701234568", "IE", "20314567898", "I", "EFE", "03",
+                           "1000", "DOL", "15-03-2026", "VIG", "15-03-2026", "N", "N"}));
     EXPECT_EQ(p[1], QStringList{"RGE"});
     EXPECT_EQ(p[2], (QStringList{"23000DOL02000012352", "DOL", "99.5"}));
     EXPECT_EQ(p[3], (QStringList{"24000DOL01000012345", "DOL", "900.5"}));
@@ -225,10 +225,12 @@ TEST_P(frmConstitGtiasTest, ReadRefusesWhatCannotBeChanged)
         {2, "24001G000010", CajaDeError + mensaje(7010)},
         {1, "24001G000006", CajaDeError + mensaje(7009)},
         {2, "24001G000099", mensaje(42) + u'|' + mensaje(7003)},
-        {1, "24001G000005", QStringLiteral("ZUR|La garantía no corresponde al despachante de "
-                                           "conexión.")},
-        {2, "24008G000001", QStringLiteral("ZUR|La garantía no corresponde a la Aduana de "
-                                           "conexión.")},
+        {1, "24001G000005",
+         QStringLiteral("ZUR|La garantía no corresponde al despachante de "
+                        "conexión.")},
+        {2, "24008G000001",
+         QStringLiteral("ZUR|La garantía no corresponde a la Aduana de "
+                        "conexión.")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.numero);
@@ -255,18 +257,30 @@ TEST_P(frmConstitGtiasTest, RequestCarriesTheGuaranteeAsItStands)
         qint32 secuencia;
         QStringList fila0;
     } casos[] = {
-        {"a new guarantee", 0, "1234,5", 0,
+        {"a new guarantee",
+         0,
+         "1234,5",
+         0,
          {"", "001", "", "", "30701234568", "IE", "20314567898", "I", "EFE", "03", "1234.5", "DOL",
           "15-03-2023", "VIG", "15-03-2023", "N", "N"}},
-        {"a change", 1, "1500", 2,
+        {"a change",
+         1,
+         "1500",
+         2,
          {"24", "001", "2", "G", "30701234568", "IE", "20314567898", "I", "EFE", "03", "1500",
           "DOL", "15-03-2023", "VIG", "15-03-2023", "N", "N", "24001G000002"}},
-        {"a deletion", 2, "1500", 2,
+        {"a deletion",
+         2,
+         "1500",
+         2,
          {"24", "001", "2", "G", "30701234568", "IE", "20314567898", "I", "EFE", "03", "1500",
           "DOL", "15-03-2023", "VIG", "15-03-2023", "N", "S", "24001G000002"}},
-        {"a read guarantee numbered 0", 1, "1500", 0,
-         {"24", "001", "", "G", "30701234568", "IE", "20314567898", "I", "EFE", "03", "1500",
-          "DOL", "15-03-2023", "VIG", "15-03-2023", "N", "N", "24001G000002"}},
+        {"a read guarantee numbered 0",
+         1,
+         "1500",
+         0,
+         {"24", "001", "", "G", "30701234568", "IE", "20314567898", "I", "EFE", "03", "1500", "DOL",
+          "15-03-2023", "VIG", "15-03-2023", "N", "N", "24001G000002"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -420,16 +434,29 @@ TEST_P(frmConstitGtiasTest, FieldChecksRefuseWithTheirMessages)
         QStringList cajas;
     } casos[] = {
         {"a class without description", "N", "X", "", "", "", {CajaDeError + mensaje(7005)}},
-        {"a motive the type does not admit", "N", "I", "02", "", "",
-         {CajaDeError + mensaje(7007)}},
-        {"motive 10 that requires the memory", "S", "I", "10", "", "",
+        {"a motive the type does not admit", "N", "I", "02", "", "", {CajaDeError + mensaje(7007)}},
+        {"motive 10 that requires the memory",
+         "S",
+         "I",
+         "10",
+         "",
+         "",
          {CajaDeError + mensaje(7013)}},
-        {"motive 10 of a global guarantee", "N", "G", "10", "", "",
-         {CajaDeError + mensaje(7020)}},
+        {"motive 10 of a global guarantee", "N", "G", "10", "", "", {CajaDeError + mensaje(7020)}},
         {"motive 10 of an individual one", "N", "I", "10", "", "", {}},
-        {"a currency the type does not admit", "N", "I", "03", "EUR", "",
+        {"a currency the type does not admit",
+         "N",
+         "I",
+         "03",
+         "EUR",
+         "",
          {CajaDeError + mensaje(7012)}},
-        {"the local currency warns", "N", "I", "03", "PES", "",
+        {"the local currency warns",
+         "N",
+         "I",
+         "03",
+         "PES",
+         "",
          {QStringLiteral("Informacion|ATENCION: Si constituye garantías en Pesos no podrá "
                          "afectarla a liquidaciones en dolares")}},
         {"an amount of zero", "N", "I", "03", "DOL", "0", {CajaDeError + mensaje(7008)}},
@@ -441,10 +468,9 @@ TEST_P(frmConstitGtiasTest, FieldChecksRefuseWithTheirMessages)
         abre(0, [&](frmConstitGtias &f) {
             tecleaCampo(f.adcImpExp, QStringLiteral("30701234568"));
             cajas();
-            for (const auto &[campo, texto] : {std::pair{f.adcClase, c.clase},
-                                               std::pair{f.adcMotivo, c.motivo},
-                                               std::pair{f.adcMoneda, c.moneda},
-                                               std::pair{f.adcImporte, c.importe}})
+            for (const auto &[campo, texto] :
+                 {std::pair{f.adcClase, c.clase}, std::pair{f.adcMotivo, c.motivo},
+                  std::pair{f.adcMoneda, c.moneda}, std::pair{f.adcImporte, c.importe}})
                 if (*texto)
                     tecleaCampo(campo, QString::fromLatin1(texto));
             EXPECT_EQ(cajas(), c.cajas);

@@ -18,10 +18,24 @@ QStringList fila0(const QString &numero = QString(), const QString &importe = "1
                   const QString &clase = "I")
 {
     const bool alta = numero.isEmpty();
-    return {alta ? "" : numero.left(2), "001",
-            alta ? "" : QString::number(numero.mid(6).toInt()), alta ? "" : numero.mid(5, 1),
-            Imp, "IE", Desp, clase, "EFE", motivo, importe, "DOL", "15-12-2026", "VIG",
-            "15-12-2026", "N", baja, numero};
+    return {alta ? "" : numero.left(2),
+            "001",
+            alta ? "" : QString::number(numero.mid(6).toInt()),
+            alta ? "" : numero.mid(5, 1),
+            Imp,
+            "IE",
+            Desp,
+            clase,
+            "EFE",
+            motivo,
+            importe,
+            "DOL",
+            "15-12-2026",
+            "VIG",
+            "15-12-2026",
+            "N",
+            baja,
+            numero};
 }
 
 SimServer::Grid pedido(const QStringList &fila, const QList<QStringList> &depositos)
@@ -59,8 +73,8 @@ TEST_F(CashGuaranteeServices, ReadGivesTheGuaranteeWithItsDeposits)
     const SimServer::Grid r = ask(QStringLiteral("sd_gar2"), {{"24001G000002"}});
     ASSERT_EQ(r.size(), 6);
     EXPECT_EQ(r[1], (QStringList{"24", "001", "2", "G", Imp, "IE", Desp, "I", "EFE", "01",
-                                 "1500.50", "0.00", "Banco Ficticio del Plata", "DOL",
-                                 "15/01/2024", "VIG", "15/01/2024", "N", "00012002"}));
+                                 "1500.50", "0.00", "Banco Ficticio del Plata", "DOL", "15/01/2024",
+                                 "VIG", "15/01/2024", "N", "00012002"}));
     EXPECT_EQ(r[2], QStringList{"RGE"});
     EXPECT_EQ(r[3], (QStringList{"23000DOL01000012351", "DOL", "1000.00", "0.00"}));
     EXPECT_EQ(r[4], (QStringList{"23000DOL02000012352", "DOL", "500.50", "99.50"}));
@@ -79,10 +93,10 @@ TEST_F(CashGuaranteeServices, ReadGivesTheGuaranteeWithItsDeposits)
 TEST_F(CashGuaranteeServices, ConstitutionChangeAndDeletionMoveTheDepositBalances)
 {
     const QString nuevo = QDate::currentDate().toString(QStringLiteral("yy")) + "001G000001";
-    SimServer::Grid r = ask(QStringLiteral("sd_cge"),
-                            pedido(fila0(QString(), "1000"),
-                                   {{"24000DOL01000012345", "DOL", "900.5"},
-                                    {"23000DOL02000012352", "DOL", "99.5"}}));
+    SimServer::Grid r =
+        ask(QStringLiteral("sd_cge"),
+            pedido(fila0(QString(), "1000"), {{"24000DOL01000012345", "DOL", "900.5"},
+                                              {"23000DOL02000012352", "DOL", "99.5"}}));
     ASSERT_EQ(r, (SimServer::Grid{{"OK"}, {nuevo}}));
     EXPECT_EQ(saldo("24000DOL01000012345"), u"14330.25");
     EXPECT_EQ(saldo("23000DOL02000012352"), u"0.00");
@@ -139,8 +153,8 @@ TEST_F(CashGuaranteeServices, RefusesWhatTheProgramRefuses)
         {"an unknown deposit",
          pedido(fila0(QString(), "10"), {{"24000DOL01000099999", "DOL", "10"}}), "7014 - "},
         {"the same deposit twice",
-         pedido(fila0(QString(), "20"), {{"24000DOL01000012345", "DOL", "10"},
-                                         {"24000DOL01000012345", "DOL", "10"}}),
+         pedido(fila0(QString(), "20"),
+                {{"24000DOL01000012345", "DOL", "10"}, {"24000DOL01000012345", "DOL", "10"}}),
          "2001 - "},
         {"a motive the type does not admit", pedido(fila0(QString(), "1000", "N", "07"), dos),
          "7007 - "},
@@ -148,8 +162,7 @@ TEST_F(CashGuaranteeServices, RefusesWhatTheProgramRefuses)
          "7020 - "},
         {"a class that does not exist", pedido(fila0(QString(), "1000", "N", "03", "X"), dos),
          "7005 - "},
-        {"a guarantee marked for transfer", pedido(fila0("24001G000010", "50000"), {}),
-         "7010 - "},
+        {"a guarantee marked for transfer", pedido(fila0("24001G000010", "50000"), {}), "7010 - "},
         {"a guarantee with deposits that is no longer in force",
          pedido(fila0("24001G000006", "8000"), {{"23000DOL01000012353", "DOL", "8000"}}),
          "7009 - "},
@@ -163,18 +176,17 @@ TEST_F(CashGuaranteeServices, RefusesWhatTheProgramRefuses)
         const SimServer::Grid r = ask(QStringLiteral("sd_cge"), c.pedido);
         ASSERT_EQ(r.size(), 1) << c.caso;
         EXPECT_EQ(r[0].value(0), u"OK") << c.caso;
-        EXPECT_TRUE(r[0].value(1).startsWith(c.razon)) << c.caso << ": "
-                                                       << r[0].value(1).toStdString();
+        EXPECT_TRUE(r[0].value(1).startsWith(c.razon))
+            << c.caso << ": " << r[0].value(1).toStdString();
     }
     EXPECT_EQ(saldo("24000DOL01000012345"), u"15230.75");
     EXPECT_EQ(ask(QStringLiteral("sd_gar2"), {{"24001G000010"}})[1].value(15), u"VIG");
 
     // A request that is not one: the service's error.
     EXPECT_EQ(ask(QStringLiteral("sd_cge"), {fila0(QString(), "1000")}).value(0).value(0), u"ERR");
-    EXPECT_EQ(ask(QStringLiteral("sd_cge"), pedido(fila0(QString(), "1.000,50"), dos))
-                  .value(0)
-                  .value(0),
-              u"ERR");
+    EXPECT_EQ(
+        ask(QStringLiteral("sd_cge"), pedido(fila0(QString(), "1.000,50"), dos)).value(0).value(0),
+        u"ERR");
 }
 
 } // namespace
