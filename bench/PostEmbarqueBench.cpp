@@ -5,6 +5,7 @@
 #include "FPostCar.h"
 #include "Globals.h"
 #include "OficStore.h"
+#include "PrintedDialogs.h"
 #include "RatioReporter.h"
 #include "Registry.h"
 #include "Reimpresion.h"
@@ -47,6 +48,10 @@ void siembra(SimServer &sim)
     ddt[48] = QStringLiteral("9990");
     ddt[47] = QStringLiteral("999");
     bloques.append({QStringLiteral("DDT"), QStringLiteral("0000"), {ddt}});
+    QStringList liq(25, QString());
+    liq[5] = Iddt;
+    liq[6] = Numero;
+    bloques.append({QStringLiteral("LIQ"), QStringLiteral("0000"), {liq}});
     for (int i = 1; i <= Items; ++i) {
         const QString nart = QString::number(i).rightJustified(4, u'0');
         QStringList art(67, QString());
@@ -89,11 +94,14 @@ void LoadPermit(benchmark::State &state)
 {
     for (auto _ : state) {
         FPostCar &f = FPostCar::Carga();
+        f.show();
         f.AcIddtext->setText(Numero);
         f.AcIddtext->setTypeUse(Entrel::UseMandatory);
         bool cancel = false;
         f.AcIddtext->NewValidate(cancel);
         if (cancel || !f.gRsArt || f.gRsArt->recordCount() != Items) {
+            std::fprintf(stderr, "cancel %d iddt %s items %d\n", int(cancel), qPrintable(f.gIddt),
+                         f.gRsArt ? f.gRsArt->recordCount() : -1);
             state.SkipWithError("the permit did not load");
             return;
         }
@@ -125,6 +133,7 @@ int main(int argc, char **argv)
     qputenv("ZEL_CONFIG", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Dialogs::install(std::make_shared<PrintedDialogs>());
     Constantes::gAplicacion = QString::fromUtf16(ApplicationName);
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("EXE"), dir.path());
     SimServer sim(QStringLiteral(VELNA_SIM_DATA));
@@ -138,6 +147,7 @@ int main(int argc, char **argv)
     db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
                               "VALUES ('NODOB', 'default', ?, '', 'PRUEBA')"),
                {QStringLiteral("127.0.0.1:%1").arg(sim.port())});
+    db.setOperDate(QStringLiteral("15/06/2023"));
     Inicio::gDataBase = &db;
     Constantes::gMainHost = QStringLiteral("NODOB");
     Constantes::gAduana = QStringLiteral("001");
