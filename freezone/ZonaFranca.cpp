@@ -79,9 +79,9 @@ QString DescDepositoAduana(const QString &pDeposito, QString &pFecha, const QStr
             return QString();
         const QString fecha = db().DBDate(pFecha);
         return ZonaFrancaDb::descripcion(db(), QStringLiteral("MAG"), QStringLiteral("LMAG"),
-                                         QStringLiteral("CMAG"), pDeposito, QStringLiteral("DMAGEFF"),
-                                         QStringLiteral("DMAGFIN"), fecha, true,
-                                         QStringLiteral("CMAGCODBUR"), pAduana);
+                                         QStringLiteral("CMAG"), pDeposito,
+                                         QStringLiteral("DMAGEFF"), QStringLiteral("DMAGFIN"),
+                                         fecha, true, QStringLiteral("CMAGCODBUR"), pAduana);
     });
 }
 
@@ -91,19 +91,17 @@ QString DescDestinacion(const QString &pDestinacion, QString &pFecha)
         if (pDestinacion.isEmpty())
             return QString();
         const QString fecha = db().DBDate(pFecha);
-        return ZonaFrancaDb::descripcion(db(), QStringLiteral("STA"), QStringLiteral("LSTA"),
-                                         QStringLiteral("ISTA"), pDestinacion,
-                                         QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), fecha,
-                                         true);
+        return ZonaFrancaDb::descripcion(
+            db(), QStringLiteral("STA"), QStringLiteral("LSTA"), QStringLiteral("ISTA"),
+            pDestinacion, QStringLiteral("DSTAEFF"), QStringLiteral("DSTAFIN"), fecha, true);
     });
 }
 
 QString DescUnidad(const QString &pUnidad)
 {
-    return ZonaFrancaDb::descripcion(db(), QStringLiteral("UMM"), QStringLiteral("LUMMABR"),
-                                     QStringLiteral("CUMMUNTMSR"), pUnidad,
-                                     QStringLiteral("DUMMEFF"), QStringLiteral("DUMMFIN"),
-                                     fechaOperacionSql(), false);
+    return ZonaFrancaDb::descripcion(
+        db(), QStringLiteral("UMM"), QStringLiteral("LUMMABR"), QStringLiteral("CUMMUNTMSR"),
+        pUnidad, QStringLiteral("DUMMEFF"), QStringLiteral("DUMMFIN"), fechaOperacionSql(), false);
 }
 
 namespace {

@@ -55,7 +55,8 @@ std::optional<QString> depositoDelUsuario(CDataBase &db, const QString &codigo,
                                           const QString &aduana, const QString &cuit)
 {
     QList<Value> params;
-    const QString sql = depositosDelUsuario(db, params, aduana, cuit) + QStringLiteral(" AND cmag = ?");
+    const QString sql =
+        depositosDelUsuario(db, params, aduana, cuit) + QStringLiteral(" AND cmag = ?");
     params.append(Value(codigo));
     Recordset rs;
     if (!db.GetRs(sql, params, rs))

@@ -39,11 +39,10 @@ void CentraForm(QWidget *pForm)
 
 void MuestraErrorEjecucion(const std::exception &e, QWidget *parent)
 {
-    Dialogs::message(QStringLiteral("Error: %1 (%2)")
-                         .arg(ErrorTexto::numero(e))
-                         .arg(ErrorTexto::descripcion(e)),
-                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, parent);
+    Dialogs::message(
+        QStringLiteral("Error: %1 (%2)").arg(ErrorTexto::numero(e)).arg(ErrorTexto::descripcion(e)),
+        QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"), Dialogs::Icon::Critical,
+        Dialogs::Buttons::Ok, parent);
 }
 
 bool RespuestaRechazadaMuestra(const MensajeSrv &pMsg, QWidget *parent)

@@ -1,9 +1,9 @@
 // The free-zone annulment window: its frame, the data request and the annulment.
 #include "frmAnuDdt.h"
 
+#include "AnchoSegunFuente.h"
 #include "BMainFields.h"
 #include "CDataBase.h"
-#include "AnchoSegunFuente.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -139,8 +139,9 @@ frmAnuDdt::frmAnuDdt(QWidget *parent) : QDialog(parent)
     setTabOrder(BAnuZFAnular, BAnuzfRecomenzar);
     setTabOrder(BAnuzfRecomenzar, BAnuzfSalir);
 
-    connect(adECdec, &Entrel::CheckValue, this,
-            [this](bool &reject) { reject = !ZonaFranca::ValidaDestinacionZF(adECdec->text(), 1); });
+    connect(adECdec, &Entrel::CheckValue, this, [this](bool &reject) {
+        reject = !ZonaFranca::ValidaDestinacionZF(adECdec->text(), 1);
+    });
     connect(adECdec, &Entrel::Validate, this, [this](bool &cancel) {
         if (!cancel)
             BAnuzfAceptar->setEnabled(true);
@@ -262,8 +263,7 @@ bool frmAnuDdt::CargaDeclaracion(const QString &pNumero)
     LAprocdesc->setText(r.Celda(2, 0));
     LAdepdesc->setText(r.Celda(2, 1));
     QString fecha = Inicio::gDataBase->OperDate();
-    LAdepddesc->setText(
-        ZonaFranca::DescDepositoAduana(r.Celda(2, 1), fecha, Constantes::gAduana));
+    LAdepddesc->setText(ZonaFranca::DescDepositoAduana(r.Celda(2, 1), fecha, Constantes::gAduana));
     LAautdesc->setText(r.Celda(2, 2).trimmed());
     LAciedesc->setText(r.Celda(2, 3));
     LAdevfobdesc->setText(r.Celda(2, 4));

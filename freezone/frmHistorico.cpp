@@ -17,9 +17,9 @@
 #include "ZonaFrancaVentanas.h"
 #include "frmPosiCuit.h"
 
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -93,9 +93,9 @@ frmHistorico::frmHistorico(QWidget *parent) : QDialog(parent)
     LAetadesc = valor(it, "LAetadesc", 6);
     auto *items = new QGridLayout(it);
     const QList<std::pair<QLabel *, QLabel *>> pares{
-        {LAnumItem, laitemdesc}, {LAfecha, lafechadesc}, {LAdepo, LAdepdesc},
-        {LApropietario, LAcuitdesc}, {LAunidad, LAunidesc}, {LAcdeclar, LAcantdesc},
-        {LAmonto, LAmondesc}, {LAsaldo, LAsaldesc}, {LAestado, LAetadesc}};
+        {LAnumItem, laitemdesc},     {LAfecha, lafechadesc}, {LAdepo, LAdepdesc},
+        {LApropietario, LAcuitdesc}, {LAunidad, LAunidesc},  {LAcdeclar, LAcantdesc},
+        {LAmonto, LAmondesc},        {LAsaldo, LAsaldesc},   {LAestado, LAetadesc}};
     for (int i = 0; i < pares.size(); ++i) {
         items->addWidget(pares[i].first, 0, i);
         items->addWidget(pares[i].second, 1, i);
@@ -138,7 +138,8 @@ frmHistorico::frmHistorico(QWidget *parent) : QDialog(parent)
     setTabOrder(BConzfRecomenzar, BConzfSalir);
 
     connect(adECdest, &Entrel::CheckValue, this, &frmHistorico::adECdest_CheckValue);
-    connect(adECdest, &Entrel::ButtonClick, this, [this] { ZonaFranca::EligeDeclaracion(adECdest); });
+    connect(adECdest, &Entrel::ButtonClick, this,
+            [this] { ZonaFranca::EligeDeclaracion(adECdest); });
     connect(adECpos, &Entrel::CheckValue, this, &frmHistorico::adECpos_CheckValue);
     connect(adECpos, &Entrel::ButtonClick, this, [this] { ZonaFranca::EligePosicion(adECpos); });
     connect(BConzfAceptar, &QPushButton::clicked, this, &frmHistorico::BConzfAceptar_Click);
@@ -232,10 +233,11 @@ bool frmHistorico::CargaItems(int &pItemOculto, int &pItemTexto)
     UtilFnc::LimpiaForm(&picker);
     for (int i = 1; i < msg->Filas(); ++i) {
         auto c = [&](int columna) { return msg->Celda(i, columna); };
-        const QString numero = QStringLiteral("%1").arg(c(1).trimmed().toInt(), 4, 10, QLatin1Char('0'));
-        auto *fila = new QTreeWidgetItem({numero, c(2), ZonaFranca::DescUnidad(c(3)),
-                                          cantidadEntera(c(6)), c(1), c(4), c(5),
-                                          c(7), c(8), c(9)});
+        const QString numero =
+            QStringLiteral("%1").arg(c(1).trimmed().toInt(), 4, 10, QLatin1Char('0'));
+        auto *fila =
+            new QTreeWidgetItem({numero, c(2), ZonaFranca::DescUnidad(c(3)), cantidadEntera(c(6)),
+                                 c(1), c(4), c(5), c(7), c(8), c(9)});
         fila->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         picker.LVItem->addTopLevelItem(fila);
     }

@@ -29,10 +29,10 @@ public:
     QGroupBox *fraSFcri, *adSFgeneral, *adSFitem;
     QLabel *LAdestinacion, *LApos;
     Entrel *adECdest, *adECpos;
-    QLabel *LAnumItem, *LAfecha, *LAdepo, *LApropietario, *LAunidad, *LAcdeclar, *LAmonto,
-        *LAsaldo, *LAestado;
-    QLabel *laitemdesc, *lafechadesc, *LAdepdesc, *LAcuitdesc, *LAunidesc, *LAcantdesc,
-        *LAmondesc, *LAsaldesc, *LAetadesc;
+    QLabel *LAnumItem, *LAfecha, *LAdepo, *LApropietario, *LAunidad, *LAcdeclar, *LAmonto, *LAsaldo,
+        *LAestado;
+    QLabel *laitemdesc, *lafechadesc, *LAdepdesc, *LAcuitdesc, *LAunidesc, *LAcantdesc, *LAmondesc,
+        *LAsaldesc, *LAetadesc;
     QTabWidget *STdest;
     QTreeWidget *LVPre, *LVDev;
     QPushButton *BConzfAceptar, *BConzfRecomenzar, *BConzfSalir;

@@ -75,7 +75,7 @@ frmMercaderia::frmMercaderia(QWidget *parent) : QDialog(parent)
     LATipoConsdesc->setVisible(false);
     BConzfAceptar = boton(c, "BConzfAceptar", QStringLiteral("&Aceptar"));
     for (QLabel *l : {LADesde, LAHasta, LAcuit, LAdepo, LApos})
-        l->setBuddy(l == LADesde ? adECDesde
+        l->setBuddy(l == LADesde   ? adECDesde
                     : l == LAHasta ? adECHasta
                     : l == LAcuit  ? adECcuit
                     : l == LAdepo  ? static_cast<QWidget *>(adECDep)
@@ -135,8 +135,7 @@ frmMercaderia::frmMercaderia(QWidget *parent) : QDialog(parent)
     connect(adECpos, &Entrel::CheckValue, this, &frmMercaderia::adECpos_CheckValue);
     connect(adECpos, &Entrel::ButtonClick, this, [this] { ZonaFranca::EligePosicion(adECpos); });
     connect(BConzfAceptar, &QPushButton::clicked, this, &frmMercaderia::BConzfAceptar_Click);
-    connect(BConzfRecomenzar, &QPushButton::clicked, this,
-            &frmMercaderia::BConzfRecomenzar_Click);
+    connect(BConzfRecomenzar, &QPushButton::clicked, this, &frmMercaderia::BConzfRecomenzar_Click);
     connect(BConzfSalir, &QPushButton::clicked, this, &frmMercaderia::BConzfSalir_Click);
 }
 
@@ -257,8 +256,7 @@ bool frmMercaderia::ConsultaMercaderia()
     const bool detallado = OPdetalle->isChecked();
     for (int i = 1; i < msg->Filas(); ++i) {
         auto c = [&](int columna) { return msg->Celda(i, columna); };
-        const QString cantidad =
-            c(4).isEmpty() && detallado ? u'(' + c(5) + u')' : c(5);
+        const QString cantidad = c(4).isEmpty() && detallado ? u'(' + c(5) + u')' : c(5);
         auto *fila = new QTreeWidgetItem(
             {c(0), c(1), c(3), ZonaFranca::DescUnidad(c(4)), cantidad, c(6), c(7), c(8)});
         for (int col : {4, 5, 6})

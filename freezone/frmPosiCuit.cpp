@@ -67,8 +67,10 @@ frmPosiCuit::frmPosiCuit() : QDialog(nullptr)
     todo->addLayout(botones);
     connect(BConzfAceptar, &QPushButton::clicked, this, &frmPosiCuit::BConzfAceptar_Click);
     connect(BConzSalir, &QPushButton::clicked, this, &frmPosiCuit::BConzSalir_Click);
-    connect(LVItem, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *fila) { toma(fila); });
-    connect(LVItem, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *fila) { toma(fila); });
+    connect(LVItem, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *fila) { toma(fila); });
+    connect(LVItem, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *fila) { toma(fila); });
     InitCarteles();
 }
 

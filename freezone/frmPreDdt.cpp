@@ -2,6 +2,7 @@
 #include "frmPreDdt.h"
 
 #include "AnchoSegunFuente.h"
+#include "BMainFields.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
@@ -16,7 +17,6 @@
 #include "ZelSrv.h"
 #include "ZonaFranca.h"
 #include "ZonaFrancaVentanas.h"
-#include "BMainFields.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -87,9 +87,9 @@ frmPreDdt::frmPreDdt(QWidget *parent) : QDialog(parent)
                     QStringLiteral("Pos. Naladisa"), QStringLiteral("Lista"),
                     QStringLiteral("Unid. Declarada"), QStringLiteral("Cantidad Declarada")});
     LVDoc = lista(STpaginas, "LVDoc",
-                  {QStringLiteral("Ítem"), QStringLiteral("Documento"), QStringLiteral("Referencia"),
-                   QStringLiteral("Pres. Decl"), QStringLiteral("Pres. Real"), QString(), QString(),
-                   QString()});
+                  {QStringLiteral("Ítem"), QStringLiteral("Documento"),
+                   QStringLiteral("Referencia"), QStringLiteral("Pres. Decl"),
+                   QStringLiteral("Pres. Real"), QString(), QString(), QString()});
     for (int c : {5, 6, 7})
         LVDoc->setColumnHidden(c, true);
     STpaginas->addTab(LVItem, QStringLiteral("Items"));
@@ -234,8 +234,8 @@ bool frmPreDdt::CargaDeclaracion(const QString &pNumero)
         const QString tipo = msg->Celda(i, 0);
         auto c = [&](int columna) { return msg->Celda(i, columna); };
         if (tipo == u"ART") {
-            auto *fila = new QTreeWidgetItem(
-                {c(1), c(3), c(4), c(5), ZonaFranca::DescUnidad(c(6)), c(7)});
+            auto *fila =
+                new QTreeWidgetItem({c(1), c(3), c(4), c(5), ZonaFranca::DescUnidad(c(6)), c(7)});
             fila->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
             LVItem->addTopLevelItem(fila);
         } else if (tipo == u"DVD") {

@@ -27,10 +27,10 @@ QString letraControl(const QString &texto)
     for (QChar c : texto)
         suma += c.unicode();
     const QChar letra(u'A' + suma % 23);
-    return letra == u'I' ? QStringLiteral("X")
-         : letra == u'O' ? QStringLiteral("Y")
-         : letra == u'Q' ? QStringLiteral("Z")
-                         : QString(letra);
+    return letra == u'I'   ? QStringLiteral("X")
+           : letra == u'O' ? QStringLiteral("Y")
+           : letra == u'Q' ? QStringLiteral("Z")
+                           : QString(letra);
 }
 
 SimServer::Grid rechazo(const QString &texto)
@@ -45,12 +45,13 @@ std::optional<SimTable::Row> declaracion(SimData &data, const QString &numero,
     const QList<SimTable::Row> filas = data.table(QStringLiteral("zona_franca_declaraciones.txt"))
                                            .where(QStringLiteral("numero"), numero);
     if (filas.isEmpty()) {
-        refusal = rechazo(QStringLiteral("La declaración %1 no existe en el sistema central.").arg(numero));
+        refusal = rechazo(
+            QStringLiteral("La declaración %1 no existe en el sistema central.").arg(numero));
         return std::nullopt;
     }
     if (filas.first()[QStringLiteral("declarante")] != declarante) {
-        refusal = rechazo(QStringLiteral("La declaración %1 no es del declarante %2.")
-                              .arg(numero, declarante));
+        refusal = rechazo(
+            QStringLiteral("La declaración %1 no es del declarante %2.").arg(numero, declarante));
         return std::nullopt;
     }
     return filas.first();
@@ -64,7 +65,8 @@ QString estadoDe(const EstadoZonaFranca &e, const SimTable::Row &d)
 
 QString nuevaReferencia(EstadoZonaFranca &e, const SimTable::Row &d)
 {
-    const QString ref = QStringLiteral("%1-%2").arg(d[QStringLiteral("referencia")]).arg(++e.emitidas);
+    const QString ref =
+        QStringLiteral("%1-%2").arg(d[QStringLiteral("referencia")]).arg(++e.emitidas);
     e.referencia.insert(d[QStringLiteral("numero")], ref);
     return ref;
 }
@@ -86,8 +88,8 @@ std::optional<SimTable::Row> accion(SimData &data, EstadoZonaFranca &e,
         return std::nullopt;
     }
     if (SimText::parseDate(cell(request, 0, 3)) != data.operationDate()) {
-        refusal = rechazo(QStringLiteral("La fecha %1 no es la fecha de operación.")
-                              .arg(cell(request, 0, 3)));
+        refusal = rechazo(
+            QStringLiteral("La fecha %1 no es la fecha de operación.").arg(cell(request, 0, 3)));
         return std::nullopt;
     }
     return d;
@@ -149,8 +151,9 @@ void registerFreeZone(SimServer &server)
         QList<QStringList> filas{{nuevaReferencia(*estado, *d), (*d)[QStringLiteral("importador")],
                                   (*d)[QStringLiteral("nombre")], QString(), QString(),
                                   estadoDe(*estado, *d), (*d)[QStringLiteral("vencida")]}};
-        for (const SimTable::Row &l : data.table(QStringLiteral("zona_franca_lineas.txt"))
-                                          .where(QStringLiteral("numero"), (*d)[QStringLiteral("numero")])) {
+        for (const SimTable::Row &l :
+             data.table(QStringLiteral("zona_franca_lineas.txt"))
+                 .where(QStringLiteral("numero"), (*d)[QStringLiteral("numero")])) {
             QStringList fila{l[QStringLiteral("tipo")]};
             for (int c = 1; c <= 7; ++c)
                 fila.append(l[QStringLiteral("c%1").arg(c)]);
@@ -173,8 +176,9 @@ void registerFreeZone(SimServer &server)
         const QString numero = (*d)[QStringLiteral("numero")];
         const QString ahora = estadoDe(*estado, *d);
         if (ahora != u"DECLARADA")
-            return rechazo(QStringLiteral("La declaración %1 no puede presentarse: su estado es %2.")
-                               .arg(numero, ahora));
+            return rechazo(
+                QStringLiteral("La declaración %1 no puede presentarse: su estado es %2.")
+                    .arg(numero, ahora));
         QStringList documentos;
         for (const SimTable::Row &l : data.table(QStringLiteral("zona_franca_lineas.txt"))
                                           .where(QStringLiteral("numero"), numero))
@@ -188,7 +192,8 @@ void registerFreeZone(SimServer &server)
             return rechazo(QStringLiteral("Falta la fila FIN de la presentación."));
         if (recibidos != documentos)
             return rechazo(QStringLiteral("Los documentos presentados no son los de la "
-                                          "declaración %1.").arg(numero));
+                                          "declaración %1.")
+                               .arg(numero));
         estado->estado.insert(numero, QStringLiteral("PRESENTADA"));
         estado->referencia.remove(numero);
         return ok();
@@ -206,13 +211,14 @@ void registerFreeZone(SimServer &server)
         if (!d)
             return refusal;
         int items = 0;
-        for (const SimTable::Row &l : data.table(QStringLiteral("zona_franca_lineas.txt"))
-                                          .where(QStringLiteral("numero"), (*d)[QStringLiteral("numero")]))
+        for (const SimTable::Row &l :
+             data.table(QStringLiteral("zona_franca_lineas.txt"))
+                 .where(QStringLiteral("numero"), (*d)[QStringLiteral("numero")]))
             items += l[QStringLiteral("tipo")] == u"ART";
         QStringList segunda;
-        for (const char *c : {"procedimiento", "deposito", "plazo", "cierre", "mon_fob", "fob",
-                              "mon_flete", "flete", "mon_seguro", "seguro", "condicion",
-                              "facilidad"})
+        for (const char *c :
+             {"procedimiento", "deposito", "plazo", "cierre", "mon_fob", "fob", "mon_flete",
+              "flete", "mon_seguro", "seguro", "condicion", "facilidad"})
             segunda.append((*d)[QLatin1String(c)]);
         // The term travels padded, as the central system writes it.
         segunda[2] = QStringLiteral(" %1 ").arg(segunda[2]);
@@ -237,7 +243,8 @@ void registerFreeZone(SimServer &server)
             return rechazo(QStringLiteral("La declaración %1 ya está anulada.").arg(numero));
         const QString motivo = cell(request, 0, 4).trimmed();
         if (motivo.isEmpty() || motivo.size() > 40)
-            return rechazo(QStringLiteral("El motivo de la anulación debe tener de 1 a 40 caracteres."));
+            return rechazo(
+                QStringLiteral("El motivo de la anulación debe tener de 1 a 40 caracteres."));
         estado->estado.insert(numero, QStringLiteral("ANULADA"));
         estado->referencia.remove(numero);
         return ok();
@@ -287,47 +294,49 @@ void registerFreeZone(SimServer &server)
     // sd_meritem: (0,0) declaration, (0,1) tariff position, (0,2) declarant. The goods items of
     // that declaration and position: (unused), item, deposit, unit, owner, date, declared
     // quantity, amount, balance, state.
-    server.setHandler(QStringLiteral("sd_meritem"), [&data](const QString &,
-                                                            const SimServer::Grid &request) {
-        const QString numero = cell(request, 0, 0).trimmed();
-        const QString posicion = cell(request, 0, 1).trimmed();
-        QList<QStringList> filas;
-        for (const Bien &b : bienes(data)) {
-            const SimTable::Row &r = b.fila;
-            if (b.declaracion != numero || r[QStringLiteral("posicion")] != posicion)
-                continue;
-            filas.append({QString(), r[QStringLiteral("item")], r[QStringLiteral("deposito")],
-                          r[QStringLiteral("unidad")], r[QStringLiteral("propietario")],
-                          b.fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                          r[QStringLiteral("cantidad")], r[QStringLiteral("monto")],
-                          r[QStringLiteral("saldo")], r[QStringLiteral("estado")]});
-        }
-        return ok(filas);
-    });
+    server.setHandler(
+        QStringLiteral("sd_meritem"), [&data](const QString &, const SimServer::Grid &request) {
+            const QString numero = cell(request, 0, 0).trimmed();
+            const QString posicion = cell(request, 0, 1).trimmed();
+            QList<QStringList> filas;
+            for (const Bien &b : bienes(data)) {
+                const SimTable::Row &r = b.fila;
+                if (b.declaracion != numero || r[QStringLiteral("posicion")] != posicion)
+                    continue;
+                filas.append({QString(), r[QStringLiteral("item")], r[QStringLiteral("deposito")],
+                              r[QStringLiteral("unidad")], r[QStringLiteral("propietario")],
+                              b.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                              r[QStringLiteral("cantidad")], r[QStringLiteral("monto")],
+                              r[QStringLiteral("saldo")], r[QStringLiteral("estado")]});
+            }
+            return ok(filas);
+        });
 
     // sd_histo: (0,0) declaration, (0,1) and (0,2) the item number, (0,3) declarant. The
     // declarations linked to the item: kind (PRE, DEV), declaration, date, deposit, CUIT,
     // position, unit, quantity, state. "ERR" when the two item numbers differ or are none.
-    server.setHandler(QStringLiteral("sd_histo"), [&data](const QString &,
-                                                          const SimServer::Grid &request) {
-        bool numerico = false;
-        const int item = cell(request, 0, 1).trimmed().toInt(&numerico);
-        if (!numerico || item <= 0 || cell(request, 0, 2).trimmed() != cell(request, 0, 1).trimmed())
-            return rechazo(QStringLiteral("El ítem pedido no es válido: %1 / %2")
-                               .arg(cell(request, 0, 1), cell(request, 0, 2)));
-        QList<QStringList> filas;
-        for (const SimTable::Row &h : data.table(QStringLiteral("zona_franca_historia.txt"))
-                                          .where(QStringLiteral("declaracion"), cell(request, 0, 0).trimmed())) {
-            if (h[QStringLiteral("item")].toInt() != item)
-                continue;
-            QStringList fila;
-            for (const char *c : {"tipo", "destinacion", "fecha", "deposito", "cuit", "posicion",
-                                  "unidad", "cantidad", "estado"})
-                fila.append(h[QLatin1String(c)]);
-            filas.append(fila);
-        }
-        return ok(filas);
-    });
+    server.setHandler(
+        QStringLiteral("sd_histo"), [&data](const QString &, const SimServer::Grid &request) {
+            bool numerico = false;
+            const int item = cell(request, 0, 1).trimmed().toInt(&numerico);
+            if (!numerico || item <= 0 ||
+                cell(request, 0, 2).trimmed() != cell(request, 0, 1).trimmed())
+                return rechazo(QStringLiteral("El ítem pedido no es válido: %1 / %2")
+                                   .arg(cell(request, 0, 1), cell(request, 0, 2)));
+            QList<QStringList> filas;
+            for (const SimTable::Row &h :
+                 data.table(QStringLiteral("zona_franca_historia.txt"))
+                     .where(QStringLiteral("declaracion"), cell(request, 0, 0).trimmed())) {
+                if (h[QStringLiteral("item")].toInt() != item)
+                    continue;
+                QStringList fila;
+                for (const char *c : {"tipo", "destinacion", "fecha", "deposito", "cuit",
+                                      "posicion", "unidad", "cantidad", "estado"})
+                    fila.append(h[QLatin1String(c)]);
+                filas.append(fila);
+            }
+            return ok(filas);
+        });
 }
 
 } // namespace SimServices

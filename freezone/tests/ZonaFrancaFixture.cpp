@@ -38,8 +38,8 @@ void ZonaFrancaTest::TearDown()
 
 void ZonaFrancaTest::cargaTabla(const QString &tabla)
 {
-    const SimTable t =
-        SimTable::load(QStringLiteral(VELNA_SIM_DATA "/telecarga/") + tabla + QStringLiteral(".txt"));
+    const SimTable t = SimTable::load(QStringLiteral(VELNA_SIM_DATA "/telecarga/") + tabla +
+                                      QStringLiteral(".txt"));
     QStringList locales;
     for (const FieldInfo &f : db().columns(tabla))
         locales << f.name.toUpper();

@@ -35,7 +35,8 @@ TEST(VerifPosicion, FormatLengthAndCheckLetter)
     };
     for (const auto &c : casos) {
         int mensaje = -1;
-        EXPECT_EQ(ZonaFranca::VerifPosicion(QLatin1String(c.posicion), mensaje), c.valida) << c.caso;
+        EXPECT_EQ(ZonaFranca::VerifPosicion(QLatin1String(c.posicion), mensaje), c.valida)
+            << c.caso;
         EXPECT_EQ(mensaje, c.valida ? 0 : 2041) << c.caso;
     }
 }
@@ -74,7 +75,8 @@ TEST_P(ZonaFrancaTest, DeclarationNumberChecksByMode)
             EXPECT_TRUE(vistos.isEmpty()) << c.caso;
         } else {
             ASSERT_EQ(vistos.size(), 1) << c.caso;
-            EXPECT_TRUE(vistos[0].endsWith(mensaje(c.mensaje))) << c.caso << ": " << vistos[0].toStdString();
+            EXPECT_TRUE(vistos[0].endsWith(mensaje(c.mensaje)))
+                << c.caso << ": " << vistos[0].toStdString();
         }
     }
 }
@@ -105,7 +107,8 @@ TEST_P(ZonaFrancaTest, DescriptionsValidAtTheOperationDate)
     EXPECT_EQ(ZonaFranca::DescUnidad(QStringLiteral("07' OR '1'='1")), QString());
     EXPECT_EQ(ZonaFranca::DescCondicionVenta(QStringLiteral("FOB")), u"Franco a bordo");
     EXPECT_EQ(ZonaFranca::DescCondicionVenta(QStringLiteral("XXX")), QString());
-    EXPECT_EQ(deposito(QStringLiteral("ZF01"), QStringLiteral("001")), u"Zona Franca Ficticia Norte");
+    EXPECT_EQ(deposito(QStringLiteral("ZF01"), QStringLiteral("001")),
+              u"Zona Franca Ficticia Norte");
     EXPECT_EQ(deposito(QStringLiteral("7301"), QStringLiteral("001")), QString())
         << "a deposit of another office";
     EXPECT_EQ(deposito(QStringLiteral("ZF09"), QStringLiteral("001")), QString())
@@ -114,7 +117,8 @@ TEST_P(ZonaFrancaTest, DescriptionsValidAtTheOperationDate)
     EXPECT_EQ(destino(QStringLiteral("ZFI1")), u"Ingreso a zona franca");
     EXPECT_EQ(destino(QStringLiteral("ZZZZ")), QString());
     QString compacta = hoy.toString(QStringLiteral("yyyyMMdd"));
-    EXPECT_EQ(ZonaFranca::DescDestinacion(QStringLiteral("ZFI1"), compacta), u"Ingreso a zona franca");
+    EXPECT_EQ(ZonaFranca::DescDestinacion(QStringLiteral("ZFI1"), compacta),
+              u"Ingreso a zona franca");
     EXPECT_EQ(compacta, operacion) << "a date yyyymmdd is rewritten as dd/mm/yyyy";
 }
 
@@ -127,7 +131,7 @@ TEST(RespuestaRechazada, StatusOfTheReply)
         const char *texto;
         bool rechazada;
     } casos[] = {
-        {"OK", "", false}, {"SI", "", false}, {"ERR", "No existe", true},
+        {"OK", "", false},           {"SI", "", false},        {"ERR", "No existe", true},
         {"!OK", "Mal pedido", true}, {"", "Sin estado", true},
     };
     for (const auto &c : casos) {

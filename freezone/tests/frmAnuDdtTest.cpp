@@ -79,7 +79,8 @@ TEST_P(AnulacionTest, AnnulsADeclarationWithAReason)
 
         escribeMotivo(f, motivo);
         tecla(f, Qt::Key_N);
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(9138)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
+                                          mensaje(9138)});
         const Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_actanu"));
         ASSERT_EQ(pedido.size(), 1) << "one row, no closing row";
         EXPECT_EQ(pedido[0].value(4), motivo.left(40).toUpper());
@@ -128,7 +129,8 @@ TEST_P(AnulacionTest, NoReasonNoRequestAndAnEmptyReply)
     enVentana([&](frmAnuDdt &f) {
         tecleaCampo(f.adECdec, QStringLiteral("26001ZFI1000001P"));
         tecla(f, Qt::Key_A);
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(9134)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
+                                          mensaje(9134)});
         EXPECT_TRUE(f.fraSFgeneral->isEnabled());
         EXPECT_TRUE(f.BAnuzfAceptar->isEnabled());
         EXPECT_FALSE(f.SFdespacho->isVisible());

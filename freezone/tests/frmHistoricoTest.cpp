@@ -131,7 +131,8 @@ TEST_P(HistoricoTest, QueriesThatStop)
 
         m_dialogs->clear();
         consulta(f, QStringLiteral("26001ZFE1000001L"), QStringLiteral("8471.30.12.100G"));
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(2201)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
+                                          mensaje(2201)});
     });
 }
 

@@ -33,10 +33,7 @@ protected:
         ZonaFranca::MuestraMercaderia(tipo);
     }
 
-    static void acepta(frmMercaderia &f)
-    {
-        pulsaAcceso(&f, Qt::Key_A);
-    }
+    static void acepta(frmMercaderia &f) { pulsaAcceso(&f, Qt::Key_A); }
 
     int pedidos() { return m_sim.server().requestCount(QStringLiteral("sd_zonfra")); }
 };
@@ -68,7 +65,8 @@ TEST_P(MercaderiaTest, ALongReplyListsItsRowsAndSaysThereAreMore)
         tecleaCampo(f.adECcuit, QStringLiteral("30712345094"));
         tecleaCampo(f.adECpos, QStringLiteral("8471.30.12.000B"));
         acepta(f);
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA|") + mensaje(9131)});
+        EXPECT_EQ(mensajes(),
+                  QStringList{QStringLiteral("Sistema Informático VELNA|") + mensaje(9131)});
         EXPECT_EQ(f.LVMerc->topLevelItemCount(), 299);
         EXPECT_TRUE(f.adSFgeneral->isVisible());
         EXPECT_FALSE(f.adSFcri->isEnabled());
@@ -112,7 +110,8 @@ TEST_P(MercaderiaTest, CriteriaRefusedBeforeAnyRequest)
         ASSERT_FALSE(vistos.isEmpty()) << c.caso;
         const QString esperado =
             c.mensaje < 0 ? QStringLiteral("Número de C.U.I.T. inválido.") : mensaje(c.mensaje);
-        EXPECT_TRUE(vistos.first().endsWith(esperado)) << c.caso << ": " << vistos.first().toStdString();
+        EXPECT_TRUE(vistos.first().endsWith(esperado))
+            << c.caso << ": " << vistos.first().toStdString();
         EXPECT_EQ(pedidos(), antes) << c.caso;
     }
 }
@@ -154,7 +153,8 @@ TEST_P(MercaderiaTest, DetailedAnswerAndAnEmptyReply)
         tecleaCampo(f.adECcuit, QStringLiteral("30701234568"));
         tecleaCampo(f.adECDep, QStringLiteral("ZF01"));
         acepta(f);
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(2201)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
+                                          mensaje(2201)});
         EXPECT_FALSE(f.adSFgeneral->isVisible());
         EXPECT_TRUE(f.adSFcri->isEnabled());
         EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_zonfra"))[0].mid(0, 2),

@@ -78,14 +78,14 @@ TEST_P(PresentacionTest, PresentsADeclarationOnceAndTheSecondTimeIsRefused)
         EXPECT_EQ(f.LAdecdesc->text(), u"30709998885");
         EXPECT_EQ(f.LAdestdesc->text(), u"ZFI1");
         EXPECT_EQ(f.LAdestinaciondesc->text(), u"Ingreso a zona franca");
-        EXPECT_EQ(filas(f.LVItem),
-                  (QStringList{"0001|8471.30.12.100G|84713012|L01|UN|120",
-                               "0002|4501.10.00.000A|45011000||KG|2500,500",
-                               "0003|8471.30.12.100G|84713012|L01|UN|40"}));
-        EXPECT_EQ(filas(f.LVDoc),
-                  (QStringList{"0001|Factura comercial|FC-0001-00012345|S|UN|380|S|FC-0001-00012345",
-                               "0001|Conocimiento de embarque|BL-MVD-7781|S|KG|705|S|BL-MVD-7781",
-                               "0002|Certificado de origen|CO-2026-441|N||861|N|CO-2026-441"}))
+        EXPECT_EQ(filas(f.LVItem), (QStringList{"0001|8471.30.12.100G|84713012|L01|UN|120",
+                                                "0002|4501.10.00.000A|45011000||KG|2500,500",
+                                                "0003|8471.30.12.100G|84713012|L01|UN|40"}));
+        EXPECT_EQ(
+            filas(f.LVDoc),
+            (QStringList{"0001|Factura comercial|FC-0001-00012345|S|UN|380|S|FC-0001-00012345",
+                         "0001|Conocimiento de embarque|BL-MVD-7781|S|KG|705|S|BL-MVD-7781",
+                         "0002|Certificado de origen|CO-2026-441|N||861|N|CO-2026-441"}))
             << "a unit code with no unit shows nothing";
         const QString referencia = ZonaFranca::gRefDeclaracion;
         EXPECT_FALSE(referencia.isEmpty());
@@ -98,7 +98,8 @@ TEST_P(PresentacionTest, PresentsADeclarationOnceAndTheSecondTimeIsRefused)
         ASSERT_EQ(pedido.size(), 5);
         EXPECT_EQ(pedido[0].mid(0, 3),
                   (QStringList{"26001ZFI1000001P", referencia, "30709998885"}));
-        EXPECT_EQ(pedido[1], (QStringList{"380", "Factura comercial", "FC-0001-00012345", "S", "UN"}));
+        EXPECT_EQ(pedido[1],
+                  (QStringList{"380", "Factura comercial", "FC-0001-00012345", "S", "UN"}));
         EXPECT_EQ(pedido[3], (QStringList{"861", "Certificado de origen", "CO-2026-441", "N", ""}));
         EXPECT_EQ(pedido[4], QStringList{"FIN"});
 
@@ -134,14 +135,16 @@ TEST_P(PresentacionTest, RefusedPresentationsLeaveTheStateAsItWas)
         m_dialogs->clear();
         enVentana([&](frmPreDdt &f) {
             pideDatos(f, QStringLiteral("26001ZFI1000004S"));
-            m_sim.server().injectFailure(QStringLiteral("sd_actpre"), c.falla, QString::fromUtf8(c.texto));
+            m_sim.server().injectFailure(QStringLiteral("sd_actpre"), c.falla,
+                                         QString::fromUtf8(c.texto));
             m_dialogs->clear();
             tecla(f, Qt::Key_P);
             m_sim.server().clearFailures();
             const QStringList vistos = mensajes();
             ASSERT_EQ(vistos.size(), 1);
             if (*c.texto) {
-                EXPECT_TRUE(vistos[0].endsWith(QString::fromUtf8(c.texto))) << vistos[0].toStdString();
+                EXPECT_TRUE(vistos[0].endsWith(QString::fromUtf8(c.texto)))
+                    << vistos[0].toStdString();
             }
             EXPECT_EQ(f.LAestadodesc->text(), u"DECLARADA");
             EXPECT_TRUE(f.BPrezfPresentar->isEnabled());
@@ -167,7 +170,8 @@ TEST_P(PresentacionTest, DataReplyEdgeCases)
     enVentana([&](frmPreDdt &f) {
         pideDatos(f, QStringLiteral("26001ZFI1000002Z"));
         EXPECT_EQ(mensajes(),
-                  QStringList{QStringLiteral("Sistema Informático VELNA - Advertencia|") + mensaje(9135)});
+                  QStringList{QStringLiteral("Sistema Informático VELNA - Advertencia|") +
+                              mensaje(9135)});
         EXPECT_TRUE(f.BPrezfPresentar->isEnabled());
         EXPECT_EQ(f.LVItem->topLevelItemCount(), 1);
     });
@@ -176,7 +180,8 @@ TEST_P(PresentacionTest, DataReplyEdgeCases)
                               [](const QString &, const Grid &) { return Grid{{"OK"}}; });
     enVentana([&](frmPreDdt &f) {
         pideDatos(f, QStringLiteral("26001ZFI1000001P"));
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") + mensaje(9134)});
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
+                                          mensaje(9134)});
         EXPECT_TRUE(f.SFgeneral->isEnabled());
         EXPECT_TRUE(f.BPrezfAceptar->isEnabled());
         EXPECT_FALSE(f.BPrezfPresentar->isEnabled());
