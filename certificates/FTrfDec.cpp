@@ -133,6 +133,7 @@ FTrfDec::FTrfDec(QWidget *parent, ElegirDeclaracion elegir)
     const QFontMetrics fm(font());
     AcIddtext->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00000XX00000000X")) + 48);
     AcICtc->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("CTC00000000000")) + 48);
+    lVCtc->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("CTC00000000000")) + 24);
 
     connect(AcIddtext, &Entrel::CheckValue, this, &FTrfDec::AcIddtext_CheckValue);
     connect(AcIddtext, &Entrel::ButtonClick, this, &FTrfDec::AcIddtext_ButtonClick);

@@ -26,6 +26,8 @@
 #include "frmConPosAra.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -217,11 +219,19 @@ void frmCtc::ConfiguraControles()
         c->setTypeUse(Entrel::UseOptional);
     LaDescCuit->clear();
 
+    // Each column as wide as its header or its widest value, whichever is wider.
     const QFontMetrics fm(LVIns->font());
-    LVIns->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("0000.00.00")) * 2);
-    LVIns->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("Unidad")) * 2);
-    for (int c = 2; c <= 4; ++c)
-        LVIns->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("Porc.Res.o Desp.")) + 16);
+    const QString anchos[] = {QStringLiteral("0000.00.00 "), QStringLiteral("Unidad"),
+                              QStringLiteral("9.999.999.999,99"), QStringLiteral("Porc.Merma"),
+                              QStringLiteral("Porc.Res.o Desp.")};
+    for (int c = 0; c < 5; ++c)
+        LVIns->setColumnWidth(c, std::max(fm.horizontalAdvance(anchos[c]),
+                                          fm.horizontalAdvance(LVIns->headerItem()->text(c))) +
+                                     24);
+    int total = 0;
+    for (int c = 0; c < 5; ++c)
+        total += LVIns->columnWidth(c);
+    LVIns->setMinimumWidth(total + 4 * LVIns->frameWidth());
     QTreeWidgetItem *cab = LVIns->headerItem();
     cab->setTextAlignment(1, Qt::AlignCenter);
     for (int c = 2; c <= 4; ++c)
