@@ -38,7 +38,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "14/12/2026", 165}, {"ERR", "14/12/2026", 0}, {"SRV", "02/01/2024", 3},
+        {"PTR", "14/12/2026", 165}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/01/2024", 5},
         {"GEN", "14/12/2026", 4},  {"NOX", "15/01/2024", 6},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "01/12/2026", 4},
