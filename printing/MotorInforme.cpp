@@ -4,6 +4,7 @@
 #include "InformeImp.h"
 #include "ZelError.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -28,28 +29,57 @@ QString lineas(const QString &texto)
     return QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+int banderas(const ControlDiseno &c)
+{
+    const int flags = (c.centrado ? Qt::AlignHCenter : Qt::AlignLeft) |
+                      (c.centrado || c.vertical ? Qt::AlignVCenter : Qt::AlignTop);
+    return c.vertical ? flags | Qt::AlignHCenter | Qt::TextWordWrap : flags;
+}
+
 void dibujaTexto(QPainter &p, const ControlDiseno &c, const QRect &r)
 {
     if (c.texto.isEmpty())
         return;
     p.setFont(FuentesImpresion::EnTwips(c.fuente, c.puntos, c.negrita));
     p.setPen(c.marcaDeAgua ? Gris : Qt::black);
-    const int flags = (c.centrado ? Qt::AlignHCenter : Qt::AlignLeft) |
-                      (c.centrado || c.vertical ? Qt::AlignVCenter : Qt::AlignTop);
     if (c.vertical) {
         // Written upwards along the band's left edge.
         p.save();
         p.translate(r.left(), r.bottom());
         p.rotate(-90);
-        p.drawText(QRect(0, 0, r.height(), r.width()), flags | Qt::AlignHCenter | Qt::TextWordWrap,
-                   c.texto);
+        p.drawText(QRect(0, 0, r.height(), r.width()), banderas(c), c.texto);
         p.restore();
         return;
     }
-    p.drawText(r, flags, lineas(c.texto));
+    p.drawText(r, banderas(c), lineas(c.texto));
 }
 
 } // namespace
+
+QRectF AreaTexto(const ControlDiseno &c)
+{
+    if (c.texto.trimmed().isEmpty())
+        return QRectF();
+    const QFontMetricsF medida(FuentesImpresion::EnTwips(c.fuente, c.puntos, c.negrita));
+    if (c.vertical) {
+        // Measured along the turned box, then turned back onto the band.
+        const QRectF girada =
+            medida.boundingRect(QRectF(0, 0, c.height, c.width), banderas(c), c.texto);
+        return QRectF(c.left + girada.top(), c.top + c.height - girada.right(), girada.height(),
+                      girada.width());
+    }
+    const QString texto = lineas(c.texto);
+    const QRectF caja(c.left, c.top, c.width, c.height);
+    const QRectF renglones = medida.boundingRect(caja, banderas(c), texto);
+    if (texto.contains(u'\n'))
+        return renglones;
+    // One line: where its letters are inked, leading and trailing blanks left out.
+    const QString letras = texto.trimmed();
+    const qsizetype antes = texto.indexOf(letras);
+    const QRectF tinta = medida.tightBoundingRect(letras);
+    return tinta.translated(renglones.left() + medida.horizontalAdvance(texto.left(antes)),
+                            renglones.top() + medida.ascent());
+}
 
 void DibujaBanda(QPainter &p, const InformeImp &informe)
 {

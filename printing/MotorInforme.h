@@ -2,6 +2,7 @@
 
 #include "RangoImpresion.h"
 
+struct ControlDiseno;
 struct Diseno;
 
 #include <QString>
@@ -13,10 +14,15 @@ class InformeImp;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+class QRectF;
 
 // The report engine: runs a layout's passes and draws each printed band as a page of its
 // own, at the layout's places in twips, on a PDF file or a printer.
 namespace MotorInforme {
+
+// Where a control's text is painted, in twips on the band, however far it runs past its box;
+// empty when it has no text.
+QRectF AreaTexto(const ControlDiseno &control);
 
 // Draws the band as it stands onto a painter whose unit is the twip.
 void DibujaBanda(QPainter &painter, const InformeImp &informe);

@@ -1484,14 +1484,15 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     }
     EXPECT_FALSE(conceptos.isEmpty()) << vistos();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-    // Stored: the settlement's lines, the header concepts and the documents to present.
+    // Stored: the settlement's lines, the header concepts and the documents to present (the
+    // transport document the calculation asks for is the header's own, one row).
     EXPECT_EQ(filasDe(db(),
                       QStringLiteral("SELECT 'LQA', COUNT(*) FROM LQA WHERE ILIQ = ? AND NART = "
                                      "'0000' UNION ALL SELECT 'DVD', COUNT(*) FROM DVD WHERE "
                                      "IDVD = ? AND NART = '0000' UNION ALL SELECT 'LIT', "
                                      "COUNT(*) FROM LIT WHERE ILIQ = ?"),
                       {id, id, id}),
-              (QStringList{QStringLiteral("LQA|2"), QStringLiteral("DVD|3"),
+              (QStringList{QStringLiteral("LQA|2"), QStringLiteral("DVD|2"),
                            QStringLiteral("LIT|5")}));
 
     // Ctrl+I, "Impresión Pr&ovisoria": the declaration staged on the panel and printed

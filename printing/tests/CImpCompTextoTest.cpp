@@ -5,7 +5,7 @@
 
 using namespace CImpCompTexto;
 
-TEST(CImpCompTextoTest, ColumnsAlignRightAndCutTooLongValuesVisibly)
+TEST(CImpCompTextoTest, ColumnsAlignRightAndNeverCutAValue)
 {
     struct Caso
     {
@@ -18,9 +18,8 @@ TEST(CImpCompTextoTest, ColumnsAlignRightAndCutTooLongValuesVisibly)
         {"shorter is padded on the left", QStringLiteral("12"), 5, QStringLiteral("   12")},
         {"exact width stays", QStringLiteral("12345"), 5, QStringLiteral("12345")},
         {"empty is blanks", QString(), 3, QStringLiteral("   ")},
-        {"longer keeps the width with the mark", QStringLiteral("123"), 2,
-         QStringLiteral("1\u2026")},
-        {"one-wide column holds only the mark", QStringLiteral("ab"), 1, QStringLiteral("\u2026")},
+        {"longer prints whole", QStringLiteral("123"), 2, QStringLiteral("123")},
+        {"a one-wide column too", QStringLiteral("ab"), 1, QStringLiteral("ab")},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(alinea(c.texto, c.ancho), c.esperado) << c.nombre;

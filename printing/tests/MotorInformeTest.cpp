@@ -1,4 +1,6 @@
 #include "MotorInforme.h"
+#include "Diseno.h"
+#include "FuentesImpresion.h"
 #include "ImpFixture.h"
 #include "InformeImp.h"
 #include "PdfPalabras.h"
@@ -167,6 +169,44 @@ TEST_P(MotorInformeDb, EachLayoutLooksAsItsGoldenPage)
         if (parte > 0.0001)
             actual.save(golden.filePath(diseno + QStringLiteral(".actual.png")));
         EXPECT_LE(parte, 0.0001) << nombre << ": " << distintos << " pixels differ";
+    }
+}
+
+// A fixed text of the forms prints whole inside its box and no rule runs through it: fixed
+// texts are not clipped, so one that does not fit would run into its neighbours.
+TEST(MotorInforme, NoFixedTextLeavesItsBoxOrLiesUnderARule)
+{
+    FuentesImpresion::Carga();
+    for (const char *nombre :
+         {"CaratulaLaser", "CaratulaPunto", "SubItemLaser", "SubItemPunto", "ReversoLaser"}) {
+        const Diseno d = Diseno::Carga(QLatin1String(nombre));
+        QList<ControlDiseno> reglas;
+        for (const ControlDiseno &c : d.controles)
+            if (c.tipo == ControlDiseno::Tipo::Regla)
+                reglas << c;
+        for (const ControlDiseno &c : d.controles) {
+            if (c.tipo != ControlDiseno::Tipo::Etiqueta || c.texto.trimmed().isEmpty())
+                continue;
+            const QRectF area = MotorInforme::AreaTexto(c);
+            const QRectF caja(c.left, c.top, c.width, c.height);
+            const auto donde = [&] {
+                return std::string(nombre) + " \"" + c.texto.toStdString() + "\" at " +
+                       std::to_string(c.left) + "," + std::to_string(c.top);
+            };
+            // Half a twip of rounding either way.
+            EXPECT_TRUE(caja.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area))
+                << donde() << ": printed over " << area.left() << "," << area.top() << " "
+                << area.width() << "x" << area.height();
+            // The copy number behind the form is meant to lie under its rules.
+            for (const ControlDiseno &r : c.marcaDeAgua ? QList<ControlDiseno>() : reglas) {
+                const QRectF linea = QRectF(QPointF(r.left, r.top), QPointF(r.width, r.height))
+                                         .normalized()
+                                         .adjusted(-7.5, -7.5, 7.5, 7.5);
+                EXPECT_FALSE(linea.intersects(area))
+                    << donde() << ": the rule " << r.left << "," << r.top << " - " << r.width
+                    << "," << r.height << " runs through it";
+            }
+        }
     }
 }
 

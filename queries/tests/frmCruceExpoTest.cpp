@@ -268,10 +268,10 @@ TEST_P(CruceExpoTest, PtrLookUpsBothWays)
                                      descripcion));
     EXPECT_EQ(ordinal, 7);
     EXPECT_EQ(descripcion, QString()) << "a null description reads empty";
-    EXPECT_TRUE(CruceExpo::LeePtrNat(QStringLiteral("ETADDT"), QStringLiteral("CANC"), ordinal,
+    EXPECT_TRUE(CruceExpo::LeePtrNat(QStringLiteral("ETADDT"), QStringLiteral("OFIC"), ordinal,
                                      descripcion));
     EXPECT_EQ(ordinal, 2);
-    EXPECT_EQ(descripcion, u"Cancelada");
+    EXPECT_EQ(descripcion, u"Oficializada");
 
     QString nacional = QStringLiteral("antes");
     descripcion = QStringLiteral("antes");
@@ -519,9 +519,9 @@ TEST_P(CruceExpoTest, DisplayRules)
          {{"LAddtoficia", "05/02/2024"}, {"LAdddtpost", "01/02/2024"}}},
         {"another procedure", {{5, "P2"}, {6, "02/02/2024"}, {8, "01/02/2024"}}, "", "",
          {{"LAddtoficia", ""}, {"LAdddtpost", ""}}},
-        {"cancelled courier declaration: the display stops after the dates",
-         {{0, "CANC"}, {5, "P3"}, {8, "01/02/2024"}, {11, "S"}}, "", "",
-         {{"LAcddteta", "Cancelada"}, {"LAdddtpost", "01/02/2024"}, {"LabulConf", ""},
+        {"courier declaration in state option 2: the display stops after the dates",
+         {{0, "OFIC"}, {5, "P3"}, {8, "01/02/2024"}, {11, "S"}}, "", "",
+         {{"LAcddteta", "Oficializada"}, {"LAdddtpost", "01/02/2024"}, {"LabulConf", ""},
           {"LAdddtpresen", ""}}},
     };
     for (const auto &c : casos) {
@@ -545,7 +545,7 @@ TEST_P(CruceExpoTest, DisplayRules)
     }
 }
 
-// The cancelled state hides the channel and the branch; with the courier procedure it also
+// State option 2 hides the channel and the branch; with the courier procedure it also
 // sends query 31 with the related declaration.
 TEST_P(CruceExpoTest, CancelledStateHidesChannelAndCourierAsksContainersByTheRelatedNumber)
 {
@@ -553,7 +553,7 @@ TEST_P(CruceExpoTest, CancelledStateHidesChannelAndCourierAsksContainersByTheRel
         m_respuestas.insert(QLatin1String(codigo), {{QStringLiteral("!OK")}});
     m_respuestas.insert(QStringLiteral("27"), {{QStringLiteral("OK")}});
     m_respuestas.insert(QStringLiteral("24"),
-                        cabecera({{0, "CANC"}, {5, "P1"}, {16, "R"}, {17, "1"}, {18, "X"}}));
+                        cabecera({{0, "OFIC"}, {5, "P1"}, {16, "R"}, {17, "1"}, {18, "X"}}));
     abre();
     consulta(Completa);
     ASSERT_TRUE(m_form->STDeclaracion->isVisible());
@@ -565,13 +565,13 @@ TEST_P(CruceExpoTest, CancelledStateHidesChannelAndCourierAsksContainersByTheRel
 
     m_pedidos.clear();
     m_respuestas.insert(QStringLiteral("24"),
-                        cabecera({{0, "CANC"}, {5, "P3"}, {7, "24001EC01000302Y"}}));
+                        cabecera({{0, "OFIC"}, {5, "P3"}, {7, "24001EC01000302Y"}}));
     abre();
     consulta(Completa);
     EXPECT_TRUE(m_pedidos.contains(QStringLiteral("31|24001EC01000302Y")));
 
     m_pedidos.clear();
-    m_respuestas.insert(QStringLiteral("24"), cabecera({{0, "OFIC"}, {5, "P3"}, {7, "OTRA"}}));
+    m_respuestas.insert(QStringLiteral("24"), cabecera({{0, "CANC"}, {5, "P3"}, {7, "OTRA"}}));
     abre();
     consulta(Completa);
     EXPECT_TRUE(m_pedidos.contains(QStringLiteral("31|CLAVE")));

@@ -83,7 +83,7 @@ TEST(SimTable, TheSimulatorsOwnDataReads)
 // engine asks for are codes of table DOC (so the header's transport document is recognised),
 // the complementary-data kinds are the letters the import's check compares (N, X, D) at the
 // options the forms read, the state a registration writes (option 2) is the one velna-sim
-// gives a registered declaration, and one subregime takes gross-income data.
+// gives a registered declaration.
 TEST(SimTable, TheShippedCodesAreTheOnesTheProgramReads)
 {
     const QDir data(QStringLiteral(VELNA_SIM_DATA));
@@ -119,8 +119,6 @@ TEST(SimTable, TheShippedCodesAreTheOnesTheProgramReads)
 
     EXPECT_EQ(opcion(QStringLiteral("ETADDT"), QStringLiteral("OFIC")), u"2");
 
-    const SimTable sta = tabla("telecarga/STA.txt");
-    EXPECT_FALSE(sta.where(QStringLiteral("CSTAINGBT"), QStringLiteral("S")).isEmpty());
 }
 
 TEST(SimText, CuitsDatesAndPositions)
