@@ -20,7 +20,8 @@
 namespace {
 
 const QString DeclaranteOfic = QStringLiteral("20314567898");
-// velna-sim's: office 001, this declarant, state OFIC (option 1 of ETADDT).
+// velna-sim's: office 001, this declarant, state OFIC (option 2 of ETADDT), with its deposit,
+// branch and circuit.
 const QString Oficializada = QStringLiteral("24001IC04000101S");
 // velna-sim's: office 001, state CANC, with its deposit, branch and circuit.
 const QString Cancelada = QStringLiteral("24001IC04000102T");
@@ -159,7 +160,7 @@ TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
     EXPECT_TRUE(vistas[1].endsWith(QStringLiteral("|Ingreso Ventaja Draw - Back")));
 }
 
-// The load notice of a cancelled declaration: the check shows what the central system holds,
+// The load notice of an officialized declaration: the check shows what the central system holds,
 // the notice goes with the place, day and time typed and its identifier is shown.
 TEST_P(OficializadasFormsTest, LoadNoticeIsCreatedAndItsIdentifierShown)
 {
@@ -167,10 +168,10 @@ TEST_P(OficializadasFormsTest, LoadNoticeIsCreatedAndItsIdentifierShown)
     frmAvCarga f;
     EXPECT_EQ(f.LaDespIden->text(), DeclaranteOfic);
     EXPECT_TRUE(abre(f, [&] {
-        tecleaCampo(f.adcIddt, Cancelada);
-        EXPECT_EQ(f.LaImpoIden->text(), u"30712345094") << cajas().join(u'\n').toStdString();
-        EXPECT_EQ(f.LAimpodesc->text(), u"Comercial Ejemplo S.R.L.");
-        EXPECT_EQ(f.LaFoFi->text(), u"19/03/2024");
+        tecleaCampo(f.adcIddt, Oficializada);
+        EXPECT_EQ(f.LaImpoIden->text(), u"30701234568") << cajas().join(u'\n').toStdString();
+        EXPECT_EQ(f.LAimpodesc->text(), u"Importadora Ficticia del Sur S.A.");
+        EXPECT_EQ(f.LaFoFi->text(), u"18/03/2024");
         EXPECT_EQ(f.LaDepoIden->text(), u"DF012");
         tecleaCampo(f.AdCalle, QStringLiteral("av. inventada"));
         tecleaCampo(f.AdNroPta, QStringLiteral("123"));
@@ -181,26 +182,26 @@ TEST_P(OficializadasFormsTest, LoadNoticeIsCreatedAndItsIdentifierShown)
         pulsaTecla(&f, Qt::Key_O, f.BOk);
     })) << cajas().join(u'\n').toStdString();
     EXPECT_EQ(cajas(), QStringList{QStringLiteral("Se ha generado el Identificador de Aviso De "
-                                                  "Carga: 24001IC04000102T01|ZUR")});
+                                                  "Carga: 24001IC04000101S01|ZUR")});
     EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_avc")),
-              (SimServer::Grid{{"001", Cancelada, "30712345094", DeclaranteOfic, "DF012", hoy,
+              (SimServer::Grid{{"001", Oficializada, "30701234568", DeclaranteOfic, "DF012", hoy,
                                 "08:30", "01", "R", "AV. INVENTADA", "123", "CIUDAD",
                                 "4444-5555"}}))
         << "no remarks cell when the remarks are empty";
 }
 
-// A declaration whose state takes no notice is refused with 9134 titled "Error"; the labels
+// A cancelled declaration, whose state takes no notice, is refused with 9134 titled "Error"; the labels
 // keep what the last declaration that passed showed; a time that is not HH:MM is refused with
 // 8018 before anything is sent.
 TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
 {
     frmAvCarga f;
     abre(f, [&] {
-        tecleaCampo(f.adcIddt, Cancelada);
-        ASSERT_EQ(f.LaImpoIden->text(), u"30712345094");
-        m_dialogs->clear();
         tecleaCampo(f.adcIddt, Oficializada);
-        EXPECT_EQ(f.LaImpoIden->text(), u"30712345094");
+        ASSERT_EQ(f.LaImpoIden->text(), u"30701234568");
+        m_dialogs->clear();
+        tecleaCampo(f.adcIddt, Cancelada);
+        EXPECT_EQ(f.LaImpoIden->text(), u"30701234568");
         EXPECT_TRUE(f.adcIddt->lineEdit()->hasFocus());
         tecleaCampo(f.AdHora, QStringLiteral("8:30"));
         EXPECT_TRUE(f.AdHora->lineEdit()->hasFocus());

@@ -208,6 +208,8 @@ const QSet<QString> TablasPropias = {
     QStringLiteral("SRG_MOD"), QStringLiteral("SBT_MOD"),
     // The register of the last gross-income distribution per importer/exporter.
     QStringLiteral("VIB"),
+    // Product certificates typed here and not yet registered with the central system.
+    QStringLiteral("KETI"), QStringLiteral("KIIM"),
 };
 
 class ReferenceRowsTest : public DbTest

@@ -162,12 +162,10 @@ TEST_F(MainMenuTest, StateTableAndAvailabilityListNameEntriesOfTheTree)
         EXPECT_FALSE(a->menu()) << p.nombre << " is a submenu, not a command";
         EXPECT_FALSE(CommandAvailability::Disponible(QString::fromLatin1(p.nombre)));
     }
-    {
-        const CommandAvailability::SetAside todas;
-        EXPECT_TRUE(CommandAvailability::Disponible(QStringLiteral("MnuIngBr")));
-    }
-    EXPECT_FALSE(CommandAvailability::Disponible(QStringLiteral("MnuIngBr")));
-    EXPECT_TRUE(CommandAvailability::Disponible(QStringLiteral("MnuTerminar")));
+    // Every window is built: no command of the tree waits for one.
+    EXPECT_TRUE(CommandAvailability::Pendientes().isEmpty());
+    for (const auto &e : MainMenu::Arbol())
+        EXPECT_TRUE(CommandAvailability::Disponible(QString::fromLatin1(e.nombre))) << e.nombre;
 }
 
 } // namespace

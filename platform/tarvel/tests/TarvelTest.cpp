@@ -142,7 +142,7 @@ TEST_F(TarvelTest, ReadsEveryKindOfResult)
     const std::map<QString, QStringList> expected = {
         {"Variables",
          {"CANAL=R", "DERECHOESPECIFI=6.00", "VERIF=S", "RGLID=R0123", "CARTPRO=P01"}},
-        {"Documentos", {"FAC=SI", "CIN=NO"}},
+        {"Documentos", {"FACT=SI", "CINSP=NO"}},
         {"InfoCpl", {"CPL01=X", "CPL02=123"}},
         {"Sufijos", {"SUF1=AB"}},
         {"Marcas", {"M01=S"}},
@@ -180,7 +180,7 @@ TEST_F(TarvelTest, AModelRunOnTheSameInputsReplacesTheResultsInTheHeldLists)
                                             "011 P 34.20 1140.00 3  34.20"}));
     EXPECT_EQ(m_tarvel.Modelos()->Cantidad(), 0) << "models come with the item's own run";
     EXPECT_EQ(m_tarvel.Cupos()->Cantidad(), 0);
-    EXPECT_EQ(entries(*m_tarvel.Documentos()), QStringList({"FAC=SI", "CIN=NO"}));
+    EXPECT_EQ(entries(*m_tarvel.Documentos()), QStringList({"FACT=SI", "CINSP=NO"}));
 
     m_tarvel.DatosItem()->Item(QStringLiteral("MODELO"))->setValor(QStringLiteral("2"));
     ASSERT_TRUE(run());
@@ -247,7 +247,7 @@ TEST_F(TarvelTest, TheDeclarationLevelComputesFromTheTotals)
                                           {"MDDTBASIMP", "2000.00"}}));
         ASSERT_TRUE(run()) << m_tarvel.MensajeError().toStdString();
         EXPECT_EQ(concepts(*m_tarvel.Conceptos()), c.concepts) << c.plazo;
-        EXPECT_EQ(entries(*m_tarvel.Documentos()), QStringList({"TIT=SI"}));
+        EXPECT_EQ(entries(*m_tarvel.Documentos()), QStringList({"BL=SI"}));
         EXPECT_EQ(entries(*m_tarvel.MsgDeclarante()),
                   QStringList({"900=Declaración con gravámenes a nivel carátula/RC01"}));
     }
