@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace MotorInforme {
 
 namespace {
@@ -36,11 +38,28 @@ int banderas(const ControlDiseno &c)
     return c.vertical ? flags | Qt::AlignHCenter | Qt::TextWordWrap : flags;
 }
 
+// The size a one-line field prints at: its own, or smaller until the whole text fits its box
+// (a name followed by its IVA condition, a long number): a printed value is never cut. Never
+// below five points, where the form stops being legible; past that the box cuts it.
+double puntosQueCaben(const ControlDiseno &c)
+{
+    constexpr double Minimo = 5.0;
+    if (c.tipo != ControlDiseno::Tipo::Campo || c.vertical || c.texto.contains(u'\n') ||
+        c.puntos <= Minimo)
+        return c.puntos;
+    double puntos = c.puntos;
+    while (puntos > Minimo &&
+           QFontMetricsF(FuentesImpresion::EnTwips(c.fuente, puntos, c.negrita))
+                   .horizontalAdvance(c.texto) > c.width)
+        puntos = std::max(Minimo, puntos - 0.25);
+    return puntos;
+}
+
 void dibujaTexto(QPainter &p, const ControlDiseno &c, const QRect &r)
 {
     if (c.texto.isEmpty())
         return;
-    p.setFont(FuentesImpresion::EnTwips(c.fuente, c.puntos, c.negrita));
+    p.setFont(FuentesImpresion::EnTwips(c.fuente, puntosQueCaben(c), c.negrita));
     p.setPen(c.marcaDeAgua ? Gris : Qt::black);
     if (c.vertical) {
         // Written upwards along the band's left edge.

@@ -174,6 +174,20 @@ TEST_P(MotorInformeDb, EachLayoutLooksAsItsGoldenPage)
 
 // A fixed text of the forms prints whole inside its box and no rule runs through it: fixed
 // texts are not clipped, so one that does not fit would run into its neighbours.
+// The road's importer with its IVA condition is wider than sheet 1's box at the field's size:
+// it prints whole, smaller, inside the box.
+TEST_P(MotorInformeDb, AFieldWiderThanItsBoxPrintsWholeInsideIt)
+{
+    const QString nombre =
+        QStringLiteral("Importadora Ficticia del Sur S.A.    (IVA INS: Responsable Inscripto)");
+    fila(1, 0, QStringLiteral("c5"), nombre);
+    ASSERT_EQ(imprime(QStringLiteral("CaratulaLaser"), 1, 1, pdf(QStringLiteral("ancho"))), 1);
+    const QList<Pagina> paginas = palabras(pdf(QStringLiteral("ancho")));
+    ASSERT_EQ(paginas.size(), 1);
+    const ControlDiseno c5 = controlDe(QStringLiteral("CaratulaLaser"), QStringLiteral("c5"));
+    EXPECT_EQ(textoEn(paginas[0], c5).toStdString(), esperado(nombre).toStdString());
+}
+
 TEST(MotorInforme, NoFixedTextLeavesItsBoxOrLiesUnderARule)
 {
     FuentesImpresion::Carga();
