@@ -9,6 +9,7 @@
 #include "ItemRoadDatos.h"
 #include "PanelTelecarga.h"
 #include "Registry.h"
+#include "Teclado.h"
 #include "Telecarga.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
@@ -120,16 +121,14 @@ void DeclaracionDelCamino::validacion()
     v.show();
     v.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+    pulsa(v.cmdValidar);
     ASSERT_TRUE(v.isVisible() && v.fraDocs->isVisible()) << "the documents stage";
     ASSERT_EQ(v.lstBody->topLevelItemCount(), 1);
-    const QPoint p = v.lstBody->visualItemRect(v.lstBody->topLevelItem(0)).center();
-    QTest::mouseClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(v.lstBody->viewport(), Qt::LeftButton, {}, p);
+    tomaFila(v.lstBody, v.lstBody->topLevelItem(0));
     QTest::keyClick(v.adcPresen->lineEdit(), Qt::Key_Tab);
-    QTest::mouseClick(v.cmdInsert, Qt::LeftButton);
+    pulsa(v.cmdInsert);
     ASSERT_TRUE(v.cmdOK->isEnabled());
-    QTest::mouseClick(v.cmdOK, Qt::LeftButton);
+    pulsa(v.cmdOK);
     EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, CARTETA FROM ART")),
               (QStringList{"0001|V", "0002|V", "0003|V"}));
 }
@@ -143,7 +142,7 @@ void DeclaracionDelCamino::presupuestoGeneral()
         WhenModal cuando([&](QWidget *w) {
             ASSERT_EQ(w, &f);
             ASSERT_TRUE(f.BAlacenar->isEnabled());
-            QTest::mouseClick(f.BAlacenar, Qt::LeftButton);
+            pulsa(f.BAlacenar);
             almacenado = true;
             if (f.isVisible())
                 QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);

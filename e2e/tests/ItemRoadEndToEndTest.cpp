@@ -23,6 +23,7 @@
 #include "ShellTest.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
+#include "Teclado.h"
 #include "WhenModal.h"
 #include "frmError.h"
 #include "frmConBultos.h"
@@ -75,149 +76,6 @@
 
 namespace {
 
-// Runs `act` on the first modal window of type T that comes up while the scope lives; other
-// modal windows (the one already open beneath it) are left alone. A window that never came
-// up fails the test.
-template <typename T> class CuandoAbra
-{
-public:
-    explicit CuandoAbra(std::function<void(T &)> act)
-        : m_watch([act = std::move(act)](T &w) {
-              const QPointer<T> ventana(&w);
-              act(w);
-              // Whatever the steps left open (a failed step) is closed, so that the run goes on.
-              if (ventana && ventana->isVisible())
-                  QMetaObject::invokeMethod(ventana, "reject", Qt::QueuedConnection);
-          })
-    {
-    }
-
-private:
-    WhenModalOf<T> m_watch;
-};
-
-void espera()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// The widget the keyboard types into now: the focused one, or the active window.
-QWidget *teclado()
-{
-    if (QWidget *f = QApplication::focusWidget())
-        return f;
-    return QApplication::activeWindow();
-}
-
-// Tab from where the focus is until it reaches `destino` (or a widget inside it), as a broker
-// walks a window; a widget out of the tab order, or a focus lost on the way, fails the step.
-void llegaConTab(QWidget *destino)
-{
-    ASSERT_TRUE(destino);
-    const auto llego = [destino] {
-        QWidget *f = QApplication::focusWidget();
-        return f && (f == destino || destino->isAncestorOf(f));
-    };
-    for (int i = 0; i < 60 && !llego(); ++i) {
-        QWidget *aqui = teclado();
-        ASSERT_TRUE(aqui) << "no window has the focus on the way to "
-                          << destino->objectName().toStdString();
-        QTest::keyClick(aqui, Qt::Key_Tab);
-        espera();
-    }
-    ASSERT_TRUE(llego()) << "Tab never reaches " << destino->objectName().toStdString()
-                         << "; the focus is on "
-                         << (QApplication::focusWidget()
-                                 ? QApplication::focusWidget()->objectName().toStdString()
-                                 : std::string("nothing"));
-}
-
-// A button pressed as a broker presses it: Space where it has the focus, Alt and the caption's
-// underlined letter where the caption has one, otherwise Tab to it and Space. The press clicks once the button has shown
-// itself pressed.
-void pulsa(QPushButton *boton)
-{
-    ASSERT_TRUE(boton);
-    ASSERT_TRUE(boton->isEnabled()) << boton->objectName().toStdString() << " is disabled";
-    ASSERT_TRUE(boton->isVisible()) << boton->objectName().toStdString() << " is hidden";
-    // The press may close the window and delete the button.
-    const QPointer<QPushButton> vivo(boton);
-    const QKeySequence acceso = QKeySequence::mnemonic(boton->text());
-    if (boton->hasFocus()) {
-        QTest::keyClick(boton, Qt::Key_Space);
-    } else if (!acceso.isEmpty()) {
-        QWidget *aqui = teclado();
-        ASSERT_TRUE(aqui);
-        QTest::keySequence(aqui, acceso);
-    } else {
-        llegaConTab(boton);
-        if (::testing::Test::HasFatalFailure())
-            return;
-        QTest::keyClick(boton, Qt::Key_Space);
-    }
-    for (int i = 0; i < 200 && vivo && vivo->isDown(); ++i)
-        QTest::qWait(5);
-    espera();
-}
-
-// The same, for a button whose access letter the step names: the caption must still have it.
-void pulsaAcceso(QPushButton *boton, Qt::Key letra)
-{
-    ASSERT_TRUE(boton);
-    ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::AltModifier | letra))
-        << boton->objectName().toStdString() << ": " << boton->text().toStdString();
-    pulsa(boton);
-}
-
-// A check box turned as a broker turns it: its caption's letter, or Tab to it and Space.
-void marca(QCheckBox *caja)
-{
-    ASSERT_TRUE(caja);
-    ASSERT_TRUE(caja->isEnabled()) << caja->objectName().toStdString() << " is disabled";
-    const QKeySequence acceso = QKeySequence::mnemonic(caja->text());
-    if (!acceso.isEmpty()) {
-        QTest::keySequence(teclado(), acceso);
-    } else {
-        llegaConTab(caja);
-        if (::testing::Test::HasFatalFailure())
-            return;
-        QTest::keyClick(caja, Qt::Key_Space);
-    }
-    espera();
-}
-
-// A row of a list taken as a broker takes it: Tab to the list, the arrows to the row, Enter.
-void tomaFila(QTreeWidget *lista, QTreeWidgetItem *fila)
-{
-    ASSERT_TRUE(lista);
-    ASSERT_TRUE(fila);
-    llegaConTab(lista);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    QTest::keyClick(lista, Qt::Key_Home);
-    for (int i = 0; i < lista->topLevelItemCount() && lista->currentItem() != fila; ++i)
-        QTest::keyClick(lista, Qt::Key_Down);
-    ASSERT_EQ(lista->currentItem(), fila) << "the arrows never reach the row";
-    QTest::keyClick(lista, Qt::Key_Return);
-    espera();
-}
-
-// The page `pagina` of a tab control brought to the front with Ctrl+Tab, as the broker does
-// before typing there.
-void pasaASolapa(QTabWidget *solapas, int pagina)
-{
-    ASSERT_TRUE(solapas);
-    ASSERT_TRUE(solapas->isTabEnabled(pagina));
-    for (int i = 0; i < solapas->count() && solapas->currentIndex() != pagina; ++i) {
-        QWidget *aqui = teclado();
-        ASSERT_TRUE(aqui);
-        QTest::keyClick(aqui, Qt::Key_Tab, Qt::ControlModifier);
-        espera();
-    }
-    ASSERT_EQ(solapas->currentIndex(), pagina) << "Ctrl+Tab never reaches the page";
-}
-
 // Brings the page of the item form's tabs that holds the control to the front.
 void solapa(FItem &f, QWidget *control)
 {
@@ -227,26 +85,6 @@ void solapa(FItem &f, QWidget *control)
             return;
         }
     FAIL() << control->objectName().toStdString() << " is on no page";
-}
-
-template <typename T> T *hijo(QWidget *w, const char *nombre)
-{
-    return w->findChild<T *>(QString::fromLatin1(nombre));
-}
-
-// The text of each page of a PDF, as poppler reads it back.
-QStringList paginasPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext " << pdf.toStdString();
-        return {};
-    }
-    QStringList hojas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!hojas.isEmpty() && hojas.last().trimmed().isEmpty())
-        hojas.removeLast();
-    return hojas;
 }
 
 // One item as the broker types it; the lists are typed by the case's own steps.

@@ -13,6 +13,7 @@
 #include "InicioOficializacion.h"
 #include "Recordset.h"
 #include "Registry.h"
+#include "Teclado.h"
 #include "UtilFnc.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
@@ -113,9 +114,9 @@ protected:
         auto *salir = w->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
         ASSERT_TRUE(imprimir && salir);
         ASSERT_TRUE(imprimir->isEnabled());
-        QTest::mouseClick(imprimir, Qt::LeftButton);
+        pulsa(imprimir);
         ASSERT_TRUE(w->isVisible()) << "the print dialog waits for \"&Salir\"";
-        QTest::mouseClick(salir, Qt::LeftButton);
+        pulsa(salir);
     }
 
     QStringList vistos() const
