@@ -67,12 +67,16 @@ void negrita(QTreeWidgetItem *item, const QColor *color = nullptr)
 
 void encabezado(QTreeWidget *lista, const QString &texto)
 {
-    negrita(fila(lista, {texto}));
+    QTreeWidgetItem *item = fila(lista, {texto});
+    negrita(item);
+    item->setFirstColumnSpanned(true);
 }
 
 void separador(QTreeWidget *lista)
 {
-    negrita(fila(lista, {QStringLiteral(".")}));
+    QTreeWidgetItem *item = fila(lista, {QStringLiteral(".")});
+    negrita(item);
+    item->setFirstColumnSpanned(true);
 }
 
 void total(QTreeWidget *lista, const QString &texto, const Decimal &monto)
@@ -99,9 +103,11 @@ Decimal sumaSql(const QString &sql, const QList<Value> &params)
     return UtilFnc::LeeCampoDecimal(rs.value(0));
 }
 
+// A concept without a description in CODTAX shows its code rather than an empty line.
 QString descripcionTax(const QString &codigo)
 {
-    return Inicio::baseDeDatos().NatLNat(QStringLiteral("CODTAX"), codigo);
+    const QString descripcion = Inicio::baseDeDatos().NatLNat(QStringLiteral("CODTAX"), codigo);
+    return descripcion.trimmed().isEmpty() ? codigo : descripcion;
 }
 
 } // namespace
@@ -167,6 +173,8 @@ fPresupPost::fPresupPost(QWidget *parent)
     resize(Twips::toPixels(11145), Twips::toPixels(7050));
     LvLiqGen->setColumnWidth(0, Twips::toPixels(4500));
     LvBen->setColumnWidth(0, Twips::toPixels(4500));
+    for (int c = 0; c < LvSubCta->columnCount(); ++c)
+        LvSubCta->setColumnWidth(c, Twips::toPixels(c < 4 ? 1300 : 2000));
     LVGar->setColumnWidth(0, Twips::toPixels(2447));
     LVGar->setColumnWidth(1, Twips::toPixels(1000));
     LVGar->setColumnWidth(2, Twips::toPixels(2447));

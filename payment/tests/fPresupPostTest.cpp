@@ -185,11 +185,11 @@ protected:
                                     "CLQAMOTGAR) VALUES (?, ?, ?, 'P', ?, 'NULO')"),
                      {Iddt, QStringLiteral("%1").arg(++nart, 4, 10, QLatin1Char('0')), tax,
                       monto});
+            if (antes)
+                antes(*pc);
             QString iddt = Iddt;
             pc->VPost->setConexion(&db());
             pc->VPost->Presupuesto2(iddt, db().OperDate());
-            if (antes)
-                antes(*pc);
             fPresupPost f(pc);
             {
                 WhenModal ventana([&](QWidget *v) {
@@ -329,6 +329,10 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
         const QTreeWidgetItem *total = f.LvLiqGen->topLevelItem(4);
         EXPECT_TRUE(total->font(1).bold());
         EXPECT_EQ(total->foreground(1).color(), QColor(192, 0, 0));
+        // The permit's header benefit; a concept without a description shows its code.
+        EXPECT_EQ(filas(f.LvBen, 2), (QStringList{u"Beneficios / Reintegros|"_qs,
+                                                  u"RE1|12,50"_qs, u".|"_qs,
+                                                  u"TOTAL a Favor|12,50"_qs}));
         EXPECT_TRUE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));
         EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaGarantia));
         EXPECT_FALSE(f.BOk->isEnabled());
@@ -416,18 +420,42 @@ TEST_P(fPresupPostTest, ASecondOkAfterAFailedStoreLeavesNoDuplicate)
 // window filled. With nothing to pay, OK is there at once and stores nothing.
 TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOnce)
 {
-    const auto lineaAnterior = [&](FPostCar &) {
+    const std::function<void(FPostCar &)> lineaAnterior = [&](FPostCar &) {
         exec(QStringLiteral("UPDATE DDT SET CDDTSTUSGG = 'V' WHERE IDDT = ?"), {Iddt});
         exec(QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, CLPPBOL, "
                             "MLPPIMPPAG, MLPPIMPCON) VALUES (?, '24', 'DOL', '01', '1', 5, 5)"),
              {Iddt});
     };
+    const auto liquidacionAnterior = [&](FPostCar &pc) {
+        // The permit's liquidation: a tax to pay and one to guarantee that the new one no
+        // longer has (both come back as refunds).
+        exec(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, MLITSAL, CLITMOT) "
+                            "VALUES (?, '030', 'P', 500, 500, ''), (?, '020', 'G', 70, 70, '03')"),
+             {Iddt, Iddt});
+        lineaAnterior(pc);
+    };
     EXPECT_FALSE(presupuesto({{QStringLiteral("020"), 950}}, [&](fPresupPost &f) {
         EXPECT_TRUE(lpp().isEmpty());
+        // Every line of the permit's liquidation, the total only of those to pay.
+        EXPECT_EQ(filas(f.LvLiqGen, 3),
+                  (QStringList{u"Derecho de exportación|70,00|G"_qs,
+                               u"Tasa de estadística|500,00|P"_qs, u".||"_qs,
+                               u"TOTAL de la nueva liquidación |500,00|"_qs,
+                               u"Saldos a pagar por diferencia en la liquidación||"_qs,
+                               u"Derecho de exportación|950,00|P"_qs, u".||"_qs,
+                               u"TOTAL a Pagar|950,00|"_qs}));
+        EXPECT_EQ(f.LvLiqGen->topLevelItem(0)->text(3), u"Documentación faltante");
+        // Refunds first, each block with its own total.
+        EXPECT_EQ(filas(f.LvBen),
+                  (QStringList{u"Derecho de exportación|70,00|"_qs + Iddt,
+                               u"Tasa de estadística|500,00|"_qs + Iddt, u".||"_qs,
+                               u"TOTAL a Favor|570,00|"_qs, u"Beneficios / Reintegros||"_qs,
+                               u"RE1|12,50|"_qs, u".||"_qs, u"TOTAL a Favor|12,50|"_qs}));
+        EXPECT_EQ(f.LaSaldoPes->text(), u"950,00");
         EXPECT_EQ(f.LaTotSubCta->text(), u"1,00");
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
-    }, lineaAnterior));
+    }, liquidacionAnterior));
     EXPECT_EQ(m_estado, u"I");
     EXPECT_TRUE(m_lpp.isEmpty());
 
