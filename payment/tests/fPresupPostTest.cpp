@@ -470,6 +470,20 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
     EXPECT_EQ(m_estado, u"V") << "the post-shipment form, not this window, sets the valid code";
 }
 
+// A Cancel whose update fails says so; the window still closes without acceptance.
+TEST_P(fPresupPostTest, ACancelThatCannotMarkTheBudgetSaysSo)
+{
+    EXPECT_FALSE(presupuesto({}, [&](fPresupPost &f) {
+        exec(QStringLiteral("ALTER TABLE DDT RENAME TO DDT_FUERA"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        exec(QStringLiteral("ALTER TABLE DDT_FUERA RENAME TO DDT"));
+        const QStringList error = cajas();
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_TRUE(error[0].startsWith(QStringLiteral("ZUR - Error|Error: "))) << error[0].toStdString();
+        EXPECT_FALSE(f.isVisible());
+    }));
+}
+
 // The guarantee tab stays disabled in this window; its handlers still check a line against
 // velna-sim's sd_gar and the motive memory, and Cancel gives the memory back as it was.
 TEST_P(fPresupPostTest, GuaranteeLinesAgainstTheMotiveRemainderAndCancel)
