@@ -170,7 +170,7 @@ fPresupPost::fPresupPost(QWidget *parent)
     BInsGar = ui->BInsGar;
     BBorGar = ui->BBorGar;
     BConsGar = ui->BConsGar;
-    resize(Twips::toPixels(11145), Twips::toPixels(7050));
+    setFixedSize(Twips::toPixels(11145), Twips::toPixels(7050));
     LvLiqGen->setColumnWidth(0, Twips::toPixels(4500));
     LvBen->setColumnWidth(0, Twips::toPixels(4500));
     for (int c = 0; c < LvSubCta->columnCount(); ++c)

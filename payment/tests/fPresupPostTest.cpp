@@ -21,6 +21,7 @@
 #include "Vorn.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
+#include "frmSubCuenta.h"
 
 #include <QFile>
 #include <QLabel>
@@ -387,6 +388,56 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
     EXPECT_TRUE(ok);
     EXPECT_EQ(m_lpp, (QStringList{u"24 PES 01 000070101 285000 300"_qs,
                                   u"24 DOL 01 000070102 1200 1200"_qs}));
+}
+
+// "Co&nsultar" hands the deposit chosen in the sub-account query back with the smaller of its
+// balance and what is pending in its currency; one insert then pays the whole budget.
+TEST_P(fPresupPostTest, TheDepositQueryProposesWhatIsPending)
+{
+    const bool ok = presupuesto({{QStringLiteral("020"), 950000}}, [&](fPresupPost &f) {
+        QTest::keyClick(f.TPGral->tabBar(), Qt::Key_Right);
+        EXPECT_EQ(f.LaTotSubCta->text(), u"1.000,00");
+        {
+            WhenModal consulta([&](QWidget *w) {
+                auto *c = qobject_cast<frmSubCuenta *>(w);
+                ASSERT_TRUE(c) << w->metaObject()->className();
+                EXPECT_EQ(c->adcImport->text(), u"30709998885");
+                tecleaCampo(c->adcDde, QStringLiteral("01/01/2023"));
+                pulsa(c->cmdCons);
+                int fila = -1;
+                for (int i = 0; i < c->lstResp->topLevelItemCount(); ++i)
+                    for (int col = 0; col < c->lstResp->columnCount(); ++col)
+                        if (c->lstResp->topLevelItem(i)->text(col) == u"000070102")
+                            fila = i;
+                ASSERT_GE(fila, 0) << cajas().join(u'\n').toStdString();
+                QTreeWidgetItem *item = c->lstResp->topLevelItem(fila);
+                const QPoint p = c->lstResp->visualItemRect(item).center();
+                QTest::mouseClick(c->lstResp->viewport(), Qt::LeftButton, {}, p);
+                QTest::mouseDClick(c->lstResp->viewport(), Qt::LeftButton, {}, p);
+                QCoreApplication::processEvents();
+                if (c->isVisible())
+                    QTest::keyClick(c, Qt::Key_Escape);
+            });
+            pulsa(f.BConsSubCta);
+        }
+        // The query's own note of the deposit chosen, and nothing else.
+        const QStringList trasConsulta = cajas();
+        ASSERT_EQ(trasConsulta.size(), 1) << trasConsulta.join(u'\n').toStdString();
+        EXPECT_TRUE(trasConsulta[0].startsWith(u"Subcuenta seleccionada|"));
+        EXPECT_EQ(f.adcYear->text(), u"24");
+        EXPECT_EQ(f.AcSubCta->text(), u"DOL");
+        EXPECT_EQ(f.adcMedio->text(), u"01");
+        EXPECT_EQ(f.adcNro->text(), u"000070102");
+        EXPECT_EQ(f.adcImporte->text(), u"1.000,00") << "1.500 left in the deposit, 1.000 pending";
+        EXPECT_EQ(f.lblSaldo->text(), u"1.000,00");
+        EXPECT_TRUE(f.adcImporte->hasFocus() || f.adcImporte->lineEdit()->hasFocus());
+        pulsa(f.BInsSubCta);
+        EXPECT_TRUE(cajas().isEmpty());
+        ASSERT_TRUE(f.BOk->isEnabled());
+        pulsa(f.BOk);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(m_lpp, QStringList{u"24 DOL 01 000070102 1000 1000"_qs});
 }
 
 // A store that fails half way keeps nothing of it and leaves the window open without
