@@ -521,6 +521,23 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
     EXPECT_EQ(m_estado, u"V") << "the post-shipment form, not this window, sets the valid code";
 }
 
+// Without the quote of the settlement currency (velna-sim answers ZZZ with 0) the lists are
+// shown but neither the payment tab nor OK: only Cancel leads out.
+TEST_P(fPresupPostTest, WithoutTheQuoteOnlyCancelLeadsOut)
+{
+    exec(QStringLiteral("UPDATE PTR SET CPTRNAT = 'ZZZ' WHERE CTPT = 'DEVLIQ'"));
+    EXPECT_FALSE(presupuesto({{QStringLiteral("020"), 950}}, [&](fPresupPost &f) {
+        EXPECT_FALSE(cajas().isEmpty()) << "the quote's own message";
+        EXPECT_EQ(filas(f.LvLiqGen, 2).last(), u"TOTAL a Pagar|950,00");
+        EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));
+        EXPECT_FALSE(f.BOk->isEnabled());
+        EXPECT_TRUE(f.LaSaldoPes->text().isEmpty());
+        EXPECT_TRUE(f.LaTotSubCta->text().isEmpty());
+        QTest::keyClick(&f, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(m_estado, u"I");
+}
+
 // A Cancel whose update fails says so; the window still closes without acceptance.
 TEST_P(fPresupPostTest, ACancelThatCannotMarkTheBudgetSaysSo)
 {
@@ -566,6 +583,42 @@ TEST_P(fPresupPostTest, GuaranteeLinesAgainstTheMotiveRemainderAndCancel)
         EXPECT_EQ(f.LaTotGar->text(), u"399,91");
         EXPECT_EQ(memoria(), QStringList{u"03 100.09"_qs});
         EXPECT_FALSE(f.BOk->isEnabled());
+
+        // A double click while a whole line is in the fields does nothing; with part of one,
+        // the line is taken back: number and motive locked, the amount to change, everything
+        // given back.
+        f.LVGar->setCurrentItem(f.LVGar->topLevelItem(0));
+        f.LVGar_DblClick();
+        EXPECT_EQ(f.LVGar->topLevelItemCount(), 1);
+        f.AcMLGPIMPGAR->setText(QString());
+        f.LVGar_DblClick();
+        EXPECT_EQ(f.LVGar->topLevelItemCount(), 0);
+        EXPECT_EQ(f.AcCLGPGAR->text(), u"24001G000001");
+        EXPECT_EQ(f.AcCLGPGAR->typeUse(), Entrel::UseShown);
+        EXPECT_EQ(f.AcMLGPIMPGAR->text(), u"100,09");
+        EXPECT_EQ(f.LaTotGar->text(), u"500,00");
+        EXPECT_EQ(memoria(), QStringList{u"03 0"_qs});
+        EXPECT_FALSE(f.BBorGar->isEnabled());
+        f.AcMLGPIMPGAR->setText(QStringLiteral("60"));
+        f.BInsGar_Click();
+        EXPECT_TRUE(cajas().isEmpty());
+        EXPECT_EQ(filas(f.LVGar), QStringList{u"24001G000001|03|60,00|60"_qs});
+        EXPECT_EQ(memoria(), QStringList{u"03 60"_qs});
+
+        // Removed: its amount back to the balance and the motive, the button off with the list
+        // empty.
+        f.LVGar->setCurrentItem(f.LVGar->topLevelItem(0));
+        f.BBorGar_Click();
+        EXPECT_EQ(f.LVGar->topLevelItemCount(), 0);
+        EXPECT_EQ(f.LaTotGar->text(), u"500,00");
+        EXPECT_EQ(memoria(), QStringList{u"03 0"_qs});
+        EXPECT_FALSE(f.BBorGar->isEnabled());
+
+        f.AcCLGPGAR->setText(QStringLiteral("24001G000001"));
+        f.AcCLGPMGA->setText(QStringLiteral("03"));
+        f.AcMLGPIMPGAR->setText(QStringLiteral("40"));
+        f.BInsGar_Click();
+        EXPECT_EQ(memoria(), QStringList{u"03 40"_qs});
         QTest::keyClick(&f, Qt::Key_Escape);
     }, [&](FPostCar &pc) {
         // The guarantees velna-sim ships are of importer 30701234568.
