@@ -144,7 +144,7 @@ void frmPresupGral::BInsGar_Click()
         const Decimal pendiente = leeImporte(LaTotGar->text());
         reloj.pausa();
         if (BPrgn::ValidaGarantia({numero, AcCLGPMGA->text(), monto, pendiente, cuitImportador(),
-                                   gTipcmaDol})) {
+                                   gTipcmaDol, QString()})) {
             new QTreeWidgetItem(LVGar, {numero, AcCLGPMGA->text(), monto.format(2),
                                         monto.toLocaleString()});
             BBorGar->setEnabled(true);
