@@ -1,6 +1,7 @@
 #include "CDataBase.h"
 
 #include "DbDialect.h"
+#include "EscriturasDeTablas.h"
 #include "LecturasDeCorrida.h"
 #include "Globals.h"
 #include "Registry.h"
@@ -31,6 +32,9 @@
 #include <utility>
 
 namespace {
+
+void anotaCambioDeTodo();
+void anotaEscrituraDe(const QString &sql);
 
 const QString DefaultDatabase = QStringLiteral("ZelSQL");
 const QString DefaultUser = QStringLiteral("ZEL");
@@ -617,6 +621,7 @@ CDataBase::CDataBase()
 
 CDataBase::~CDataBase()
 {
+    anotaCambioDeTodo();
     forgetKeptStatements(m_connectionName);
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -697,6 +702,7 @@ bool CDataBase::OpenDB(const QString &pStrConn)
                          parts.value(QStringLiteral("uid")).trimmed(),
                          parts.value(QStringLiteral("pwd")));
         m_transactionDepth = 0;
+        anotaCambioDeTodo();
         migrate();
         return isOpen();
     });
@@ -710,6 +716,7 @@ void CDataBase::Disconnect()
             db.close();
         }
         m_transactionDepth = 0;
+        anotaCambioDeTodo();
     });
 }
 
@@ -746,6 +753,7 @@ ZelError CDataBase::providerError(const QSqlError &error, const QString &sql)
 
 void CDataBase::exec(const QString &sql)
 {
+    anotaEscrituraDe(sql);
     QSqlQuery q(Connection());
     if (!q.exec(sql))
         throw providerError(q.lastError(), sql);
@@ -807,6 +815,7 @@ namespace {
 struct Referencias
 {
     int scopes = 0;
+    quint64 corrida = 0;
     std::map<QString, Recordset> rows; // by statement and values
     QSet<QString> tables;           // upper case
 };
@@ -845,13 +854,65 @@ QString tablaEscrita(const QString &sql)
     return esquema.match(sql).hasMatch() ? QStringLiteral("*") : QString();
 }
 
+// What escriturasDeTabla counts: every change of any table, and the changes of each table.
+struct Escrituras
+{
+    QMutex mutex;
+    quint64 todas = 1;
+    QHash<QString, quint64> porTabla; // upper case
+};
+
+Escrituras &escrituras()
+{
+    // Never destroyed: a database let go at the program's end still counts.
+    static Escrituras *e = new Escrituras;
+    return *e;
+}
+
+void anotaEscritura(const QString &tabla)
+{
+    if (tabla.isEmpty())
+        return;
+    Escrituras &e = escrituras();
+    const QMutexLocker lock(&e.mutex);
+    if (tabla == u"*")
+        ++e.todas;
+    else
+        ++e.porTabla[tabla];
+}
+
+void anotaCambioDeTodo()
+{
+    anotaEscritura(QStringLiteral("*"));
+}
+
+// tablaEscrita of a statement text, worked out once per text: a store runs the same few.
+QString tablaEscritaRecordada(const QString &sql)
+{
+    thread_local QHash<QString, QString> tablas;
+    const auto it = tablas.constFind(sql);
+    if (it != tablas.cend())
+        return *it;
+    if (tablas.size() > 4096)
+        tablas.clear();
+    const QString tabla = tablaEscrita(sql);
+    tablas.insert(sql, tabla);
+    return tabla;
+}
+
+void anotaEscrituraDe(const QString &sql)
+{
+    anotaEscritura(tablaEscritaRecordada(sql));
+}
+
 // Forgets the kept rows when a statement may change the table they came from.
 void olvidaReferencias(const CDataBase *db, const QString &sql)
 {
+    const QString tabla = tablaEscritaRecordada(sql);
+    anotaEscritura(tabla);
     Referencias *r = referenciasDe(db);
     if (!r || r->rows.empty())
         return;
-    const QString tabla = tablaEscrita(sql);
     if (tabla.isEmpty() || (tabla != u"*" && !r->tables.contains(tabla)))
         return;
     r->rows.clear();
@@ -859,6 +920,14 @@ void olvidaReferencias(const CDataBase *db, const QString &sql)
 }
 
 } // namespace
+
+quint64 escriturasDeTabla(const QString &tabla)
+{
+    // Both parts only grow, so their sum never comes back to a value read before.
+    Escrituras &e = escrituras();
+    const QMutexLocker lock(&e.mutex);
+    return e.todas + e.porTabla.value(tabla.toUpper());
+}
 
 Recordset CDataBase::Query::copiaLeida(const Recordset &o)
 {
@@ -874,7 +943,16 @@ Recordset CDataBase::Query::copiaLeida(const Recordset &o)
 
 LecturasDeCorrida::LecturasDeCorrida(CDataBase &db) : m_db(db)
 {
-    ++referencias()[&m_db].scopes;
+    static quint64 corridas = 0;
+    Referencias &r = referencias()[&m_db];
+    if (r.scopes++ == 0)
+        r.corrida = ++corridas;
+}
+
+quint64 LecturasDeCorrida::corrida(const CDataBase &db)
+{
+    const Referencias *r = referenciasDe(&db);
+    return r ? r->corrida : 0;
 }
 
 LecturasDeCorrida::~LecturasDeCorrida()
@@ -917,6 +995,7 @@ bool leeReferencia(CDataBase &db, const QString &table, const QString &sql,
 
 void CDataBase::Query::control(CDataBase &db, const QString &sql)
 {
+    anotaCambioDeTodo();
     QSqlQuery fresh(db.Connection());
     QSqlQuery &q = statementFor(db, fresh, sql);
     if (&q == &fresh) {

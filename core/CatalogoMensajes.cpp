@@ -2,6 +2,7 @@
 
 #include "CDataBase.h"
 #include "Dialogs.h"
+#include "EscriturasDeTablas.h"
 #include "ExitHook.h"
 #include "Globals.h"
 #include "Recordset.h"
@@ -14,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <exception>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -181,13 +184,46 @@ using DetailFor = std::function<QString(const QString &logPath)>;
 
 } // namespace
 
+namespace {
+
+struct MensajesLeidos
+{
+    const CDataBase *db = nullptr;
+    quint64 escrituras = 0;
+    QHash<int, std::optional<QString>> textos;
+};
+
+// The text of a message, none when ERR has no such row. A check run over every row of a list
+// shows the same few messages again and again: each is read once while ERR stays as it was
+// read. A null text is not kept: reading it fails each time, as a database error does.
+std::optional<QString> textoDeErr(int numero)
+{
+    CDataBase &db = Inicio::baseDeDatos();
+    thread_local MensajesLeidos leidos;
+    const quint64 escrituras = escriturasDeTabla(QStringLiteral("ERR"));
+    if (leidos.db != &db || leidos.escrituras != escrituras) {
+        leidos.textos.clear();
+        leidos.db = &db;
+        leidos.escrituras = escrituras;
+    }
+    const auto it = leidos.textos.constFind(numero);
+    if (it != leidos.textos.cend())
+        return *it;
+    Recordset rs;
+    std::optional<QString> mensaje;
+    if (db.GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs))
+        mensaje = rs.value(QStringLiteral("MENSAJE")).toText();
+    leidos.textos.insert(numero, mensaje);
+    return mensaje;
+}
+
+} // namespace
+
 QString ObtieneMensaje(int numero, QString &sufijo, QString *texto)
 {
     try {
-        Recordset rs;
-        if (Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs)) {
-            // A null MENSAJE cannot be composed: it fails like a database error.
-            const QString mensaje = rs.value(QStringLiteral("MENSAJE")).toText();
+        if (const std::optional<QString> leido = textoDeErr(numero)) {
+            const QString &mensaje = *leido;
             if (texto)
                 *texto = mensaje;
             return QString::number(numero) + QStringLiteral(" - ") + mensaje + sufijo;
@@ -210,9 +246,8 @@ QString ObtieneMensaje(int numero, const QString &sufijo, QString *texto)
 
 QString ObtieneTextoMensaje(int numero)
 {
-    Recordset rs;
-    if (Inicio::baseDeDatos().GetRs(QStringLiteral("SELECT * FROM ERR WHERE NUMERO = ?"), {numero}, rs))
-        return rs.value(QStringLiteral("MENSAJE")).toText();
+    if (const std::optional<QString> leido = textoDeErr(numero))
+        return *leido;
     return missingMessage(numero);
 }
 

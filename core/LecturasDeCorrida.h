@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class CDataBase;
 
 // While one lives, the validity look-ups of reference rows (CDataBase::ValidaRef and
@@ -13,6 +15,10 @@ public:
     ~LecturasDeCorrida();
     LecturasDeCorrida(const LecturasDeCorrida &) = delete;
     LecturasDeCorrida &operator=(const LecturasDeCorrida &) = delete;
+
+    // The run that keeps reference rows of db now, by a number no other run had in this
+    // process; 0 when none does. What a run asks of the central system can be kept by it.
+    static quint64 corrida(const CDataBase &db);
 
 private:
     CDataBase &m_db;

@@ -11,14 +11,48 @@
 #include "CatalogoMensajes.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "LecturasDeCorrida.h"
 #include "ZelSrvConsultas.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 using BatchFncProtocolo::base;
 using BatchFncProtocolo::rechaza;
 
 namespace BatchFnc {
+namespace {
+
+// What the central system answered for a position while one run lasts: a run over every
+// item of a declaration asks for the same few positions. Only answers are kept, never a
+// failure, which is asked again.
+struct RespuestasDeCorrida
+{
+    quint64 corrida = 0;
+    QHash<QString, QList<ZelSrv::ParClaveValor>> datos;     // by position and date
+    QHash<QString, QString> descripciones;                  // by position and date
+};
+
+RespuestasDeCorrida *respuestasDeCorrida()
+{
+    const quint64 corrida = LecturasDeCorrida::corrida(base());
+    if (corrida == 0)
+        return nullptr;
+    thread_local RespuestasDeCorrida r;
+    if (r.corrida != corrida) {
+        r.datos.clear();
+        r.descripciones.clear();
+        r.corrida = corrida;
+    }
+    return &r;
+}
+
+QString clave(const QString &pPosicion, const QString &pFecha)
+{
+    return pPosicion + QChar(0x1f) + pFecha;
+}
+
+} // namespace
 
 bool ValidaIespnce(QString &pPosicion, QString &pFecha, QString &pUnidadEst, QString &pSufijos,
                    QString &pUnidadEsp, QString &pMyM, QString &pDescripcion, QString &pErrText,
@@ -41,9 +75,19 @@ bool ValidaIespnce(QString &pPosicion, QString &pFecha, QString &pUnidadEst, QSt
     const QString sinLetra = pPosicion.left(pPosicion.size() - 1);
     pFecha = BMain::QuitaBarrasFecha(base().OperDate());
     QCoreApplication::processEvents();
+    // A text that stops the call before it goes out stops it here too.
+    RespuestasDeCorrida *corrida =
+        pErrText.isEmpty() || pErrText == u"0" ? respuestasDeCorrida() : nullptr;
     QList<ZelSrv::ParClaveValor> datos;
-    if (!ZelSrv::ConsultaKTax(sinLetra, pFecha, datos, pErrText, pTitulo))
-        return false;
+    const QString consulta = clave(sinLetra, pFecha);
+    if (corrida && corrida->datos.contains(consulta)) {
+        datos = corrida->datos.value(consulta);
+    } else {
+        if (!ZelSrv::ConsultaKTax(sinLetra, pFecha, datos, pErrText, pTitulo))
+            return false;
+        if (corrida)
+            corrida->datos.insert(consulta, datos);
+    }
     pUnidadEst = BMain::BuscaValorClave(datos, QStringLiteral("UMM"));
     pSufijos = BMain::BuscaValorClave(datos, QStringLiteral("SUFV"));
     if (pSufijos == u"S" && courier)
@@ -56,7 +100,18 @@ bool ValidaIespnce(QString &pPosicion, QString &pFecha, QString &pUnidadEst, QSt
     const bool muestra = BatchFncProtocolo::esInteractivo(pErrText);
     if (muestra)
         pErrText.clear();
-    return ItemDb::ObtieneDescPosicion(sinLetra, pFecha, pDescripcion, pErrText, muestra);
+    if (corrida) {
+        const auto guardada = corrida->descripciones.constFind(clave(sinLetra, pFecha));
+        if (guardada != corrida->descripciones.cend()) {
+            pDescripcion = *guardada;
+            return true;
+        }
+    }
+    if (!ItemDb::ObtieneDescPosicion(sinLetra, pFecha, pDescripcion, pErrText, muestra))
+        return false;
+    if (corrida)
+        corrida->descripciones.insert(clave(sinLetra, pFecha), pDescripcion);
+    return true;
 }
 
 bool ValidaIespnalgat(const QString &pPosicion, QString &pTipo, QString &pErrText)

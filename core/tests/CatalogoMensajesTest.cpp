@@ -3,6 +3,9 @@
 #include "Globals.h"
 #include "ZelError.h"
 
+#include <QSqlQuery>
+#include <functional>
+
 namespace {
 
 class CatalogoMensajesTest : public DbTest
@@ -84,6 +87,48 @@ TEST_P(CatalogoMensajesTest, ErrorAndWarningBoxes)
     EXPECT_EQ(boxes[1].title, u"Sistema Informático VELNA - Advertencia");
     EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Information);
     EXPECT_EQ(boxes[2].text, u"No existe mensaje de error(999)");
+}
+
+// Texts are kept between reads: every way a row of ERR can change is seen at the next read,
+// the download's own statements through the connection included.
+TEST_P(CatalogoMensajesTest, ReadsAgainOnceErrChanges)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(CDataBase &)> change;
+        int numero;
+        const char *text;
+    } steps[] = {
+        {"an update", [](CDataBase &d) {
+             d.Execute(QStringLiteral("UPDATE ERR SET MENSAJE = 'Otro texto' WHERE NUMERO = 482"));
+         }, 482, "482 - Otro texto"},
+        {"a row inserted where none was", [](CDataBase &d) {
+             d.Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (999, 'Nuevo')"));
+         }, 999, "999 - Nuevo"},
+        {"rows written around the data layer, then committed", [](CDataBase &d) {
+             Transaction t(d);
+             QSqlQuery q(d.Connection());
+             ASSERT_TRUE(q.exec(QStringLiteral("UPDATE ERR SET MENSAJE = 'Bajado' WHERE NUMERO = 999")));
+             t.commit();
+         }, 999, "999 - Bajado"},
+        {"a row deleted", [](CDataBase &d) {
+             d.Execute(QStringLiteral("DELETE FROM ERR WHERE NUMERO = 482"));
+         }, 482, "No existe mensaje de error(482)"},
+        {"a rollback of a written row", [](CDataBase &d) {
+             Transaction t(d);
+             d.Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (482, 'Pasajero')"));
+             ASSERT_EQ(Catalogo::ObtieneMensaje(482), u"482 - Pasajero");
+         }, 482, "No existe mensaje de error(482)"},
+    };
+    EXPECT_EQ(Catalogo::ObtieneMensaje(482), u"482 - Debe ingresar el valor asegurado");
+    EXPECT_EQ(Catalogo::ObtieneMensaje(999), u"No existe mensaje de error(999)");
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change(db());
+        EXPECT_EQ(Catalogo::ObtieneMensaje(s.numero), QString::fromUtf8(s.text));
+        EXPECT_EQ(Catalogo::ObtieneMensaje(s.numero), QString::fromUtf8(s.text));
+    }
 }
 
 // The box still comes up under its usual title, telling the failure.

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "ItemDb.h"
+#include "LecturasDeCorrida.h"
 #include "SimFixture.h"
 #include "ValidaFixture.h"
 
@@ -184,6 +185,46 @@ TEST_P(ValidaServicios, TariffDataRefused)
     p = valida(QStringLiteral("8471.30.12.000B"), QString());
     EXPECT_FALSE(p.result);
     expectLastBox(QStringLiteral("16 - Mensaje 16 - sa_ktax"), QStringLiteral("57 - Mensaje 57"));
+}
+
+// A run asks the central system once for each position; a refusal is asked again, and
+// nothing outlives the run.
+TEST_P(ValidaServicios, ARunAsksForAPositionOnce)
+{
+    const QString posicion = QStringLiteral("8471.30.12.000B");
+    const Posicion fuera = valida(posicion, QStringLiteral("0"));
+    ASSERT_TRUE(fuera.result);
+    const int ktax = count("sa_ktax"), desc = count("sd_desczur");
+    {
+        const LecturasDeCorrida corrida(db());
+        for (const QString &modo : {QStringLiteral("0"), QString(), QStringLiteral("0")}) {
+            const Posicion p = valida(posicion, modo);
+            EXPECT_TRUE(p.result);
+            EXPECT_EQ(p.unidadEst, fuera.unidadEst);
+            EXPECT_EQ(p.sufijos, fuera.sufijos);
+            EXPECT_EQ(p.unidadEsp, fuera.unidadEsp);
+            EXPECT_EQ(p.myM, fuera.myM);
+            EXPECT_EQ(p.descripcion, fuera.descripcion);
+            EXPECT_EQ(p.errText, modo);
+        }
+        EXPECT_EQ(count("sa_ktax"), ktax + 1);
+        EXPECT_EQ(count("sd_desczur"), desc + 1);
+
+        // A text that stops the call stops it with a kept answer too.
+        Posicion p = valida(posicion, QStringLiteral("-1"));
+        EXPECT_FALSE(p.result);
+        EXPECT_EQ(p.errText, u"16");
+
+        for (int vez = 0; vez < 2; ++vez) {
+            p = valida(QStringLiteral("5201.00.10.000K"), QStringLiteral("0"));
+            EXPECT_FALSE(p.result);
+            EXPECT_EQ(p.errText, u"2042");
+        }
+        EXPECT_EQ(count("sa_ktax"), ktax + 3);
+    }
+    EXPECT_TRUE(valida(posicion, QStringLiteral("0")).result);
+    EXPECT_EQ(count("sa_ktax"), ktax + 4);
+    EXPECT_EQ(count("sd_desczur"), desc + 2);
 }
 
 TEST_P(ValidaServicios, PositionDescriptionRefused)
