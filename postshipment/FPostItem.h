@@ -124,7 +124,8 @@ public:
     void HabilitaCamposItem();
     void GrabaValoresItem();
     bool ValidaCantidades(const QString &pNart);
-    void MarcaEstadoItem(bool pValido);
+    // False when the state could not be written (the error was shown).
+    bool MarcaEstadoItem(bool pValido);
     bool TodosItemsValidos();
     void AjustaTotalesCaratula(const Decimal &pTotal);
     void LimpiaCancelacion();
@@ -146,6 +147,9 @@ public:
 
     // The product certificate of the shown item.
     std::shared_ptr<CCtc> CtcItem;
+
+public Q_SLOTS:
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -188,6 +192,22 @@ private:
     void CampoCancelacion_GotFocus();
     void AcIafidoc_GotFocus();
 
+    // The sums of the sub-item list: declared, specific and statistical quantities.
+    void SumaSubItems(Decimal &pDeclarada, Decimal &pEspecifica, Decimal &pEstadistica);
+
+    static Decimal valor(const Entrel *pCampo);
+    static void ponValor(Entrel *pCampo, const Decimal &pValor);
+    static void estado(Entrel *pCampo, const QString &pLetra);
+    // The tolerance of shipped over declared quantities, in percent (0 when none is set).
+    static Decimal tolerancia();
+    Recordset *snapshot() const;
+    bool buscaEnSnapshot();
+    void muestraError(const std::exception &e);
+    void muestraSolapa(int pTab);
+    bool bloqueaMovimiento();
+    bool deduccionesExceden();
+
     int m_tabAnterior = 0;
+    bool m_solapaPorCodigo = false;
     std::unique_ptr<Ui::FPostItem> ui;
 };
