@@ -32,6 +32,9 @@ public:
     explicit FPostItem(QWidget *parent = nullptr);
     ~FPostItem() override;
 
+    // Installs the form as the declaration form's "&Items" step.
+    static void InstalaPaso();
+
     // Empties the form, loads the first item and shows the form modally until it hides.
     void InitForm();
 

@@ -2,6 +2,7 @@
 #include "FPostItem.h"
 
 #include "BMainFields.h"
+#include "BPost.h"
 #include "BatchFncValida.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
@@ -252,35 +253,14 @@ void FPostItem::acQartuntApu_CheckValue(bool &pReject)
 
 void FPostItem::adcCertif_CheckValue(bool &pReject)
 {
-    const auto rechaza = [&](const QString &texto) {
-        Dialogs::message(texto, QStringLiteral("Error"), Dialogs::Icon::Critical,
-                         Dialogs::Buttons::Ok, this);
-        pReject = true;
-    };
     QString texto = adcCertif->text();
-    if (!UtilFnc::leeNumeroRegional(texto)) {
-        rechaza(QStringLiteral("El campo solo admite valores numéricos."));
-        return;
-    }
-    const QString formato = QStringLiteral("Formato numérico incorrecto. ( Formato NNN,NN ) ");
-    texto.replace(u'.', u',');
+    const QString rechazo = BPost::FactorPonderacion(texto);
     adcCertif->setText(texto);
-    // A text with both separators no longer reads as a number once its "." became ",".
-    const std::optional<Decimal> numero = UtilFnc::leeNumeroRegional(texto);
-    if (!numero) {
-        rechaza(formato);
+    if (rechazo.isEmpty())
         return;
-    }
-    texto = numero->format(2);
-    texto.remove(u'.');
-    adcCertif->setText(texto);
-    if (!UtilFnc::esNumeroConMascara(texto, QStringLiteral("#.##0,0"))) {
-        rechaza(formato);
-        return;
-    }
-    const Decimal v = UtilFnc::leeNumeroRegional(texto).value_or(Decimal());
-    if (!(v > Decimal()) || v > Decimal(100))
-        rechaza(QStringLiteral("El valor ingresado debe ser mayor a cero y menor o igual a 100."));
+    Dialogs::message(rechazo, QStringLiteral("Error"), Dialogs::Icon::Critical,
+                     Dialogs::Buttons::Ok, this);
+    pReject = true;
 }
 
 void FPostItem::AcCaficVen_CheckValue(bool &pReject)

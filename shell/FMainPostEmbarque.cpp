@@ -4,6 +4,7 @@
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "FPostCar.h"
+#include "FPostItem.h"
 #include "Globals.h"
 #include "StringTable.h"
 
@@ -18,5 +19,6 @@ void FMain::menuPostEmbarque_Click()
     {
         ~Descarga() { FPostCar::Descarga(); }
     } descarga;
+    FPostItem::InstalaPaso();
     FPostCar::Carga().InitForm();
 }
