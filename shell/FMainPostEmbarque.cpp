@@ -4,7 +4,6 @@
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "FPostCar.h"
-#include "FPostItem.h"
 #include "Globals.h"
 #include "StringTable.h"
 
@@ -19,6 +18,5 @@ void FMain::menuPostEmbarque_Click()
     {
         ~Descarga() { FPostCar::Descarga(); }
     } descarga;
-    FPostItem::InstalaPaso();
     FPostCar::Carga().InitForm();
 }
