@@ -391,7 +391,8 @@ bool FPostItem::bloqueaMovimiento()
         muestraSolapa(2);
         return true;
     }
-    return !UtilFnc::ValidaControles(this);
+    // A field's check may abandon the form (net kilos 0): nothing of it is stored then.
+    return !UtilFnc::ValidaControles(this) || !isVisible();
 }
 
 bool FPostItem::deduccionesExceden()

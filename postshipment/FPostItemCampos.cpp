@@ -186,7 +186,6 @@ void FPostItem::AcQartkgrnet_CheckValue(bool &)
                          Dialogs::Buttons::Ok, this);
         // The whole item form is abandoned, as its Cancelar does: nothing unsaved is kept.
         BCancelar->click();
-        QApplication::restoreOverrideCursor();
         return;
     }
     HabilitaCamposItem();

@@ -311,7 +311,7 @@ void FPostItem::BOk_Click()
             !UtilFnc::LeeCampoDecimal(cancelado).isZero()) {
             reloj.pausa();
             Dialogs::message(QStringLiteral("No puede cancelar cantidades mayores a : ") +
-                                 AcQartuntdcl->text(),
+                                 valor(AcQartuntdcl).toLocaleString(),
                              QStringLiteral("Sistema Velna"), Dialogs::Icon::Critical,
                              Dialogs::Buttons::Ok, this);
             return;

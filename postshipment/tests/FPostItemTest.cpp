@@ -287,6 +287,26 @@ TEST_P(FPostItemTest, ZeroShipmentAndZeroNetKilos)
         << "nothing unsaved is stored";
 }
 
+// The same net kilos typed and not left, then Alt+S: the move's own check abandons the form
+// and stores nothing.
+TEST_P(FPostItemTest, ZeroNetKilosCheckedByTheMoveStoreNothing)
+{
+    permiso({{"0001", Decimal(100), Decimal(500)}, {"0002", Decimal(10), Decimal(50)}});
+    FPostItem &f = abre();
+    tecleaCampo(f.AcQartuntdcl, QStringLiteral("90"));
+    f.AcQartkgrnet->SetFocus();
+    QLineEdit *edit = f.AcQartkgrnet->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QStringLiteral("0"));
+    m_dialogs->clear();
+    alt(&f, Qt::Key_S);
+    EXPECT_TRUE(vio(QStringLiteral("Total Kilo Neto en 0"))) << cajas().join(u'|').toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(columna("ART", "QARTUNTDCL", "0001")), Decimal(100));
+    EXPECT_EQ(estadoItem("0001"), QStringLiteral("I"));
+}
+
 // Deductions against FOB plus inclusions: equal passes, a cent above stops the move with 2132
 // and keeps the item shown and invalid.
 TEST_P(FPostItemTest, DeductionsAboveFobPlusInclusionsStopTheMove)
