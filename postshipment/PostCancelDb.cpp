@@ -22,11 +22,11 @@ QString columna(const QStringList &linea, int c)
 }
 
 // The number an order text starts with ("12b" is 12), 0 when it starts with none.
-Value numeroInicial(const QString &texto)
+QString numeroInicial(const QString &texto)
 {
-    static const QRegularExpression inicio(QStringLiteral("^\\s*([+-]?\\d+(?:[.,]\\d+)?)"));
+    static const QRegularExpression inicio(QStringLiteral("^\\s*([+-]?\\d+)"));
     const QRegularExpressionMatch m = inicio.match(texto);
-    return m.hasMatch() ? Value(Catalogo::ConvierteDecimal(m.captured(1))) : Value(Decimal());
+    return m.hasMatch() ? QString::number(m.captured(1).toLongLong()) : QStringLiteral("0");
 }
 
 // A cancelled item or sub-item as the drawback rows take it: a 16-bit integer.
