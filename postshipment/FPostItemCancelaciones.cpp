@@ -167,12 +167,18 @@ Decimal FPostItem::GetApuOriginal(const QString &pIddt, const QString &pNart, co
         return Decimal();
     }
     pRs.moveFirst();
-    pRs.setFilter(QStringLiteral("IDCN = '%1' AND NDCNART = '%2' AND IDCNAPU = '%3' AND "
-                                 "NDCNARTAPU = '%4' AND NDCNSBTAPU = '%5'")
-                      .arg(comillas(pIddt), comillas(pNart), comillas(pIddtApu),
-                           comillas(sinCeros(pNartApu)), comillas(sinCeros(pNsbtApu))));
-    const Decimal resultado =
-        pRs.eof() ? Decimal() : UtilFnc::LeeCampoDecimal(pRs.value(QStringLiteral("qdcnapu")));
+    // Item and sub-item compared as numbers: the permit's rows may hold them padded ("0007")
+    // or not ("7").
+    pRs.setFilter(QStringLiteral("IDCN = '%1' AND NDCNART = '%2' AND IDCNAPU = '%3'")
+                      .arg(comillas(pIddt), comillas(pNart), comillas(pIddtApu)));
+    Decimal resultado;
+    for (; !pRs.eof(); pRs.moveNext()) {
+        if (sinCeros(UtilFnc::LeeCampoTexto(pRs.value(QStringLiteral("NDCNARTAPU")))) == sinCeros(pNartApu) &&
+            sinCeros(UtilFnc::LeeCampoTexto(pRs.value(QStringLiteral("NDCNSBTAPU")))) == sinCeros(pNsbtApu)) {
+            resultado = UtilFnc::LeeCampoDecimal(pRs.value(QStringLiteral("qdcnapu")));
+            break;
+        }
+    }
     pRs.setFilter(QString());
     return resultado;
 }

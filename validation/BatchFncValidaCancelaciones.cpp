@@ -331,7 +331,7 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
             }
             return true;
         }
-        if (!m_ctc.ICTC.isEmpty()) {
+        if (!m_ctc.ICTC.isEmpty() && !m_formPost) {
             m_conDbk = true;
             const Decimal anterior = Catalogo::ConvierteDecimal(fila->text(17));
             DrawBack::AgregaRegDbk(texto, fila->text(1), fila->text(2),
@@ -368,6 +368,12 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
         }
         if (m_post)
             FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+        if (m_formPost && !m_ctc.ICTC.isEmpty()) {
+            // A post-shipment line feeds the certificate input its column 20 names; an empty
+            // column names none.
+            m_insumosCtc = true;
+            m_ctc.Insumos().SumaCantUtil(ordenDeColumna(fila->text(20)), cantidad);
+        }
         return true;
     }
 

@@ -7,7 +7,7 @@
 #include "Recordset.h"
 #include "UtilFnc.h"
 
-namespace {
+namespace postcanceldb {
 
 const QString Iddt = QStringLiteral("23001EC01900702@");
 const QString Externo = QStringLiteral("23001EC01000702R");
@@ -218,4 +218,4 @@ TEST_P(PostCancelDbTest, AdvantageOfTheItem)
     EXPECT_FALSE(PostCancelDb::TieneVentaja(Iddt, QStringLiteral("0002"), QStringLiteral("NOCANCDIT")));
 }
 
-} // namespace
+} // namespace postcanceldb
