@@ -103,6 +103,18 @@ FPostItem::FPostItem(QWidget *parent) : QDialog(parent), ui(new Ui::FPostItem)
     BInsPlz = findChild<QPushButton *>(QStringLiteral("BInsPlz"));
     BDelPlz = findChild<QPushButton *>(QStringLiteral("BDelPlz"));
 
+    // Display labels in the colours the declaration form gives the values it does not take.
+    for (QLabel *l : findChildren<QLabel *>()) {
+        const QString n = l->objectName();
+        if (!n.endsWith(QStringLiteral("Desc"), Qt::CaseInsensitive) && n != QLatin1String("laIctc") &&
+            n != QLatin1String("lblPunit") && n != QLatin1String("LaMsbtFob") && n != QLatin1String("lblTOTFOB"))
+            continue;
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::Button));
+        p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
+        l->setPalette(p);
+    }
     Entrel::setCausesValidation(BCancelar, false);
     connect(BItemSig, &QPushButton::clicked, this, &FPostItem::BItemSig_Click);
     connect(BItmAnt, &QPushButton::clicked, this, &FPostItem::BItmAnt_Click);
@@ -233,9 +245,10 @@ void FPostItem::Form_Load()
             if (c < lstCancel->columnCount())
                 lstCancel->setColumnWidth(c, int(anchos[c] / 15.0));
     }
+    // The form is not shown yet: the reminder stands over the window that opens it.
     Dialogs::message(QStringLiteral("Recuerde ajustar las cancelaciones en caso de corresponder"),
                      QStringLiteral("Sistema Velna"), Dialogs::Icon::Information,
-                     Dialogs::Buttons::Ok, this);
+                     Dialogs::Buttons::Ok, parentWidget() ? parentWidget() : this);
 }
 
 bool FPostItem::CargaItem(const QString &pClave)
