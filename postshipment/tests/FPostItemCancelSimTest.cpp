@@ -161,6 +161,17 @@ protected:
         espera();
     }
 
+    // A double click on the list's current line.
+    static void dobleClic(QTreeWidget *lista)
+    {
+        QTreeWidgetItem *fila = lista->currentItem();
+        ASSERT_TRUE(fila);
+        const QPoint centro = lista->visualItemRect(fila).center();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, centro);
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, centro);
+        espera();
+    }
+
     // Ctrl+P, the permit, Alt+I, Alt+S to its certified item 0002; `act` drives the item form.
     void item2(const std::function<void(FPostItem &)> &act,
                const std::function<void(FPostItem &)> &antes = {})
@@ -335,6 +346,58 @@ TEST_P(FPostItemCancelSimTest, RemovingEveryLineOfACertifiedItemIsRefused)
         EXPECT_FALSE(f.ItemValido(iddt, QStringLiteral("0002")));
         EXPECT_EQ(filas(QStringLiteral("SELECT IDCNAPU FROM DCN WHERE IDCN = ? AND NDCNART = '0002'"), iddt),
                   QStringList{"24001IT14000102Y"});
+    });
+}
+
+// Under a subregime with optional drawback the permit's line of a temporary import is a
+// drawback line: taken back and inserted with another quantity it goes to the central
+// drawback check, which gives it its taxes and quantities; inserted again with the permit's
+// own quantity it is not checked again.
+TEST_P(FPostItemCancelSimTest, DrawbackLineCheckedWithTheCentralSystem)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    db().Execute(QStringLiteral("UPDATE STA SET CSTADBK = 'O' WHERE ISTA = 'EC01'"));
+    item2([&](FPostItem &f) {
+        ASSERT_EQ(f.gCSTADBK, QStringLiteral("O"));
+        ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1);
+        EXPECT_EQ(f.lstCancel->topLevelItem(0)->text(10), QStringLiteral("S"));
+
+        f.StItem->setCurrentIndex(2);
+        f.lstCancel->setFocus();
+        f.lstCancel->setCurrentItem(f.lstCancel->topLevelItem(0));
+        dobleClic(f.lstCancel);
+        EXPECT_EQ(f.lstCancel->topLevelItemCount(), 0);
+        EXPECT_EQ(f.acIddtApu->text(), QStringLiteral("24001IT14000102Y"));
+        EXPECT_EQ(f.gCancelacion.cantPermiso, Decimal(80));
+        EXPECT_EQ(f.adcNroOr->typeUse(), Entrel::UseOptional);
+        f.acQartuntApu->setValue(Value());
+        tecleaCampo(f.acQartuntApu, QStringLiteral("70"));
+        for (Entrel *c : {f.adcExpte, f.adcNroOr, f.adcCertif}) {
+            c->setValue(Value());
+        }
+        tecleaCampo(f.adcExpte, QStringLiteral("EXP-1"));
+        tecleaCampo(f.adcNroOr, QStringLiteral("1"));
+        tecleaCampo(f.adcCertif, QStringLiteral("1"));
+        m_dialogs->clear();
+        pulsa(f.cmdInsCanc);
+        ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(lineas(f.lstCancel, {0, 3, 4, 10, 12, 13, 14, 15, 20}),
+                  QStringList{"24001IT14000102Y|4501.10.00.000A|70,000000|S|630|35,00|632|14,00|"});
+
+        // Back with the permit's own quantity: no request.
+        f.lstCancel->setCurrentItem(f.lstCancel->topLevelItem(0));
+        dobleClic(f.lstCancel);
+        f.acQartuntApu->setValue(Value());
+        tecleaCampo(f.acQartuntApu, QStringLiteral("80"));
+        const int pedidos = m_sim->server().requestCount(QStringLiteral("sd_dbk"));
+        m_dialogs->clear();
+        pulsa(f.cmdInsCanc);
+        ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("sd_dbk")), pedidos);
+        EXPECT_EQ(f.lstCancel->topLevelItem(0)->text(4), QStringLiteral("80,000000"));
+        EXPECT_EQ(f.lstCancel->topLevelItem(0)->text(12), QStringLiteral("630"));
     });
 }
 
