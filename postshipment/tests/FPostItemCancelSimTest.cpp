@@ -447,7 +447,27 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
         EXPECT_EQ(filas(QStringLiteral("SELECT IAFIDOC FROM AFI WHERE IDDT = ? AND NART = '0002'"), iddt),
                   QStringList{"F-0001-00000123"}) << "nothing written";
 
-        f.lVInsPlz->topLevelItem(0)->setText(2, QStringLiteral("4501.10.00"));
+        // Double-clicking the refused line shows its text and takes it back into the fields;
+        // the Delete key with nothing selected removes nothing and marks the item invalid.
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V' WHERE IDDT = ? AND NART = '0002'"), {iddt});
+        f.StItem->setCurrentIndex(3);
+        f.lVInsPlz->clearSelection();
+        f.lVInsPlz->setFocus();
+        QTest::keyClick(f.lVInsPlz, Qt::Key_Delete);
+        espera();
+        EXPECT_EQ(f.lVInsPlz->topLevelItemCount(), 2);
+        EXPECT_FALSE(f.ItemValido(iddt, QStringLiteral("0002")));
+        m_dialogs->clear();
+        f.lVInsPlz->setCurrentItem(f.lVInsPlz->topLevelItem(0));
+        dobleClic(f.lVInsPlz);
+        ASSERT_EQ(f.lVInsPlz->topLevelItemCount(), 1);
+        EXPECT_TRUE(cajas().join(u'|').startsWith(QStringLiteral("154"))) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(f.AcIafidoc->text(), QStringLiteral("F-0001-00000123"));
+        EXPECT_EQ(f.ACNcm->text(), QStringLiteral("3901.10.00"));
+        f.ACNcm->setText(QString());
+        tecleaCampo(f.ACNcm, QStringLiteral("4501.10.00"));
+        pulsa(f.BInsPlz);
+        ASSERT_EQ(f.lVInsPlz->topLevelItemCount(), 2) << cajas().join(u'|').toStdString();
         CCtc &ctc = *f.CtcItem;
         m_dialogs->clear();
         ctc.CalculoMinIns(Decimal(0));
@@ -457,6 +477,16 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
                                        "NART = '0002' ORDER BY IAFIDOC"),
                         iddt),
                   (QStringList{"F-0001-00000123|4501.10.00|30", "F-9|4501.10.00|2"}));
+        // Three lines of one invoice are told apart by their position: the duplicate is
+        // refused (2001) whatever the seller.
+        m_dialogs->clear();
+        tecleaCampo(f.AcIafidoc, QStringLiteral("F-9"));
+        tecleaCampo(f.AcCaficVen, QStringLiteral("20123456786"));
+        tecleaCampo(f.ACNcm, QStringLiteral("4501.10.00"));
+        tecleaCampo(f.AcQaficanc, QStringLiteral("1"));
+        pulsa(f.BInsPlz);
+        EXPECT_TRUE(cajas().join(u'|').contains(QStringLiteral("2001"))) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(f.lVInsPlz->topLevelItemCount(), 2);
     }, [&](FPostItem &f) {
         // The first item has no certificate, which the subregime now asks for: left as valid.
         db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V' WHERE IDDT = ? AND NART = '0001'"), {f.gIddt});
