@@ -66,6 +66,13 @@ public:
     // The button handlers, as the buttons and the keyboard reach them.
     void BItem_Click();
     void BCancel_Click();
+    // "Presup.&General" and "&Oficializar".
+    void BPresGral_Click();
+    void BOfic_Click();
+
+    // The declaration-level results of the last run of AraPost, under item "0000", as one
+    // transaction. Errors reach the caller.
+    void GrabaResultadosCaratula();
 
     // Read by the later steps.
     QString gIddt;
@@ -121,6 +128,14 @@ private:
     void muestraEstado(const QString &texto);
     void corre(Paso paso);
     QPushButton *boton(Paso paso) const;
+    void DescGralCplPost();
+    void DescGralLqaPost();
+    void DescGralBncPost();
+    // The general budget up to the budget window; the window's verdict, or nullopt when the run
+    // stopped before it.
+    std::optional<bool> PresupuestoGeneral();
+    // The filing; True when it went through and the form is to close.
+    bool Oficializa();
 
     std::unique_ptr<Ui::FPostCar> ui;
 };
