@@ -31,10 +31,7 @@ const QString CaratulaGral = QStringLiteral("0000");
 QString variable(Tarvel &ara, const QString &clave)
 {
     const QuelobListaRef &variables = ara.Variables();
-    if (!variables || !variables->Existe(clave))
-        return QString();
-    QuelobItemRef item;
-    variables->ItemPorIndice(clave, item);
+    const QuelobItemRef item = variables ? variables->Item(clave) : QuelobItemRef();
     return item ? item->Valor() : QString();
 }
 
