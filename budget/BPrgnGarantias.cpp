@@ -38,7 +38,7 @@ std::optional<QString> DestinoDeLaLiquidacion(const QString &pIddt)
 bool ValidaGarantia(const LineaGarantiaNueva &pLinea)
 {
     CDataBase &db = Inicio::baseDeDatos(QStringLiteral("BPrgn"));
-    const auto destino = DestinoDeLaLiquidacion(Constantes::gIddtActual);
+    const auto destino = DestinoDeLaLiquidacion(pLinea.iddt.isEmpty() ? Constantes::gIddtActual : pLinea.iddt);
     if (!destino)
         return false;
     if (pLinea.numero.mid(2, 3) != Constantes::gAduana) {

@@ -18,6 +18,7 @@ struct LineaGarantiaNueva
     Decimal pendiente;  // balance still to guarantee
     QString cuitImp;    // the importer or exporter of the budget
     QString tipcmaDol;  // PTR TIPCMA option 1: the currency every guarantee must be in
+    QString iddt;       // the budget's identifier; empty: the open declaration's
 };
 
 // Every check of a new line, in order, each refusal shown in its box; when all pass, the

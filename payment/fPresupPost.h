@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <QByteArray>
+
 #include <memory>
+#include <optional>
 
 class Entrel;
 class QLabel;
@@ -19,6 +22,13 @@ class Recordset;
 namespace Ui {
 class fPresupPost;
 }
+
+// The balance captions: written "#,###.00" after the fill (0.5 shows ",50") and read back
+// whatever their form; an empty caption reads 0.
+namespace fPresupPostFmt {
+QString SinCero(const Decimal &pMonto);
+Decimal Lee(const QString &pTexto);
+} // namespace fPresupPostFmt
 
 // "Post Embarque - Presupuesto General": the budget of a post-shipment correction. It shows
 // the new liquidation and the differences left to pay (read from the post-shipment form's
@@ -56,6 +66,10 @@ public:
 
     // The check of the guarantee line in the entry fields; True when accepted.
     bool ValidaGarantia();
+
+    // The amount the guarantee query proposes: the balance, or the guarantee's available
+    // total when that is smaller.
+    static Decimal PropuestaGarantia(const Decimal &pPendiente, const Decimal &pDisponible);
 
     // True once OK stored the lines; False from the start of InitPostPresGral.
     bool gOkLPost = false;
@@ -119,6 +133,9 @@ protected:
 
 private:
     void Form_Load();
+    // The exporter of the permit loaded in the post-shipment form.
+    static QString cuitPermiso();
+    static QString nombrePermiso();
     void CargaPresupuesto();
     Decimal SumaLiquidacion();
     Decimal SumaDiferencias();
@@ -136,6 +153,13 @@ private:
     void adcImporte_Validate(bool &pCancel);
     bool compruebaImporte(bool pAlSalir);
     void AcCLGPMGA_CheckValue(bool &pRechaza);
+
+    // The guarantee motive memory as it was when the form filled: Cancel puts it back, so
+    // that only an accepted budget leaves its reservations behind.
+    void guardaMotivos();
+    void restauraMotivos();
+    std::optional<QByteArray> mMotivosAntes;
+    bool mHabiaMotivos = false;
 
     std::unique_ptr<Ui::fPresupPost> ui;
     int mSolapaPrevia = 0;
