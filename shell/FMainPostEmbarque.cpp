@@ -18,5 +18,6 @@ void FMain::menuPostEmbarque_Click()
     {
         ~Descarga() { FPostCar::Descarga(); }
     } descarga;
+    FPostCar::InstalaPasosPresupuesto();
     FPostCar::Carga().InitForm();
 }
