@@ -274,6 +274,34 @@ bool FPacOri::ValidaCantidadesPAC(QString &mensaje)
     return PacOriValida::ValidaCantidadesPAC(Constantes::gIddtActual, Filas(LstPAC), mensaje);
 }
 
+int FPacOri::CheckPACFmtVelna(const QString &aduana, const QString &numero)
+{
+    return PacRomSrv::CheckPACFmtVelna(aduana, numero);
+}
+
+PacRomSrv::LineaPac FPacOri::LineaCampos() const
+{
+    const auto texto = [](const Entrel *c) { return c->value().toText().trimmed(); };
+    const Value cantidad = AcCEst->value();
+    const Decimal c = cantidad.isNull()                   ? Decimal()
+                      : cantidad.type() != Value::Type::Text ? cantidad.toDecimal()
+                          : Decimal::parseLocale(cantidad.toText()).value_or(Decimal());
+    return {texto(AcNartextPac), texto(acDest), texto(AcItem), texto(AcPais), texto(AcUEst), c};
+}
+
+bool FPacOri::ControlesPAC(QString & /*mensaje*/, const QString &item)
+{
+    const QString marca = PacRomSrv::MarcaControl(Constantes::gIddtActual, item);
+    if (marca.isEmpty())
+        return true;
+    return SrvSdPac(marca);
+}
+
+bool FPacOri::SrvSdPac(const QString &marca)
+{
+    return PacRomSrv::SrvSdPac(LineaCampos(), marca, this);
+}
+
 void FPacOri::AceptarForm_Click()
 {
     QString mensaje;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PacOriDb.h"
+#include "PacRomSrv.h"
 
 #include <QDialog>
 #include <QString>
@@ -50,6 +51,15 @@ public:
     bool ValidaMarcasPAC(QString &mensaje);
     bool ValidaUnidadesPAC(QString &mensaje);
     bool ValidaCantidadesPAC(QString &mensaje);
+
+    // The PAC/ROM line in the fields, checked against the central system (sd_pac). A DUA
+    // number's check digit: 0 no DUA number, 1 right, -1 wrong.
+    static int CheckPACFmtVelna(const QString &aduana, const QString &numero);
+    // True when the line of the item (four digits) may enter the list: no active PAC/ROM mark,
+    // or sd_pac accepts it. A refusal has been shown; the message is left as it came.
+    bool ControlesPAC(QString &mensaje, const QString &item);
+    bool SrvSdPac(const QString &marca);
+    PacRomSrv::LineaPac LineaCampos() const;
 
     // The rows of a list, every cell as text, and a list filled from rows.
     static PacOriDb::Filas Filas(const QTreeWidget *lista);

@@ -74,6 +74,27 @@ public:
     // transaction. Errors reach the caller.
     void GrabaResultadosCaratula();
 
+    // "&Presup.Items": every item of the snapshot validated, calculated, checked for its
+    // requests to other agencies, liquidated by hand when asked, and its results stored.
+    void BPresItem_Click();
+    bool CheckPostSito();
+    bool FinalizaPresupItem();
+    bool AbreLiqManualPost(const QString &pTipo);
+    void LoadConcepts(const QString &pNart);
+    void LoadBeneficios(const QString &pNart);
+    void LoadDocumentos(const QString &pNart);
+    // The results of the current item's run, one transaction: a failure leaves the item's
+    // rows as they were and reaches the caller.
+    void GrabaResultadosItem(bool pManual);
+    // One result variable of the last run; "" when the run gave none.
+    QString ValorVariablePost(const QString &pClave) const;
+
+    // "Certificacion PAC/ROM": the certificate lines settled, or none to settle.
+    void BPacRom_Click();
+
+    // Installs the item budget and the PAC/ROM step on the form's buttons.
+    static void InstalaPasosPresupuesto();
+
     // Read by the later steps.
     QString gIddt;
     std::shared_ptr<Recordset> gRsArt, gRsSbt, gRsApt, grsDCN, grsAFI;
@@ -127,6 +148,13 @@ private:
                          const Decimal &pAss);
     void muestraEstado(const QString &texto);
     void corre(Paso paso);
+    void DescCplPost();
+    void DescLqaPost();
+    void DescBnfPost();
+    void DescLqaLManPost();
+    void DescBnfLManPost();
+    void descLqa(const QuelobConceptos &pLista);
+    void descBnf(const QuelobConceptos &pLista);
     QPushButton *boton(Paso paso) const;
     void DescGralCplPost();
     void DescGralLqaPost();

@@ -19,6 +19,7 @@ void FMain::menuPostEmbarque_Click()
     {
         ~Descarga() { FPostCar::Descarga(); }
     } descarga;
+    FPostCar::InstalaPasosPresupuesto();
     FPostCarPasos::Instala();
     FPostCar::Carga().InitForm();
 }

@@ -2,6 +2,7 @@
 
 #include "CDataBase.h"
 #include "TestEnvironment.h"
+#include "TextoLegible.h"
 
 #include <memory>
 

@@ -180,6 +180,44 @@ TEST_P(SchemaUpgradeTest, WholeNumbersBecomeTheirZeroFilledTexts)
     EXPECT_EQ(rs.value(0).toText(), u"0007");
 }
 
+// One concept guaranteed under two motives: the general settlement keeps a line for each. A line
+// stored without a motive before the upgrade reads as the empty one, as the settlement writes it.
+TEST_P(SchemaUpgradeTest, TheGeneralSettlementKeepsOneLinePerGuaranteeMotive)
+{
+    const qsizetype motivos =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) {
+                         return f.endsWith(u"-settlement-line-guarantee-motive-key.sql");
+                     }) -
+        m_files.begin();
+    ASSERT_LT(motivos, m_files.size());
+    useNewDatabase();
+    useMigrations(m_files.first(motivos));
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        older->Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, CLITMOT) "
+                                      "VALUES ('L1', '010', 'P', 5, NULL), "
+                                      "('L1', '010', 'G', 7, '01')"));
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    db->Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, CLITMOT) "
+                               "VALUES ('L1', '010', 'G', 3, '02')"));
+    EXPECT_THROW(db->Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, "
+                                            "CLITMOT) VALUES ('L1', '010', 'G', 4, '02')")),
+                 ZelError);
+    Recordset rs;
+    db->GetRs(QStringLiteral("SELECT CLITTYP, CLITMOT, MLIT FROM LIT ORDER BY CLITTYP, CLITMOT"),
+              {}, rs);
+    QStringList filas;
+    for (; !rs.eof(); rs.moveNext())
+        filas << rs.value(0).toText() + u'|' + rs.value(1).toText() + u'|' +
+                     rs.value(2).toDecimal().format(0);
+    EXPECT_EQ(filas, (QStringList{"G|01|7", "G|02|3", "P||5"}));
+}
+
 //
 // Two migrations beyond the program's: the first works, the second fails halfway. Nothing of
 // the upgrade stays, not even the program's own newest migration, and the error names the file.

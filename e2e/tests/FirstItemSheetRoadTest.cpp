@@ -88,7 +88,8 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
         campos << c->Posicion() + u'=' + c->Valor();
     EXPECT_TRUE(presupGral);
     // With the general budget, the item's duty to pay takes the first general line of its
-    // concept, the one to guarantee (motive 02), as the lines are matched by concept alone.
+    // concept, the one to guarantee (motive 01), as the lines are matched by concept alone.
+    // Amounts in the settlement currency, the dollar: the FOB in dollars is the item's FOB.
     const QStringList golden = {
         QStringLiteral("38=0001"),
         QStringLiteral("39=N"),
@@ -108,7 +109,7 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
         QStringLiteral("54=Unidad"),
         QStringLiteral("55=20,00"),
         QStringLiteral("56=1.300,00"),
-        QStringLiteral("57=1.235.000,00"),
+        QStringLiteral("57=1.300,00"),
         QStringLiteral("58=0,00"),
         QStringLiteral("60="),
         QStringLiteral("61=CI2 =    "),
@@ -119,29 +120,35 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
         QStringLiteral("65=0,00"),
         QStringLiteral("66="),
         QStringLiteral("67=0,00"),
-        QStringLiteral("68=1.370.850,00"),
+        QStringLiteral("68=1.443,00"),
         QStringLiteral("70="),
-        QStringLiteral("74=( 010 ) Derecho de importación (02)"),
+        QStringLiteral("74=( 010 ) Derecho de importación (01)"),
         QStringLiteral("75=G"),
-        QStringLiteral("76=71.706,00"),
-        QStringLiteral("80=( 010 ) Derecho de importación"),
-        QStringLiteral("81=P"),
-        QStringLiteral("82=169.309,00"),
-        QStringLiteral("86=( 011 ) Tasa de estadística"),
+        QStringLiteral("76=1.085,58"),
+        QStringLiteral("80=( 010 ) Derecho de importación (02)"),
+        QStringLiteral("81=G"),
+        QStringLiteral("82=75,48"),
+        QStringLiteral("86=( 010 ) Derecho de importación"),
         QStringLiteral("87=P"),
-        QStringLiteral("88=53.779,50"),
-        QStringLiteral("92=( 031 ) IVA adicional (03)"),
+        QStringLiteral("88=178,22"),
+        QStringLiteral("92=( 011 ) Tasa de estadística (01)"),
         QStringLiteral("93=G"),
-        QStringLiteral("94=12.350,00"),
-        QStringLiteral("131=61.750,00"),
-        QStringLiteral("132=12.350,00"),
+        QStringLiteral("94=392,94"),
+        QStringLiteral("98=( 011 ) Tasa de estadística"),
+        QStringLiteral("99=P"),
+        QStringLiteral("100=56,61"),
+        QStringLiteral("104=( 031 ) IVA adicional (03)"),
+        QStringLiteral("105=G"),
+        QStringLiteral("106=13,00"),
+        QStringLiteral("131=65,00"),
+        QStringLiteral("132=13,00"),
         QStringLiteral("133=0,00"),
         QStringLiteral("71=5,00"),
         QStringLiteral("72=P"),
-        QStringLiteral("73=61.750,00"),
-        QStringLiteral("89=10,00"),
-        QStringLiteral("90=G"),
-        QStringLiteral("91=12.350,00")};
+        QStringLiteral("73=65,00"),
+        QStringLiteral("101=10,00"),
+        QStringLiteral("102=G"),
+        QStringLiteral("103=13,00")};
     EXPECT_EQ(campos, golden) << campos.join(u'\n').toStdString();
 
     // The print run loads the item a second time after the footer and stores the sheet: one
@@ -196,8 +203,8 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
     ASSERT_FALSE(numero.isNull()) << "the item number is on the page";
     const QPointF origen = numero.topLeft() - caja("c38").topLeft();
     for (const auto &[campo, texto] :
-         {std::pair{"c45", "BRASIL"}, std::pair{"c53", "65,00000"}, std::pair{"c76", "71.706,00"},
-          std::pair{"c131", "61.750,00"}, std::pair{"c91", "12.350,00"}}) {
+         {std::pair{"c45", "BRASIL"}, std::pair{"c53", "65,00000"}, std::pair{"c68", "1.443,00"},
+          std::pair{"c76", "1.085,58"}, std::pair{"c94", "392,94"}, std::pair{"c100", "56,61"}}) {
         const QRectF donde_ = donde(QString::fromLatin1(texto));
         ASSERT_FALSE(donde_.isNull()) << texto << " is not on the page";
         // A point of slack: text is set inside its box, a little below its top.

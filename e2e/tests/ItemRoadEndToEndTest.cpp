@@ -782,12 +782,15 @@ protected:
 
                 solapaGral(frmPresupGral::SolapaGarantia);
                 // One guarantee per motive, each for what the settlement's lines of that motive
-                // guarantee: the suspensive regime's duty and the additional VAT.
-                EXPECT_EQ(b.LaTotGar->text(), u"68.328,75");
+                // guarantee, in dollars: the value in doubt of the items priced below their
+                // reference, the suspensive regime's duty and the additional VAT.
+                EXPECT_EQ(b.LaTotGar->text(), u"651,35");
                 const struct
                 {
                     const char *garantia, *motivo, *monto;
-                } lineas[] = {{"24001G000010", "02", "33744"}, {"24001G000009", "03", "34584,75"}};
+                } lineas[] = {{"24001G000002", "01", "579,42"},
+                              {"24001G000010", "02", "35,52"},
+                              {"24001G000009", "03", "36,41"}};
                 for (const auto &l : lineas) {
                     tecleaCampo(b.AcCLGPGAR, QString::fromLatin1(l.garantia));
                     tecleaCampo(b.AcCLGPMGA, QString::fromLatin1(l.motivo));
@@ -1181,7 +1184,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CLQATAX, CLQATYP, MLQA FROM LQA WHERE ILIQ = ? "
                                            "AND NART = '0005' ORDER BY CLQATAX"),
                       {id}),
-              QStringList{QStringLiteral("040|P|25308.00")});
+              QStringList{QStringLiteral("040|P|26.64")});
     EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("ART/0004")));
     EXPECT_TRUE(store.bloques(id).contains(QStringLiteral("LQA/0005")));
 
@@ -1331,7 +1334,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                                      "COUNT(*) FROM LIT WHERE ILIQ = ?"),
                       {id, id, id}),
               (QStringList{QStringLiteral("LQA|2"), QStringLiteral("DVD|2"),
-                           QStringLiteral("LIT|5")}));
+                           QStringLiteral("LIT|7")}));
 
     // Ctrl+I, "Impresión Pr&ovisoria": the declaration staged on the panel and printed
     // provisionally. A run cancelled from the panel while it stages says so and leaves no file

@@ -188,7 +188,7 @@ TEST_P(ReimpresionComoOficialTest, TheReprintPrintsEachFieldAsTheOfficialPrint)
     // What went missing once: the agent's name, the quote, the channel, and the goods'
     // description on every item's sheet.
     EXPECT_EQ(reimpresa.value(QStringLiteral("1/0/c9")), NombreAgente);
-    EXPECT_TRUE(reimpresa.value(QStringLiteral("1/0/c36")).startsWith(u"Cotiz = 1,000000"));
+    EXPECT_TRUE(reimpresa.value(QStringLiteral("1/0/c36")).startsWith(u"Cotiz = 950,000000"));
     EXPECT_EQ(reimpresa.value(QStringLiteral("1/0/c143")), u"ROJO (N) 1");
     const std::pair<const char *, const char *> descripciones[] = {
         {"1/0/c51", "Corcho natural en bruto o simplemente preparado"},

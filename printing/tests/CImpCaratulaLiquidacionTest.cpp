@@ -12,7 +12,7 @@ class CImpCaratulaLiquidacionTest : public ImpItemFixture
 {
 protected:
     void general(const char *concepto, const char *tipo, const char *monto,
-                 const Value &motivo = Value::null())
+                 const Value &motivo = QStringLiteral(""))
     {
         fila("LIT", {{"ILIQ", Id}, {"CLITTAX", QString::fromLatin1(concepto)},
                      {"CLITTYP", QString::fromLatin1(tipo)}, {"MLIT", dec(monto)},

@@ -49,7 +49,7 @@ protected:
     {
         db().Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, MLITBOC, "
                                     "MLITSAL, CLITMOT, DLITVEN) VALUES (?, ?, 'PAG', ?, 0, ?, "
-                                    "NULL, ?)"),
+                                    "'', ?)"),
                      {iliq(), QString::fromUtf8(tax), importe(amount), importe(amount), due});
     }
     void lcf(const char *line, const char *amount)

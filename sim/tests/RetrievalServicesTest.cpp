@@ -106,7 +106,7 @@ TEST_F(Recuperacion, TheHeaderIsWhatWasSentAndRegistered)
 
 // The transport record, which no officialization message carries: the name of the agent whose
 // CUIT the header names, as the central system knows it in the declaration's office at the
-// registration, and the quote of the liquidation currency (the local one in the data) then.
+// registration, and the quote of the liquidation currency (the dollar) in the local one then.
 TEST_F(Recuperacion, TheTransportRecordIsWhatTheCentralSystemKnowsOfTheHeader)
 {
     const struct
@@ -123,7 +123,7 @@ TEST_F(Recuperacion, TheTransportRecordIsWhatTheCentralSystemKnowsOfTheHeader)
         conAgente(QString::fromLatin1(c.cuit));
         const Grid g = cabecera();
         ASSERT_GT(g.size(), 4);
-        EXPECT_EQ(g[4], (QStringList{D, QString::fromUtf8(c.nombre), "", "", "1", "", ""}))
+        EXPECT_EQ(g[4], (QStringList{D, QString::fromUtf8(c.nombre), "", "", "950.0", "", ""}))
             << c.cuit;
     }
 }

@@ -212,7 +212,7 @@ TEST_P(Recupera, ADeclarationComesBackAsItWasSent)
     EXPECT_EQ(devuelto.value(2), fecha);
     EXPECT_EQ(ddt.value(4).toText(), u"OFIC");
     // The transport record (not sent) comes with what the central system knows: the name of
-    // the header's transport agent and the quote of the liquidation currency (the local one);
+    // the header's transport agent and the quote of the liquidation currency (the dollar) in pesos;
     // the quota with the central system's description.
     const Tabla tpr{"TPR", "IDDT", {"IDDT", "LTPRTRANSP", "CTPRIGCO", "CTPRTLD"}};
     EXPECT_EQ(filas(tpr, D),
@@ -220,7 +220,7 @@ TEST_P(Recupera, ADeclarationComesBackAsItWasSent)
     Recordset cotiz;
     db().GetRs(QStringLiteral("SELECT MTPRCOTIZ FROM TPR WHERE IDDT = ?"), {D}, cotiz);
     ASSERT_FALSE(cotiz.eof());
-    EXPECT_EQ(cotiz.value(0).toDecimal(), Decimal(1));
+    EXPECT_EQ(cotiz.value(0).toDecimal(), Decimal(950));
     const Tabla dcp{"DCP", "IDDT", {"CCUP", "CCUPDESC"}};
     EXPECT_EQ(filas(dcp, D), (QList<QStringList>{{"CU01", "Cupo de prueba"}}));
     // The requests carried the mode and the items one after another.

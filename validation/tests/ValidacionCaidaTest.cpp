@@ -135,8 +135,8 @@ TEST_P(ValidacionCaidaTest, AValidationKilledAfterAnItemsSendIsRepeatedIntoAgree
     const KilledChild::Run otra = valida(QString());
     ASSERT_EQ(otra.exitCode, 0) << otra.output.toStdString();
     EXPECT_EQ(locales(),
-              (QStringList{QStringLiteral("0001|V|3"), QStringLiteral("0002|V|3"),
-                           QStringLiteral("0003|V|3"), QStringLiteral("0004|V|3")}));
+              (QStringList{QStringLiteral("0001|V|5"), QStringLiteral("0002|V|5"),
+                           QStringLiteral("0003|V|5"), QStringLiteral("0004|V|5")}));
     EXPECT_EQ(enSim(),
               (QStringList{QStringLiteral("0001|1"), QStringLiteral("0002|1"),
                            QStringLiteral("0003|1"), QStringLiteral("0004|1")}))

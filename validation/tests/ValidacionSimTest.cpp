@@ -192,8 +192,8 @@ TEST_P(ValidacionSimTest, AnItemWhoseStoreFailsIsLoggedLeftInvalidAndNotSent)
 
     EXPECT_EQ(
         items(),
-        (QStringList{QStringLiteral("0001|V|3|enviado"), QStringLiteral("0002|I|0|-"),
-                     QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
+        (QStringList{QStringLiteral("0001|V|5|enviado"), QStringLiteral("0002|I|0|-"),
+                     QStringLiteral("0003|V|5|enviado"), QStringLiteral("0004|V|5|enviado")}));
     EXPECT_EQ(log(), QStringList{QStringLiteral("0002|Actualizando|")});
     EXPECT_EQ(v.listas, 1);
 }
@@ -214,8 +214,8 @@ TEST_P(ValidacionSimTest, AnItemWithADocumentWaitsForTheStageWhichStoresItsAnswe
 
     EXPECT_EQ(
         items(),
-        (QStringList{QStringLiteral("0001|V|3|enviado"), QStringLiteral("0002|I|2|-"),
-                     QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
+        (QStringList{QStringLiteral("0001|V|5|enviado"), QStringLiteral("0002|I|2|-"),
+                     QStringLiteral("0003|V|5|enviado"), QStringLiteral("0004|V|5|enviado")}));
     ASSERT_TRUE(v.isVisible()) << "the documents stage";
     ASSERT_TRUE(v.fraDocs->isVisible());
     EXPECT_TRUE(v.fraDocs->title().startsWith(u"Documentos - Item: 0002 - Estado: "));
@@ -337,8 +337,8 @@ TEST_P(ValidacionSimTest, AnItemWhoseListsAreRefusedIsLoggedAndNotBudgeted)
 
     EXPECT_EQ(
         items(),
-        (QStringList{QStringLiteral("0001|V|3|enviado"), QStringLiteral("0002|I|0|-"),
-                     QStringLiteral("0003|V|3|enviado"), QStringLiteral("0004|V|3|enviado")}));
+        (QStringList{QStringLiteral("0001|V|5|enviado"), QStringLiteral("0002|I|0|-"),
+                     QStringLiteral("0003|V|5|enviado"), QStringLiteral("0004|V|5|enviado")}));
     EXPECT_EQ(log(), QStringList{QStringLiteral("0002|comprado en plaza|")});
     EXPECT_EQ(v.listas, 1);
 }
