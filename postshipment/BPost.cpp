@@ -102,4 +102,24 @@ bool RequiereLiqManual(const QuelobLista &pVariables, QString &pTipo)
     return false;
 }
 
+QString FactorPonderacion(QString &pTexto)
+{
+    if (!UtilFnc::leeNumeroRegional(pTexto))
+        return QStringLiteral("El campo solo admite valores numéricos.");
+    const QString formato = QStringLiteral("Formato numérico incorrecto. ( Formato NNN,NN ) ");
+    pTexto.replace(u'.', u',');
+    // A text with both separators no longer reads as a number once its "." became ",".
+    const std::optional<Decimal> numero = UtilFnc::leeNumeroRegional(pTexto);
+    if (!numero)
+        return formato;
+    pTexto = numero->format(2);
+    pTexto.remove(u'.');
+    if (!UtilFnc::esNumeroConMascara(pTexto, QStringLiteral("#.##0,0")))
+        return formato;
+    const Decimal v = UtilFnc::leeNumeroRegional(pTexto).value_or(Decimal());
+    if (!(v > Decimal()) || v > Decimal(100))
+        return QStringLiteral("El valor ingresado debe ser mayor a cero y menor o igual a 100.");
+    return QString();
+}
+
 } // namespace BPost

@@ -34,4 +34,10 @@ bool RequiereLiqManual(const Tarvel &pAra, QString &pTipo);
 // The same over the variables themselves.
 bool RequiereLiqManual(const QuelobLista &pVariables, QString &pTipo);
 
+// The weighting factor typed on a cancellation line: "." taken for ",", rewritten with two
+// decimals and no group separators ("12.5" and "12,5" give "12,50"), then above 0 and at most
+// 100. The text is rewritten as far as the check got; the answer is the refusal, "" when the
+// factor is accepted.
+QString FactorPonderacion(QString &pTexto);
+
 } // namespace BPost

@@ -24,6 +24,7 @@
 #include "ZelInfo.h"
 #include "ZelOfic.h"
 #include "frmConBultos.h"
+#include "FPostItem.h"
 #include "frmBatch.h"
 #include "frmVersion.h"
 #include "TwipsLayout.h"
@@ -159,6 +160,8 @@ FMain::FMain()
     ZelOfic::setIdRed([this] { return ZelSp->IdRed(); });
     // The retrieval brings the header of an officialized declaration through it.
     Reimpresion::setComponente(ZelSp);
+    // The post-shipment form's "&Items" step.
+    FPostItem::InstalaPaso();
 
     // What the window says while it loads; the start-up replaces it.
     setWindowTitle(StringTable::text(100));

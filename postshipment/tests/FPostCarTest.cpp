@@ -346,7 +346,7 @@ TEST_P(FPostCarTest, FulfilmentMoreThanTwoDaysBeforeWarnsAndLoads)
             EXPECT_EQ(f.grsDCN->recordCount(), 1) << "the cancellation line's snapshot";
             EXPECT_EQ(f.grsAFI->recordCount(), 1);
             EXPECT_EQ(UtilFnc::LeeCampoTexto(f.grsDCN->value(QStringLiteral("IDCNCTC"))),
-                      QStringLiteral("CTC00000000002"));
+                      QStringLiteral("CTC00000000010"));
         });
     }
 }
