@@ -2,6 +2,8 @@
 #include "ZonaFrancaVentanas.h"
 
 #include "BMainFields.h"
+#include "CDataBase.h"
+#include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
@@ -9,6 +11,7 @@
 #include "StringTable.h"
 #include "UtilFncWindows.h"
 #include "Value.h"
+#include "ZelSrv.h"
 #include "ZonaFranca.h"
 #include "frmAnuDdt.h"
 #include "frmConPosAra.h"
@@ -53,6 +56,37 @@ bool RespuestaRechazadaMuestra(const MensajeSrv &pMsg, QWidget *parent)
     Dialogs::message(texto, StringTable::text(100) + QStringLiteral(" - Error"),
                      Dialogs::Icon::Critical, Dialogs::Buttons::Ok, parent);
     return true;
+}
+
+std::unique_ptr<MensajeSrv> PideDeclaracion(const QString &pServicio, const QString &pNumero,
+                                            const RotulosDeclaracion &pRotulos, QWidget *parent)
+{
+    auto msg = std::make_unique<MensajeSrv>();
+    msg->Limpia();
+    msg->PoneCelda(0, 0, pNumero);
+    msg->PoneCelda(0, 1, Inicio::gCuit);
+    msg->PoneCelda(0, 2, FechaOperacionWire());
+    QString error;
+    if (!ZelSrv::LlamaServicio(pServicio, msg, error))
+        return nullptr;
+    if (RespuestaRechazadaMuestra(*msg, parent))
+        return nullptr;
+    if (msg->Filas() < 2) {
+        Catalogo::MuestraError(9134);
+        return nullptr;
+    }
+    gRefDeclaracion = msg->Celda(1, 0);
+    pRotulos.importador->setText(msg->Celda(1, 1));
+    pRotulos.importadorDesc->setText(msg->Celda(1, 2));
+    pRotulos.declarante->setText(Inicio::gCuit);
+    pRotulos.declaranteDesc->setText(Inicio::gDescAgente);
+    pRotulos.estado->setText(msg->Celda(1, 5));
+    // The destination type is the number's own, from its sixth character.
+    const QString tipoDest = pNumero.mid(5, 4);
+    pRotulos.destino->setText(tipoDest);
+    QString fecha = Inicio::gDataBase->OperDate();
+    pRotulos.destinoDesc->setText(DescDestinacion(tipoDest, fecha));
+    return msg;
 }
 
 void EligeDeclaracion(Entrel *pCampo)

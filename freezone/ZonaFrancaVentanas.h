@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 
 class Entrel;
+class QLabel;
 class QTreeWidget;
 class QWidget;
 class MensajeSrv;
@@ -26,6 +28,18 @@ void MuestraErrorEjecucion(const std::exception &e, QWidget *parent);
 // A reply whose status refuses the request: the central system's text in an error box; True
 // when it was refused.
 bool RespuestaRechazadaMuestra(const MensajeSrv &pMsg, QWidget *parent);
+
+// The labels of a declaration's data that the presentation and annulment windows share.
+struct RotulosDeclaracion
+{
+    QLabel *destino, *destinoDesc, *importador, *importadorDesc, *declarante, *declaranteDesc,
+        *estado;
+};
+// Asks `pServicio` for the declaration `pNumero` of the signed-in declarant and shows its data
+// in `pRotulos`; the reply, or nullptr once a failed call, a refusal or a reply without the
+// declaration was told.
+std::unique_ptr<MensajeSrv> PideDeclaracion(const QString &pServicio, const QString &pNumero,
+                                            const RotulosDeclaracion &pRotulos, QWidget *parent);
 // The declaration field's search button: the officialized-declarations picker with its end
 // date fixed; the number chosen (or nothing) goes into the field.
 void EligeDeclaracion(Entrel *pCampo);

@@ -238,27 +238,14 @@ void frmAnuDdt::BAnuzfAceptar_Click()
 
 bool frmAnuDdt::CargaDeclaracion(const QString &pNumero)
 {
-    auto msg = std::make_unique<MensajeSrv>();
-    msg->Limpia();
-    msg->PoneCelda(0, 0, pNumero);
-    msg->PoneCelda(0, 1, Inicio::gCuit);
-    msg->PoneCelda(0, 2, ZonaFranca::FechaOperacionWire());
-    QString error;
-    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_infanu"), msg, error))
+    const auto msg = ZonaFranca::PideDeclaracion(
+        QStringLiteral("sd_infanu"), pNumero,
+        {LAdestdesc, LAdestinaciondesc, LAimpdesc, LAimpodesc, LAdecdesc, LAdeclarantedesc,
+         LAestadodesc},
+        this);
+    if (!msg)
         return false;
-    if (ZonaFranca::RespuestaRechazadaMuestra(*msg, this))
-        return false;
-    if (msg->Filas() < 2) {
-        Catalogo::MuestraError(9134);
-        return false;
-    }
     const MensajeSrv &r = *msg;
-    ZonaFranca::gRefDeclaracion = r.Celda(1, 0);
-    LAimpdesc->setText(r.Celda(1, 1));
-    LAimpodesc->setText(r.Celda(1, 2));
-    LAdecdesc->setText(Inicio::gCuit);
-    LAdeclarantedesc->setText(Inicio::gDescAgente);
-    LAestadodesc->setText(r.Celda(1, 5));
     LAitemdesc->setText(r.Celda(1, 6));
     LAprocdesc->setText(r.Celda(2, 0));
     LAdepdesc->setText(r.Celda(2, 1));
@@ -275,10 +262,6 @@ bool frmAnuDdt::CargaDeclaracion(const QString &pNumero)
     LAvendesc->setText(r.Celda(2, 10));
     LAvenddesc->setText(ZonaFranca::DescCondicionVenta(r.Celda(2, 10)));
     LApagdesc->setText(r.Celda(2, 11));
-    const QString tipoDest = pNumero.mid(5, 4);
-    LAdestdesc->setText(tipoDest);
-    fecha = Inicio::gDataBase->OperDate();
-    LAdestinaciondesc->setText(ZonaFranca::DescDestinacion(tipoDest, fecha));
     return true;
 }
 

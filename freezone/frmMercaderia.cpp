@@ -156,8 +156,8 @@ void frmMercaderia::adECDep_ListRequest(EntrelListRequest &request)
                                                   Constantes::gAduana, Inicio::gCuit);
     request.codeColumn = 1;
     request.descColumn = 0;
-    request.columns = {EntrelColumn{QStringLiteral("Descripción"), 3000},
-                       EntrelColumn{QStringLiteral("Código"), 900}};
+    request.columns = {EntrelColumn{QStringLiteral("Descripción"), 3000, 0, QString()},
+                       EntrelColumn{QStringLiteral("Código"), 900, 0, QString()}};
 }
 
 void frmMercaderia::adECDep_CheckValue(bool &reject)

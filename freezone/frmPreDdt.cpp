@@ -208,26 +208,13 @@ void frmPreDdt::BPrezfAceptar_Click()
 
 bool frmPreDdt::CargaDeclaracion(const QString &pNumero)
 {
-    auto msg = std::make_unique<MensajeSrv>();
-    msg->Limpia();
-    msg->PoneCelda(0, 0, pNumero);
-    msg->PoneCelda(0, 1, Inicio::gCuit);
-    msg->PoneCelda(0, 2, ZonaFranca::FechaOperacionWire());
-    QString error;
-    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_infpre"), msg, error))
+    const auto msg = ZonaFranca::PideDeclaracion(
+        QStringLiteral("sd_infpre"), pNumero,
+        {LAdestdesc, LAdestinaciondesc, LAimpdesc, LAimpodesc, LAdecdesc, LAdeclarantedesc,
+         LAestadodesc},
+        this);
+    if (!msg)
         return false;
-    if (ZonaFranca::RespuestaRechazadaMuestra(*msg, this))
-        return false;
-    if (msg->Filas() < 2) {
-        Catalogo::MuestraError(9134);
-        return false;
-    }
-    ZonaFranca::gRefDeclaracion = msg->Celda(1, 0);
-    LAimpdesc->setText(msg->Celda(1, 1));
-    LAimpodesc->setText(msg->Celda(1, 2));
-    LAdecdesc->setText(Inicio::gCuit);
-    LAdeclarantedesc->setText(Inicio::gDescAgente);
-    LAestadodesc->setText(msg->Celda(1, 5));
     if (msg->Celda(1, 6) == u"VENCIDO")
         Catalogo::MuestraAdvertencia(9135);
     for (int i = 2; i < msg->Filas(); ++i) {
@@ -243,10 +230,6 @@ bool frmPreDdt::CargaDeclaracion(const QString &pNumero)
                 {c(1), c(3), c(4), c(5), ZonaFranca::DescUnidad(c(6)), c(2), c(5), c(4)}));
         }
     }
-    const QString tipoDest = pNumero.mid(5, 4);
-    LAdestdesc->setText(tipoDest);
-    QString fecha = Inicio::gDataBase->OperDate();
-    LAdestinaciondesc->setText(ZonaFranca::DescDestinacion(tipoDest, fecha));
     return true;
 }
 

@@ -219,19 +219,9 @@ void frmDeposito::SetIngreso()
 {
     adcYear->setTypeUse(Entrel::UseOptional);
     adcYear->setText(anioOperacion());
-    for (Entrel *campo : {adcImporte, adcMedio, adcNro}) {
+    for (Entrel *campo : {adcImporte, adcMedio, adcNro})
         campo->setTypeUse(Entrel::UseOptional);
-        campo->setText(QString());
-        campo->setIsTextOk(true);
-    }
-    lblMoneda->clear();
-    lblSaldo->clear();
-    lblImpGtia->setText(importeGarantia().format(2));
-    cmdAcept->setEnabled(true);
-    cmdBaja->setEnabled(true);
-    cmdCancel->setText(StringTable::text(13));
-    cmdConsulta->setEnabled(true);
-    cmdInsert->setEnabled(true);
+    preparaModo(true, true, 13);
 }
 
 void frmDeposito::SetModif()
@@ -241,37 +231,32 @@ void frmDeposito::SetModif()
     adcImporte->setTypeUse(Entrel::UseMandatory);
     for (Entrel *campo : {adcMedio, adcNro})
         campo->setTypeUse(Entrel::UseShown);
-    for (Entrel *campo : {adcImporte, adcMedio, adcNro}) {
-        campo->setText(QString());
-        campo->setIsTextOk(true);
-    }
-    lblMoneda->clear();
-    lblSaldo->clear();
-    lblImpGtia->setText(importeGarantia().format(2));
-    cmdAcept->setEnabled(true);
-    cmdBaja->setEnabled(true);
-    cmdCancel->setText(StringTable::text(13));
-    cmdConsulta->setEnabled(true);
-    cmdInsert->setEnabled(false);
+    preparaModo(true, false, 13);
 }
 
 void frmDeposito::SetBaja()
 {
     adcYear->setTypeUse(Entrel::UseShown);
     adcYear->setText(anioOperacion());
-    for (Entrel *campo : {adcImporte, adcMedio, adcNro}) {
+    for (Entrel *campo : {adcImporte, adcMedio, adcNro})
         campo->setTypeUse(Entrel::UseShown);
+    preparaModo(false, false, 539);
+}
+
+void frmDeposito::preparaModo(bool pCambia, bool pInserta, int pTextoSalir)
+{
+    for (Entrel *campo : {adcImporte, adcMedio, adcNro}) {
         campo->setText(QString());
         campo->setIsTextOk(true);
     }
     lblMoneda->clear();
     lblSaldo->clear();
     lblImpGtia->setText(importeGarantia().format(2));
-    cmdAcept->setEnabled(false);
-    cmdBaja->setEnabled(false);
-    cmdCancel->setText(StringTable::text(539));
-    cmdConsulta->setEnabled(false);
-    cmdInsert->setEnabled(false);
+    cmdAcept->setEnabled(pCambia);
+    cmdBaja->setEnabled(pCambia);
+    cmdConsulta->setEnabled(pCambia);
+    cmdCancel->setText(StringTable::text(pTextoSalir));
+    cmdInsert->setEnabled(pInserta);
 }
 
 QString frmDeposito::GetCmaPag(const QString &pNro) const

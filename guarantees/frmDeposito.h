@@ -84,6 +84,9 @@ private:
     void adcNro_CheckValue(bool &reject);
     void adcImporte_CheckValue(bool &reject);
     void limpiaDeposito();
+    // The deposit fields emptied and the buttons set for the mode: changes allowed (accept,
+    // removal, query) and inserts allowed; the exit button's caption by its text number.
+    void preparaModo(bool pCambia, bool pInserta, int pTextoSalir);
     QString anioOperacion() const;
     Decimal importeGarantia() const;
 

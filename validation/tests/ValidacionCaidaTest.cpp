@@ -1,7 +1,7 @@
 // The total validation killed after an item's send and before its state is marked: started
 // again on the same database, the same validation brings the local items and velna-sim's into
 // agreement.
-#include "CaratulaDb.h"
+#include "CuatroItems.h"
 #include "DbTest.h"
 #include "FilasTexto.h"
 #include "KilledChild.h"
@@ -58,28 +58,7 @@ protected:
         ASSERT_TRUE(Telecarga::DescargaTablas(panel));
         db().setOperDate(QStringLiteral("15/05/2025"));
 
-        CaratulaDb::Cabecera c;
-        c.iddt = IdCaida;
-        c.nueva = true;
-        c.ista = QStringLiteral("IC04");
-        c.nddtimmioe = QStringLiteral("30701234568");
-        c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
-        c.mddtfob = Decimal(1200);
-        c.mddtfle = Decimal(4);
-        c.mddtass = Decimal(4);
-        c.presencia = Constantes::gNo;
-        CaratulaDb::GrabaCaratula(c);
-        for (const char *nart : {"0001", "0002", "0003", "0004"})
-            db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
-                                        "CARTPAYORI, CARTUNTDCL, QARTUNTDCL, QARTUNTEST, "
-                                        "QARTKGRNET, MARTFOB, MARTFLE, MARTASS, CARTETA, "
-                                        "CARTSTUDEV) VALUES (?, ?, ?, 'N', '8504.40.10.000T', "
-                                        "'203', '07', 3, 3, 9, 300, 1, 1, 'I', 'I')"),
-                         {IdCaida, QString::fromLatin1(nart), QString::fromLatin1(nart)});
-        QString err = QStringLiteral("0");
-        ASSERT_TRUE(ZelOfic::EnviaOficializacion(IdCaida, QStringLiteral("0000"),
-                                                 ZelOfic::OficDeclaracion,
-                                                 QStringLiteral("USR0001"), err, false, true));
+        grabaCuatroItems(db(), IdCaida);
     }
     void TearDown() override
     {

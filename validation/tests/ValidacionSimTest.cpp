@@ -1,6 +1,6 @@
 // The run against velna-sim, its reference rows downloaded as at a sign-in: what a cancel in
 // the middle leaves, and an item whose store fails.
-#include "CaratulaDb.h"
+#include "CuatroItems.h"
 #include "DbTest.h"
 #include "Entrel.h"
 #include "FilasTexto.h"
@@ -59,29 +59,7 @@ protected:
         Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
         Constantes::gArchivoPresupDoc = tempPath(QStringLiteral("PRESUPDOC.ZEL"));
 
-        CaratulaDb::Cabecera c;
-        c.iddt = Id;
-        c.nueva = true;
-        c.ista = QStringLiteral("IC04");
-        c.nddtimmioe = QStringLiteral("30701234568");
-        c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
-        c.mddtfob = Decimal(1200);
-        c.mddtfle = Decimal(4);
-        c.mddtass = Decimal(4);
-        c.presencia = Constantes::gNo;
-        CaratulaDb::GrabaCaratula(c);
-        // Four items of the position with two models, as "&Almacenar" leaves them.
-        for (const char *nart : {"0001", "0002", "0003", "0004"})
-            db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
-                                        "CARTPAYORI, CARTUNTDCL, QARTUNTDCL, QARTUNTEST, "
-                                        "QARTKGRNET, MARTFOB, MARTFLE, MARTASS, CARTETA, "
-                                        "CARTSTUDEV) VALUES (?, ?, ?, 'N', '8504.40.10.000T', "
-                                        "'203', '07', 3, 3, 9, 300, 1, 1, 'I', 'I')"),
-                         {Id, QString::fromLatin1(nart), QString::fromLatin1(nart)});
-        QString err = QStringLiteral("0");
-        ASSERT_TRUE(ZelOfic::EnviaOficializacion(Id, QStringLiteral("0000"),
-                                                 ZelOfic::OficDeclaracion,
-                                                 QStringLiteral("USR0001"), err, false, true));
+        grabaCuatroItems(db(), Id);
     }
     void TearDown() override
     {
