@@ -127,6 +127,12 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
     Entrel::setCausesValidation(CancelarForm, false);
     connect(AceptarForm, &QPushButton::clicked, this, &FPacOri::AceptarForm_Click);
     connect(CancelarForm, &QPushButton::clicked, this, &FPacOri::CancelarForm_Click);
+    conectaLineas();
+}
+
+void FPacOri::muestraError(const std::exception &e)
+{
+    muestraErrorPacOri(this, e);
 }
 
 FPacOri::~FPacOri() = default;
@@ -150,13 +156,8 @@ void FPacOri::abreSolapa(int solapa, bool abierta)
         solapa == 0 ? QList<QPushButton *>{aceptar, Suprimir, cmdDesasignar, cmdAsignar}
                     : QList<QPushButton *>{aceptarPAC, suprimirPAC, cmdDesasignarPAC,
                                            cmdAsignarPAC};
-    for (QPushButton *b : botones) {
-        // Entering, deleting and assigning lines in the window is not part of this version:
-        // the rows come from the tables (the declaration file import writes them).
-        b->setEnabled(false);
-        b->setToolTip(QStringLiteral("El ingreso de líneas en la ventana no está disponible "
-                                     "en esta versión."));
-    }
+    for (QPushButton *b : botones)
+        b->setEnabled(abierta);
     const QList<Entrel *> campos =
         solapa == 0 ? QList<Entrel *>{AcCodigo, AcNartext, AcValor, AcItemDE}
                     : QList<Entrel *>{AcNartextPac, acDest, AcItem, AcPais, AcUEst, AcCEst};
