@@ -24,7 +24,7 @@ namespace {
 
 const QString TituloErrores = QStringLiteral("Errores Zel Velna");
 
-QString item4(const QString &texto)
+QString itemPost4(const QString &texto)
 {
     bool numero = false;
     const int n = texto.trimmed().toInt(&numero);
@@ -142,7 +142,7 @@ void FPostPac::CargarDCM(const QString &pIddt)
         for (; !rs.eof(); rs.moveNext()) {
             const Value cantidad = rs.value(QStringLiteral("QDCMUNTEST"));
             new QTreeWidgetItem(
-                LstPAC, {item4(texto("NARTEXT")), texto("CIDCM"), texto("CDCMNART"),
+                LstPAC, {itemPost4(texto("NARTEXT")), texto("CIDCM"), texto("CDCMNART"),
                          texto("CDCMPAYPAC"), texto("CDCMUNTEST"),
                          cantidad.isNull() ? QString()
                                            : UtilFnc::LeeCampoDecimal(cantidad).toLocaleString()});
@@ -185,7 +185,7 @@ void FPostPac::aceptarPAC_Click()
                          TituloErrores, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
         return;
     }
-    const QString item = item4(AcNartextPac->text());
+    const QString item = itemPost4(AcNartextPac->text());
     if (!ControlesPACPost(item))
         return;
     auto *fila = new QTreeWidgetItem(LstPAC, {item, acDest->text(), AcItem->text(),
@@ -210,7 +210,7 @@ bool FPostPac::ControlesPACPost(const QString &pItem)
 bool FPostPac::SrvSdPacPost(const QString &pMarca)
 {
     PacRomSrv::LineaPac linea;
-    linea.item = item4(AcNartextPac->text());
+    linea.item = itemPost4(AcNartextPac->text());
     linea.destino = acDest->text();
     linea.itemDestino = AcItem->text();
     linea.pais = AcPais->text();
@@ -249,7 +249,7 @@ void FPostPac::AceptarForm_Click()
         Recordset rs;
         if (PostPacDb::LeeCantidades(m_iddt, rs)) {
             for (; !rs.eof(); rs.moveNext()) {
-                const QString item = item4(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("NARTEXT"))));
+                const QString item = itemPost4(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("NARTEXT"))));
                 const Value declarada = rs.value(QStringLiteral("QARTUNTEST"));
                 if (declarada.isNull())
                     continue;
@@ -294,7 +294,7 @@ void FPostPac::GrabarDCM()
         QList<PostPacDb::Linea> lineas;
         for (int i = 0; i < LstPAC->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *f = LstPAC->topLevelItem(i);
-            lineas.append({item4(f->text(0)), f->text(1), f->text(2), f->text(3), f->text(4),
+            lineas.append({itemPost4(f->text(0)), f->text(1), f->text(2), f->text(3), f->text(4),
                            Catalogo::ConvierteDecimal(f->text(5))});
         }
         PostPacDb::GrabaLineas(m_iddt, lineas);

@@ -11,6 +11,7 @@
 #include "FPostCarPasos.h"
 #include "Globals.h"
 #include "PostCaratulaDb.h"
+#include "PostPresupDb.h"
 #include "Reloj.h"
 #include "StringTable.h"
 #include "Tarvel.h"
@@ -27,13 +28,6 @@ namespace {
 
 const QString CaratulaGral = QStringLiteral("0000");
 
-// One result variable of the last run; "" when the run gave none.
-QString variable(Tarvel &ara, const QString &clave)
-{
-    const QuelobListaRef &variables = ara.Variables();
-    const QuelobItemRef item = variables ? variables->Item(clave) : QuelobItemRef();
-    return item ? item->Valor() : QString();
-}
 
 } // namespace
 
@@ -59,9 +53,9 @@ void FPostCar::DescGralCplPost()
         if (!*lista)
             continue;
         for (const QuelobItemRef &item : **lista) {
-            if (!PostCaratulaDb::ExisteCPL(gIddt, item->Clave()))
-                PostCaratulaDb::AgregaCPL(gIddt, item->Clave(), QString::fromLatin1(dif),
-                                          item->Valor());
+            if (!PostPresupDb::ExisteCpl(gIddt, CaratulaGral, item->Clave()))
+                PostPresupDb::AgregaCpl(gIddt, CaratulaGral, item->Clave(),
+                                        QString::fromLatin1(dif), item->Valor());
         }
     }
 }
@@ -72,16 +66,16 @@ void FPostCar::DescGralLqaPost()
         // Looked up before anything is deleted: this concept is settled apart from the
         // declaration's liquidation.
         const QString excluido = Inicio::baseDeDatos().PtrCNat(QStringLiteral("CODTAX"), 79);
-        PostCaratulaDb::BorraLQA(gIddt);
+        PostPresupDb::BorraLQA(gIddt, CaratulaGral);
         const QuelobConceptosRef &conceptos = AraPost->Conceptos();
         if (!conceptos)
             return;
         for (const QuelobConceptoRef &c : *conceptos) {
             if (c->Monto().isZero() || c->Codigo() == excluido)
                 continue;
-            PostCaratulaDb::AgregaLQA(gIddt, {c->Codigo(), c->Tipo(), c->MotivoGarantia(),
-                                              c->Monto(), c->MontoBoc(), c->Base(),
-                                              c->Coeficiente()});
+            PostPresupDb::AgregaLQA(gIddt, CaratulaGral,
+                                    {c->Codigo(), c->Tipo(), c->MotivoGarantia(), c->Monto(),
+                                     c->MontoBoc(), c->Base(), c->Coeficiente()});
         }
     } catch (...) {
         rethrowWithSource(QStringLiteral("DescGralLqaPost"));
@@ -103,7 +97,8 @@ void FPostCar::DescGralBncPost()
 
 void FPostCar::GrabaResultadosCaratula()
 {
-    PostCaratulaDb::EnUnaTransaccion([this] {
+    Transaction tx(Inicio::baseDeDatos());
+    {
         DescGralCplPost();
         QString textos;
         if (const QuelobListaRef &lista = AraPost->Textos())
@@ -111,17 +106,18 @@ void FPostCar::GrabaResultadosCaratula()
                 textos += t->Clave() + QStringLiteral("@");
         DescGralLqaPost();
         DescGralBncPost();
-        PostCaratulaDb::GrabaResultadosDDT(gIddt, variable(*AraPost, QStringLiteral("CANAL")),
-                                           variable(*AraPost, QStringLiteral("RGLID")), textos);
-        PostCaratulaDb::BorraMRK(gIddt);
-        if (!gMarcarDesp->ActualizaMarcas(gIddt, CaratulaGral))
-            return;
-        PostCaratulaDb::BorraRGD(gIddt);
-        if (!gMarcarDesp->ActualizaReglas(gIddt, CaratulaGral))
-            return;
-        PostCaratulaDb::BorraLMSG(gIddt);
-        gMsgDesp->ActualizaMsgs(gIddt, CaratulaGral);
-    });
+        PostCaratulaDb::GrabaResultadosDDT(gIddt, ValorVariablePost(QStringLiteral("CANAL")),
+                                           ValorVariablePost(QStringLiteral("RGLID")), textos);
+        PostPresupDb::BorraMarcas(gIddt, CaratulaGral);
+        if (gMarcarDesp->ActualizaMarcas(gIddt, CaratulaGral)) {
+            PostPresupDb::BorraReglas(gIddt, CaratulaGral);
+            if (gMarcarDesp->ActualizaReglas(gIddt, CaratulaGral)) {
+                PostPresupDb::BorraMensajes(gIddt, CaratulaGral);
+                gMsgDesp->ActualizaMsgs(gIddt, CaratulaGral);
+            }
+        }
+    }
+    tx.commit();
 }
 
 std::optional<bool> FPostCar::PresupuestoGeneral()
@@ -198,14 +194,14 @@ void FPostCar::BPresGral_Click()
     BPresGral->setEnabled(false);
     try {
         if (*aceptado) {
-            PostCaratulaDb::GrabaEstadoPresupGral(gIddt, Constantes::gValido);
+            PostPresupDb::GrabaEstadoGeneral(gIddt, Constantes::gValido);
             BOfic->setEnabled(true);
         } else {
-            PostCaratulaDb::EnUnaTransaccion([this] {
-                if (gRsApt)
-                    PostCaratulaDb::RestauraAPT(gIddt, *gRsApt);
-                PostCaratulaDb::GrabaEstadoPresupGral(gIddt, Constantes::gInvalido);
-            });
+            Transaction tx(Inicio::baseDeDatos());
+            if (gRsApt)
+                PostCaratulaDb::RestauraAPT(gIddt, *gRsApt);
+            PostPresupDb::GrabaEstadoGeneral(gIddt, Constantes::gInvalido);
+            tx.commit();
             BPresGral->setEnabled(true);
         }
     } catch (const std::exception &e) {

@@ -4,7 +4,7 @@
 
 #include "CMarcarDesp.h"
 #include "ModalWatch.h"
-#include "PostCaratulaDb.h"
+#include "PostPresupDb.h"
 #include "PostDb.h"
 #include "Tarvel.h"
 #include "fPresupPost.h"
@@ -108,15 +108,15 @@ TEST_P(ResultadosCaratulaTest, TheRunReplacesTheDeclarationRowsAndAddsNewComplem
 
     EXPECT_EQ(filas(QStringLiteral("SELECT NART, CLQATAX, MLQA, CLQAMOTGAR FROM LQA ORDER BY NART, CLQATAX")),
               (QStringList{"0000|DEX|2,13|NULO", "0000|GAR|-2,13|M1", "0001|GAR79|7|NULO"}));
-    const qint16 control = PostCaratulaDb::ControlLQA(
-        Iddt, {QStringLiteral("GAR"), QStringLiteral("P"), QStringLiteral("M1"),
+    const qint16 control = PostPresupDb::ControlLQA(
+        Iddt, QStringLiteral("0000"), {QStringLiteral("GAR"), QStringLiteral("P"), QStringLiteral("M1"),
                *Decimal::parseDot(QStringLiteral("-2.125")), Decimal(0), Decimal(1000),
                *Decimal::parseDot(QStringLiteral("0.0125"))});
     EXPECT_EQ(filas(QStringLiteral("SELECT CLQA_ FROM LQA WHERE NART = '0000' AND CLQATAX = 'GAR'")),
               QStringList{QString::number(control)})
         << "the check is over the numbers before rounding";
-    EXPECT_NE(control, PostCaratulaDb::ControlLQA(
-                           Iddt, {QStringLiteral("GAR"), QStringLiteral("P"), QStringLiteral("M1"),
+    EXPECT_NE(control, PostPresupDb::ControlLQA(
+                           Iddt, QStringLiteral("0000"), {QStringLiteral("GAR"), QStringLiteral("P"), QStringLiteral("M1"),
                                   *Decimal::parseDot(QStringLiteral("-2.13")), Decimal(0),
                                   Decimal(1000), *Decimal::parseDot(QStringLiteral("0.0125"))}));
     EXPECT_EQ(filas(QStringLiteral("SELECT IBNC, CBNCTAX, MBNC, MBNCBAS FROM BNC ORDER BY IBNC")),

@@ -256,11 +256,9 @@ TEST_P(FPostCarTest, CtrlPAndANumberLoadThePermit)
         EXPECT_TRUE(f.BItem->isEnabled());
         for (QPushButton *b : {f.BPresItem, f.BPacRom, f.BPresGral, f.BOfic})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        // The general budget and the filing are installed by the command itself.
-        for (QPushButton *b : {f.BPresGral, f.BOfic})
+        // Every step is installed by the command itself: no button says it is missing.
+        for (QPushButton *b : {f.BItem, f.BPresItem, f.BPacRom, f.BPresGral, f.BOfic})
             EXPECT_TRUE(b->toolTip().isEmpty()) << b->objectName().toStdString();
-        for (QPushButton *b : {f.BPresItem, f.BPacRom})
-            EXPECT_FALSE(b->toolTip().isEmpty()) << "its step is not there: the reason shows";
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });
