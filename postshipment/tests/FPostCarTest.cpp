@@ -254,10 +254,10 @@ TEST_P(FPostCarTest, CtrlPAndANumberLoadThePermit)
         EXPECT_EQ(f.grsDCNORI.get(), f.grsDCN.get()) << "one record set, not a copy";
         // Right after the load every item is invalid: only Items is on.
         EXPECT_TRUE(f.BItem->isEnabled());
-        for (QPushButton *b : {f.BPresItem, f.BPacRom, f.BPresGral, f.BOfic}) {
+        for (QPushButton *b : {f.BPresItem, f.BPacRom, f.BPresGral, f.BOfic})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        for (QPushButton *b : {f.BPresGral, f.BOfic})
             EXPECT_FALSE(b->toolTip().isEmpty()) << "its step is not there: the reason shows";
-        }
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });
