@@ -16,6 +16,7 @@
 #include "SimFixture.h"
 #include "SimServer.h"
 #include "UtilFnc.h"
+#include "ValidaPost.h"
 #include "Vorn.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
@@ -252,6 +253,28 @@ TEST_P(FPostCarPresupItemTest, ARefusedManualLiquidationStopsAtThatItem)
         const QString r = resultados();
         EXPECT_NE(r.section(u' ', 0, 0), QStringLiteral("0001:0/0")) << "the items before keep "
                                                                         "their new results";
+    });
+}
+
+// The validation component's progress yields to the message loop: an Escape typed meanwhile
+// neither cancels the post-shipment nor starts anything.
+TEST_P(FPostCarPresupItemTest, EscapeDuringTheRunRemovesNothing)
+{
+    FPostCar::InstalaPasosPresupuesto();
+    conPermiso([&](FPostCar &f) {
+        int escapes = 0;
+        const auto c = QObject::connect(f.VPost, &ValidaPost::Progreso, &f, [&] {
+            ++escapes;
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        WhenModalOf<FrmLMan> lman([&](FrmLMan &l) { liquidacion(l, true); });
+        alt(f.BPresItem, Qt::Key_P);
+        QObject::disconnect(c);
+        EXPECT_GT(escapes, 0);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {Iddt}), 3);
+        EXPECT_EQ(estadoGeneral(), QStringLiteral("V"));
+        EXPECT_TRUE(f.BPacRom->isEnabled());
     });
 }
 
