@@ -164,8 +164,9 @@ void FPostPac::LstPAC_DblClick()
     AcPais->setText(fila->text(3));
     AcUEst->setText(fila->text(4));
     AcCEst->setText(fila->text(5));
+    // Taken as they stand now: removing one row moves the current row, which selects it.
     for (int i = LstPAC->topLevelItemCount() - 1; i >= 0; --i)
-        if (LstPAC->topLevelItem(i)->isSelected())
+        if (elegidas.contains(LstPAC->topLevelItem(i)))
             delete LstPAC->takeTopLevelItem(i);
     campos(3);
     AcCEst->setTypeUse(2);

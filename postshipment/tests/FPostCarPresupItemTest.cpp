@@ -6,6 +6,7 @@
 #include "DbTest.h"
 #include "Entrel.h"
 #include "FMain.h"
+#include "FPostPac.h"
 #include "FrmLMan.h"
 #include "Globals.h"
 #include "MenuStates.h"
@@ -15,6 +16,7 @@
 #include "SimFixture.h"
 #include "SimServer.h"
 #include "UtilFnc.h"
+#include "ValidaPost.h"
 #include "Vorn.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <optional>
@@ -52,6 +55,7 @@ protected:
         ZelInfo::setControl(&m_instalacion);
         for (const auto &[numero, texto] : std::initializer_list<std::pair<int, const char *>>{
                  {58, "No se confirmó la liquidación manual."},
+                 {2002, "Debe ingresar un valor."},
                  {1001, "Hay una declaración abierta."}})
             db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                          {numero, QString::fromUtf8(texto)});
@@ -252,6 +256,28 @@ TEST_P(FPostCarPresupItemTest, ARefusedManualLiquidationStopsAtThatItem)
     });
 }
 
+// The validation component's progress yields to the message loop: an Escape typed meanwhile
+// neither cancels the post-shipment nor starts anything.
+TEST_P(FPostCarPresupItemTest, EscapeDuringTheRunRemovesNothing)
+{
+    FPostCar::InstalaPasosPresupuesto();
+    conPermiso([&](FPostCar &f) {
+        int escapes = 0;
+        const auto c = QObject::connect(f.VPost, &ValidaPost::Progreso, &f, [&] {
+            ++escapes;
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        WhenModalOf<FrmLMan> lman([&](FrmLMan &l) { liquidacion(l, true); });
+        alt(f.BPresItem, Qt::Key_P);
+        QObject::disconnect(c);
+        EXPECT_GT(escapes, 0);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ?"), {Iddt}), 3);
+        EXPECT_EQ(estadoGeneral(), QStringLiteral("V"));
+        EXPECT_TRUE(f.BPacRom->isEnabled());
+    });
+}
+
 TEST_P(FPostCarPresupItemTest, AFobOfZeroBudgetsNothing)
 {
     FPostCar::InstalaPasosPresupuesto();
@@ -269,6 +295,126 @@ TEST_P(FPostCarPresupItemTest, AFobOfZeroBudgetsNothing)
         EXPECT_TRUE(f.BCancel->isEnabled());
         EXPECT_EQ(resultados(), QStringLiteral("0001:0/0 0002:0/0 0003:0/0"));
         EXPECT_EQ(estadoGeneral(), QStringLiteral("I"));
+    });
+}
+
+// The certification lines of a budgeted permit: item 0001 has lines of 10 and 5 and a PAC
+// mark, so its lines are checked with sd_pac; a line of no item stays as it is.
+TEST_P(FPostCarPresupItemTest, PacRomLinesMustAddUpToTheItemsQuantity)
+{
+    FPostCar::InstalaPasosPresupuesto();
+    conPermiso([&](FPostCar &f) {
+        for (const auto &[nart, destino, cantidad] :
+             std::initializer_list<std::tuple<const char *, const char *, int>>{
+                 {"0001", "24001IC04000101S", 10}, {"0001", "24001IC040005550", 5},
+                 {"0000", "24001IC04000101S", 3}})
+            db().Execute(QStringLiteral("INSERT INTO DCM (IDDT, NART, CIDCM, CDCMNART, "
+                                        "CDCMPAYPAC, DESARROLLO, CDCMUNTEST, QDCMUNTEST) "
+                                        "VALUES (?, ?, ?, '0001', '200', 1, '07', ?)"),
+                         {Iddt, nart, destino, cantidad});
+        db().Execute(QStringLiteral("INSERT INTO MMC (IDDT, NART, MARCA, VALOR) "
+                                    "VALUES (?, '0001', 'CCPAC', 1)"),
+                     {Iddt});
+        db().Execute(QStringLiteral("UPDATE ART SET QARTUNTEST = 14 WHERE IDDT = ? AND "
+                                    "NART = '0001'"),
+                     {Iddt});
+        f.BPacRom->setEnabled(true);
+        const auto pacRom = [&](const std::function<void(FPostPac &)> &act) {
+            WhenModalOf<FPostPac> pac(act);
+            f.BPacRom->setFocus();
+            QTest::keyClick(f.BPacRom, Qt::Key_Space);
+            EXPECT_TRUE(pac.fired());
+        };
+        const auto lineas = [&] {
+            Recordset rs;
+            db().GetRs(QStringLiteral("SELECT NART, CIDCM, QDCMUNTEST, DESARROLLO FROM DCM "
+                                      "WHERE IDDT = ? ORDER BY NDCMID"),
+                       {Iddt}, rs);
+            QStringList out;
+            for (; !rs.eof(); rs.moveNext())
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(UtilFnc::LeeCampoTexto(rs.value(0)),
+                                UtilFnc::LeeCampoTexto(rs.value(1)),
+                                UtilFnc::LeeCampoDecimal(rs.value(2)).toDotString(),
+                                UtilFnc::LeeCampoTexto(rs.value(3)));
+            return out;
+        };
+        const QStringList antes = lineas();
+
+        // 10 + 5 against 14: refused naming the item; Cancelar then leaves everything as it was.
+        pacRom([&](FPostPac &p) {
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("Certificacion PAC/ROM"));
+            ASSERT_EQ(p.LstPAC->topLevelItemCount(), 2) << "the line of no item is not shown";
+            EXPECT_EQ(p.LstPAC->topLevelItem(1)->text(5), QStringLiteral("5"));
+            p.AceptarForm->setFocus();
+            QTest::keyClick(p.AceptarForm, Qt::Key_Space);
+            EXPECT_EQ(cajas(), QStringList{QStringLiteral("Solapa 'Certificado PAC/ROM'. Error en "
+                                                          "las cantidades estadisticas para el "
+                                                          "Item:0001")});
+            EXPECT_TRUE(p.isVisible());
+            EXPECT_FALSE(p.gOkPostPac);
+            QTest::keyClick(p.LstPAC, Qt::Key_Escape);
+        });
+        EXPECT_EQ(lineas(), antes);
+        EXPECT_TRUE(f.BPacRom->isEnabled());
+        EXPECT_FALSE(f.BPresGral->isEnabled());
+        EXPECT_FALSE(f.BItem->isEnabled());
+        EXPECT_EQ(estadoGeneral(), QStringLiteral("I"));
+
+        // Against 15: the second line taken out, its quantity checked, put back and stored.
+        db().Execute(QStringLiteral("UPDATE ART SET QARTUNTEST = 15 WHERE IDDT = ? AND "
+                                    "NART = '0001'"),
+                     {Iddt});
+        m_dialogs->clear();
+        pacRom([&](FPostPac &p) {
+            ASSERT_EQ(p.LstPAC->topLevelItemCount(), 2) << "shown again, the list as it was";
+            p.LstPAC->setFocus();
+            p.LstPAC->setCurrentItem(p.LstPAC->topLevelItem(0));
+            QTest::keyClick(p.LstPAC, Qt::Key_Down);
+            QTest::keyClick(p.LstPAC, Qt::Key_Return);
+            ASSERT_EQ(p.LstPAC->topLevelItemCount(), 1);
+            EXPECT_EQ(p.acDest->text(), QStringLiteral("24001IC040005550"));
+            const struct
+            {
+                const char *cantidad, *caja;
+            } intentos[] = {
+                {"", "2002"},
+                {"-1", "La cantidad estadistica debe ser mayor a cero o igual a cero para los no "
+                       "embarcados"},
+                {"600", "Las cantidades estadisticas superan lo disponible(Item:0001 "
+                        "Destinacion:24001IC040005550)"},
+                {"5", nullptr},
+            };
+            for (const auto &i : intentos) {
+                m_dialogs->clear();
+                QLineEdit *edit = p.AcCEst->lineEdit();
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, QString::fromLatin1(i.cantidad));
+                QTest::keySequence(edit, QKeySequence(Qt::AltModifier | Qt::Key_I));
+                for (int n = 0; n < 200 && p.aceptarPAC->isDown(); ++n)
+                    QTest::qWait(5);
+                QCoreApplication::processEvents();
+                if (i.caja)
+                    EXPECT_TRUE(cajas().join(u'|').startsWith(QString::fromUtf8(i.caja)))
+                        << i.cantidad << ": " << cajas().join(u'|').toStdString();
+                else
+                    EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'|').toStdString();
+            }
+            ASSERT_EQ(p.LstPAC->topLevelItemCount(), 2);
+            EXPECT_EQ(p.LstPAC->topLevelItem(1)->text(5), QStringLiteral("5,00"));
+            EXPECT_EQ(p.AcCEst->text(), QString());
+            p.AceptarForm->setFocus();
+            QTest::keyClick(p.AceptarForm, Qt::Key_Space);
+            EXPECT_TRUE(p.gOkPostPac);
+        });
+        EXPECT_EQ(lineas(), (QStringList{QStringLiteral("0000 24001IC04000101S 3 1"),
+                                         QStringLiteral("0001 24001IC04000101S 10 1"),
+                                         QStringLiteral("0001 24001IC040005550 5 1")}));
+        EXPECT_EQ(estadoGeneral(), QStringLiteral("V"));
+        EXPECT_TRUE(f.BPresGral->isEnabled());
+        EXPECT_FALSE(f.BPacRom->isEnabled());
     });
 }
 

@@ -12,6 +12,7 @@
 #include "Recordset.h"
 #include "Tarvel.h"
 #include "UtilFnc.h"
+#include "ZelError.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,60 @@ TEST_P(FPostCarResultadosTest, FailedStoreLeavesTheItemsRowsAsTheyWere)
                   {P})),
               QString());
     EXPECT_FALSE(db().inTransaction());
+}
+
+// The requests to other agencies the run lists against the item's cancellation lines: only an
+// exit subregime checks them; a cancelled declaration's destination type covers its request.
+TEST_P(FPostCarResultadosTest, RequestsToOtherAgenciesNeedTheirCancellationLines)
+{
+    db().setOperDate(QStringLiteral("15/03/2024"));
+    for (const auto &[aptr, nat] : {std::pair{1, "S"}, {2, "N"}})
+        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('TABON', ?, ?)"),
+                     {aptr, nat});
+    for (const auto &[ista, sal] : {std::pair{"EC01", "S"}, {"IC04", "N"}})
+        db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTASAL) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {ista, QDate(2020, 1, 1), QDate(2030, 1, 1), sal});
+    // Item 0001 cancels a temporary import (IT14); item 0002 cancels nothing.
+    db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU) "
+                                "VALUES (?, '0001', '24001IT14000102Y', '0001', '0001')"),
+                 {P});
+    struct Caso
+    {
+        const char *nombre, *subregimen, *nart;
+        QStringList pedidos;
+        const char *error; // nullptr: the item passes
+    };
+    const Caso casos[] = {
+        {"no exit subregime", "IC04", "0002", {"AB01"}, nullptr},
+        {"no requests", "EC01", "0002", {}, nullptr},
+        {"covered by the item's line", "EC01", "0001", {"IT14"}, nullptr},
+        {"the second uncovered", "EC01", "0001", {"IT14", "AB01"},
+         "Falta informar las siguientes solicitudes :\r\nAB01"},
+        {"three uncovered, in list order", "EC01", "0001", {"ZZ09", "AB01", "CD02"},
+         "Falta informar las siguientes solicitudes :\r\nZZ09, AB01, CD02"},
+        {"requests and no cancellation line", "EC01", "0002", {"IT14"},
+         "No se encuentra la información de los cancelaciones"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Constantes::gIstaActual = QString::fromLatin1(c.subregimen);
+        enItem(c.nart);
+        ara().Sito()->Limpia();
+        for (const QString &p : c.pedidos)
+            ara().Sito()->Agrega(p, QString(), QString());
+        try {
+            EXPECT_TRUE(m_f->CheckPostSito());
+            EXPECT_FALSE(c.error);
+        } catch (const ZelError &e) {
+            ASSERT_TRUE(c.error) << e.description().toStdString();
+            EXPECT_EQ(e.number(), -9999);
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.error));
+            EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - FPostCar.CheckPostSito")))
+                << e.source().toStdString();
+        }
+    }
+    Constantes::gIstaActual.clear();
 }
 
 ZEL_DB_TEST_SUITE(FPostCarResultadosTest);
