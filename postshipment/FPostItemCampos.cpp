@@ -57,11 +57,6 @@ void montoItem(Entrel *c, int decimales = 2)
     c->setNegative(false);
 }
 
-QString textoCampo(const Entrel *c)
-{
-    return c ? c->text() : QString();
-}
-
 } // namespace
 
 void FPostItem::ConectaCampos()

@@ -353,6 +353,15 @@ TEST_P(FPostItemTest, SubItemsAreTakenStoredAndChecked)
     QTest::keyClick(f.LVSItem, Qt::Key_Return);
     ASSERT_EQ(f.gIsbt, QStringLiteral("0002"));
     EXPECT_EQ(f.LVSItem->topLevelItemCount(), 1);
+    EXPECT_EQ(f.AcSCantEsp->typeUse(), 4) << "the item has no specific unit";
+    // Another row while one is chosen is not taken.
+    f.LVSItem->setCurrentItem(f.LVSItem->topLevelItem(0));
+    QTest::keyClick(f.LVSItem, Qt::Key_Return);
+    EXPECT_EQ(f.gIsbt, QStringLiteral("0002"));
+    EXPECT_EQ(f.LVSItem->topLevelItemCount(), 1);
+    // A FOB below 1 shows no leading zero.
+    tecleaCampo(f.AcSCant, QStringLiteral("0,05"));
+    EXPECT_EQ(f.LaMsbtFob->text(), QStringLiteral(",50"));
     EXPECT_EQ(f.AcQartuntdcl->value().toDecimal(), Decimal(60));
     EXPECT_TRUE(f.BInsSbt->isEnabled());
 
@@ -400,6 +409,15 @@ TEST_P(FPostItemTest, SubItemsAreTakenStoredAndChecked)
         EXPECT_EQ(f.ValidaCantidades(f.gNart), s.coincide);
         EXPECT_EQ(vio(QStringLiteral("no coincide con la del ítem")), !s.coincide);
     }
+}
+
+// A permit item without quantity has no unit price: its FOB stays as the permit has it.
+TEST_P(FPostItemTest, PermitQuantityZeroKeepsThePermitsFob)
+{
+    permiso({{"0001", Decimal(0), Decimal(300)}});
+    FPostItem &f = abre();
+    EXPECT_EQ(f.LaMartfobDesc->text(), QStringLiteral("300,00"));
+    EXPECT_TRUE(cajas().filter(QStringLiteral("Error")).isEmpty()) << cajas().join(u'|').toStdString();
 }
 
 // A sub-item whose row is gone gives its message and stays chosen.
