@@ -123,4 +123,72 @@ bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, cons
     return true;
 }
 
+bool ValidaCancelacionPost_Srv(const QString &pIddApu, const QString &pNartApu,
+                               const QString &pIsbtApu, QString &pVencimiento,
+                               Decimal &pDisponible, const Decimal &pCantidad,
+                               const QString &pPosicionItem, QString &pIndicador,
+                               QString &pPosicionApu, QString &pMsg, qint16 pTipo,
+                               const Decimal &pCantPermiso)
+{
+    if (pTipo < 0)
+        return rechazaCancelacion(2055, pMsg);
+    CDataBase &db = Inicio::baseDeDatos();
+    const QString hoy = db.OperDate();
+    if (pTipo > 0) {
+        pIndicador = QStringLiteral("X");
+        if (TipoDest::EsZonaFranca(Constantes::gIstaActual, hoy))
+            return rechazaCancelacion(2055, pMsg);
+        return true;
+    }
+
+    auto msg = std::make_unique<MensajeSrv>();
+    msg->Limpia();
+    msg->PoneCelda(0, 0, pIddApu);
+    msg->PoneCelda(0, 1, pNartApu);
+    msg->PoneCelda(0, 2, pIsbtApu);
+    QString falla;
+    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_canc"), msg, falla)) {
+        // The service client has shown why.
+        pMsg.clear();
+        return false;
+    }
+    const QString estado = msg->Celda(0, 0);
+    if (estado == u"ERR") {
+        pMsg = msg->Celda(0, 1);
+        return false;
+    }
+    if (estado == u"!OK")
+        return rechazaCancelacion(15, pMsg);
+
+    pVencimiento = msg->Celda(1, 3);
+    if (msg->Celda(1, 9) != ItemDb::ObtieneCuitImpExp(Constantes::gIddtActual))
+        Dialogs::message(QStringLiteral(" Sr. Declarante, la CUIT del Importador/Exportador "
+                                        "declarada en la presente destinación no coincide con la "
+                                        "CUIT declarada en la destinación que intenta cancelar"),
+                         QStringLiteral("ZEL Velna -   ") + pIddApu, Dialogs::Icon::Exclamation);
+    const qint16 regla =
+        ItemDb::ValidaCancelacionDestinacion(Constantes::gIstaActual, msg->Celda(1, 0), hoy);
+    if (regla != 0)
+        return rechazaCancelacion(regla, pMsg);
+    if (db.NatPtr(QStringLiteral("ETADDT"), msg->Celda(1, 1)) != 6)
+        return rechazaCancelacion(2051, pMsg);
+
+    const bool primerSaldo = db.NatPtr(QStringLiteral("TABON"), msg->Celda(1, 6)) == 1;
+    pDisponible = pCantPermiso + UtilFnc::ConvierteDecimalPunto(msg->Celda(1, primerSaldo ? 8 : 7));
+    if (pCantidad > pDisponible)
+        return rechazaCancelacion(2112, pMsg);
+
+    if (TipoDest::EsTipoZF2(Constantes::gIstaActual, hoy) &&
+        !BCompartido::ValidaUsuarioDeposito(msg->Celda(1, 2)))
+        return rechazaCancelacion(9084, pMsg);
+    pPosicionApu = msg->Celda(1, 4);
+    if (pPosicionApu != pPosicionItem) {
+        pIndicador = db.PtrCNat(QStringLiteral("TABON"), 1);
+        pMsg = Catalogo::ObtieneMensaje(2064) + QStringLiteral(" - ") + StringTable::text(560);
+    } else {
+        pIndicador = db.PtrCNat(QStringLiteral("TABON"), 2);
+    }
+    return true;
+}
+
 } // namespace BatchFnc

@@ -24,4 +24,15 @@ bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, cons
                            const QString &pPosicionItem, QString &pIndicador,
                            QString &pPosicionApu, QString &pMsg, qint16 pTipo);
 
+// The same check for a line of a post-shipment item: the permit's own quantity on the line
+// (pCantPermiso) adds to the central balance; no due-date test; a number of the earlier
+// system is only refused under a free-zone open subregime (2055). Every refusal and the
+// position warning come back in pMsg; only the CUIT warning is shown.
+bool ValidaCancelacionPost_Srv(const QString &pIddApu, const QString &pNartApu,
+                               const QString &pIsbtApu, QString &pVencimiento,
+                               Decimal &pDisponible, const Decimal &pCantidad,
+                               const QString &pPosicionItem, QString &pIndicador,
+                               QString &pPosicionApu, QString &pMsg, qint16 pTipo,
+                               const Decimal &pCantPermiso);
+
 } // namespace BatchFnc

@@ -331,7 +331,7 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
             }
             return true;
         }
-        if (!m_ctc.ICTC.isEmpty()) {
+        if (!m_ctc.ICTC.isEmpty() && !m_formPost) {
             m_conDbk = true;
             const Decimal anterior = Catalogo::ConvierteDecimal(fila->text(17));
             DrawBack::AgregaRegDbk(texto, fila->text(1), fila->text(2),
@@ -347,12 +347,19 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
         Decimal saldo = cantidad;
         QString indicador;
         QString posicionApu;
-        // The post-shipment form's own line check comes with that form; until then its lines
-        // go through the ordinary one.
-        if (!BatchFnc::ValidaCancelacion_Srv(texto, sinCeros(fila->text(1)),
-                                             sinCeros(fila->text(2)), vencimiento, saldo,
-                                             aVerificar, m_posicion, indicador, posicionApu,
-                                             mensaje, tipo)) {
+        // The post-shipment item's lines: the permit's own quantity on the line (column 17)
+        // is part of the balance they may take.
+        const bool correcto =
+            m_form.objectName() == u"FPostItem"
+                ? BatchFnc::ValidaCancelacionPost_Srv(
+                      texto, sinCeros(fila->text(1)), sinCeros(fila->text(2)), vencimiento, saldo,
+                      cantidad, m_posicion, indicador, posicionApu, mensaje, tipo,
+                      Catalogo::ConvierteDecimal(fila->text(17)))
+                : BatchFnc::ValidaCancelacion_Srv(texto, sinCeros(fila->text(1)),
+                                                  sinCeros(fila->text(2)), vencimiento, saldo,
+                                                  aVerificar, m_posicion, indicador, posicionApu,
+                                                  mensaje, tipo);
+        if (!correcto) {
             critico(mensaje + QStringLiteral(" - ") + texto + QStringLiteral(" Item:") +
                         sinCeros(fila->text(1)) + QStringLiteral(" Subitem:") +
                         sinCeros(fila->text(2)),
@@ -361,6 +368,12 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
         }
         if (m_post)
             FItemFilas::ponEtiqueta(fila, Constantes::gSi);
+        if (m_formPost && !m_ctc.ICTC.isEmpty()) {
+            // A post-shipment line feeds the certificate input its column 20 names; an empty
+            // column names none.
+            m_insumosCtc = true;
+            m_ctc.Insumos().SumaCantUtil(ordenDeColumna(fila->text(20)), cantidad);
+        }
         return true;
     }
 
