@@ -280,7 +280,7 @@ TEST_P(FPacOriLineasTest, AssigningThroughThePickerAndTheListOperations)
     FPacOri::PoneFilas(m_form->LstPAC,
                        {{u"0000"_qs, QString::fromLatin1(Dua), u"0001"_qs, u"200"_qs, u"07"_qs,
                          u"60,00"_qs},
-                        {u"0000"_qs, QString::fromLatin1(Dua), u"0002"_qs, u"200"_qs, u"07"_qs,
+                        {u"0000"_qs, QString::fromLatin1(Dua), u"0009"_qs, u"200"_qs, u"07"_qs,
                          u"5,00"_qs}});
     selecciona(m_form->LstPAC, {0, 1});
     m_dialogs->answerMessage(Dialogs::Answer::Yes);
@@ -294,12 +294,12 @@ TEST_P(FPacOriLineasTest, AssigningThroughThePickerAndTheListOperations)
     }
     EXPECT_EQ(cajas(), (QStringList{TituloApp + u"|¿Desea asignar a un item los elementos "
                                              "seleccionados?"_qs,
-                                    ErroresSrv + u"La Destinación no Certifica PAC/ROM(Item:0002 "
+                                    ErroresSrv + u"La Destinación no Certifica PAC/ROM(Item:0009 "
                                               "Destinacion:24001IC040005550)"_qs,
                                     TituloApp + u"|Finalizó la asignación"_qs}));
     EXPECT_EQ(filasDe(m_form->LstPAC),
               (QStringList{u"0001|24001IC040005550|0001|200|07|60,00"_qs,
-                           u"0000|24001IC040005550|0002|200|07|5,00"_qs}));
+                           u"0000|24001IC040005550|0009|200|07|5,00"_qs}));
     EXPECT_EQ(camposPac(), QStringList(6));
 
     // Picking nothing assigns nothing.
@@ -311,11 +311,11 @@ TEST_P(FPacOriLineasTest, AssigningThroughThePickerAndTheListOperations)
         pulsa(m_form->cmdAsignarPAC);
     }
     EXPECT_EQ(cajas().value(1), TituloApp + u"|Asignación no efectuada"_qs);
-    EXPECT_EQ(filasDe(m_form->LstPAC).value(1), u"0000|24001IC040005550|0002|200|07|5,00");
+    EXPECT_EQ(filasDe(m_form->LstPAC).value(1), u"0000|24001IC040005550|0009|200|07|5,00");
 
     // Sorting by the item column: the first click descending, the next one ascending.
     m_form->LstPAC->header()->sectionClicked(2);
-    EXPECT_EQ(m_form->LstPAC->topLevelItem(0)->text(2), u"0002");
+    EXPECT_EQ(m_form->LstPAC->topLevelItem(0)->text(2), u"0009");
     m_form->LstPAC->header()->sectionClicked(2);
     EXPECT_EQ(m_form->LstPAC->topLevelItem(0)->text(2), u"0001");
 
@@ -330,7 +330,7 @@ TEST_P(FPacOriLineasTest, AssigningThroughThePickerAndTheListOperations)
     const QRect r = m_form->LstPAC->visualItemRect(m_form->LstPAC->topLevelItem(1));
     QTest::mouseClick(m_form->LstPAC->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(m_form->LstPAC->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(camposPac(), (QStringList{u"0000"_qs, QString::fromLatin1(Dua), u"0002"_qs,
+    EXPECT_EQ(camposPac(), (QStringList{u"0000"_qs, QString::fromLatin1(Dua), u"0009"_qs,
                                         u"200"_qs, u"07"_qs, u"5,00"_qs}));
     EXPECT_EQ(m_form->LstPAC->topLevelItemCount(), 1);
 
