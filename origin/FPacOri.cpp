@@ -114,6 +114,8 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
     AcItem->setRevalidate(true);
     disenaLista(AcPais, 3);
     disenaLista(AcUEst, 3);
+    // Unit codes have two digits: a fixed length of three would refuse every one of them.
+    AcUEst->setFixedLength(0);
     disena(AcCEst, 21);
     AcCEst->setRevalidate(true);
     AcCEst->setAlignment(1);

@@ -129,6 +129,12 @@ private:
     // and fields back as they were before it.
     void protegido(const std::function<void()> &handler);
     void muestraError(const std::exception &e);
+    // Leaving a field runs its value check and then Validate: the check is not run twice.
+    void chequeado(Entrel *campo, bool rechazo);
+    bool yaChequeado(Entrel *campo, bool &cancel);
+    Entrel *m_chequeado = nullptr;
+    QString m_textoChequeado;
+    bool m_rechazado = false;
 
     std::unique_ptr<Ui::FPacOri> ui;
 };

@@ -193,6 +193,22 @@ void FPacOri::protegido(const std::function<void()> &handler)
     }
 }
 
+void FPacOri::chequeado(Entrel *campo, bool rechazo)
+{
+    m_chequeado = campo;
+    m_textoChequeado = campo->text();
+    m_rechazado = rechazo;
+}
+
+bool FPacOri::yaChequeado(Entrel *campo, bool &cancel)
+{
+    if (m_chequeado != campo || m_textoChequeado != campo->text())
+        return false;
+    m_chequeado = nullptr;
+    cancel = cancel || m_rechazado;
+    return true;
+}
+
 // --- Export documents -------------------------------------------------------------------------
 
 void FPacOri::limpiaDoc()
@@ -217,16 +233,23 @@ bool FPacOri::ValidaNartext_PAC(const QString &item)
 
 void FPacOri::AcNartext_CheckValue(bool &reject)
 {
-    if (ValidaNartext_PAC(item4(AcNartext->text())))
+    // An empty field is left alone: the insert asks for what it lacks.
+    if (AcNartext->text().trimmed().isEmpty())
         return;
-    reject = true;
-    Catalogo::MuestraError(9181);
-    aceptar->setFocus();
+    [&] {
+        if (ValidaNartext_PAC(item4(AcNartext->text())))
+            return;
+        reject = true;
+        Catalogo::MuestraError(9181);
+        aceptar->setFocus();
+    }();
+    chequeado(AcNartext, reject);
 }
 
 void FPacOri::AcNartext_Validate(bool &cancel)
 {
-    AcNartext_CheckValue(cancel);
+    if (!yaChequeado(AcNartext, cancel))
+        AcNartext_CheckValue(cancel);
 }
 
 void FPacOri::AcCodigo_ListRequest(EntrelListRequest &request)
@@ -246,16 +269,23 @@ bool FPacOri::ValidaCodigo(const QString &codigo)
 
 void FPacOri::AcCodigo_CheckValue(bool &reject)
 {
-    if (ValidaCodigo(AcCodigo->text().trimmed()))
+    // An empty field is left alone: the insert asks for what it lacks.
+    if (AcCodigo->text().trimmed().isEmpty())
         return;
-    reject = true;
-    Catalogo::MuestraError(300);
-    aceptar->setFocus();
+    [&] {
+        if (ValidaCodigo(AcCodigo->text().trimmed()))
+            return;
+        reject = true;
+        Catalogo::MuestraError(300);
+        aceptar->setFocus();
+    }();
+    chequeado(AcCodigo, reject);
 }
 
 void FPacOri::AcCodigo_Validate(bool &cancel)
 {
-    AcCodigo_CheckValue(cancel);
+    if (!yaChequeado(AcCodigo, cancel))
+        AcCodigo_CheckValue(cancel);
 }
 
 bool FPacOri::lineaDup(const QString &item, const QString &codigo, const QString &valor,
@@ -459,16 +489,24 @@ bool FPacOri::ValidaNartext_PACMRC(const QString &item, QString & /*error*/)
 
 void FPacOri::AcNartextPac_CheckValue(bool &reject)
 {
-    QString error;
-    if (ValidaNartext_PACMRC(item4(AcNartextPac->value().toText()), error))
+    // An empty field is left alone: the insert asks for what it lacks.
+    if (AcNartextPac->text().trimmed().isEmpty())
         return;
-    reject = true;
-    Catalogo::MuestraError(9182);
-    aceptarPAC->setFocus();
+    [&] {
+        QString error;
+        if (ValidaNartext_PACMRC(item4(AcNartextPac->value().toText()), error))
+            return;
+        reject = true;
+        Catalogo::MuestraError(9182);
+        aceptarPAC->setFocus();
+    }();
+    chequeado(AcNartextPac, reject);
 }
 
 void FPacOri::AcNartextPac_Validate(bool &cancel)
 {
+    if (yaChequeado(AcNartextPac, cancel) || AcNartextPac->text().trimmed().isEmpty())
+        return;
     QString error;
     if (ValidaNartext_PACMRC(item4(AcNartextPac->text()), error))
         return;
@@ -487,15 +525,22 @@ void FPacOri::AcPais_ListRequest(EntrelListRequest &request)
 
 void FPacOri::AcPais_CheckValue(bool &reject)
 {
-    if (!BatchFnc::ObtienePaisMercosur(AcPais->text().trimmed()).isEmpty())
+    // An empty field is left alone: the insert asks for what it lacks.
+    if (AcPais->text().trimmed().isEmpty())
         return;
-    reject = true;
-    Catalogo::MuestraError(9159);
+    [&] {
+        if (!BatchFnc::ObtienePaisMercosur(AcPais->text().trimmed()).isEmpty())
+            return;
+        reject = true;
+        Catalogo::MuestraError(9159);
+    }();
+    chequeado(AcPais, reject);
 }
 
 void FPacOri::AcPais_Validate(bool &cancel)
 {
-    AcPais_CheckValue(cancel);
+    if (!yaChequeado(AcPais, cancel))
+        AcPais_CheckValue(cancel);
 }
 
 void FPacOri::AcUEst_ListRequest(EntrelListRequest &request)
@@ -531,23 +576,30 @@ void FPacOri::ValidaUnidadEstadistica(bool &resultado)
 
 void FPacOri::AcUEst_CheckValue(bool &reject)
 {
-    bool ok = false;
-    const int n = AcUEst->text().trimmed().toInt(&ok);
-    if (ok && n >= 0)
-        AcUEst->setText(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-    bool resultado = true;
-    ValidaUnidadEstadistica(resultado);
-    // A unit other than the item's declared one is refused here already; the acceptance of
-    // the window compares them again.
-    if (!resultado) {
-        reject = true;
-        Catalogo::MuestraError(9159);
-    }
+    // An empty field is left alone: the insert asks for what it lacks.
+    if (AcUEst->text().trimmed().isEmpty())
+        return;
+    [&] {
+        bool ok = false;
+        const int n = AcUEst->text().trimmed().toInt(&ok);
+        if (ok && n >= 0)
+            AcUEst->setText(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        bool resultado = true;
+        ValidaUnidadEstadistica(resultado);
+        // A unit other than the item's declared one is refused here already; the acceptance of
+        // the window compares them again.
+        if (!resultado) {
+            reject = true;
+            Catalogo::MuestraError(9159);
+        }
+    }();
+    chequeado(AcUEst, reject);
 }
 
 void FPacOri::AcUEst_Validate(bool &cancel)
 {
-    AcUEst_CheckValue(cancel);
+    if (!yaChequeado(AcUEst, cancel))
+        AcUEst_CheckValue(cancel);
 }
 
 bool FPacOri::lineaDupPAC(const QString &item, const QString &destino, const QString &itemDestino,

@@ -228,6 +228,7 @@ TEST_P(PacRomSrvTest, SimulatorsOwnVerdict)
     m_sim.server().setHandler(QStringLiteral("sd_pac"), m_propio);
     LineaPac l = linea();
     l.itemDestino = QStringLiteral("1");
+    l.unidad = QStringLiteral("1");
     l.cantidad = Decimal(500);
     EXPECT_TRUE(PacRomSrv::SrvSdPac(l, QStringLiteral("CCPAC")));
     EXPECT_EQ(cajas(), QStringList{});

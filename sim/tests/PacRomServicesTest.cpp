@@ -49,13 +49,13 @@ TEST_F(PacRomServices, JudgesTheLineAgainstTheCertifiedItem)
         const char *nombre, *destino, *item, *pais, *marca, *unidad, *cantidad;
         Grid respuesta;
     } casos[] = {
-        {"national destination, all of it", "24001IC04000101S", "0001", "200", "CCPAC", "07",
+        {"national destination, all of it", "24001IC04000101S", "0001", "200", "CCPAC", "01",
          "500.00", acepta},
-        {"item sent without its zeros", "24001IC04000101S", "1", "200", "CCPAC", "07", "1.00",
+        {"item sent without its zeros", "24001IC04000101S", "1", "200", "CCPAC", "01", "1.00",
          acepta},
-        {"one cent above what is certified", "24001IC04000101S", "0001", "200", "CCPAC", "07",
+        {"one cent above what is certified", "24001IC04000101S", "0001", "200", "CCPAC", "01",
          "500.01", codigo("NODSP")},
-        {"another unit", "24001IC04000101S", "0001", "200", "CCPAC", "01", "1.00",
+        {"another unit", "24001IC04000101S", "0001", "200", "CCPAC", "07", "1.00",
          codigo("NOEST")},
         {"an item the destination does not certify", "24001IC04000101S", "0009", "200",
          "CCPAC", "07", "1.00", codigo("NOPAC")},
@@ -87,17 +87,17 @@ TEST_F(PacRomServices, WhatIsLeftDiscountsTheLinesOfOtherOfficializedDeclaration
     tomaDe("26001EC01000009@", "26001EC01000009K", "24001IC04000101S", "1", "200", "300.50");
     tomaDe("26001EC01000010@", "26001EC01000010K", "24001IC04000101S", "0002", "200", "5.00");
     tomaDe("26001EC01000011@", "26001EC01000011K", "22400000122", "3", "203", "50.00");
-    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "07", "199.50"),
+    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "01", "199.50"),
               (Grid{{"OK", ""}}));
-    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "07", "199.51"),
+    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "01", "199.51"),
               (Grid{{"OK", "NODSP"}}));
     EXPECT_EQ(ask("22400000122", "3", "203", "CCPAC", "07", "200.01"), (Grid{{"OK", "NODSP"}}));
     // The declaration that asks (by its own identifier or its official number) does not take
     // from itself: the post-shipment correction checks its own line again.
-    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "07", "500.00",
+    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "01", "500.00",
                   "26001EC01000009@"),
               (Grid{{"OK", ""}}));
-    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "07", "500.00",
+    EXPECT_EQ(ask("24001IC04000101S", "0001", "200", "CCPAC", "01", "500.00",
                   "26001EC01000009K"),
               (Grid{{"OK", ""}}));
 }
