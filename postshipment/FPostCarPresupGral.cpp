@@ -28,7 +28,6 @@ namespace {
 
 const QString CaratulaGral = QStringLiteral("0000");
 
-
 } // namespace
 
 FPostCarPasos::Bloqueo::Bloqueo(FPostCar &f)
