@@ -35,23 +35,6 @@ bool DigitosEnRango(const QString &texto, int desde, int hasta)
     return true;
 }
 
-// The check digit of a number from outside the national system: year, office and counter.
-QChar digitoExterno(const QString &numero)
-{
-    int suma = 0;
-    int k = 0;
-    auto suma1 = [&](int posicion) {
-        const QChar c = numero.at(posicion - 1);
-        suma += (esDigito(c) ? c.digitValue() : 0) * PesosDigitoExterno.at(k++);
-    };
-    for (int p = 1; p <= 5; ++p)
-        suma1(p);
-    for (int p = 10; p <= 15; ++p)
-        suma1(p);
-    const int digito = 10 - suma % 10;
-    return QChar(u'0' + (digito == 10 ? 0 : digito));
-}
-
 int SumaChecksumTexto(const QString &texto, int indice, int suma)
 {
     const std::string bytes = Cp1252::fromUtf16(
@@ -64,6 +47,23 @@ int SumaChecksumTexto(const QString &texto, int indice, int suma)
 }
 
 } // namespace
+
+QChar DigitoDua(const QString &numero)
+{
+    int suma = 0;
+    int k = 0;
+    // Positions past the end count 0, as characters that are not digits do.
+    auto suma1 = [&](int posicion) {
+        const QChar c = posicion <= numero.size() ? numero.at(posicion - 1) : QChar();
+        suma += (esDigito(c) ? c.digitValue() : 0) * PesosDigitoExterno.at(k++);
+    };
+    for (int p = 1; p <= 5; ++p)
+        suma1(p);
+    for (int p = 10; p <= 15; ++p)
+        suma1(p);
+    const int digito = 10 - suma % 10;
+    return QChar(u'0' + (digito == 10 ? 0 : digito));
+}
 
 bool VerifLetraPosicion(const QString &pPosicion)
 {
@@ -142,7 +142,7 @@ qint16 ValidaDestinacionCancelada(const QString &pAduana, const QString &pDestin
     const QChar ultimo = pDestinacion.back();
     if (!esDigito(ultimo))
         return Catalogo::CalculaLetraControl(pDestinacion.left(15)) == QString(ultimo) ? 0 : -2;
-    if (ultimo != digitoExterno(pDestinacion))
+    if (ultimo != DigitoDua(pDestinacion))
         return -1;
     Dialogs::message(QStringLiteral("Usted está cancelando la destinacion NO VELNA: ") +
                          pDestinacion,

@@ -114,6 +114,8 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
     AcItem->setRevalidate(true);
     disenaLista(AcPais, 3);
     disenaLista(AcUEst, 3);
+    // Unit codes have two digits: a fixed length of three would refuse every one of them.
+    AcUEst->setFixedLength(0);
     disena(AcCEst, 21);
     AcCEst->setRevalidate(true);
     AcCEst->setAlignment(1);
@@ -127,6 +129,12 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
     Entrel::setCausesValidation(CancelarForm, false);
     connect(AceptarForm, &QPushButton::clicked, this, &FPacOri::AceptarForm_Click);
     connect(CancelarForm, &QPushButton::clicked, this, &FPacOri::CancelarForm_Click);
+    conectaLineas();
+}
+
+void FPacOri::muestraError(const std::exception &e)
+{
+    muestraErrorPacOri(this, e);
 }
 
 FPacOri::~FPacOri() = default;
@@ -150,13 +158,8 @@ void FPacOri::abreSolapa(int solapa, bool abierta)
         solapa == 0 ? QList<QPushButton *>{aceptar, Suprimir, cmdDesasignar, cmdAsignar}
                     : QList<QPushButton *>{aceptarPAC, suprimirPAC, cmdDesasignarPAC,
                                            cmdAsignarPAC};
-    for (QPushButton *b : botones) {
-        // Entering, deleting and assigning lines in the window is not part of this version:
-        // the rows come from the tables (the declaration file import writes them).
-        b->setEnabled(false);
-        b->setToolTip(QStringLiteral("El ingreso de líneas en la ventana no está disponible "
-                                     "en esta versión."));
-    }
+    for (QPushButton *b : botones)
+        b->setEnabled(abierta);
     const QList<Entrel *> campos =
         solapa == 0 ? QList<Entrel *>{AcCodigo, AcNartext, AcValor, AcItemDE}
                     : QList<Entrel *>{AcNartextPac, acDest, AcItem, AcPais, AcUEst, AcCEst};
@@ -272,6 +275,34 @@ bool FPacOri::ValidaUnidadesPAC(QString &mensaje)
 bool FPacOri::ValidaCantidadesPAC(QString &mensaje)
 {
     return PacOriValida::ValidaCantidadesPAC(Constantes::gIddtActual, Filas(LstPAC), mensaje);
+}
+
+int FPacOri::CheckPACFmtVelna(const QString &aduana, const QString &numero)
+{
+    return PacRomSrv::CheckPACFmtVelna(aduana, numero);
+}
+
+PacRomSrv::LineaPac FPacOri::LineaCampos() const
+{
+    const auto texto = [](const Entrel *c) { return c->value().toText().trimmed(); };
+    const Value cantidad = AcCEst->value();
+    const Decimal c = cantidad.isNull()                   ? Decimal()
+                      : cantidad.type() != Value::Type::Text ? cantidad.toDecimal()
+                          : Decimal::parseLocale(cantidad.toText()).value_or(Decimal());
+    return {texto(AcNartextPac), texto(acDest), texto(AcItem), texto(AcPais), texto(AcUEst), c};
+}
+
+bool FPacOri::ControlesPAC(QString & /*mensaje*/, const QString &item)
+{
+    const QString marca = PacRomSrv::MarcaControl(Constantes::gIddtActual, item);
+    if (marca.isEmpty())
+        return true;
+    return SrvSdPac(marca);
+}
+
+bool FPacOri::SrvSdPac(const QString &marca)
+{
+    return PacRomSrv::SrvSdPac(LineaCampos(), marca, this);
 }
 
 void FPacOri::AceptarForm_Click()

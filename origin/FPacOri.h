@@ -1,13 +1,16 @@
 #pragma once
 
 #include "PacOriDb.h"
+#include "PacRomSrv.h"
 
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Entrel;
+struct EntrelListRequest;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -51,6 +54,56 @@ public:
     bool ValidaUnidadesPAC(QString &mensaje);
     bool ValidaCantidadesPAC(QString &mensaje);
 
+    // The PAC/ROM line in the fields, checked against the central system (sd_pac). A DUA
+    // number's check digit: 0 no DUA number, 1 right, -1 wrong.
+    static int CheckPACFmtVelna(const QString &aduana, const QString &numero);
+    // True when the line of the item (four digits) may enter the list: no active PAC/ROM mark,
+    // or sd_pac accepts it. A refusal has been shown; the message is left as it came.
+    bool ControlesPAC(QString &mensaje, const QString &item);
+    bool SrvSdPac(const QString &marca);
+    PacRomSrv::LineaPac LineaCampos() const;
+
+    // The export documents tab's fields and buttons.
+    void AcNartext_ListRequest(EntrelListRequest &request);
+    void AcNartext_CheckValue(bool &reject);
+    void AcNartext_Validate(bool &cancel);
+    void AcCodigo_ListRequest(EntrelListRequest &request);
+    void AcCodigo_CheckValue(bool &reject);
+    void AcCodigo_Validate(bool &cancel);
+    void aceptar_Click();
+    void cmdAsignar_Click();
+    void cmdDesasignar_Click();
+    void Suprimir_Click();
+    void lstDatos_DblClick();
+    void lstDatos_ColumnClick(int columna);
+    bool ValidaNartext_PAC(const QString &item);
+    bool ValidaCodigo(const QString &codigo);
+    bool lineaDup(const QString &item, const QString &codigo, const QString &valor,
+                  const QString &itemDE) const;
+
+    // The PAC/ROM tab's fields and buttons.
+    void AcNartextPac_ListRequest(EntrelListRequest &request);
+    void AcNartextPac_CheckValue(bool &reject);
+    void AcNartextPac_Validate(bool &cancel);
+    void AcPais_ListRequest(EntrelListRequest &request);
+    void AcPais_CheckValue(bool &reject);
+    void AcPais_Validate(bool &cancel);
+    void AcUEst_ListRequest(EntrelListRequest &request);
+    void AcUEst_CheckValue(bool &reject);
+    void AcUEst_Validate(bool &cancel);
+    void aceptarPAC_Click();
+    void cmdAsignarPAC_Click();
+    void cmdDesasignarPAC_Click();
+    void suprimirPAC_Click();
+    void LstPAC_DblClick();
+    void LstPAC_ColumnClick(int columna);
+    bool ValidaNartext_PACMRC(const QString &item, QString &error);
+    bool lineaDupPAC(const QString &item, const QString &destino, const QString &itemDestino,
+                     const QString &pais) const;
+    void ValidaUnidadEstadistica(bool &resultado);
+    // The destination of a line for its country; False after the refusal's box.
+    bool ValidaDestino(const QString &destino, const QString &pais);
+
     // The rows of a list, every cell as text, and a list filled from rows.
     static PacOriDb::Filas Filas(const QTreeWidget *lista);
     static void PoneFilas(QTreeWidget *lista, const PacOriDb::Filas &filas);
@@ -69,6 +122,19 @@ public Q_SLOTS:
 
 private:
     void abreSolapa(int solapa, bool abierta);
+    void conectaLineas();
+    void limpiaDoc();
+    void limpiaPac();
+    // Runs a handler of the tabs; an unexpected error shows the error box and puts the lists
+    // and fields back as they were before it.
+    void protegido(const std::function<void()> &handler);
+    void muestraError(const std::exception &e);
+    // Leaving a field runs its value check and then Validate: the check is not run twice.
+    void chequeado(Entrel *campo, bool rechazo);
+    bool yaChequeado(Entrel *campo, bool &cancel);
+    Entrel *m_chequeado = nullptr;
+    QString m_textoChequeado;
+    bool m_rechazado = false;
 
     std::unique_ptr<Ui::FPacOri> ui;
 };

@@ -288,4 +288,138 @@ Filas ItemsAsignables(const QString &iddt, int tipo)
     return filas;
 }
 
+Filas ListaItems(const QString &iddt, int tipo)
+{
+    Recordset rs;
+    if (tipo == 1)
+        db().GetRs(QStringLiteral("SELECT ART.IESPNCE, ART.NARTEXT, ART.CARTETA, ART.IEXT "
+                                  "FROM ART, MRK WHERE ART.IDDT = ? AND MRK.IDDT = ART.IDDT "
+                                  "AND MRK.NART = ART.NART AND MRK.MARCA = 'DOCEX' "
+                                  "ORDER BY ART.NARTEXT"),
+                   {iddt}, rs);
+    else
+        db().GetRs(QStringLiteral("SELECT ART.IESPNCE, ART.NARTEXT, ART.CARTETA, ART.IEXT "
+                                  "FROM ART, MRK, PTR WHERE ART.IDDT = ? "
+                                  "AND MRK.IDDT = ART.IDDT AND MRK.NART = ART.NART "
+                                  "AND MRK.VALOR = 1 AND PTR.LPTRNAT = MRK.MARCA "
+                                  "AND PTR.CTPT = 'MRCMER' AND PTR.CPTRNAT NOT IN ('EE', 'RC') "
+                                  "ORDER BY ART.NARTEXT"),
+                   {iddt}, rs);
+    Filas filas;
+    for (; !rs.eof(); rs.moveNext())
+        filas.append({texto(rs, 0), texto(rs, 1),
+                      db().NatLNat(QStringLiteral("STADDT"), texto(rs, 2)), texto(rs, 3)});
+    return filas;
+}
+
+bool TieneMarcaDocumentoItem(const QString &iddt, const QString &item)
+{
+    Recordset rs;
+    return db().GetRs(QStringLiteral("SELECT MRK.MARCA FROM ART, MRK, PTR WHERE ART.IDDT = ? "
+                                     "AND ART.NARTEXT = ? AND MRK.IDDT = ART.IDDT "
+                                     "AND MRK.NART = ART.NART AND PTR.CTPT = 'MRCCCM' "
+                                     "AND PTR.CPTRNAT = MRK.MARCA"),
+                      {iddt, Item4(item)}, rs);
+}
+
+bool TieneMarcaPacRom(const QString &iddt, const QString &item)
+{
+    Recordset rs;
+    return db().GetRs(QStringLiteral("SELECT MRK.MARCA FROM MRK, PTR, ART WHERE MRK.IDDT = ? "
+                                     "AND MRK.MARCA = PTR.LPTRNAT AND PTR.CTPT = 'MRCMER' "
+                                     "AND MRK.VALOR = 1 AND ART.IDDT = MRK.IDDT "
+                                     "AND ART.NART = MRK.NART AND ART.NARTEXT = ? "
+                                     "AND PTR.CPTRNAT NOT IN ('EE', 'RC')"),
+                      {iddt, Item4(item)}, rs);
+}
+
+bool EsDocumento(const QString &codigo)
+{
+    Recordset rs;
+    return db().GetRs(
+        QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CTPT = 'CCMLST' AND CPTRNAT = ?"),
+        {codigo}, rs);
+}
+
+bool DocumentosPidenMarca()
+{
+    Recordset rs;
+    return db().GetRs(QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CTPT = 'CCMLST' "
+                                     "AND LPTRNATOBJ IS NULL"),
+                      rs);
+}
+
+std::optional<Value> ValorMarcaDocumento(const QString &iddt, const QString &item)
+{
+    Recordset rs;
+    if (!db().GetRs(QStringLiteral("SELECT MRK.VALOR FROM ART, MRK, PTR WHERE ART.IDDT = ? "
+                                   "AND ART.NARTEXT = ? AND MRK.IDDT = ART.IDDT "
+                                   "AND MRK.NART = ART.NART AND PTR.CTPT = 'MRCCCM' "
+                                   "AND PTR.CPTRNAT = MRK.MARCA"),
+                    {iddt, Item4(item)}, rs))
+        return std::nullopt;
+    return rs.value(0);
+}
+
+bool DatosItem(const QString &iddt, const QString &item, QString &pais, QString &unidad)
+{
+    Recordset rs;
+    if (!db().GetRs(QStringLiteral("SELECT CARTPAYPRC, CARTUNTEST FROM ART WHERE IDDT = ? "
+                                   "AND NARTEXT = ?"),
+                    {iddt, Item4(item)}, rs))
+        return false;
+    pais = texto(rs, 0).trimmed();
+    unidad = texto(rs, 1).trimmed();
+    return true;
+}
+
+bool FormatoPais(const QString &pais, QString &mascara, QString &regla)
+{
+    Recordset rs;
+    if (!db().GetRs(QStringLiteral("SELECT LPTRNAT, LPTRORI FROM PTR WHERE CTPT = 'FORMRC' "
+                                   "AND CPTRNAT = ?"),
+                    {pais}, rs))
+        return false;
+    mascara = texto(rs, 0);
+    regla = texto(rs, 1).trimmed();
+    return true;
+}
+
+Filas ListaPtr(const QString &tipo)
+{
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT CPTRNAT, LPTRNAT FROM PTR WHERE CTPT = ? ORDER BY CPTRNAT"),
+               {tipo}, rs);
+    Filas filas;
+    for (; !rs.eof(); rs.moveNext())
+        filas.append({texto(rs, 0), texto(rs, 1)});
+    return filas;
+}
+
+Filas ListaUnidades()
+{
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT CUMMUNTMSR, LUMMUNTMSR FROM UMM ORDER BY CUMMUNTMSR"), rs);
+    Filas filas;
+    for (; !rs.eof(); rs.moveNext())
+        filas.append({texto(rs, 0), texto(rs, 1)});
+    return filas;
+}
+
+bool AdmiteDua()
+{
+    Recordset rs;
+    return db().GetRs(QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CTPT = 'CTRDUA' AND APTR = 1"),
+                      rs) &&
+           texto(rs, 0).trimmed() == u"S";
+}
+
+bool SubregimenImportacion(const QString &ista)
+{
+    Recordset rs;
+    return db().GetRs(QStringLiteral("SELECT ISTA FROM STA WHERE ISTA = ? AND DSTAFIN > ? "
+                                     "AND CSTAIMPEXP = 'I'"),
+                      {ista, Value(QDateTime::currentDateTime())}, rs);
+}
+
 } // namespace PacOriDb

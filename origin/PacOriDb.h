@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Every SQL text of the origin certification: its three tables CCM (export documents), DCM
 // (PAC/ROM certificate lines) and MMC (certification marks), and what the acceptance checks
 // read of the declaration's items, marks and the PTR lists CCMLST, MRCCCM and MRCMER.
@@ -90,5 +92,33 @@ QList<ItemUnidad> UnidadesItems(const QString &iddt);
 // Kind 1: the items with mark "DOCEX"; kind 2: those with a MRCMER mark of value 1 other than
 // national code "EE".
 Filas ItemsAsignables(const QString &iddt, int tipo);
+
+// What the tabs' entry fields and inserts read. Items are NARTEXT in "0000" form.
+// The help list of an item field: position, item, state description, external identifier.
+// Kind 1: items with mark "DOCEX"; kind 2: one row per MRCMER mark of value 1 whose national
+// code is neither "EE" nor "RC".
+Filas ListaItems(const QString &iddt, int tipo);
+// The item has a mark of PTR "MRCCCM" (any value).
+bool TieneMarcaDocumentoItem(const QString &iddt, const QString &item);
+// The item has a MRCMER mark of value 1 whose national code is neither "EE" nor "RC".
+bool TieneMarcaPacRom(const QString &iddt, const QString &item);
+// A code of PTR "CCMLST".
+bool EsDocumento(const QString &codigo);
+// Some CCMLST row has LPTRNATOBJ null: inserts then ask for the item's MRCCCM mark.
+bool DocumentosPidenMarca();
+// VALOR of the first MRCCCM mark of the item; nullopt when it has none.
+std::optional<Value> ValorMarcaDocumento(const QString &iddt, const QString &item);
+// CARTPAYPRC and CARTUNTEST of the item; False when the declaration has no such item.
+bool DatosItem(const QString &iddt, const QString &item, QString &pais, QString &unidad);
+// The FORMRC row of the country: mask (LPTRNAT) and rule (LPTRORI); False when none.
+bool FormatoPais(const QString &pais, QString &mascara, QString &regla);
+// The code and description of every row of a PTR list, by code.
+Filas ListaPtr(const QString &tipo);
+// Every unit of table UMM (code, description), by code, whatever its dates.
+Filas ListaUnidades();
+// PTR "CTRDUA" option 1 is "S": a DUA may certify for country "200".
+bool AdmiteDua();
+// STA has the subregime as an import subregime still valid today.
+bool SubregimenImportacion(const QString &ista);
 
 } // namespace PacOriDb

@@ -257,7 +257,9 @@ QPushButton *FPostCar::boton(Paso paso) const
 void FPostCar::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        BCancel_Click();
+        // Off while a budget run yields to the message loop: no copy is removed under it.
+        if (BCancel->isEnabled())
+            BCancel_Click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -265,7 +267,8 @@ void FPostCar::keyPressEvent(QKeyEvent *event)
 
 void FPostCar::reject()
 {
-    BCancel_Click();
+    if (BCancel->isEnabled())
+        BCancel_Click();
 }
 
 void FPostCar::AcIddtext_ButtonClick()

@@ -66,6 +66,34 @@ public:
     // The button handlers, as the buttons and the keyboard reach them.
     void BItem_Click();
     void BCancel_Click();
+    // "Presup.&General" and "&Oficializar".
+    void BPresGral_Click();
+    void BOfic_Click();
+
+    // The declaration-level results of the last run of AraPost, under item "0000", as one
+    // transaction. Errors reach the caller.
+    void GrabaResultadosCaratula();
+
+    // "&Presup.Items": every item of the snapshot validated, calculated, checked for its
+    // requests to other agencies, liquidated by hand when asked, and its results stored.
+    void BPresItem_Click();
+    bool CheckPostSito();
+    bool FinalizaPresupItem();
+    bool AbreLiqManualPost(const QString &pTipo);
+    void LoadConcepts(const QString &pNart);
+    void LoadBeneficios(const QString &pNart);
+    void LoadDocumentos(const QString &pNart);
+    // The results of the current item's run, one transaction: a failure leaves the item's
+    // rows as they were and reaches the caller.
+    void GrabaResultadosItem(bool pManual);
+    // One result variable of the last run; "" when the run gave none.
+    QString ValorVariablePost(const QString &pClave) const;
+
+    // "Certificacion PAC/ROM": the certificate lines settled, or none to settle.
+    void BPacRom_Click();
+
+    // Installs the item budget and the PAC/ROM step on the form's buttons.
+    static void InstalaPasosPresupuesto();
 
     // Read by the later steps.
     QString gIddt;
@@ -120,7 +148,22 @@ private:
                          const Decimal &pAss);
     void muestraEstado(const QString &texto);
     void corre(Paso paso);
+    void DescCplPost();
+    void DescLqaPost();
+    void DescBnfPost();
+    void DescLqaLManPost();
+    void DescBnfLManPost();
+    void descLqa(const QuelobConceptos &pLista);
+    void descBnf(const QuelobConceptos &pLista);
     QPushButton *boton(Paso paso) const;
+    void DescGralCplPost();
+    void DescGralLqaPost();
+    void DescGralBncPost();
+    // The general budget up to the budget window; the window's verdict, or nullopt when the run
+    // stopped before it.
+    std::optional<bool> PresupuestoGeneral();
+    // The filing; True when it went through and the form is to close.
+    bool Oficializa();
 
     std::unique_ptr<Ui::FPostCar> ui;
 };

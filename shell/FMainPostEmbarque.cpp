@@ -4,6 +4,7 @@
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "FPostCar.h"
+#include "FPostCarPasos.h"
 #include "Globals.h"
 #include "StringTable.h"
 
@@ -18,5 +19,7 @@ void FMain::menuPostEmbarque_Click()
     {
         ~Descarga() { FPostCar::Descarga(); }
     } descarga;
+    FPostCar::InstalaPasosPresupuesto();
+    FPostCarPasos::Instala();
     FPostCar::Carga().InitForm();
 }

@@ -100,6 +100,28 @@ int siguienteNumero(const OficStore &store, const QString &prefijo, int primero)
 
 } // namespace
 
+// A closed post-shipment filing: what came filed under the official number (header, its
+// liquidation, the changed items) replaces those tables and items of the declaration, so that
+// a retrieval or a reprint answers with the correction.
+static void corrigeDeclaracion(OficStore &store, const QString &numero, const QString &iddt)
+{
+    if (numero == iddt)
+        return;
+    QList<OficStore::Bloque> bloques;
+    QStringList items;
+    for (const QString &clave : store.bloques(numero)) {
+        const QString tabla = clave.section(u'/', 0, 0), item = clave.section(u'/', 1, 1);
+        bloques.append({tabla, item, store.filas(numero, tabla, item)});
+        if (!items.contains(item))
+            items.append(item);
+    }
+    if (bloques.isEmpty())
+        return;
+    store.guarda(iddt, bloques);
+    for (const QString &item : items)
+        store.borraItem(numero, item);
+}
+
 void registerOrlek(SimServer &server)
 {
     SimData &data = server.data();
@@ -215,6 +237,7 @@ void registerOrlek(SimServer &server)
         if (!state->postAbiertas.erase(numero))
             return SimServer::error(
                 QStringLiteral("La declaración %1 no tiene un post embarque abierto.").arg(numero));
+        corrigeDeclaracion(state->store(), numero, oficializada(data, *state, numero)->iddt);
         return ok();
     });
 

@@ -40,6 +40,7 @@ void registerAll(SimServer &server)
     registerMessages(server);
     registerFreeZone(server);
     registerOfficialized(server);
+    registerPacRom(server);
 }
 
 SimServer::Grid ok(const QList<QStringList> &rows)

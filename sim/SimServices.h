@@ -54,6 +54,7 @@ void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp
 void registerMessages(SimServer &server);     // MessageServices.cpp
 void registerFreeZone(SimServer &server);     // FreeZoneServices.cpp
 void registerOfficialized(SimServer &server); // OfficializedServices.cpp
+void registerPacRom(SimServer &server);       // PacRomServices.cpp
 
 // What the central system knows, as its services answer it.
 // The description of a tariff position at a date as sd_desczur gives it: the long one whole,

@@ -210,6 +210,8 @@ const QSet<QString> TablasPropias = {
     QStringLiteral("VIB"),
     // Product certificates typed here and not yet registered with the central system.
     QStringLiteral("KETI"), QStringLiteral("KIIM"),
+    // The verified quantities of a retrieved shipment permit.
+    QStringLiteral("ARL"),
 };
 
 class ReferenceRowsTest : public DbTest

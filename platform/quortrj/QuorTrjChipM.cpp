@@ -183,6 +183,8 @@ bool QuorTrjChipM::Opera(QString &operacion, QString &texto2, QString &texto3, Q
         return cambioDeClave(ruta);
     if (operacion == u"Hist")
         return historico(ruta, texto3, texto4, texto5);
+    if (operacion == u"ALTO")
+        return alta(ruta, texto3);
     throw ZelError(5, QStringLiteral("Operación de tarjeta desconocida: %1").arg(operacion), Fuente);
 }
 
@@ -203,6 +205,23 @@ bool QuorTrjChipM::conexion(const QString &ruta)
     tipotarj = tipo;
     nroserietarjeta = serie(cert);
     fechpers = fecha(X509_get0_notBefore(cert));
+    return true;
+}
+
+bool QuorTrjChipM::alta(const QString &ruta, const QString &usuario)
+{
+    const std::optional<TarjetaAbierta> tarjeta =
+        abreTarjeta(ruta, QStringLiteral("Ingrese el PIN de la tarjeta:"));
+    if (!tarjeta)
+        return false;
+    X509 *cert = tarjeta->cert.get();
+    const bool otraCuit = !cuit.isEmpty() && campo(cert, NID_serialNumber) != cuit;
+    const bool otroUsuario =
+        !usuario.isEmpty() && campo(cert, NID_commonName).left(16) != usuario.left(16);
+    if (otraCuit || otroUsuario) {
+        mensaje(QStringLiteral("La tarjeta del lector no es la del usuario conectado."));
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@
 //   "ChkPass"   asks the PIN and the new PIN twice, and encrypts the key with the new one;
 //   "Hist"      records text 4 (official number), text 5 (date) and text 3 (user) in the
 //               card's history; the card must be the one of the property `cuit`.
+//   "ALTO"      the filing of a post-shipment: asks the PIN; the card must be the one of the
+//               property `cuit` (when set) and of the user of text 3 (first 16 characters).
 // False when the operation did not succeed (no card in the reader, PIN refused or not given,
 // another card); the card shows its own message through the dialogs seam. A card file that
 // cannot be read as a card raises an error.
@@ -37,6 +39,7 @@ public:
 private:
     bool conexion(const QString &ruta);
     bool cambioDeClave(const QString &ruta);
+    bool alta(const QString &ruta, const QString &usuario);
     bool historico(const QString &ruta, const QString &usuario, const QString &numero,
                    const QString &fecha);
 };

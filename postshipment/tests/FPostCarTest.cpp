@@ -254,10 +254,11 @@ TEST_P(FPostCarTest, CtrlPAndANumberLoadThePermit)
         EXPECT_EQ(f.grsDCNORI.get(), f.grsDCN.get()) << "one record set, not a copy";
         // Right after the load every item is invalid: only Items is on.
         EXPECT_TRUE(f.BItem->isEnabled());
-        for (QPushButton *b : {f.BPresItem, f.BPacRom, f.BPresGral, f.BOfic}) {
+        for (QPushButton *b : {f.BPresItem, f.BPacRom, f.BPresGral, f.BOfic})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-            EXPECT_FALSE(b->toolTip().isEmpty()) << "its step is not there: the reason shows";
-        }
+        // Every step is installed by the command itself: no button says it is missing.
+        for (QPushButton *b : {f.BItem, f.BPresItem, f.BPacRom, f.BPresGral, f.BOfic})
+            EXPECT_TRUE(b->toolTip().isEmpty()) << b->objectName().toStdString();
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });

@@ -249,6 +249,41 @@ TEST_F(ChipCardTest, OfficialNumbersAreRecordedOnTheCardOfTheDeclarant)
     EXPECT_EQ(contenido(m_tarjeta + QStringLiteral(".hist")).count('\n'), 2);
 }
 
+// The filing of a post-shipment asks the card: the PIN, and the card of the signed-in
+// declarant and user.
+TEST_F(ChipCardTest, TheFilingAsksThePinOfTheDeclarantsOwnCard)
+{
+    creaTarjeta();
+    const struct
+    {
+        const char *caso;
+        const char *pin; // nullptr: the broker gives none
+        const char *cuit, *usuario;
+        bool autoriza;
+    } casos[] = {
+        {"the card of the user", "PIN", "20314567898", "USR0001", true},
+        {"a wrong PIN", "0000", "20314567898", "USR0001", false},
+        {"no PIN", nullptr, "20314567898", "USR0001", false},
+        {"another declarant's card", "PIN", "27287654321", "USR0001", false},
+        {"another user's card", "PIN", "20314567898", "USR0002", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_dialogs->clear();
+        Inicio::gCuit = QString::fromLatin1(c.cuit);
+        if (c.pin)
+            m_dialogs->answerInput(qstrcmp(c.pin, "PIN") == 0 ? Pin : QString::fromLatin1(c.pin));
+        else
+            m_dialogs->answerInput(QString());
+        EXPECT_EQ(opera("ALTO", QString::fromLatin1(c.usuario)), c.autoriza);
+        const bool otra = QString::fromLatin1(c.caso).startsWith(u"another");
+        EXPECT_EQ(!m_dialogs->messages().isEmpty() &&
+                      m_dialogs->messages().last().text.contains(u"no es la del usuario"),
+                  otra)
+            << "a card of another is told";
+    }
+}
+
 TEST_F(ChipCardTest, WithoutCardModeAndWithoutTheFlagNothingIsDone)
 {
     Constantes::gConTarjeta = false;
