@@ -206,6 +206,8 @@ const QSet<QString> TablasPropias = {
     QStringLiteral("IMP_FILE"), QStringLiteral("IMP_FILE_BAJA"), QStringLiteral("ARCHIVO_CARGADO"),
     QStringLiteral("DDT_MOD"), QStringLiteral("ART_MOD"), QStringLiteral("CPL_MOD"),
     QStringLiteral("SRG_MOD"), QStringLiteral("SBT_MOD"),
+    // The verified quantities of a permit, brought by its retrieval.
+    QStringLiteral("ARL"),
     // The register of the last gross-income distribution per importer/exporter.
     QStringLiteral("VIB"),
     // Product certificates typed here and not yet registered with the central system.
