@@ -114,10 +114,6 @@ bool ValidaFormatoPosicion(const QString &pPosicion);
 // letter, -1 malformed, -2 wrong check letter, -3 unknown office, -4 unknown subregime.
 qint16 ValidaDestinacionCancelada(const QString &pAduana, const QString &pDestinacion);
 
-// The check digit of a DUA number (from outside the national system): characters 1-5 and
-// 10-15 weighted 7, 1, 3, 9, ...; a missing character or one that is no digit counts 0.
-QChar DigitoDua(const QString &numero);
-
 // The control number of a stored benefit or settlement line, from its values in order:
 // 0 to 32748.
 qint16 CalculaChecksum(const QList<Value> &pValores);

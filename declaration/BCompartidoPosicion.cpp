@@ -1,5 +1,6 @@
 // Tariff-position and declaration-number checks, and the control number of stored lines.
 #include "BCompartido.h"
+#include "BCompartidoDua.h"
 
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"

@@ -2,6 +2,7 @@
 #include "PacRomSrv.h"
 
 #include "BCompartido.h"
+#include "BCompartidoDua.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
