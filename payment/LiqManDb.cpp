@@ -53,7 +53,8 @@ Value valor(const MensajeSrv &msg, int fila, int columna, Celda tipo)
     case Celda::Texto:
         break;
     }
-    return Value(texto);
+    // An empty cell is an empty text: a key column (the line's motive) takes no Null.
+    return Value(texto.isNull() ? QStringLiteral("") : texto);
 }
 
 template <typename Columnas>

@@ -59,7 +59,7 @@ TEST_P(CImpCompCancelacionesTest, CancellationsThenLocalInputsUnderOneHeading)
     cancelacion("04001IC04000077B", "0001", "0001");
     insumo("DOC123", "8471.30.12.000X");
     // Without a position it prints asterisks, and sorts first.
-    insumo("DOC124", Value::null());
+    insumo("DOC124", QStringLiteral(""));
 
     EXPECT_TRUE(comp().CargarCancelaciones(Iddt, Nart, QStringLiteral("1")));
     const QString g170(170, u'-');
