@@ -210,9 +210,7 @@ TEST_P(PostEmbarqueCaminoTest, TheCorrectionOfAPermitIsFiledAndItsLocalCopyRemov
             m_dialogs->answerInput(QStringLiteral("1234"));
             m_dialogs->answerFile(pdf);
             m_dialogs->answerFile(tempPath(QStringLiteral("post_embarque_complementarias.pdf")));
-            // The correction's print (kind 5) on the "PDF" printer. The print run does not stage
-            // this permit yet (its liquidation lines stop the staging), so the window may not
-            // come up: the filing still closes the form, as a failed print must not stop it.
+            // The correction's print (kind 5) on the "PDF" printer.
             ModalWatch impresion(
                 [](QWidget *w) { return qobject_cast<frmNewImpresion *>(w) != nullptr; },
                 [&](QWidget *w) {
@@ -222,7 +220,7 @@ TEST_P(PostEmbarqueCaminoTest, TheCorrectionOfAPermitIsFiledAndItsLocalCopyRemov
                     pulsaAcceso(hijo<QPushButton>(&d, "cmdCancelar"), Qt::Key_S);
                     m_impreso = true;
                 },
-                ModalWatch::Options{.expected = false});
+                ModalWatch::Options{});
             pulsaAcceso(c.BOfic, Qt::Key_O);
             cerrado = !c.isVisible();
         });
@@ -236,8 +234,8 @@ TEST_P(PostEmbarqueCaminoTest, TheCorrectionOfAPermitIsFiledAndItsLocalCopyRemov
     EXPECT_TRUE(store.recibidos(Permiso).contains(QStringLiteral("so_art_c")));
     EXPECT_TRUE(store.bloques(Permiso).isEmpty()) << "the closed filing corrected the permit";
     EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("or_oficializa_post")), 2);
-    if (m_impreso)
-        EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(m_impreso) << vistos();
+    EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(QFile::exists(Convert::archivo(m_salida, Permiso)));
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"), {Permiso}),
               QStringLiteral("0"));

@@ -332,7 +332,7 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
         EXPECT_EQ(total->foreground(1).color(), QColor(192, 0, 0));
         // The permit's header benefit; a concept without a description shows its code.
         EXPECT_EQ(filas(f.LvBen, 2), (QStringList{u"Beneficios / Reintegros|"_qs,
-                                                  u"RE1|12,50"_qs, u".|"_qs,
+                                                  u"050|12,50"_qs, u".|"_qs,
                                                   u"TOTAL a Favor|12,50"_qs}));
         EXPECT_TRUE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));
         EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaGarantia));
@@ -501,7 +501,7 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
                   (QStringList{u"Derecho de exportación|70,00|"_qs + Iddt,
                                u"Tasa de estadística|500,00|"_qs + Iddt, u".||"_qs,
                                u"TOTAL a Favor|570,00|"_qs, u"Beneficios / Reintegros||"_qs,
-                               u"RE1|12,50|"_qs, u".||"_qs, u"TOTAL a Favor|12,50|"_qs}));
+                               u"050|12,50|"_qs, u".||"_qs, u"TOTAL a Favor|12,50|"_qs}));
         EXPECT_EQ(f.LaSaldoPes->text(), u"950,00");
         EXPECT_EQ(f.LaTotSubCta->text(), u"1,00");
         QTest::keyClick(&f, Qt::Key_Escape);

@@ -38,7 +38,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "15/12/2026", 192}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
+        {"PTR", "15/12/2026", 193}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/12/2026", 8},
         {"GEN", "15/12/2026", 5},  {"NOX", "15/12/2026", 8},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "01/12/2026", 4},
