@@ -121,8 +121,10 @@ void columnasItems(EntrelListRequest &request)
 {
     request.codeColumn = 1;
     request.descColumn = 0;
-    request.columns = {{StringTable::text(604), 2500}, {StringTable::text(603), 1000},
-                       {StringTable::text(606), 2000}, {StringTable::text(874), 2500}};
+    request.columns = {{StringTable::text(604), 2500, 0, QString()},
+                       {StringTable::text(603), 1000, 0, QString()},
+                       {StringTable::text(606), 2000, 0, QString()},
+                       {StringTable::text(874), 2500, 0, QString()}};
 }
 
 QString item4(const QString &texto)
@@ -258,7 +260,8 @@ void FPacOri::AcCodigo_ListRequest(EntrelListRequest &request)
                                  "ORDER BY CPTRNAT");
     request.codeColumn = 0;
     request.descColumn = 1;
-    request.columns = {{StringTable::text(158), 2000}, {QStringLiteral("Descripcion"), 4000}};
+    request.columns = {{StringTable::text(158), 2000, 0, QString()},
+                       {QStringLiteral("Descripcion"), 4000, 0, QString()}};
     AcCodigo->setListConnection(Inicio::gDataBase->Connection());
 }
 
@@ -518,7 +521,8 @@ void FPacOri::AcPais_ListRequest(EntrelListRequest &request)
 {
     request.codeColumn = 0;
     request.descColumn = 1;
-    request.columns = {{QStringLiteral("País"), 2000}, {QStringLiteral("Descripcion"), 4000}};
+    request.columns = {{QStringLiteral("País"), 2000, 0, QString()},
+                       {QStringLiteral("Descripcion"), 4000, 0, QString()}};
     for (const QStringList &f : PacOriDb::ListaPtr(QStringLiteral("PAYMRC")))
         AcPais->AddItem(f);
 }
@@ -547,8 +551,8 @@ void FPacOri::AcUEst_ListRequest(EntrelListRequest &request)
 {
     request.codeColumn = 0;
     request.descColumn = 1;
-    request.columns = {{QStringLiteral("Unidad Estadistica"), 2000},
-                       {QStringLiteral("Descripcion"), 4000}};
+    request.columns = {{QStringLiteral("Unidad Estadistica"), 2000, 0, QString()},
+                       {QStringLiteral("Descripcion"), 4000, 0, QString()}};
     for (const QStringList &f : PacOriDb::ListaUnidades())
         AcUEst->AddItem(f);
 }
