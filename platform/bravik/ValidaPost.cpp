@@ -139,12 +139,18 @@ void ValidaPost::ValidaItem(const QString &pIddt, const QString &pNart, const QS
                        QStringLiteral("ValidaPost.ValidaItem"));
     cargaCaratula(pIddt, QStringLiteral("C"), pFechaOfic);
 
+    // The factor from the permit's FOB currency to the settlement currency.
     Decimal cotizacion(1);
+    Recordset ddt;
+    base.GetRs(QStringLiteral("SELECT CDDTDEVFOB FROM DDT WHERE IDDT = ?"), {pIddt}, ddt);
+    const QString moneda = ddt.eof() ? QString() : LeeCampoTexto(ddt.value(0)).trimmed();
     Recordset tpr;
-    if (base.GetRs(QStringLiteral("SELECT MTPRCOTIZ FROM TPR WHERE IDDT = ?"), {pIddt}, tpr)) {
+    if (!moneda.isEmpty() && moneda != base.PtrCNat(QStringLiteral("DEVLIQ"), 1) &&
+        moneda == base.PtrCNat(QStringLiteral("DEVLOC"), 1) &&
+        base.GetRs(QStringLiteral("SELECT MTPRCOTIZ FROM TPR WHERE IDDT = ?"), {pIddt}, tpr)) {
         const Decimal c = LeeCampoDecimal(tpr.value(0));
         if (c.sign() > 0)
-            cotizacion = c;
+            cotizacion = Decimal(1) / c;
     }
     auto monto = [&](const char *columna) {
         return LeeCampoDecimal(art.value(QString::fromLatin1(columna)));

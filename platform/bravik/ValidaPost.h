@@ -15,8 +15,12 @@ class CDataBase;
 //
 // - ValidaItem describes one item for the tariff control (lists 13 to 17) and gives its base
 //   in foreign currency (FOB + freight + insurance + adjustments to include - adjustments to
-//   deduct) and its taxable base (that base times the permit's quote, TPR.MTPRCOTIZ, 1 when
-//   the permit has none); Valor5 is the divisor from the second to the first.
+//   deduct) and its taxable base, in the settlement currency (PTR DEVLIQ), as the declaration's
+//   own budget keeps it: the same amount when the permit's FOB currency is the settlement
+//   one; a permit in the local currency (DEVLOC) is divided by the permit's quote of the
+//   settlement currency in the local one (TPR.MTPRCOTIZ); other currencies, of which the
+//   stand-in knows no quote, are taken as they are. Valor5 is the divisor from the second to
+//   the first.
 // - PresupuestoGral describes the whole declaration (list 17 with level "C" and the sums of
 //   its items; the item lists empty).
 // - Presupuesto2 sets the new liquidation (the items' LQA lines to pay, by tax) against the

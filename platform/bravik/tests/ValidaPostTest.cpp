@@ -57,14 +57,22 @@ ZEL_DB_TEST_SUITE(ValidaPostTest);
 
 TEST_P(ValidaPostTest, ValidaItemGivesTheBasesAndDescribesTheItem)
 {
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('DEVLIQ', 1, "
+                                "'DOL'), ('DEVLOC', 1, 'PES')"));
+    // The taxable base is in the settlement currency, the dollar.
     const struct
     {
-        const char *caso, *cotizacion, *divisa, *imponible, *divisor;
+        const char *caso, *moneda, *cotizacion, *divisa, *imponible, *divisor;
     } casos[] = {
-        {"no quote: 1", nullptr, "680", "680", "1"},
-        {"quote 250.5", "250.5", "680", "170340", "250.5"},
+        {"dollars, no quote", "DOL", nullptr, "680", "680", "1"},
+        {"dollars, quote 950", "DOL", "950", "680", "680", "1"},
+        {"pesos, quote 4", "PES", "4", "680", "170", "0.25"},
+        {"pesos, no quote", "PES", nullptr, "680", "680", "1"},
+        {"no currency", "", "950", "680", "680", "1"},
     };
     for (const auto &c : casos) {
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTDEVFOB = ? WHERE IDDT = ?"),
+                     {QString::fromLatin1(c.moneda), P});
         db().Execute(QStringLiteral("DELETE FROM TPR WHERE IDDT = ?"), {P});
         if (c.cotizacion)
             db().Execute(QStringLiteral("INSERT INTO TPR (IDDT, MTPRCOTIZ) VALUES (?, ?)"),
