@@ -83,7 +83,8 @@ protected:
     {
         if (!boton->window()->isActiveWindow()) {
             boton->window()->activateWindow();
-            QTest::qWaitForWindowActive(boton->window());
+            // A platform that activates no window still delivers the key to the button.
+            (void)QTest::qWaitForWindowActive(boton->window());
         }
         boton->setFocus();
         QTest::keyClick(boton, Qt::Key_Space);
