@@ -9,6 +9,7 @@
 #include "CLitMen.h"
 #include "CMarcarDesp.h"
 #include "CalculaCotiz.h"
+#include "FMain.h"
 #include "CaratulaDb.h"
 #include "Globals.h"
 #include "RatioReporter.h"
@@ -73,48 +74,52 @@ bool fill(CDataBase &db)
 }
 
 // The form as the main window opens it, the header documents confirmed and Ok pressed, all by
-// its buttons.
+// its buttons. Empty when it was accepted, else why not.
+QString abreYAcepta()
+{
+    frmPresupGral &f = frmPresupGral::Carga();
+    f.gModo = 0;
+    f.gArancel = true;
+    // The steps run once each window is up and waiting (the opening itself serves events while
+    // it waits for velna-sim). A timer does not fire again inside its own slot, so the header
+    // documents dialog, opened from the first one, has its own.
+    QTimer espera, documentos;
+    espera.setInterval(0);
+    documentos.setInterval(0);
+    QObject::connect(&documentos, &QTimer::timeout, [&] {
+        frmPresupLQA *d = frmPresupLQA::Cargado();
+        if (!d || QApplication::activeModalWidget() != d)
+            return;
+        documentos.stop();
+        for (int i = 0; i < d->lstDVD->topLevelItemCount(); ++i) {
+            d->lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
+            d->lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
+        }
+        d->cmdOk->click();
+    });
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != &f)
+            return;
+        espera.stop();
+        documentos.start();
+        f.BPresCar->click();
+        f.BOk->click();
+        if (f.isVisible())
+            QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);
+    });
+    espera.start();
+    f.InitPrgn(nullptr);
+    const bool ok = f.gOk;
+    frmPresupGral::Descarga();
+    return ok ? QString() : QStringLiteral("the budget was not accepted");
+}
+
 void FormAccepts(benchmark::State &state)
 {
     for (auto _ : state) {
-        frmPresupGral &f = frmPresupGral::Carga();
-        f.gModo = 0;
-        f.gArancel = true;
-        // The steps run once each window is up and waiting (the opening itself serves events
-        // while it waits for velna-sim).
-        // The steps run once each window is up and waiting (the opening itself serves events
-        // while it waits for velna-sim). A timer does not fire again inside its own slot, so the
-        // header documents dialog, opened from the first one, has its own.
-        QTimer espera, documentos;
-        espera.setInterval(0);
-        documentos.setInterval(0);
-        QObject::connect(&documentos, &QTimer::timeout, [&] {
-            frmPresupLQA *d = frmPresupLQA::Cargado();
-            if (!d || QApplication::activeModalWidget() != d)
-                return;
-            documentos.stop();
-            for (int i = 0; i < d->lstDVD->topLevelItemCount(); ++i) {
-                d->lstDVD->topLevelItem(i)->setText(2, Constantes::gSi);
-                d->lstDVD->topLevelItem(i)->setText(3, QStringLiteral("T-1"));
-            }
-            d->cmdOk->click();
-        });
-        QObject::connect(&espera, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() != &f)
-                return;
-            espera.stop();
-            documentos.start();
-            f.BPresCar->click();
-            f.BOk->click();
-            if (f.isVisible())
-                QMetaObject::invokeMethod(&f, "reject", Qt::QueuedConnection);
-        });
-        espera.start();
-        f.InitPrgn(nullptr);
-        const bool ok = f.gOk;
-        frmPresupGral::Descarga();
-        if (!ok) {
-            state.SkipWithError("the budget was not accepted");
+        const QString error = abreYAcepta();
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
             return;
         }
     }
@@ -123,10 +128,10 @@ BENCHMARK(FormAccepts)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The same steps without the form: the calculation answered by the same routines, the settlement
 // and its lines, the header documents taken as presented, the stores and the send.
-void BareSteps(benchmark::State &state)
+QString pasosDirectos()
 {
     CDataBase &db = *Inicio::gDataBase;
-    for (auto _ : state) {
+    {
         Tarvel tarvel;
         CAraCall ara;
         ara.AraObj = &tarvel;
@@ -160,8 +165,7 @@ void BareSteps(benchmark::State &state)
         QString err;
         if (!BCompartido::PresupuestoGeneral(lineas, p, caratula) ||
             !CalculaCotiz::ObtieneCotizLocal(db.OperDate(), Constantes::gImpExp, err)) {
-            state.SkipWithError("the settlement failed");
-            return;
+            return QStringLiteral("the settlement failed");
         }
         lineas.ToArchivoLit(D);
         QList<BPresGralDb::DocumentoCaratula> documentos;
@@ -183,11 +187,22 @@ void BareSteps(benchmark::State &state)
         }
         if (!ZelOfic::EnviaOficializacion(D, QStringLiteral("0000"), ZelOfic::OficPresupGral,
                                           QStringLiteral("usuario1"), err, false, true)) {
-            state.SkipWithError("the send failed");
-            return;
+            return QStringLiteral("the send failed");
         }
         CaratulaDb::ActualizaEstadoDDT(D, true);
         ara.AraObj = nullptr;
+    }
+    return QString();
+}
+
+void BareSteps(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QString error = pasosDirectos();
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
     }
 }
 BENCHMARK(BareSteps)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -212,6 +227,14 @@ int main(int argc, char **argv)
     Inicio::gCuit = QStringLiteral("20314567898");
     if (!fill(db))
         return 1;
+    // As in the program, the main window is up before the budget opens. Whichever side ran first
+    // paid for warming the process (fonts and style caches at the first window drawn, the first
+    // statements and round trips), and the other ran warm: both sides are timed warm.
+    FMain::Carga().show();
+    for (int i = 0; i < 2; ++i) {
+        if (!abreYAcepta().isEmpty() || !pasosDirectos().isEmpty())
+            return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -222,6 +245,7 @@ int main(int argc, char **argv)
                 "statements and round trips called directly",
                 bare > 0 ? form / bare : 0.0, 1.2, Aim::AtMost);
     benchmark::Shutdown();
+    delete FMain::instance();
     Inicio::gDataBase = nullptr;
     return 0;
 }

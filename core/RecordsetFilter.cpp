@@ -134,6 +134,10 @@ struct Negation : Node
 
 std::optional<QDateTime> literalDate(const QString &text)
 {
+    // Every date form has a separator: a plain number or word is not worth four parses (a
+    // print filters its rows by sheet number once per sheet).
+    if (!text.contains(u'/') && !text.contains(u'-'))
+        return std::nullopt;
     for (const char *fmt : {"d/M/yyyy", "yyyy-MM-dd", "d/M/yyyy H:mm:ss", "yyyy-MM-dd HH:mm:ss"}) {
         const QDateTime d = QDateTime::fromString(text.trimmed(), QString::fromLatin1(fmt));
         if (d.isValid())
