@@ -133,6 +133,7 @@ protected:
     {
         CuandoAbra<FPostItem> item([&](FPostItem &f) {
             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
+            EXPECT_EQ(f.LaMartunitarDesc->text(), QStringLiteral("6,00000")) << "as registered";
             tecleaCampo(f.AcQartkgrnet, QStringLiteral("240"));
             pulsaAcceso(f.BItemSig, Qt::Key_S);
             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002")) << vistos();
