@@ -170,6 +170,8 @@ int main(int argc, char **argv)
     Aim::report("total validation per item (999 items: budgeted, stored, sent) / the same steps "
                 "called without the run",
                 bare > 0 ? run / bare : 0.0, 1.1, Aim::AtMost);
+    Aim::report("total validation of 999 items, the whole run (aim on an idle 8-core machine)",
+                run / 1000.0, 10, Aim::AtMost, " s");
     benchmark::Shutdown();
     Inicio::gDataBase = nullptr;
     return 0;
