@@ -9,6 +9,7 @@
 #include "Registry.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -61,8 +62,9 @@ void Renderer(benchmark::State &state)
         benchmark::Counter(Hojas, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The same texts of the same pages at the same places and fonts, drawn straight onto the
-// writer: what the layout machinery and reading the image add is the difference.
+// The same pages drawn straight onto the writer: the form's rules, boxes, grey fills and logo,
+// and its texts at the same places and fonts. What the layout machinery and reading the image
+// add is the difference.
 void BarePdfWriter(benchmark::State &state)
 {
     CaratulaLaser informe(rango());
@@ -74,6 +76,9 @@ void BarePdfWriter(benchmark::State &state)
             break;
         paginas.append(informe.Banda().controles);
     }
+    const QImage logo(QStringLiteral(":/zel/printing/logo.png"));
+    if (logo.isNull())
+        state.SkipWithError("no logo to draw");
     const QString path = gDir->filePath(QStringLiteral("bare.pdf"));
     for (auto _ : state) {
         QPdfWriter writer(path);
@@ -87,11 +92,27 @@ void BarePdfWriter(benchmark::State &state)
                 writer.newPage();
             primera = false;
             for (const ControlDiseno &c : controles) {
-                if (c.texto.isEmpty() || c.tipo == ControlDiseno::Tipo::Regla)
+                const QRect r(c.left, c.top, c.width, c.height);
+                if (c.tipo == ControlDiseno::Tipo::Regla) {
+                    p.setPen(QPen(Qt::black, 15));
+                    p.drawLine(c.left, c.top, c.width, c.height);
                     continue;
+                }
+                if (c.tipo == ControlDiseno::Tipo::Imagen) {
+                    p.drawImage(r, logo);
+                    continue;
+                }
+                if (c.fondoGris)
+                    p.fillRect(r, QColor(0xE0, 0xE0, 0xE0));
+                if (c.borde) {
+                    p.setPen(QPen(Qt::black, 10));
+                    p.drawRect(r);
+                }
+                if (c.texto.isEmpty())
+                    continue;
+                p.setPen(Qt::black);
                 p.setFont(FuentesImpresion::EnTwips(c.fuente, c.puntos, c.negrita));
-                p.drawText(QRect(c.left, c.top, c.width, c.height), Qt::AlignLeft | Qt::AlignTop,
-                           c.texto);
+                p.drawText(r, Qt::AlignLeft | Qt::AlignTop, c.texto);
             }
         }
         p.end();
