@@ -148,6 +148,9 @@ int main(int argc, char **argv)
 
     FItem form;
     form.gAraCall->Nart = NartSbt;
+    // The declaration's FOB, as the form reads it with the item: the sub-items' totals stay
+    // within it, so their checks pass as a broker's do.
+    form.gAraCall->MDDTFOB = Value(Decimal(1000000));
     form.AcCarttyp->setText(QStringLiteral("N"));
     form.AcNartext->setText(QStringLiteral("0001"));
     formSbt = &form;

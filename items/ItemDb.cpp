@@ -1,5 +1,6 @@
 #include "ItemDb.h"
 
+#include "BatchFncDb.h"
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
@@ -82,14 +83,10 @@ bool VerifSumaItems(const Decimal &pValor, const QString &pColumna, const Decima
     if (!CDataBase::isIdentifier(pColumna))
         throw ZelError(5, QStringLiteral("Nombre de columna no válido: ") + pColumna,
                        QStringLiteral("ItemDb.VerifSumaItems"));
-    const QString sql =
-        QStringLiteral("SELECT SUM(%1) FROM ART WHERE IDDT = ? AND CARTTYP <> 'G' AND NARTEXT <> ?")
-            .arg(pColumna);
-    Recordset rs;
-    if (!Inicio::gDataBase->GetRs(sql, {Constantes::gIddtActual, pNartext}, rs))
-        return true;
-    const Decimal suma =
-        UtilFnc::LeeCampoDecimal(rs.value(0)) + (pTipo == u"G" ? Decimal() : pValor);
+    // The other items' sum as the spread of freight and insurance reads it: added up exactly,
+    // and kept while the item is edited.
+    const Decimal suma = BatchFncDb::SumaColumnaItems(pColumna, pNartext) +
+                         (pTipo == u"G" ? Decimal() : pValor);
     return suma <= pTotal || Catalogo::ComparaImportes(suma, pTotal, 2);
 }
 

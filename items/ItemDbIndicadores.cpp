@@ -3,6 +3,7 @@
 
 #include "CDataBase.h"
 #include "Globals.h"
+#include "LecturaRecordada.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
@@ -38,14 +39,22 @@ qint16 UltimoItem(const QString &pIddt, qint16 pCual)
     // Four-digit texts: the highest in text order is the highest number. One value, not every
     // item read to keep the first: the total validation asks once per item. MAX passes over an
     // item without a number on both back ends, where a descending order lists it first on
-    // PostgreSQL.
-    Recordset rs;
-    if (!itemDatabase().GetRs(pCual == 0
-                                  ? QStringLiteral("SELECT MAX(NARTEXT) FROM ART WHERE IDDT = ?")
-                                  : QStringLiteral("SELECT MAX(NART) FROM ART WHERE IDDT = ?"),
-                              {pIddt}, rs))
-        return 0;
-    return qint16(UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toInt());
+    // PostgreSQL. The item form asks at every change of an amount: kept until ART may have
+    // changed.
+    thread_local LecturaRecordada<qint16> ultimos(QStringLiteral("ART"));
+    CDataBase &db = itemDatabase();
+    return ultimos
+        .valor(db, QString::number(pCual) + u'|' + pIddt,
+               [&]() -> std::optional<qint16> {
+                   Recordset rs;
+                   if (!db.GetRs(pCual == 0
+                                     ? QStringLiteral("SELECT MAX(NARTEXT) FROM ART WHERE IDDT = ?")
+                                     : QStringLiteral("SELECT MAX(NART) FROM ART WHERE IDDT = ?"),
+                                 {pIddt}, rs))
+                       return qint16(0);
+                   return qint16(UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toInt());
+               })
+        .value_or(0);
 }
 
 void ProximoItem(const QString &pIddt, QString &pNart, QString &pNartext)

@@ -1,11 +1,16 @@
 #include "BatchFncMontos.h"
 
 #include "CCodProd.h"
+#include "CDataBase.h"
+#include "ItemDb.h"
 #include "Globals.h"
 #include "ValidaFixture.h"
 #include "ZelError.h"
 
 #include <QDate>
+#include <QSqlQuery>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,70 @@ TEST_P(BatchFncMontosTest, SumaItemsAddsTheOtherItemsButNotFinalProducts)
     } catch (const ZelError &e) {
         EXPECT_TRUE(e.source().endsWith(u" - BatchFnc.SumaItems")) << e.source().toStdString();
     }
+}
+
+// The item form asks for the other items' sums and the highest item number at every change of
+// an amount, and gets them without reading the items again while they stay as they were; every
+// way the items can change is seen at the next question.
+TEST_P(BatchFncMontosTest, TheOtherItemsSumsFollowEveryChangeOfTheItems)
+{
+    articulo("0001", QStringLiteral("0001"), QStringLiteral("N"), Value(Decimal(100)));
+    articulo("0002", QStringLiteral("0002"), QStringLiteral("N"), Value(Decimal(50)));
+    const struct
+    {
+        const char *name;
+        std::function<void(CDataBase &)> change;
+        const char *suma;
+        qint16 ultimo;
+    } steps[] = {
+        {"an update", [](CDataBase &d) {
+             d.Execute(QStringLiteral("UPDATE ART SET MARTFOB = 70 WHERE NART = '0002'"));
+         }, "70", 2},
+        {"an item added", [](CDataBase &d) {
+             d.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, MARTFOB) "
+                                      "VALUES (?, '0003', '0003', 'N', 5)"), {IddtMontos});
+         }, "75", 3},
+        {"rows written around the data layer, then committed", [](CDataBase &d) {
+             Transaction t(d);
+             QSqlQuery q(d.Connection());
+             ASSERT_TRUE(q.exec(QStringLiteral("UPDATE ART SET MARTFOB = 6 WHERE NART = '0003'")));
+             t.commit();
+         }, "76", 3},
+        {"an item deleted", [](CDataBase &d) {
+             d.Execute(QStringLiteral("DELETE FROM ART WHERE NART = '0003'"));
+         }, "70", 2},
+        {"a rollback of an added item", [](CDataBase &d) {
+             Transaction t(d);
+             d.Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, MARTFOB) "
+                                      "VALUES (?, '0009', '0009', 'N', 900)"), {IddtMontos});
+             ASSERT_EQ(BatchFnc::SumaItems(QStringLiteral("MARTFOB"), QStringLiteral("0001")),
+                       Decimal(970));
+             ASSERT_EQ(ItemDb::UltimoItem(IddtMontos, 0), 9);
+         }, "70", 2},
+        {"another declaration open", [](CDataBase &) {
+             Constantes::gIddtActual = QStringLiteral("26001IC04000002A");
+         }, "0", 2},
+    };
+    EXPECT_EQ(BatchFnc::SumaItems(QStringLiteral("MARTFOB"), QStringLiteral("0001")), Decimal(50));
+    EXPECT_EQ(ItemDb::UltimoItem(IddtMontos, 0), 2);
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change(db());
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_EQ(BatchFnc::SumaItems(QStringLiteral("MARTFOB"), QStringLiteral("0001")),
+                      *Decimal::parseDot(QString::fromLatin1(s.suma)));
+            EXPECT_EQ(ItemDb::UltimoItem(IddtMontos, 0), s.ultimo);
+        }
+    }
+    // The FOB check adds the item's own amount to the others' and holds it against the total.
+    Constantes::gIddtActual = IddtMontos;
+    EXPECT_TRUE(ItemDb::VerifSumaItems(Decimal(30), QStringLiteral("MARTFOB"), Decimal(100),
+                                       QStringLiteral("N"), QStringLiteral("0001")));
+    EXPECT_FALSE(ItemDb::VerifSumaItems(Decimal(31), QStringLiteral("MARTFOB"), Decimal(100),
+                                        QStringLiteral("N"), QStringLiteral("0001")));
+    EXPECT_TRUE(ItemDb::VerifSumaItems(Decimal(500), QStringLiteral("MARTFOB"), Decimal(100),
+                                       QStringLiteral("G"), QStringLiteral("0001")))
+        << "a final product adds nothing of its own";
 }
 
 TEST_P(BatchFncMontosTest, MontoSiSuspensivaGivesTheAmountOnlyOnASuspensiveSubregime)
