@@ -134,6 +134,8 @@ protected:
         CuandoAbra<FPostItem> item([&](FPostItem &f) {
             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
             EXPECT_EQ(f.LaMartunitarDesc->text(), QStringLiteral("6,00000")) << "as registered";
+            EXPECT_EQ(f.LaCartpayoriDesc->text(), QStringLiteral("901"));
+            EXPECT_EQ(f.LaCartPayprcDesc->text(), QStringLiteral("203"));
             tecleaCampo(f.AcQartkgrnet, QStringLiteral("240"));
             pulsaAcceso(f.BItemSig, Qt::Key_S);
             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002")) << vistos();
