@@ -1,16 +1,18 @@
 #include "Aim.h"
 #include "AraCallFnc.h"
 #include "BCompartidoPresupuesto.h"
+#include "BMainLookups.h"
 #include "BPresGralDb.h"
 #include "BPresGralDbResultados.h"
 #include "BPrgnCaratula.h"
+#include "BPrgnMotivos.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CLitMen.h"
 #include "CMarcarDesp.h"
 #include "CalculaCotiz.h"
-#include "FMain.h"
 #include "CaratulaDb.h"
+#include "FMain.h"
 #include "Globals.h"
 #include "RatioReporter.h"
 #include "SesionEnvio.h"
@@ -22,6 +24,7 @@
 #include "frmPresupLQA.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -167,7 +170,32 @@ QString pasosDirectos()
             !CalculaCotiz::ObtieneCotizLocal(db.OperDate(), Constantes::gImpExp, err)) {
             return QStringLiteral("the settlement failed");
         }
+        // What the form reads to show the settlement: each concept's and motive's names, the
+        // totals in pesos and dollars, the benefits with their abbreviations.
+        Decimal aPagar;
+        for (lineas.PrimerConcepto(); !lineas.FinLiquidacion(); lineas.AvanzaConcepto()) {
+            QString tax, tipo, motivo;
+            Decimal monto, saldo, montoBoc;
+            QDateTime vence;
+            lineas.GetConceptos(tax, tipo, monto, saldo, montoBoc, vence, motivo);
+            benchmark::DoNotOptimize(db.NatLNat(QStringLiteral("CODTAX"), tax.trimmed()));
+            benchmark::DoNotOptimize(db.NatLNat(QStringLiteral("MOTGAR"), motivo.trimmed()));
+            if (tipo == u"P")
+                aPagar = aPagar + monto;
+        }
         lineas.ToArchivoLit(D);
+        Decimal enPesos, enDolares;
+        (void)CalculaCotiz::LiqALocal(aPagar, enPesos, Constantes::gImpExp, err);
+        if (db.PtrCNat(QStringLiteral("POSDOL"), 1) == Constantes::gSi &&
+            (!CalculaCotiz::ObtieneCotizDolar(db.OperDate(), Constantes::gImpExp, err) ||
+             !CalculaCotiz::LiqADolar(aPagar, enDolares, db.OperDate(), Constantes::gImpExp,
+                                      err)))
+            return QStringLiteral("the dollar quote failed");
+        for (const BPresGralDb::Beneficio &b : BPresGralDb::LeeBeneficiosCaratula(D))
+            benchmark::DoNotOptimize(BMain::ObtieneAbrevTax(b.tax));
+        for (const char *tipo : {"TIPCMA", "DEVDOL", "DEVLIQ", "DEVLOC"})
+            benchmark::DoNotOptimize(db.PtrCNat(QString::fromLatin1(tipo), 1));
+        benchmark::DoNotOptimize(db.PtrCNat(QStringLiteral("TIPTAX"), 0));
         QList<BPresGralDb::DocumentoCaratula> documentos;
         for (const BPrgn::FilaCaratula &f : caratula.lstDVD)
             documentos.append({f.subItems.value(3), Constantes::gSi, QStringLiteral("T-1")});
@@ -190,6 +218,7 @@ QString pasosDirectos()
             return QStringLiteral("the send failed");
         }
         CaratulaDb::ActualizaEstadoDDT(D, true);
+        BPrgn::BorraMotivosGarantia();
         ara.AraObj = nullptr;
     }
     return QString();
