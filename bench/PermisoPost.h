@@ -7,6 +7,7 @@
 #include "CatalogoIdentificadores.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "FMain.h"
 #include "FPostCar.h"
 #include "Globals.h"
 #include "Identificacion.h"
@@ -79,7 +80,7 @@ inline void siembra(SimServer &sim)
                                      {7, Iddt}, {11, Iddt}, {12, Iddt}, {13, Iddt}, {14, Iddt},
                                      {21, "50"}, {23, "07"}, {24, "10"}, {25, "07"}, {26, "10"},
                                      {29, "1000"}, {30, "1"}, {31, "10"}, {32, "0"}, {33, "0"},
-                                     {45, "10"}, {47, "0"}, {48, "0"}})}});
+                                     {45, "0"}, {47, "0"}, {48, "0"}})}});
         bloques.append({QStringLiteral("LQA"), nart,
                         {celdas(9, {{0, Iddt}, {1, nart}, {2, "010"}, {3, "P"}, {5, "5"},
                                     {6, "50"}, {7, "50"}, {8, "1000"}}),
@@ -130,7 +131,7 @@ class Entorno
 {
 public:
     explicit Entorno(const QTemporaryDir &dir)
-        : m_sim(QStringLiteral(VELNA_SIM_DATA)), m_vorn(dir.filePath(QStringLiteral("orlek.ini")))
+        : m_sim(QStringLiteral(VELNA_SIM_DATA))
     {
         carpetaDeCorrida(dir);
         m_listo = abreBaseEnSim(m_db, m_sim.listen(0), QStringLiteral("20/06/2023"));
@@ -152,9 +153,14 @@ public:
         const QString salida = dir.filePath(QStringLiteral("ZelOut"));
         QDir().mkpath(salida);
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), salida);
-        m_vorn.setConexion(m_db);
-        m_vorn.setClaveHost(Constantes::gMainHost);
-        Reimpresion::setComponente(&m_vorn);
+        // The main window's connection component, signed in: the filing goes through it.
+        Vorn &vorn = *FMain::Carga().ZelSp;
+        vorn.setConexion(m_db);
+        vorn.setClaveHost(Constantes::gMainHost);
+        QString cuit = Inicio::gCuit, usuario = QStringLiteral("USR1"),
+                version = QStringLiteral("40.0"), aduana = Constantes::gAduana;
+        vorn.Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
+        Reimpresion::setComponente(&vorn);
         m_tarjeta = Identificacion::instala(
             [](QString &, QString &, QString &, QString &, QString &, QString &, bool &,
                QWidget *) { return true; });
@@ -168,6 +174,7 @@ public:
             Inicio::instalaImpresionOficial(m_impresion);
             Identificacion::instala(m_tarjeta);
             Reimpresion::setComponente(nullptr);
+            delete FMain::instance();
             ZelOfic::setIdRed(nullptr);
             ZelInfo::setControl(nullptr);
             Dialogs::install(m_anterior);
@@ -185,7 +192,6 @@ public:
 private:
     SimServer m_sim;
     CDataBase m_db;
-    Vorn m_vorn;
     InstalacionFija m_instalacion;
     std::shared_ptr<CajasContadas> m_cajas = std::make_shared<CajasContadas>();
     std::shared_ptr<Dialogs::Backend> m_anterior;
