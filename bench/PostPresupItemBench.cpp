@@ -292,6 +292,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ratio = reporter.ratio("FormBudgetsItems/iterations:3/real_time",
                                         "BareItemSteps/iterations:3/real_time");
+    // The form shows each item's progress as it goes (two status texts from itself, two from
+    // the validation component, each painted at once, and a yield to the message loop), which
+    // the direct run does not: a fair multiple, above the general budget's 1.2.
     Aim::report("item budget of a 999-item permit in the post-shipment form / the same "
                 "statements and round trips called directly",
                 fallo ? 0.0 : ratio, 1.5, Aim::AtMost);
