@@ -256,6 +256,27 @@ TEST_P(FPostCarPresupItemTest, ARefusedManualLiquidationStopsAtThatItem)
     });
 }
 
+// Leaving after the item budget removes every row the run wrote with the local copy: the permit
+// then loads again as velna-sim holds it, with none of the earlier results.
+TEST_P(FPostCarPresupItemTest, ABudgetedPermitLoadsAgainAfterCancel)
+{
+    FPostCar::InstalaPasosPresupuesto();
+    conPermiso([&](FPostCar &f) {
+        WhenModalOf<FrmLMan> lman([&](FrmLMan &l) { liquidacion(l, true); });
+        alt(f.BPresItem, Qt::Key_P);
+        ASSERT_TRUE(f.BPacRom->isEnabled()) << cajas().join(u'\n').toStdString();
+        ASSERT_NE(resultados(), QStringLiteral("0001:0/0 0002:0/0 0003:0/0"));
+    });
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM LQA WHERE ILIQ = ?"), {Iddt}), 0);
+    conPermiso([&](FPostCar &f) {
+        EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'\n').toStdString();
+        EXPECT_EQ(f.gRsArt->recordCount(), 3);
+        EXPECT_EQ(resultados(), QStringLiteral("0001:0/0 0002:0/0 0003:0/0"));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM LIQ WHERE ILIQ = ?"), {Iddt}), 1);
+        EXPECT_EQ(estadoGeneral(), QStringLiteral("I"));
+    });
+}
+
 // The validation component's progress yields to the message loop: an Escape typed meanwhile
 // neither cancels the post-shipment nor starts anything.
 TEST_P(FPostCarPresupItemTest, EscapeDuringTheRunRemovesNothing)
