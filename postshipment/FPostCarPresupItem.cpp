@@ -24,6 +24,8 @@
 #include "ZelInfo.h"
 #include "ZelSrvControles.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -137,7 +139,9 @@ void FPostCar::BPresItem_Click()
                 limpia();
                 return;
             }
-            repaint();
+            // What changed since the last paint is shown now, as a refresh does; the unchanged
+            // form is not drawn again for every item.
+            QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
         }
         LaMensajeDesc->clear();
         PostPresupDb::GrabaEstadoGeneral(gIddt, Constantes::gValido);
