@@ -4,6 +4,7 @@
 // central system keeps a registered one (the rows of sim/data/permisos_embarque_filas.txt, item
 // after item), and a run signed in beside it with the downloaded reference rows.
 
+#include "Aim.h"
 #include "CatalogoIdentificadores.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -14,6 +15,7 @@
 #include "InicioOficializacion.h"
 #include "OficStore.h"
 #include "PrintedDialogs.h"
+#include "RatioReporter.h"
 #include "Recordset.h"
 #include "Registry.h"
 #include "Reimpresion.h"
@@ -32,6 +34,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace PermisoPost {
 
@@ -257,5 +261,40 @@ public:
 private:
     benchmark::State *m_state;
 };
+
+// One side of a bench: a whole run over the permit's items; false when a step failed (the
+// side said why, and skips the timing when given one).
+using Lado = bool (*)(benchmark::State *state, bool muestra);
+
+// Each side once untimed, so that neither pays the process's first-time costs (this also shows
+// the amounts each stores), then both timed over three runs and their ratio printed beside its
+// aim. Non-zero when a step failed.
+inline int comparaLados(int &argc, char **argv, const char *formulario, Lado porFormulario,
+                        const char *directo, Lado pasosDirectos, const std::string &que,
+                        double aim, const bool &fallo)
+{
+    if (!porFormulario(nullptr, true) || !pasosDirectos(nullptr, true))
+        return 1;
+    for (const auto &[nombre, lado] : {std::pair{formulario, porFormulario},
+                                       std::pair{directo, pasosDirectos}})
+        benchmark::RegisterBenchmark(nombre,
+                                     [lado = lado](benchmark::State &state) {
+                                         for (auto _ : state)
+                                             if (!lado(&state, false))
+                                                 return;
+                                         state.SetItemsProcessed(state.iterations() * Items);
+                                     })
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ratio = reporter.ratio(std::string(formulario) + "/iterations:3/real_time",
+                                        std::string(directo) + "/iterations:3/real_time");
+    Aim::report(que, fallo ? 0.0 : ratio, aim, Aim::AtMost);
+    benchmark::Shutdown();
+    return fallo || ratio <= 0 ? 1 : 0;
+}
 
 } // namespace PermisoPost

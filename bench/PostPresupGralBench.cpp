@@ -1,4 +1,3 @@
-#include "Aim.h"
 #include "BPresGralDb.h"
 #include "CDataBase.h"
 #include "CMarcarDesp.h"
@@ -9,7 +8,6 @@
 #include "PermisoPost.h"
 #include "PostCaratulaDb.h"
 #include "PostPresupDb.h"
-#include "RatioReporter.h"
 #include "Tarvel.h"
 #include "ValidaPost.h"
 #include "ZelSrvControles.h"
@@ -345,24 +343,6 @@ bool directo(benchmark::State *state, bool muestra)
     return true;
 }
 
-void FormBudgetsAndFiles(benchmark::State &state)
-{
-    for (auto _ : state)
-        if (!porFormulario(&state, false))
-            return;
-    state.SetItemsProcessed(state.iterations() * Items);
-}
-BENCHMARK(FormBudgetsAndFiles)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BareBudgetAndFiling(benchmark::State &state)
-{
-    for (auto _ : state)
-        if (!directo(&state, false))
-            return;
-    state.SetItemsProcessed(state.iterations() * Items);
-}
-BENCHMARK(BareBudgetAndFiling)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -379,24 +359,15 @@ int main(int argc, char **argv)
     FPostCarPasos::Instala();
     FPostCar::setPaso(FPostCar::Paso::Items, [](FPostCar &) {});
 
-    // Each side once before timing, so that neither pays the process's first-time costs; this
-    // also shows the amounts the budget stores.
-    if (!porFormulario(nullptr, true) || !directo(nullptr, true))
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ratio = reporter.ratio("FormBudgetsAndFiles/iterations:3/real_time",
-                                        "BareBudgetAndFiling/iterations:3/real_time");
-    Aim::report("general budget and filing of a 999-item permit in the post-shipment form / the "
-                "same statements and round trips called directly",
-                fallo ? 0.0 : ratio, 1.2, Aim::AtMost);
-    benchmark::Shutdown();
+    const int salida = comparaLados(
+        argc, argv, "FormBudgetsAndFiles", porFormulario, "BareBudgetAndFiling", directo,
+        "general budget and filing of a 999-item permit in the post-shipment form / the same "
+        "statements and round trips called directly",
+        1.2, fallo);
     for (FPostCar::Paso p : {FPostCar::Paso::Items, FPostCar::Paso::PresItems,
                              FPostCar::Paso::PacRom, FPostCar::Paso::PresGral,
                              FPostCar::Paso::Oficializar})
         FPostCar::setPaso(p, nullptr);
     entorno = nullptr;
-    return fallo || ratio <= 0 ? 1 : 0;
+    return salida;
 }

@@ -1,4 +1,3 @@
-#include "Aim.h"
 #include "BPost.h"
 #include "CDataBase.h"
 #include "CMarcarDesp.h"
@@ -6,7 +5,6 @@
 #include "CatalogoSubregimen.h"
 #include "PermisoPost.h"
 #include "PostPresupDb.h"
-#include "RatioReporter.h"
 #include "Tarvel.h"
 #include "ValidaPost.h"
 #include "ZelSrvControles.h"
@@ -248,24 +246,6 @@ bool directo(benchmark::State *state, bool muestra)
     return true;
 }
 
-void FormBudgetsItems(benchmark::State &state)
-{
-    for (auto _ : state)
-        if (!porFormulario(&state, false))
-            return;
-    state.SetItemsProcessed(state.iterations() * Items);
-}
-BENCHMARK(FormBudgetsItems)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BareItemSteps(benchmark::State &state)
-{
-    for (auto _ : state)
-        if (!directo(&state, false))
-            return;
-    state.SetItemsProcessed(state.iterations() * Items);
-}
-BENCHMARK(BareItemSteps)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -282,26 +262,17 @@ int main(int argc, char **argv)
     // The item form is another step: the items come back as the load left them.
     FPostCar::setPaso(FPostCar::Paso::Items, [](FPostCar &) {});
 
-    // Each side once before timing, so that neither pays the process's first-time costs; this
-    // also shows the amounts it stores.
-    if (!porFormulario(nullptr, true) || !directo(nullptr, true))
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ratio = reporter.ratio("FormBudgetsItems/iterations:3/real_time",
-                                        "BareItemSteps/iterations:3/real_time");
     // The form shows each item's progress as it goes (two status texts from itself, two from
     // the validation component, each painted at once, and a yield to the message loop), which
     // the direct run does not: a fair multiple, above the general budget's 1.2.
-    Aim::report("item budget of a 999-item permit in the post-shipment form / the same "
-                "statements and round trips called directly",
-                fallo ? 0.0 : ratio, 1.5, Aim::AtMost);
-    benchmark::Shutdown();
+    const int salida = comparaLados(
+        argc, argv, "FormBudgetsItems", porFormulario, "BareItemSteps", directo,
+        "item budget of a 999-item permit in the post-shipment form / the same statements and "
+        "round trips called directly",
+        1.5, fallo);
     for (FPostCar::Paso p : {FPostCar::Paso::Items, FPostCar::Paso::PresItems,
                              FPostCar::Paso::PacRom})
         FPostCar::setPaso(p, nullptr);
     entorno = nullptr;
-    return fallo || ratio <= 0 ? 1 : 0;
+    return salida;
 }
