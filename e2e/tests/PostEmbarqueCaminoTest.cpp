@@ -136,6 +136,11 @@ protected:
             EXPECT_EQ(f.LaMartunitarDesc->text(), QStringLiteral("6,00000")) << "as registered";
             EXPECT_EQ(f.LaCartpayoriDesc->text(), QStringLiteral("901"));
             EXPECT_EQ(f.LaCartPayprcDesc->text(), QStringLiteral("203"));
+            // What the correction's print shows as "FOB Total en Dólar".
+            EXPECT_EQ(Decimal::parseDot(uno(QStringLiteral("SELECT MARTFOBDOL FROM ART WHERE "
+                                                           "IDDT = ? AND NART = '0001'"),
+                                            {Iddt})),
+                      Decimal(600));
             tecleaCampo(f.AcQartkgrnet, QStringLiteral("240"));
             pulsaAcceso(f.BItemSig, Qt::Key_S);
             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002")) << vistos();
@@ -239,6 +244,8 @@ TEST_P(PostEmbarqueCaminoTest, TheCorrectionOfAPermitIsFiledAndItsLocalCopyRemov
     EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("or_oficializa_post")), 2);
     EXPECT_TRUE(m_impreso) << vistos();
     EXPECT_TRUE(QFile::exists(pdf));
+    // Item 0002 shipped 48 of its 50 units: FOB 384,00, and in dollars the registered 400,00.
+    EXPECT_TRUE(paginasPdf(pdf).join(u'\f').contains(QStringLiteral("400,00")));
     EXPECT_TRUE(QFile::exists(Convert::archivo(m_salida, Permiso)));
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"), {Permiso}),
               QStringLiteral("0"));
