@@ -8,6 +8,7 @@
 #include "FMain.h"
 #include "FPostCar.h"
 #include "Globals.h"
+#include "IngresoPost.h"
 #include "MenuStates.h"
 #include "Recordset.h"
 #include "Reimpresion.h"
@@ -131,18 +132,7 @@ protected:
         Inicio::gDescAgente = QStringLiteral("Despachante de Prueba");
         QFile::remove(BPrgn::ArchivoMotivosGarantia());
 
-        FMain &w = FMain::Carga();
-        m_vorn.emplace(tempPath(QStringLiteral("orlek.ini")));
-        m_vorn->setConexion(db());
-        m_vorn->setClaveHost(Constantes::gMainHost);
-        QString cuit = Declarante, usuario = QStringLiteral("USR1"),
-                version = QStringLiteral("40.0"), aduana = Constantes::gAduana;
-        m_vorn->Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
-        Reimpresion::setComponente(&*m_vorn);
-        MenuStates::Habilita(*w.menuBar(), MenuStates::Estado::Conexion);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(ingresaPost(m_vorn, db(), tempPath(QStringLiteral("orlek.ini")), Declarante));
         m_dialogs->clear();
     }
 

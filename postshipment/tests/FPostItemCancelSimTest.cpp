@@ -10,6 +10,7 @@
 #include "FMain.h"
 #include "FPostCar.h"
 #include "Globals.h"
+#include "IngresoPost.h"
 #include "MenuStates.h"
 #include "Recordset.h"
 #include "Reimpresion.h"
@@ -107,18 +108,7 @@ protected:
         Inicio::gCuit = DeclaranteSim;
         ZelInfo::setControl(&m_instalacion);
 
-        FMain &w = FMain::Carga();
-        m_vorn.emplace(tempPath(QStringLiteral("orlek.ini")));
-        m_vorn->setConexion(db());
-        m_vorn->setClaveHost(Constantes::gMainHost);
-        QString cuit = DeclaranteSim, usuario = QStringLiteral("USR1"),
-                version = QStringLiteral("40.0"), aduana = Constantes::gAduana;
-        m_vorn->Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
-        Reimpresion::setComponente(&*m_vorn);
-        MenuStates::Habilita(*w.menuBar(), MenuStates::Estado::Conexion);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(ingresaPost(m_vorn, db(), tempPath(QStringLiteral("orlek.ini")), DeclaranteSim));
         m_dialogs->clear();
     }
 
