@@ -236,6 +236,40 @@ void BareSteps(benchmark::State &state)
 }
 BENCHMARK(BareSteps)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the form's side pays before any statement or round trip: its two windows built, shown,
+// drawn once and torn down, empty.
+struct Dibujos : QObject
+{
+    int veces = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++veces;
+        return false;
+    }
+};
+
+void WindowsAlone(benchmark::State &state)
+{
+    Dibujos dibujos;
+    for (auto _ : state) {
+        frmPresupGral &f = frmPresupGral::Carga();
+        frmPresupLQA &d = frmPresupLQA::Carga();
+        f.installEventFilter(&dibujos);
+        d.installEventFilter(&dibujos);
+        f.show();
+        d.show();
+        QCoreApplication::processEvents();
+        d.hide();
+        f.hide();
+        frmPresupLQA::Descarga();
+        frmPresupGral::Descarga();
+    }
+    if (dibujos.veces != 2 * state.iterations())
+        state.SkipWithError("the windows were not drawn once each");
+}
+BENCHMARK(WindowsAlone)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,6 +304,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double form = reporter.times["FormAccepts/iterations:3/real_time"];
     const double bare = reporter.times["BareSteps/iterations:3/real_time"];
+    const double ventanas = reporter.times["WindowsAlone/iterations:3/real_time"];
+    std::printf("its two windows alone, empty, built, drawn and torn down: %.1f ms; the aim "
+                "leaves %.1f ms over the bare side's %.1f ms\n",
+                ventanas, 0.2 * bare, bare);
     Aim::report("general budget of 999 items opened and accepted in its form / the same "
                 "statements and round trips called directly",
                 bare > 0 ? form / bare : 0.0, 1.2, Aim::AtMost);
