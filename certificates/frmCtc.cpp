@@ -26,6 +26,7 @@
 #include "frmConPosAra.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <QLabel>
@@ -126,6 +127,7 @@ frmCtc::frmCtc(QWidget *parent) : QDialog(parent, CtcFlags), ui(new Ui::frmCtc)
     connect(BOk, &QPushButton::clicked, this, &frmCtc::BOk_Click);
     connect(BSalir, &QPushButton::clicked, this, &frmCtc::BSalir_Click);
     connect(LVIns, &QTreeWidget::itemDoubleClicked, this, &frmCtc::LVIns_DblClick);
+    LVIns->installEventFilter(this);
 }
 
 frmCtc::~frmCtc() = default;
@@ -524,6 +526,18 @@ void frmCtc::LVIns_DblClick()
     delete fila;
     habilitaRegistrar();
     AcKciimncm->SetFocus();
+}
+
+bool frmCtc::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LVIns && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            LVIns_DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmCtc::BSalir_Click()

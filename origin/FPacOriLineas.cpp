@@ -17,6 +17,7 @@
 #include "UtilFncWindows.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -169,11 +170,28 @@ void FPacOri::conectaLineas()
             [this] { protegido([this] { lstDatos_DblClick(); }); });
     connect(LstPAC, &QTreeWidget::itemDoubleClicked, this,
             [this] { protegido([this] { LstPAC_DblClick(); }); });
+    lstDATOS->installEventFilter(this);
+    LstPAC->installEventFilter(this);
     for (QTreeWidget *l : {lstDATOS, LstPAC})
         l->header()->setSectionsClickable(true);
     connect(lstDATOS->header(), &QHeaderView::sectionClicked, this,
             &FPacOri::lstDatos_ColumnClick);
     connect(LstPAC->header(), &QHeaderView::sectionClicked, this, &FPacOri::LstPAC_ColumnClick);
+}
+
+bool FPacOri::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == lstDATOS || watched == LstPAC) && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (watched == lstDATOS)
+                protegido([this] { lstDatos_DblClick(); });
+            else
+                protegido([this] { LstPAC_DblClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FPacOri::protegido(const std::function<void()> &handler)

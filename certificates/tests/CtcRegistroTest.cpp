@@ -310,6 +310,27 @@ TEST_P(CtcRegistroTest, InputLineChecks)
     });
 }
 
+// At the keyboard Enter on a line takes it back for correction, as the double click does, and
+// leaves the form open.
+TEST_P(CtcRegistroTest, EnterTakesALineBack)
+{
+    conForm(0, [&](frmCtc &f) {
+        cabecera(f);
+        inserta(f, A);
+        inserta(f, B);
+        ASSERT_EQ(f.LVIns->topLevelItemCount(), 2);
+        f.LVIns->setFocus();
+        QTest::keyClick(f.LVIns, Qt::Key_Home);
+        QTest::keyClick(f.LVIns, Qt::Key_Down);
+        QTest::keyClick(f.LVIns, Qt::Key_Return);
+        EXPECT_EQ(textosLista(f.LVIns), QStringList{u"7318.15.00/07"_qs});
+        EXPECT_EQ(f.AcKciimncm->text(), u"3901.10.00");
+        EXPECT_EQ(f.AcKciimumm->text(), u"01");
+        EXPECT_EQ(f.AcKQiimumm->value().toDecimal(), Decimal::parseDot(QStringLiteral("2.5")));
+        EXPECT_TRUE(f.isVisible());
+    });
+}
+
 // Changing and deleting: another declarant's number does not exist for him; "&Aceptar" in
 // mode 2 deletes his certificate without asking.
 TEST_P(CtcRegistroTest, ModifyAndDeleteOnlyOwnCertificates)

@@ -347,6 +347,52 @@ TEST_P(FPacOriLineasTest, AssigningThroughThePickerAndTheListOperations)
     EXPECT_EQ(cajas(), QStringList{TituloApp + u"|No hay elementos en la lista"_qs});
 }
 
+// A broker at the keyboard takes a row back with Enter on it, in either tab: its cells go into
+// the fields and the row leaves the list, as with the double click.
+TEST_P(FPacOriLineasTest, EnterTakesTheCurrentRowBack)
+{
+    exec(u"DELETE FROM DCM"_qs);
+    exec(u"DELETE FROM CCM"_qs);
+    abre();
+    FPacOri::PoneFilas(m_form->lstDATOS, {{u"0001"_qs, u"FAC"_qs, u"2024600000"_qs, u"1"_qs},
+                                          {u"0001"_qs, u"FAC"_qs, u"2024600001"_qs, u"2"_qs}});
+    FPacOri::PoneFilas(m_form->LstPAC,
+                       {{u"0001"_qs, QString::fromLatin1(Dua), u"0001"_qs, u"200"_qs, u"07"_qs,
+                         u"60,00"_qs},
+                        {u"0000"_qs, QString::fromLatin1(Dua), u"0009"_qs, u"200"_qs, u"07"_qs,
+                         u"5,00"_qs}});
+    struct Caso
+    {
+        int solapa;
+        QTreeWidget *lista;
+        std::function<QStringList()> campos;
+        QStringList esperados, queda;
+    };
+    const Caso casos[] = {
+        {0, m_form->lstDATOS,
+         [this] {
+             return campos({m_form->AcNartext, m_form->AcCodigo, m_form->AcValor,
+                            m_form->AcItemDE});
+         },
+         {u"0001"_qs, u"FAC"_qs, u"2024600001"_qs, u"2"_qs}, {u"0001|FAC|2024600000|1"_qs}},
+        {1, m_form->LstPAC, [this] { return camposPac(); },
+         {u"0000"_qs, QString::fromLatin1(Dua), u"0009"_qs, u"200"_qs, u"07"_qs, u"5,00"_qs},
+         {u"0001|24001IC040005550|0001|200|07|60,00"_qs}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.solapa);
+        m_form->SSTab1->setCurrentIndex(c.solapa);
+        c.lista->setFocus();
+        QTest::keyClick(c.lista, Qt::Key_Home);
+        QTest::keyClick(c.lista, Qt::Key_Down);
+        QTest::keyClick(c.lista, Qt::Key_Return);
+        EXPECT_EQ(cajas(), QStringList{});
+        EXPECT_EQ(c.campos(), c.esperados);
+        EXPECT_EQ(filasDe(c.lista), c.queda);
+    }
+    EXPECT_TRUE(m_form->isVisible()) << "Enter on the list does not close the window";
+}
+
 // An export document typed and inserted, refused as a duplicate, its item assigned through
 // the picker; then the window accepted with both tabs filled stores both tables.
 TEST_P(FPacOriLineasTest, BothTabsFilledAndAccepted)
