@@ -130,6 +130,8 @@ frmHistorico::frmHistorico(QWidget *parent) : QDialog(parent)
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(fraSFcri);
     todo->addWidget(adSFgeneral, 1);
+    // Keeps the criteria together at the top while the result is hidden.
+    todo->addStretch();
     todo->addLayout(botones);
     setTabOrder(adECdest, adECpos);
     setTabOrder(adECpos, BConzfAceptar);

@@ -118,6 +118,8 @@ frmMercaderia::frmMercaderia(QWidget *parent) : QDialog(parent)
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(adSFcri);
     todo->addWidget(adSFgeneral, 1);
+    // Keeps the criteria together at the top while the result is hidden.
+    todo->addStretch();
     todo->addLayout(botones);
     setTabOrder(adECDesde, adECHasta);
     setTabOrder(adECHasta, adECcuit);

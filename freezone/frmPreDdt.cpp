@@ -113,6 +113,8 @@ frmPreDdt::frmPreDdt(QWidget *parent) : QDialog(parent)
     todo->addWidget(SFgeneral);
     todo->addWidget(SFdespacho);
     todo->addWidget(SFpaginas, 1);
+    // Keeps the number at the top while the data frames are hidden.
+    todo->addStretch();
     todo->addLayout(botones);
     setTabOrder(adECdec, BPrezfAceptar);
     setTabOrder(BPrezfAceptar, STpaginas);

@@ -4,9 +4,13 @@
 #include "Globals.h"
 #include "MensajeSrv.h"
 #include "Value.h"
+#include "ModalWatch.h"
 #include "ZonaFranca.h"
+#include "ZonaFrancaVentanas.h"
 
 #include <QDate>
+#include <QGroupBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,42 @@ TEST(RespuestaRechazada, StatusOfTheReply)
     QString texto;
     EXPECT_TRUE(ZonaFranca::RespuestaRechazada(mudo, texto));
     EXPECT_FALSE(texto.isEmpty()) << "a refusal without a text still says something";
+}
+
+// Each window opens with its data or result frames hidden: the frame where the broker types stays
+// at the top, its rows together, instead of growing into the room the hidden frames leave.
+TEST_P(ZonaFrancaTest, EntryFramesStayAtTheTopWhileTheRestIsHidden)
+{
+    const struct
+    {
+        std::function<void()> abre;
+        const char *ventana;
+        const char *marco;
+    } casos[] = {
+        {[] { ZonaFranca::MuestraPreDdt(); }, "frmPreDdt", "SFgeneral"},
+        {[] { ZonaFranca::MuestraAnuDdt(); }, "frmAnuDdt", "fraSFgeneral"},
+        {[] { ZonaFranca::MuestraHistorico(); }, "frmHistorico", "fraSFcri"},
+        {[] { ZonaFranca::MuestraMercaderia(QStringLiteral("CON1")); }, "frmMercaderia",
+         "adSFcri"},
+        {[] { ZonaFranca::MuestraMercaderia(QStringLiteral("CON2")); }, "frmMercaderia",
+         "adSFcri"},
+    };
+    for (const auto &c : casos) {
+        bool visto = false;
+        const ModalWatch watch(
+            [&](QWidget *w) { return w->objectName() == QLatin1String(c.ventana); },
+            [&](QWidget *w) {
+                visto = true;
+                const auto *marco = w->findChild<QGroupBox *>(QLatin1String(c.marco));
+                ASSERT_TRUE(marco) << c.ventana;
+                EXPECT_LE(marco->height(), marco->sizeHint().height()) << c.ventana;
+                EXPECT_LT(marco->geometry().top(), marco->sizeHint().height()) << c.ventana;
+                QTest::keyClick(w, Qt::Key_Escape);
+            },
+            ModalWatch::Options{});
+        c.abre();
+        EXPECT_TRUE(visto) << c.ventana;
+    }
 }
 
 ZEL_DB_TEST_SUITE(ZonaFrancaTest);
