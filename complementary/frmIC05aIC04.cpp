@@ -51,12 +51,13 @@ frmIC05aIC04::frmIC05aIC04(QWidget *parent)
     todo->addLayout(botones);
     connect(lstDeclaraciones, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *fila) { lstDeclaraciones_ItemClick(fila); });
-    // The keyboard chooses as the click does.
-    connect(lstDeclaraciones, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *fila) {
-                if (fila)
-                    lstDeclaraciones_ItemClick(fila);
-            });
+    // The keyboard chooses as the click does, by selecting a row: the row the list makes
+    // current as it takes the focus is not selected, and not chosen.
+    connect(lstDeclaraciones, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> elegidas = lstDeclaraciones->selectedItems();
+        if (!elegidas.isEmpty())
+            lstDeclaraciones_ItemClick(elegidas.first());
+    });
     connect(cmdAceptar, &QPushButton::clicked, this, &frmIC05aIC04::cmdAceptar_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &frmIC05aIC04::cmdSalir_Click);
 }
