@@ -279,7 +279,8 @@ protected:
             ASSERT_TRUE(f);
             ASSERT_EQ(f->lstDeclaraciones->topLevelItemCount(), 1);
             f->lstDeclaraciones->setFocus();
-            QTest::keyClick(f->lstDeclaraciones, Qt::Key_Space);
+            QCoreApplication::processEvents();
+            QTest::keyClick(f->lstDeclaraciones, Qt::Key_Down);
             pulsaAcceso(f, Qt::Key_A, f->cmdAceptar);
             pulsaAcceso(f, Qt::Key_S, f->cmdSalir);
         });
