@@ -8,7 +8,9 @@
 #include "StringTable.h"
 #include "UtilFncWindows.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -51,12 +53,14 @@ frmIC05aIC04::frmIC05aIC04(QWidget *parent)
     todo->addLayout(botones);
     connect(lstDeclaraciones, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *fila) { lstDeclaraciones_ItemClick(fila); });
-    // The keyboard chooses as the click does.
-    connect(lstDeclaraciones, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *fila) {
-                if (fila)
-                    lstDeclaraciones_ItemClick(fila);
-            });
+    // The keyboard chooses as the click does, by selecting a row: the row the list makes
+    // current as it takes the focus is not selected, and not chosen.
+    connect(lstDeclaraciones, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> elegidas = lstDeclaraciones->selectedItems();
+        if (!elegidas.isEmpty())
+            lstDeclaraciones_ItemClick(elegidas.first());
+    });
+    lstDeclaraciones->installEventFilter(this);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmIC05aIC04::cmdAceptar_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &frmIC05aIC04::cmdSalir_Click);
 }
@@ -123,6 +127,21 @@ void frmIC05aIC04::cmdAceptar_Click()
 void frmIC05aIC04::cmdSalir_Click()
 {
     hide();
+}
+
+bool frmIC05aIC04::eventFilter(QObject *watched, QEvent *event)
+{
+    // Taking the focus, the list makes its first row current without selecting it; with no
+    // row current, the first arrow key selects, and so chooses, the first row.
+    if (watched == lstDeclaraciones && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (lstDeclaraciones->selectedItems().isEmpty())
+                    lstDeclaraciones->selectionModel()->clearCurrentIndex();
+            },
+            Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmIC05aIC04::reject()

@@ -29,6 +29,9 @@ public:
 public Q_SLOTS:
     void reject() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QTreeWidgetItem *m_elegida = nullptr;
 };

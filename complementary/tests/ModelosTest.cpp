@@ -279,6 +279,7 @@ protected:
             ASSERT_TRUE(f);
             ASSERT_EQ(f->lstDeclaraciones->topLevelItemCount(), 1);
             f->lstDeclaraciones->setFocus();
+            QCoreApplication::processEvents();
             QTest::keyClick(f->lstDeclaraciones, Qt::Key_Down);
             pulsaAcceso(f, Qt::Key_A, f->cmdAceptar);
             pulsaAcceso(f, Qt::Key_S, f->cmdSalir);
@@ -322,6 +323,27 @@ TEST_P(PasajeIC05Test, ReKeysTheDeclarationAndWhatHangsFromIt)
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM CIB WHERE IDDT = ?"), {Viejo}),
               QStringList{QStringLiteral("1")})
         << "gross income stays under the old identifier";
+}
+
+// The list takes the focus with its first row current but not selected: Aceptar then has no
+// declaration to move, whatever the outline shows.
+TEST_P(PasajeIC05Test, NothingMovesUntilTheBrokerChoosesARow)
+{
+    const QStringList antes = contenido(db(), Viejo, false);
+    frmIC05aIC04 pasaje;
+    WhenModal lista([&](QWidget *w) {
+        auto *f = qobject_cast<frmIC05aIC04 *>(w);
+        ASSERT_TRUE(f);
+        f->lstDeclaraciones->setFocus();
+        QCoreApplication::processEvents();
+        pulsaAcceso(f, Qt::Key_A, f->cmdAceptar);
+        pulsaAcceso(f, Qt::Key_S, f->cmdSalir);
+    });
+    pasaje.InitForm();
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Debe seleccionar una Declaración.")});
+    EXPECT_EQ(contenido(db(), Viejo, false), antes);
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDT = ?"), {Nuevo}),
+              QStringList{QStringLiteral("0")});
 }
 
 // A statement that fails, or a new identifier another declaration has, moves nothing.

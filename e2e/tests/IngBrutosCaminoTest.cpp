@@ -356,3 +356,30 @@ TEST_P(IngBrutosCaminoTest, ATaxpayerNoLongerRegisteredLeavesNoDistributionAnywh
     EXPECT_TRUE(recibido("DIB").isEmpty());
     EXPECT_EQ(filas("SELECT DISTINCT CARTETA FROM ART"), QStringList{"I"});
 }
+
+TEST_P(IngBrutosCaminoTest, ConditionTurnedNotRegisteredLeavesTheConvenioFieldsAsTheyStood)
+{
+    // Tab out of the condition lands on the Convenio field, which the new condition switches
+    // off under the focus: a field switched off is not one the broker left, and its checks
+    // must not empty the inscription number nor put the number back in use.
+    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBEXENTO, CCIBINSCON, CCIBNUMINS, "
+                                "CCIBSTUIB) VALUES (?, 'S', 'S', '901-123456-3', 'V')"),
+                 {Id});
+    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS, QDIBCOEFIC) VALUES "
+                                "(?, '901', 1)"),
+                 {Id});
+    abre([&](FIngBrutos &f) {
+        tecleaCampo(campo(f, "AcCcibexento"), QStringLiteral("N"));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(lista(f).isEmpty());
+        for (const char *nombre : {"AcCcibinscon", "AcCcibnumins", "AcCdibjuris"})
+            EXPECT_EQ(campo(f, nombre)->typeUse(), 4) << nombre;
+        EXPECT_EQ(campo(f, "AcCcibnumins")->text(), QStringLiteral("901-123456-3"));
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << mensajes().join(u'\n').toStdString();
+        alt(f, Qt::Key_A);
+        EXPECT_FALSE(f.isVisible()) << mensajes().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(filas("SELECT CCIBEXENTO, CCIBNUMINS, CCIBSTUIB FROM CIB"),
+              QStringList{"N|901-123456-3|V"});
+}

@@ -406,6 +406,10 @@ void Entrel::leftByFocus()
             QWidget *now = QApplication::focusWidget();
             if (!now || now == m_edit || now->window() != window() || !causesValidation(now))
                 return;
+            // A field switched off while it held the focus was not left by the user: it can
+            // hold no focus, so its leaving checks do not run.
+            if (m_typeUse == UseNotApplicable)
+                return;
             if (!validateOnLeaving())
                 refocus();
         },

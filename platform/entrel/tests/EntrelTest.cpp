@@ -312,6 +312,25 @@ TEST_F(EntrelForm, FocusLostToNowhereDoesNotValidate)
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
 }
 
+// The check of the field just left switches off the field the focus went to: that one was
+// never the user's to leave, so neither its check nor its Validate handler runs.
+TEST_F(EntrelForm, FieldSwitchedOffUnderTheFocusIsNotValidatedOnLeaving)
+{
+    Checks checksB;
+    countChecks(b, checksB);
+    int validados = 0;
+    QObject::connect(b, &Entrel::Validate, b, [&](bool &) { ++validados; });
+    b->setTypeUse(Entrel::UseMandatory);
+    QObject::connect(a, &Entrel::CheckValue, a,
+                     [this](bool &) { b->setTypeUse(Entrel::UseNotApplicable); });
+    type(a, QStringLiteral("1"));
+    key(a, Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(b->lineEdit()->hasFocus());
+    EXPECT_EQ(checksB.count, 0);
+    EXPECT_EQ(validados, 0);
+}
+
 TEST_F(EntrelForm, FieldsNotInUseAreNeitherCheckedNorReachedByTab)
 {
     Checks checks;
