@@ -248,6 +248,18 @@ private:
             g[1] = m_registro.iddt;
             g[12] = m_registro.aduana;
         }
+        // The settlement is the declaration's own, under its identifier and official number: an
+        // empty key would outlive every clean-up and stand in the way of the next download.
+        if (origen == u"LIQ") {
+            const QString &n = m_registro.numero;
+            g[0] = n.left(2);
+            g[1] = n.mid(2, 3);
+            g[2] = n.mid(5, 4);
+            g[3] = n.mid(9, 6);
+            g[4] = n.mid(15, 1);
+            g[5] = m_registro.iddt;
+            g[6] = n;
+        }
         return g;
     }
 
