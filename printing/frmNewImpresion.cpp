@@ -3,6 +3,7 @@
 
 #include "CImpresion.h"
 #include "Dialogs.h"
+#include "EnterPulsaBoton.h"
 #include "ErrorTexto.h"
 #include "FMain.h"
 #include "FuentesImpresion.h"
@@ -16,11 +17,9 @@
 #include "ZelError.h"
 #include "frmPreviewImpresion.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -35,27 +34,6 @@ void muestraMensaje(int numero, const QString &titulo = QString())
 {
     Dialogs::message(StringTable::text(numero), titulo, Dialogs::Icon::Critical);
 }
-
-// Enter on a focused button presses it, as on the broker's other windows; the dialog has no
-// default button, so Enter elsewhere presses none.
-class EnterPulsaBoton : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        auto *boton = qobject_cast<QAbstractButton *>(objeto);
-        if (!boton || !boton->isEnabled() || (tecla != Qt::Key_Return && tecla != Qt::Key_Enter))
-            return false;
-        boton->click();
-        return true;
-    }
-};
 
 qint32 numero(const Entrel *campo)
 {
@@ -109,9 +87,9 @@ frmNewImpresion::frmNewImpresion(QWidget *parent)
     connect(ui->cmdCancelar, &QPushButton::clicked, this, &frmNewImpresion::cmdCancelar_Click);
     // Leaving for the exit button does not ask the fields to validate first.
     Entrel::setCausesValidation(ui->cmdCancelar, false);
-    auto *enter = new EnterPulsaBoton(this);
-    for (QPushButton *b : {ui->cmdMasInfo, ui->cmdImprimir, ui->cmdDesdeHasta, ui->cmdCancelar})
-        b->installEventFilter(enter);
+    // The dialog has no default button: Enter presses the focused one only.
+    EnterPulsaBoton::instala(this, {ui->cmdMasInfo, ui->cmdImprimir, ui->cmdDesdeHasta,
+                                    ui->cmdCancelar});
 
     // Load: collapsed, the whole declaration printable.
     m_primeraHoja = 0;
