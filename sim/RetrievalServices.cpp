@@ -4,6 +4,7 @@
 // laid out as data/bloques_recuperacion.txt says.
 #include "SimServices.h"
 
+#include "Decimal.h"
 #include "OficStore.h"
 
 #include <QDate>
@@ -259,6 +260,18 @@ private:
             g[4] = n.mid(15, 1);
             g[5] = m_registro.iddt;
             g[6] = n;
+            // Its totals are those of the tax lines it keeps, to pay and to guarantee.
+            Decimal pagar, garantizar;
+            for (const QStringList &lit : m_store.filas(m_registro.iddt, QStringLiteral("LIT"),
+                                                        Cabecera)) {
+                const Decimal monto = Decimal::parseDot(lit.value(3)).value_or(Decimal());
+                if (lit.value(2) == u"P")
+                    pagar = pagar + monto;
+                else if (lit.value(2) == u"G")
+                    garantizar = garantizar + monto;
+            }
+            g[21] = pagar.toDotString();
+            g[22] = garantizar.toDotString();
         }
         return g;
     }
