@@ -165,8 +165,9 @@ frmAvCarga::frmAvCarga(QWidget *parent)
     BOk->setObjectName(QStringLiteral("BOk"));
     BCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
     BCancel->setObjectName(QStringLiteral("BCancel"));
-    BOk->setAutoDefault(false);
-    BCancel->setAutoDefault(false);
+    // Enter presses the button that has the focus.
+    BOk->setAutoDefault(true);
+    BCancel->setAutoDefault(true);
     Entrel::setCausesValidation(BCancel, false);
     auto *botones = new QHBoxLayout;
     botones->addStretch();

@@ -110,8 +110,9 @@ frmIngDbk::frmIngDbk(QWidget *parent)
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
     cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
-    cmdAceptar->setAutoDefault(false);
-    cmdSalir->setAutoDefault(false);
+    // Enter presses the button that has the focus.
+    cmdAceptar->setAutoDefault(true);
+    cmdSalir->setAutoDefault(true);
     Entrel::setCausesValidation(cmdSalir, false);
 
     auto *grilla = new QGridLayout;

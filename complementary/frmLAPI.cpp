@@ -99,7 +99,8 @@ frmLAPIBase::frmLAPIBase(const QString &pCaptionDiseno, QWidget *parent)
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdAcept->setDefault(true);
-    cmdCancel->setAutoDefault(false);
+    // Enter on a focused "&Cancelar" leaves; it never runs the default "&Aceptar".
+    cmdCancel->setAutoDefault(true);
     Entrel::setCausesValidation(cmdCancel, false);
     auto *botones = new QHBoxLayout;
     botones->addStretch();

@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include "Entrel.h"
+#include "Globals.h"
 #include "frmError.h"
 #include "frmInputBox.h"
 
@@ -96,14 +97,16 @@ QMessageBox::Icon iconOf(Dialogs::Icon icon)
 
 Dialogs::Answer QtDialogs::message(QWidget *parent, const Dialogs::MessageBox &box)
 {
-    QMessageBox dialog(iconOf(box.icon), box.title, box.text, buttonsOf(box.buttons), parent);
+    // A box without a title of its own bears the program's title, not the process's name.
+    const QString titulo = box.title.isEmpty() ? QString::fromUtf16(ApplicationTitle) : box.title;
+    QMessageBox dialog(iconOf(box.icon), titulo, box.text, buttonsOf(box.buttons), parent);
     dialog.setDefaultButton(toButton(box.defaultAnswer));
     // A box sizes itself from its text alone; a longer title would be cut in the title bar.
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-        const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                               .horizontalAdvance(box.title) +
-                           MarcoTitulo;
-        grid->addItem(new QSpacerItem(titulo, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        const int ancho = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                              .horizontalAdvance(titulo) +
+                          MarcoTitulo;
+        grid->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     // A box of no window while none of the program's has the focus (the start-up, a refused

@@ -4,6 +4,7 @@
 // laid out as data/bloques_recuperacion.txt says.
 #include "SimServices.h"
 
+#include "Decimal.h"
 #include "OficStore.h"
 
 #include <QDate>
@@ -247,6 +248,30 @@ private:
         if (origen == u"DDT") {
             g[1] = m_registro.iddt;
             g[12] = m_registro.aduana;
+        }
+        // The settlement is the declaration's own, under its identifier and official number: an
+        // empty key would outlive every clean-up and stand in the way of the next download.
+        if (origen == u"LIQ") {
+            const QString &n = m_registro.numero;
+            g[0] = n.left(2);
+            g[1] = n.mid(2, 3);
+            g[2] = n.mid(5, 4);
+            g[3] = n.mid(9, 6);
+            g[4] = n.mid(15, 1);
+            g[5] = m_registro.iddt;
+            g[6] = n;
+            // Its totals are those of the tax lines it keeps, to pay and to guarantee.
+            Decimal pagar, garantizar;
+            for (const QStringList &lit : m_store.filas(m_registro.iddt, QStringLiteral("LIT"),
+                                                        Cabecera)) {
+                const Decimal monto = Decimal::parseDot(lit.value(3)).value_or(Decimal());
+                if (lit.value(2) == u"P")
+                    pagar = pagar + monto;
+                else if (lit.value(2) == u"G")
+                    garantizar = garantizar + monto;
+            }
+            g[21] = pagar.toDotString();
+            g[22] = garantizar.toDotString();
         }
         return g;
     }

@@ -25,6 +25,7 @@
 #include "ZelOfic.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +168,16 @@ protected:
         ZelOfic::setIdRed(nullptr);
         ZelInfo::setControl(nullptr);
         DbTest::TearDown();
+    }
+
+    // Tab from where the focus is until it reaches the button.
+    static void llegaA(QWidget *destino)
+    {
+        for (int i = 0; i < 10 && !destino->hasFocus(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(destino->hasFocus()) << destino->objectName().toStdString();
     }
 
     // Types the regime and the origin, then Alt+A, as the broker does.
@@ -391,6 +402,32 @@ TEST_P(ConversionTest, FieldChecksRefuseBeforeAnyDownload)
         EXPECT_TRUE(textos().first().startsWith(QString::number(c.mensaje) + QStringLiteral(" - ")))
             << c.why << ": " << textos().join(u'\n').toStdString();
     }
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("or_declaracion")), pedidos);
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"0"});
+}
+
+// Enter on "&Cancelar", reached with Tab after both fields were typed, leaves the form: it never
+// runs the default "&Aceptar", which would download and convert the declaration.
+TEST_P(ConversionTest, EnterOnCancelarLeavesWithoutConverting)
+{
+    const int pedidos = m_sim.server().requestCount(QStringLiteral("or_declaracion"));
+    frmLAPI2 f(FMain::instance());
+    bool cerrado = false;
+    WhenModal forma([&](QWidget *) {
+        tecleaCampo(f.adcLAPI_Ista, QStringLiteral("EC01"));
+        tecleaCampo(f.adcLAPI_Dec, m_numero);
+        llegaA(f.cmdCancel);
+        QTest::keyClick(f.cmdCancel, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        cerrado = !f.isVisible();
+        if (f.isVisible())
+            QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    f.exec();
+    EXPECT_TRUE(cerrado);
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(textos(), QStringList());
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("or_declaracion")), pedidos);
     EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"0"});
 }

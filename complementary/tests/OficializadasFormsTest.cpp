@@ -214,4 +214,48 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), 0);
 }
 
+// Enter on the button that has the focus presses it, as on every window of the broker's desk:
+// Tab from the checked number to "&Aceptar" and Enter inserts the benefit; Tab from the time
+// past the remarks to "&Ok" and Enter sends the notice; Enter on "&Cancelar" leaves.
+TEST_P(OficializadasFormsTest, EnterPressesTheFocusedButton)
+{
+    const auto enter = [](QPushButton *boton) {
+        ASSERT_TRUE(boton->hasFocus()) << boton->objectName().toStdString();
+        QTest::keyClick(boton, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    {
+        frmIngDbk f;
+        EXPECT_TRUE(abre(f, [&] {
+            tecleaCampo(f.AdcDec, Oficializada);
+            enter(f.cmdAceptar);
+        })) << cajas().join(u'\n').toStdString();
+        EXPECT_EQ(cajas(), QStringList{QStringLiteral("La ventaja fue Insertada|")});
+    }
+    m_dialogs->clear();
+    {
+        frmAvCarga f;
+        EXPECT_TRUE(abre(f, [&] {
+            tecleaCampo(f.adcIddt, Oficializada);
+            tecleaCampo(f.AdCalle, QStringLiteral("av. inventada"));
+            tecleaCampo(f.AdNroPta, QStringLiteral("123"));
+            tecleaCampo(f.AdLocalidad, QStringLiteral("ciudad"));
+            tecleaCampo(f.AdTelefono, QStringLiteral("4444-5555"));
+            tecleaCampo(f.adFecha, db().OperDate());
+            tecleaCampo(f.AdHora, QStringLiteral("08:30"));
+            QTest::keyClick(f.AdObvs->lineEdit(), Qt::Key_Tab);
+            enter(f.BOk);
+        })) << cajas().join(u'\n').toStdString();
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), 1);
+    }
+    frmAvCarga f;
+    EXPECT_TRUE(abre(f, [&] {
+        f.BCancel->setFocus();
+        enter(f.BCancel);
+    }));
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_acar")), 1)
+        << "leaving with Cancelar checks nothing";
+}
+
 } // namespace

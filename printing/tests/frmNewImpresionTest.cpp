@@ -15,6 +15,7 @@
 #include "frmNewImpresion.h"
 #include "frmPreviewImpresion.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -325,6 +326,53 @@ TEST_P(frmNewImpresionTest, LaserToFilesWritesAndRegistersOneFilePerLayoutWithIt
     EXPECT_TRUE(complementarias[0].contains(QStringLiteral("4 de 4")));
     EXPECT_TRUE(complementarias[0].contains(QStringLiteral("7790001000012")));
     EXPECT_TRUE(QFile::exists(sl + QStringLiteral("2")));
+}
+
+// The keyboard alone: Enter on the focused button presses it, as on every window of the
+// broker's desk; Enter elsewhere presses nothing, the dialog having no default button.
+TEST_P(frmNewImpresionTest, EnterPressesTheFocusedButton)
+{
+    const auto enter = [](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    m_dialogs->answerInput(QStringLiteral("Provisoria de marzo"));
+    ASSERT_TRUE(imprime([&](frmNewImpresion &d) {
+        QCheckBox *archivo = hijo<QCheckBox>(&d, "chkImprimirArchivo");
+        archivo->setFocus();
+        QTest::keyClick(archivo, Qt::Key_Space);
+        ASSERT_TRUE(archivo->isChecked());
+        enter(archivo);
+        EXPECT_FALSE(hijo<QWidget>(&d, "fraDetalles")->isVisible())
+            << "Enter on a check box presses no button";
+        QPushButton *masInfo = hijo<QPushButton>(&d, "cmdMasInfo");
+        for (int i = 0; i < 10 && !masInfo->hasFocus() && QApplication::focusWidget(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(masInfo->hasFocus());
+        enter(masInfo);
+        EXPECT_TRUE(hijo<QWidget>(&d, "fraDetalles")->isVisible());
+        enter(masInfo);
+        EXPECT_FALSE(hijo<QWidget>(&d, "fraDetalles")->isVisible());
+        QPushButton *imprimir = hijo<QPushButton>(&d, "cmdImprimir");
+        QTest::keyClick(masInfo, Qt::Key_Tab);
+        ASSERT_TRUE(imprimir->hasFocus());
+        enter(imprimir);
+    }));
+    EXPECT_EQ(registrados().size(), 2) << "Enter on Imprimir printed to files";
+
+    frmNewImpresion dialogo(&FMain::Carga());
+    bool cerrado = false;
+    WhenModal cuandoAbra([&](QWidget *) {
+        QPushButton *salir = hijo<QPushButton>(&dialogo, "cmdCancelar");
+        salir->setFocus();
+        enter(salir);
+        cerrado = !dialogo.isVisible();
+        if (dialogo.isVisible())
+            clic(salir);
+    });
+    provisoria(dialogo);
+    EXPECT_TRUE(cerrado) << "Enter on Salir leaves";
 }
 
 TEST_P(frmNewImpresionTest, DotMatrixToFilesHasNoPreview)

@@ -237,6 +237,47 @@ TEST_P(frmReimpresionTest, EnterReprintsTheDeclarationAndDeletesWhatItDownloaded
     EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'\n').toStdString();
 }
 
+// The keyboard alone: Enter on the focused "&Cancelar" leaves without a download; the number
+// typed and left with Tab, Enter on the focused "&Aceptar" reprints.
+TEST_P(frmReimpresionTest, EnterPressesTheFocusedButton)
+{
+    const auto enter = [](QPushButton *b) {
+        ASSERT_TRUE(b->hasFocus()) << b->objectName().toStdString();
+        QTest::keyClick(b, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const int antes = pedidos("or_declaracion");
+    bool cerrado = false;
+    reimprime([&](frmReimpresion &f) {
+        f.cmdCancel->setFocus();
+        enter(f.cmdCancel);
+        cerrado = !f.isVisible();
+    });
+    EXPECT_TRUE(cerrado);
+    EXPECT_EQ(pedidos("or_declaracion"), antes);
+
+    m_dialogs->answerFile(tempPath(QStringLiteral("enter.pdf")));
+    m_dialogs->answerFile(tempPath(QStringLiteral("enter.2.pdf")));
+    bool enImpresion = false;
+    reimprime([&](frmReimpresion &f) {
+        OtroModal impresion(&f, [&](QWidget *w) {
+            enImpresion = true;
+            auto *salir = w->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
+            ASSERT_TRUE(salir);
+            QTest::mouseClick(salir, Qt::LeftButton);
+        });
+        f.adcID->SetFocus();
+        QTest::keyClicks(f.adcID->lineEdit(), m_numero);
+        QTest::keyClick(f.adcID->lineEdit(), Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        enter(f.cmdAceptar);
+    });
+    EXPECT_TRUE(enImpresion) << cajas().join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("DDT"), QStringLiteral("IDDTEXT"), m_numero), 0);
+}
+
 // A declaration kept locally under the typed number (a post-shipment correction in progress,
 // say) is refused with message 405 and stays whole: nothing is downloaded or deleted.
 TEST_P(frmReimpresionTest, ALocalDeclarationUnderTheTypedNumberIsLeftUntouched)

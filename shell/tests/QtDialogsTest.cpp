@@ -106,6 +106,20 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextTitleIconAndButtons)
     EXPECT_EQ(owner, &parent);
 }
 
+// A box that names no title ("the application's default title") bears the program's title,
+// as every other box of the program does, never the process's name.
+TEST_F(QtDialogsTest, ABoxWithoutATitleBearsTheProgramsTitle)
+{
+    QString title;
+    const WhenModal modal([&](QWidget *w) {
+        title = w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    m_backend.message(nullptr, {QStringLiteral("La ventaja fue Insertada"), QString(),
+                                Dialogs::Icon::Exclamation, Buttons::Ok, Answer::Ok});
+    EXPECT_EQ(title, u"ZUR");
+}
+
 // The program's input box: its own window with the data-entry field, under the caption the
 // caller gives it.
 TEST_F(QtDialogsTest, AnInputBoxGivesTheTextOrNothingWhenCancelled)

@@ -406,4 +406,28 @@ TEST_P(Recupera, TheHeaderAloneWhenTheReplyCountsNoItems)
     EXPECT_EQ(filas(tablas()[4], D).size(), 0);
 }
 
+// A declaration the central system holds from before (velna-sim's data) but never received
+// from this program, reprinted twice: each download is cleaned up as the reprint does it, and
+// the second finds nothing of the first in its way. Its settlement row names the declaration.
+TEST_P(Recupera, AHeldDeclarationIsDownloadedAgainAfterItsCleanUp)
+{
+    const QString tenida = QStringLiteral("24001IC04000101S");
+    const QStringList antes = huella();
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        m_dialogs->clear();
+        ASSERT_TRUE(trae(tenida, QStringLiteral("1"))) << boxes().join(u'\n').toStdString();
+        EXPECT_EQ(boxes(), QStringList());
+        Recordset liq;
+        db().GetRs(QStringLiteral("SELECT L.ILIQ, L.ILIQEXT FROM LIQ L INNER JOIN DDT D ON "
+                                  "D.IDDT = L.ILIQ WHERE D.IDDTEXT = ?"),
+                   {tenida}, liq);
+        EXPECT_FALSE(liq.eof()) << "the settlement row names its declaration";
+        if (!liq.eof())
+            EXPECT_EQ(liq.value(1).toText(), tenida);
+        ASSERT_TRUE(Catalogo::BorraDetallado(tenida, QString()));
+        EXPECT_EQ(huella(), antes) << "nothing of the download is left";
+    }
+}
+
 } // namespace
