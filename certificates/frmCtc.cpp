@@ -24,9 +24,9 @@
 #include "ZelSrv.h"
 #include "ZelSrvConsultas.h"
 #include "frmConPosAra.h"
+#include "FilaConEnter.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <QLabel>
@@ -127,7 +127,7 @@ frmCtc::frmCtc(QWidget *parent) : QDialog(parent, CtcFlags), ui(new Ui::frmCtc)
     connect(BOk, &QPushButton::clicked, this, &frmCtc::BOk_Click);
     connect(BSalir, &QPushButton::clicked, this, &frmCtc::BSalir_Click);
     connect(LVIns, &QTreeWidget::itemDoubleClicked, this, &frmCtc::LVIns_DblClick);
-    LVIns->installEventFilter(this);
+    new FilaConEnter(LVIns, [this] { LVIns_DblClick(); });
 }
 
 frmCtc::~frmCtc() = default;
@@ -526,18 +526,6 @@ void frmCtc::LVIns_DblClick()
     delete fila;
     habilitaRegistrar();
     AcKciimncm->SetFocus();
-}
-
-bool frmCtc::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == LVIns && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(event)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            LVIns_DblClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmCtc::BSalir_Click()

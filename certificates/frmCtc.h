@@ -58,10 +58,6 @@ public:
 public Q_SLOTS:
     void reject() override;
 
-protected:
-    // Enter on a line takes it back, as the double click does.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void ConfiguraControles();
     void HabilitaInsumos();

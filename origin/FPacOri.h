@@ -120,10 +120,6 @@ public Q_SLOTS:
     // Escape: the window closes only through its two buttons.
     void reject() override;
 
-protected:
-    // Enter on a row of either list takes it back, as the double click does.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void abreSolapa(int solapa, bool abierta);
     void conectaLineas();

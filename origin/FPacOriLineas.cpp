@@ -11,13 +11,13 @@
 #include "Entrel.h"
 #include "EntrelList.h"
 #include "FPacOriBus.h"
+#include "FilaConEnter.h"
 #include "Globals.h"
 #include "Reloj.h"
 #include "StringTable.h"
 #include "UtilFncWindows.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -170,28 +170,13 @@ void FPacOri::conectaLineas()
             [this] { protegido([this] { lstDatos_DblClick(); }); });
     connect(LstPAC, &QTreeWidget::itemDoubleClicked, this,
             [this] { protegido([this] { LstPAC_DblClick(); }); });
-    lstDATOS->installEventFilter(this);
-    LstPAC->installEventFilter(this);
+    new FilaConEnter(lstDATOS, [this] { protegido([this] { lstDatos_DblClick(); }); });
+    new FilaConEnter(LstPAC, [this] { protegido([this] { LstPAC_DblClick(); }); });
     for (QTreeWidget *l : {lstDATOS, LstPAC})
         l->header()->setSectionsClickable(true);
     connect(lstDATOS->header(), &QHeaderView::sectionClicked, this,
             &FPacOri::lstDatos_ColumnClick);
     connect(LstPAC->header(), &QHeaderView::sectionClicked, this, &FPacOri::LstPAC_ColumnClick);
-}
-
-bool FPacOri::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == lstDATOS || watched == LstPAC) && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(event)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            if (watched == lstDATOS)
-                protegido([this] { lstDatos_DblClick(); });
-            else
-                protegido([this] { LstPAC_DblClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FPacOri::protegido(const std::function<void()> &handler)
