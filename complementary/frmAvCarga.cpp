@@ -165,9 +165,8 @@ frmAvCarga::frmAvCarga(QWidget *parent)
     BOk->setObjectName(QStringLiteral("BOk"));
     BCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
     BCancel->setObjectName(QStringLiteral("BCancel"));
-    // Enter presses the button that has the focus.
-    BOk->setAutoDefault(true);
-    BCancel->setAutoDefault(true);
+    BOk->setAutoDefault(false);
+    BCancel->setAutoDefault(false);
     Entrel::setCausesValidation(BCancel, false);
     auto *botones = new QHBoxLayout;
     botones->addStretch();

@@ -110,9 +110,8 @@ frmIngDbk::frmIngDbk(QWidget *parent)
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
     cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
-    // Enter presses the button that has the focus.
-    cmdAceptar->setAutoDefault(true);
-    cmdSalir->setAutoDefault(true);
+    cmdAceptar->setAutoDefault(false);
+    cmdSalir->setAutoDefault(false);
     Entrel::setCausesValidation(cmdSalir, false);
 
     auto *grilla = new QGridLayout;

@@ -99,8 +99,7 @@ frmLAPIBase::frmLAPIBase(const QString &pCaptionDiseno, QWidget *parent)
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdAcept->setDefault(true);
-    // Enter on a focused "&Cancelar" leaves; it never runs the default "&Aceptar".
-    cmdCancel->setAutoDefault(true);
+    cmdCancel->setAutoDefault(false);
     Entrel::setCausesValidation(cmdCancel, false);
     auto *botones = new QHBoxLayout;
     botones->addStretch();

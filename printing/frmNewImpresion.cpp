@@ -3,7 +3,6 @@
 
 #include "CImpresion.h"
 #include "Dialogs.h"
-#include "EnterPulsaBoton.h"
 #include "ErrorTexto.h"
 #include "FMain.h"
 #include "FuentesImpresion.h"
@@ -87,9 +86,6 @@ frmNewImpresion::frmNewImpresion(QWidget *parent)
     connect(ui->cmdCancelar, &QPushButton::clicked, this, &frmNewImpresion::cmdCancelar_Click);
     // Leaving for the exit button does not ask the fields to validate first.
     Entrel::setCausesValidation(ui->cmdCancelar, false);
-    // The dialog has no default button: Enter presses the focused one only.
-    EnterPulsaBoton::instala(this, {ui->cmdMasInfo, ui->cmdImprimir, ui->cmdDesdeHasta,
-                                    ui->cmdCancelar});
 
     // Load: collapsed, the whole declaration printable.
     m_primeraHoja = 0;

@@ -7,7 +7,6 @@
 #include "CatalogoIdentificadores.h"
 #include "CatalogoSubregimen.h"
 #include "Dialogs.h"
-#include "EnterPulsaBoton.h"
 #include "Entrel.h"
 #include "FMain.h"
 #include "Globals.h"
@@ -56,8 +55,6 @@ frmReimpresion::frmReimpresion() : QDialog(FMain::instance()), ui(new Ui::frmRei
     AnchoSegunFuente::campo(adcID, QStringLiteral("WWWWWWWWWWWWWWWW"));
     lblID->setBuddy(adcID);
     Entrel::setCausesValidation(cmdCancel, false);
-    // Enter on a focused button presses that button.
-    EnterPulsaBoton::instala(this, {cmdAceptar, cmdCancel});
 
     connect(adcID, &Entrel::ButtonClick, this, &frmReimpresion::adcID_ButtonClick);
     connect(adcID, &Entrel::KeyPressed, this, &frmReimpresion::adcID_KeyPressed);

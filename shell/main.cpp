@@ -1,3 +1,4 @@
+#include "BotonConEnter.h"
 #include "Identificacion.h"
 #include "Inicio.h"
 #include "InstanciaUnica.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QtDialogs::installSpanishTranslations();
     Dialogs::install(std::make_shared<QtDialogs>());
     installWindowUnloader();
+    instalaBotonConEnter();
     installDescripcionWindow();
     Identificacion::instalaPrograma();
     Paths::instalaCarpetaSalida();

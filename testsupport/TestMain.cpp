@@ -1,3 +1,4 @@
+#include "BotonConEnter.h"
 #include "ModalWatch.h"
 
 #include <QApplication>
@@ -147,6 +148,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ModalSafety::handActivationOver();
+    instalaBotonConEnter();
     ::testing::InitGoogleTest(&argc, argv);
     // Far above the slowest test on a loaded machine (a window test takes seconds, the schema
     // upgrade of every version two minutes); ZEL_TEST_STUCK_SECONDS changes the first.
