@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaratulaForm.h"
+#include "Decimal.h"
 
 #include <QDialog>
 
@@ -185,10 +186,16 @@ private:
     void AcNumero_Validate(bool &cancel);
     void AcNumero_CheckValue(bool &rechazo);
     void porcentajeDeMontos();
+    void ponPorcentaje(const Decimal &exacto);
+    Decimal porcentaje() const;
 
     std::unique_ptr<Ui::FCaratula> ui;
     CambiosTecleados *m_tecleados = nullptr;
     int m_paginaActual = 0;
     int m_cursoresEspera = 0;
     bool m_validandoSolapa = false; // a page is being checked as it is left
+    // The percentage taken from the amounts, before the field rounds it to two decimals, and
+    // the text the field shows for it.
+    Decimal m_porcentajeExacto;
+    QString m_porcentajeMostrado;
 };

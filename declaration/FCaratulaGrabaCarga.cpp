@@ -146,7 +146,7 @@ bool FCaratula::ObtieneCaratula(bool pCargaListas)
                 ui->AcMddtfob->value().toDecimal() + ui->AcMddtfle->value().toDecimal();
             if (!base.isZero()) {
                 setFieldState(QStringLiteral("AcPorcen"), QStringLiteral("O"));
-                ui->AcPorcen->setValue(ui->AcMddtass->value().toDecimal() * Decimal(100) / base);
+                ponPorcentaje(ui->AcMddtass->value().toDecimal() * Decimal(100) / base);
                 for (Entrel *campo : {ui->AcPorcen, ui->AcMddtfob, ui->AcMddtass, ui->AcMddtfle})
                     campo->setIsTextOk(true);
             }

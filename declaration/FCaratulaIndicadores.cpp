@@ -127,6 +127,23 @@ void FCaratula::Montos_Porcent()
         return;
     const Decimal seguro =
         (ui->AcMddtfob->value().toDecimal() + ui->AcMddtfle->value().toDecimal()) *
-        (ui->AcPorcen->value().toDecimal() / Decimal(100));
+        (porcentaje() / Decimal(100));
     ui->AcMddtass->setText(seguro.format(2));
+}
+
+// The field shows two decimals: a percentage taken from the amounts keeps its exact value
+// while the field shows it untouched, so that storing gives back the insurance as typed
+// (30 of 3300 is 0,91 shown, and 0,91 of 3300 would be 30,03).
+void FCaratula::ponPorcentaje(const Decimal &exacto)
+{
+    ui->AcPorcen->setValue(exacto);
+    m_porcentajeExacto = exacto;
+    m_porcentajeMostrado = ui->AcPorcen->text();
+}
+
+Decimal FCaratula::porcentaje() const
+{
+    if (!m_porcentajeMostrado.isEmpty() && ui->AcPorcen->text() == m_porcentajeMostrado)
+        return m_porcentajeExacto;
+    return ui->AcPorcen->value().toDecimal();
 }

@@ -324,7 +324,7 @@ void FCaratula::porcentajeDeMontos()
     // No percentage of nothing: an FOB and freight of 0 leave it as it is.
     if (base.sign() == 0)
         return;
-    ui->AcPorcen->setValue(Decimal(100) * ui->AcMddtass->value().toDecimal() / base);
+    ponPorcentaje(Decimal(100) * ui->AcMddtass->value().toDecimal() / base);
     ui->AcPorcen->setIsTextOk(true);
 }
 

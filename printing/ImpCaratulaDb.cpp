@@ -43,14 +43,18 @@ Recordset embalajes(CDataBase &db, const QString &iddt)
 
 Recordset garantias(CDataBase &db, const QString &iddt)
 {
-    return lee(db, QStringLiteral("SELECT CLGPGAR FROM LGP WHERE IDDT = ?"), {iddt});
+    // In key order, as the embedded database gives them: PostgreSQL would give them in the
+    // order they were stored, so that the official print and its reprint could differ.
+    return lee(db,
+               QStringLiteral("SELECT CLGPGAR FROM LGP WHERE IDDT = ? ORDER BY CLGPGAR, CLGPMOT"),
+               {iddt});
 }
 
 Recordset pagos(CDataBase &db, const QString &iddt)
 {
     return lee(db,
                QStringLiteral("SELECT CLPPEXE, CLPPBOL, CLPPTIPCTA, CLPPMDPAGO FROM LPP "
-                              "WHERE IDDT = ?"),
+                              "WHERE IDDT = ? ORDER BY CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, CLPPBOL"),
                {iddt});
 }
 

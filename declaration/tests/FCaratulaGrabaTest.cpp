@@ -366,6 +366,44 @@ TEST_P(GrabaCaratulaTest, StoreWritesWithoutSendingAndClosesTheDeclaration)
     });
 }
 
+// The percentage shown from amounts that give no round one (30 of 3300 shows 0,91) must not
+// turn the typed insurance into that of the rounded percentage (30,03) when the header is
+// stored, new or reopened.
+TEST_P(GrabaCaratulaTest, StoringKeepsTheTypedInsuranceWhenItsPercentageIsRounded)
+{
+    QString id;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        teclea("AcMddtfob", QStringLiteral("3000"));
+        teclea("AcMddtfle", QStringLiteral("300"));
+        teclea("AcMddtass", QStringLiteral("30"));
+        EXPECT_EQ(entrel("AcPorcen")->text(), u"0,91");
+        id = identificador();
+        pulsa("BAlmacenar");
+        EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mensajes().join(u'|').toStdString();
+    });
+    const QString montos = QStringLiteral("SELECT MDDTFOB, MDDTFLE, MDDTASS FROM DDT");
+    EXPECT_EQ(filasDe(db(), montos), QStringList{QStringLiteral("3000.00|300.00|30.00")});
+
+    Constantes::gIddtActual = id;
+    abre(1, [&](FCaratula &) {
+        EXPECT_EQ(entrel("AcMddtass")->text(), u"30,00");
+        EXPECT_EQ(entrel("AcPorcen")->text(), u"0,91");
+        pulsa("BAlmacenar");
+    });
+    EXPECT_EQ(filasDe(db(), montos), QStringList{QStringLiteral("3000.00|300.00|30.00")})
+        << "reopened and stored again";
+
+    // A percentage the broker types is taken as shown.
+    Constantes::gIddtActual = id;
+    abre(1, [&](FCaratula &) {
+        teclea("AcPorcen", QStringLiteral("2"));
+        EXPECT_EQ(entrel("AcMddtass")->text(), u"66,00");
+        pulsa("BAlmacenar");
+    });
+    EXPECT_EQ(filasDe(db(), montos), QStringList{QStringLiteral("3000.00|300.00|66.00")});
+}
+
 TEST_P(GrabaCaratulaTest, CancelWritesNothing)
 {
     abre(0, [&](FCaratula &) {

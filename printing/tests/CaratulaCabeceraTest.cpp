@@ -269,6 +269,34 @@ TEST_P(CaratulaCabeceraTest, GuaranteesAndPaymentsShareTheLineWhileItHolds)
     }
 }
 
+// Stored out of key order (PostgreSQL gives rows back as they were stored, and a rewritten
+// row may move): the official print and a later reprint must list them alike.
+TEST_P(CaratulaCabeceraTest, GuaranteesAndPaymentsPrintInKeyOrderWhateverTheOrderStored)
+{
+    const QString id = QStringLiteral("24001IC04000123@");
+    const QStringList cambios = {
+        QStringLiteral("DELETE FROM LGP"),
+        QStringLiteral("DELETE FROM LPP"),
+        QStringLiteral("INSERT INTO LGP (IDDT, CLGPGAR, CLGPMOT, MLGPIMPGAR) VALUES "
+                       "('%1', '24001G000010', '02', 1)").arg(id),
+        QStringLiteral("INSERT INTO LGP (IDDT, CLGPGAR, CLGPMOT, MLGPIMPGAR) VALUES "
+                       "('%1', '24001G000002', '01', 1)").arg(id),
+        QStringLiteral("INSERT INTO LGP (IDDT, CLGPGAR, CLGPMOT, MLGPIMPGAR) VALUES "
+                       "('%1', '24001G000009', '03', 1)").arg(id),
+        QStringLiteral("UPDATE LGP SET MLGPIMPGAR = 2 WHERE CLGPGAR = '24001G000002'"),
+        QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPBOL, CLPPTIPCTA, CLPPMDPAGO) "
+                       "VALUES ('%1', '24', '9', 'PES', '01')").arg(id),
+        QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPBOL, CLPPTIPCTA, CLPPMDPAGO) "
+                       "VALUES ('%1', '24', '1', 'PES', '01')").arg(id),
+    };
+    enCaso(cambios, [&] {
+        EXPECT_EQ(valores(35),
+                  QStringList{QStringLiteral("24001G000002   24001G000009   24001G000010   "
+                                             "Pagos: 24-1-PES-01...\r\n")})
+            << "the second payment passes the limit: the line is fitted after the first";
+    });
+}
+
 TEST_P(CaratulaCabeceraTest, ComplementaryDataAreFittedPastTheirThresholdToThePrinterWidth)
 {
     // "Cotiz = 98,765432   " is 20 characters; a datum "X = v" of n characters adds n + 3.
