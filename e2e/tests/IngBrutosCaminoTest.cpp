@@ -42,6 +42,17 @@ protected:
         DeclaracionDelCamino::TearDown();
     }
 
+    // A registered taxpayer's stored data: condition, Convenio and number, all of it in 901.
+    void inscripto(const QString &convenio, const QString &numero)
+    {
+        db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBEXENTO, CCIBINSCON, CCIBNUMINS, "
+                                    "CCIBSTUIB) VALUES (?, 'S', ?, ?, 'V')"),
+                     {Id, convenio, numero});
+        db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS, QDIBCOEFIC) VALUES "
+                                    "(?, '901', 1)"),
+                     {Id});
+    }
+
     // The form shown modally, as the menu command shows it; `act` drives it. A form the act
     // leaves open fails the test.
     void abre(const std::function<void(FIngBrutos &)> &act)
@@ -202,12 +213,7 @@ TEST_P(IngBrutosCaminoTest, AFailingDistributionStoreLeavesTheEarlierRows)
         "CREATE TABLE DIB (IDDT VARCHAR(16) NOT NULL, CDIBJURIS VARCHAR(10) NOT NULL "
         "CHECK (CDIBJURIS <> '902'), QDIBCOEFIC NUMERIC(18,4), CDIBVEN VARCHAR(10), "
         "PRIMARY KEY (IDDT, CDIBJURIS))"));
-    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBEXENTO, CCIBINSCON, CCIBNUMINS, "
-                                "CCIBSTUIB) VALUES (?, 'S', 'N', '123', 'V')"),
-                 {Id});
-    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS, QDIBCOEFIC) VALUES "
-                                "(?, '901', 1)"),
-                 {Id});
+    inscripto(QStringLiteral("N"), QStringLiteral("123"));
     db().Execute(QStringLiteral("INSERT INTO VIB (CVIBIPR, CVIBJURIS, QVIBCOEFIC) VALUES "
                                 "(?, '901', 1)"),
                  {Importador});
@@ -333,12 +339,7 @@ TEST_P(IngBrutosCaminoTest, TheAdheredZeroAndTheRegisterDefaults)
 
 TEST_P(IngBrutosCaminoTest, ATaxpayerNoLongerRegisteredLeavesNoDistributionAnywhere)
 {
-    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBEXENTO, CCIBINSCON, CCIBNUMINS, "
-                                "CCIBSTUIB) VALUES (?, 'S', 'N', '123', 'V')"),
-                 {Id});
-    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS, QDIBCOEFIC) VALUES "
-                                "(?, '901', 1)"),
-                 {Id});
+    inscripto(QStringLiteral("N"), QStringLiteral("123"));
     db().Execute(QStringLiteral("INSERT INTO VIB (CVIBIPR, CVIBJURIS, QVIBCOEFIC) VALUES "
                                 "(?, '901', 1)"),
                  {Importador});
@@ -362,12 +363,7 @@ TEST_P(IngBrutosCaminoTest, ConditionTurnedNotRegisteredLeavesTheConvenioFieldsA
     // Tab out of the condition lands on the Convenio field, which the new condition switches
     // off under the focus: a field switched off is not one the broker left, and its checks
     // must not empty the inscription number nor put the number back in use.
-    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBEXENTO, CCIBINSCON, CCIBNUMINS, "
-                                "CCIBSTUIB) VALUES (?, 'S', 'S', '901-123456-3', 'V')"),
-                 {Id});
-    db().Execute(QStringLiteral("INSERT INTO DIB (IDDT, CDIBJURIS, QDIBCOEFIC) VALUES "
-                                "(?, '901', 1)"),
-                 {Id});
+    inscripto(QStringLiteral("S"), QStringLiteral("901-123456-3"));
     abre([&](FIngBrutos &f) {
         tecleaCampo(campo(f, "AcCcibexento"), QStringLiteral("N"));
         for (int i = 0; i < 5; ++i)
