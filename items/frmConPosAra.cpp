@@ -141,6 +141,12 @@ frmConPosAra::frmConPosAra(QWidget *parent) : QDialog(parent, ConPosAraFlags)
     connect(cmdCancel, &QPushButton::clicked, this, &frmConPosAra::cmdCancel_Click);
     connect(lstDesc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *fila) { lstDesc_ItemClick(fila); });
+    // Arrow keys select the row they reach: a continuation row must not stay selected that way
+    // either, or Enter would ask the central system for a blank key.
+    connect(lstDesc, &QTreeWidget::itemSelectionChanged, this, [this] {
+        for (QTreeWidgetItem *fila : lstDesc->selectedItems())
+            lstDesc_ItemClick(fila);
+    });
     connect(lstDesc, &QTreeWidget::itemDoubleClicked, this, [this] { BuscaDescSuf(); });
     connect(lstDesc->header(), &QHeaderView::sectionClicked, this,
             &frmConPosAra::lstDesc_ColumnClick);

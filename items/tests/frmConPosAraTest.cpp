@@ -229,6 +229,27 @@ TEST_P(frmConPosAraTest, DoubleClickPicksAndDescribes)
     EXPECT_FALSE(continuacion->isSelected());
 }
 
+// Arrow keys that reach a continuation row leave it unselected, as a click does, so that Enter
+// there asks the central system nothing; the next key row is selected again.
+TEST_P(frmConPosAraTest, KeysOntoAContinuationRowSelectNothing)
+{
+    busca(QStringLiteral("8471.3"));
+    ASSERT_EQ(lista().size(), 6);
+    m_form->lstDesc->setFocus();
+    m_form->lstDesc->setCurrentItem(m_form->lstDesc->topLevelItem(0));
+    QTest::keyClick(m_form->lstDesc, Qt::Key_Down);
+    ASSERT_EQ(m_form->lstDesc->currentItem()->text(0), u" ");
+    EXPECT_FALSE(m_form->lstDesc->currentItem()->isSelected());
+    QTest::keyClick(m_form->lstDesc, Qt::Key_Return);
+    EXPECT_TRUE(m_sim.server().lastRequest(QStringLiteral("sd_zur")).isEmpty());
+    EXPECT_TRUE(cajas().isEmpty());
+    EXPECT_TRUE(m_form->gpPosAran.isEmpty());
+
+    QTest::keyClick(m_form->lstDesc, Qt::Key_Down);
+    ASSERT_EQ(m_form->lstDesc->currentItem()->text(0), u"8471.30.12");
+    EXPECT_TRUE(m_form->lstDesc->currentItem()->isSelected());
+}
+
 // The work file keeps one record per reply row with the description rewritten (a leading line
 // feed dropped, each carriage return followed by a line feed); the list cuts it at its line
 // feeds, trimming blanks only.
