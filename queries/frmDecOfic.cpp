@@ -24,6 +24,7 @@
 #include "Twips.h"
 #include "UtilFnc.h"
 #include "UtilFncValidation.h"
+#include "UtilFncWindows.h"
 #include "ZelSrv.h"
 #include "ZelSrvConsultas.h"
 #include "frmConTerOrg.h"
@@ -219,8 +220,7 @@ void frmDecOfic::InitForm()
     lstDec->setEnabled(false);
     lblNombre->setText(Constantes::gDescDesp);
     gDeclaracion.clear();
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    UtilFnc::CentraForm(this);
     adcDde->SetFocus();
     Form_Activate();
     exec();

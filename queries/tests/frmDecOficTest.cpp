@@ -16,6 +16,7 @@
 #include "WhenModal.h"
 #include "frmConTerOrg.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -190,6 +191,10 @@ TEST_P(FrmDecOficTest, OpensWithTheOperationDateAndNothingChosen)
         EXPECT_EQ(p.lstDec->headerItem()->text(4), QStringLiteral(" Canal"));
         EXPECT_FALSE(p.lstDec->isEnabled());
         EXPECT_FALSE(p.CmdVerSip->isEnabled());
+        // Centred at the size its layout gives it, not at the size it had before it was shown.
+        const QRect pantalla = p.screen()->geometry();
+        EXPECT_LE(qAbs(p.frameGeometry().center().x() - pantalla.center().x()), 2);
+        EXPECT_LE(qAbs(p.frameGeometry().center().y() - pantalla.center().y()), 2);
     });
     EXPECT_TRUE(elegida.isEmpty()) << "an empty list gives no declaration";
     EXPECT_FALSE(QFile::exists(frmDecOfic::RutaTemporal()));
