@@ -545,6 +545,14 @@ TEST_P(FrmDecOficTest, InterfaceFilesOfAListedDeclaration)
         EXPECT_TRUE(QFile::exists(Convert::archivo(salida, QStringLiteral("24001IC04000101S"))));
         EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT IDDT FROM DDT")), QStringList())
             << "the download is deleted";
+        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT ILIQ FROM LIQ")), QStringList())
+            << "its settlement row too";
+        // A second download of a declaration with no settlement of its own finds nothing left
+        // behind by the first to clash with.
+        QTest::keyClick(&p, Qt::Key_G, Qt::AltModifier);
+        for (int i = 0; i < 200 && p.cmdGenerar->isDown(); ++i)
+            QTest::qWait(5);
+        EXPECT_EQ(cajas(), QStringList());
         EXPECT_TRUE(p.cmdCons->isEnabled());
         EXPECT_TRUE(p.cmdGenerar->isEnabled());
         EXPECT_TRUE(p.cmdExit->isEnabled());
