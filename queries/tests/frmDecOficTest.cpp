@@ -191,10 +191,15 @@ TEST_P(FrmDecOficTest, OpensWithTheOperationDateAndNothingChosen)
         EXPECT_EQ(p.lstDec->headerItem()->text(4), QStringLiteral(" Canal"));
         EXPECT_FALSE(p.lstDec->isEnabled());
         EXPECT_FALSE(p.CmdVerSip->isEnabled());
-        // Centred at the size its layout gives it, not at the size it had before it was shown.
+        // Centred at the size its layout gives it, not at the size it had before it was shown
+        // (its corner stood in the middle and it ran off the screen); a window manager's frame
+        // may move it by a title bar.
         const QRect pantalla = p.screen()->geometry();
-        EXPECT_LE(qAbs(p.frameGeometry().center().x() - pantalla.center().x()), 2);
-        EXPECT_LE(qAbs(p.frameGeometry().center().y() - pantalla.center().y()), 2);
+        const QRect ventana = p.frameGeometry();
+        EXPECT_TRUE(pantalla.contains(ventana)) << "the form runs off the screen";
+        EXPECT_LE((ventana.center() - pantalla.center()).manhattanLength(), 40)
+            << "centre " << ventana.center().x() << "," << ventana.center().y() << " on a screen "
+            << pantalla.width() << "x" << pantalla.height();
     });
     EXPECT_TRUE(elegida.isEmpty()) << "an empty list gives no declaration";
     EXPECT_FALSE(QFile::exists(frmDecOfic::RutaTemporal()));
