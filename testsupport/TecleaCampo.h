@@ -31,3 +31,11 @@ inline void tecleaCampo(Entrel *campo, const QString &texto)
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
+
+// Enter on a widget, as a broker presses it there, and the events it sets off let through.
+inline void pulsaEnter(QWidget *w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}

@@ -221,9 +221,7 @@ TEST_P(OficializadasFormsTest, EnterPressesTheFocusedButton)
 {
     const auto enter = [](QPushButton *boton) {
         ASSERT_TRUE(boton->hasFocus()) << boton->objectName().toStdString();
-        QTest::keyClick(boton, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        pulsaEnter(boton);
     };
     {
         frmIngDbk f;

@@ -332,32 +332,27 @@ TEST_P(frmNewImpresionTest, LaserToFilesWritesAndRegistersOneFilePerLayoutWithIt
 // broker's desk; Enter elsewhere presses nothing, the dialog having no default button.
 TEST_P(frmNewImpresionTest, EnterPressesTheFocusedButton)
 {
-    const auto enter = [](QWidget *w) {
-        QTest::keyClick(w, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
     m_dialogs->answerInput(QStringLiteral("Provisoria de marzo"));
     ASSERT_TRUE(imprime([&](frmNewImpresion &d) {
         QCheckBox *archivo = hijo<QCheckBox>(&d, "chkImprimirArchivo");
         archivo->setFocus();
         QTest::keyClick(archivo, Qt::Key_Space);
         ASSERT_TRUE(archivo->isChecked());
-        enter(archivo);
+        pulsaEnter(archivo);
         EXPECT_FALSE(hijo<QWidget>(&d, "fraDetalles")->isVisible())
             << "Enter on a check box presses no button";
         QPushButton *masInfo = hijo<QPushButton>(&d, "cmdMasInfo");
         for (int i = 0; i < 10 && !masInfo->hasFocus() && QApplication::focusWidget(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_TRUE(masInfo->hasFocus());
-        enter(masInfo);
+        pulsaEnter(masInfo);
         EXPECT_TRUE(hijo<QWidget>(&d, "fraDetalles")->isVisible());
-        enter(masInfo);
+        pulsaEnter(masInfo);
         EXPECT_FALSE(hijo<QWidget>(&d, "fraDetalles")->isVisible());
         QPushButton *imprimir = hijo<QPushButton>(&d, "cmdImprimir");
         QTest::keyClick(masInfo, Qt::Key_Tab);
         ASSERT_TRUE(imprimir->hasFocus());
-        enter(imprimir);
+        pulsaEnter(imprimir);
     }));
     EXPECT_EQ(registrados().size(), 2) << "Enter on Imprimir printed to files";
 
@@ -366,7 +361,7 @@ TEST_P(frmNewImpresionTest, EnterPressesTheFocusedButton)
     WhenModal cuandoAbra([&](QWidget *) {
         QPushButton *salir = hijo<QPushButton>(&dialogo, "cmdCancelar");
         salir->setFocus();
-        enter(salir);
+        pulsaEnter(salir);
         cerrado = !dialogo.isVisible();
         if (dialogo.isVisible())
             clic(salir);

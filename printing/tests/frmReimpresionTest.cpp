@@ -243,9 +243,7 @@ TEST_P(frmReimpresionTest, EnterPressesTheFocusedButton)
 {
     const auto enter = [](QPushButton *b) {
         ASSERT_TRUE(b->hasFocus()) << b->objectName().toStdString();
-        QTest::keyClick(b, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        pulsaEnter(b);
     };
     const int antes = pedidos("or_declaracion");
     bool cerrado = false;
