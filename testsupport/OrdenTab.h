@@ -3,6 +3,7 @@
 // The keyboard's road through a window, for form tests: where Tab goes, and where it should.
 
 #include "Entrel.h"
+#include "ModalWatch.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -64,21 +65,21 @@ inline QStringList deLectura(QWidget *area)
 }
 
 // The controls the focus visits from `desde`, Tab pressed `veces` times as a user does (every
-// field left is validated on the way).
+// field left is validated on the way). The window is made active again after the events let
+// through, as a window manager's late focus change may have taken the activation away.
 inline QStringList conTab(QWidget *desde, int veces)
 {
     QWidget *window = desde->window();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    }
     if (auto *campo = qobject_cast<Entrel *>(desde))
         campo->SetFocus();
     else
         desde->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(ModalSafety::activate(window));
     QStringList visitados{nombre(QApplication::focusWidget())};
     for (int i = 0; i < veces; ++i) {
+        if (!window->isActiveWindow())
+            EXPECT_TRUE(ModalSafety::activate(window));
         QWidget *foco = QApplication::focusWidget();
         if (!foco)
             break;

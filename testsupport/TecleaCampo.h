@@ -3,6 +3,7 @@
 // Typing into an entry field the way a broker does, for form tests.
 
 #include "Entrel.h"
+#include "ModalWatch.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -13,16 +14,16 @@
 
 // The field's window brought forward (a list or box that was open may have left another one
 // active), the old text replaced, the field left with Tab; leaving validates it once the focus
-// has moved, so the events are let through after.
+// has moved, so the events are let through after. The window is made active after the events
+// already queued have run: on X, a window manager's late focus change would otherwise take the
+// activation away before Tab, and the field would be left unchecked. The keys themselves run
+// no events, so nothing comes between them.
 inline void tecleaCampo(Entrel *campo, const QString &texto)
 {
     ASSERT_TRUE(campo);
-    if (!campo->window()->isActiveWindow()) {
-        campo->window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window()));
-    }
     campo->SetFocus();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(ModalSafety::activate(campo->window()));
     QLineEdit *edit = campo->lineEdit();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
