@@ -114,6 +114,14 @@ void registerDeclarationQuery(SimServer &server)
 
         const OficStore &store = OficStore::of(server);
         for (const OficStore::Registro &r : store.registros()) {
+            // A declaration of the data that the retrieval put into the store is listed once,
+            // as the data lists it.
+            const auto enDatos = declaraciones.where(QStringLiteral("identificador"), r.numero);
+            const bool listada = std::any_of(enDatos.cbegin(), enDatos.cend(), [](const auto &d) {
+                return !d[QStringLiteral("oficializacion")].isEmpty();
+            });
+            if (listada)
+                continue;
             const QStringList ddt = store.filas(r.iddt, QStringLiteral("DDT")).value(0);
             const QString imp = ddt.value(CeldaImportadorDDT);
             const QDate fecha = SimText::parseDate(r.fecha);

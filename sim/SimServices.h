@@ -46,8 +46,9 @@ void registerSubregimePermissions(SimServer &server); // SubregimePermissionServ
 void registerPackages(SimServer &server);     // PackageServices.cpp, after registerOfficialization
 void registerPrintChannel(SimServer &server); // PrintChannelServices.cpp, after registerOrlek
 void registerRetrieval(SimServer &server);
-// Puts the shipment permits of the data into the store, those not there yet
-// (PermisosEmbarque.cpp); the retrieval services call it before they look a declaration up.
+// Puts the officialized declarations of the data (the shipment permits and the rows of
+// declaraciones_filas.txt) into the store, those not there yet (PermisosEmbarque.cpp); the
+// retrieval services call it before they look a declaration up.
 void siembraPermisos(SimServer &server);    // RetrievalServices.cpp
 void registerDeclarationQuery(SimServer &server); // DeclarationQueryServices.cpp
 void registerExportCrossing(SimServer &server); // ExportCrossingServices.cpp

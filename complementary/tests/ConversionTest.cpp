@@ -275,6 +275,38 @@ TEST_P(ConversionTest, LicenceConversionFromTheMenuReKeysTheDownloadedDeclaratio
     EXPECT_EQ(filasBajo(Provisorio), 0) << "nothing of the download is left";
 }
 
+// A declaration velna-sim ships whole converts as one the program officialized itself: its
+// importer and both items (the first with its two sub-items) under the new identifier, each item
+// remembering where it came from; nothing left under the downloaded identifier.
+TEST_P(ConversionTest, AShippedDeclarationConvertsWithItsImporterAndItems)
+{
+    const QString origen = QStringLiteral("24001IC04000101S");
+    const QString nuevo = siguiente();
+    {
+        WhenModalOf<frmLAPI2> forma(
+            [&](frmLAPI2 &f) { convierte(f, QStringLiteral("EC01"), origen); });
+        MainMenu::Accion(*FMain::instance()->menuBar(), QStringLiteral("mnuConvLAPI2"))->trigger();
+    }
+    ASSERT_EQ(textos(), QStringList{QStringLiteral("Se ha generado la declaración  : ") + nuevo});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NDDTIMMIOE, LDDTNOMIOE, ISTA FROM DDT WHERE "
+                                             "IDDT = ?"),
+                        {nuevo}),
+              QStringList{QStringLiteral("30701234568|Importadora Ficticia del Sur S.A.|EC01")});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NART, IESPNCE, IDDTAPU, NARTAPU FROM ART "
+                                             "WHERE IDDT = ? ORDER BY NART"),
+                        {nuevo}),
+              (QStringList{QStringLiteral("0001|8471.30.12.000B|24001IC04000101S|0001"),
+                           QStringLiteral("0002|3901.10.00.000C|24001IC04000101S|0002")}));
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM SBT WHERE IDDT = ? AND "
+                                             "ISBT <> '0000'"),
+                        {nuevo}),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"),
+                        {origen}),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(filasBajo(QStringLiteral("24001IC04700101@")), 0) << "nothing of the download is left";
+}
+
 // The twin form writes one cancellation line of the origin per item without sub-items and per
 // sub-item, with the item's shown number and the quantity of what it cancels.
 TEST_P(ConversionTest, ConversionAtItemLevelWritesTheCancellationLines)

@@ -365,6 +365,14 @@ protected:
         EXPECT_TRUE(aceptado) << vistos();
     }
 
+    // The "Bultos" tab of the package query: the line's unit of measure named from the units
+    // the sign-in brought down (table UMM), as velna-sim's lines give its code.
+    static void unidadDeLosBultos(frmConBultos &f)
+    {
+        pasaASolapa(hijo<QTabWidget>(&f, "tabManif"), 1);
+        EXPECT_EQ(hijo<QLabel>(&f, "lblUMed")->text(), QStringLiteral("Kilogramo neto"));
+    }
+
     // Consultas, Bultos: a title with transfers looked up at velna-sim.
     void consultaBultos()
     {
@@ -374,6 +382,7 @@ protected:
             EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta de Bultos - 24001MANI000044X"));
             EXPECT_EQ(hijo<QTreeWidget>(&f, "lstTras")->topLevelItemCount(), 2);
+            unidadDeLosBultos(f);
             QTest::keyClick(&f, Qt::Key_Escape);
         });
         orden("MnuConsBul");
@@ -920,6 +929,43 @@ protected:
         EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), antes)
             << "the downloaded copy goes";
         EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+    }
+
+    // "&Reimpresión" (Ctrl+R) of a declaration the central system held before the road (velna-sim
+    // ships it whole): its print names its importer and its items' positions and duties, and the
+    // downloaded copy goes.
+    void reimprimeTenida()
+    {
+        const QString numero = QStringLiteral("24001IC04000101S");
+        m_dialogs->clear();
+        const QStringList antes = filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT"));
+        const QString pdf = tempPath(QStringLiteral("reimpresion_tenida.pdf"));
+        m_dialogs->answerFile(pdf);
+        m_dialogs->answerFile(tempPath(QStringLiteral("reimpresion_tenida_complementarias.pdf")));
+        {
+            CuandoAbra<frmReimpresion> reimpresion([&](frmReimpresion &f) {
+                CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
+                    pulsaAcceso(hijo<QPushButton>(&d, "cmdImprimir"), Qt::Key_I);
+                    pulsaAcceso(hijo<QPushButton>(&d, "cmdCancelar"), Qt::Key_S);
+                });
+                f.adcID->SetFocus();
+                QTest::keyClicks(f.adcID->lineEdit(), numero);
+                QTest::keyClick(f.adcID->lineEdit(), Qt::Key_Return);
+                espera();
+            });
+            FMain &w = FMain::Carga();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+            espera();
+        }
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        const QString hojas = paginasPdf(pdf).join(u'\n');
+        for (const char *texto : {"Importadora Ficticia del Sur S.A.", "8471.30.12.000B",
+                                  "3901.10.00.000C", "15.230,75", "Derecho de importación"})
+            EXPECT_TRUE(hojas.contains(QString::fromUtf8(texto))) << texto;
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), antes)
+            << "the downloaded copy goes";
     }
 
     // "Ingr&eso Ventaja Draw - Back": the officialized declaration typed, Tab checks it with the
@@ -1474,6 +1520,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_NO_FATAL_FAILURE(impresionesGuardadas(id, tempPath(QStringLiteral("ZelOut")) + u'/'));
     ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero));
     ASSERT_NO_FATAL_FAILURE(reimprime(numero, oficial));
+    ASSERT_NO_FATAL_FAILURE(reimprimeTenida());
 
     // Recaudación, "&Pagar/Garantizar una liquidación pendiente": an officialized declaration
     // of velna-sim typed, the first of its settlements pending at the office taken, and the

@@ -19,7 +19,7 @@ TEST(SdBulSim, AnswersFromItsDataFile)
     const SimServer::Grid r = pide(sim.server(), QStringLiteral("24001IC04000101M"));
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[0].value(0), QStringLiteral("OK"));
-    EXPECT_EQ(r[1], (QStringList{"1", "CJ", "N", "125.500", "KG", "10", "10", "1/10", "10"}));
+    EXPECT_EQ(r[1], (QStringList{"1", "CJ", "N", "125.500", "01", "10", "10", "1/10", "10"}));
 }
 
 TEST(SdBulSim, ThePackagesItReceivedComeFirst)

@@ -10,6 +10,7 @@
 #include "TecleaCampo.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -125,6 +126,30 @@ TEST_P(frmConBultosTest, OneManifestShowsTheTitleAndStepsThroughItsLines)
         EXPECT_TRUE(etiqueta(f, "lblCEmb").isEmpty()) << "a nature without description";
         EXPECT_TRUE(ant->isEnabled());
         EXPECT_FALSE(sig->isEnabled());
+    });
+}
+
+// A line's unit of measure is named by its code in table UMM, as velna-sim ships that table.
+TEST_P(frmConBultosTest, TheUnitOfMeasureIsNamedFromTableUmm)
+{
+    const SimTable &umm = m_sim->server().data().table(QStringLiteral("telecarga/UMM.txt"));
+    for (int i = 0; i < umm.size(); ++i) {
+        const SimTable::Row r = umm.row(i);
+        db().Execute(QStringLiteral("INSERT INTO UMM (CUMMUNTMSR, DUMMEFF, DUMMFIN, LUMMUNTMSR, "
+                                    "LUMMABR) VALUES (?, ?, ?, ?, ?)"),
+                     {r[QStringLiteral("CUMMUNTMSR")],
+                      QDate::fromString(r[QStringLiteral("DUMMEFF")], QStringLiteral("dd/MM/yyyy")),
+                      QDate::fromString(r[QStringLiteral("DUMMFIN")], QStringLiteral("dd/MM/yyyy")),
+                      r[QStringLiteral("LUMMUNTMSR")], r[QStringLiteral("LUMMABR")]});
+    }
+    abre([&](frmConBultos &f) {
+        consulta(f, QStringLiteral("ARBUE"), QStringLiteral("HBL5501"));
+        EXPECT_TRUE(m_dialogs->messages().isEmpty());
+        for (auto *boton : {control<QPushButton>(f, "cmdAnt"), control<QPushButton>(f, "cmdSig")}) {
+            boton->click();
+            EXPECT_EQ(etiqueta(f, "lblUMed"), QStringLiteral("Kilogramo neto"))
+                << etiqueta(f, "lblCodCEmb").toStdString();
+        }
     });
 }
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -547,9 +548,29 @@ TEST_P(FrmDecOficTest, InterfaceFilesOfAListedDeclaration)
         for (int i = 0; i < 200 && p.cmdGenerar->isDown(); ++i)
             QTest::qWait(5);
         EXPECT_EQ(cajas(), QStringList());
-        EXPECT_TRUE(QFile::exists(Convert::archivo(salida, QStringLiteral("24001IC04000101S"))));
-        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT IDDT FROM DDT")), QStringList())
-            << "the download is deleted";
+        QFile archivo(Convert::archivo(salida, QStringLiteral("24001IC04000101S")));
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        // The declaration velna-sim ships whole: its importer, both items, the first one's two
+        // sub-items, its packages and its settlement.
+        const QStringList lineas = QString::fromLatin1(archivo.readAll()).split(u'\n');
+        const auto veces = [&lineas](const char *texto) {
+            return lineas.filter(QRegularExpression(QStringLiteral("^") +
+                                                    QRegularExpression::escape(
+                                                        QString::fromLatin1(texto)) +
+                                                    QStringLiteral("\r?$")))
+                .size();
+        };
+        EXPECT_EQ(veces("LDDTNOMIOE=Importadora Ficticia del Sur S.A."), 1);
+        EXPECT_EQ(veces("IESPNCE=8471.30.12.000B"), 1);
+        EXPECT_EQ(veces("IESPNCE=3901.10.00.000C"), 1);
+        EXPECT_EQ(veces("[SBT]"), 2);
+        EXPECT_EQ(veces("[BUL]"), 2);
+        EXPECT_EQ(veces("MLIQ=2664.75"), 1);
+        for (const char *tabla : {"DDT", "ART", "SBT", "BUL", "LIT", "LQA"})
+            EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT COUNT(*) FROM ") +
+                                           QString::fromLatin1(tabla)),
+                      QStringList{QStringLiteral("0")})
+                << tabla << ": the download is deleted";
         EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT ILIQ FROM LIQ")), QStringList())
             << "its settlement row too";
         // A second download of a declaration with no settlement of its own finds nothing left

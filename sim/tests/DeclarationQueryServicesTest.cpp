@@ -153,4 +153,23 @@ TEST_F(DeclarationQueryServices, RegistrationsOfTheStoreAmongTheDataOnes)
         << "another declarant's query does not see them";
 }
 
+// A declaration of the data that a retrieval put into the store (velna-sim ships some whole)
+// is listed once, as the data lists it.
+TEST_F(DeclarationQueryServices, AShippedDeclarationRetrievedIsListedOnce)
+{
+    const SimServer::Grid antes = ask({"01/01/2024", "31/03/2024", "", "20314567898", "001"});
+    for (const char *numero : {"24001IC04000101S", "24001EC01000301N"}) {
+        const SimServer::Grid g = askSim(m_server.port(), QStringLiteral("or_declaracion"),
+                                         {{numero, "0000", "1", "20314567898"}});
+        ASSERT_EQ(g.value(0).value(0), u"OK") << numero;
+    }
+    ASSERT_TRUE(OficStore::of(m_server).registro(QStringLiteral("24001IC04000101S")));
+    const SimServer::Grid despues = ask({"01/01/2024", "31/03/2024", "", "20314567898", "001"});
+    EXPECT_EQ(despues, antes);
+    int veces = 0;
+    for (const QStringList &f : despues)
+        veces += f.value(0) == u"24001IC04000101S";
+    EXPECT_EQ(veces, 1);
+}
+
 } // namespace

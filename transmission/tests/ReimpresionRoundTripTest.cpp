@@ -2,6 +2,7 @@
 #include "OficTest.h"
 
 #include "CatalogoIdentificadores.h"
+#include "Decimal.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "Reimpresion.h"
@@ -147,7 +148,8 @@ protected:
     QStringList huella()
     {
         QStringList out;
-        for (const char *tabla : {"DDT", "TPR", "TRC", "BUL", "ART", "DCP"}) {
+        for (const char *tabla :
+             {"DDT", "TPR", "TRC", "BUL", "ART", "DCP", "SBT", "LIT", "LQA", "DSC", "SVL"}) {
             Recordset rs;
             db().GetRs(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(tabla)),
                        rs);
@@ -157,6 +159,29 @@ protected:
         db().GetRs(QStringLiteral("SELECT COUNT(*) FROM LIQ"), rs);
         out.append(QStringLiteral("LIQ:%1").arg(rs.value(0).toInt()));
         return out;
+    }
+
+    // The first column of a query with one parameter, row by row.
+    QStringList lista(const QString &sql, const QString &parametro)
+    {
+        Recordset rs;
+        db().GetRs(sql, {Value(parametro)}, rs);
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.value(0).toText();
+        return out;
+    }
+
+    QString texto(const QString &sql, const QString &parametro)
+    {
+        return lista(sql, parametro).value(0);
+    }
+
+    Decimal decimal(const QString &sql, const QString &parametro)
+    {
+        Recordset rs;
+        db().GetRs(sql, {Value(parametro)}, rs);
+        return rs.eof() ? Decimal() : rs.value(0).toDecimal();
     }
 
     bool trae(const QString &numeroTraido, const QString &modo)
@@ -427,6 +452,56 @@ TEST_P(Recupera, AHeldDeclarationIsDownloadedAgainAfterItsCleanUp)
             EXPECT_EQ(liq.value(1).toText(), tenida);
         ASSERT_TRUE(Catalogo::BorraDetallado(tenida, QString()));
         EXPECT_EQ(huella(), antes) << "nothing of the download is left";
+    }
+}
+
+// The declarations velna-sim ships whole come down with what the reprint, the interface files
+// and the conversion read of them: the importer or exporter, the amounts, the packages, the
+// settlement and its tax lines, every item with its position, duties and sub-items.
+TEST_P(Recupera, AHeldDeclarationComesWithItsPartiesItemsAndSettlement)
+{
+    const struct
+    {
+        const char *numero, *cuit, *nombre, *fob, *pagar;
+        QStringList posiciones;
+        int subitems, bultos, impuestos, deberes;
+    } casos[] = {
+        {"24001IC04000101S", "30701234568", "Importadora Ficticia del Sur S.A.", "15230.75",
+         "2664.75", {"8471.30.12.000B", "3901.10.00.000C"}, 2, 2, 2, 2},
+        {"24001EC01000301N", "30701234568", "Importadora Ficticia del Sur S.A.", "56400",
+         "2820", {"4501.10.00.000A"}, 0, 1, 2, 2},
+    };
+    const QStringList antes = huella();
+    for (const auto &c : casos) {
+        for (const char *modo : {"1", "2", "X"}) {
+            SCOPED_TRACE(std::string(c.numero) + " mode " + modo);
+            m_dialogs->clear();
+            const QString n = QString::fromLatin1(c.numero);
+            ASSERT_TRUE(trae(n, QString::fromLatin1(modo))) << boxes().join(u'\n').toStdString();
+            EXPECT_EQ(boxes(), QStringList());
+            const QString iddt = texto(QStringLiteral("SELECT IDDT FROM DDT WHERE IDDTEXT = ?"), n);
+            ASSERT_FALSE(iddt.isEmpty());
+            const auto uno = [&](const char *sql) {
+                return texto(QString::fromLatin1(sql), iddt);
+            };
+            EXPECT_EQ(uno("SELECT NDDTIMMIOE FROM DDT WHERE IDDT = ?"), QString::fromLatin1(c.cuit));
+            EXPECT_EQ(uno("SELECT LDDTNOMIOE FROM DDT WHERE IDDT = ?"), QString::fromUtf8(c.nombre));
+            EXPECT_EQ(decimal(QStringLiteral("SELECT MDDTFOB FROM DDT WHERE IDDT = ?"), iddt),
+                      Decimal::parseDot(QString::fromLatin1(c.fob)).value());
+            EXPECT_FALSE(uno("SELECT LTPRTRANSP FROM TPR WHERE IDDT = ?").isEmpty());
+            EXPECT_EQ(decimal(QStringLiteral("SELECT MLIQ FROM LIQ WHERE ILIQ = ?"), iddt),
+                      Decimal::parseDot(QString::fromLatin1(c.pagar)).value());
+            EXPECT_EQ(lista(QStringLiteral("SELECT IESPNCE FROM ART WHERE IDDT = ? ORDER BY NART"),
+                            iddt),
+                      c.posiciones);
+            EXPECT_EQ(uno("SELECT COUNT(*) FROM SBT WHERE IDDT = ?").toInt(), c.subitems);
+            EXPECT_EQ(uno("SELECT COUNT(*) FROM BUL WHERE IDDT = ?").toInt(), c.bultos);
+            EXPECT_EQ(uno("SELECT COUNT(*) FROM LIT WHERE ILIQ = ?").toInt(), c.impuestos);
+            EXPECT_EQ(uno("SELECT COUNT(*) FROM LQA WHERE ILIQ = ? AND NART = '0001'").toInt(),
+                      c.deberes);
+            ASSERT_TRUE(Catalogo::BorraDetallado(n, QString()));
+            EXPECT_EQ(huella(), antes) << "nothing of the download is left";
+        }
     }
 }
 
