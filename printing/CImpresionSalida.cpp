@@ -219,8 +219,10 @@ void CImpresion::GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta,
 bool CImpresion::ImprimeEnImpresora(const QString &diseno, qint16 pDde, qint16 pHta,
                                     int copias, bool numeradas)
 {
+    // The job and the PDF offered for it go by the number the broker sees, the official one
+    // once there is one; the stored print files keep the internal number.
     const std::unique_ptr<MotorInforme::Salida> salida =
-        Impresoras::AbreTrabajo(gImpresora, diseno + gIddtext_Int);
+        Impresoras::AbreTrabajo(gImpresora, diseno + gIddtext_Imp);
     if (!salida)
         return false;
     for (int k = 1; k <= copias; ++k) {

@@ -45,7 +45,7 @@ QList<Registro> DeCarpeta(CDataBase &db, const QString &path)
 {
     return lee(db,
                QStringLiteral("SELECT iddt, tipo, nombre, path, descri FROM IMP_FILE "
-                              "WHERE path = ?"),
+                              "WHERE path = ? ORDER BY nombre"),
                {path});
 }
 

@@ -19,7 +19,7 @@ struct Registro
     QString descri;
 };
 
-// The rows registered under the folder, in the database's order.
+// The rows registered under the folder, by name (their key order).
 QList<Registro> DeCarpeta(CDataBase &db, const QString &path);
 // The rows of the declaration of any of the kinds, whatever their folder.
 QList<Registro> DeDeclaracion(CDataBase &db, const QString &iddt, const QStringList &tipos);

@@ -60,9 +60,11 @@ Recordset pagos(CDataBase &db, const QString &iddt)
 
 Recordset datosComplementarios(CDataBase &db, const QString &iddt)
 {
+    // In key order, like the guarantees: the text stops once it passes its limit, so the
+    // order decides which data print at all.
     return lee(db,
                QStringLiteral("SELECT CCPL, MCPL FROM CPL WHERE ICPL = ? AND NART = '0000' "
-                              "AND ICPLDIF = 'D'"),
+                              "AND ICPLDIF = 'D' ORDER BY CCPL"),
                {iddt});
 }
 

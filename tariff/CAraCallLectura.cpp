@@ -81,7 +81,9 @@ bool CAraCall::GetInfoAraConcepts()
         gConceptos = nullptr;
         gConceptos = AraCallFnc::CopyConcepts(AraObj->Conceptos());
         gConceptos->Ordena();
-        if (gConceptos->Cantidad() == 0)
+        // The item's customs value is its own run's duty base: a model run values a variant
+        // of the item (its statistical FOB, say) only to derive guarantees from it.
+        if (gConceptos->Cantidad() == 0 || CallNumber != 1)
             return true;
         CDataBase &db = Inicio::baseDeDatos();
         const QString devLiq = db.PtrCNat(QStringLiteral("DEVLIQ"), 1);

@@ -1293,6 +1293,15 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_EQ(liquidados(id).filter(QStringLiteral("0007")), QStringList{});
     EXPECT_EQ(liquidados(id).filter(QStringLiteral("0008|")).size(), 1);
     EXPECT_TRUE(accion("MnuValItem")->isEnabled());
+    // The two items of the position with models, budgeted by F7 and by F11: model 2 valued
+    // them at their statistical FOB, yet their customs value in the FOB currency (the dollar)
+    // is their own, as their value in dollars, which the item sheets print side by side.
+    EXPECT_EQ(filasDe(db(),
+                      QStringLiteral("SELECT NART, MARTBASDIV, MARTBASIMP FROM ART WHERE IDDT = ? "
+                                     "AND NART IN ('0004', '0006') ORDER BY NART"),
+                      {id}),
+              (QStringList{QStringLiteral("0004|555.00|555.00"),
+                           QStringLiteral("0006|333.00|333.00")}));
 
     // Ctrl+G: the general budget waits for the PAC/origin step of the declaration; it says so
     // and leaves the menus as they were.

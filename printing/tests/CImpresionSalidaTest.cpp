@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
                                 QStringLiteral("c4"), QStringLiteral("%1 de 5").arg(hoja));
         m_imp->gCaratula_Hasta = 3;
         m_imp->gNro_Hojas = 5;
+        m_imp->gIddtext_Imp = Numero;
         m_imp->gIddtext_Int = Numero;
         m_imp->Copias = 1;
     }
@@ -353,6 +355,30 @@ TEST_P(CImpresionSalida, PrintingOnThePdfPrinter)
     m_dialogs->clear();
     EXPECT_FALSE(imprime(1, 1, 5));
     EXPECT_EQ(m_dialogs->shown().size(), 1);
+}
+
+// The official print, right after the declaration is registered: the PDFs offered are named by
+// the official number the forms carry (as a reprint names them), while the stored print files
+// keep the provisional number that registers them.
+TEST_P(CImpresionSalida, AnOfficialPrintOffersItsPdfsUnderTheOfficialNumber)
+{
+    const QString oficial = QStringLiteral("24001IC04000001A");
+    m_imp->gIddtext_Imp = oficial;
+    m_imp->gImpresora = Impresoras::Pdf();
+    m_dialogs->answerFile(tempPath(QStringLiteral("oficial.pdf")));
+    m_dialogs->answerFile(tempPath(QStringLiteral("oficial_complementarias.pdf")));
+    ASSERT_TRUE(imprime(1, 1, 5));
+    QStringList ofrecidos;
+    for (const ScriptedDialogs::Shown &v : m_dialogs->shown())
+        ofrecidos << QFileInfo(v.chooser.folder).fileName();
+    EXPECT_EQ(ofrecidos, (QStringList{QStringLiteral("CaratulaLaser") + oficial + ".pdf",
+                                      QStringLiteral("SubItemLaser") + oficial + ".pdf"}));
+
+    m_dialogs->clear();
+    m_dialogs->answerInput(QStringLiteral("oficial"));
+    ASSERT_TRUE(imprime(0, 1, 5));
+    EXPECT_EQ(archivos(), (QStringList{QStringLiteral("CL") + Numero + ".imp",
+                                       QStringLiteral("SL") + Numero + ".imp"}));
 }
 
 TEST_P(CImpresionSalida, ANumberThatLeavesTheFolderIsRefused)

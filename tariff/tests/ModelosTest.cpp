@@ -346,6 +346,22 @@ TEST_P(ModelosPresupuestoTest, EveryModelRunsOnceWithItsInputsAndItsConceptsAreM
     EXPECT_EQ(m_ara.Modelos()->Cantidad(), 8);
 }
 
+// Models 2 to 5 value the item at its statistical FOB (CIF 1695); the item's customs value in
+// its FOB currency stays its own run's duty base, the CIF of 1140 that its value in the
+// settlement currency holds too (the declaration is in that currency).
+TEST_P(ModelosPresupuestoTest, TheModelRunsLeaveTheItemsCustomsValueAsItsOwnRunGaveIt)
+{
+    tiposDeConcepto(db());
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                "('CODTAX', 1, '010', 'Derecho de importación')"));
+    item(QStringLiteral("5678.90.12.3401A"));
+    m_ara.MontoFOBEstadistico = Decimal(1500);
+    ASSERT_TRUE(m_ara.PresupuestarItem());
+    ASSERT_GT(m_ara.CallNumber, 2) << "the models ran";
+    EXPECT_EQ(m_ara.MArtBasDiv.toDecimal().toDotString(), u"1140");
+    EXPECT_EQ(m_ara.MArtBasImp.toDecimal().toDotString(), u"1140");
+}
+
 TEST_P(ModelosPresupuestoTest, AFailedModelRunEndsTheBudgetWithTheControlsError)
 {
     item(QStringLiteral("5678.90.12.3401A"));
