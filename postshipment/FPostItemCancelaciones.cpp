@@ -198,6 +198,8 @@ int FPostItem::BuscaTemporal(Recordset &pRs)
 void FPostItem::cmdInsCanc_Click()
 {
     try {
+        if (!CampoConFocoAceptado())
+            return;
         Reloj reloj;
         const auto texto = [](const Entrel *c) { return c->text(); };
         const auto vacio = [](const Entrel *c) { return c->text().isEmpty(); };

@@ -108,6 +108,8 @@ void FPostItem::CargaInsumosPlaza(const QString &pNart)
 void FPostItem::BInsPlz_Click()
 {
     try {
+        if (!CampoConFocoAceptado())
+            return;
         Reloj reloj;
         if (AcIafidoc->text().isEmpty() || AcCaficVen->text().isEmpty() || ACNcm->text().isEmpty() ||
             valor(AcQaficanc).sign() <= 0) {

@@ -477,6 +477,17 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
         pulsa(f.BInsPlz);
         EXPECT_TRUE(cajas().join(u'|').contains(QStringLiteral("2001"))) << cajas().join(u'|').toStdString();
         EXPECT_EQ(f.lVInsPlz->topLevelItemCount(), 2);
+        // A seller's CUIT typed wrong and Alt+I pressed in its field: refused as leaving the
+        // field refuses it, and no line takes it.
+        m_dialogs->clear();
+        tecleaCampo(f.ACNcm, QStringLiteral("4501.10.00"));
+        tecleaCampo(f.AcIafidoc, QStringLiteral("F-10"));
+        f.AcCaficVen->SetFocus();
+        f.AcCaficVen->lineEdit()->selectAll();
+        QTest::keyClicks(f.AcCaficVen->lineEdit(), QStringLiteral("30709998880"));
+        alt(f.BInsPlz, Qt::Key_I);
+        EXPECT_TRUE(cajas().join(u'|').startsWith(QStringLiteral("2003"))) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(f.lVInsPlz->topLevelItemCount(), 2);
     }, [&](FPostItem &f) {
         // The first item has no certificate, which the subregime now asks for: left as valid.
         db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V' WHERE IDDT = ? AND NART = '0001'"), {f.gIddt});
