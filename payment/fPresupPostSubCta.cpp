@@ -11,6 +11,7 @@
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "FilaConEnter.h"
 #include "FPostCar.h"
 #include "Globals.h"
 #include "Reloj.h"
@@ -72,6 +73,15 @@ void fPresupPost::conectaSubCta()
     connect(BBorSubCta, &QPushButton::clicked, this, &fPresupPost::BBorSubCta_Click);
     connect(BConsSubCta, &QPushButton::clicked, this, &fPresupPost::BConsSubCta_Click);
     connect(LvSubCta, &QTreeWidget::itemDoubleClicked, this, &fPresupPost::LvSubCta_DblClick);
+    // Enter takes the current line back as a double click on it does, the line first made the
+    // selected one as the click of the double click makes it.
+    new FilaConEnter(LvSubCta, [this] {
+        if (QTreeWidgetItem *linea = LvSubCta->currentItem()) {
+            LvSubCta->clearSelection();
+            linea->setSelected(true);
+        }
+        LvSubCta_DblClick();
+    });
     connect(LvSubCta, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { LvSubCta->setCurrentItem(item); });
 }

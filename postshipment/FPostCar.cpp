@@ -18,6 +18,7 @@
 #include "StringTable.h"
 #include "Tarvel.h"
 #include "UtilFnc.h"
+#include "UtilFncValidation.h"
 #include "UtilFncWindows.h"
 #include "ValidaPost.h"
 #include "ZelSrvMascara.h"
@@ -337,10 +338,18 @@ void FPostCar::HabilitaBotones()
     BCancel->setEnabled(true);
 }
 
+// A step button's access key presses it while the freight or insurance field still holds the
+// focus, so the field was never left: its typed value is checked here as leaving it would, and a
+// refused value stops the step, as does an accepted one that turned the step's button off.
+bool FPostCar::MontosAceptados(QPushButton *boton)
+{
+    return UtilFnc::ValidaControlesLista({adcMddtFle, adcMddtAss}) && boton->isEnabled();
+}
+
 void FPostCar::corre(Paso paso)
 {
     const auto it = pasos().find(paso);
-    if (it == pasos().end())
+    if (it == pasos().end() || !MontosAceptados(boton(paso)))
         return;
     try {
         it->second(*this);
@@ -354,6 +363,8 @@ void FPostCar::corre(Paso paso)
 
 void FPostCar::BItem_Click()
 {
+    if (!MontosAceptados(BItem))
+        return;
     Reloj reloj;
     try {
         if (!gRsArt) {

@@ -142,6 +142,7 @@ private:
     void adcMddtFle_CheckValue(bool &reject);
     void adcMddtAss_CheckValue(bool &reject);
     void MontoCheckValue(Entrel *campo, const QString &sufijo, bool &reject);
+    bool MontosAceptados(QPushButton *boton);
     void VPost_Progreso(const QString &texto);
     void HabilitaBotones();
     bool GrabaTotalesDdt(const QString &pIddt, const Decimal &pFob, const Decimal &pFle,

@@ -24,6 +24,7 @@
 #include "UtilFncWindows.h"
 #include "CatalogoSubregimen.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -512,4 +513,16 @@ void FPostItem::ValidaSolapa(int pTab)
         return;
     }
     UtilFnc::ValidaControlesLista(campos);
+}
+
+// A tab's Insertar pressed by its access key leaves the field being typed without leaving it:
+// the value is checked here as leaving the field would, so that what the field's check derives
+// from it (the sub-item's FOB and equal-unit quantities, the weighting factor's form) is what
+// the button stores, and a refused value is inserted nowhere.
+bool FPostItem::CampoConFocoAceptado()
+{
+    for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *campo = qobject_cast<Entrel *>(w))
+            return UtilFnc::ValidaControlesLista({campo});
+    return true;
 }

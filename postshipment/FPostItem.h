@@ -184,6 +184,7 @@ private:
     void SubItem_CheckValue(Entrel *pCampo, bool &pReject);
     void LVSItem_DblClick();
     void BInsSbt_Click();
+    bool CampoConFocoAceptado();
     void acIddtApu_CheckValue(bool &pReject);
     void acIddtApu_Validate(bool &pCancel);
     void acQartuntApu_CheckValue(bool &pReject);

@@ -15,6 +15,7 @@
 #include "DrawBack.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
+#include "FilaConEnter.h"
 #include "FItemFilas.h"
 #include "FPostCar.h"
 #include "Globals.h"
@@ -81,6 +82,15 @@ void FPostItem::ConectaCancelaciones()
     lstCancel->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     lstCancel->headerItem()->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
     connect(lstCancel, &QTreeWidget::itemDoubleClicked, this, [this] { lstCancel_DblClick(); });
+    // Enter takes the current line back as a double click on it does, the line first made the
+    // selected one as the click of the double click makes it.
+    new FilaConEnter(lstCancel, [this] {
+        if (QTreeWidgetItem *fila = lstCancel->currentItem()) {
+            lstCancel->clearSelection();
+            fila->setSelected(true);
+        }
+        lstCancel_DblClick();
+    });
     if (cmdInsCanc)
         connect(cmdInsCanc, &QPushButton::clicked, this, &FPostItem::cmdInsCanc_Click);
     if (cmdDelCanc)
@@ -198,6 +208,8 @@ int FPostItem::BuscaTemporal(Recordset &pRs)
 void FPostItem::cmdInsCanc_Click()
 {
     try {
+        if (!CampoConFocoAceptado())
+            return;
         Reloj reloj;
         const auto texto = [](const Entrel *c) { return c->text(); };
         const auto vacio = [](const Entrel *c) { return c->text().isEmpty(); };

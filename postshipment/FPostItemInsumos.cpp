@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
+#include "FilaConEnter.h"
 #include "FItemFilas.h"
 #include "Globals.h"
 #include "PostCancelDb.h"
@@ -80,6 +81,15 @@ void FPostItem::ConectaInsumos()
     lVInsPlz->setColumnHidden(4, true);
     lVInsPlz->setColumnHidden(5, true);
     connect(lVInsPlz, &QTreeWidget::itemDoubleClicked, this, [this] { lVInsPlz_DblClick(); });
+    // Enter takes the current line back as a double click on it does, the line first made the
+    // selected one as the click of the double click makes it.
+    new FilaConEnter(lVInsPlz, [this] {
+        if (QTreeWidgetItem *fila = lVInsPlz->currentItem()) {
+            lVInsPlz->clearSelection();
+            fila->setSelected(true);
+        }
+        lVInsPlz_DblClick();
+    });
     lVInsPlz->installEventFilter(new TeclasLista(lVInsPlz, [this](QKeyEvent *e) { lVInsPlz_KeyDown(e); }));
     if (BInsPlz)
         connect(BInsPlz, &QPushButton::clicked, this, &FPostItem::BInsPlz_Click);
@@ -108,6 +118,8 @@ void FPostItem::CargaInsumosPlaza(const QString &pNart)
 void FPostItem::BInsPlz_Click()
 {
     try {
+        if (!CampoConFocoAceptado())
+            return;
         Reloj reloj;
         if (AcIafidoc->text().isEmpty() || AcCaficVen->text().isEmpty() || ACNcm->text().isEmpty() ||
             valor(AcQaficanc).sign() <= 0) {

@@ -148,6 +148,8 @@ void FPostItem::BInsSbt_Click()
 {
     if (gIsbt.isEmpty())
         return;
+    if (!CampoConFocoAceptado())
+        return;
     const Decimal limite = Catalogo::ConvierteDecimal(LaQartuntdclDesc->text()) *
                            (Decimal(1) + tolerancia() / Decimal(100));
     if (valor(AcQartuntdcl) + valor(AcSCant) > limite) {

@@ -364,6 +364,25 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
 
         linea(f, "24", "PES", "01", "000070101", "1");
         EXPECT_EQ(cajas(), QStringList{TituloError + u'|' + mensaje(4029)}) << "same deposit";
+        for (Entrel *c : {f.adcYear, f.AcSubCta, f.adcMedio, f.adcNro, f.adcImporte})
+            c->setText(QString());
+
+        // The line taken back from the keyboard: Tab leaves it current but not selected, Enter
+        // takes it into the fields as a double click does; inserted again it pays as before.
+        f.LvSubCta->setFocus();
+        f.LvSubCta->clearSelection();
+        f.LvSubCta->selectionModel()->setCurrentIndex(f.LvSubCta->model()->index(0, 0),
+                                                      QItemSelectionModel::NoUpdate);
+        QTest::keyClick(f.LvSubCta, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.LvSubCta->topLevelItemCount(), 0);
+        EXPECT_EQ(f.AcSubCta->text(), u"PES");
+        EXPECT_EQ(f.adcNro->text(), u"000070101");
+        EXPECT_EQ(f.LaSaldoPes->text(), u"1.425.000,00");
+        pulsa(f.BInsSubCta);
+        EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(filas(f.LvSubCta),
+                  QStringList{u"24|PES|01|000070101|285.000,00|300,00"_qs});
 
         linea(f, "24", "DOL", "01", "000070102", "1200");
         EXPECT_TRUE(cajas().isEmpty());

@@ -387,6 +387,64 @@ TEST_P(FPostCarTest, FreightAndInsuranceAreCheckedAndSpreadByItems)
     });
 }
 
+// Alt+I pressed while the freight field still holds the focus: a refused freight is refused
+// again and nothing is spread; a freight typed and not yet left is checked and spread whole.
+TEST_P(FPostCarTest, ItemsByItsAccessKeyChecksTheFreightStillBeingTyped)
+{
+    instalaPasos();
+    int itemsAbiertos = 0;
+    FPostCar::setPaso(FPostCar::Paso::Items, [&](FPostCar &) { ++itemsAbiertos; });
+    const QString iddt = iddtDe(Canal_R);
+    const auto fletes = [&] {
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT MDDTFLE FROM DDT WHERE IDDT = ?"), {iddt}, rs);
+        QStringList out{UtilFnc::LeeCampoDecimal(rs.value(0)).rounded(4).toDotString()};
+        db().GetRs(QStringLiteral("SELECT MARTFLE FROM ART WHERE IDDT = ? ORDER BY NART"), {iddt}, rs);
+        for (; !rs.eof(); rs.moveNext())
+            out << UtilFnc::LeeCampoDecimal(rs.value(0)).rounded(4).toDotString();
+        return out;
+    };
+    const auto altI = [](FPostCar &f) {
+        ASSERT_EQ(QKeySequence::mnemonic(f.BItem->text()), QKeySequence(Qt::AltModifier | Qt::Key_I));
+        QTest::keySequence(f.adcMddtFle->lineEdit(), QKeySequence(Qt::AltModifier | Qt::Key_I));
+        // The access key shows the button pressed and clicks it a moment later.
+        for (int i = 0; i < 200 && f.BItem->isDown(); ++i)
+            QTest::qWait(5);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    postEmbarque([&](FPostCar &f) {
+        teclea(f, Canal_R);
+        tecleaCampo(f.adcMddtFle, QStringLiteral("200"));
+        ASSERT_TRUE(f.gMontosModif);
+        m_dialogs->clear();
+        tecleaCampo(f.adcMddtFle, QStringLiteral("0"));
+        ASSERT_EQ(cajas().size(), 1);
+        ASSERT_TRUE(f.adcMddtFle->lineEdit()->hasFocus());
+        m_dialogs->clear();
+
+        altI(f);
+        EXPECT_EQ(cajas(),
+                  QStringList{QStringLiteral("520 - El importe debe ser mayor que cero. (DDT.MDDTFLE)")});
+        EXPECT_EQ(itemsAbiertos, 0);
+        EXPECT_EQ(fletes(), (QStringList{QStringLiteral("100"), QStringLiteral("60"),
+                                         QStringLiteral("40")}))
+            << "a refused freight is stored nowhere";
+
+        m_dialogs->clear();
+        f.adcMddtFle->SetFocus();
+        QLineEdit *edit = f.adcMddtFle->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QStringLiteral("300"));
+        altI(f);
+        EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(itemsAbiertos, 1);
+        EXPECT_EQ(fletes(), (QStringList{QStringLiteral("300"), QStringLiteral("180"),
+                                         QStringLiteral("120")}));
+    });
+}
+
 // The button rules over the declaration's state, with every step installed.
 TEST_P(FPostCarTest, TheButtonRulesFollowTheStateTheChannelAndTheItems)
 {

@@ -306,6 +306,43 @@ TEST_P(FPostItemCancelSimTest, LinesCheckedAndStoredOnLeaving)
     });
 }
 
+// A line taken back with the keyboard: Tab leaves the list's first line current but not
+// selected, and Enter on it takes it into the fields as a double click does, in both lists.
+TEST_P(FPostItemCancelSimTest, EnterTakesTheCurrentLineBack)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    db().Execute(QStringLiteral("UPDATE STA SET CSTARCTC = 'S' WHERE ISTA = 'EC01'"));
+    item2([&](FPostItem &f) {
+        const struct
+        {
+            int solapa;
+            QTreeWidget *lista;
+            Entrel *primerCampo;
+            QString linea;
+        } casos[] = {{2, f.lstCancel, f.acIddtApu, QStringLiteral("24001IT14000102Y")},
+                     {3, f.lVInsPlz, f.AcIafidoc, QStringLiteral("F-0001-00000123")}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.solapa);
+            ASSERT_TRUE(f.StItem->isTabEnabled(c.solapa));
+            f.StItem->setCurrentIndex(c.solapa);
+            ASSERT_EQ(c.lista->topLevelItemCount(), 1);
+            c.lista->setFocus();
+            c.lista->clearSelection();
+            c.lista->selectionModel()->setCurrentIndex(c.lista->model()->index(0, 0),
+                                                       QItemSelectionModel::NoUpdate);
+            m_dialogs->clear();
+            QTest::keyClick(c.lista, Qt::Key_Return);
+            espera();
+            EXPECT_EQ(c.lista->topLevelItemCount(), 0) << cajas().join(u'|').toStdString();
+            EXPECT_EQ(c.primerCampo->text(), c.linea);
+        }
+    }, [&](FPostItem &f) {
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V' WHERE IDDT = ? AND NART = '0001'"), {f.gIddt});
+    });
+}
+
 // Removing lines: with nothing selected nothing goes and the item is still marked invalid;
 // a certified item left without lines is refused by the cancellation check, which brings
 // the tab "Cancelaciones" to the front, and its stored lines stay.
@@ -476,6 +513,17 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
         tecleaCampo(f.AcQaficanc, QStringLiteral("1"));
         pulsa(f.BInsPlz);
         EXPECT_TRUE(cajas().join(u'|').contains(QStringLiteral("2001"))) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(f.lVInsPlz->topLevelItemCount(), 2);
+        // A seller's CUIT typed wrong and Alt+I pressed in its field: refused as leaving the
+        // field refuses it, and no line takes it.
+        m_dialogs->clear();
+        tecleaCampo(f.ACNcm, QStringLiteral("4501.10.00"));
+        tecleaCampo(f.AcIafidoc, QStringLiteral("F-10"));
+        f.AcCaficVen->SetFocus();
+        f.AcCaficVen->lineEdit()->selectAll();
+        QTest::keyClicks(f.AcCaficVen->lineEdit(), QStringLiteral("30709998880"));
+        alt(f.BInsPlz, Qt::Key_I);
+        EXPECT_TRUE(cajas().join(u'|').startsWith(QStringLiteral("2003"))) << cajas().join(u'|').toStdString();
         EXPECT_EQ(f.lVInsPlz->topLevelItemCount(), 2);
     }, [&](FPostItem &f) {
         // The first item has no certificate, which the subregime now asks for: left as valid.

@@ -7,6 +7,7 @@
 #include "Entrel.h"
 #include "FMain.h"
 #include "FPostCar.h"
+#include "FPostPac.h"
 #include "Globals.h"
 #include "IngresoPost.h"
 #include "MenuStates.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <optional>
@@ -89,7 +91,10 @@ protected:
 
     void TearDown() override
     {
-        FPostCar::setPaso(FPostCar::Paso::Items, nullptr);
+        for (FPostCar::Paso p : {FPostCar::Paso::Items, FPostCar::Paso::PresItems,
+                                 FPostCar::Paso::PacRom, FPostCar::Paso::PresGral,
+                                 FPostCar::Paso::Oficializar})
+            FPostCar::setPaso(p, nullptr);
         FPostCar::Descarga();
         Reimpresion::setComponente(nullptr);
         delete FMain::instance();
@@ -220,6 +225,85 @@ TEST_P(FPostItemSimTest, RefusedCertificateKeepsThePreviousItem)
         EXPECT_EQ(UtilFnc::LeeCampoDecimal(rs.value(1)), kilos2) << "nothing reaches item 0002";
         EXPECT_EQ(UtilFnc::LeeCampoTexto(rs.value(2)), QStringLiteral("I"));
     });
+}
+
+// The permit's PAC/ROM line as velna-sim ships it reaches the certification step: item 0002's
+// 80 of Brazil's item, its mark active, taken out, checked with sd_pac and stored; 251 is more
+// than the item certifies.
+TEST_P(FPostItemSimTest, ThePermitsPacRomLineIsSettled)
+{
+    arranca(false);
+    if (HasFatalFailure())
+        return;
+    FPostCar::InstalaPasosPresupuesto();
+    bool certificado = false;
+    WhenModalOf<FPostCar> car([&](FPostCar &c) {
+        c.AcIddtext->SetFocus();
+        QTest::keyClicks(c.AcIddtext->lineEdit(), PermisoSim);
+        QTest::keyClick(c.AcIddtext->lineEdit(), Qt::Key_Return);
+        espera();
+        ASSERT_EQ(c.gIddt.size(), 16) << cajas().join(u'|').toStdString();
+        const QString iddt = c.gIddt;
+        const auto lineas = [&] {
+            Recordset rs;
+            db().GetRs(QStringLiteral("SELECT NART, CIDCM, CDCMNART, CDCMPAYPAC, CDCMUNTEST, "
+                                      "QDCMUNTEST FROM DCM WHERE IDDT = ?"),
+                       {iddt}, rs);
+            QStringList out;
+            for (; !rs.eof(); rs.moveNext())
+                out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                           .arg(UtilFnc::LeeCampoTexto(rs.value(0)), UtilFnc::LeeCampoTexto(rs.value(1)),
+                                UtilFnc::LeeCampoTexto(rs.value(2)), UtilFnc::LeeCampoTexto(rs.value(3)),
+                                UtilFnc::LeeCampoTexto(rs.value(4)),
+                                UtilFnc::LeeCampoDecimal(rs.value(5)).toDotString());
+            return out;
+        };
+        EXPECT_EQ(lineas(), QStringList{QStringLiteral("0002 22400000122 3 203 07 80")});
+        // The step as the item budget leaves it.
+        c.BPacRom->setEnabled(true);
+        WhenModalOf<FPostPac> pac([&](FPostPac &p) {
+            certificado = true;
+            ASSERT_EQ(p.LstPAC->topLevelItemCount(), 1);
+            p.LstPAC->setFocus();
+            p.LstPAC->setCurrentItem(p.LstPAC->topLevelItem(0));
+            QTest::keyClick(p.LstPAC, Qt::Key_Return);
+            ASSERT_EQ(p.LstPAC->topLevelItemCount(), 0);
+            for (const auto &[cantidad, refusal] :
+                 {std::pair{"251", "Las cantidades estadisticas superan lo disponible(Item:3 "
+                                   "Destinacion:22400000122)"},
+                  {"80", ""}}) {
+                m_dialogs->clear();
+                QLineEdit *edit = p.AcCEst->lineEdit();
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, QString::fromLatin1(cantidad));
+                QTest::keySequence(edit, QKeySequence(Qt::AltModifier | Qt::Key_I));
+                for (int n = 0; n < 200 && p.aceptarPAC->isDown(); ++n)
+                    QTest::qWait(5);
+                espera();
+                EXPECT_EQ(cajas().join(u'|'), QString::fromUtf8(refusal)) << cantidad;
+            }
+            ASSERT_EQ(p.LstPAC->topLevelItemCount(), 1);
+            p.AceptarForm->setFocus();
+            QTest::keyClick(p.AceptarForm, Qt::Key_Space);
+            EXPECT_TRUE(p.gOkPostPac) << cajas().join(u'|').toStdString();
+        });
+        m_dialogs->clear();
+        c.BPacRom->setFocus();
+        QTest::keyClick(c.BPacRom, Qt::Key_Space);
+        espera();
+        EXPECT_TRUE(pac.fired()) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(lineas(), QStringList{QStringLiteral("0002 22400000122 3 203 07 80")});
+        EXPECT_TRUE(c.BPresGral->isEnabled());
+        if (c.isVisible())
+            QTest::keyClick(&c, Qt::Key_Escape);
+    });
+    FMain *w = FMain::instance();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(certificado);
 }
 
 } // namespace

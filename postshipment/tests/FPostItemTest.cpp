@@ -411,6 +411,34 @@ TEST_P(FPostItemTest, SubItemsAreTakenStoredAndChecked)
     }
 }
 
+// A sub-item's quantity typed and stored with Alt+I at once, without leaving the field: the
+// stored FOB and statistical quantity follow the typed quantity, as leaving the field makes them.
+TEST_P(FPostItemTest, SubItemStoredByTheAccessKeyFromItsQuantity)
+{
+    portol(QStringLiteral("10"));
+    permiso({{"0001", Decimal(100), Decimal(1000), true}});
+    subItem("0001", "0001", Decimal(60), Decimal(10));
+    subItem("0001", "0002", Decimal(40), Decimal(10));
+    FPostItem &f = abre();
+    f.StItem->setCurrentIndex(1);
+    f.LVSItem->setFocus();
+    f.LVSItem->setCurrentItem(f.LVSItem->topLevelItem(1));
+    QTest::keyClick(f.LVSItem, Qt::Key_Return);
+    ASSERT_EQ(f.gIsbt, QStringLiteral("0002"));
+    ASSERT_TRUE(f.AcSCant->lineEdit()->hasFocus());
+    f.AcSCant->lineEdit()->selectAll();
+    QTest::keyClicks(f.AcSCant->lineEdit(), QStringLiteral("45"));
+    alt(&f, Qt::Key_I);
+    ASSERT_TRUE(f.gIsbt.isEmpty()) << cajas().join(u'|').toStdString();
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT QSBTUNTDCL, QSBTUNTEST, MSBTFOB FROM SBT WHERE IDDT = ? AND ISBT = '0002'"),
+               {Permiso}, rs);
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(rs.value(0)), Decimal(45));
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(rs.value(1)), Decimal(45)) << "statistical unit = declared unit";
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(rs.value(2)), Decimal(450));
+    EXPECT_EQ(f.LaMartfobDesc->text(), QStringLiteral("1.050,00"));
+}
+
 // A permit item without quantity has no unit price: its FOB stays as the permit has it.
 TEST_P(FPostItemTest, PermitQuantityZeroKeepsThePermitsFob)
 {
