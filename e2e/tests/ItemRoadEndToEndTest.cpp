@@ -1153,6 +1153,12 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             EXPECT_EQ(f.LVVen->topLevelItemCount(), 1) << "the stored advantage";
             solapa(f, f.AcMartfob);
+            // Raised first past what the header's FOB leaves: the message says so.
+            tecleaCampo(f.AcMartfob, QStringLiteral("1100"));
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                                      "Sistema Informático VELNA - Error: 2131 - La suma del "
+                                      "FOB de los ítems supera el FOB de la declaración.")});
+            m_dialogs->clear();
             tecleaCampo(f.AcMartfob, QStringLiteral("600"));
             presupuesta(f);
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
