@@ -2,6 +2,7 @@
 // data/liquidaciones_pendientes.txt and its lines.
 #include "SimServices.h"
 
+#include "OficStore.h"
 #include "SimData.h"
 
 namespace SimServices {
@@ -29,16 +30,18 @@ void registerPendingSettlements(SimServer &server)
     // row per pending settlement of it, the settlement's number in cell 0. Mode "0": the key
     // is a settlement number; row 1 its header (23 cells), then one row per tax concept line
     // (8 cells, the settlement's number first). "OK" alone when there is nothing to send; "ERR"
-    // for a declaration the central system does not know or a mode that is neither.
-    server.setHandler(QStringLiteral("sd_liq"), [&data](const QString &,
-                                                        const SimServer::Grid &request) {
+    // for a declaration the central system does not know (neither in its data nor registered
+    // through or_oficializa) or a mode that is neither.
+    server.setHandler(QStringLiteral("sd_liq"), [&server, &data](const QString &,
+                                                                 const SimServer::Grid &request) {
         const QString key = cell(request, 0, 0).trimmed();
         const QString mode = cell(request, 0, 1).trimmed();
         const SimTable &headers = data.table(Cabeceras);
         if (mode == u"1") {
             if (data.table(QStringLiteral("declaraciones.txt"))
                     .where(QStringLiteral("identificador"), key)
-                    .isEmpty())
+                    .isEmpty() &&
+                !OficStore::of(server).registro(key))
                 return SimServer::error(
                     QStringLiteral("La declaración %1 no está registrada").arg(key));
             QList<QStringList> rows;

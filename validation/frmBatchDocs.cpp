@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -170,6 +171,10 @@ bool frmBatch::MuestraDocumentos()
     gRsDocs.setFilter(QString());
     tituloDocumentos(nartext);
     fraDocs->show();
+    // The window's own width is set, so its layout does not widen it: the captions may have
+    // made the frame wider than that, and the window grows with it rather than cut it.
+    layout()->activate();
+    setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
     cmdValidar->setEnabled(false);
     cmdAnt->setEnabled(true);
     cmdSig->setEnabled(true);

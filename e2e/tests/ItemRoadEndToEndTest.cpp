@@ -968,6 +968,34 @@ protected:
             << "the downloaded copy goes";
     }
 
+    // Recaudación, "&Pagar/Garantizar una liquidación pendiente" on the declaration just
+    // registered, whose budget was paid and guaranteed in full: velna-sim knows it and has
+    // nothing pending for it, so the number is refused with that reason (not as unknown), and
+    // the window is left with "&Cancelar"; nothing is stored.
+    void sinLiquidacionPendiente(const QString &numero)
+    {
+        m_dialogs->clear();
+        ASSERT_TRUE(accion("MnuPagGar")->isEnabled());
+        bool vista = false;
+        {
+            CuandoAbra<frmLiqMan> elige([&](frmLiqMan &f) {
+                vista = true;
+                tecleaCampo(f.adcIddt, numero);
+                EXPECT_EQ(f.lstLiq->count(), 0);
+                pulsaAcceso(f.cmdCancel, Qt::Key_C);
+            });
+            orden("MnuPagGar");
+        }
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(mensajes(),
+                  QStringList{QStringLiteral("Liquidación Manual: 7030 - La declaración no tiene "
+                                             "liquidaciones pendientes en esta aduana.")});
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM LIQ UNION ALL "
+                                               "SELECT COUNT(*) FROM LIT")),
+                  (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+        m_dialogs->clear();
+    }
+
     // "Ingr&eso Ventaja Draw - Back": the officialized declaration typed, Tab checks it with the
     // central system (its state shown), Alt+A records the benefit and closes the form.
     void ventajaDrawBack(const QString &numero)
@@ -1171,6 +1199,12 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             EXPECT_EQ(f.LVVen->topLevelItemCount(), 1) << "the stored advantage";
             solapa(f, f.AcMartfob);
+            // Raised first past what the header's FOB leaves: the message says so.
+            tecleaCampo(f.AcMartfob, QStringLiteral("1100"));
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                                      "Sistema Informático VELNA - Error: 2131 - La suma del "
+                                      "FOB de los ítems supera el FOB de la declaración.")});
+            m_dialogs->clear();
             tecleaCampo(f.AcMartfob, QStringLiteral("600"));
             presupuesta(f);
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
@@ -1530,6 +1564,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero));
     ASSERT_NO_FATAL_FAILURE(reimprime(numero, oficial));
     ASSERT_NO_FATAL_FAILURE(reimprimeTenida());
+    ASSERT_NO_FATAL_FAILURE(sinLiquidacionPendiente(numero));
 
     // Recaudación, "&Pagar/Garantizar una liquidación pendiente": an officialized declaration
     // of velna-sim typed, the first of its settlements pending at the office taken, and the

@@ -156,4 +156,21 @@ TEST_F(Registro, NumbersAfterTheHighestRegistered)
         << reply.value(0).join(u'|').toStdString() << " " << reply.value(1).value(0).toStdString();
 }
 
+// A declaration registered here is one the central system knows: asked for its pending
+// settlements, it has none, where one it never registered is refused.
+TEST_F(Registro, ARegisteredDeclarationHasNoPendingSettlementsYet)
+{
+    guardaDeclaracionEntera(m_server, D, 1);
+    const Grid reply = oficializa(D, 1);
+    ASSERT_EQ(reply.value(0).value(0), u"OK") << reply.value(0).join(u'|').toStdString();
+    const QString registrado = reply.value(1).value(0);
+    const auto pendientes = [this](const QString &declaracion) {
+        return askSim(m_server.port(), QStringLiteral("sd_liq"), {{declaracion, "1"}});
+    };
+    EXPECT_EQ(pendientes(registrado), Grid{{"OK"}});
+    EXPECT_EQ(pendientes(numero(702) + QStringLiteral("X")),
+              (Grid{{"ERR", QStringLiteral("La declaración %1 no está registrada")
+                                .arg(numero(702) + QStringLiteral("X"))}}));
+}
+
 } // namespace registro_sim

@@ -109,7 +109,7 @@ TEST_P(ChequeosItemTest, FieldChecksOfIdentificationPositionFlagsCountriesAndFob
         {"FOB above the declaration's",
          {{"MARTFOB", dec("1500")}},
          {},
-         {QStringLiteral("0001|MARTFOB|2130|2130 - El FOB de los ítems supera el FOB de la "
+         {QStringLiteral("0001|MARTFOB|2130|2130 - El FOB del ítem supera el FOB de la "
                          "declaración."),
           QStringLiteral("0001|MARTASS|9074|9074 - El seguro del ítem supera el seguro de la "
                          "destinación."),

@@ -135,6 +135,26 @@ TEST_P(frmBatchDocsTest, TheStageOpensOnTheFirstItemAndMovesBetweenItemsUpToEith
     EXPECT_EQ(lista(f).size(), 2) << "the first item again, whole";
 }
 
+// The stage appears inside the window: the window widens with the frame (whose captions may
+// have widened it past the window's own width) so that no field, column or button is cut.
+TEST_P(frmBatchDocsTest, TheStageFitsInsideTheWindow)
+{
+    frmBatch f;
+    const int antes = f.width();
+    abre(f);
+    QCoreApplication::processEvents();
+    EXPECT_GE(f.width(), antes);
+    const QRect ventana = f.rect();
+    EXPECT_TRUE(ventana.contains(QRect(f.fraDocs->mapTo(&f, QPoint()), f.fraDocs->size())))
+        << "frame " << f.fraDocs->width() << " in a window " << f.width();
+    for (const QWidget *w : f.fraDocs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible())
+            continue;
+        EXPECT_TRUE(ventana.contains(QRect(w->mapTo(&f, QPoint()), w->size())))
+            << w->objectName().toStdString() << " is cut";
+    }
+}
+
 TEST_P(frmBatchDocsTest, AnsweringDocumentsWritesTheFileAndAcceptWaitsForEveryAnswer)
 {
     frmBatch f;
