@@ -890,17 +890,13 @@ protected:
         espera();
     }
 
-    // "&Reimpresión" (Ctrl+R): the official number typed and Enter. The declaration comes
-    // back from velna-sim (its items under their own numbers, the deleted first one a gap), its
-    // forms go again to the "PDF" printer page for page as the official print, now marked as a
-    // reprint, and the downloaded copy goes.
-    void reimprime(const QString &numero, const QString &oficial)
+    // Ctrl+R, the number typed and Enter, the sheets printed to `pdf` (the complementary sheets
+    // beside it) and the dialog left: no box on the way. The number the print dialog names.
+    QString reimprimePorMenu(const QString &numero, const QString &pdf)
     {
-        m_dialogs->clear();
-        const QStringList antes = filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT"));
-        const QString pdf = tempPath(QStringLiteral("reimpresion.pdf"));
         m_dialogs->answerFile(pdf);
-        m_dialogs->answerFile(tempPath(QStringLiteral("reimpresion_complementarias.pdf")));
+        m_dialogs->answerFile(QString(pdf).replace(QStringLiteral(".pdf"),
+                                                   QStringLiteral("_complementarias.pdf")));
         QString enImpresion;
         {
             CuandoAbra<frmReimpresion> reimpresion([&](frmReimpresion &f) {
@@ -921,6 +917,19 @@ protected:
             espera();
         }
         EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        return enImpresion;
+    }
+
+    // "&Reimpresión" (Ctrl+R): the official number typed and Enter. The declaration comes
+    // back from velna-sim (its items under their own numbers, the deleted first one a gap), its
+    // forms go again to the "PDF" printer page for page as the official print, now marked as a
+    // reprint, and the downloaded copy goes.
+    void reimprime(const QString &numero, const QString &oficial)
+    {
+        m_dialogs->clear();
+        const QStringList antes = filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT"));
+        const QString pdf = tempPath(QStringLiteral("reimpresion.pdf"));
+        const QString enImpresion = reimprimePorMenu(numero, pdf);
         EXPECT_EQ(enImpresion, numero);
         const QStringList hojas = paginasPdf(pdf);
         ASSERT_FALSE(hojas.isEmpty());
@@ -940,26 +949,7 @@ protected:
         m_dialogs->clear();
         const QStringList antes = filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT"));
         const QString pdf = tempPath(QStringLiteral("reimpresion_tenida.pdf"));
-        m_dialogs->answerFile(pdf);
-        m_dialogs->answerFile(tempPath(QStringLiteral("reimpresion_tenida_complementarias.pdf")));
-        {
-            CuandoAbra<frmReimpresion> reimpresion([&](frmReimpresion &f) {
-                CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
-                    pulsaAcceso(hijo<QPushButton>(&d, "cmdImprimir"), Qt::Key_I);
-                    pulsaAcceso(hijo<QPushButton>(&d, "cmdCancelar"), Qt::Key_S);
-                });
-                f.adcID->SetFocus();
-                QTest::keyClicks(f.adcID->lineEdit(), numero);
-                QTest::keyClick(f.adcID->lineEdit(), Qt::Key_Return);
-                espera();
-            });
-            FMain &w = FMain::Carga();
-            w.activateWindow();
-            QApplication::setActiveWindow(&w);
-            QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
-            espera();
-        }
-        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        reimprimePorMenu(numero, pdf);
         const QString hojas = paginasPdf(pdf).join(u'\n');
         for (const char *texto : {"Importadora Ficticia del Sur S.A.", "8471.30.12.000B",
                                   "3901.10.00.000C", "15.230,75", "Derecho de importación"})

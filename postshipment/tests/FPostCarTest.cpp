@@ -110,10 +110,7 @@ protected:
             if (f->isVisible())
                 QTest::keyClick(f, Qt::Key_Escape);
         });
-        FMain *w = FMain::instance();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        pulsaPostEmbarque();
         EXPECT_TRUE(abierto);
         EXPECT_FALSE(FPostCar::instance()) << "the command unloads the form";
     }

@@ -190,10 +190,7 @@ protected:
             if (c.isVisible())
                 QTest::keyClick(&c, Qt::Key_Escape);
         });
-        FMain *w = FMain::instance();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        pulsaPostEmbarque();
         EXPECT_TRUE(abierto);
     }
 

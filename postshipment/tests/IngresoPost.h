@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 // The declarant signed in through the connection component at the office and main host already
@@ -30,4 +32,13 @@ inline bool ingresaPost(std::optional<Vorn> &vorn, CDataBase &db, const QString 
     w.show();
     w.activateWindow();
     return QTest::qWaitForWindowActive(&w);
+}
+
+// Ctrl+P on the main window, brought forward first, as the broker opens "&Post Embarque".
+inline void pulsaPostEmbarque()
+{
+    FMain *w = FMain::instance();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
 }

@@ -6,6 +6,7 @@
 #include "FPostCar.h"
 #include "Globals.h"
 #include "Identificacion.h"
+#include "IngresoPost.h"
 #include "InicioOficializacion.h"
 #include "MenuStates.h"
 #include "Recordset.h"
@@ -146,10 +147,7 @@ protected:
             if (f->isVisible())
                 QTest::keyClick(f, Qt::Key_Escape);
         });
-        FMain *w = FMain::instance();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        pulsaPostEmbarque();
         EXPECT_TRUE(abierto);
     }
 
