@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -378,6 +379,24 @@ bool Entrel::validateOnLeaving()
 
 void Entrel::SetFocus()
 {
+    // A field on a page not shown takes the focus with its page. A window given back by a
+    // message box returns the focus only to a widget it shows, so a refused field on a hidden
+    // page would otherwise lose it to the first button.
+    if (isEnabled()) {
+        // Outer pages first, so that an inner tab control is shown before its page is chosen.
+        QList<QPair<QTabWidget *, int>> paginas;
+        for (QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+            auto *solapas = qobject_cast<QTabWidget *>(w);
+            if (!solapas)
+                continue;
+            for (int i = 0; i < solapas->count(); ++i)
+                if (solapas->widget(i)->isAncestorOf(this))
+                    paginas.prepend({solapas, i});
+        }
+        for (const auto &[solapas, pagina] : paginas)
+            if (solapas->currentIndex() != pagina)
+                solapas->setCurrentIndex(pagina);
+    }
     ++quietFocusMoves;
     m_edit->setFocus(Qt::OtherFocusReason);
     --quietFocusMoves;
