@@ -396,6 +396,11 @@ void Entrel::SetFocus()
         for (const auto &[solapas, pagina] : paginas)
             if (solapas->currentIndex() != pagina)
                 solapas->setCurrentIndex(pagina);
+        // A form may check the page left when its page changes; a field refused there has
+        // taken the focus and its page back, and keeps them.
+        for (const auto &[solapas, pagina] : paginas)
+            if (solapas->currentIndex() != pagina)
+                return;
     }
     ++quietFocusMoves;
     m_edit->setFocus(Qt::OtherFocusReason);

@@ -475,3 +475,37 @@ TEST_F(EntrelForm, AFieldOnAHiddenPageTakesTheFocusWithItsPage)
         EXPECT_EQ(QApplication::focusWidget(), enPagina[1]->lineEdit());
     }
 }
+
+// A form that checks the page left when its page changes (the header form does): a field
+// refused there takes the focus and its page back, and the field that asked for the focus
+// does not take it from it.
+TEST_F(EntrelForm, AFieldRefusedOnThePageLeftKeepsTheFocus)
+{
+    auto *solapas = new QTabWidget;
+    window->layout()->addWidget(solapas);
+    Entrel *enPagina[2] = {new Entrel, new Entrel};
+    for (Entrel *field : enPagina) {
+        auto *pagina = new QWidget;
+        (new QVBoxLayout(pagina))->addWidget(field);
+        solapas->addTab(pagina, QStringLiteral("P"));
+    }
+    int revisiones = 0;
+    bool revisando = false;
+    QObject::connect(solapas, &QTabWidget::currentChanged, solapas, [&](int nueva) {
+        if (revisando || nueva != 1)
+            return;
+        revisando = true;
+        ++revisiones;
+        enPagina[0]->SetFocus(); // page 0 holds a refused field
+        revisando = false;
+    });
+    settle();
+    enPagina[0]->SetFocus();
+    settle();
+
+    enPagina[1]->SetFocus();
+    settle();
+    EXPECT_EQ(revisiones, 1);
+    EXPECT_EQ(solapas->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), enPagina[0]->lineEdit());
+}
