@@ -444,6 +444,7 @@ TEST_F(EntrelForm, ATextTooLongFromTheProgramIsKeptAndMayBeShortened)
 // refused value, a form-wide check) still has it when the window comes back, its page in front.
 TEST_F(EntrelForm, AFieldOnAHiddenPageTakesTheFocusWithItsPage)
 {
+    Entrel::setPagesFollowFocus(window.get(), true);
     auto *solapas = new QTabWidget;
     window->layout()->addWidget(solapas);
     Entrel *enPagina[2] = {new Entrel, new Entrel};
@@ -481,6 +482,7 @@ TEST_F(EntrelForm, AFieldOnAHiddenPageTakesTheFocusWithItsPage)
 // does not take it from it.
 TEST_F(EntrelForm, AFieldRefusedOnThePageLeftKeepsTheFocus)
 {
+    Entrel::setPagesFollowFocus(window.get(), true);
     auto *solapas = new QTabWidget;
     window->layout()->addWidget(solapas);
     Entrel *enPagina[2] = {new Entrel, new Entrel};
