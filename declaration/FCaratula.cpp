@@ -143,6 +143,7 @@ void FCaratula::Form_Load()
     // A field on a page brings its page to the front when it gets the focus.
     for (Entrel *field : ui->TInfo->findChildren<Entrel *>())
         field->lineEdit()->installEventFilter(this);
+    Entrel::setPagesFollowFocus(this, true);
     m_tecleados = new CambiosTecleados(this);
 }
 

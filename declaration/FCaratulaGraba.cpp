@@ -68,8 +68,10 @@ void FCaratula::BOk_Click()
             const Value plazoCampo = ui->AcQddtregsus->value();
             const qint64 plazo = plazoCampo.isNumeric() ? plazoCampo.toInt() : 0;
             const QString destino = ui->AcCddtBurdst->value().toText();
+            // Without an office of destination (a destination type that asks for none) there
+            // is no transit: the motive's own term holds.
             if (db.NatPtr(QStringLiteral("IMPEXP"), Constantes::gImpExp) == 0 &&
-                destino != Constantes::gAduana &&
+                !destino.isEmpty() && destino != Constantes::gAduana &&
                 !TipoDest::EsZonaFranca(ui->AcIsta->value().toText(), db.OperDate())) {
                 // The office and motive checks have put the transit term into the field.
                 QString mensaje;

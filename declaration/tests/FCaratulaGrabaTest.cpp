@@ -582,6 +582,42 @@ TEST_P(GrabaCaratulaTest, ATermWithinTheMotiveIsAccepted)
               QStringList{QStringLiteral("M30|30")});
 }
 
+// A destination type with a motive and no office of destination (IC05 in velna-sim's data)
+// has no transit to look up: the motive's term decides, with no transit message.
+TEST_P(GrabaCaratulaTest, AMotiveWithoutAnOfficeOfDestinationKeepsToItsOwnTerm)
+{
+    db().Execute(
+        QStringLiteral("UPDATE GEN SET CDDTMOT = 'F', CDDTBURDST = 'P' WHERE ISTA = 'IC04'"));
+    const struct
+    {
+        const char *plazo;
+        const char *mensaje; // nullptr: accepted
+    } casos[] = {{"30", nullptr}, {"31", "Plazo mayor al del motivo"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.plazo);
+        // Each case starts from the connection menus, with no declaration open or stored.
+        Constantes::gIddtActual.clear();
+        MenuFnc::HabilitaMenuConexion();
+        db().Execute(QStringLiteral("DELETE FROM DDT"));
+        m_dialogs->clear();
+        abre(0, [&](FCaratula &) {
+            llenaCabecera();
+            ASSERT_EQ(entrel("AcCddtBurdst")->typeUse(), Entrel::UseNotApplicable);
+            teclea("AcCddtmot", QStringLiteral("M30"));
+            teclea("AcQddtregsus", QString::fromLatin1(c.plazo));
+            pulsa("BOk");
+            if (c.mensaje) {
+                ASSERT_EQ(mensajes().size(), 1) << mensajes().join(u'|').toStdString();
+                EXPECT_TRUE(mensajes().first().contains(QString::fromUtf8(c.mensaje)))
+                    << mensajes().first().toStdString();
+            } else
+                EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mensajes().join(u'|').toStdString();
+        });
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTMOT, QDDTREGSUS FROM DDT")),
+                  c.mensaje ? QStringList{} : QStringList{QStringLiteral("M30|30")});
+    }
+}
+
 TEST_P(GrabaCaratulaTest, TheListsKeepOneRowPerKey)
 {
     abre(0, [&](FCaratula &f) {

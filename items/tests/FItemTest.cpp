@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 using Dialogs::Answer;
@@ -90,6 +92,43 @@ TEST_P(FItemTest, HoldsEveryControlUnderItsName)
         visibles += form.lstCancel->isColumnHidden(c) ? 0 : 1;
     EXPECT_EQ(visibles, 8);
     EXPECT_EQ(form.LVSItem->headerItem()->text(2), u"Monto FOB");
+}
+
+// The amounts tab names each field as the broker knows it from the printed form, the label
+// beside the field.
+TEST_P(FItemTest, AmountFieldsCarryTheirCaptions)
+{
+    const FItem &form = FItem::Default();
+    const struct
+    {
+        const char *campo;
+        const char16_t *rotulo;
+    } casos[] = {
+        {"AcMartfob", u"Fob total en divisa"},
+        {"AcMartass", u"Monto seguro "},
+        {"AcMartfle", u"Monto flete"},
+        {"AcMartcoefic", u"Coeficiente"},
+        {"AcMartajuinc", u"Ajuste incluir en div."},
+        {"AcMartjuded", u"Ajuste deducir en div."},
+        {"AcMartunitar", u"Fob unitario "},
+        {"AcMartinstmp", u"Ins. import. temp."},
+        {"AcMartinscon", u"Ins. import. cons."},
+        {"AcMartpreofi", u"Precio oficial "},
+        {"AcCartuntdcl", u"Unidad declarada"},
+        {"AcQartuntdcl", u"Cantidad declarada"},
+        {"AcQartuntest", u"Cant. unidades estadísticas"},
+        {"AcQartunde", u"Cant. unidades específicas"},
+        {"AcQartkgrnet", u"Total kilo neto "},
+    };
+    const QList<QLabel *> rotulos = form.TInfo->widget(0)->findChildren<QLabel *>();
+    for (const auto &c : casos) {
+        auto *campo = form.findChild<Entrel *>(QLatin1String(c.campo));
+        ASSERT_TRUE(campo) << c.campo;
+        const auto rotulo = std::find_if(rotulos.begin(), rotulos.end(),
+                                         [campo](QLabel *l) { return l->buddy() == campo; });
+        ASSERT_NE(rotulo, rotulos.end()) << c.campo << " has no label";
+        EXPECT_EQ((*rotulo)->text(), QString::fromUtf16(c.rotulo)) << c.campo;
+    }
 }
 
 // The load: tabs 5 to 7 off, fresh service objects with the operation date and the CUIT, the

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -21,6 +22,7 @@ namespace {
 int quietFocusMoves = 0;
 
 const char *const CausesValidationProperty = "causesValidation";
+const char *const PagesFollowFocusProperty = "pagesFollowFocus";
 
 // Typing stays inside the mask and the length limit; a text that the program put in and that
 // is already too long may still be shortened.
@@ -208,6 +210,11 @@ void Entrel::setCausesValidation(QWidget *widget, bool causes)
     widget->setProperty(CausesValidationProperty, causes);
 }
 
+void Entrel::setPagesFollowFocus(QWidget *window, bool follow)
+{
+    window->setProperty(PagesFollowFocusProperty, follow);
+}
+
 bool Entrel::causesValidation(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
@@ -378,6 +385,29 @@ bool Entrel::validateOnLeaving()
 
 void Entrel::SetFocus()
 {
+    // A field on a page not shown takes the focus with its page. A window given back by a
+    // message box returns the focus only to a widget it shows, so a refused field on a hidden
+    // page would otherwise lose it to the first button.
+    if (isEnabled() && window()->property(PagesFollowFocusProperty).toBool()) {
+        // Outer pages first, so that an inner tab control is shown before its page is chosen.
+        QList<QPair<QTabWidget *, int>> paginas;
+        for (QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+            auto *solapas = qobject_cast<QTabWidget *>(w);
+            if (!solapas)
+                continue;
+            for (int i = 0; i < solapas->count(); ++i)
+                if (solapas->widget(i)->isAncestorOf(this))
+                    paginas.prepend({solapas, i});
+        }
+        for (const auto &[solapas, pagina] : paginas)
+            if (solapas->currentIndex() != pagina)
+                solapas->setCurrentIndex(pagina);
+        // A form may check the page left when its page changes; a field refused there has
+        // taken the focus and its page back, and keeps them.
+        for (const auto &[solapas, pagina] : paginas)
+            if (solapas->currentIndex() != pagina)
+                return;
+    }
     ++quietFocusMoves;
     m_edit->setFocus(Qt::OtherFocusReason);
     --quietFocusMoves;

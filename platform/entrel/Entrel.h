@@ -220,6 +220,11 @@ public:
     static void setCausesValidation(QWidget *widget, bool causes);
     static bool causesValidation(const QWidget *widget);
 
+    // A window whose fields bring their tab page to the front when they get the focus: there
+    // SetFocus shows the field's page first, so that a field refused on a page not shown
+    // keeps the focus when a message box gives the window back.
+    static void setPagesFollowFocus(QWidget *window, bool follow);
+
     // The inner parts, for tests and for the rare form that styles them.
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *button() const { return m_button; }

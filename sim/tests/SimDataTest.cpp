@@ -119,6 +119,15 @@ TEST(SimTable, TheShippedCodesAreTheOnesTheProgramReads)
 
     EXPECT_EQ(opcion(QStringLiteral("ETADDT"), QStringLiteral("OFIC")), u"2");
 
+    // The goods-description form's label field takes a code of exactly four characters: a
+    // longer one could be picked from the list but never left.
+    const SimTable rsr = tabla("telecarga/RSR.txt");
+    ASSERT_GT(rsr.size(), 0);
+    for (int i = 0; i < rsr.size(); ++i)
+        EXPECT_EQ(rsr.row(i)[QStringLiteral("CRSRROT")].size(), 4)
+            << rsr.row(i)[QStringLiteral("ISTA")].toStdString() << " "
+            << rsr.row(i)[QStringLiteral("CRSRROT")].toStdString();
+
 }
 
 TEST(SimText, CuitsDatesAndPositions)

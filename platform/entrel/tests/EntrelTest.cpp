@@ -1,6 +1,7 @@
 #include "EntrelFixture.h"
 
 #include <QSignalSpy>
+#include <QTabWidget>
 
 using Dialogs::Icon;
 
@@ -437,4 +438,76 @@ TEST_F(EntrelForm, ATextTooLongFromTheProgramIsKeptAndMayBeShortened)
     EXPECT_EQ(a->text(), QStringLiteral("ABCD"));
     type(a, QStringLiteral("X"));
     EXPECT_EQ(a->text(), QStringLiteral("ABCD"));
+}
+
+// A field on a page not shown that takes the focus while a message box holds the window (a
+// refused value, a form-wide check) still has it when the window comes back, its page in front.
+TEST_F(EntrelForm, AFieldOnAHiddenPageTakesTheFocusWithItsPage)
+{
+    Entrel::setPagesFollowFocus(window.get(), true);
+    auto *solapas = new QTabWidget;
+    window->layout()->addWidget(solapas);
+    Entrel *enPagina[2] = {new Entrel, new Entrel};
+    for (Entrel *field : enPagina) {
+        auto *pagina = new QWidget;
+        (new QVBoxLayout(pagina))->addWidget(field);
+        solapas->addTab(pagina, QStringLiteral("P"));
+    }
+    settle();
+    ASSERT_EQ(solapas->currentIndex(), 0);
+
+    for (const bool otraVentana : {false, true}) {
+        SCOPED_TRACE(otraVentana ? "another window active" : "the form active");
+        solapas->setCurrentIndex(0);
+        a->SetFocus();
+        settle();
+        QWidget caja;
+        if (otraVentana) {
+            caja.show();
+            ASSERT_TRUE(ModalSafety::activate(&caja));
+        }
+        enPagina[1]->SetFocus();
+        if (otraVentana) {
+            caja.hide();
+            ASSERT_TRUE(ModalSafety::activate(window.get()));
+        }
+        settle();
+        EXPECT_EQ(solapas->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), enPagina[1]->lineEdit());
+    }
+}
+
+// A form that checks the page left when its page changes (the header form does): a field
+// refused there takes the focus and its page back, and the field that asked for the focus
+// does not take it from it.
+TEST_F(EntrelForm, AFieldRefusedOnThePageLeftKeepsTheFocus)
+{
+    Entrel::setPagesFollowFocus(window.get(), true);
+    auto *solapas = new QTabWidget;
+    window->layout()->addWidget(solapas);
+    Entrel *enPagina[2] = {new Entrel, new Entrel};
+    for (Entrel *field : enPagina) {
+        auto *pagina = new QWidget;
+        (new QVBoxLayout(pagina))->addWidget(field);
+        solapas->addTab(pagina, QStringLiteral("P"));
+    }
+    int revisiones = 0;
+    bool revisando = false;
+    QObject::connect(solapas, &QTabWidget::currentChanged, solapas, [&](int nueva) {
+        if (revisando || nueva != 1)
+            return;
+        revisando = true;
+        ++revisiones;
+        enPagina[0]->SetFocus(); // page 0 holds a refused field
+        revisando = false;
+    });
+    settle();
+    enPagina[0]->SetFocus();
+    settle();
+
+    enPagina[1]->SetFocus();
+    settle();
+    EXPECT_EQ(revisiones, 1);
+    EXPECT_EQ(solapas->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), enPagina[0]->lineEdit());
 }
