@@ -3,6 +3,7 @@
 #include "Entrel.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "ModalWatch.h"
 #include "SimFixture.h"
 #include "ValidaFixture.h"
 #include "WhenModal.h"
@@ -53,6 +54,10 @@ protected:
     {
         auto *b = hijo<QPushButton>(w, boton);
         ASSERT_TRUE(b->isEnabled()) << boton;
+        // A window manager's focus change still queued would take the activation away between
+        // the focus move and the key, and the button would not be pressed.
+        QApplication::processEvents();
+        EXPECT_TRUE(ModalSafety::activate(w));
         b->setFocus();
         // Leaving a field validates it once the focus has moved.
         QApplication::processEvents();
