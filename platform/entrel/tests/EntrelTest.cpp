@@ -3,6 +3,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+#include <array>
+#include <utility>
+
 using Dialogs::Icon;
 
 TEST_F(EntrelForm, TypingIntoMasks)
@@ -440,19 +443,27 @@ TEST_F(EntrelForm, ATextTooLongFromTheProgramIsKeptAndMayBeShortened)
     EXPECT_EQ(a->text(), QStringLiteral("ABCD"));
 }
 
-// A field on a page not shown that takes the focus while a message box holds the window (a
-// refused value, a form-wide check) still has it when the window comes back, its page in front.
-TEST_F(EntrelForm, AFieldOnAHiddenPageTakesTheFocusWithItsPage)
+// Two pages of a tab widget under the form, a field on each, in a window whose fields bring
+// their page to the front.
+static std::pair<QTabWidget *, std::array<Entrel *, 2>> dosPaginas(QWidget *window)
 {
-    Entrel::setPagesFollowFocus(window.get(), true);
+    Entrel::setPagesFollowFocus(window, true);
     auto *solapas = new QTabWidget;
     window->layout()->addWidget(solapas);
-    Entrel *enPagina[2] = {new Entrel, new Entrel};
+    std::array<Entrel *, 2> enPagina{new Entrel, new Entrel};
     for (Entrel *field : enPagina) {
         auto *pagina = new QWidget;
         (new QVBoxLayout(pagina))->addWidget(field);
         solapas->addTab(pagina, QStringLiteral("P"));
     }
+    return {solapas, enPagina};
+}
+
+// A field on a page not shown that takes the focus while a message box holds the window (a
+// refused value, a form-wide check) still has it when the window comes back, its page in front.
+TEST_F(EntrelForm, AFieldOnAHiddenPageTakesTheFocusWithItsPage)
+{
+    auto [solapas, enPagina] = dosPaginas(window.get());
     settle();
     ASSERT_EQ(solapas->currentIndex(), 0);
 
@@ -482,15 +493,7 @@ TEST_F(EntrelForm, AFieldOnAHiddenPageTakesTheFocusWithItsPage)
 // does not take it from it.
 TEST_F(EntrelForm, AFieldRefusedOnThePageLeftKeepsTheFocus)
 {
-    Entrel::setPagesFollowFocus(window.get(), true);
-    auto *solapas = new QTabWidget;
-    window->layout()->addWidget(solapas);
-    Entrel *enPagina[2] = {new Entrel, new Entrel};
-    for (Entrel *field : enPagina) {
-        auto *pagina = new QWidget;
-        (new QVBoxLayout(pagina))->addWidget(field);
-        solapas->addTab(pagina, QStringLiteral("P"));
-    }
+    auto [solapas, enPagina] = dosPaginas(window.get());
     int revisiones = 0;
     bool revisando = false;
     QObject::connect(solapas, &QTabWidget::currentChanged, solapas, [&](int nueva) {
