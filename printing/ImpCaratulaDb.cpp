@@ -43,8 +43,8 @@ Recordset embalajes(CDataBase &db, const QString &iddt)
 
 Recordset garantias(CDataBase &db, const QString &iddt)
 {
-    // In key order, as the embedded database gives them: PostgreSQL would give them in the
-    // order they were stored, so that the official print and its reprint could differ.
+    // In key order: without one, either database may give them in the order they were stored,
+    // so that the official print and its reprint could differ.
     return lee(db,
                QStringLiteral("SELECT CLGPGAR FROM LGP WHERE IDDT = ? ORDER BY CLGPGAR, CLGPMOT"),
                {iddt});
