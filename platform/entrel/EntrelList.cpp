@@ -251,8 +251,8 @@ void EntrelPopup::open(EntrelRows rows, int nColumns, int sortColumn, const QStr
         const bool hidden = twips == 0 || (nColumns > 0 && c >= nColumns);
         m_view->setColumnHidden(c, hidden);
         if (!hidden) {
-            const int px = qMax(Twips::toPixels(twips < 0 ? DefaultColumnTwips : twips),
-                                neededWidth(c));
+            const int px =
+                qMax(Twips::toPixels(twips < 0 ? DefaultColumnTwips : twips), neededWidth(c));
             m_view->setColumnWidth(c, px);
             width += px;
         }

@@ -192,9 +192,9 @@ TEST_F(EntrelListForm, TheListShowsEveryTextWholeAndScrollsOnlyALongList)
 {
     int filas = 0;
     QObject::connect(a, &Entrel::ListRequest, a, [this, &filas](EntrelListRequest &r) {
-        const QStringList condiciones = {QStringLiteral("INSCRIPTO"),
-                                         QStringLiteral("NO INSCRIPTO"),
-                                         QStringLiteral("EXENTO POR LEY EN TODAS LAS JURISDICCIONES")};
+        const QStringList condiciones = {
+            QStringLiteral("INSCRIPTO"), QStringLiteral("NO INSCRIPTO"),
+            QStringLiteral("EXENTO POR LEY EN TODAS LAS JURISDICCIONES")};
         for (int i = 0; i < filas; ++i)
             a->AddItem(condiciones.at(i % 3), QString::number(i + 1));
         r.codeColumn = 1;
