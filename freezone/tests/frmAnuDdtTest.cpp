@@ -123,14 +123,7 @@ TEST_P(AnulacionTest, NoReasonNoRequestAndAnEmptyReply)
         EXPECT_TRUE(f.BAnuZFAnular->isEnabled());
         EXPECT_EQ(f.LAestadodesc->text(), u"DECLARADA");
     });
-    m_sim.server().setHandler(QStringLiteral("sd_infanu"),
-                              [](const QString &, const Grid &) { return Grid{{"OK"}}; });
-    for (const bool sinFilas : {false, true}) {
-        SCOPED_TRACE(sinFilas ? "no row" : "the status row alone");
-        m_dialogs->clear();
-        if (sinFilas)
-            m_sim.server().injectFailure(QStringLiteral("sd_infanu"),
-                                         SimServer::Failure::NoStatusRow);
+    sinDatos(QStringLiteral("sd_infanu"), [&] {
         enVentana([&](frmAnuDdt &f) {
             tecleaCampo(f.adECdec, QStringLiteral("26001ZFI1000001P"));
             tecla(f, Qt::Key_A);
@@ -141,7 +134,7 @@ TEST_P(AnulacionTest, NoReasonNoRequestAndAnEmptyReply)
             EXPECT_TRUE(f.BAnuzfAceptar->isEnabled());
             EXPECT_FALSE(f.SFdespacho->isVisible());
         });
-    }
+    });
 }
 
 } // namespace

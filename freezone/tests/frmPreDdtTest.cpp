@@ -175,14 +175,7 @@ TEST_P(PresentacionTest, DataReplyEdgeCases)
         EXPECT_TRUE(f.BPrezfPresentar->isEnabled());
         EXPECT_EQ(f.LVItem->topLevelItemCount(), 1);
     });
-    m_sim.server().setHandler(QStringLiteral("sd_infpre"),
-                              [](const QString &, const Grid &) { return Grid{{"OK"}}; });
-    for (const bool sinFilas : {false, true}) {
-        SCOPED_TRACE(sinFilas ? "no row" : "the status row alone");
-        m_dialogs->clear();
-        if (sinFilas)
-            m_sim.server().injectFailure(QStringLiteral("sd_infpre"),
-                                         SimServer::Failure::NoStatusRow);
+    sinDatos(QStringLiteral("sd_infpre"), [&] {
         enVentana([&](frmPreDdt &f) {
             pideDatos(f, QStringLiteral("26001ZFI1000001P"));
             EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
@@ -192,7 +185,7 @@ TEST_P(PresentacionTest, DataReplyEdgeCases)
             EXPECT_FALSE(f.BPrezfPresentar->isEnabled());
             EXPECT_FALSE(f.SFdespacho->isVisible());
         });
-    }
+    });
     m_dialogs->clear();
     const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_infpre"));
     enVentana([&](frmPreDdt &f) {
