@@ -258,14 +258,14 @@ TEST_P(IngBrutosCaminoTest, TheFieldsAndTheListRefuseWhatTheRulesRefuse)
         // F4 on the condition: its three rows and its "Código" whole, without scroll bars.
         campo(f, "AcCcibexento")->SetFocus();
         QTest::keyClick(campo(f, "AcCcibexento")->lineEdit(), Qt::Key_F4);
-        EntrelPopup *lista = campo(f, "AcCcibexento")->listPopup();
-        ASSERT_TRUE(lista && lista->isVisible());
-        EXPECT_EQ(lista->view()->model()->rowCount(), 3);
-        const QStringList cortados = TextosCortados::de(lista);
+        EntrelPopup *condiciones = campo(f, "AcCcibexento")->listPopup();
+        ASSERT_TRUE(condiciones && condiciones->isVisible());
+        EXPECT_EQ(condiciones->view()->model()->rowCount(), 3);
+        const QStringList cortados = TextosCortados::de(condiciones);
         EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
-        EXPECT_FALSE(lista->view()->verticalScrollBar()->isVisible());
-        EXPECT_FALSE(lista->view()->horizontalScrollBar()->isVisible());
-        QTest::keyClick(lista->view(), Qt::Key_Escape);
+        EXPECT_FALSE(condiciones->view()->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(condiciones->view()->horizontalScrollBar()->isVisible());
+        QTest::keyClick(condiciones->view(), Qt::Key_Escape);
         tecleaCampo(campo(f, "AcCcibexento"), QStringLiteral("X"));
         EXPECT_EQ(ultimo(), QStringLiteral("2020"));
         registro(f, "S", "S", "901-123456-4");
