@@ -214,6 +214,85 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), 0);
 }
 
+// Each refusal code of the two services gives its own message under the application's title:
+// the check's (sd_acar) keeps the number refused, the notice's (sd_avc) keeps the form open and
+// puts the focus on the date for a bad date, on Cancel otherwise.
+TEST_P(OficializadasFormsTest, LoadNoticeRefusalCodesAndTheirMessages)
+{
+    const SimServer::Handler verifica = m_sim.server().handler(QStringLiteral("sd_acar"));
+    const auto fila2 = [](const char *importador, const char *ramo, const char *circuito) {
+        return QStringList{QString::fromLatin1(importador), "18/03/2024", "Importadora", "OFIC",
+                           "DF012", "Depósito", QString::fromLatin1(ramo),
+                           QString::fromLatin1(circuito)};
+    };
+    const struct
+    {
+        SimServer::Grid respuesta;
+        int mensaje;
+    } chequeos[] = {
+        {{{"OK"}, {"NOAVC"}}, 8013},
+        {{{"OK"}, {"NOBUR"}}, 9106},
+        {{{"OK"}, {""}, fila2("", "01", "R")}, 8014},
+        {{{"OK"}, {""}, fila2("30701234568", "", "R")}, 8016},
+        {{{"OK"}, {""}, fila2("30701234568", "01", "")}, 8017},
+    };
+    const struct
+    {
+        SimServer::Grid respuesta;
+        int mensaje;
+        bool enFecha;
+    } avisos[] = {
+        {{{"OK", "NOPRA"}}, 8019, false},      {{{"OK", "NONUMEROSEC"}}, 8020, false},
+        {{{"OK", "MALFECHA"}}, 8021, true},    {{{"OK", "NODDT"}}, 8022, false},
+        {{{"OK", ""}, {""}}, 8023, false},
+    };
+    frmAvCarga f;
+    abre(f, [&] {
+        for (const auto &c : chequeos) {
+            SCOPED_TRACE(c.mensaje);
+            m_sim.server().setHandler(QStringLiteral("sd_acar"),
+                                      [c](const QString &, const SimServer::Grid &) {
+                                          return c.respuesta;
+                                      });
+            m_dialogs->clear();
+            tecleaCampo(f.adcIddt, Oficializada);
+            ASSERT_EQ(cajas().size(), 1) << cajas().join(u'\n').toStdString();
+            EXPECT_TRUE(cajas()[0].startsWith(QString::number(c.mensaje) + QStringLiteral(" - ")))
+                << cajas()[0].toStdString();
+            EXPECT_TRUE(cajas()[0].endsWith(u"|ZUR")) << cajas()[0].toStdString();
+            EXPECT_FALSE(f.adcIddt->isTextOk());
+            EXPECT_TRUE(f.LaImpoIden->text().isEmpty());
+        }
+        m_sim.server().setHandler(QStringLiteral("sd_acar"), verifica);
+        tecleaCampo(f.adcIddt, Oficializada);
+        ASSERT_EQ(f.LaImpoIden->text(), u"30701234568") << cajas().join(u'\n').toStdString();
+        tecleaCampo(f.AdCalle, QStringLiteral("av. inventada"));
+        tecleaCampo(f.AdNroPta, QStringLiteral("123"));
+        tecleaCampo(f.AdLocalidad, QStringLiteral("ciudad"));
+        tecleaCampo(f.AdTelefono, QStringLiteral("4444-5555"));
+        tecleaCampo(f.adFecha, db().OperDate());
+        tecleaCampo(f.AdHora, QStringLiteral("08:30"));
+        for (const auto &a : avisos) {
+            SCOPED_TRACE(a.mensaje);
+            m_sim.server().setHandler(QStringLiteral("sd_avc"),
+                                      [a](const QString &, const SimServer::Grid &) {
+                                          return a.respuesta;
+                                      });
+            m_dialogs->clear();
+            pulsaTecla(&f, Qt::Key_O, f.BOk);
+            ASSERT_EQ(cajas().size(), 1) << cajas().join(u'\n').toStdString();
+            EXPECT_TRUE(cajas()[0].startsWith(QString::number(a.mensaje) + QStringLiteral(" - ")))
+                << cajas()[0].toStdString();
+            EXPECT_TRUE(cajas()[0].endsWith(u"|ZUR")) << cajas()[0].toStdString();
+            EXPECT_TRUE(f.isVisible());
+            if (a.enFecha)
+                EXPECT_TRUE(f.adFecha->lineEdit()->hasFocus());
+            else
+                EXPECT_TRUE(f.BCancel->hasFocus());
+        }
+    });
+}
+
 // Enter on the button that has the focus presses it, as on every window of the broker's desk:
 // Tab from the checked number to "&Aceptar" and Enter inserts the benefit; Tab from the time
 // past the remarks to "&Ok" and Enter sends the notice; Enter on "&Cancelar" leaves.

@@ -340,6 +340,53 @@ TEST_P(FPostItemCancelSimTest, EnterTakesTheCurrentLineBack)
     });
 }
 
+// Under a subregime without drawback a temporary import the permit did not cancel is refused
+// as it is typed, naming it in the title; the permit's own one is taken, and so is any once the
+// subregime is listed as exempt from the control (SINCTRL).
+TEST_P(FPostItemCancelSimTest, ATemporaryTheShipmentDidNotDeclareIsRefused)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    db().Execute(QStringLiteral("UPDATE STA SET CSTADBK = 'N' WHERE ISTA = 'EC01'"));
+    item2([&](FPostItem &f) {
+        ASSERT_EQ(f.gCSTADBK, QStringLiteral("N"));
+        const struct
+        {
+            bool sinControl;
+            const char *declaracion;
+            bool rechazada;
+        } casos[] = {
+            {false, "24001IC04000101S", true},
+            {false, "24001IT14000102Y", false},
+            {true, "24001IC04000101S", false},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.declaracion) + (c.sinControl ? " exempt" : ""));
+            if (c.sinControl)
+                db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                            "('SINCTRL', 2, 'EC01', 'Sin control')"));
+            m_dialogs->clear();
+            tecleaCampo(f.acIddtApu, QLatin1String(c.declaracion));
+            if (c.rechazada) {
+                ASSERT_EQ(m_dialogs->messages().size(), 1) << cajas().join(u'|').toStdString();
+                EXPECT_EQ(m_dialogs->messages()[0].text,
+                          QStringLiteral("La Temporal NO fue declarada en el embarque original. "
+                                         "No podrá utilizarla"));
+                EXPECT_EQ(m_dialogs->messages()[0].title,
+                          QStringLiteral(" ZEL VELNA -  ") + QLatin1String(c.declaracion));
+            } else {
+                EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'|').toStdString();
+            }
+            EXPECT_EQ(f.acIddtApu->isTextOk(), !c.rechazada);
+            EXPECT_EQ(f.acQartuntApu->typeUse(),
+                      c.rechazada ? Entrel::UseOptional : Entrel::UseMandatory);
+            f.acIddtApu->setValue(Value());
+            f.LimpiaCancelacion();
+        }
+    });
+}
+
 // Removing lines: with nothing selected nothing goes and the item is still marked invalid;
 // a certified item left without lines is refused by the cancellation check, which brings
 // the tab "Cancelaciones" to the front, and its stored lines stay.
