@@ -50,16 +50,21 @@ const QString Iddt = QStringLiteral("23001EC01900701@");
 const QString PermisoPac = QStringLiteral("23001EC01000702R"); // a PAC/ROM line on item 0002
 const QString PermisoInsumos = QStringLiteral("23001EC06000718G"); // subregime EC06
 
-// The lines of a list, its cells joined by "|".
+// The cells of a line of a list.
+QStringList celdas(const QTreeWidget *lista, int fila)
+{
+    QStringList out;
+    for (int c = 0; c < lista->columnCount(); ++c)
+        out << lista->topLevelItem(fila)->text(c);
+    return out;
+}
+
+// The lines of a list, their cells joined by "|".
 QStringList lineas(const QTreeWidget *lista)
 {
     QStringList out;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        QStringList celdas;
-        for (int c = 0; c < lista->columnCount(); ++c)
-            celdas << lista->topLevelItem(i)->text(c);
-        out << celdas.join(u'|');
-    }
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        out << celdas(lista, i).join(u'|');
     return out;
 }
 
@@ -67,12 +72,8 @@ QStringList lineas(const QTreeWidget *lista)
 QStringList linea(const QTreeWidget *lista, const QString &texto)
 {
     for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        if (lista->topLevelItem(i)->text(0) == texto) {
-            QStringList celdas;
-            for (int c = 0; c < lista->columnCount(); ++c)
-                celdas << lista->topLevelItem(i)->text(c);
-            return celdas;
-        }
+        if (lista->topLevelItem(i)->text(0) == texto)
+            return celdas(lista, i);
     return {};
 }
 

@@ -113,6 +113,27 @@ protected:
         return d.value_or(Decimal());
     }
 
+    // The amounts an item's duties are reckoned on, by the base names of the treatment.
+    static QMap<QString, Decimal> basesDe(const QMap<int, QString> &art)
+    {
+        return {{QStringLiteral("FOB"), dec(art[29])},
+                {QStringLiteral("FLE"), dec(art[31])},
+                {QStringLiteral("ASS"), dec(art[30])},
+                {QStringLiteral("CIF"),
+                 dec(art[29]) + dec(art[31]) + dec(art[30]) + dec(art[33]) - dec(art[32])}};
+    }
+
+    // The tariff treatment of a position: its own rows, else its chapter's.
+    QList<SimTable::Row> tratamientoDe(const QString &posicion)
+    {
+        QList<SimTable::Row> filas =
+            t("arancel_conceptos.txt").where(QStringLiteral("posicion"), posicion);
+        if (filas.isEmpty())
+            filas = t("arancel_conceptos.txt")
+                        .where(QStringLiteral("posicion"), QStringLiteral("cap:") + posicion.left(2));
+        return filas;
+    }
+
     // The kept rows of a declaration, per table: "cell=value" pairs read into cells.
     QMap<QString, QList<QMap<int, QString>>> filas(const QString &numero,
                                                    const char *archivo = "declaraciones_filas.txt",
@@ -221,17 +242,8 @@ TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
             }
 
             // Each duty of the item: the treatment's rate and type over its base.
-            const QMap<QString, Decimal> bases{
-                {QStringLiteral("FOB"), dec(art[29])},
-                {QStringLiteral("FLE"), dec(art[31])},
-                {QStringLiteral("ASS"), dec(art[30])},
-                {QStringLiteral("CIF"), dec(art[29]) + dec(art[31]) + dec(art[30]) +
-                                            dec(art[33]) - dec(art[32])}};
-            QList<SimTable::Row> tratamiento =
-                t("arancel_conceptos.txt").where(QStringLiteral("posicion"), posicion);
-            if (tratamiento.isEmpty())
-                tratamiento = t("arancel_conceptos.txt").where(QStringLiteral("posicion"),
-                                                               QStringLiteral("cap:") + posicion.left(2));
+            const QMap<QString, Decimal> bases = basesDe(art);
+            const QList<SimTable::Row> tratamiento = tratamientoDe(posicion);
             QStringList esperados, vistos;
             for (const SimTable::Row &r : tratamiento)
                 if (r[QStringLiteral("modelo")] == u"*" || r[QStringLiteral("modelo")] == u"0")
@@ -314,20 +326,8 @@ TEST_F(Datos, ShippedPermitsSettleWhatTheirItemsOwe)
         QMap<QString, Decimal> debe; // concept + kind
         QMap<QString, QString> motivo;
         for (const auto &art : f.value(QStringLiteral("ART"))) {
-            const QString posicion = SimText::position(art[5]);
-            QList<SimTable::Row> tratamiento =
-                t("arancel_conceptos.txt").where(QStringLiteral("posicion"), posicion);
-            if (tratamiento.isEmpty())
-                tratamiento = t("arancel_conceptos.txt")
-                                  .where(QStringLiteral("posicion"),
-                                         QStringLiteral("cap:") + posicion.left(2));
-            const QMap<QString, Decimal> bases{
-                {QStringLiteral("FOB"), dec(art[29])},
-                {QStringLiteral("FLE"), dec(art[31])},
-                {QStringLiteral("ASS"), dec(art[30])},
-                {QStringLiteral("CIF"), dec(art[29]) + dec(art[31]) + dec(art[30]) +
-                                            dec(art[33]) - dec(art[32])}};
-            for (const SimTable::Row &r : tratamiento) {
+            const QMap<QString, Decimal> bases = basesDe(art);
+            for (const SimTable::Row &r : tratamientoDe(SimText::position(art[5]))) {
                 if (r[QStringLiteral("modelo")] != u"*" && r[QStringLiteral("modelo")] != u"0")
                     continue;
                 const Decimal monto = (bases.value(r[QStringLiteral("base")]) *
