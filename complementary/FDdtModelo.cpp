@@ -39,11 +39,26 @@ constexpr int ModeloBorrado = 630;
 constexpr int ModeloGenerado = 631;
 constexpr int DeclaracionGenerada = 632;
 constexpr int SinNumero = 490;
+constexpr int CampoObligatorio = 1076;
 constexpr int ModeloExistente = 6002;
 constexpr int ModoGenerar = 0;
 constexpr int ModoBorrar = 2;
 
 const QString AuxiliarVelna = QStringLiteral("Auxiliar VELNA");
+
+bool formaDeIdentificador(const QString &pNombre)
+{
+    // A declaration's identifier is the two-digit year, the office, the subregime, a counter of
+    // six digits and a closing character (a provisional "@" or a check letter): 16 characters
+    // whatever the office and subregime. A longer counter makes it longer than any model name.
+    const auto digitos = [&pNombre](qsizetype desde, qsizetype cuantos) {
+        for (qsizetype i = desde; i < desde + cuantos; ++i)
+            if (pNombre.at(i) < u'0' || pNombre.at(i) > u'9')
+                return false;
+        return true;
+    };
+    return pNombre.size() == 16 && digitos(0, 2) && digitos(9, 6);
+}
 
 constexpr Qt::WindowFlags FijaModelos =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -289,25 +304,40 @@ bool FrmIngMod::InitFrm(QString &pNombre, const QString &pIddtext, QString &pIdd
 void FrmIngMod::adcName_CheckValue(bool &pReject)
 {
     // A model's gross-income rows share their table with the declarations' under the same
-    // column: no model may take a declaration's identifier, the open one's or another's.
+    // column: no model may take a declaration's identifier, the open one's, another's, or one a
+    // declaration will get.
     const QString nombre = adcName->text();
-    pReject = false;
+    const QString invalida = QStringLiteral("Descripción Inválida, ");
+    QString motivo;
     try {
-        if (nombre == Constantes::gIddtActual || ModelosDb::ExisteDeclaracion(nombre))
-            pReject = true;
-    } catch (const std::exception &) {
-        pReject = true;
+        if (nombre == Constantes::gIddtActual) {
+            motivo = QStringLiteral("debe ser distinta al identificador de la Declaración Activa");
+        } else if (const QString otra = ModelosDb::DeclaracionConIdentificador(nombre);
+                   !otra.isEmpty()) {
+            motivo = QStringLiteral("debe ser distinta al identificador de la Declaración ") + otra;
+        } else if (formaDeIdentificador(nombre)) {
+            motivo = QStringLiteral("no puede tener la forma de un identificador de Declaración "
+                                    "(año, aduana, subrégimen y número de 16 caracteres)");
+        }
+    } catch (const std::exception &e) {
+        motivo = ErrorTexto::descripcion(e);
     }
+    pReject = !motivo.isEmpty();
     if (pReject)
-        Dialogs::message(QStringLiteral("Descripción Inválida, debe ser distinta al "
-                                        "identificador de la Declaración Activa"),
-                         AuxiliarVelna, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        Dialogs::message(invalida + motivo, AuxiliarVelna, Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, this);
 }
 
 void FrmIngMod::cmdOK_Click()
 {
     if (!UtilFnc::ValidaControles(this))
         return;
+    if (adcName->text().trimmed().isEmpty()) {
+        Dialogs::message(StringTable::text(CampoObligatorio), AuxiliarVelna,
+                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        adcName->SetFocus();
+        return;
+    }
     Reloj reloj;
     try {
         const QString informacion = StringTable::text(Informacion);

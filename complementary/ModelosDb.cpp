@@ -106,16 +106,22 @@ bool ExisteModelo(const QString &pNombre)
                       {Value(pNombre), Value(pNombre)}, rs);
 }
 
-bool ExisteDeclaracion(const QString &pIddt)
+QString DeclaracionConIdentificador(const QString &pId)
 {
     Recordset rs;
+    if (db().GetRs(QStringLiteral("SELECT IDDTEXT, IDDT FROM DDT WHERE IDDT = ? OR IDDTEXT = ? "
+                                  "ORDER BY IDDTEXT"),
+                   {Value(pId), Value(pId)}, rs)) {
+        const QString iddtext = UtilFnc::LeeCampoTexto(rs.value(0));
+        return iddtext.isEmpty() ? UtilFnc::LeeCampoTexto(rs.value(1)) : iddtext;
+    }
     // Gross-income rows of a declaration count, a model's do not.
-    return db().GetRs(
-        QStringLiteral("SELECT IDDT FROM DDT WHERE IDDT = ? OR IDDTEXT = ? UNION "
-                       "SELECT IDDT FROM CIB WHERE IDDT = ? AND IDDT NOT IN (SELECT IDDT FROM "
-                       "DDT_MOD) UNION SELECT IDDT FROM DIB WHERE IDDT = ? AND IDDT NOT IN "
-                       "(SELECT IDDT FROM DDT_MOD)"),
-        {Value(pIddt), Value(pIddt), Value(pIddt), Value(pIddt)}, rs);
+    if (db().GetRs(QStringLiteral("SELECT IDDT FROM CIB WHERE IDDT = ? AND IDDT NOT IN (SELECT "
+                                  "IDDT FROM DDT_MOD) UNION SELECT IDDT FROM DIB WHERE IDDT = ? "
+                                  "AND IDDT NOT IN (SELECT IDDT FROM DDT_MOD)"),
+                   {Value(pId), Value(pId)}, rs))
+        return UtilFnc::LeeCampoTexto(rs.value(0));
+    return QString();
 }
 
 QString IddtDeDeclaracion(const QString &pIddtext)

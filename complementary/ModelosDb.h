@@ -20,8 +20,10 @@ void CopiaRegistros(Recordset &pDestino, Recordset &pOrigen, const QString &pId)
 QStringList Modelos(const QString &pCuit);
 // Whether a model of that name exists (any declarant's).
 bool ExisteModelo(const QString &pNombre);
-// Whether a declaration (or a model's gross-income rows) already uses that identifier.
-bool ExisteDeclaracion(const QString &pIddt);
+// The declaration that uses that identifier as its IDDT or IDDTEXT, named by its IDDTEXT (the
+// identifier itself for gross-income rows of no declaration and of no model); empty when none
+// does.
+QString DeclaracionConIdentificador(const QString &pId);
 // The IDDT of the declaration of that IDDTEXT; empty when there is none.
 QString IddtDeDeclaracion(const QString &pIddtext);
 

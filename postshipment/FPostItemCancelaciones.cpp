@@ -52,14 +52,6 @@ QString mascaraItem(const Value &v)
     return ok ? QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) : texto;
 }
 
-// Item and sub-item as the permit's rows hold them: the number without leading zeros.
-QString sinCeros(const QString &texto)
-{
-    bool ok = false;
-    const qlonglong n = texto.trimmed().toLongLong(&ok);
-    return ok ? QString::number(n) : texto.trimmed();
-}
-
 QString comillas(QString texto)
 {
     return texto.replace(u'\'', QStringLiteral("''"));
@@ -68,6 +60,13 @@ QString comillas(QString texto)
 QString tituloCancelaciones()
 {
     return StringTable::text(415);
+}
+
+// The permit's own lines as they were loaded, for the shown item.
+BatchFnc::CancelacionesDelPermiso permisoDe(const FPostItem &f)
+{
+    FPostCar *car = FPostCar::instance();
+    return {car ? car->grsDCNORI.get() : nullptr, f.gIddt, f.gNart};
 }
 
 } // namespace
@@ -172,25 +171,8 @@ bool FPostItem::CancelDupPost(const QString &pIddtApu, const QString &pNartApu, 
 Decimal FPostItem::GetApuOriginal(const QString &pIddt, const QString &pNart, const QString &pIddtApu,
                                   const QString &pNartApu, const QString &pNsbtApu, Recordset &pRs)
 {
-    if (pRs.recordCount() == 0 || (pRs.eof() && pRs.bof())) {
-        pRs.setFilter(QString());
-        return Decimal();
-    }
-    pRs.moveFirst();
-    // Item and sub-item compared as numbers: the permit's rows may hold them padded ("0007")
-    // or not ("7").
-    pRs.setFilter(QStringLiteral("IDCN = '%1' AND NDCNART = '%2' AND IDCNAPU = '%3'")
-                      .arg(comillas(pIddt), comillas(pNart), comillas(pIddtApu)));
-    Decimal resultado;
-    for (; !pRs.eof(); pRs.moveNext()) {
-        if (sinCeros(UtilFnc::LeeCampoTexto(pRs.value(QStringLiteral("NDCNARTAPU")))) == sinCeros(pNartApu) &&
-            sinCeros(UtilFnc::LeeCampoTexto(pRs.value(QStringLiteral("NDCNSBTAPU")))) == sinCeros(pNsbtApu)) {
-            resultado = UtilFnc::LeeCampoDecimal(pRs.value(QStringLiteral("qdcnapu")));
-            break;
-        }
-    }
-    pRs.setFilter(QString());
-    return resultado;
+    return BatchFnc::CancelacionesDelPermiso{&pRs, pIddt, pNart}.cantidad(pIddtApu, pNartApu,
+                                                                          pNsbtApu);
 }
 
 int FPostItem::BuscaTemporal(Recordset &pRs)
@@ -281,7 +263,7 @@ void FPostItem::cmdInsCanc_Click()
                 if (!BatchFnc::ValidaCancelacionPost_Srv(
                         iddtApu, acNartApu->value().toText(), acNSbtAPu->value().toText(),
                         vencimiento, copia.disponible, cantidad, LaIespnceDesc->text(),
-                        copia.flagPosicion, copia.posicion, msg, tipo, copia.cantPermiso)) {
+                        copia.flagPosicion, copia.posicion, msg, tipo, permisoDe(*this))) {
                     lblDDDTVenSus->setText(vencimiento);
                     lblQARTUNTDSP->setText(copia.disponible.format(6));
                     if (!msg.isEmpty())
@@ -404,7 +386,8 @@ bool FPostItem::GrabaCancelaciones(const QString &pNart)
         CCtc &ctc = CtcItem ? *CtcItem : sinCertificado;
         if (!BatchFnc::ValidaCancelaciones(*this, gDddtoficia, LaIespnceDesc->text(),
                                            LaCartuntdclDesc->text(), valor(AcQartuntdcl), true,
-                                           gCSTADBK, ctc, LaCarttypDesc->text())) {
+                                           gCSTADBK, ctc, LaCarttypDesc->text(),
+                                           permisoDe(*this))) {
             muestraSolapa(2);
             lstCancel->setFocus();
             return false;

@@ -490,7 +490,7 @@ constexpr Celda CeldasCCM[] = {
     {0, u"IDDT", Texto},
     {1, u"NART", Item},
     {2, u"CCCM", Texto},
-    {3, u"MCCM", TextoNumerico},
+    {3, u"MCCM", Texto},
     {4, u"CCCMNART", Texto},
 };
 constexpr Celda CeldasDCM[] = {

@@ -38,9 +38,46 @@ int diasDeGracia(CDataBase &db)
     return UtilFnc::LeeCampoTexto(rs.value(0)).trimmed().toInt();
 }
 
+QString comillasFiltro(QString texto)
+{
+    return texto.replace(u'\'', QStringLiteral("''"));
+}
+
 } // namespace
 
 namespace BatchFnc {
+
+QString ItemSinCeros(const QString &texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : texto.trimmed();
+}
+
+Decimal CancelacionesDelPermiso::cantidad(const QString &pIddtApu, const QString &pNartApu,
+                                          const QString &pNsbtApu) const
+{
+    if (!lineas)
+        return Decimal();
+    Recordset &rs = *lineas;
+    rs.setFilter(QString());
+    if (rs.recordCount() == 0)
+        return Decimal();
+    rs.setFilter(QStringLiteral("IDCN = '%1' AND NDCNART = '%2' AND IDCNAPU = '%3'")
+                     .arg(comillasFiltro(iddt), comillasFiltro(nart), comillasFiltro(pIddtApu)));
+    Decimal resultado;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (ItemSinCeros(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("NDCNARTAPU")))) ==
+                ItemSinCeros(pNartApu) &&
+            ItemSinCeros(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("NDCNSBTAPU")))) ==
+                ItemSinCeros(pNsbtApu)) {
+            resultado = UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("QDCNAPU")));
+            break;
+        }
+    }
+    rs.setFilter(QString());
+    return resultado;
+}
 
 bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, const QString &pIsbtApu,
                            QString &pVencimiento, Decimal &pDisponible, const Decimal &pCantidad,
@@ -128,7 +165,7 @@ bool ValidaCancelacionPost_Srv(const QString &pIddApu, const QString &pNartApu,
                                Decimal &pDisponible, const Decimal &pCantidad,
                                const QString &pPosicionItem, QString &pIndicador,
                                QString &pPosicionApu, QString &pMsg, qint16 pTipo,
-                               const Decimal &pCantPermiso)
+                               const CancelacionesDelPermiso &pPermiso)
 {
     if (pTipo < 0)
         return rechazaCancelacion(2055, pMsg);
@@ -174,7 +211,8 @@ bool ValidaCancelacionPost_Srv(const QString &pIddApu, const QString &pNartApu,
         return rechazaCancelacion(2051, pMsg);
 
     const bool primerSaldo = db.NatPtr(QStringLiteral("TABON"), msg->Celda(1, 6)) == 1;
-    pDisponible = pCantPermiso + UtilFnc::ConvierteDecimalPunto(msg->Celda(1, primerSaldo ? 8 : 7));
+    pDisponible = pPermiso.cantidad(pIddApu, pNartApu, pIsbtApu) +
+                  UtilFnc::ConvierteDecimalPunto(msg->Celda(1, primerSaldo ? 8 : 7));
     if (pCantidad > pDisponible)
         return rechazaCancelacion(2112, pMsg);
 

@@ -4,7 +4,30 @@
 
 #include <QString>
 
+class Recordset;
+
 namespace BatchFnc {
+
+// An item or sub-item number without its leading zeros ("0007" is "7"), as the central check
+// takes it and as the lists and the stored rows are compared; a text that is no number, trimmed.
+QString ItemSinCeros(const QString &texto);
+
+// The cancellation lines of a post-shipment permit as they were when it was loaded (the
+// permit form's record set) and the permit's item being corrected. What the permit itself
+// cancelled on a line is available to that line again, whether or not the line is still in the
+// item's list: a line taken off and typed back gets it as one taken back does.
+struct CancelacionesDelPermiso
+{
+    Recordset *lineas = nullptr; // null: a permit that cancelled nothing
+    QString iddt;
+    QString nart;
+
+    // QDCNAPU of the permit's line of its item for that cancelled declaration, item and
+    // sub-item (the numbers compared without their leading zeros); 0 when it has none. The
+    // record set is left unfiltered.
+    Decimal cantidad(const QString &pIddtApu, const QString &pNartApu,
+                     const QString &pNsbtApu) const;
+};
 
 // The ordinary check of a cancelled line. pTipo is the kind of the number
 // (BCompartido::ValidaDestinacionCancelada): below 0 message 2055. Above 0 (a number of the
@@ -24,8 +47,8 @@ bool ValidaCancelacion_Srv(const QString &pIddApu, const QString &pNartApu, cons
                            const QString &pPosicionItem, QString &pIndicador,
                            QString &pPosicionApu, QString &pMsg, qint16 pTipo);
 
-// The same check for a line of a post-shipment item: the permit's own quantity on the line
-// (pCantPermiso) adds to the central balance; no due-date test; a number of the earlier
+// The same check for a line of a post-shipment item: what the permit itself cancelled on the
+// line (pPermiso) adds to the central balance; no due-date test; a number of the earlier
 // system is only refused under a free-zone open subregime (2055). Every refusal and the
 // position warning come back in pMsg; only the CUIT warning is shown.
 bool ValidaCancelacionPost_Srv(const QString &pIddApu, const QString &pNartApu,
@@ -33,6 +56,6 @@ bool ValidaCancelacionPost_Srv(const QString &pIddApu, const QString &pNartApu,
                                Decimal &pDisponible, const Decimal &pCantidad,
                                const QString &pPosicionItem, QString &pIndicador,
                                QString &pPosicionApu, QString &pMsg, qint16 pTipo,
-                               const Decimal &pCantPermiso);
+                               const CancelacionesDelPermiso &pPermiso);
 
 } // namespace BatchFnc

@@ -52,14 +52,6 @@ qint32 ordenDeColumna(const QString &texto)
     return qint32(cantidadEstricta(texto).truncated().toLongLong());
 }
 
-// Digits without their leading zeros, as the central check takes item and sub-item.
-QString sinCeros(const QString &texto)
-{
-    bool ok = false;
-    const qlonglong n = texto.trimmed().toLongLong(&ok);
-    return ok ? QString::number(n) : texto.trimmed();
-}
-
 Decimal absoluto(const Decimal &d)
 {
     return d.sign() < 0 ? -d : d;
@@ -70,10 +62,12 @@ class ChequeoCancelaciones
 public:
     ChequeoCancelaciones(QWidget &form, const QString &fecha, const QString &posicion,
                          const QString &unidad, const Decimal &cantidad, bool post,
-                         const QString &cstaDbk, CCtc &ctc, const QString &tipoItem)
+                         const QString &cstaDbk, CCtc &ctc, const QString &tipoItem,
+                         const BatchFnc::CancelacionesDelPermiso &permiso)
         : m_form(form), m_fecha(fecha), m_posicion(posicion), m_unidad(unidad),
           m_cantidad(cantidad), m_post(post), m_cstaDbk(cstaDbk), m_ctc(ctc),
-          m_tipoItem(tipoItem), m_db(Inicio::baseDeDatos()), m_propio(Constantes::gIstaActual),
+          m_tipoItem(tipoItem), m_permiso(permiso), m_db(Inicio::baseDeDatos()),
+          m_propio(Constantes::gIstaActual),
           m_operacion(m_db.OperDate()),
           m_lista(*form.findChild<QTreeWidget *>(QStringLiteral("lstCancel")))
     {
@@ -105,6 +99,7 @@ private:
     const QString m_cstaDbk;
     CCtc &m_ctc;
     const QString m_tipoItem;
+    const BatchFnc::CancelacionesDelPermiso &m_permiso;
     CDataBase &m_db;
     const QString m_propio;
     const QString m_operacion;
@@ -347,22 +342,22 @@ bool ChequeoCancelaciones::linea(QTreeWidgetItem *fila)
         Decimal saldo = cantidad;
         QString indicador;
         QString posicionApu;
-        // The post-shipment item's lines: the permit's own quantity on the line (column 17)
-        // is part of the balance they may take.
+        const QString item = BatchFnc::ItemSinCeros(fila->text(1));
+        const QString subitem = BatchFnc::ItemSinCeros(fila->text(2));
+        // The post-shipment item's lines: what the permit itself cancelled on the line is part
+        // of the balance they may take, read from the permit's lines, since a line taken off
+        // and typed back carries no permit quantity of its own.
         const bool correcto =
             m_form.objectName() == u"FPostItem"
-                ? BatchFnc::ValidaCancelacionPost_Srv(
-                      texto, sinCeros(fila->text(1)), sinCeros(fila->text(2)), vencimiento, saldo,
-                      cantidad, m_posicion, indicador, posicionApu, mensaje, tipo,
-                      Catalogo::ConvierteDecimal(fila->text(17)))
-                : BatchFnc::ValidaCancelacion_Srv(texto, sinCeros(fila->text(1)),
-                                                  sinCeros(fila->text(2)), vencimiento, saldo,
+                ? BatchFnc::ValidaCancelacionPost_Srv(texto, item, subitem, vencimiento, saldo,
+                                                      cantidad, m_posicion, indicador,
+                                                      posicionApu, mensaje, tipo, m_permiso)
+                : BatchFnc::ValidaCancelacion_Srv(texto, item, subitem, vencimiento, saldo,
                                                   aVerificar, m_posicion, indicador, posicionApu,
                                                   mensaje, tipo);
         if (!correcto) {
-            critico(mensaje + QStringLiteral(" - ") + texto + QStringLiteral(" Item:") +
-                        sinCeros(fila->text(1)) + QStringLiteral(" Subitem:") +
-                        sinCeros(fila->text(2)),
+            critico(mensaje + QStringLiteral(" - ") + texto + QStringLiteral(" Item:") + item +
+                        QStringLiteral(" Subitem:") + subitem,
                     titulo);
             return false;
         }
@@ -416,11 +411,12 @@ namespace BatchFnc {
 
 bool ValidaCancelaciones(QWidget &pForm, const QString &pFecha, const QString &pPosicion,
                          const QString &pUnidad, const Decimal &pCantidad, bool pPostembarque,
-                         const QString &pCStaDbk, CCtc &pCtc, const QString &pTipoItem)
+                         const QString &pCStaDbk, CCtc &pCtc, const QString &pTipoItem,
+                         const CancelacionesDelPermiso &pPermiso)
 {
     try {
         return ChequeoCancelaciones(pForm, pFecha, pPosicion, pUnidad, pCantidad, pPostembarque,
-                                    pCStaDbk, pCtc, pTipoItem)
+                                    pCStaDbk, pCtc, pTipoItem, pPermiso)
             .corre();
     } catch (const std::exception &) {
         // A line that cannot be read, or a failing read or service: refused without a message.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchFncCancelacion.h"
 #include "Decimal.h"
 
 #include <QString>
@@ -16,10 +17,12 @@ namespace BatchFnc {
 // pForm: the item form ("FItem") or the post-shipment one ("FPostItem"); pFecha: the
 // reference date dd/mm/yyyy; pPostembarque: the post-shipment form's check of lines;
 // pCStaDbk: the own subregime's drawback indicator; pCtc: the item's certificate, whose input
-// lines receive the cancelled quantities.
+// lines receive the cancelled quantities; pPermiso: on the post-shipment item form, the
+// permit's own lines, whose quantities count as available to the item's lines again.
 bool ValidaCancelaciones(QWidget &pForm, const QString &pFecha, const QString &pPosicion,
                          const QString &pUnidad, const Decimal &pCantidad, bool pPostembarque,
-                         const QString &pCStaDbk, CCtc &pCtc, const QString &pTipoItem);
+                         const QString &pCStaDbk, CCtc &pCtc, const QString &pTipoItem,
+                         const CancelacionesDelPermiso &pPermiso = {});
 
 } // namespace BatchFnc
 

@@ -11,6 +11,7 @@
 #include "TextoLegible.h"
 #include "WhenModal.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -197,32 +198,96 @@ TEST_P(ModelosTest, SaveGenerateAndDeleteAModel)
     EXPECT_EQ(contenido(db(), nuevo, false), esperado) << "the generated declaration stays";
 }
 
-// A name that is a declaration's identifier, the open one's or another's, or an existing
-// model's, is refused and nothing is stored.
+// A name that is a declaration's identifier (the open one's, or another's, which the refusal
+// names), that has the form every declaration's identifier has (so that no declaration made
+// later can take it), or that is an existing model's, is refused and nothing is stored; names
+// of other forms are taken.
 TEST_P(ModelosTest, NamesThatWouldShareRowsAreRefused)
 {
     creaDeclaracion(db(), QStringLiteral("24001IC04000124@"), QStringLiteral("IC04"));
+    // A registered declaration: its IDDT and its official number differ.
+    creaDeclaracion(db(), QStringLiteral("23001EC01900702@"), QStringLiteral("EC01"));
+    db().Execute(QStringLiteral("UPDATE DDT SET IDDTEXT = '23001EC01000702R' WHERE IDDT = "
+                                "'23001EC01900702@'"));
     guarda(QStringLiteral("BASE"));
+    const QString invalida = QStringLiteral("Descripción Inválida, ");
+    const QString forma = invalida + QStringLiteral("no puede tener la forma de un identificador "
+                                                    "de Declaración (año, aduana, subrégimen y "
+                                                    "número de 16 caracteres)");
     const struct
     {
+        const char *por;
         QString nombre;
-        QString mensaje;
+        QString mensaje; // empty: taken
     } casos[] = {
-        {Declaracion, QStringLiteral("Descripción Inválida, debe ser distinta al identificador de "
-                                     "la Declaración Activa")},
-        {QStringLiteral("24001IC04000124@"),
-         QStringLiteral("Descripción Inválida, debe ser distinta al identificador de la "
-                        "Declaración Activa")},
-        {QStringLiteral("BASE"), QStringLiteral("6002 - Ya existe un modelo de declaración con ese "
-                                                "nombre.")},
+        {"the open declaration", Declaracion,
+         invalida + QStringLiteral("debe ser distinta al identificador de la Declaración Activa")},
+        {"another declaration", QStringLiteral("24001IC04000124@"),
+         invalida + QStringLiteral("debe ser distinta al identificador de la Declaración "
+                                   "24001IC04000124@")},
+        {"a registered declaration's IDDT names its official number",
+         QStringLiteral("23001EC01900702@"),
+         invalida + QStringLiteral("debe ser distinta al identificador de la Declaración "
+                                   "23001EC01000702R")},
+        {"a registered declaration's official number", QStringLiteral("23001EC01000702R"),
+         invalida + QStringLiteral("debe ser distinta al identificador de la Declaración "
+                                   "23001EC01000702R")},
+        {"a provisional number not given yet", QStringLiteral("24001IC04000125@"), forma},
+        {"an official number of another office", QStringLiteral("26073ZF01999999A"), forma},
+        {"typed in lower case", QStringLiteral("25001ec01000001x"), forma},
+        {"an existing model", QStringLiteral("BASE"),
+         QStringLiteral("6002 - Ya existe un modelo de declaración con ese nombre.")},
+        {"15 characters", QStringLiteral("24001IC04000125"), QString()},
+        {"a year that is no number", QStringLiteral("X4001IC04000126@"), QString()},
+        {"a counter that is no number", QStringLiteral("24001IC0400012A@"), QString()},
     };
+    int modelos = 1;
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.nombre.toStdString());
+        SCOPED_TRACE(c.por);
         m_dialogs->clear();
         guarda(c.nombre);
-        EXPECT_TRUE(mensajes().contains(c.mensaje)) << mensajes().join(u'|').toStdString();
+        if (c.mensaje.isEmpty()) {
+            ++modelos;
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Declaración Modelo Generada")});
+        } else {
+            EXPECT_TRUE(mensajes().contains(c.mensaje)) << mensajes().join(u'|').toStdString();
+        }
         EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT_MOD")),
-                  QStringList{QStringLiteral("1")});
+                  QStringList{QString::number(modelos)});
+    }
+}
+
+// Ok with no name, or only blanks, is refused with the message of every mandatory field; the
+// name form stays open with the focus on the name, and nothing is stored.
+TEST_P(ModelosTest, AnEmptyNameIsRefused)
+{
+    for (const QString &nombre : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(nombre.size());
+        m_dialogs->clear();
+        bool abierta = false;
+        bool enElNombre = false;
+        FDdtModelo modelos;
+        WhenModal nombrar([&](QWidget *w) {
+            auto *f = qobject_cast<FrmIngMod *>(w);
+            ASSERT_TRUE(f);
+            tecleaCampo(f->adcName, nombre);
+            pulsaAcceso(f, Qt::Key_O, f->cmdOK);
+            abierta = f->isVisible();
+            enElNombre = f->adcName->lineEdit()->hasFocus();
+            if (f->isVisible())
+                QTest::keyClick(f, Qt::Key_Escape);
+        });
+        modelos.Init(1, nullptr);
+        EXPECT_TRUE(abierta);
+        EXPECT_TRUE(enElNombre);
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Campo Obligatorio, debe informarlo")});
+        for (const char *tabla : {"DDT_MOD", "ART_MOD", "SBT_MOD", "CPL_MOD", "SRG_MOD"})
+            EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla))),
+                      QStringList{QStringLiteral("0")})
+                << tabla;
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM CIB")),
+                  QStringList{QStringLiteral("1")})
+            << "the declaration's own gross-income row only";
     }
 }
 

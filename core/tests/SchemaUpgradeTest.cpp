@@ -180,6 +180,61 @@ TEST_P(SchemaUpgradeTest, WholeNumbersBecomeTheirZeroFilledTexts)
     EXPECT_EQ(rs.value(0).toText(), u"0007");
 }
 
+// An export document's value was kept as an amount: each stored value becomes the text the
+// window showed for it (no trailing decimal zeros, "," as decimal separator), a text the
+// embedded database kept as it came stays so, the rows keep their numbers and order, and from
+// then on a value is stored as typed.
+TEST_P(SchemaUpgradeTest, ExportDocumentValuesBecomeTheTextsTheyShowed)
+{
+    const qsizetype conversion =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) { return f.endsWith(u"-export-document-value-text.sql"); }) -
+        m_files.begin();
+    ASSERT_LT(conversion, m_files.size());
+    useNewDatabase();
+    useMigrations(m_files.first(conversion));
+    QList<std::pair<Value, QString>> casos{
+        {Value(Decimal(12345)), QStringLiteral("12345")},
+        {Value(*Decimal::parseDot(QStringLiteral("1234.5"))), QStringLiteral("1234,5")},
+        {Value(*Decimal::parseDot(QStringLiteral("980.40"))), QStringLiteral("980,4")},
+        {Value(*Decimal::parseDot(QStringLiteral("-3.25"))), QStringLiteral("-3,25")},
+        {Value(*Decimal::parseDot(QStringLiteral("0.07"))), QStringLiteral("0,07")},
+        {Value(Decimal(100)), QStringLiteral("100")},
+        {Value(Decimal()), QStringLiteral("0")},
+        {Value::null(), QStringLiteral("<null>")},
+    };
+    // Only the embedded database took a text that is no number into the amount column.
+    if (GetParam() == Backend::Sqlite)
+        casos.append({Value(QStringLiteral("A-1.50")), QStringLiteral("A-1.50")});
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        for (qsizetype i = 0; i < casos.size(); ++i)
+            older->Execute(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, "
+                                          "CCCMNART) VALUES ('25001EC01000001@', ?, 'FAC', ?, 1, "
+                                          "'1')"),
+                           {QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')),
+                            casos[i].first});
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    db->Execute(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, CCCMNART) "
+                               "VALUES ('25001EC01000001@', '0099', 'FAC', ?, 1, '1')"),
+                {QStringLiteral("0012345")});
+    Recordset rs;
+    db->GetRs(QStringLiteral("SELECT NART, MCCM FROM CCM ORDER BY NCCMID"), {}, rs);
+    QStringList despues;
+    for (; !rs.eof(); rs.moveNext())
+        despues << rs.value(0).toText() + u'|' +
+                       (rs.value(1).isNull() ? QStringLiteral("<null>") : rs.value(1).toText());
+    QStringList esperado;
+    for (qsizetype i = 0; i < casos.size(); ++i)
+        esperado << QStringLiteral("%1|%2").arg(i + 1, 4, 10, QLatin1Char('0')).arg(casos[i].second);
+    esperado << QStringLiteral("0099|0012345");
+    EXPECT_EQ(despues, esperado);
+}
+
 // One concept guaranteed under two motives: the general settlement keeps a line for each. A line
 // stored without a motive before the upgrade reads as the empty one, as the settlement writes it.
 TEST_P(SchemaUpgradeTest, TheGeneralSettlementKeepsOneLinePerGuaranteeMotive)

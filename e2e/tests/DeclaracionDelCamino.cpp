@@ -129,7 +129,9 @@ void DeclaracionDelCamino::validacion()
     pulsa(v.cmdInsert);
     ASSERT_TRUE(v.cmdOK->isEnabled());
     pulsa(v.cmdOK);
-    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, CARTETA FROM ART")),
+    EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT NART, CARTETA FROM ART WHERE IDDT = '%1' "
+                                              "ORDER BY NART")
+                                   .arg(Constantes::gIddtActual)),
               (QStringList{"0001|V", "0002|V", "0003|V"}));
 }
 

@@ -497,7 +497,7 @@ TEST_P(FItemGrabaTest, DeletionRemovesTheItemsCertificationAndLitigationRows)
 {
     const char *const tablas[][2] = {
         {"MMC", "INSERT INTO MMC (IDDT, NART, MARCA, VALOR) VALUES (?, ?, 'M1', 1)"},
-        {"CCM", "INSERT INTO CCM (IDDT, NART, CCCM, MCCM) VALUES (?, ?, 'EXP1', 2)"},
+        {"CCM", "INSERT INTO CCM (IDDT, NART, CCCM, MCCM) VALUES (?, ?, 'EXP1', '2')"},
         {"DCM", "INSERT INTO DCM (IDDT, NART, CIDCM) VALUES (?, ?, 'DST1')"},
         {"ARL", "INSERT INTO ARL (IRVI, NART, CRVIPER) VALUES (?, ?, 'P1')"},
     };

@@ -4,6 +4,7 @@
 
 #include "Entrel.h"
 #include "Globals.h"
+#include "TecleaCampo.h"
 #include "TextosCortados.h"
 #include "WhenModal.h"
 
@@ -194,6 +195,44 @@ TEST_P(FPacOriTest, OnlyTheTabsTheMarksCallForOpen)
     EXPECT_EQ(m_form->SSTab1->currentIndex(), 1);
     EXPECT_EQ(m_form->AcCodigo->typeUse(), Entrel::UseShown);
     EXPECT_EQ(m_form->lstDATOS->topLevelItemCount(), 0);
+}
+
+// A document's value is its number or reference as typed, up to 40 characters: leading zeros,
+// letters and more digits than any amount keep every character once stored and the window
+// opens again.
+TEST_P(FPacOriTest, ADocumentsValueIsKeptAsTyped)
+{
+    exec(u"DELETE FROM MRK WHERE MARCA = 'CCPACAP'"_qs);
+    marca("0002", "DOCEX", 1);
+    marca("0002", "DEXFA", 0);
+    const QStringList valores{u"0012345"_qs, u"A-123"_qs, u"1234567890123456789012"_qs,
+                              u"1234,50"_qs, QString(40, u'9')};
+    abre();
+    for (const QString &valor : valores) {
+        SCOPED_TRACE(valor.toStdString());
+        tecleaCampo(m_form->AcNartext, u"2"_qs);
+        tecleaCampo(m_form->AcCodigo, u"FAC"_qs);
+        tecleaCampo(m_form->AcValor, valor);
+        tecleaCampo(m_form->AcItemDE, u"1"_qs);
+        pulsa(m_form->aceptar);
+        EXPECT_EQ(cajas(), QStringList{});
+    }
+    tecleaCampo(m_form->AcValor, QString(41, u'8'));
+    EXPECT_EQ(m_form->AcValor->text(), QString(40, u'8')) << "the field takes 40 characters";
+    m_form->AcValor->setText(QString());
+    pulsa(m_form->AceptarForm);
+    EXPECT_EQ(cajas(), QStringList{});
+    EXPECT_EQ(Constantes::gPacOri, u"S");
+    QStringList esperado{u"0001|FAC|2024600000|1|1"_qs};
+    for (const QString &valor : valores)
+        esperado << u"0002|FAC|"_qs + valor + u"|1|1"_qs;
+    EXPECT_EQ(ccm(), esperado);
+
+    abre();
+    QStringList mostrado{u"0001|FAC|2024600000|1"_qs};
+    for (const QString &valor : valores)
+        mostrado << u"0002|FAC|"_qs + valor + u"|1"_qs;
+    EXPECT_EQ(filasDe(m_form->lstDATOS), mostrado);
 }
 
 // The picker lists the items that may take the calling tab's rows; Enter takes the chosen one,

@@ -308,6 +308,49 @@ TEST_P(FPostItemCancelSimTest, LinesCheckedAndStoredOnLeaving)
     });
 }
 
+// The permit's own line (80 of 24001IT14000102Y 0001/0001, whose central balance is 500) taken
+// off with "&Dar de baja" and typed back: it may still take the balance plus the permit's 80,
+// both when it is inserted and when the item is stored.
+TEST_P(FPostItemCancelSimTest, APermitLineTakenOffAndTypedBackKeepsThePermitsQuantity)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    QString iddt;
+    item2([&](FPostItem &f) {
+        iddt = f.gIddt;
+        f.StItem->setCurrentIndex(2);
+        f.lstCancel->setFocus();
+        f.lstCancel->setCurrentItem(f.lstCancel->topLevelItem(0));
+        f.lstCancel->topLevelItem(0)->setSelected(true);
+        pulsa(f.cmdDelCanc);
+        ASSERT_EQ(f.lstCancel->topLevelItemCount(), 0);
+
+        m_dialogs->clear();
+        teclea(f, "24001IT14000102Y", "0001", "0001", "581");
+        EXPECT_TRUE(cajas().join(u'|').contains(QStringLiteral("2112"))) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(f.lstCancel->topLevelItemCount(), 0);
+        EXPECT_EQ(f.lblQARTUNTDSP->text(), QStringLiteral("580,000000"));
+
+        m_dialogs->clear();
+        f.acQartuntApu->setValue(Value());
+        tecleaCampo(f.acQartuntApu, QStringLiteral("550"));
+        pulsa(f.cmdInsCanc);
+        ASSERT_EQ(f.lstCancel->topLevelItemCount(), 1) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(lineas(f.lstCancel, {0, 1, 2, 3, 4, 10}),
+                  QStringList{"24001IT14000102Y|0001|0001|4501.10.00.000A|550,000000|N"});
+
+        m_dialogs->clear();
+        alt(f.BItmAnt, Qt::Key_A);
+        EXPECT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001")) << cajas().join(u'|').toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT IDCNAPU, NDCNARTAPU, NDCNSBTAPU, QDCNAPU FROM DCN "
+                                       "WHERE IDCN = ? AND NDCNART = '0002'"),
+                        iddt),
+                  QStringList{"24001IT14000102Y|0001|0001|550"});
+        EXPECT_TRUE(f.ItemValido(iddt, QStringLiteral("0002")));
+    });
+}
+
 // A line taken back with the keyboard: Tab leaves the list's first line current but not
 // selected, and Enter on it takes it into the fields as a double click does, in both lists.
 TEST_P(FPostItemCancelSimTest, EnterTakesTheCurrentLineBack)

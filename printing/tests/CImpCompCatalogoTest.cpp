@@ -106,7 +106,7 @@ TEST_P(CImpCompCatalogoTest, OriginCertificationBlocks)
                                     {"CDCMNART", "1"}, {"CDCMPAYPAC", "999"},
                                     {"CDCMUNTEST", "7"}, {"QDCMUNTEST", dec(1)}});
     inserta(QStringLiteral("CCM"), {{"IDDT", Iddt}, {"NART", "0002"}, {"CCCM", "DCEXP1"},
-                                    {"MCCM", dec(1234.5)}, {"CCCMNART", "0004"}});
+                                    {"MCCM", "001234,50"}, {"CCCMNART", "0004"}});
     comp().CargarPACORI(Iddt);
     EXPECT_EQ(lineas(CImpComp::PACORI),
               (QStringList{
@@ -125,7 +125,7 @@ TEST_P(CImpCompCatalogoTest, OriginCertificationBlocks)
                   QStringLiteral("ITEM         CODIGO         VALOR                  ITEM DEL DOC. "
                                  "EXPORTACION (DCEXP)"),
                   QString(107, u'-'),
-                  QStringLiteral("0002        DCEXP1        1234,5        0004"),
+                  QStringLiteral("0002        DCEXP1        001234,50        0004"),
                   QStringLiteral(" "),
                   QString(40, u'_') + QStringLiteral("FIN DE IMPRESION") + QString(64, u'_'),
               }));
@@ -145,7 +145,7 @@ TEST_P(CImpCompCatalogoTest, OriginCertificationBlocksAlone)
         {"MMC", {{"MARCA", "CCROM"}, {"VALOR", dec(1)}}, QStringLiteral(" ")},
         // A country whose text is missing prints none.
         {"DCM", {{"CIDCM", "X1"}, {"CDCMPAYPAC", "204"}}, QStringLiteral(" ")},
-        {"CCM", {{"CCCM", "E1"}, {"MCCM", dec(5)}},
+        {"CCM", {{"CCCM", "E1"}, {"MCCM", "5"}},
          QString(40, u'_') + QStringLiteral("FIN DE IMPRESION") + QString(64, u'_')},
     };
     inserta(QStringLiteral("PTR"), {{"CTPT", "PAYMRC"}, {"APTR", 2}, {"CPTRNAT", "204"},

@@ -103,7 +103,7 @@ protected:
         ItemWritersDb::AgregaFilas(
             QStringLiteral("CCM"),
             {Fila{{"IDDT", Iddt}, {"NART", nombres[1]}, {"CCCM", "EXP-0001"},
-                  {"MCCM", dec(980.4)}, {"CCCMNART", "0001"}}});
+                  {"MCCM", "980,4"}, {"CCCMNART", "0001"}}});
         ItemWritersDb::AgregaFilas(
             QStringLiteral("PTR"),
             {Fila{{"CTPT", "PAYMRC"}, {"APTR", 1}, {"CPTRNAT", "203"}, {"LPTRORI", "BRASIL"}}});

@@ -310,7 +310,7 @@ protected:
              {{"IDDT", D},
               {"NART", "0001"},
               {"CCCM", "DOC1"},
-              {"MCCM", dec("12.5")},
+              {"MCCM", "0012345"},
               {"CCCMNART", "0001"}}},
             {"DCM",
              {{"IDDT", D},

@@ -237,11 +237,11 @@ protected:
              {{{"IDDT", D}, {"NART", "0001"}, {"MARCA", "PAC1"}, {"VALOR", dec("2.5")},
                {"DESARROLLO", 1}}},
              {{D, "0001", "PAC1", "2.5000", "1"}}},
-            // An amount sent as text keeps the regional comma.
+            // A document's value travels as it was typed.
             {"CCM", "0001",
-             {{{"IDDT", D}, {"NART", "0001"}, {"CCCM", "DOC1"}, {"MCCM", dec("12.5")},
+             {{{"IDDT", D}, {"NART", "0001"}, {"CCCM", "DOC1"}, {"MCCM", "0012345"},
                {"DESARROLLO", 2}, {"CCCMNART", "0001"}}},
-             {{D, "0001", "DOC1", "12,5", "2", "0001"}}},
+             {{D, "0001", "DOC1", "0012345", "2", "0001"}}},
             {"DCM", "0001",
              {{{"IDDT", D}, {"NART", "0001"}, {"CIDCM", "12345678901234567890"},
                {"CDCMNART", "ABCDEFGHIJKLMNOPQRSTU"}, {"CDCMPAYPAC", "ARGX"}, {"DESARROLLO", 1},

@@ -2,6 +2,7 @@
 // against a velna-sim of the test's own (sd_canc, sd_cansal, sd_dbk).
 #include "BatchFncValidaCancelaciones.h"
 #include "CatalogoIdentificadores.h"
+#include "Recordset.h"
 #include "ValidaCancelacionesFixture.h"
 
 #include <QApplication>
@@ -135,6 +136,62 @@ TEST_P(ValidaCancelacionesReglasTest, PostShipmentFormIsNotFreedBySinCtrl)
                                                QStringLiteral("N"), m_ctc, QStringLiteral("G")));
     EXPECT_EQ(textos(), (QStringList{"6005 - Mensaje 6005"}));
     EXPECT_TRUE(valida()); // the item form's own
+}
+
+// On the post-shipment item form a line is judged with what the permit itself cancelled on it,
+// read from the permit's lines: a line taken off and typed back carries none of its own
+// (column 17 is 0), yet may take the central balance (100) plus the permit's 10.
+TEST_P(ValidaCancelacionesReglasTest, PostShipmentLineCountsThePermitsOwnQuantity)
+{
+    if (IsSkipped())
+        return;
+    const QString permiso = QStringLiteral("23001EC01900702@");
+    exec(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, "
+                        "QDCNAPU) VALUES ('23001EC01900702@', '0002', '24001IC04000101S', '0001', "
+                        "'0001', 10)"));
+    Recordset lineas;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM DCN"), {}, lineas));
+    QWidget post;
+    post.setObjectName(QStringLiteral("FPostItem"));
+    auto *lista = new QTreeWidget(&post);
+    lista->setObjectName(QStringLiteral("lstCancel"));
+    auto *cantidad = new Entrel(&post);
+    cantidad->setObjectName(QStringLiteral("AcQartuntdcl"));
+    const struct
+    {
+        const char *nombre;
+        const char *linea;
+        const char *nart;
+        bool pasa;
+        QStringList textos;
+    } casos[] = {
+        {"the permit's quantity on top of the balance", "110,000000", "0002", true, {}},
+        {"one more than both", "110,000001", "0002", false,
+         {"2112 - Mensaje 2112 - " + LineaIc04 + " Item:1 Subitem:1"}},
+        {"another item of the permit has none", "100,000001", "0001", false,
+         {"2112 - Mensaje 2112 - " + LineaIc04 + " Item:1 Subitem:1"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        lista->clear();
+        QStringList celdas(21);
+        celdas[0] = LineaIc04;
+        celdas[1] = QStringLiteral("0001");
+        celdas[2] = QStringLiteral("0001");
+        celdas[4] = QString::fromLatin1(c.linea);
+        celdas[10] = QStringLiteral("N");
+        celdas[17] = QStringLiteral("0,000000");
+        lista->addTopLevelItem(new QTreeWidgetItem(celdas));
+        m_dialogs->clear();
+        EXPECT_EQ(BatchFnc::ValidaCancelaciones(
+                      post, QStringLiteral("15/05/2025"), QStringLiteral("8471.30.12.000B"),
+                      QStringLiteral("07"), Decimal(10), true, QStringLiteral("N"), m_ctc,
+                      QStringLiteral("G"),
+                      BatchFnc::CancelacionesDelPermiso{&lineas, permiso,
+                                                        QString::fromLatin1(c.nart)}),
+                  c.pasa);
+        EXPECT_EQ(textos(), c.textos);
+    }
 }
 
 TEST_P(ValidaCancelacionesReglasTest, MissingCertificateIsShownWithTheOrdinaryPointer)

@@ -7,6 +7,7 @@
 #include "DrawBackGraba.h"
 #include "FilasTexto.h"
 #include "Globals.h"
+#include "Recordset.h"
 #include "SimFixture.h"
 #include "StringTable.h"
 #include "ValidaFixture.h"
@@ -247,6 +248,76 @@ TEST_P(Sdcanc, AFailedSendIsMessage16)
     const Canc r = valida();
     EXPECT_FALSE(r.pasa);
     EXPECT_EQ(r.msg, mensaje(16));
+}
+
+// A line of a post-shipment item: what the permit itself cancelled on the same line, read from
+// the permit's lines by its item, the cancelled declaration, item and sub-item, adds to the
+// central balance (100.25); nothing else of the permit does.
+TEST_P(Sdcanc, APostShipmentLineCountsWhatThePermitCancelledOnIt)
+{
+    const QString permiso = QStringLiteral("23001EC01900702@");
+    const struct
+    {
+        const char *nart, *iddtApu, *itemApu, *subApu, *cantidad;
+    } lineas[] = {{"0002", "24001IC04000101S", "0001", "0001", "80"},
+                  {"0002", "24001IC04000101S", "0001", "0002", "7"},
+                  {"0003", "24001IC04000101S", "0001", "0001", "9"},
+                  {"0002", "24001IT14000102Y", "0001", "0001", "11"}};
+    for (const auto &l : lineas)
+        exec(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, "
+                            "QDCNAPU) VALUES (?, ?, ?, ?, ?, ?)"),
+             {permiso, QString::fromLatin1(l.nart), QString::fromLatin1(l.iddtApu),
+              QString::fromLatin1(l.itemApu), QString::fromLatin1(l.subApu),
+              Value(*Decimal::parseDot(QString::fromLatin1(l.cantidad)))});
+    Recordset delPermiso;
+    ASSERT_TRUE(db().GetRs(QStringLiteral("SELECT * FROM DCN WHERE IDCN = ?"), {permiso},
+                           delPermiso));
+    Recordset vacio;
+    db().GetRs(QStringLiteral("SELECT * FROM DCN WHERE IDCN = 'NINGUNO'"), {}, vacio);
+    responde("sd_canc", {{"OK"}, filaCanc()});
+
+    const struct
+    {
+        const char *nombre;
+        Recordset *lineas;
+        const char *nart, *item, *sub, *cantidad;
+        bool pasa;
+        const char *disponible;
+    } casos[] = {
+        {"the permit's line: its 80 on top of the balance", &delPermiso, "0002", "0001", "1",
+         "180.25", true, "180.25"},
+        {"one more than that", &delPermiso, "0002", "0001", "0001", "180.26", false, "180.25"},
+        {"item and sub-item typed without their zeros", &delPermiso, "0002", "1", "1", "180.25",
+         true, "180.25"},
+        {"another sub-item of the line: its own 7", &delPermiso, "0002", "1", "2", "107.25", true,
+         "107.25"},
+        {"another item of the permit", &delPermiso, "0003", "1", "1", "109.25", true, "109.25"},
+        {"an item that did not cancel the line", &delPermiso, "0001", "1", "1", "100.26", false,
+         "100.25"},
+        {"a permit that cancelled nothing", &vacio, "0002", "1", "1", "100.26", false, "100.25"},
+        {"no lines at all", nullptr, "0002", "1", "1", "100.25", true, "100.25"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.lineas && c.lineas->recordCount() > 0) {
+            // Left past its last row by an earlier reader: still read whole.
+            c.lineas->moveLast();
+            c.lineas->moveNext();
+        }
+        Canc r;
+        r.msg = QStringLiteral("0");
+        r.disponible = Decimal(-1);
+        r.pasa = BatchFnc::ValidaCancelacionPost_Srv(
+            Cancelada, QString::fromLatin1(c.item), QString::fromLatin1(c.sub), r.vencimiento,
+            r.disponible, *Decimal::parseDot(QString::fromLatin1(c.cantidad)), Posicion,
+            r.indicador, r.posicionApu, r.msg, 0,
+            BatchFnc::CancelacionesDelPermiso{c.lineas, permiso, QString::fromLatin1(c.nart)});
+        EXPECT_EQ(r.pasa, c.pasa);
+        EXPECT_EQ(r.disponible, *Decimal::parseDot(QString::fromLatin1(c.disponible)));
+        EXPECT_EQ(r.msg, c.pasa ? QStringLiteral("0") : mensaje(2112));
+        if (c.lineas)
+            EXPECT_EQ(c.lineas->recordCount(), c.lineas == &vacio ? 0 : 4) << "left unfiltered";
+    }
 }
 
 class Sdcanctc : public CancelacionServicios
