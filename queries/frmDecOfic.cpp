@@ -359,10 +359,9 @@ void frmDecOfic::CargaLista(const MensajeSrv &pMsg)
     QFile::remove(ruta);
     rs.save(ruta);
     rs.close();
-    if (QTreeWidgetItem *primera = lstDec->topLevelItem(0)) {
+    // "&Ver Intervenciones" stays disabled: no rule of the form enables it.
+    if (QTreeWidgetItem *primera = lstDec->topLevelItem(0))
         lstDec->setCurrentItem(primera);
-        CmdVerSip->setEnabled(true);
-    }
 }
 
 void frmDecOfic::lstDec_Detalle()
