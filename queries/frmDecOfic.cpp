@@ -103,6 +103,7 @@ frmDecOfic::frmDecOfic() : QDialog(FMain::instance(), DecOficFlags), ui(new Ui::
     cargadoDecOfic = this;
     ui->setupUi(this);
     setWindowFlags(DecOficFlags);
+    UtilFnc::TamanoFijo(this);
     setModal(true);
     adcDde = ui->adcDde;
     adcHta = ui->adcHta;

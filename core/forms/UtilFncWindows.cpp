@@ -17,6 +17,32 @@
 
 namespace UtilFnc {
 
+namespace {
+
+class FijaAlMostrar : public QObject
+{
+public:
+    explicit FijaAlMostrar(QWidget *ventana) : QObject(ventana) { ventana->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Shown, the window has the size its layout and its design give it.
+        if (watched == parent() && event->type() == QEvent::Show) {
+            auto *ventana = static_cast<QWidget *>(watched);
+            ventana->setFixedSize(ventana->size());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TamanoFijo(QWidget *window)
+{
+    new FijaAlMostrar(window);
+}
+
 void CentraForm(QWidget *window)
 {
     const QScreen *screen = window->screen();
