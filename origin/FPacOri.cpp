@@ -2,6 +2,7 @@
 #include "FPacOri.h"
 #include "ui_FPacOri.h"
 
+#include "AnchoSegunFuente.h"
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -126,6 +127,12 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
     AcCEst->setNIntegers(14);
     AcCEst->setNDecimals(2);
     AcCEst->setNColumns(14);
+
+    // Every header and line whole, every column in sight.
+    for (QTreeWidget *lista : {lstDATOS, LstPAC}) {
+        AnchoSegunFuente::columnas(lista);
+        AnchoSegunFuente::listaEntera(lista);
+    }
 
     // The strip is no Tab stop of its own, where a key typed would be lost: Tab stays among
     // the fields, lists and buttons; Ctrl+Tab turns the tabs and goes into the page.

@@ -1,6 +1,7 @@
 // The post-shipment PAC/ROM certification form.
 #include "FPostPac.h"
 
+#include "AnchoSegunFuente.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
@@ -15,7 +16,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -71,7 +71,10 @@ FPostPac::FPostPac(const QString &pIddt, QWidget *parent) : QDialog(parent), m_i
                              QStringLiteral("Item PAC/ROM"), QStringLiteral("Pais PAC/ROM"),
                              QStringLiteral("Unidad Estadistica PAC/ROM"),
                              QStringLiteral("Cantidad Estadistica PAC/ROM")});
-    LstPAC->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every header and line whole; the last column is the statistical quantity the broker
+    // changes: it never hides.
+    AnchoSegunFuente::columnas(LstPAC);
+    AnchoSegunFuente::listaEntera(LstPAC);
     raiz->addWidget(LstPAC);
 
     auto *botones = new QHBoxLayout;

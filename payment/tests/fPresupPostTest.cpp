@@ -24,6 +24,7 @@
 #include "ZelInfo.h"
 #include "frmSubCuenta.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -447,6 +448,57 @@ TEST_P(fPresupPostTest, TheDepositQueryProposesWhatIsPending)
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(m_lpp, QStringList{u"24 DOL 01 000070102 1000 1000"_qs});
+}
+
+// A deposit number typed before its year, type or means is refused with 7018, emptied, and the
+// focus goes to the first of them still empty; with all three it stays. An amount of 0 while
+// pesos are pending is refused with 5021.
+TEST_P(fPresupPostTest, DepositFieldsComeInOrderAndAnAmountOfZeroIsRefused)
+{
+    const bool ok = presupuesto({{QStringLiteral("020"), 950000}}, [&](fPresupPost &f) {
+        QTest::keyClick(f.TPGral->tabBar(), Qt::Key_Right);
+        ASSERT_EQ(f.TPGral->currentIndex(), int(fPresupPost::SolapaSubCta));
+        EXPECT_EQ(f.adcYear->text(), db().OperDate().right(2)) << "the operation date's year";
+        const struct
+        {
+            const char *anio, *cuenta, *medio;
+            Entrel *vacio; // nullptr: the number stays
+        } casos[] = {
+            {"", "", "", f.adcYear},
+            {"24", "", "", f.AcSubCta},
+            {"24", "PES", "", f.adcMedio},
+            {"24", "PES", "01", nullptr},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.anio) + "/" + c.cuenta + "/" + c.medio);
+            tecleaCampo(f.adcYear, QString::fromLatin1(c.anio));
+            tecleaCampo(f.AcSubCta, QString::fromLatin1(c.cuenta));
+            tecleaCampo(f.adcMedio, QString::fromLatin1(c.medio));
+            cajas();
+            f.adcNro->SetFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(f.adcNro->lineEdit(), Qt::Key_7);
+            QCoreApplication::processEvents();
+            if (c.vacio) {
+                EXPECT_EQ(cajas(), QStringList{TituloError + u'|' + mensaje(7018)});
+                EXPECT_TRUE(f.adcNro->text().isEmpty());
+                EXPECT_TRUE(c.vacio->lineEdit()->hasFocus())
+                    << QApplication::focusWidget()->objectName().toStdString();
+            } else {
+                EXPECT_TRUE(cajas().isEmpty());
+                EXPECT_EQ(f.adcNro->text(), u"7");
+            }
+        }
+        const QString saldo = f.lblSaldo->text();
+        tecleaCampo(f.adcImporte, QStringLiteral("0"));
+        EXPECT_EQ(cajas(), QStringList{TituloError + u'|' + mensaje(5021)});
+        EXPECT_FALSE(f.adcImporte->isTextOk());
+        EXPECT_EQ(f.lblSaldo->text(), saldo);
+        tecleaCampo(f.adcImporte, QStringLiteral("950"));
+        EXPECT_TRUE(cajas().isEmpty());
+        EXPECT_EQ(f.lblSaldo->text(), u"1,00") << "950 pesos at 950 a dollar";
+    });
+    EXPECT_FALSE(ok);
 }
 
 // A store that fails half way keeps nothing of it and leaves the window open without

@@ -17,6 +17,7 @@
 #include "SimFixture.h"
 #include "SimServer.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "UtilFnc.h"
 #include "Vorn.h"
 #include "WhenModal.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTest>
@@ -261,6 +263,11 @@ TEST_P(FPostItemSimTest, ThePermitsPacRomLineIsSettled)
         WhenModalOf<FPostPac> pac([&](FPostPac &p) {
             certificado = true;
             ASSERT_EQ(p.LstPAC->topLevelItemCount(), 1);
+            // Every column shows, the statistical quantity the broker changes among them, and
+            // no text is cut.
+            const QStringList cortados = TextosCortados::de(&p);
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+            EXPECT_FALSE(p.LstPAC->horizontalScrollBar()->isVisible());
             p.LstPAC->setFocus();
             p.LstPAC->setCurrentItem(p.LstPAC->topLevelItem(0));
             QTest::keyClick(p.LstPAC, Qt::Key_Return);

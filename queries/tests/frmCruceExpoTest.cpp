@@ -545,9 +545,9 @@ TEST_P(CruceExpoTest, DisplayRules)
     }
 }
 
-// State option 2 hides the channel and the branch; with the courier procedure it also
-// sends query 31 with the related declaration.
-TEST_P(CruceExpoTest, CancelledStateHidesChannelAndCourierAsksContainersByTheRelatedNumber)
+// The officialized state (option 2 of ETADDT) hides the channel and the branch; with the courier
+// procedure it also sends query 31 with the related declaration.
+TEST_P(CruceExpoTest, OfficializedStateHidesChannelAndCourierAsksContainersByTheRelatedNumber)
 {
     for (const char *codigo : {"25", "26", "28", "29", "30", "32", "33", "34", "35", "37", "31"})
         m_respuestas.insert(QLatin1String(codigo), {{QStringLiteral("!OK")}});
