@@ -569,7 +569,10 @@ TEST_P(FPacOriLineasTest, ExportDocumentsNeedTheItemsMarkAndNoTwin)
     abre();
     FPacOri::PoneFilas(m_form->lstDATOS, {{u"0002"_qs, u"FAC"_qs, u"X-1"_qs, u"1"_qs}});
     m_form->SSTab1->setCurrentIndex(0);
+    // The first field, which has the focus when the window opens, is left (empty) before the
+    // key reaches the list, as when the broker moves there.
     m_form->lstDATOS->setFocus();
+    QCoreApplication::processEvents();
     m_form->lstDATOS->setCurrentItem(m_form->lstDATOS->topLevelItem(0));
     QTest::keyClick(m_form->lstDATOS, Qt::Key_Return);
     ASSERT_EQ(m_form->AcNartext->text(), u"0002");
