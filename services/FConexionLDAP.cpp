@@ -136,8 +136,8 @@ void FConexionLDAP::paginaFallida(const QUrl &direccion, const QString &motivo)
 {
     if (m_terminada)
         return;
-    QString texto = QStringLiteral("No se pudo abrir la página ") +
-                    direccion.toString(QUrl::RemoveUserInfo);
+    QString texto =
+        QStringLiteral("No se pudo abrir la página ") + direccion.toString(QUrl::RemoveUserInfo);
     if (!motivo.isEmpty())
         texto += QStringLiteral(" (") + motivo + u')';
     m_estado->setText(texto);

@@ -87,8 +87,8 @@ int digitTextWidth(const QString &table, const QString &column)
 bool applied(CDataBase &db, const QString &fileEnd)
 {
     Recordset rs;
-    return db.GetRs(QStringLiteral("SELECT 1 FROM zel_schema WHERE name LIKE ?"),
-                    {u'%' + fileEnd}, rs);
+    return db.GetRs(QStringLiteral("SELECT 1 FROM zel_schema WHERE name LIKE ?"), {u'%' + fileEnd},
+                    rs);
 }
 
 // The default server rows stopped naming velna-sim's fixed address and name the setting's.
@@ -117,10 +117,12 @@ void signInPageNamesTheSetting(const QString &table, const QList<FieldInfo> &col
 {
     if (table.compare(u"URLZEL", Qt::CaseInsensitive) != 0)
         return;
-    QString *type = cellOf(columns, cells, "curltiptrj"), *start = cellOf(columns, cells, "curlpagini");
+    QString *type = cellOf(columns, cells, "curltiptrj"),
+            *start = cellOf(columns, cells, "curlpagini");
     if (!type || !start)
         return;
-    const QString page = QStringLiteral("http://%1/clavefiscal/") + *type + QStringLiteral("/login");
+    const QString page =
+        QStringLiteral("http://%1/clavefiscal/") + *type + QStringLiteral("/login");
     if ((*type == u"T" || *type == u"E") && *start == page.arg(QStringLiteral("127.0.0.1:47800")))
         *start = page.arg(QStringLiteral("(VELNA)"));
 }

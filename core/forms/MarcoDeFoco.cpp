@@ -18,9 +18,9 @@ void MarcoDeFoco::sigue(QWidget *foco)
 {
     if (!m_marco)
         return;
-    const bool marca = foco && foco->window() == m_ventana &&
-                       (qobject_cast<QAbstractItemView *>(foco) ||
-                        qobject_cast<QAbstractButton *>(foco));
+    const bool marca =
+        foco && foco->window() == m_ventana &&
+        (qobject_cast<QAbstractItemView *>(foco) || qobject_cast<QAbstractButton *>(foco));
     // A focus that left the window (a box, another window) leaves the ring where it was, as
     // the focus comes back there.
     if (foco && foco->window() != m_ventana)

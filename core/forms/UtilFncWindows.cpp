@@ -23,7 +23,10 @@ namespace {
 class FijaAlMostrar : public QObject
 {
 public:
-    explicit FijaAlMostrar(QWidget *ventana) : QObject(ventana) { ventana->installEventFilter(this); }
+    explicit FijaAlMostrar(QWidget *ventana) : QObject(ventana)
+    {
+        ventana->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -38,7 +41,8 @@ protected:
         } else if (event->type() == QEvent::LayoutRequest && ventana->isVisible() &&
                    ventana->layout()) {
             ventana->layout()->activate();
-            const QSize necesita = ventana->size().expandedTo(ventana->layout()->totalMinimumSize());
+            const QSize necesita =
+                ventana->size().expandedTo(ventana->layout()->totalMinimumSize());
             if (ventana->minimumSize() != necesita || ventana->maximumSize() != necesita)
                 ventana->setFixedSize(necesita);
         }

@@ -276,8 +276,7 @@ TEST_P(FPacOriLineasTest, OneRefusalOneBoxAndTheNextKeysInTheField)
                       "en el item: 0002"_qs,
          "1", "01"},
         {"an unknown document code", 0, &FPacOri::AcCodigo, "XX", lista, "FAC", "FAC"},
-        {"an item without export-document marks", 0, &FPacOri::AcNartext, "2", lista, "1",
-         "0001"},
+        {"an item without export-document marks", 0, &FPacOri::AcNartext, "2", lista, "1", "0001"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

@@ -255,7 +255,7 @@ TEST_P(FPacOriTest, TheFocusIsSeenOnTheListAndTheButtons)
             QCoreApplication::processEvents();
             QWidget *foco = QApplication::focusWidget();
             marcados << (marco->isVisible() && marco->widget() == foco ? foco->objectName()
-                                                                        : QStringLiteral("-"));
+                                                                       : QStringLiteral("-"));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCoreApplication::processEvents();
@@ -264,7 +264,8 @@ TEST_P(FPacOriTest, TheFocusIsSeenOnTheListAndTheButtons)
     form.InitForm();
     EXPECT_EQ(marcados, (QStringList{u"lstDATOS"_qs, u"aceptar"_qs}));
     ASSERT_FALSE(m_dialogs->messages().isEmpty());
-    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"2002")) << m_dialogs->messages()[0].text.toStdString();
+    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"2002"))
+        << m_dialogs->messages()[0].text.toStdString();
 }
 
 // The picker lists the items that may take the calling tab's rows; Enter takes the chosen one,

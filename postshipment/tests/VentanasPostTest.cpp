@@ -56,7 +56,8 @@ TEST_P(VentanasPostTest, TheDialogsKeepTheirSizeAndHaveNoMinimiseOrMaximise)
         d->resize(abierta + QSize(80, 60));
         QCoreApplication::processEvents();
         EXPECT_EQ(d->size(), abierta) << "resized";
-        EXPECT_FALSE(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(d->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         d->hide();
         if (propia)
             delete d;

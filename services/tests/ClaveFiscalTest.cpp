@@ -253,8 +253,8 @@ TEST_P(ClaveFiscalDbTest, ANewDatabaseHasThePagesOfBothCardTypesOnTheCentralSyst
     for (const char *direccion : {"", "127.0.0.1:48123"}) {
         ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"),
                                           QString::fromLatin1(direccion)));
-        const QString central = *direccion ? QString::fromLatin1(direccion)
-                                           : QStringLiteral("127.0.0.1:47800");
+        const QString central =
+            *direccion ? QString::fromLatin1(direccion) : QStringLiteral("127.0.0.1:47800");
         for (const char *tipo : {"T", "E"}) {
             SCOPED_TRACE(std::string(tipo) + " at " + central.toStdString());
             const auto [inicio, fin] = paginasDe(tipo);
@@ -317,10 +317,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, ClaveFiscalUpgradeTest,
 TEST_P(ClaveFiscalUpgradeTest, TheCreatedPagesOfAnEarlierDatabaseFollowTheCentralSystem)
 {
     const qsizetype traslado =
-        std::find_if(m_files.begin(), m_files.end(),
-                     [](const QString &f) {
-                         return f.endsWith(u"-fiscal-key-pages-central-system.sql");
-                     }) -
+        std::find_if(
+            m_files.begin(), m_files.end(),
+            [](const QString &f) { return f.endsWith(u"-fiscal-key-pages-central-system.sql"); }) -
         m_files.begin();
     ASSERT_LT(traslado, m_files.size());
     useNewDatabase();

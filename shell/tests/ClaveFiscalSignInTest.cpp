@@ -83,7 +83,9 @@ protected:
     }
     QString pagina(const QString &tipo = QStringLiteral("T")) const
     {
-        return QStringLiteral("http://127.0.0.1:%1/clavefiscal/%2/login").arg(m_sim->port()).arg(tipo);
+        return QStringLiteral("http://127.0.0.1:%1/clavefiscal/%2/login")
+            .arg(m_sim->port())
+            .arg(tipo);
     }
     QAction *accion(const char *name)
     {
@@ -153,13 +155,12 @@ TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
         const QString tipo = QString::fromLatin1(c.tipo);
         const QString cuit = QString::fromLatin1(c.cuit);
         bool ingreso = false;
-        const ModalWatch modal(
-            [](QWidget *w) { return w->windowTitle() != u"Ingreso"; },
-            [&](QWidget *w) {
-                EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
-                ingresa(w, cuit, QString::fromLatin1(c.clave), tipo);
-            },
-            paginas());
+        const ModalWatch modal([](QWidget *w) { return w->windowTitle() != u"Ingreso"; },
+                               [&](QWidget *w) {
+                                   EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
+                                   ingresa(w, cuit, QString::fromLatin1(c.clave), tipo);
+                               },
+                               paginas());
         // The sign-in form follows once the end page has been handled.
         const ModalWatch formulario(
             [](QWidget *w) { return w->windowTitle() == u"Ingreso"; },
@@ -225,8 +226,10 @@ TEST_P(ClaveFiscalSignInTest, EscapeInThePageClosesTheWindow)
                 },
                 Espera));
             browser->setFocus();
-            script(browser->page(), QStringLiteral("document.getElementById('cuit').focus(); true"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
+            script(browser->page(),
+                   QStringLiteral("document.getElementById('cuit').focus(); true"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             cerrada = QTest::qWaitFor([&] { return !w->isVisible(); }, 5000);
         },

@@ -108,9 +108,9 @@ const struct
 };
 
 // Entries that no state enables.
-const char *const NuncaHabilitadas[] = {"mnuConvLAPI", "mnuTrans",  "mnuMsgs",   "mnuCodProd",
+const char *const NuncaHabilitadas[] = {"mnuConvLAPI",  "mnuTrans",  "mnuMsgs",    "mnuCodProd",
                                         "mnuConsCupos", "mnuResCup", "mnuIntPrev", "mnuCtc",
-                                        "mnuRegCtc",   "MnuIngCtc", "MnuModCtc", "MnuSupCtc",
+                                        "mnuRegCtc",    "MnuIngCtc", "MnuModCtc",  "MnuSupCtc",
                                         "MnuConCtc"};
 
 const QString Iddt = QStringLiteral("05001IC04000001@");

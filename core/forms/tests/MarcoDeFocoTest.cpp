@@ -51,12 +51,11 @@ TEST(MarcoDeFocoTest, TheFocusedListOrButtonIsRingedAndTheFieldIsNot)
         const QImage imagen = ventana.grab().toImage();
         const QRect r = p.enfocado->geometry();
         const QColor texto = ventana.palette().color(QPalette::WindowText);
-        for (const QPoint fuera : {QPoint(r.center().x(), r.top() - 1),
-                                   QPoint(r.left() - 1, r.center().y()),
-                                   QPoint(r.right() + 1, r.center().y())})
+        for (const QPoint fuera :
+             {QPoint(r.center().x(), r.top() - 1), QPoint(r.left() - 1, r.center().y()),
+              QPoint(r.right() + 1, r.center().y())})
             EXPECT_EQ(QColor(imagen.pixel(fuera * imagen.devicePixelRatio())), texto)
-                << p.enfocado->metaObject()->className() << " at " << fuera.x() << ","
-                << fuera.y();
+                << p.enfocado->metaObject()->className() << " at " << fuera.x() << "," << fuera.y();
     }
 }
 
