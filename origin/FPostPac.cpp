@@ -234,7 +234,7 @@ bool FPostPac::SrvSdPacPost(const QString &pMarca)
         texto = QStringLiteral("Las cantidades estadisticas superan lo disponible(Item:") +
                 AcItem->text() + QStringLiteral(" Destinacion:") + acDest->text() +
                 QStringLiteral(")");
-    } else if (r->estado.trimmed().isEmpty() || r->estado.trimmed() == u"ERR") {
+    } else if (r->fallida()) {
         // A reply that failed says nothing of the line: it is refused with the server's text,
         // as the certification window does.
         texto = PacRomSrv::Rechazo(r.value(), linea, PacRomSrv::ControlImportador());
