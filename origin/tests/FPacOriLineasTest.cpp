@@ -120,6 +120,19 @@ protected:
 
     // Every box shown since the last call: its text, and its title when it is not the
     // numbered messages' error box.
+    // Item 1's invoice typed on the export-documents tab with `itemDE` as the item of the
+    // export document, then "Insertar": the boxes it gave.
+    QStringList insertaFactura(const char *itemDE)
+    {
+        m_form->SSTab1->setCurrentIndex(0);
+        tecleaCampo(m_form->AcNartext, QStringLiteral("1"));
+        tecleaCampo(m_form->AcCodigo, QStringLiteral("FAC"));
+        tecleaCampo(m_form->AcValor, QStringLiteral("2024600000"));
+        tecleaCampo(m_form->AcItemDE, QString::fromLatin1(itemDE));
+        cajas();
+        pulsa(m_form->aceptar);
+        return cajas();
+    }
     QStringList cajas()
     {
         QStringList t;
@@ -314,14 +327,7 @@ TEST_P(FPacOriLineasTest, TheInsertTakesOnlyDigitsAsTheExportDocumentItem)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.itemDE);
-        m_form->SSTab1->setCurrentIndex(0);
-        tecleaCampo(m_form->AcNartext, QStringLiteral("1"));
-        tecleaCampo(m_form->AcCodigo, QStringLiteral("FAC"));
-        tecleaCampo(m_form->AcValor, QStringLiteral("2024600000"));
-        tecleaCampo(m_form->AcItemDE, QString::fromLatin1(c.itemDE));
-        cajas();
-        pulsa(m_form->aceptar);
-        EXPECT_EQ(cajas(), c.cajas);
+        EXPECT_EQ(insertaFactura(c.itemDE), c.cajas);
         EXPECT_EQ(m_form->lstDATOS->topLevelItemCount(), c.cajas.isEmpty() ? 1 : 0);
     }
     EXPECT_EQ(filasDe(m_form->lstDATOS), QStringList{u"0001|FAC|2024600000|12"_qs});
@@ -546,14 +552,7 @@ TEST_P(FPacOriLineasTest, ExportDocumentItemFollowsTheCountrysRule)
         if (c.regla)
             formato("225", "000", "", c.regla);
         m_form->lstDATOS->clear();
-        m_form->SSTab1->setCurrentIndex(0);
-        tecleaCampo(m_form->AcNartext, QStringLiteral("1"));
-        tecleaCampo(m_form->AcCodigo, QStringLiteral("FAC"));
-        tecleaCampo(m_form->AcValor, QStringLiteral("2024600000"));
-        tecleaCampo(m_form->AcItemDE, QString::fromLatin1(c.itemDE));
-        cajas();
-        pulsa(m_form->aceptar);
-        EXPECT_EQ(cajas(), c.cajas);
+        EXPECT_EQ(insertaFactura(c.itemDE), c.cajas);
         EXPECT_EQ(filasDe(m_form->lstDATOS),
                   c.fila ? QStringList{QString::fromLatin1(c.fila)} : QStringList());
     }

@@ -50,7 +50,13 @@ TEST_P(VentanasPostTest, TheDialogsKeepTheirSizeAndHaveNoMinimiseOrMaximise)
                             QString::fromLatin1(v.nombre) != u"frmDecOfic";
         d->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-        const QSize abierta = d->size();
+        // Under a window manager a list may ask for more room once the window is up, and the
+        // window grows with it: the size it opens with is the one it settles on.
+        QSize abierta;
+        for (int i = 0; i < 40 && abierta != d->size(); ++i) {
+            abierta = d->size();
+            QTest::qWait(50);
+        }
         EXPECT_EQ(d->minimumSize(), abierta);
         EXPECT_EQ(d->maximumSize(), abierta);
         d->resize(abierta + QSize(80, 60));
