@@ -45,6 +45,7 @@ frmConGtias::frmConGtias(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(ConGtiasFlags);
+    UtilFnc::TamanoFijo(this);
     setModal(true);
     adcDde = ui->adcDde;
     adcHta = ui->adcHta;

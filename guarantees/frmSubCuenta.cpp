@@ -60,6 +60,7 @@ frmSubCuenta::frmSubCuenta(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(SubCuentaFlags);
+    UtilFnc::TamanoFijo(this);
     setModal(true);
     AdcAduReg = ui->AdcAduReg;
     adcImport = ui->adcImport;

@@ -190,6 +190,9 @@ void FItem::conectaControles()
     connect(BCancel, &QPushButton::clicked, this, [this] { muestraErrores([this] { BCancel_Click(); }); });
     TInfo->installEventFilter(this);
     TInfo->tabBar()->installEventFilter(this);
+    // The strip is no Tab stop of its own: Tab goes from the fields above into the page shown,
+    // where the next keystroke belongs; Ctrl+Tab turns the pages, a click still focuses it.
+    TInfo->tabBar()->setFocusPolicy(Qt::ClickFocus);
     new SolapasTeclado(TInfo);
     conectaDescripcion();
     conectaCamposMontos();

@@ -8,12 +8,15 @@
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "Globals.h"
+#include "MarcoDeFoco.h"
 #include "MenuFncPacOri.h"
 #include "PacOriValida.h"
 #include "Reloj.h"
+#include "SolapasTeclado.h"
 #include "Twips.h"
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -131,6 +134,12 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
         AnchoSegunFuente::listaEntera(lista);
     }
 
+    // The strip is no Tab stop of its own, where a key typed would be lost: Tab stays among
+    // the fields, lists and buttons; Ctrl+Tab turns the tabs and goes into the page.
+    SSTab1->tabBar()->setFocusPolicy(Qt::ClickFocus);
+    new SolapasTeclado(SSTab1);
+    new MarcoDeFoco(this);
+
     // Neither closing button validates the field being left.
     Entrel::setCausesValidation(AceptarForm, false);
     Entrel::setCausesValidation(CancelarForm, false);
@@ -211,6 +220,8 @@ void FPacOri::Form_Load()
     }
 
     SSTab1->setCurrentIndex(docExpo ? 0 : 1);
+    // The first key typed goes into the first field of the tab shown.
+    (docExpo ? AcNartext : AcNartextPac)->SetFocus();
 }
 
 PacOriDb::Filas FPacOri::Filas(const QTreeWidget *lista)

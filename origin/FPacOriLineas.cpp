@@ -13,6 +13,7 @@
 #include "FPacOriBus.h"
 #include "FilaConEnter.h"
 #include "Globals.h"
+#include "PacOriValida.h"
 #include "Reloj.h"
 #include "StringTable.h"
 #include "UtilFncWindows.h"
@@ -253,7 +254,7 @@ void FPacOri::AcNartext_CheckValue(bool &reject)
 
 void FPacOri::AcNartext_Validate(bool &cancel)
 {
-    if (!yaChequeado(AcNartext, cancel))
+    if (!yaChequeado(AcNartext, cancel) && !cancel)
         AcNartext_CheckValue(cancel);
 }
 
@@ -290,7 +291,7 @@ void FPacOri::AcCodigo_CheckValue(bool &reject)
 
 void FPacOri::AcCodigo_Validate(bool &cancel)
 {
-    if (!yaChequeado(AcCodigo, cancel))
+    if (!yaChequeado(AcCodigo, cancel) && !cancel)
         AcCodigo_CheckValue(cancel);
 }
 
@@ -346,9 +347,8 @@ void FPacOri::aceptar_Click()
         }
         AcItemDE->setText(itemDE);
     }
-    bool numerico = false;
-    itemDE.toDouble(&numerico);
-    if (!numerico) {
+    // Digits only, as the acceptance checks it: "1.5" or "1e3" would be refused there.
+    if (!PacOriValida::Numerico(itemDE)) {
         Catalogo::MuestraError(814);
         aceptar->setFocus();
         return;
@@ -511,7 +511,7 @@ void FPacOri::AcNartextPac_CheckValue(bool &reject)
 
 void FPacOri::AcNartextPac_Validate(bool &cancel)
 {
-    if (yaChequeado(AcNartextPac, cancel) || AcNartextPac->text().trimmed().isEmpty())
+    if (yaChequeado(AcNartextPac, cancel) || cancel || AcNartextPac->text().trimmed().isEmpty())
         return;
     QString error;
     if (ValidaNartext_PACMRC(item4(AcNartextPac->text()), error))
@@ -546,7 +546,7 @@ void FPacOri::AcPais_CheckValue(bool &reject)
 
 void FPacOri::AcPais_Validate(bool &cancel)
 {
-    if (!yaChequeado(AcPais, cancel))
+    if (!yaChequeado(AcPais, cancel) && !cancel)
         AcPais_CheckValue(cancel);
 }
 
@@ -593,19 +593,18 @@ void FPacOri::AcUEst_CheckValue(bool &reject)
             AcUEst->setText(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
         bool resultado = true;
         ValidaUnidadEstadistica(resultado);
-        // A unit other than the item's declared one is refused here already; the acceptance of
-        // the window compares them again.
-        if (!resultado) {
+        // A unit other than the item's declared one is refused here already, with the check's
+        // own box and no other: the country's message 9159 would speak of a country that is
+        // right. The acceptance of the window compares the units again.
+        if (!resultado)
             reject = true;
-            Catalogo::MuestraError(9159);
-        }
     }();
     chequeado(AcUEst, reject);
 }
 
 void FPacOri::AcUEst_Validate(bool &cancel)
 {
-    if (!yaChequeado(AcUEst, cancel))
+    if (!yaChequeado(AcUEst, cancel) && !cancel)
         AcUEst_CheckValue(cancel);
 }
 

@@ -12,6 +12,7 @@
 #include "Recordset.h"
 #include "Reloj.h"
 #include "UtilFnc.h"
+#include "UtilFncWindows.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,6 +44,7 @@ Decimal cantidadDeLista(const QString &texto)
 FPostPac::FPostPac(const QString &pIddt, QWidget *parent) : QDialog(parent), m_iddt(pIddt)
 {
     setObjectName(QStringLiteral("FPostPac"));
+    UtilFnc::TamanoFijo(this);
     setWindowTitle(QStringLiteral("Certificacion PAC/ROM"));
     auto *raiz = new QVBoxLayout(this);
     auto *form = new QFormLayout;

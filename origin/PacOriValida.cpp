@@ -28,16 +28,6 @@ bool hayFilaDe(const Filas &filas, const QString &numero)
     return false;
 }
 
-bool numerico(const QString &texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (const QChar c : texto)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 bool falla(QString &mensaje, const QString &texto)
 {
     mensaje = texto;
@@ -60,6 +50,16 @@ bool asignadas(const Filas &filas, const QStringList &elegibles, const QString &
 }
 
 } // namespace
+
+bool Numerico(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
 
 bool ValidaDocExportacion(const QString &iddt, Filas &filas, QString &mensaje)
 {
@@ -114,7 +114,7 @@ bool ValidaDocExportacion(const QString &iddt, Filas &filas, QString &mensaje)
                 return falla(mensaje, texto + QStringLiteral(" Item: ") + m.nartext +
                                           QStringLiteral(" Item: ") + itemDoc);
             f[3] = itemDoc;
-        } else if (!numerico(itemDoc)) {
+        } else if (!Numerico(itemDoc)) {
             return falla(mensaje, QStringLiteral("814 - Este campo solo puede ser numérico"));
         }
     }

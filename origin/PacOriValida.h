@@ -11,6 +11,9 @@ namespace PacOriValida {
 
 using PacOriDb::Filas;
 
+// An export-document item that is a number: digits only, at least one.
+bool Numerico(const QString &texto);
+
 // Export documents (item, code, value, item of the export document): every row assigned to an
 // item with mark "DOCEX", every document a mark asks for present, no document without its
 // mark, the values and export-document items in the form of the item's country. Column 3 of

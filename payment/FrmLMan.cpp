@@ -23,6 +23,7 @@
 #include "Twips.h"
 #include "UtilFnc.h"
 #include "UtilFncValidation.h"
+#include "UtilFncWindows.h"
 #include "ZelError.h"
 #include "frmBNF.h"
 #include "frmDVD.h"
@@ -76,6 +77,7 @@ FrmLMan::FrmLMan(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(FrmLManFlags);
+    UtilFnc::TamanoFijo(this);
     setMinimumSize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
     MandroGral = m_mandro.get();
     Label1 = ui->Label1;

@@ -36,6 +36,7 @@ FPostItem::FPostItem(QWidget *parent) : QDialog(parent), ui(new Ui::FPostItem)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    UtilFnc::TamanoFijo(this);
     setModal(true);
 
     LaIddtextDesc = ui->LaIddtextDesc;

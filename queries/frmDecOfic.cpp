@@ -103,6 +103,7 @@ frmDecOfic::frmDecOfic() : QDialog(FMain::instance(), DecOficFlags), ui(new Ui::
     cargadoDecOfic = this;
     ui->setupUi(this);
     setWindowFlags(DecOficFlags);
+    UtilFnc::TamanoFijo(this);
     setModal(true);
     adcDde = ui->adcDde;
     adcHta = ui->adcHta;
@@ -359,10 +360,9 @@ void frmDecOfic::CargaLista(const MensajeSrv &pMsg)
     QFile::remove(ruta);
     rs.save(ruta);
     rs.close();
-    if (QTreeWidgetItem *primera = lstDec->topLevelItem(0)) {
+    // "&Ver Intervenciones" stays disabled: no rule of the form enables it.
+    if (QTreeWidgetItem *primera = lstDec->topLevelItem(0))
         lstDec->setCurrentItem(primera);
-        CmdVerSip->setEnabled(true);
-    }
 }
 
 void frmDecOfic::lstDec_Detalle()

@@ -1,5 +1,6 @@
 #include "ClaveFiscal.h"
 
+#include "CatalogoServidor.h"
 #include "Dialogs.h"
 #include "Globals.h"
 #include "Registry.h"
@@ -24,6 +25,22 @@ QString parametro(const QString &crudo)
     return QUrl::fromPercentEncoding(crudo.toLatin1());
 }
 
+// A page whose host is Catalogo::HostCentral (any letter case) lies on this workstation's
+// central system, as a server row naming it does.
+QString enSistemaCentral(const QString &pagina)
+{
+    const qsizetype esquema = pagina.indexOf(QStringLiteral("://"));
+    if (esquema < 0)
+        return pagina;
+    const qsizetype host = esquema + 3;
+    const qsizetype fin = host + Catalogo::HostCentral.size();
+    if (pagina.mid(host, Catalogo::HostCentral.size())
+                .compare(Catalogo::HostCentral, Qt::CaseInsensitive) != 0 ||
+        (fin < pagina.size() && pagina.at(fin) != u'/' && pagina.at(fin) != u'?'))
+        return pagina;
+    return pagina.left(host) + Catalogo::DireccionCentral() + pagina.mid(fin);
+}
+
 } // namespace
 
 void ClaveFiscal::ObtienePaginas()
@@ -31,7 +48,7 @@ void ClaveFiscal::ObtienePaginas()
     trapped(QStringLiteral("FConexionLDAP.ObtienePaginas"), [this] {
         QString inicio, fin;
         if (ClaveFiscalDb::ObtienePaginas(Inicio::gTipoTarjeta, inicio, fin))
-            setPaginas(inicio, fin);
+            setPaginas(enSistemaCentral(inicio), enSistemaCentral(fin));
     });
 }
 

@@ -19,7 +19,8 @@ public:
     };
 
     // The start and end pages of the card type (Inicio::gTipoTarjeta) from table URLZEL;
-    // both stay empty when it has no row.
+    // both stay empty when it has no row. A page on the host "(VELNA)" is on the
+    // central system of this workstation (Catalogo::DireccionCentral).
     void ObtienePaginas();
     void setPaginas(const QString &inicio, const QString &fin)
     {

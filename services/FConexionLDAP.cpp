@@ -4,12 +4,16 @@
 #include "Globals.h"
 #include "Twips.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -46,6 +50,8 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setPage(new PaginaSinVentanas(WebBrowser1));
     WebBrowser1->setContextMenuPolicy(Qt::NoContextMenu);
+    // A page that cannot be opened is told in the window's own words, on its status bar.
+    WebBrowser1->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     ubica(-150, -300, 10000, 5000);
 
     StbStatus = new QStatusBar(this);
@@ -59,6 +65,17 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
 
     connect(WebBrowser1, &QWebEngineView::loadStarted, this, &FConexionLDAP::DownloadBegin);
     connect(WebBrowser1, &QWebEngineView::loadFinished, this, &FConexionLDAP::DocumentComplete);
+    connect(WebBrowser1->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                    paginaFallida(info.url(), info.errorString());
+            });
+
+    // Escape closes the window, wherever in the page the focus is: the sign-in then failed,
+    // as when the window is closed.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QDialog::reject);
 }
 
 FConexionLDAP::~FConexionLDAP() = default;
@@ -88,9 +105,10 @@ void FConexionLDAP::DownloadBegin()
     m_estado->setText(QStringLiteral("Cargando..."));
 }
 
-void FConexionLDAP::DocumentComplete(bool)
+void FConexionLDAP::DocumentComplete(bool ok)
 {
-    if (m_terminada)
+    // A page that failed to load is no page of the site: paginaFallida tells why.
+    if (m_terminada || !ok)
         return;
     m_estado->setText(QStringLiteral("Listo."));
     const QString direccion = WebBrowser1->url().toString(QUrl::FullyEncoded);
@@ -111,6 +129,27 @@ void FConexionLDAP::DocumentComplete(bool)
     case ClaveFiscal::Pagina::Otra:
         ubica(-5400, -1820, Picture1->width() * 15 + 11000, Picture1->height() * 15 + 2500);
         return;
+    }
+}
+
+void FConexionLDAP::paginaFallida(const QUrl &direccion, const QString &motivo)
+{
+    if (m_terminada)
+        return;
+    QString texto =
+        QStringLiteral("No se pudo abrir la página ") + direccion.toString(QUrl::RemoveUserInfo);
+    if (!motivo.isEmpty())
+        texto += QStringLiteral(" (") + motivo + u')';
+    m_estado->setText(texto);
+    // The window widens to show the whole text, and stays on its owner.
+    const int margenes = StbStatus->width() - m_estado->width();
+    const int ancho = qMax(Twips::toPixels(AnchoForm), m_estado->sizeHint().width() + margenes);
+    if (ancho > width()) {
+        const QPoint centro = geometry().center();
+        setFixedWidth(ancho);
+        Picture1->resize(ancho, Picture1->height());
+        StbStatus->resize(ancho, StbStatus->height());
+        move(centro - rect().center());
     }
 }
 

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QStatusBar;
+class QUrl;
 class QWebEngineView;
 class QWidget;
 
@@ -34,6 +35,7 @@ private:
     void Form_Activate();
     void DownloadBegin();
     void DocumentComplete(bool ok);
+    void paginaFallida(const QUrl &direccion, const QString &motivo);
     void terminaEnPaginaFin(const QString &direccion);
     void accesoDenegado(const QString &texto);
     void ubica(int left, int top, int width, int height);

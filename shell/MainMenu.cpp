@@ -80,7 +80,7 @@ const QList<Entrada> arbol = {
     {"mnuCodProd", "Codigo de Producto", 1, nullptr, Off},
     {"mnuConsCupos", "Cupos", 1, nullptr, Off},
     {"mnuResCup", "Reserva de cupos", 1, nullptr, Off},
-    {"mnuIntPrev", "Intervención previa", 1, nullptr, false},
+    {"mnuIntPrev", "Intervención previa", 1, nullptr, Off},
 
     {"mnuCtc", "&Certificado", 0, nullptr, Off},
     {"mnuRegCtc", "&Registro Certificado de tipificacion", 1, nullptr, Off},

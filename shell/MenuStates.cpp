@@ -70,7 +70,6 @@ const QList<Fila> tabla = {
     {"mnuPorDeposito",       "--c--"},
     {"mnuPorPosicion",       "--c--"},
     {"mnuConsCruceExp",      "--+--"},
-    {"mnuIntPrev",           "--+++"},
     {"MnuRecau",             "--+++"},
     {"MnuConsGarEfec",       "--+++"},
     {"mnuIngresar",          "--++-"},

@@ -83,12 +83,48 @@ int digitTextWidth(const QString &table, const QString &column)
     return it == widths.end() ? 0 : it->second;
 }
 
+// The database has had the migration whose file name ends so.
+bool applied(CDataBase &db, const QString &fileEnd)
+{
+    Recordset rs;
+    return db.GetRs(QStringLiteral("SELECT 1 FROM zel_schema WHERE name LIKE ?"), {u'%' + fileEnd},
+                    rs);
+}
+
 // The default server rows stopped naming velna-sim's fixed address and name the setting's.
 bool serversNameTheSetting(CDataBase &db)
 {
-    Recordset rs;
-    return db.GetRs(QStringLiteral("SELECT 1 FROM zel_schema WHERE name LIKE ?"),
-                    {QStringLiteral("%-central-system-address.sql")}, rs);
+    return applied(db, QStringLiteral("-central-system-address.sql"));
+}
+
+// So did the fiscal-key sign-in pages, later.
+bool signInPagesNameTheSetting(CDataBase &db)
+{
+    return applied(db, QStringLiteral("-fiscal-key-pages-central-system.sql"));
+}
+
+// The cell of a column of the row, by name in any letter case; null when the table has none.
+QString *cellOf(const QList<FieldInfo> &columns, QStringList &cells, const char *name)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return &cells[i];
+    return nullptr;
+}
+
+void signInPageNamesTheSetting(const QString &table, const QList<FieldInfo> &columns,
+                               QStringList &cells)
+{
+    if (table.compare(u"URLZEL", Qt::CaseInsensitive) != 0)
+        return;
+    QString *type = cellOf(columns, cells, "curltiptrj"),
+            *start = cellOf(columns, cells, "curlpagini");
+    if (!type || !start)
+        return;
+    const QString page =
+        QStringLiteral("http://%1/clavefiscal/") + *type + QStringLiteral("/login");
+    if ((*type == u"T" || *type == u"E") && *start == page.arg(QStringLiteral("127.0.0.1:47800")))
+        *start = page.arg(QStringLiteral("(VELNA)"));
 }
 
 void defaultServerRowsNameTheSetting(const QString &table, const QList<FieldInfo> &columns,
@@ -96,12 +132,7 @@ void defaultServerRowsNameTheSetting(const QString &table, const QList<FieldInfo
 {
     if (table.compare(u"SRV", Qt::CaseInsensitive) != 0)
         return;
-    auto cell = [&](const char *name) -> QString * {
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            if (columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return &cells[i];
-        return nullptr;
-    };
+    auto cell = [&](const char *name) { return cellOf(columns, cells, name); };
     QString *mainHost = cell("MAINHOST"), *service = cell("service"), *host = cell("srvhost"),
             *port = cell("port");
     if (!mainHost || !service || !host || !port)
@@ -117,10 +148,11 @@ void defaultServerRowsNameTheSetting(const QString &table, const QList<FieldInfo
 } // namespace
 
 // A number column that became a fixed-width text holds the number zero-filled; the default
-// server rows name the central system of the setting.
+// server rows and sign-in pages name the central system of the setting.
 void SchemaSnapshot::expectKeptIn(CDataBase &db) const
 {
     const bool upgradedServers = serversNameTheSetting(db);
+    const bool upgradedPages = signInPagesNameTheSetting(db);
     for (const auto &[table, kept] : columns) {
         SCOPED_TRACE(table.toStdString());
         const QList<FieldInfo> now = db.columns(table);
@@ -143,6 +175,8 @@ void SchemaSnapshot::expectKeptIn(CDataBase &db) const
             }
             if (upgradedServers)
                 defaultServerRowsNameTheSetting(table, kept, cells);
+            if (upgradedPages)
+                signInPageNamesTheSetting(table, kept, cells);
             const QString expected = cells.join(u'|');
             EXPECT_TRUE(after.removeOne(expected))
                 << "row lost or changed: " << expected.toStdString();

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -16,6 +17,45 @@
 #include <QTreeWidget>
 
 namespace UtilFnc {
+
+namespace {
+
+class FijaAlMostrar : public QObject
+{
+public:
+    explicit FijaAlMostrar(QWidget *ventana) : QObject(ventana)
+    {
+        ventana->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent())
+            return QObject::eventFilter(watched, event);
+        auto *ventana = static_cast<QWidget *>(watched);
+        // Shown, the window has the size its layout and its design give it. A list or a text
+        // that grows afterwards takes the window with it.
+        if (event->type() == QEvent::Show) {
+            ventana->setFixedSize(ventana->size());
+        } else if (event->type() == QEvent::LayoutRequest && ventana->isVisible() &&
+                   ventana->layout()) {
+            ventana->layout()->activate();
+            const QSize necesita =
+                ventana->size().expandedTo(ventana->layout()->totalMinimumSize());
+            if (ventana->minimumSize() != necesita || ventana->maximumSize() != necesita)
+                ventana->setFixedSize(necesita);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TamanoFijo(QWidget *window)
+{
+    new FijaAlMostrar(window);
+}
 
 void CentraForm(QWidget *window)
 {

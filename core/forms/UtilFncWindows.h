@@ -11,6 +11,10 @@ namespace UtilFnc {
 
 // Centres the window on its screen.
 void CentraForm(QWidget *window);
+// A window of fixed size, as a fixed dialog is: it keeps the size it opens with, so that the
+// window manager offers neither resizing nor maximising it; it grows only when what it shows
+// needs more room.
+void TamanoFijo(QWidget *window);
 // Clears the window: every data-entry field becomes empty, not validated and optional (use
 // 2); every label whose name ends in "DESC" (any case) is emptied; every list view loses
 // its rows.

@@ -16,6 +16,7 @@
 #include "Identificacion.h"
 #include "ItemRoadDatos.h"
 #include "MainMenu.h"
+#include "OrdenTab.h"
 #include "FrmLMan.h"
 #include "OficStore.h"
 #include "Registry.h"
@@ -30,7 +31,6 @@
 #include "frmConGtias.h"
 #include "frmConstitGtias.h"
 #include "frmDeposito.h"
-#include "frmConTerOrg.h"
 #include "FDdtModelo.h"
 #include "frmCruceExpo.h"
 #include "frmDecOfic.h"
@@ -378,10 +378,6 @@ protected:
             const auto campo = [&f](const char *n) { return hijo<Entrel>(&f, n); };
             tecleaCampo(campo("AcCddtmdetrn"), QStringLiteral("1"));
             tecleaCampo(campo("AcNddtimmtrn"), QStringLiteral("MSC FICTICIA"));
-            tecleaCampo(campo("AcCddttransp"), QStringLiteral("30701234568"));
-            EXPECT_EQ(hijo<QLabel>(&f, "LaLageDesc")->text(),
-                      QStringLiteral("Transportes del Litoral Ficticio S.A."))
-                << "the agent as velna-sim knows it";
             tecleaCampo(campo("AcPresenciaDoc"), QStringLiteral("S"));
             tecleaCampo(campo("AcCbulnatemb"), QStringLiteral("CJ"));
             tecleaCampo(campo("AcCbulext"), QStringLiteral("N"));
@@ -389,6 +385,21 @@ protected:
             tecleaCampo(campo("AcQbuldeclar"), QStringLiteral("10"));
             pulsa(hijo<QPushButton>(&f, "BInsBul"));
             EXPECT_EQ(f.LVBul->topLevelItemCount(), 1);
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            // The agent forgotten: one box, and the focus on the agent, where its CUIT is
+            // typed next.
+            pulsa(hijo<QPushButton>(&f, "BOk"));
+            ASSERT_EQ(m_dialogs->messages().size(), 1) << vistos();
+            EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"2003")) << vistos();
+            m_dialogs->clear();
+            ASSERT_TRUE(campo("AcCddttransp")->isAncestorOf(QApplication::focusWidget()))
+                << "the refusal leaves the focus on " << OrdenTab::nombre(QApplication::focusWidget()).toStdString();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30701234568"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            espera();
+            EXPECT_EQ(hijo<QLabel>(&f, "LaLageDesc")->text(),
+                      QStringLiteral("Transportes del Litoral Ficticio S.A."))
+                << "the agent as velna-sim knows it";
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             pulsa(hijo<QPushButton>(&f, "BOk"));
             aceptado = f.aceptado();
@@ -510,24 +521,6 @@ protected:
         m_dialogs->clear();
     }
 
-    // Consultas, Intervención previa: the interventions of other agencies that velna-sim holds
-    // on one of its officialized declarations.
-    void consultaIntervenciones()
-    {
-        CuandoAbra<frmConTerOrg> forma([&](frmConTerOrg &f) {
-            tecleaCampo(f.AcIddtext, QStringLiteral("24001IC04000101S"));
-            pulsaAcceso(f.BOk, Qt::Key_C);
-            EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-            EXPECT_EQ(f.lblCodOrg->text(), u"SEN1");
-            EXPECT_EQ(f.lblEstado->text(), u"APROBADA");
-            EXPECT_EQ(f.LVCor->topLevelItemCount(), 2);
-            EXPECT_EQ(f.LVItem->topLevelItemCount(), 2);
-            QTest::keyClick(&f, Qt::Key_Escape);
-        });
-        orden("mnuIntPrev");
-        espera();
-    }
-
     // Consultas, Cruce de Exportación: the crossing of an export declaration velna-sim
     // holds, every tab filled, then started over.
     void consultaCruce()
@@ -624,11 +617,20 @@ protected:
             tecleaCampo(f.AcIespnce, item.posicion);
             tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
             tecleaCampo(f.AcCartuntdcl, item.unidad);
-            solapa(f, f.AcQartuntdcl);
+            // From the EAN code, the last field above the pages, Tab goes on into the first
+            // amount of the page shown: the FOB typed next is the FOB.
+            solapa(f, f.AcMartfob);
+            tecleaCampo(f.adcCodEAN, QString());
+            ASSERT_TRUE(f.AcMartfob->isAncestorOf(QApplication::focusWidget()))
+                << "Tab from the code lands on " << OrdenTab::nombre(QApplication::focusWidget()).toStdString();
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(item.fob));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            espera();
             tecleaCampo(f.AcQartuntdcl, QString::fromLatin1(item.cantidad));
             tecleaCampo(f.AcQartuntest, QString::fromLatin1(item.cantidad));
-            tecleaCampo(f.AcMartfob, QString::fromLatin1(item.fob));
             tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(item.kilos));
+            EXPECT_EQ(f.AcMartfob->value().toDecimal(),
+                      Decimal(QString::fromLatin1(item.fob).toInt()));
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             pulsa(f.BAlmacenar);
         });
@@ -1168,9 +1170,7 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     ASSERT_TRUE(accion("mnuIngresar")->isEnabled());
     garantiaEnEfectivo();
-    ASSERT_TRUE(accion("mnuIntPrev")->isEnabled());
-    consultaIntervenciones();
-    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    EXPECT_FALSE(accion("mnuIntPrev")->isEnabled()) << "no menu state enables it";
 
     itemNuevo({"10", "15", "", subitems});
     ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();

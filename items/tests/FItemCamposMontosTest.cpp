@@ -2,9 +2,13 @@
 
 #include "CAraCall.h"
 #include "Entrel.h"
+#include "OrdenTab.h"
+#include "TecleaCampo.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -175,6 +179,18 @@ TEST_P(FItemCamposMontosTest, EnteringAnAmountShowsItsTab)
     f.TInfo->setCurrentIndex(FItem::TabVentajas);
     f.AcQartkgrnet->SetFocus();
     EXPECT_EQ(f.TInfo->currentIndex(), int(FItem::TabMontos));
+}
+
+// Tab from the EAN code, the last field above the tabs, goes into the first amount of the page
+// shown, not onto the strip of tab captions: the FOB typed next is the FOB.
+TEST_P(FItemCamposMontosTest, TabFromTheCodeGoesOnToTheFirstAmount)
+{
+    FItem &f = form();
+    ASSERT_EQ(f.TInfo->currentIndex(), int(FItem::TabMontos));
+    tecleaCampo(f.adcCodEAN, QString());
+    ASSERT_EQ(OrdenTab::nombre(QApplication::focusWidget()), u"AcMartfob");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
+    EXPECT_EQ(f.AcMartfob->text(), u"1500");
 }
 
 // An accepted FOB spreads the declaration's insurance and freight by its share and recomputes

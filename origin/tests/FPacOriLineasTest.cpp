@@ -9,6 +9,7 @@
 #include "TextoLegible.h"
 #include "WhenModal.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -119,6 +120,19 @@ protected:
 
     // Every box shown since the last call: its text, and its title when it is not the
     // numbered messages' error box.
+    // Item 1's invoice typed on the export-documents tab with `itemDE` as the item of the
+    // export document, then "Insertar": the boxes it gave.
+    QStringList insertaFactura(const char *itemDE)
+    {
+        m_form->SSTab1->setCurrentIndex(0);
+        tecleaCampo(m_form->AcNartext, QStringLiteral("1"));
+        tecleaCampo(m_form->AcCodigo, QStringLiteral("FAC"));
+        tecleaCampo(m_form->AcValor, QStringLiteral("2024600000"));
+        tecleaCampo(m_form->AcItemDE, QString::fromLatin1(itemDE));
+        cajas();
+        pulsa(m_form->aceptar);
+        return cajas();
+    }
     QStringList cajas()
     {
         QStringList t;
@@ -249,26 +263,74 @@ TEST_P(FPacOriLineasTest, InsertChecksBeforeTheRemoteOne)
     EXPECT_TRUE(m_pedidos.isEmpty());
 }
 
-// The fields' own checks: an item without an active PAC/ROM mark, a country outside the
-// Mercosur list, a unit other than the item's declared one.
-TEST_P(FPacOriLineasTest, FieldChecks)
+// One refused value, one box: the list's own when the value is none of its codes, else the
+// field's check (a unit other than the item's declared one gives its box and no message of a
+// country). The focus stays in the refused field with its text selected, so that the keys
+// typed after the box replace it.
+TEST_P(FPacOriLineasTest, OneRefusalOneBoxAndTheNextKeysInTheField)
 {
-    marca("0003", "CCPACEE", 1);
     abre();
-    m_form->SSTab1->setCurrentIndex(1);
-    tecleaCampo(m_form->AcNartextPac, QStringLiteral("3"));
-    EXPECT_EQ(cajas(), (QStringList{u"Sistema Informático VELNA|El valor ingresado no figura en "
-                                    "la lista"_qs,
-                                    mensaje(9182)}));
-    tecleaCampo(m_form->AcNartextPac, QStringLiteral("2"));
-    EXPECT_EQ(cajas(), QStringList{});
-    tecleaCampo(m_form->AcUEst, QStringLiteral("7"));
-    EXPECT_EQ(cajas(), (QStringList{ErroresSrv + u"La unidad estadistica debe ser igual a la unidad "
-                                              "estadistica declarada en el item: 0002"_qs,
-                                    mensaje(9159)}));
-    tecleaCampo(m_form->AcUEst, QStringLiteral("1"));
-    EXPECT_EQ(cajas(), QStringList{});
-    EXPECT_EQ(m_form->AcUEst->text(), u"01");
+    const QString lista = u"Sistema Informático VELNA|El valor ingresado no figura en la lista"_qs;
+    const struct
+    {
+        const char *caso;
+        int solapa;
+        Entrel *FPacOri::*campo;
+        const char *tecleado;
+        QString caja;
+        const char *luego, *queda;
+    } casos[] = {
+        {"an item without an active PAC/ROM mark", 1, &FPacOri::AcNartextPac, "3", lista, "2",
+         "0002"},
+        {"a country outside the Mercosur list", 1, &FPacOri::AcPais, "999", lista, "200", "200"},
+        {"a unit that is no unit", 1, &FPacOri::AcUEst, "5", lista, "1", "01"},
+        {"a unit other than the item's", 1, &FPacOri::AcUEst, "7",
+         ErroresSrv + u"La unidad estadistica debe ser igual a la unidad estadistica declarada "
+                      "en el item: 0002"_qs,
+         "1", "01"},
+        {"an unknown document code", 0, &FPacOri::AcCodigo, "XX", lista, "FAC", "FAC"},
+        {"an item without export-document marks", 0, &FPacOri::AcNartext, "2", lista, "1", "0001"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Entrel *campo = m_form.get()->*c.campo;
+        m_form->SSTab1->setCurrentIndex(c.solapa);
+        tecleaCampo(campo, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(cajas(), QStringList{c.caja});
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && campo->isAncestorOf(foco));
+        QTest::keyClicks(foco, QString::fromLatin1(c.luego));
+        QTest::keyClick(foco, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(cajas(), QStringList{});
+        EXPECT_EQ(campo->text(), QString::fromLatin1(c.queda));
+    }
+}
+
+// The item of the export document is a number of digits when it is inserted, as the
+// acceptance wants it: a decimal or an exponent is refused then, not only on "Aceptar".
+TEST_P(FPacOriLineasTest, TheInsertTakesOnlyDigitsAsTheExportDocumentItem)
+{
+    exec(u"DELETE FROM CCM"_qs);
+    exec(u"DELETE FROM MRK WHERE NART = '0002'"_qs);
+    abre();
+    const struct
+    {
+        const char *itemDE;
+        QStringList cajas;
+    } casos[] = {
+        {"1.5", {mensaje(814)}},
+        {"1e3", {mensaje(814)}},
+        {"12A", {mensaje(814)}},
+        {"12", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.itemDE);
+        EXPECT_EQ(insertaFactura(c.itemDE), c.cajas);
+        EXPECT_EQ(m_form->lstDATOS->topLevelItemCount(), c.cajas.isEmpty() ? 1 : 0);
+    }
+    EXPECT_EQ(filasDe(m_form->lstDATOS), QStringList{u"0001|FAC|2024600000|12"_qs});
 }
 
 // Rows the import left without an item take one through the picker: the one velna-sim
@@ -416,10 +478,6 @@ TEST_P(FPacOriLineasTest, BothTabsFilledAndAccepted)
     EXPECT_EQ(cajas(), QStringList{mensaje(2001)});
     EXPECT_EQ(campos({m_form->AcNartext, m_form->AcCodigo, m_form->AcValor, m_form->AcItemDE}),
               QStringList(4));
-    tecleaCampo(m_form->AcCodigo, QStringLiteral("XX"));
-    EXPECT_EQ(cajas(), (QStringList{u"Sistema Informático VELNA|El valor ingresado no figura en "
-                                    "la lista"_qs,
-                                    mensaje(300)}));
     tecleaCampo(m_form->AcCodigo, QString());
     EXPECT_EQ(cajas(), QStringList{}) << "an empty field is left alone";
 
@@ -494,14 +552,7 @@ TEST_P(FPacOriLineasTest, ExportDocumentItemFollowsTheCountrysRule)
         if (c.regla)
             formato("225", "000", "", c.regla);
         m_form->lstDATOS->clear();
-        m_form->SSTab1->setCurrentIndex(0);
-        tecleaCampo(m_form->AcNartext, QStringLiteral("1"));
-        tecleaCampo(m_form->AcCodigo, QStringLiteral("FAC"));
-        tecleaCampo(m_form->AcValor, QStringLiteral("2024600000"));
-        tecleaCampo(m_form->AcItemDE, QString::fromLatin1(c.itemDE));
-        cajas();
-        pulsa(m_form->aceptar);
-        EXPECT_EQ(cajas(), c.cajas);
+        EXPECT_EQ(insertaFactura(c.itemDE), c.cajas);
         EXPECT_EQ(filasDe(m_form->lstDATOS),
                   c.fila ? QStringList{QString::fromLatin1(c.fila)} : QStringList());
     }
@@ -516,7 +567,10 @@ TEST_P(FPacOriLineasTest, ExportDocumentsNeedTheItemsMarkAndNoTwin)
     abre();
     FPacOri::PoneFilas(m_form->lstDATOS, {{u"0002"_qs, u"FAC"_qs, u"X-1"_qs, u"1"_qs}});
     m_form->SSTab1->setCurrentIndex(0);
+    // The first field, which has the focus when the window opens, is left (empty) before the
+    // key reaches the list, as when the broker moves there.
     m_form->lstDATOS->setFocus();
+    QCoreApplication::processEvents();
     m_form->lstDATOS->setCurrentItem(m_form->lstDATOS->topLevelItem(0));
     QTest::keyClick(m_form->lstDATOS, Qt::Key_Return);
     ASSERT_EQ(m_form->AcNartext->text(), u"0002");

@@ -8,6 +8,8 @@
 #include "TextosCortados.h"
 #include "WhenModal.h"
 
+#include <QApplication>
+#include <QFocusFrame>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -233,6 +235,76 @@ TEST_P(FPacOriTest, ADocumentsValueIsKeptAsTyped)
     for (const QString &valor : valores)
         mostrado << u"0002|FAC|"_qs + valor + u"|1"_qs;
     EXPECT_EQ(filasDe(m_form->lstDATOS), mostrado);
+}
+
+// Opened as the menu opens it, the window has the focus in the first field of the tab it
+// shows: the first keys typed are that field's. Ctrl+Tab goes to the other tab's first field.
+TEST_P(FPacOriTest, TheFirstKeysGoIntoTheFirstFieldOfTheTabShown)
+{
+    const struct
+    {
+        const char *caso;
+        std::function<void()> marcas;
+        Entrel *FPacOri::*primero;
+        Entrel *FPacOri::*otro; // after Ctrl+Tab; null: one tab only
+    } casos[] = {
+        {"both tabs", [] {}, &FPacOri::AcNartext, &FPacOri::AcNartextPac},
+        {"PAC/ROM only",
+         [this] {
+             exec(u"DELETE FROM MRK"_qs);
+             marca("0001", "CCPACAP", 1);
+         },
+         &FPacOri::AcNartextPac, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.marcas();
+        FPacOri form;
+        bool visto = false;
+        const WhenModal modal([&](QWidget *w) {
+            visto = true;
+            ASSERT_EQ(w, &form);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+            EXPECT_EQ((form.*c.primero)->text(), u"1");
+            if (c.otro) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+                EXPECT_EQ((form.*c.otro)->text(), u"2");
+            }
+            form.CancelarForm->click();
+        });
+        form.InitForm();
+        EXPECT_TRUE(visto);
+    }
+}
+
+// Tab from the last field of a tab goes to its list and then to "Insertar", each ringed while
+// it holds the focus; Space there inserts what the fields hold (here nothing: message 2002).
+TEST_P(FPacOriTest, TheFocusIsSeenOnTheListAndTheButtons)
+{
+    mensajes({2002});
+    FPacOri form;
+    QStringList marcados;
+    const WhenModal modal([&](QWidget *) {
+        auto *marco = form.findChild<QFocusFrame *>(QStringLiteral("marcoDeFoco"));
+        ASSERT_TRUE(marco);
+        form.AcItemDE->SetFocus();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QWidget *foco = QApplication::focusWidget();
+            marcados << (marco->isVisible() && marco->widget() == foco ? foco->objectName()
+                                                                       : QStringLiteral("-"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        form.CancelarForm->click();
+    });
+    form.InitForm();
+    EXPECT_EQ(marcados, (QStringList{u"lstDATOS"_qs, u"aceptar"_qs}));
+    ASSERT_FALSE(m_dialogs->messages().isEmpty());
+    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"2002"))
+        << m_dialogs->messages()[0].text.toStdString();
 }
 
 // The picker lists the items that may take the calling tab's rows; Enter takes the chosen one,

@@ -15,6 +15,7 @@
 #include "ZelInfo.h"
 #include "ZelOfic.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -314,6 +315,34 @@ TEST_P(FBultosAceptarTest, LinesThatBreakARuleAreRefusedAndMarked)
         EXPECT_EQ(negrita, c.mensaje != 5010) << "the line at fault is shown in bold";
         EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt) << "nothing stored";
     }
+    EXPECT_EQ(envios(), 0);
+}
+
+// Accepted with the transport agent left empty, from the last field typed: the one box says the
+// CUIT is not valid and the focus is on the agent, so that the CUIT typed next goes there.
+TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWithTheFocusOnTheAgent)
+{
+    bulto(1, QStringLiteral("CJ"), 3, 3, 7);
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTTRANSP = ''"));
+    const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
+    abre([&](FBultos &f) {
+        Entrel *agente = campo(f, "AcCddttransp");
+        ASSERT_TRUE(agente->text().isEmpty());
+        campo(f, "AcLbulnumcls")->SetFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mensajes().isEmpty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mensajes().size(), 1) << mensajes().join(u'\n').toStdString();
+        EXPECT_TRUE(mensajes()[0].startsWith(QStringLiteral("2003")));
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_TRUE(agente->isAncestorOf(QApplication::focusWidget()))
+            << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30701234568"));
+        EXPECT_EQ(agente->text(), u"30701234568");
+    });
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt) << "nothing stored";
     EXPECT_EQ(envios(), 0);
 }
 

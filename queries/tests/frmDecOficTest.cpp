@@ -221,7 +221,6 @@ TEST_P(FrmDecOficTest, TheQueryListsTheDeclarationsOfTheRange)
         EXPECT_TRUE(p.lstDec->isEnabled());
         EXPECT_EQ(p.lstDec->currentItem(), p.lstDec->topLevelItem(0));
         EXPECT_TRUE(QFile::exists(frmDecOfic::RutaTemporal()));
-        EXPECT_TRUE(p.CmdVerSip->isEnabled());
     });
     EXPECT_EQ(elegida, QStringLiteral("24001IC04000101S"));
     EXPECT_FALSE(QFile::exists(frmDecOfic::RutaTemporal())) << "leaving deletes the work file";
@@ -492,26 +491,23 @@ TEST_P(FrmDecOficTest, HeaderClicksSortTheList)
     });
 }
 
-// "&Ver Intervenciones" opens the prior-interventions query of the selected row.
-TEST_P(FrmDecOficTest, TheInterventionsOfTheSelectedDeclaration)
+// "&Ver Intervenciones" starts disabled and no rule enables it: neither a query that lists
+// declarations nor a row chosen opens the prior-interventions query, by key or by click.
+TEST_P(FrmDecOficTest, TheInterventionsButtonIsNeverEnabled)
 {
     abre([this](frmDecOfic &p) {
+        EXPECT_FALSE(p.CmdVerSip->isEnabled()) << "on opening";
+        WhenModalOf<frmConTerOrg> consulta([](frmConTerOrg &c) { c.BCancel->click(); }, 2000);
+        consulta.notExpected();
         consultaMarzo(p);
-        bool abierta = false;
-        {
-            // The query it opens asks velna-sim first, while this form is still the modal one.
-            const WhenModalOf<frmConTerOrg> consulta([&](frmConTerOrg &c) {
-                abierta = true;
-                EXPECT_EQ(c.parentWidget(), &p);
-                EXPECT_EQ(c.AcIddtext->text(), QStringLiteral("24001IC04000101S"));
-                EXPECT_EQ(c.lblCodOrg->text(), QStringLiteral("SEN1"));
-                c.BCancel->click();
-            });
-            // The access key clicks the button a moment later, from the event loop.
-            QTest::keyClick(&p, Qt::Key_V, Qt::AltModifier);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return abierta && !p.CmdVerSip->isDown(); }));
-        }
-        EXPECT_TRUE(abierta);
+        ASSERT_EQ(p.lstDec->topLevelItemCount(), 2);
+        EXPECT_FALSE(p.CmdVerSip->isEnabled()) << "after a query with rows";
+        p.lstDec->setCurrentItem(p.lstDec->topLevelItem(1));
+        EXPECT_FALSE(p.CmdVerSip->isEnabled()) << "with a row chosen";
+        QTest::keyClick(&p, Qt::Key_V, Qt::AltModifier);
+        QTest::mouseClick(p.CmdVerSip, Qt::LeftButton);
+        QTest::qWait(200);
+        EXPECT_FALSE(consulta.fired());
         EXPECT_TRUE(p.isVisible());
     });
 }

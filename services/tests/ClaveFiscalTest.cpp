@@ -3,13 +3,18 @@
 #include "ComponentFactory.h"
 #include "DbTest.h"
 #include "Globals.h"
+#include "MigrationFiles.h"
 #include "Registry.h"
+#include "SchemaUpgrade.h"
+#include "ScopedEnv.h"
 #include "TokenWebZel.h"
 #include "ZelError.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -231,23 +236,38 @@ class ClaveFiscalDbTest : public DbTest
 };
 ZEL_DB_TEST_SUITE(ClaveFiscalDbTest);
 
-TEST_P(ClaveFiscalDbTest, ANewDatabaseHasThePagesOfBothCardTypes)
+// The pages of a card type as the window reads them.
+std::pair<QString, QString> paginasDe(const char *tipo)
 {
-    for (const char *tipo : {"T", "E"}) {
-        Inicio::gTipoTarjeta = QString::fromLatin1(tipo);
-        ClaveFiscal paginas;
-        paginas.ObtienePaginas();
-        EXPECT_EQ(paginas.paginaInicio(),
-                  QStringLiteral("http://127.0.0.1:47800/clavefiscal/%1/login").arg(tipo));
-        EXPECT_EQ(paginas.paginaFin(), u"/clavefiscal/fin");
-    }
-    // A card type without a row: no pages. A quote in it is only a value.
-    Inicio::gTipoTarjeta = QStringLiteral("X' OR 'a'='a");
+    Inicio::gTipoTarjeta = QString::fromLatin1(tipo);
     ClaveFiscal paginas;
     paginas.ObtienePaginas();
-    EXPECT_TRUE(paginas.paginaInicio().isEmpty());
-    EXPECT_TRUE(paginas.paginaFin().isEmpty());
+    return {paginas.paginaInicio(), paginas.paginaFin()};
+}
 
+// A new database's sign-in pages are on this workstation's central system, wherever it
+// listens, as the server rows are.
+TEST_P(ClaveFiscalDbTest, ANewDatabaseHasThePagesOfBothCardTypesOnTheCentralSystem)
+{
+    const ScopedEnv sinEntorno("ZEL_VELNA", QByteArray());
+    for (const char *direccion : {"", "127.0.0.1:48123"}) {
+        ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"),
+                                          QString::fromLatin1(direccion)));
+        const QString central =
+            *direccion ? QString::fromLatin1(direccion) : QStringLiteral("127.0.0.1:47800");
+        for (const char *tipo : {"T", "E"}) {
+            SCOPED_TRACE(std::string(tipo) + " at " + central.toStdString());
+            const auto [inicio, fin] = paginasDe(tipo);
+            EXPECT_EQ(inicio, QStringLiteral("http://%1/clavefiscal/%2/login").arg(central, tipo));
+            EXPECT_EQ(fin, u"/clavefiscal/fin");
+        }
+    }
+    // A card type without a row: no pages. A quote in it is only a value.
+    const auto [inicio, fin] = paginasDe("X' OR 'a'='a");
+    EXPECT_TRUE(inicio.isEmpty());
+    EXPECT_TRUE(fin.isEmpty());
+
+    ClaveFiscal paginas;
     db().Disconnect();
     try {
         paginas.ObtienePaginas();
@@ -255,6 +275,70 @@ TEST_P(ClaveFiscalDbTest, ANewDatabaseHasThePagesOfBothCardTypes)
     } catch (const ZelError &e) {
         EXPECT_TRUE(e.source().endsWith(u" - FConexionLDAP.ObtienePaginas")) << e.source().toStdString();
     }
+}
+
+// Only a page whose host is the central system's name moves with the setting; a page an
+// office set elsewhere stays where it points.
+TEST_P(ClaveFiscalDbTest, OnlyAPageOnTheCentralSystemFollowsTheSetting)
+{
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"),
+                                      QStringLiteral("127.0.0.1:48123")));
+    const struct
+    {
+        const char *fila;
+        const char *pagina;
+    } cases[] = {
+        {"http://(velna)/clavefiscal/T/login", "http://127.0.0.1:48123/clavefiscal/T/login"},
+        {"https://(VELNA)?x=1", "https://127.0.0.1:48123?x=1"},
+        {"https://clave.example/T/login", "https://clave.example/T/login"},
+        {"http://(VELNA).example/T/login", "http://(VELNA).example/T/login"},
+        {"(VELNA)/T/login", "(VELNA)/T/login"},
+    };
+    for (const auto &c : cases) {
+        db().Execute(QStringLiteral("UPDATE URLZEL SET curlpagini = ?, curlpagfin = ? "
+                                    "WHERE curltiptrj = 'T'"),
+                     {QString::fromLatin1(c.fila), QString::fromLatin1(c.fila)});
+        const auto [inicio, fin] = paginasDe("T");
+        EXPECT_EQ(inicio, QString::fromLatin1(c.pagina)) << c.fila;
+        EXPECT_EQ(fin, QString::fromLatin1(c.pagina)) << c.fila;
+    }
+}
+
+class ClaveFiscalUpgradeTest : public SchemaUpgradeFixture
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, ClaveFiscalUpgradeTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &info) { return backendName(info).toStdString(); });
+
+// A database created before the sign-in pages followed the central system: opened by this
+// program, its pages as created follow the setting; one the office changed stays.
+TEST_P(ClaveFiscalUpgradeTest, TheCreatedPagesOfAnEarlierDatabaseFollowTheCentralSystem)
+{
+    const qsizetype traslado =
+        std::find_if(
+            m_files.begin(), m_files.end(),
+            [](const QString &f) { return f.endsWith(u"-fiscal-key-pages-central-system.sql"); }) -
+        m_files.begin();
+    ASSERT_LT(traslado, m_files.size());
+    useNewDatabase();
+    useMigrations(m_files.first(traslado));
+    const QString propia = QStringLiteral("https://clave.example/E/login");
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        older->Execute(QStringLiteral("UPDATE URLZEL SET curlpagini = ? WHERE curltiptrj = 'E'"),
+                       {propia});
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    setting("VELNA", QStringLiteral("127.0.0.1:48123"));
+    Inicio::gDataBase = db.get();
+    EXPECT_EQ(paginasDe("T").first, u"http://127.0.0.1:48123/clavefiscal/T/login");
+    EXPECT_EQ(paginasDe("E").first, propia);
+    Inicio::gDataBase = nullptr;
 }
 
 } // namespace

@@ -12,11 +12,14 @@
 #include "Registry.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
+#include "TextosCortados.h"
 #include "Version.h"
 #include "frmError.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -55,8 +58,8 @@ protected:
         db().Execute(QStringLiteral("DELETE FROM SRV"));
         for (const char *node : {"NODO1", "NODO2", "NODO3"})
             m_sim->routeServices(db(), QString::fromLatin1(node));
-        db().Execute(QStringLiteral("UPDATE URLZEL SET curlpagini = ? WHERE curltiptrj = 'T'"),
-                     {pagina()});
+        // The sign-in pages, as created, follow the central system wherever it listens.
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ClavePublica"),
                               QStringLiteral(VELNA_SIM_DATA "/clave_fiscal_pub.pem"));
         qputenv("ZEL_COMPONENTS", QFile::encodeName(tempPath(QStringLiteral("components.ini"))));
@@ -78,9 +81,11 @@ protected:
         m_scope.reset();
         DbTest::TearDown();
     }
-    QString pagina() const
+    QString pagina(const QString &tipo = QStringLiteral("T")) const
     {
-        return QStringLiteral("http://127.0.0.1:%1/clavefiscal/T/login").arg(m_sim->port());
+        return QStringLiteral("http://127.0.0.1:%1/clavefiscal/%2/login")
+            .arg(m_sim->port())
+            .arg(tipo);
     }
     QAction *accion(const char *name)
     {
@@ -100,7 +105,8 @@ protected:
         return result;
     }
     // Types the CUIT and the key into the login page once it shows, and sends it.
-    void ingresa(QWidget *ventana, const QString &cuit, const QString &clave)
+    void ingresa(QWidget *ventana, const QString &cuit, const QString &clave,
+                 const QString &tipo = QStringLiteral("T"))
     {
         auto *browser = ventana->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
         ASSERT_TRUE(browser);
@@ -112,7 +118,7 @@ protected:
             },
             Espera))
             << "the login page did not show";
-        EXPECT_EQ(browser->url().toString(), pagina());
+        EXPECT_EQ(browser->url().toString(), pagina(tipo));
         script(browser->page(),
                QStringLiteral("document.getElementById('cuit').value = '%1';"
                               "document.getElementById('clave').value = '%2';"
@@ -126,41 +132,63 @@ protected:
 };
 ZEL_DB_TEST_SUITE(ClaveFiscalSignInTest);
 
+// Each card type's menu command opens its own page of the site; the identity typed there signs
+// in at office 001 and connects.
 TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
 {
-    bool ingreso = false;
-    const ModalWatch modal(
-        [](QWidget *w) { return w->windowTitle() != u"Ingreso"; },
-        [&](QWidget *w) {
-            EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
-            ingresa(w, QStringLiteral("20314567898"), QStringLiteral("clave1234"));
-        },
-        paginas());
-    // The sign-in form follows once the end page has been handled.
-    const ModalWatch formulario(
-        [](QWidget *w) { return w->windowTitle() == u"Ingreso"; },
-        [&](QWidget *m) {
-            ingreso = true;
-            QLineEdit *edit = m->findChild<Entrel *>(QStringLiteral("AcAduana"))->lineEdit();
-            edit->selectAll();
-            QTest::keyClicks(edit, QStringLiteral("001"));
-            QTest::keyClick(edit, Qt::Key_Return);
-        },
-        paginas());
-    FMain::instance()->MnuConexClaveTit_Click();
+    const struct
+    {
+        const char *tipo;
+        void (FMain::*comando)();
+        const char *cuit;
+        const char *clave;
+        const char *usuario;
+    } cases[] = {
+        {"T", &FMain::MnuConexClaveTit_Click, "20314567898", "clave1234",
+         "LDAP203145678981T20314567898"},
+        // The free-zone user signs in only this way.
+        {"E", &FMain::MnuConexClaveExt_Click, "30709998885", "zonafranca",
+         "LDAP2022233344413E30709998885"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tipo);
+        const QString tipo = QString::fromLatin1(c.tipo);
+        const QString cuit = QString::fromLatin1(c.cuit);
+        bool ingreso = false;
+        const ModalWatch modal([](QWidget *w) { return w->windowTitle() != u"Ingreso"; },
+                               [&](QWidget *w) {
+                                   EXPECT_EQ(w->windowTitle(), u"Conexión con clave fiscal");
+                                   ingresa(w, cuit, QString::fromLatin1(c.clave), tipo);
+                               },
+                               paginas());
+        // The sign-in form follows once the end page has been handled.
+        const ModalWatch formulario(
+            [](QWidget *w) { return w->windowTitle() == u"Ingreso"; },
+            [&](QWidget *m) {
+                ingreso = true;
+                QLineEdit *edit = m->findChild<Entrel *>(QStringLiteral("AcAduana"))->lineEdit();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("001"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            },
+            paginas());
+        (FMain::instance()->*c.comando)();
 
-    EXPECT_TRUE(ingreso);
-    EXPECT_EQ(Inicio::gIdUsuario, u"LDAP203145678981T20314567898");
-    EXPECT_EQ(Inicio::gCuit, u"20314567898");
-    EXPECT_EQ(Inicio::gTipoTarjeta, u"T");
-    EXPECT_FALSE(Constantes::gConTarjeta);
-    // The sign-in's messages wait for their OK; then the download connects.
-    ASSERT_TRUE(FMain::instance()->FMsgs->isVisibleTo(FMain::instance()));
-    QTest::mouseClick(FMain::instance()->BMsgOk, Qt::LeftButton);
-    EXPECT_TRUE(accion("MnuDescon")->isEnabled());
-    EXPECT_EQ(Constantes::gAduana, u"001");
-    EXPECT_EQ(m_sim->server().lastRequest(QStringLiteral("or_ingreso")).value(0).value(1),
-              u"LDAP203145678981T20314567898");
+        EXPECT_TRUE(ingreso);
+        EXPECT_EQ(Inicio::gIdUsuario, QString::fromLatin1(c.usuario));
+        EXPECT_EQ(Inicio::gCuit, cuit);
+        EXPECT_EQ(Inicio::gTipoTarjeta, tipo);
+        EXPECT_FALSE(Constantes::gConTarjeta);
+        // The sign-in's messages wait for their OK; then the download connects.
+        ASSERT_TRUE(FMain::instance()->FMsgs->isVisibleTo(FMain::instance()));
+        QTest::mouseClick(FMain::instance()->BMsgOk, Qt::LeftButton);
+        EXPECT_TRUE(accion("MnuDescon")->isEnabled());
+        EXPECT_EQ(Constantes::gAduana, u"001");
+        EXPECT_EQ(m_sim->server().lastRequest(QStringLiteral("or_ingreso")).value(0).value(1),
+                  QString::fromLatin1(c.usuario));
+        FMain::instance()->MnuDescon_Click();
+        ASSERT_FALSE(accion("MnuDescon")->isEnabled());
+    }
 }
 
 TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
@@ -178,6 +206,69 @@ TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
     EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
     EXPECT_FALSE(accion("MnuDescon")->isEnabled());
     EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("or_ingreso")), 0);
+}
+
+// Escape closes the window with the focus in a field of the site's page, as closing it does:
+// the identification failed, nothing is shown or set.
+TEST_P(ClaveFiscalSignInTest, EscapeInThePageClosesTheWindow)
+{
+    bool cerrada = false;
+    const ModalWatch modal(
+        [](QWidget *) { return true; },
+        [&](QWidget *w) {
+            auto *browser = w->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+            ASSERT_TRUE(browser);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return script(browser->page(),
+                                  QStringLiteral("document.getElementById('cuit') !== null"))
+                        .toBool();
+                },
+                Espera));
+            browser->setFocus();
+            script(browser->page(),
+                   QStringLiteral("document.getElementById('cuit').focus(); true"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            cerrada = QTest::qWaitFor([&] { return !w->isVisible(); }, 5000);
+        },
+        paginas());
+    FMain::instance()->MnuConexClaveTit_Click();
+    EXPECT_TRUE(cerrada);
+    EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+    EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+}
+
+// With the central system out of reach, the status bar says which page could not be opened,
+// instead of "Listo.", and the window shows the whole of it; Escape then leaves.
+TEST_P(ClaveFiscalSignInTest, AnUnreachablePageIsToldWhole)
+{
+    const QString direccion = pagina();
+    m_sim->stop();
+    QString estado;
+    QStringList cortados;
+    const ModalWatch modal(
+        [](QWidget *) { return true; },
+        [&](QWidget *w) {
+            auto *panel = w->findChild<QLabel *>(QStringLiteral("Panel1"));
+            ASSERT_TRUE(panel);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return panel->text().startsWith(u"No se pudo abrir"); }, Espera))
+                << panel->text().toStdString();
+            estado = panel->text();
+            cortados = TextosCortados::de(w);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                            Qt::Key_Escape);
+        },
+        paginas());
+    FMain::instance()->MnuConexClaveTit_Click();
+    EXPECT_TRUE(estado.startsWith(QStringLiteral("No se pudo abrir la página ") + direccion))
+        << estado.toStdString();
+    EXPECT_EQ(cortados, QStringList());
+    EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+    EXPECT_FALSE(accion("MnuDescon")->isEnabled());
 }
 
 TEST_P(ClaveFiscalSignInTest, ClosingTheWindowIsAFailedIdentification)

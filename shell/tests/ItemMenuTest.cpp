@@ -147,13 +147,13 @@ TEST_P(ItemMenuTest, NomenclatureQueryFromTheMenu)
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("work/CPOSAR.TMP"))));
 }
 
-// "Intervención previa" opens the prior interventions query over the main window, empty and
-// open to any declaration.
-TEST_P(ItemMenuTest, PriorInterventionsQueryFromTheMenu)
+// The handler of "Intervención previa" (an entry no menu state enables) opens the prior
+// interventions query over the main window, empty and open to any declaration.
+TEST_P(ItemMenuTest, PriorInterventionsQueryFromItsHandler)
 {
     FMain &w = FMain::Carga();
     QAction *accion = MainMenu::Accion(*w.menuBar(), QStringLiteral("mnuIntPrev"));
-    ASSERT_TRUE(accion->isEnabled());
+    EXPECT_FALSE(accion->isEnabled());
     bool visto = false;
     {
         const WhenModal consulta([&](QWidget *modal) {
@@ -166,7 +166,7 @@ TEST_P(ItemMenuTest, PriorInterventionsQueryFromTheMenu)
             EXPECT_TRUE(q->BOk->isEnabled());
             QTest::keyClick(q, Qt::Key_Escape);
         });
-        accion->trigger();
+        w.mnuIntPrev_Click();
     }
     EXPECT_TRUE(visto);
 }

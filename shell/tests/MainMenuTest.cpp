@@ -124,6 +124,7 @@ TEST_F(MainMenuTest, EntriesNoStateEnablesAreDisabledInTheDesign)
         {"mnuCodProd", "Codigo de Producto"},
         {"mnuConsCupos", "Cupos"},
         {"mnuResCup", "Reserva de cupos"},
+        {"mnuIntPrev", "Intervención previa"},
         {"mnuCtc", "&Certificado"},
         {"mnuRegCtc", "&Registro Certificado de tipificacion"},
         {"MnuIngCtc", "&Ingresar"},

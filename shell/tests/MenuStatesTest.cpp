@@ -84,7 +84,6 @@ const struct
     {"mnuPorDeposito", "Mercadería por &Depósito/Cuit", "--c--"},
     {"mnuPorPosicion", "Mercadería por &Cuit/Posición", "--c--"},
     {"mnuConsCruceExp", "&Cruce de Exportación", "--+--"},
-    {"mnuIntPrev", "Intervención previa", "--+++"},
     {"MnuRecau", "&Recaudación", "--+++"},
     {"MnuConsGarEfec", "&Constitución garantías en efectivo", "--+++"},
     {"mnuIngresar", "&Ingresar", "--++-"},
@@ -109,9 +108,10 @@ const struct
 };
 
 // Entries that no state enables.
-const char *const NuncaHabilitadas[] = {"mnuConvLAPI", "mnuTrans",  "mnuMsgs",   "mnuCodProd",
-                                        "mnuConsCupos", "mnuResCup", "mnuCtc",    "mnuRegCtc",
-                                        "MnuIngCtc",   "MnuModCtc", "MnuSupCtc", "MnuConCtc"};
+const char *const NuncaHabilitadas[] = {"mnuConvLAPI",  "mnuTrans",  "mnuMsgs",    "mnuCodProd",
+                                        "mnuConsCupos", "mnuResCup", "mnuIntPrev", "mnuCtc",
+                                        "mnuRegCtc",    "MnuIngCtc", "MnuModCtc",  "MnuSupCtc",
+                                        "MnuConCtc"};
 
 const QString Iddt = QStringLiteral("05001IC04000001@");
 

@@ -129,6 +129,32 @@ TEST_F(FormsTest, CentraFormCentresALaidOutFormBeforeItIsShown)
     EXPECT_LE(qAbs(dialog.geometry().center().y() - screen.center().y()), 2);
 }
 
+// A fixed window keeps the size it opens with against a resize, and grows, fixed still, when a
+// field in it needs more room than it had.
+TEST_F(FormsTest, TamanoFijoKeepsTheOpeningSizeAndGrowsWithWhatItShows)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *field = new QLineEdit(&dialog);
+    field->setMinimumWidth(300);
+    layout->addWidget(field);
+    UtilFnc::TamanoFijo(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QSize abierta = dialog.size();
+    EXPECT_EQ(dialog.minimumSize(), abierta);
+    EXPECT_EQ(dialog.maximumSize(), abierta);
+    dialog.resize(abierta + QSize(100, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.size(), abierta);
+
+    field->setMinimumWidth(abierta.width() + 200);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog.width(), abierta.width() + 200);
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
 // Widths are measured in the window's font, as the procedure measures them.
 class AjustaTextoTest : public FormsTest
 {
