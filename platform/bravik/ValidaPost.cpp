@@ -226,7 +226,7 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
                                   "WHERE ILIQ = ? AND NART <> '0000' GROUP BY CLQATAX, CLQATYP"),
                    {pIddt}, rs))
         for (; !rs.eof(); rs.moveNext()) {
-            const QPair k(LeeCampoTexto(rs.value(0)), LeeCampoTexto(rs.value(1)));
+            const QPair<QString, QString> k(LeeCampoTexto(rs.value(0)), LeeCampoTexto(rs.value(1)));
             diferencia[k] += LeeCampoDecimal(rs.value(2));
             motivo[k] = LeeCampoTexto(rs.value(3));
         }
@@ -234,7 +234,7 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
                                   "WHERE ILIQ = ? GROUP BY CLITTAX, CLITTYP"),
                    {pIddt}, rs))
         for (; !rs.eof(); rs.moveNext()) {
-            const QPair k(LeeCampoTexto(rs.value(0)), LeeCampoTexto(rs.value(1)));
+            const QPair<QString, QString> k(LeeCampoTexto(rs.value(0)), LeeCampoTexto(rs.value(1)));
             diferencia[k] -= LeeCampoDecimal(rs.value(2));
             if (!motivo.contains(k))
                 motivo[k] = LeeCampoTexto(rs.value(3));
