@@ -54,13 +54,13 @@ RespuestaVentaja pideVentaja(const QString &pDeclaracion, const char *pOperacion
     // An empty status or "ERR" is the central system's refusal, with its text beside it.
     const QString estado = pMsg->Celda(0, 0);
     if (estado.isEmpty() || estado == u"ERR") {
-        Dialogs::message(pMsg->Celda(0, 1), titulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
-                         pDueno);
+        Dialogs::message(ZelSrv::MotivoRechazo(pMsg->Celda(0, 1)), titulo,
+                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, pDueno);
         return RespuestaVentaja::Rechazo;
     }
     if (pMsg->Filas() == 2) {
-        Dialogs::message(pMsg->Celda(1, 0), titulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
-                         pDueno);
+        Dialogs::message(ZelSrv::MotivoRechazo(pMsg->Celda(1, 0)), titulo,
+                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, pDueno);
         return RespuestaVentaja::Rechazo;
     }
     return RespuestaVentaja::Aceptada;

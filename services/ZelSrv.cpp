@@ -96,7 +96,7 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
         }
         if (status == u"ERR") {
             if (EsInteractivo(pErrText))
-                box(pMsg->Celda(0, 1), Catalogo::ObtieneMensaje(pTitulo));
+                box(MotivoRechazo(pMsg->Celda(0, 1)), Catalogo::ObtieneMensaje(pTitulo));
             else
                 pErrText = QString::number(pMsgErr);
             return fail(true);
@@ -112,6 +112,13 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
         }
         return fail(false);
     }
+}
+
+QString MotivoRechazo(const QString &pTexto)
+{
+    return pTexto.trimmed().isEmpty()
+               ? QStringLiteral("El sistema central rechazó el pedido sin decir el motivo.")
+               : pTexto;
 }
 
 } // namespace ZelSrv
