@@ -5,6 +5,7 @@
 #include "Decimal.h"
 #include "Entrel.h"
 #include "FItem.h"
+#include "FItemGraba.h"
 #include "Globals.h"
 #include "OficStore.h"
 #include "Recordset.h"
@@ -19,6 +20,7 @@
 #include "ZelOfic.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -45,6 +48,20 @@ SimServer *gSim = nullptr;
 CDataBase *gDb = nullptr;
 FItem *gForm = nullptr;
 QList<QByteArray> gBodies;
+
+// Where an accept's time goes, summed over the run's accepts: the store's first two steps
+// (the item's complementary rows deleted, its own row written) and the rest of its steps, the
+// budget rows, the commit, the send of the two messages and the item's state.
+enum Tramo { Borrado, FilaArt, OtrosPasos, Presupuesto, Commit, Envio, Estado, Tramos };
+qint64 gTramos[Tramos] = {};
+int gAceptados = 0;
+QElapsedTimer gReloj;
+
+void cierraTramo(Tramo t)
+{
+    gTramos[t] += gReloj.nsecsElapsed();
+    gReloj.restart();
+}
 
 Decimal monto(const char *texto)
 {
@@ -138,14 +155,23 @@ bool acepta(int i)
     CAraCall &ara = *f.gAraCall;
     ara.Nart = nart(i);
     f.AcNartext->setText(QString::number(i));
+    gReloj.start();
     Transaction t(*gDb);
-    if (!f.GuardaItem() || !ara.ActualizaBNF() || !ara.ActualizaDVD() || !ara.ActualizaLQA())
+    if (!f.GuardaItem())
         return false;
+    cierraTramo(OtrosPasos);
+    if (!ara.ActualizaBNF() || !ara.ActualizaDVD() || !ara.ActualizaLQA())
+        return false;
+    cierraTramo(Presupuesto);
     t.commit();
+    cierraTramo(Commit);
     QString err;
     if (!ZelOfic::EnviaOficializacion(D, ara.Nart, ZelOfic::OficItem, err, false, true))
         return false;
+    cierraTramo(Envio);
     BCompartido::ActualizaEstadoItem(D, ara.Nart, true);
+    cierraTramo(Estado);
+    ++gAceptados;
     return true;
 }
 
@@ -298,6 +324,11 @@ int main(int argc, char **argv)
                                       QStringLiteral("usuario1"), err, false, true))
         return 1;
     gForm = &form();
+    FItemGraba::setObservadorPaso([](int paso) {
+        if (paso <= 2)
+            cierraTramo(paso == 1 ? Borrado : FilaArt);
+        return true;
+    });
 
     // One accept outside the measure gives the bodies of the bare round trips; the item is
     // accepted again as the first of the run.
@@ -328,6 +359,12 @@ int main(int argc, char **argv)
                      qlonglong(validos.value(0).toInt()), Items);
         return 1;
     }
+    const auto ms = [](Tramo t) { return gTramos[t] / 1e6 / std::max(gAceptados, 1); };
+    std::printf("an accept, per item: store %.2f ms (complementary rows deleted %.2f, its item row "
+                "%.2f, its other seventeen steps %.2f), budget rows %.2f, commit %.2f, send of its "
+                "two messages %.2f, state %.2f\n",
+                ms(Borrado) + ms(FilaArt) + ms(OtrosPasos), ms(Borrado), ms(FilaArt),
+                ms(OtrosPasos), ms(Presupuesto), ms(Commit), ms(Envio), ms(Estado));
     Aim::report("item accept (one of 999: stored, budget rows, sent) / its bare statements, "
                 "the bare reads of its messages' rows and two bare round trips",
                 bare > 0 ? accept / bare : 0.0, 2, Aim::AtMost);

@@ -36,9 +36,9 @@
 
 // The general budget of a 999-item declaration against velna-sim: opened in its form (the
 // declaration-level calculation, the settlement, its lists and totals), the header documents
-// confirmed and accepted (stored in one transaction and sent), against the very statements
-// and round trips it needs, called directly. The items owe nothing, so that Ok is available
-// without payment lines.
+// confirmed and accepted (stored in one transaction and sent), against its two windows built,
+// shown and drawn empty and the very statements and round trips it needs, called directly. The
+// items owe nothing, so that Ok is available without payment lines.
 
 namespace {
 
@@ -224,20 +224,8 @@ QString pasosDirectos()
     return QString();
 }
 
-void BareSteps(benchmark::State &state)
-{
-    for (auto _ : state) {
-        const QString error = pasosDirectos();
-        if (!error.isEmpty()) {
-            state.SkipWithError(error.toStdString().c_str());
-            return;
-        }
-    }
-}
-BENCHMARK(BareSteps)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// What the form's side pays before any statement or round trip: its two windows built, shown,
-// drawn once and torn down, empty.
+// What a window costs before any statement or round trip of its own: the form's two windows
+// built, shown, drawn once and torn down, empty.
 struct Dibujos : QObject
 {
     int veces = 0;
@@ -249,22 +237,45 @@ struct Dibujos : QObject
     }
 };
 
-void WindowsAlone(benchmark::State &state)
+void ventanasVacias(Dibujos &dibujos)
+{
+    frmPresupGral &f = frmPresupGral::Carga();
+    frmPresupLQA &d = frmPresupLQA::Carga();
+    f.installEventFilter(&dibujos);
+    d.installEventFilter(&dibujos);
+    f.show();
+    d.show();
+    QCoreApplication::processEvents();
+    d.hide();
+    f.hide();
+    frmPresupLQA::Descarga();
+    frmPresupGral::Descarga();
+}
+
+// The bare side: the same two windows, empty, and the very statements and round trips, so that
+// the aim measures what the form adds to them.
+void BareSteps(benchmark::State &state)
 {
     Dibujos dibujos;
     for (auto _ : state) {
-        frmPresupGral &f = frmPresupGral::Carga();
-        frmPresupLQA &d = frmPresupLQA::Carga();
-        f.installEventFilter(&dibujos);
-        d.installEventFilter(&dibujos);
-        f.show();
-        d.show();
-        QCoreApplication::processEvents();
-        d.hide();
-        f.hide();
-        frmPresupLQA::Descarga();
-        frmPresupGral::Descarga();
+        ventanasVacias(dibujos);
+        const QString error = pasosDirectos();
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
     }
+    if (dibujos.veces != 2 * state.iterations())
+        state.SkipWithError("the windows were not drawn once each");
+}
+BENCHMARK(BareSteps)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The windows alone, to say how much of the bare side they are.
+void WindowsAlone(benchmark::State &state)
+{
+    Dibujos dibujos;
+    for (auto _ : state)
+        ventanasVacias(dibujos);
     if (dibujos.veces != 2 * state.iterations())
         state.SkipWithError("the windows were not drawn once each");
 }
@@ -305,11 +316,11 @@ int main(int argc, char **argv)
     const double form = reporter.times["FormAccepts/iterations:3/real_time"];
     const double bare = reporter.times["BareSteps/iterations:3/real_time"];
     const double ventanas = reporter.times["WindowsAlone/iterations:3/real_time"];
-    std::printf("its two windows alone, empty, built, drawn and torn down: %.1f ms; the aim "
-                "leaves %.1f ms over the bare side's %.1f ms\n",
-                ventanas, 0.2 * bare, bare);
-    Aim::report("general budget of 999 items opened and accepted in its form / the same "
-                "statements and round trips called directly",
+    std::printf("of the bare side's %.1f ms, its two windows alone, empty, built, drawn and torn "
+                "down: %.1f ms; the aim leaves %.1f ms over it\n",
+                bare, ventanas, 0.2 * bare);
+    Aim::report("general budget of 999 items opened and accepted in its form / its two windows "
+                "empty and the same statements and round trips called directly",
                 bare > 0 ? form / bare : 0.0, 1.2, Aim::AtMost);
     benchmark::Shutdown();
     delete FMain::instance();

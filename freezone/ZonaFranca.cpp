@@ -165,7 +165,7 @@ bool RespuestaRechazada(const MensajeSrv &pMsg, QString &pTexto)
     const QString estado = pMsg.Celda(0, 0);
     if (!estado.isEmpty() && estado != u"!OK" && estado != u"ERR")
         return false;
-    pTexto = ZelSrv::MotivoRechazo(pMsg.Celda(0, 1).trimmed());
+    pTexto = ZelSrv::MotivoRechazo(pMsg.Celda(0, 1));
     return true;
 }
 

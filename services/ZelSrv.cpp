@@ -116,9 +116,10 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
 
 QString MotivoRechazo(const QString &pTexto)
 {
-    return pTexto.trimmed().isEmpty()
+    const QString texto = pTexto.trimmed();
+    return texto.isEmpty()
                ? QStringLiteral("El sistema central rechazó el pedido sin decir el motivo.")
-               : pTexto;
+               : texto;
 }
 
 } // namespace ZelSrv

@@ -381,6 +381,71 @@ TEST_P(CtcRegistroTest, EnterTakesALineBack)
     });
 }
 
+// A stored line comes back unchecked, so "Registrar" checks it again first: a position the
+// central system no longer holds, or answers only with another key, a unit that is none, a
+// quantity of 0 each stop it with their message, send nothing and leave the form open; a line
+// that passes is registered.
+TEST_P(CtcRegistroTest, LoadedLinesAreCheckedAgainBeforeRegistering)
+{
+    const SimServer::Handler saCons = m_sim.server().handler(QStringLiteral("sa_cons"));
+    m_sim.server().setHandler(QStringLiteral("sa_cons"),
+                              [saCons](const QString &instancia, const SimServer::Grid &pedido) {
+                                  if (pedido.value(0).value(0) == u"3901.10.10")
+                                      return SimServer::Grid{{"OK"}, {"3901.10.11.000A", "Otro"}};
+                                  return saCons(instancia, pedido);
+                              });
+    const QString error = QStringLiteral("Sistema Informático VELNA - Error|");
+    const struct
+    {
+        const char *posicion, *unidad;
+        int cantidad;
+        QString caja; // empty: registered
+    } casos[] = {
+        {"8471.30.19", "01", 1,
+         u"ERROR|La clave: 8471.30.19 no existe o se encuentra fuera de vigencia"_qs},
+        {"3901.10.10", "01", 1,
+         u"ERROR|La clave: 3901.10.10 no existe o se encuentra fuera de vigencia"_qs},
+        {"3901.10.00", "99", 1, error + mensaje(2101)},
+        {"3901.10.00", "01", 0, error + mensaje(2135)},
+        {"3901.10.00", "01", 1, QString()},
+    };
+    int numero = 10;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.posicion) + " " + c.unidad + " " + std::to_string(c.cantidad));
+        CtcDb::Certificado ctc;
+        ctc.kieti = ++numero;
+        ctc.agr = Inicio::gCuit;
+        ctc.impexp = QStringLiteral("30701234568");
+        ctc.ncm = QStringLiteral("8471.30.12");
+        ctc.clase = QStringLiteral("TYC");
+        ctc.univta = QStringLiteral("07");
+        ctc.qunivta = Decimal(5);
+        CtcDb::GrabaCertificado(ctc, {{0, QString::fromLatin1(c.posicion),
+                                       QString::fromLatin1(c.unidad), Decimal(c.cantidad),
+                                       Decimal(), Decimal()}});
+        const int enviados = m_sim.server().requestCount(QStringLiteral("sd_regctc"));
+        cajas();
+        const bool cerrado = conForm(1, [&](frmCtc &f) {
+            tecleaCampo(f.AcKieti, QString::number(numero));
+            ASSERT_EQ(f.LVIns->topLevelItemCount(), 1) << cajas().join(u'\n').toStdString();
+            pulsa(f.BReg);
+        });
+        const QStringList vistas = cajas();
+        if (c.caja.isEmpty()) {
+            EXPECT_TRUE(cerrado);
+            ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+            EXPECT_TRUE(vistas[0].startsWith(u"ZUR|Identificador del Certificado : "))
+                << vistas[0].toStdString();
+            EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_regctc")), enviados + 1);
+        } else {
+            EXPECT_FALSE(cerrado);
+            EXPECT_EQ(vistas, QStringList{c.caja});
+            EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_regctc")), enviados);
+            EXPECT_TRUE(keti().contains(QStringLiteral("%1|%2").arg(numero).arg(Inicio::gCuit)));
+        }
+    }
+}
+
 // Changing and deleting: another declarant's number does not exist for him; "&Aceptar" in
 // mode 2 deletes his certificate without asking.
 TEST_P(CtcRegistroTest, ModifyAndDeleteOnlyOwnCertificates)

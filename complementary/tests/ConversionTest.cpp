@@ -10,6 +10,7 @@
 #include "FMain.h"
 #include "Globals.h"
 #include "LAPI.h"
+#include "LAPIDb.h"
 #include "MainMenu.h"
 #include "MenuStates.h"
 #include "PulsaTecla.h"
@@ -228,8 +229,9 @@ protected:
 ZEL_DB_TEST_SUITE(ConversionTest);
 
 // "&Conversión de licencias": one declaration under the new identifier, re-keyed with its
-// items' origin, to be validated again; nothing left under the downloaded identifier and no
-// cancellation line.
+// items' origin, to be validated again, its sequence (counter 42) in the six digits every
+// declaration's NDDTSEQ holds; nothing left under the downloaded identifier and no cancellation
+// line.
 TEST_P(ConversionTest, LicenceConversionFromTheMenuReKeysTheDownloadedDeclaration)
 {
     const QString nuevo = siguiente();
@@ -251,7 +253,7 @@ TEST_P(ConversionTest, LicenceConversionFromTheMenuReKeysTheDownloadedDeclaratio
                                            "CDDTPRD, CDDTSTUBUL, CDDTSTUSGG, CDDTSTUDEV, "
                                            "COALESCE(CDDTETA, 'null') FROM DDT")),
               (QStringList{QStringList{nuevo, nuevo, nuevo, nuevo, "EC01", "EC01", "26", "001",
-                                       "42", "@", DeclaranteConv, "2", "I", "I", "I", "null"}
+                                       "000042", "@", DeclaranteConv, "2", "I", "I", "I", "null"}
                                .join(u'|')}));
     EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NART, IDDTAPU, NARTAPU, CARTETA, CARTSTUDEV, "
                                            "IDVD, ISRG FROM ART ORDER BY NART")),
@@ -462,6 +464,50 @@ TEST_P(ConversionTest, EnterOnCancelarLeavesWithoutConverting)
     EXPECT_EQ(textos(), QStringList());
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("or_declaracion")), pedidos);
     EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT COUNT(*) FROM DDT")), QStringList{"0"});
+}
+
+// The re-keying on its own, over items whose shown number is not their internal one: each
+// item remembers its own internal number, while a cancellation line names the origin's item
+// by the number shown on it.
+class ReKeyConversionTest : public DbTest
+{
+};
+ZEL_DB_TEST_SUITE(ReKeyConversionTest);
+
+TEST_P(ReKeyConversionTest, ItemsKeepTheirNumberAndLinesNameTheShownOne)
+{
+    const QString viejo = QStringLiteral("24001IC04700101@");
+    const QString nuevo = QStringLiteral("26001EC01000042@");
+    const QString origen = QStringLiteral("24001IC04000101S");
+    db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, ISTA) VALUES (?, ?, 'IC04')"),
+                 {viejo, viejo});
+    for (const auto &[nart, nartext, sub, cantidad] :
+         {std::tuple{"0001", "0003", "N", 10}, {"0002", "0001", "S", 30}})
+        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, IESPNCE, CARTSBITEM, "
+                                    "QARTUNTDSP) VALUES (?, ?, ?, '4501.10.00.000A', ?, ?)"),
+                     {viejo, QString::fromLatin1(nart), QString::fromLatin1(nartext),
+                      QString::fromLatin1(sub), cantidad});
+    db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT, QSBTUNTDSP) VALUES "
+                                "(?, '0002', '0001', 30)"),
+                 {viejo});
+    {
+        Transaction t(db());
+        LAPIDb::ReKey(nuevo, viejo, origen,
+                      {QStringLiteral("EC01"), QStringLiteral("26"), QStringLiteral("001"), 42,
+                       DeclaranteConv, QStringLiteral("15/12/2026"), QStringLiteral("2")});
+        LAPIDb::AgregaCancelaciones(nuevo, origen);
+        t.commit();
+    }
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NART, NARTEXT, IDDTAPU, NARTAPU FROM ART "
+                                             "WHERE IDDT = ? ORDER BY NART"),
+                        {nuevo}),
+              (QStringList{QStringLiteral("0001|0003|") + origen + QStringLiteral("|0001"),
+                           QStringLiteral("0002|0001|") + origen + QStringLiteral("|0002")}));
+    EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU "
+                                             "FROM DCN WHERE IDCN = ? ORDER BY NDCNART"),
+                        {nuevo}),
+              (QStringList{QStringLiteral("0001|") + origen + QStringLiteral("|0003|0000"),
+                           QStringLiteral("0002|") + origen + QStringLiteral("|0001|0001")}));
 }
 
 } // namespace

@@ -226,6 +226,51 @@ TEST_P(ModelosTest, NamesThatWouldShareRowsAreRefused)
     }
 }
 
+// The models list says what it is for, generating (621) or deleting (622), above the column
+// 623; a model that cannot be stored ends with 628 under the application's title.
+TEST_P(ModelosTest, TheModelsWindowsCaptionsAndAFailedSave)
+{
+    const struct
+    {
+        qint16 modo;
+        const char *titulo;
+    } casos[] = {{0, "Generar Declaración detallada "}, {2, "Borrar  Modelo Declaración detallada"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modo);
+        QString titulo, columna;
+        FDdtModelo modelos;
+        WhenModal lista([&](QWidget *w) {
+            auto *f = qobject_cast<FDdtModelo *>(w);
+            ASSERT_TRUE(f);
+            titulo = f->windowTitle();
+            columna = f->LVDdt->headerItem()->text(0);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        modelos.Init(c.modo, nullptr);
+        EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(columna, QStringLiteral("Identificador DDT Modelo"));
+    }
+
+    if (isPostgres()) {
+        db().Execute(QStringLiteral("CREATE FUNCTION zel_falla() RETURNS trigger AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'no se guarda'; END $$ LANGUAGE plpgsql"));
+        db().Execute(QStringLiteral("CREATE TRIGGER zel_no_guarda BEFORE INSERT ON DDT_MOD FOR "
+                                    "EACH ROW EXECUTE FUNCTION zel_falla()"));
+    } else {
+        db().Execute(QStringLiteral("CREATE TRIGGER zel_no_guarda BEFORE INSERT ON DDT_MOD BEGIN "
+                                    "SELECT RAISE(ABORT, 'no se guarda'); END"));
+    }
+    m_dialogs->clear();
+    guarda(QStringLiteral("BASE"));
+    ASSERT_FALSE(m_dialogs->messages().isEmpty());
+    const Dialogs::MessageBox ultima = m_dialogs->messages().last();
+    EXPECT_EQ(ultima.text, QStringLiteral("Error al Generar Declaración detallada Modelo"));
+    EXPECT_EQ(ultima.title, QStringLiteral("ZUR"));
+    EXPECT_EQ(ultima.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT_MOD")),
+              QStringList{QStringLiteral("0")});
+}
+
 // A delete statement that fails leaves the whole model in place.
 TEST_P(ModelosTest, AFailedDeletionLeavesTheModelWhole)
 {
@@ -302,8 +347,8 @@ TEST_P(PasajeIC05Test, ReKeysTheDeclarationAndWhatHangsFromIt)
                       {Nuevo}),
               QStringList{Nuevo + QStringLiteral("|IC04|IC04|000777|@|I")});
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NART, CARTETA FROM ART WHERE IDDT = ? AND IDVD = "
-                                           "? ORDER BY NART"),
-                      {Nuevo, Nuevo}),
+                                           "? AND ISRG = ? AND IBNF = ? ORDER BY NART"),
+                      {Nuevo, Nuevo, Nuevo, Nuevo}),
               (QStringList{"0001|I", "0002|I"}));
     for (const auto &[tabla, columna] :
          {std::pair{"SBT", "IDDT"}, std::pair{"TRC", "IDDT"}, std::pair{"DVD", "IDVD"},
@@ -323,6 +368,19 @@ TEST_P(PasajeIC05Test, ReKeysTheDeclarationAndWhatHangsFromIt)
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM CIB WHERE IDDT = ?"), {Viejo}),
               QStringList{QStringLiteral("1")})
         << "gross income stays under the old identifier";
+}
+
+// Under an old destination type whose packages go with a cancelled declaration (CSTACANDSO the
+// yes code) the packages are deleted, not moved.
+TEST_P(PasajeIC05Test, PackagesGoWhenTheOldTypeSaysSo)
+{
+    db().Execute(QStringLiteral("UPDATE STA SET CSTACANDSO = 'S' WHERE ISTA = 'IC05'"));
+    pasa();
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La transacción se ha realizado con éxito.") +
+                                      Nuevo});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM BUL")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDT = ?"), {Nuevo}),
+              QStringList{QStringLiteral("1")});
 }
 
 // The list takes the focus with its first row current but not selected: Aceptar then has no

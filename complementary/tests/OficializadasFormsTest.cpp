@@ -13,6 +13,7 @@
 #include "TecleaCampo.h"
 #include "WhenModal.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -132,8 +133,9 @@ TEST_P(OficializadasFormsTest, DrawbackBenefitIsInsertedOnceAndTheSecondRefusalS
                                                   "Ventaja Draw - Back")});
 }
 
-// The check's refusals: the central system's text of a two-row reply, and message 16 for a
-// failed status; the field keeps the focus and "&Salir" still leaves without a request.
+// The check's refusals: the central system's text of a two-row reply, message 16 for a
+// failed status, and for an "ERR" without a text a box that says no reason was given, never
+// an empty one; the field keeps the focus and "&Salir" still leaves without a request.
 TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
 {
     frmIngDbk f;
@@ -146,6 +148,11 @@ TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
                                      QStringLiteral("caído"));
         tecleaCampo(f.AdcDec, Oficializada);
         EXPECT_EQ(datos(f), QStringList(4));
+        m_sim.server().injectFailure(QStringLiteral("sd_ingdbk"), SimServer::Failure::Err,
+                                     QString());
+        tecleaCampo(f.AdcDec, Oficializada);
+        EXPECT_EQ(datos(f), QStringList(4));
+        EXPECT_TRUE(f.AdcDec->lineEdit()->hasFocus());
         m_sim.server().clearFailures();
         const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_ingdbk"));
         pulsaTecla(&f, Qt::Key_S, f.cmdSalir);
@@ -153,11 +160,13 @@ TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
         EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_ingdbk")), pedidos);
     });
     const QStringList vistas = cajas();
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
+    ASSERT_EQ(vistas.size(), 3) << vistas.join(u'\n').toStdString();
     EXPECT_EQ(vistas[0], QStringLiteral("La declaración 24001EC01000303P pertenece a otro "
                                         "despachante.|Ingreso Ventaja Draw - Back"));
     EXPECT_TRUE(vistas[1].startsWith(QStringLiteral("16 - ")));
     EXPECT_TRUE(vistas[1].endsWith(QStringLiteral("|Ingreso Ventaja Draw - Back")));
+    EXPECT_EQ(vistas[2], QStringLiteral("El sistema central rechazó el pedido sin decir el "
+                                        "motivo.|Ingreso Ventaja Draw - Back"));
 }
 
 // The load notice of an officialized declaration: the check shows what the central system holds,
@@ -190,11 +199,15 @@ TEST_P(OficializadasFormsTest, LoadNoticeIsCreatedAndItsIdentifierShown)
         << "no remarks cell when the remarks are empty";
 }
 
-// A cancelled declaration, whose state takes no notice, is refused with 9134 titled "Error"; the labels
-// keep what the last declaration that passed showed; a time that is not HH:MM is refused with
-// 8018 before anything is sent.
+// A cancelled declaration, whose state takes no notice, is refused with 9134 titled "Error"; the
+// labels keep what the last declaration that passed showed; a loading day before the operation date
+// is refused with 8000, whose text speaks of a date, not of a shipment's expiry; a time that is
+// not HH:MM is refused with 8018 before anything is sent.
 TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
 {
+    const QString ayer = QDate::fromString(db().OperDate(), QStringLiteral("dd/MM/yyyy"))
+                             .addDays(-1)
+                             .toString(QStringLiteral("dd/MM/yyyy"));
     frmAvCarga f;
     abre(f, [&] {
         tecleaCampo(f.adcIddt, Oficializada);
@@ -203,15 +216,99 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
         tecleaCampo(f.adcIddt, Cancelada);
         EXPECT_EQ(f.LaImpoIden->text(), u"30701234568");
         EXPECT_TRUE(f.adcIddt->lineEdit()->hasFocus());
+        tecleaCampo(f.adFecha, ayer);
+        EXPECT_TRUE(f.adFecha->lineEdit()->hasFocus());
         tecleaCampo(f.AdHora, QStringLiteral("8:30"));
         EXPECT_TRUE(f.AdHora->lineEdit()->hasFocus());
     });
     const QStringList vistas = cajas();
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
+    ASSERT_EQ(vistas.size(), 3) << vistas.join(u'\n').toStdString();
     EXPECT_TRUE(vistas[0].startsWith(QStringLiteral("9134 - "))) << vistas.join(u'\n').toStdString();
     EXPECT_TRUE(vistas[0].endsWith(QStringLiteral("|Error")));
-    EXPECT_TRUE(vistas[1].startsWith(QStringLiteral("8018 - ")));
+    EXPECT_TRUE(vistas[1].startsWith(
+        QStringLiteral("8000 - La fecha no puede ser anterior a la fecha de operación.|")))
+        << vistas[1].toStdString();
+    EXPECT_TRUE(vistas[2].startsWith(QStringLiteral("8018 - ")));
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), 0);
+}
+
+// Each refusal code of the two services gives its own message under the application's title:
+// the check's (sd_acar) keeps the number refused, the notice's (sd_avc) keeps the form open and
+// puts the focus on the date for a bad date, on Cancel otherwise.
+TEST_P(OficializadasFormsTest, LoadNoticeRefusalCodesAndTheirMessages)
+{
+    const SimServer::Handler verifica = m_sim.server().handler(QStringLiteral("sd_acar"));
+    const auto fila2 = [](const char *importador, const char *ramo, const char *circuito) {
+        return QStringList{QString::fromLatin1(importador), "18/03/2024", "Importadora", "OFIC",
+                           "DF012", "Depósito", QString::fromLatin1(ramo),
+                           QString::fromLatin1(circuito)};
+    };
+    const struct
+    {
+        SimServer::Grid respuesta;
+        int mensaje;
+    } chequeos[] = {
+        {{{"OK"}, {"NOAVC"}}, 8013},
+        {{{"OK"}, {"NOBUR"}}, 9106},
+        {{{"OK"}, {""}, fila2("", "01", "R")}, 8014},
+        {{{"OK"}, {""}, fila2("30701234568", "", "R")}, 8016},
+        {{{"OK"}, {""}, fila2("30701234568", "01", "")}, 8017},
+    };
+    const struct
+    {
+        SimServer::Grid respuesta;
+        int mensaje;
+        bool enFecha;
+    } avisos[] = {
+        {{{"OK", "NOPRA"}}, 8019, false},      {{{"OK", "NONUMEROSEC"}}, 8020, false},
+        {{{"OK", "MALFECHA"}}, 8021, true},    {{{"OK", "NODDT"}}, 8022, false},
+        {{{"OK", ""}, {""}}, 8023, false},
+    };
+    frmAvCarga f;
+    abre(f, [&] {
+        for (const auto &c : chequeos) {
+            SCOPED_TRACE(c.mensaje);
+            m_sim.server().setHandler(QStringLiteral("sd_acar"),
+                                      [c](const QString &, const SimServer::Grid &) {
+                                          return c.respuesta;
+                                      });
+            m_dialogs->clear();
+            tecleaCampo(f.adcIddt, Oficializada);
+            ASSERT_EQ(cajas().size(), 1) << cajas().join(u'\n').toStdString();
+            EXPECT_TRUE(cajas()[0].startsWith(QString::number(c.mensaje) + QStringLiteral(" - ")))
+                << cajas()[0].toStdString();
+            EXPECT_TRUE(cajas()[0].endsWith(u"|ZUR")) << cajas()[0].toStdString();
+            EXPECT_FALSE(f.adcIddt->isTextOk());
+            EXPECT_TRUE(f.LaImpoIden->text().isEmpty());
+        }
+        m_sim.server().setHandler(QStringLiteral("sd_acar"), verifica);
+        tecleaCampo(f.adcIddt, Oficializada);
+        ASSERT_EQ(f.LaImpoIden->text(), u"30701234568") << cajas().join(u'\n').toStdString();
+        tecleaCampo(f.AdCalle, QStringLiteral("av. inventada"));
+        tecleaCampo(f.AdNroPta, QStringLiteral("123"));
+        tecleaCampo(f.AdLocalidad, QStringLiteral("ciudad"));
+        tecleaCampo(f.AdTelefono, QStringLiteral("4444-5555"));
+        tecleaCampo(f.adFecha, db().OperDate());
+        tecleaCampo(f.AdHora, QStringLiteral("08:30"));
+        for (const auto &a : avisos) {
+            SCOPED_TRACE(a.mensaje);
+            m_sim.server().setHandler(QStringLiteral("sd_avc"),
+                                      [a](const QString &, const SimServer::Grid &) {
+                                          return a.respuesta;
+                                      });
+            m_dialogs->clear();
+            pulsaTecla(&f, Qt::Key_O, f.BOk);
+            ASSERT_EQ(cajas().size(), 1) << cajas().join(u'\n').toStdString();
+            EXPECT_TRUE(cajas()[0].startsWith(QString::number(a.mensaje) + QStringLiteral(" - ")))
+                << cajas()[0].toStdString();
+            EXPECT_TRUE(cajas()[0].endsWith(u"|ZUR")) << cajas()[0].toStdString();
+            EXPECT_TRUE(f.isVisible());
+            if (a.enFecha)
+                EXPECT_TRUE(f.adFecha->lineEdit()->hasFocus());
+            else
+                EXPECT_TRUE(f.BCancel->hasFocus());
+        }
+    });
 }
 
 // Enter on the button that has the focus presses it, as on every window of the broker's desk:

@@ -69,6 +69,8 @@ TEST_P(ZonaFrancaTest, DeclarationNumberChecksByMode)
         {"26001IC04000001T", 2, 9120, "not a free-zone regime"},
         {"26001IC04000001T", 3, 0, "another mode checks no free-zone type"},
         {"26073ZFI1000001B", 1, 610, "another customs office, told last"},
+        {"26073IC04000001F", 2, 9120, "another office, not a free-zone regime: the type first"},
+        {"26073ZFE1000001U", 1, 9132, "another office, the first free-zone type: the type first"},
     };
     for (const auto &c : casos) {
         m_dialogs->clear();

@@ -461,6 +461,92 @@ TEST_P(FPacOriLineasTest, BothTabsFilledAndAccepted)
                                   u"0001|2024000123|1|225|1|07|1900"_qs}));
 }
 
+// The item of the export document under the rule of the item's country (Uruguay, mask "000"):
+// "O" asks for it, "P" puts the mask in its place and says so when something else was typed,
+// "V" formats it with the mask; without a rule it must be numeric as typed (814).
+TEST_P(FPacOriLineasTest, ExportDocumentItemFollowsTheCountrysRule)
+{
+    exec(u"DELETE FROM CCM"_qs);
+    abre();
+    const QString debe = u"Zel Velna|El item del documento de exportación debe ser informado"_qs;
+    const struct
+    {
+        const char *regla; // nullptr: the country has no FORMRC row
+        const char *itemDE;
+        QStringList cajas;
+        const char *fila; // nullptr: nothing added
+    } casos[] = {
+        {nullptr, "A1", {mensaje(814)}, nullptr},
+        {nullptr, "", {mensaje(814)}, nullptr},
+        {nullptr, "12", {}, "0001|FAC|2024600000|12"},
+        {"P", "5",
+         {u"Zel Velna|El item del documento de exportación no debe ser informado"_qs},
+         "0001|FAC|2024600000|000"},
+        {"P", "", {}, "0001|FAC|2024600000|000"},
+        {"O", "", {mensaje(1022), debe}, nullptr},
+        {"O", "000", {mensaje(1022), debe}, nullptr},
+        {"O", "7", {}, "0001|FAC|2024600000|7"},
+        {"V", "5", {}, "0001|FAC|2024600000|005"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.regla ? c.regla : "-") + " '" + c.itemDE + "'");
+        exec(u"DELETE FROM PTR WHERE CTPT = 'FORMRC'"_qs);
+        if (c.regla)
+            formato("225", "000", "", c.regla);
+        m_form->lstDATOS->clear();
+        m_form->SSTab1->setCurrentIndex(0);
+        tecleaCampo(m_form->AcNartext, QStringLiteral("1"));
+        tecleaCampo(m_form->AcCodigo, QStringLiteral("FAC"));
+        tecleaCampo(m_form->AcValor, QStringLiteral("2024600000"));
+        tecleaCampo(m_form->AcItemDE, QString::fromLatin1(c.itemDE));
+        cajas();
+        pulsa(m_form->aceptar);
+        EXPECT_EQ(cajas(), c.cajas);
+        EXPECT_EQ(filasDe(m_form->lstDATOS),
+                  c.fila ? QStringList{QString::fromLatin1(c.fila)} : QStringList());
+    }
+}
+
+// A document taken back onto an item that carries no export-document mark is refused on the
+// insert, naming item and code; a row assigned to an item that already has its twin keeps
+// "0000" (2001), and the assignment still ends as finished.
+TEST_P(FPacOriLineasTest, ExportDocumentsNeedTheItemsMarkAndNoTwin)
+{
+    exec(u"DELETE FROM CCM"_qs);
+    abre();
+    FPacOri::PoneFilas(m_form->lstDATOS, {{u"0002"_qs, u"FAC"_qs, u"X-1"_qs, u"1"_qs}});
+    m_form->SSTab1->setCurrentIndex(0);
+    m_form->lstDATOS->setFocus();
+    m_form->lstDATOS->setCurrentItem(m_form->lstDATOS->topLevelItem(0));
+    QTest::keyClick(m_form->lstDATOS, Qt::Key_Return);
+    ASSERT_EQ(m_form->AcNartext->text(), u"0002");
+    cajas();
+    pulsa(m_form->aceptar);
+    EXPECT_EQ(cajas(), QStringList{u"Zel Velna|No es necesario ingresar para el item 0002 el "
+                                   "documento FAC."_qs});
+    EXPECT_EQ(m_form->lstDATOS->topLevelItemCount(), 0);
+    EXPECT_TRUE(m_form->AcValor->lineEdit()->hasFocus());
+
+    FPacOri::PoneFilas(m_form->lstDATOS, {{u"0001"_qs, u"FAC"_qs, u"2024600000"_qs, u"1"_qs},
+                                          {u"0000"_qs, u"FAC"_qs, u"2024600000"_qs, u"1"_qs}});
+    selecciona(m_form->lstDATOS, {1});
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    {
+        WhenModalOf<FPacOriBus> picker([](FPacOriBus &b) {
+            ASSERT_GT(b.lstDatos->topLevelItemCount(), 0);
+            EXPECT_EQ(b.lstDatos->topLevelItem(0)->text(0), u"0001");
+            QTest::keyClick(b.lstDatos, Qt::Key_Return);
+        });
+        pulsa(m_form->cmdAsignar);
+        EXPECT_TRUE(picker.fired());
+    }
+    EXPECT_EQ(cajas(), (QStringList{TituloApp + u"|¿Desea asignar a un item los elementos "
+                                             "seleccionados?"_qs,
+                                    mensaje(2001), TituloApp + u"|Finalizó la asignación"_qs}));
+    EXPECT_EQ(filasDe(m_form->lstDATOS), (QStringList{u"0001|FAC|2024600000|1"_qs,
+                                                      u"0000|FAC|2024600000|1"_qs}));
+}
+
 // An unexpected error inside a handler shows the program's error box and leaves the list and
 // the fields as they were.
 TEST_P(FPacOriLineasTest, AnUnexpectedErrorLeavesTheListAndTheFields)

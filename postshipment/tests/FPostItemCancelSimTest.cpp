@@ -17,6 +17,7 @@
 #include "ScriptedDialogs.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "Telecarga.h"
 #include "UtilFnc.h"
 #include "Vorn.h"
@@ -273,6 +274,10 @@ TEST_P(FPostItemCancelSimTest, LinesCheckedAndStoredOnLeaving)
         EXPECT_EQ(nueva->text(10), QStringLiteral("N"));
         EXPECT_EQ(nueva->text(20), QStringLiteral("0"));
         EXPECT_TRUE(f.acIddtApu->text().isEmpty());
+        // The declaration numbers, the positions and every caption of the list show whole.
+        f.StItem->setCurrentIndex(2);
+        const QStringList cortados = TextosCortados::de(&f);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
 
         m_dialogs->clear();
         teclea(f, "24001IC04000101S", "0001", "0001", "3");
@@ -337,6 +342,53 @@ TEST_P(FPostItemCancelSimTest, EnterTakesTheCurrentLineBack)
         }
     }, [&](FPostItem &f) {
         db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V' WHERE IDDT = ? AND NART = '0001'"), {f.gIddt});
+    });
+}
+
+// Under a subregime without drawback a temporary import the permit did not cancel is refused
+// as it is typed, naming it in the title; the permit's own one is taken, and so is any once the
+// subregime is listed as exempt from the control (SINCTRL).
+TEST_P(FPostItemCancelSimTest, ATemporaryTheShipmentDidNotDeclareIsRefused)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    db().Execute(QStringLiteral("UPDATE STA SET CSTADBK = 'N' WHERE ISTA = 'EC01'"));
+    item2([&](FPostItem &f) {
+        ASSERT_EQ(f.gCSTADBK, QStringLiteral("N"));
+        const struct
+        {
+            bool sinControl;
+            const char *declaracion;
+            bool rechazada;
+        } casos[] = {
+            {false, "24001IC04000101S", true},
+            {false, "24001IT14000102Y", false},
+            {true, "24001IC04000101S", false},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.declaracion) + (c.sinControl ? " exempt" : ""));
+            if (c.sinControl)
+                db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                            "('SINCTRL', 2, 'EC01', 'Sin control')"));
+            m_dialogs->clear();
+            tecleaCampo(f.acIddtApu, QLatin1String(c.declaracion));
+            if (c.rechazada) {
+                ASSERT_EQ(m_dialogs->messages().size(), 1) << cajas().join(u'|').toStdString();
+                EXPECT_EQ(m_dialogs->messages()[0].text,
+                          QStringLiteral("La Temporal NO fue declarada en el embarque original. "
+                                         "No podrá utilizarla"));
+                EXPECT_EQ(m_dialogs->messages()[0].title,
+                          QStringLiteral(" ZEL VELNA -  ") + QLatin1String(c.declaracion));
+            } else {
+                EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'|').toStdString();
+            }
+            EXPECT_EQ(f.acIddtApu->isTextOk(), !c.rechazada);
+            EXPECT_EQ(f.acQartuntApu->typeUse(),
+                      c.rechazada ? Entrel::UseOptional : Entrel::UseMandatory);
+            f.acIddtApu->setValue(Value());
+            f.LimpiaCancelacion();
+        }
     });
 }
 

@@ -226,8 +226,15 @@ TEST_P(FPostItemTest, WalksTheItemsWithTheKeyboard)
     }
     for (const char *n : {"0001", "0002", "0003"})
         EXPECT_EQ(estadoItem(n), QStringLiteral("V")) << n;
-    EXPECT_EQ(f.LaQartuntdclDesc->text(), QStringLiteral("100,000"));
     EXPECT_EQ(f.LaMartfobDesc->text(), QStringLiteral("500,00"));
+    // Each row of the quantities shows the permit's quantity in the form of the shipped one
+    // typed beside it: two decimals.
+    EXPECT_EQ(f.LaQartuntdclDesc->text(), QStringLiteral("100,00"));
+    const std::pair<QLabel *, Entrel *> filas[] = {{f.LaQartuntdclDesc, f.AcQartuntdcl},
+                                                   {f.LaQartuntestDesc, f.AcQartuntest}};
+    for (const auto &[declarada, embarcada] : filas)
+        EXPECT_EQ(declarada->text(), embarcada->text()) << embarcada->objectName().toStdString();
+    EXPECT_EQ(f.LaQartdeDesc->text(), QStringLiteral("0,00")) << "no specific quantity";
 }
 
 // The shipped quantity against the declared 100 with the tolerance of PORTOL; without the
@@ -344,7 +351,8 @@ TEST_P(FPostItemTest, SubItemsAreTakenStoredAndChecked)
     FPostItem &f = abre();
     ASSERT_TRUE(f.StItem->isTabEnabled(1));
     ASSERT_EQ(f.LVSItem->topLevelItemCount(), 2);
-    EXPECT_EQ(f.LaCantTotDesc->text(), QStringLiteral("100,000"));
+    EXPECT_EQ(f.LaCantTotDesc->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(f.LaCantTotDesc->text(), f.AcQartuntdcl->text()) << "the total is the item's";
     EXPECT_EQ(f.AcQartuntdcl->typeUse(), 3) << "an item with sub-items takes their sum";
 
     f.StItem->setCurrentIndex(1);
@@ -517,6 +525,136 @@ TEST_P(FPostItemTest, RedChannelTakesTheVerifiedQuantity)
     alt(&f, Qt::Key_E);
     EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'|').toStdString();
     EXPECT_FALSE(f.isVisible());
+}
+
+// Red channel with sub-items: the shipped quantity must be the verified one when the item has
+// an ARL row, else the permit's declared one (100); only then are the sub-items' sums compared.
+TEST_P(FPostItemTest, RedChannelSubItemsMatchTheVerifiedOrTheDeclaredQuantity)
+{
+    struct Caso
+    {
+        const char *verificada; // nullptr: no ARL row
+        int subItems;           // the one sub-item's quantity
+        const char *embarcada;  // nullptr: as the load leaves it
+        const char *caja;       // "": accepted
+    } casos[] = {
+        {"90", 90, nullptr, ""},
+        {"90", 100, "100", "Las cantidades deben ser iguales a las cumplidas."},
+        {nullptr, 100, nullptr, ""},
+        {nullptr, 90, "90", "Las cantidades deben ser iguales que las declaradas."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.verificada ? c.verificada : "-") + " " +
+                     (c.embarcada ? c.embarcada : "loaded"));
+        for (const char *tabla : {"ART", "DDT", "SBT", "ARL"})
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        permiso({{"0001", Decimal(100), Decimal(1000), true}}, QStringLiteral("R"));
+        subItem("0001", "0001", Decimal(c.subItems), Decimal(10));
+        if (c.verificada)
+            db().Execute(QStringLiteral("INSERT INTO ARL (IRVI, NART, NARLREAL) VALUES (?, '0001', ?)"),
+                         {Permiso, QString::fromLatin1(c.verificada).toInt()});
+        FPostItem &f = abre();
+        if (c.embarcada)
+            f.AcQartuntdcl->setText(QString::fromLatin1(c.embarcada));
+        m_dialogs->clear();
+        EXPECT_EQ(f.ValidaCantidades(f.gNart), !*c.caja);
+        EXPECT_EQ(cajas(), *c.caja ? QStringList{QString::fromUtf8(c.caja)} : QStringList());
+        m_form.reset();
+        FPostCar::Descarga();
+    }
+}
+
+// A cancelled quantity against a shipment of 0 stops "Aceptar" after the item's values were
+// stored; no line, a line of 0 or a shipment above 0 let it close. The item was stored valid
+// before, so its lines are not checked again on the way.
+TEST_P(FPostItemTest, NothingShippedCannotCancelQuantities)
+{
+    struct Caso
+    {
+        QList<int> lineas;
+        const char *embarcada;
+        bool detiene;
+    } casos[] = {
+        {{5, 2}, "0", true}, {{}, "0", false}, {{0}, "0", false}, {{5}, "3", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.embarcada) + " after " + std::to_string(c.lineas.size()) +
+                     " lines");
+        for (const char *tabla : {"ART", "DDT", "DCN"})
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        permiso({{"0001", Decimal(100), Decimal(500)}});
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V'"));
+        int n = 0;
+        for (int cantidad : c.lineas)
+            db().Execute(QStringLiteral("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, "
+                                        "NDCNSBTAPU, QDCNAPU) VALUES (?, '0001', ?, '0001', '0000', ?)"),
+                         {Permiso, QStringLiteral("24001IC0400010%1S").arg(++n), cantidad});
+        FPostItem &f = abre();
+        tecleaCampo(f.AcQartuntdcl, QString::fromLatin1(c.embarcada));
+        m_dialogs->clear();
+        alt(&f, Qt::Key_E);
+        if (c.detiene) {
+            ASSERT_EQ(m_dialogs->messages().size(), 1) << cajas().join(u'|').toStdString();
+            EXPECT_EQ(m_dialogs->messages()[0].text, u"No puede cancelar cantidades mayores a : 0");
+            EXPECT_EQ(m_dialogs->messages()[0].title, u"Sistema Velna");
+        } else {
+            EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u'|').toStdString();
+        }
+        EXPECT_EQ(f.isVisible(), c.detiene);
+        EXPECT_EQ(UtilFnc::LeeCampoDecimal(columna("ART", "QARTUNTDCL", "0001")),
+                  UtilFnc::leeNumeroRegional(QString::fromLatin1(c.embarcada)).value())
+            << "the values are stored before the check";
+        m_form.reset();
+        FPostCar::Descarga();
+    }
+}
+
+// A state write the database refuses stops the move whichever state it writes: valid after a
+// passing item, invalid after sub-items that do not add up.
+TEST_P(FPostItemTest, ARefusedStateWriteStopsTheMoveEitherWay)
+{
+    if (isPostgres())
+        db().Execute(QStringLiteral("CREATE FUNCTION zel_sin_estado() RETURNS trigger AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'estado rechazado'; END $$ LANGUAGE plpgsql"));
+    // From here on every change of an item's state is refused.
+    const auto rechazaEstados = [this] {
+        if (isPostgres())
+            db().Execute(QStringLiteral("CREATE TRIGGER zel_sin_estado BEFORE UPDATE OF CARTETA "
+                                        "ON ART FOR EACH ROW WHEN (NEW.CARTETA IS DISTINCT FROM "
+                                        "OLD.CARTETA) EXECUTE FUNCTION zel_sin_estado()"));
+        else
+            db().Execute(QStringLiteral("CREATE TRIGGER zel_sin_estado BEFORE UPDATE OF CARTETA "
+                                        "ON ART WHEN NEW.CARTETA IS NOT OLD.CARTETA BEGIN "
+                                        "SELECT RAISE(ABORT, 'estado rechazado'); END"));
+    };
+    struct Caso
+    {
+        const char *caso, *estado;
+        bool subItemsDescuadrados;
+    } casos[] = {{"written valid", "I", false}, {"written invalid", "V", true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(isPostgres() ? QStringLiteral("DROP TRIGGER IF EXISTS zel_sin_estado ON ART")
+                                  : QStringLiteral("DROP TRIGGER IF EXISTS zel_sin_estado"));
+        for (const char *tabla : {"ART", "DDT", "SBT"})
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        permiso({{"0001", Decimal(100), Decimal(600), c.subItemsDescuadrados},
+                 {"0002", Decimal(50), Decimal(400)}});
+        if (c.subItemsDescuadrados)
+            subItem("0001", "0001", Decimal(60), Decimal(10));
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = ? WHERE NART = '0001'"),
+                     {QString::fromLatin1(c.estado)});
+        rechazaEstados();
+        FPostItem &f = abre();
+        m_dialogs->clear();
+        alt(&f, Qt::Key_S);
+        EXPECT_TRUE(vio(QStringLiteral("no se pudo grabar el estado del ítem 0001")))
+            << cajas().join(u'|').toStdString();
+        EXPECT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
+        EXPECT_EQ(estadoItem("0001"), QString::fromLatin1(c.estado));
+        m_form.reset();
+        FPostCar::Descarga();
+    }
 }
 
 // A failed state write is reported and the item is not counted valid: the move stops.

@@ -219,6 +219,38 @@ TEST_P(MensajesTest, OpenedMessagesAreAcknowledgedWhenTheListCloses)
               (Grid{{"RED0001", "ZEL-7", "20314567898", "20/03/2024"}, {"102"}}));
 }
 
+// Two rows carrying one identifier: opening either turns both read and "Leídos:" counts both;
+// the other message stays unread and the receipt names the identifier once per message.
+TEST_P(MensajesTest, OneIdentifierOnTwoRowsIsReadOnBoth)
+{
+    responde(QStringLiteral("sd_gmsg"),
+             {{"OK"},
+              {"Aduana 001", "Primero", "uno", "01/03/2024", "5"},
+              {"Aduana 001", "Otro", "dos", "02/03/2024", "6"},
+              {"Aduana 001", "Repetido", "tres", "03/03/2024", "5"}});
+    // velna-sim holds none of these messages; the receipt is looked at as sent.
+    responde(QStringLiteral("sd_sdmsg"), {{"OK"}});
+    frmMsgs lista;
+    WhenModal enLista([&](QWidget *w) {
+        auto *f = qobject_cast<frmMsgs *>(w);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->lvwMsgs->topLevelItemCount(), 3);
+        f->lvwMsgs->setCurrentItem(f->lvwMsgs->topLevelItem(2));
+        {
+            WhenModal enLector([](QWidget *r) { QTest::keyClick(r, Qt::Key_Return); });
+            QTest::keyClick(f->lvwMsgs, Qt::Key_Return);
+        }
+        for (const auto &[fila, negrita] : {std::pair{0, false}, {1, true}, {2, false}})
+            EXPECT_EQ(f->lvwMsgs->topLevelItem(fila)->font(0).bold(), negrita) << fila;
+        EXPECT_EQ(f->lblCountRead->text(), u"2");
+        QTest::keyClick(f->lvwMsgs, Qt::Key_Escape);
+    });
+    lista.InitForm(nullptr, false);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No ha leído todos sus mensajes.")});
+    EXPECT_EQ(m_sim.server().lastRequest(QStringLiteral("sd_sdmsg")),
+              (Grid{{"RED0001", "ZEL-7", "20314567898", "20/03/2024"}, {"5"}, {"5"}}));
+}
+
 // Card type "E" reads without marks: no warning, no receipt.
 TEST_P(MensajesTest, AnAuthorisedUserReadsWithoutReceipts)
 {

@@ -1,7 +1,9 @@
 #include "SimAsk.h"
+#include "SimFixture.h"
 #include "SimServer.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,10 @@ protected:
         return r.size() > 1 ? r[1].value(4) : QStringLiteral("?");
     }
 
-    SimServer m_server{QStringLiteral(VELNA_SIM_DATA)};
+    // The last day of a year: a new guarantee is numbered in the operation date's year.
+    static inline const QDate Operacion{2026, 12, 31};
+    QTemporaryDir m_datos;
+    SimServer m_server{SimFixture::copyData(m_datos.path(), Operacion)};
 };
 
 // A guarantee with its deposits between the two "RGE" rows; one without deposits has an empty
@@ -92,7 +97,7 @@ TEST_F(CashGuaranteeServices, ReadGivesTheGuaranteeWithItsDeposits)
 // deletion gives them back and cancels the guarantee.
 TEST_F(CashGuaranteeServices, ConstitutionChangeAndDeletionMoveTheDepositBalances)
 {
-    const QString nuevo = QDate::currentDate().toString(QStringLiteral("yy")) + "001G000001";
+    const QString nuevo = QStringLiteral("26001G000001");
     SimServer::Grid r =
         ask(QStringLiteral("sd_cge"),
             pedido(fila0(QString(), "1000"), {{"24000DOL01000012345", "DOL", "900.5"},
