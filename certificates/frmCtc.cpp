@@ -456,7 +456,7 @@ void frmCtc::LimpiaInsumo()
 void frmCtc::habilitaRegistrar()
 {
     BReg->setEnabled(false);
-    BReg->setEnabled(LVIns->topLevelItemCount() > 0);
+    BReg->setEnabled(!m_registroIncierto && LVIns->topLevelItemCount() > 0);
 }
 
 void frmCtc::BIns_Click()
@@ -495,7 +495,7 @@ void frmCtc::BIns_Click()
             fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         LVIns->insertTopLevelItem(0, fila);
         BDel->setEnabled(true);
-        BReg->setEnabled(true);
+        habilitaRegistrar();
         LimpiaInsumo();
         AcKciimncm->SetFocus();
     } catch (const std::exception &e) {

@@ -76,5 +76,8 @@ private:
     void AcClaseCert_ListRequest(EntrelListRequest &request);
     void cabecera_Validate(Entrel *campo, bool &cancel);
 
+    // A registration whose answer was lost: the central system may hold the certificate, so
+    // this window registers it no more.
+    bool m_registroIncierto = false;
     std::unique_ptr<Ui::frmCtc> ui;
 };

@@ -204,15 +204,33 @@ bool frmCtc::CallSdRegCtc(QString &pIctc)
             for (int c = 0; c < linea.size(); ++c)
                 msg->PoneCelda(i + 1, c, linea[c]);
         }
+        msg->setUnknownOutcomeAdvice(
+            QStringLiteral("consulte en el sistema central los certificados del "
+                           "importador/exportador %1 para ver si quedó registrado antes de "
+                           "registrarlo de nuevo. Aquí queda guardado con el número provisorio "
+                           "%2, que se suprime si quedó registrado; esta ventana ya no lo "
+                           "registra.")
+                .arg(ctc.impexp)
+                .arg(numero));
         QString error;
+        const MensajeSrv::UnknownOutcomeWatch incierto;
         if (!ZelSrv::LlamaServicio(QStringLiteral("sd_regctc"), msg, error) || !msg) {
+            // The central system may have registered it: the box of the exchange said so and
+            // what to check, and a second press could register it twice.
+            if (incierto.seen()) {
+                m_registroIncierto = true;
+                habilitaRegistrar();
+                BSalir->setFocus();
+                return false;
+            }
             cajaError(QStringLiteral("Error en el servicio de registro"), StringTable::text(100),
                       this);
             return false;
         }
         const QString estado = msg->Celda(0, 0);
         if (estado == u"!OK" || estado == u"ERR") {
-            cajaError(msg->Celda(0, 1), QString::fromUtf16(TituloRegistro), this);
+            cajaError(ZelSrv::MotivoRechazo(msg->Celda(0, 1)), QString::fromUtf16(TituloRegistro),
+                      this);
             return false;
         }
         // A reply without a status cannot say that the certificate was registered: the rows

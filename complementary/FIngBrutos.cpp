@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "Inicio.h"
 #include "IngBrutosDb.h"
+#include "KillPoint.h"
 #include "Reloj.h"
 #include "RestTablas.h"
 #include "StringTable.h"
@@ -388,13 +389,16 @@ void FIngBrutos::cmdOK_Click()
             GrabarCib();
             GrabarDib();
             GrabarVib();
+            KillPoint::reached("grossincome.before-commit");
             transaccion.commit();
         }
+        KillPoint::reached("grossincome.after-commit");
         Constantes::gPacOri = QStringLiteral("N");
         QString errorCodigo;
         const bool enviado = ZelOfic::EnviaOficializacion(
             Constantes::gIddtActual, QStringLiteral("0000"), ZelOfic::OficIngBrutos,
             ZelOfic::IdRed(), errorCodigo, false, true);
+        KillPoint::reached("grossincome.after-send");
         if (enviado) {
             IngBrutosDb::MarcaValido(Constantes::gIddtActual);
             if (condicion != gExentoCargado)

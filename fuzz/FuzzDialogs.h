@@ -2,10 +2,13 @@
 
 #include "Dialogs.h"
 
+#include <QStringList>
+
 #include <memory>
 
 // A dialog backend with nobody at the screen: every box takes its default answer, an input box
-// and a file chooser are cancelled. Counts what would have been shown.
+// and a file chooser are cancelled. Counts what would have been shown; a driver that reads the
+// texts of the boxes has them kept (anotaTextos) and clears them itself.
 namespace Fuzz {
 
 class Cajas : public Dialogs::Backend
@@ -14,16 +17,25 @@ public:
     Dialogs::Answer message(QWidget *, const Dialogs::MessageBox &box) override
     {
         ++vistas;
+        if (anotaTextos)
+            textos.append(box.text);
         return box.defaultAnswer;
     }
     std::optional<QString> input(QWidget *, const Dialogs::InputBox &) override
     {
         return std::nullopt;
     }
-    void errorWindow(QWidget *, const Dialogs::ErrorWindow &) override { ++vistas; }
+    void errorWindow(QWidget *, const Dialogs::ErrorWindow &window) override
+    {
+        ++vistas;
+        if (anotaTextos)
+            textos.append(window.shortDescription + window.detail);
+    }
     QString chooseFile(QWidget *, const Dialogs::FileChooser &) override { return QString(); }
 
     int vistas = 0;
+    bool anotaTextos = false;
+    QStringList textos;
 };
 
 inline Cajas &cajas()

@@ -14,12 +14,11 @@
 #include "CtcFnc.h"
 #include "FuzzDatabase.h"
 #include "FuzzDialogs.h"
-#include "FuzzGrid.h"
+#include "FuzzSim.h"
 #include "Globals.h"
 #include "LiqMan.h"
 #include "Recordset.h"
 #include "Registry.h"
-#include "SimServer.h"
 #include "Telecarga.h"
 #include "TercerorsOrgSrv.h"
 #include "ZelError.h"
@@ -32,14 +31,13 @@
 
 namespace {
 
-SimServer::Grid gRespuesta;
-
 // Every service the calls below ask for answers the input's grid.
 void prepara()
 {
-    static SimServer *sim = nullptr;
-    if (sim)
+    static bool hecho = false;
+    if (hecho)
         return;
+    hecho = true;
     // The calls set the wait pointer, as they do under the program's window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -50,27 +48,16 @@ void prepara()
     (void)app;
     CDataBase &db = Fuzz::database();
     Fuzz::cajas();
-    sim = new SimServer(QStringLiteral(VELNA_SIM_DATA));
-    const quint16 puerto = sim->listen(0);
-    Fuzz::require(puerto != 0, "the simulator listens");
-    for (const char *servicio :
-         {"sd_valctc", "sd_verctc", "sd_canctc", "sd_conctc", "sd_gtrfddt", "sd_canc",
-          "sd_canito", "sd_consip", "sd_impco", "sd_age", "sd_ddt", "sd_ipr", "sd_edt", "sa_ktax",
-          "sd_cst", "sd_nalad", "sg_sufval", "sd_cma", "sg_desmsg", "sd_gar", "sd_consgar",
-          "sd_liq", "sd_ini", "sg_tele2", "sd_novara"})
-        sim->setHandler(QLatin1String(servicio),
-                        [](const QString &, const SimServer::Grid &) { return gRespuesta; });
+    Fuzz::sirveRespuesta(db, {"sd_valctc",  "sd_verctc", "sd_canctc", "sd_conctc", "sd_gtrfddt",
+                              "sd_canc",    "sd_canito", "sd_consip", "sd_impco",  "sd_age",
+                              "sd_ddt",     "sd_ipr",    "sd_edt",    "sa_ktax",   "sd_cst",
+                              "sd_nalad",   "sg_sufval", "sd_cma",    "sg_desmsg", "sd_gar",
+                              "sd_consgar", "sd_liq",    "sd_ini",    "sg_tele2",  "sd_novara"});
     db.setOperDate(QStringLiteral("15/03/2026"));
     Fuzz::require(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Novedades"),
                                         QStringLiteral("ON")),
                   "the news are asked for");
-    Constantes::gMainHost = QStringLiteral("FUZZ");
-    db.Execute(QStringLiteral("INSERT INTO SRV (MAINHOST, service, srvhost, port, instance) "
-                              "VALUES ('FUZZ', 'default', ?, '', 'PRUEBA')"),
-               {QStringLiteral("127.0.0.1:%1").arg(puerto)});
 }
-
-QString celda(int fila, int columna);
 
 // A refusal in silent mode says why: a text that is not blank and is not the "0" the call was
 // given, unless that is the server's own text.
@@ -78,7 +65,7 @@ void silenciosa(bool respondio, const QString &texto)
 {
     if (!respondio)
         Fuzz::require(!texto.trimmed().isEmpty() &&
-                          (texto != u"0" || celda(0, 1).trimmed() == u"0"),
+                          (texto != u"0" || Fuzz::celda(0, 1).trimmed() == u"0"),
                       "a refusal says why");
 }
 
@@ -88,13 +75,6 @@ std::optional<qint64> entero(const QString &celda)
     bool ok = false;
     const qint64 n = celda.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QString celda(int fila, int columna)
-{
-    return fila < gRespuesta.size() && columna < gRespuesta[fila].size()
-               ? gRespuesta[fila][columna]
-               : QString();
 }
 
 qint64 filasDe(const char *tabla)
@@ -154,12 +134,12 @@ const std::function<void()> llamadas[] = {
                                             ctc, msg);
         silenciosa(ok, msg);
         if (ok) {
-            Fuzz::require(entero(celda(1, 1)) == ctc.Version,
+            Fuzz::require(entero(Fuzz::celda(1, 1)) == ctc.Version,
                           "a certificate's version is the whole number of its cell");
             int i = 0;
-            for (int fila = 2; fila < gRespuesta.size(); ++fila) {
+            for (int fila = 2; fila < Fuzz::filas(); ++fila) {
                 const auto insumo = ctc.Insumos().Item(++i);
-                Fuzz::require(entero(celda(fila, 0)) == insumo->Orden,
+                Fuzz::require(entero(Fuzz::celda(fila, 0)) == insumo->Orden,
                               "an input's order is the whole number of its cell");
                 Fuzz::require(std::isfinite(insumo->Merma) && std::isfinite(insumo->Resid),
                               "an input's percentages are numbers");
@@ -228,7 +208,7 @@ const std::function<void()> llamadas[] = {
         try {
             TercerorsOrg::CallSrvConSip(QStringLiteral("24001IC04000101S"), sip, saldos);
             Fuzz::require(sip.recordCount() + saldos.recordCount() ==
-                              qMax(0, int(gRespuesta.size()) - 1),
+                              qMax(0, Fuzz::filas() - 1),
                           "every reply row lands in one list");
         } catch (const ZelError &) {
         }
@@ -316,9 +296,9 @@ const std::function<void()> llamadas[] = {
     // The settlement download, stored whole or not at all.
     [] {
         MensajeSrv msg;
-        for (int f = 0; f < gRespuesta.size(); ++f)
-            for (int c = 0; c < gRespuesta[f].size(); ++c)
-                msg.PoneCelda(f, c, gRespuesta[f][c]);
+        for (int f = 0; f < Fuzz::filas(); ++f)
+            for (int c = 0; c < Fuzz::respuesta()[f].size(); ++c)
+                msg.PoneCelda(f, c, Fuzz::respuesta()[f][c]);
         const qint64 liq = filasDe("LIQ"), lit = filasDe("LIT");
         bool guardada = false;
         try {
@@ -346,16 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     prepara();
-    const MensajeSrv grid = Fuzz::grilla(data + 1, size - 1);
-    gRespuesta.clear();
-    for (int f = 0; f < grid.Filas(); ++f) {
-        QStringList fila;
-        for (int c = 0; c < 120; ++c)
-            fila.append(grid.Celda(f, c));
-        while (!fila.isEmpty() && fila.last().isEmpty())
-            fila.removeLast();
-        gRespuesta.append(fila);
-    }
+    Fuzz::tomaRespuesta(data + 1, size - 1);
     // Whatever a call stores is undone, so that one input never meets another's rows.
     Transaction deshecha(Fuzz::database());
     try {

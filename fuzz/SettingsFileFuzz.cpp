@@ -2,12 +2,16 @@
 // without an error box, each separator one character at most, the date one of the shapes the
 // items describe, a grouping one digit. As the component registry (components.ini): a file
 // that loads saves to a file that loads as the same registry, and saving that again writes
-// the same bytes.
+// the same bytes. As the installation identifier file (orlek.ini): the identifier read is one
+// a row lock and a request can carry (printable, at most as long as the lock column) and is
+// kept, so that the next start reads the same; or the read says why.
 #include "ComponentRegistry.h"
 #include "FuzzDialogs.h"
 #include "FuzzSupport.h"
 #include "LocInfo.h"
 #include "Registry.h"
+#include "Vorn.h"
+#include "ZelError.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +85,26 @@ void componentes(const QByteArray &bytes)
     Fuzz::require(releido.save() && lee(ruta) == escrito, "saving again writes the same file");
 }
 
+void instalacion(const QByteArray &bytes)
+{
+    const QString ruta = QDir(carpeta()).filePath(QStringLiteral("orlek.ini"));
+    escribe(ruta, bytes);
+    QString id;
+    try {
+        Vorn vorn(ruta);
+        id = vorn.IdInstalacion();
+    } catch (const ZelError &e) {
+        Fuzz::require(!e.description().trimmed().isEmpty(), "a refused identifier says why");
+        return;
+    }
+    Fuzz::require(!id.isEmpty() && id.size() <= Vorn::MaxIdInstalacion,
+                  "an identifier fits the lock column");
+    for (const QChar c : id)
+        Fuzz::require(c.isPrint(), "an identifier is printable text");
+    Vorn otra(ruta);
+    Fuzz::require(otra.IdInstalacion() == id, "the identifier is kept");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -96,5 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = Fuzz::bytes(data, size);
     regional(bytes);
     componentes(bytes);
+    instalacion(bytes);
     return 0;
 }

@@ -58,6 +58,8 @@ public:
     bool ExecCGE(const QString &pBgarblo);
     // The name of the operation done: "Ingresada", "Modificada", "Eliminada".
     QString DescOper() const;
+    // What to check when the central system's answer to the operation was lost.
+    QString ConsejoSinRespuesta() const;
 
     void cmdDep_Click();
     void cmdOK_Click();

@@ -10,6 +10,7 @@
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "Globals.h"
+#include "MensajeSrv.h"
 #include "Recordset.h"
 #include "Reloj.h"
 #include "StringTable.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -216,19 +218,45 @@ bool frmConstitGtias::ExecCGE(const QString &pBgarblo)
     }
     msg->PoneCelda(fila, 0, Bloque);
     msg->PoneCelda(fila + 1, 0, ZelInfo::GetZelId());
+    msg->setUnknownOutcomeAdvice(ConsejoSinRespuesta());
 
     QString error;
-    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_cge"), msg, 2100, 15, error))
+    const MensajeSrv::UnknownOutcomeWatch incierto;
+    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_cge"), msg, 2100, 15, error)) {
+        // The central system may have done it: a second accept could constitute a second
+        // guarantee, so this window sends no more.
+        if (incierto.seen()) {
+            cmdOk->setEnabled(false);
+            cmdCancel->setFocus();
+        }
         return false;
+    }
     reloj.pausa();
     if (msg->Filas() == 1) {
-        caja(msg->Celda(0, 1), Catalogo::ObtieneMensaje(49), this);
+        caja(ZelSrv::MotivoRechazo(msg->Celda(0, 1)), Catalogo::ObtieneMensaje(49), this);
         return false;
     }
     Dialogs::message(
         StringTable::text(534) + msg->Celda(1, 0) + QStringLiteral("\r\n") + DescOper(),
         StringTable::text(535), Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
     return true;
+}
+
+QString frmConstitGtias::ConsejoSinRespuesta() const
+{
+    const QString consulta = QStringLiteral("consulte en Consultas, Garantías las garantías del "
+                                            "importador/exportador %1 para ver si quedó %2 antes "
+                                            "de %3 de nuevo. Esta ventana ya no la envía: "
+                                            "ciérrela con Cancelar.");
+    const QString cuit = adcImpExp->text();
+    switch (gpOper) {
+    case 1:
+        return consulta.arg(cuit, QStringLiteral("modificada"), QStringLiteral("modificarla"));
+    case 2:
+        return consulta.arg(cuit, QStringLiteral("eliminada"), QStringLiteral("eliminarla"));
+    default:
+        return consulta.arg(cuit, QStringLiteral("ingresada"), QStringLiteral("ingresarla"));
+    }
 }
 
 QString frmConstitGtias::DescOper() const

@@ -14,6 +14,7 @@
 #include "Identificacion.h"
 #include "InicioOficializacion.h"
 #include "InicioSesion.h"
+#include "KillPoint.h"
 #include "Recordset.h"
 #include "Reloj.h"
 #include "StringTable.h"
@@ -98,6 +99,7 @@ bool FPostCar::Oficializa()
         muestraEstado(QString());
         return false;
     }
+    KillPoint::reached("postshipment.after-header");
     qint16 enviados = 0;
     if (conItems) {
         for (items.moveFirst(); !items.eof(); items.moveNext()) {

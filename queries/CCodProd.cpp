@@ -138,7 +138,8 @@ MavritProductos MavritCatalogo::Consulta(const QString &pCodigo, const QString &
         throw ZelError(16, Catalogo::ObtieneMensaje(16), QStringLiteral("MavritCatalogo.Consulta"));
     if (msg->Celda(0, 0) != u"OK")
         throw ZelError(ZelError::DomainNumber,
-                       msg->Celda(0, 1).isEmpty() ? Catalogo::ObtieneMensaje(16) : msg->Celda(0, 1),
+                       msg->Celda(0, 1).trimmed().isEmpty() ? Catalogo::ObtieneMensaje(16)
+                                                            : msg->Celda(0, 1),
                        QStringLiteral("MavritCatalogo.Consulta"));
     return leeRespuesta(*msg);
 }
@@ -165,8 +166,8 @@ bool CCodProd::GetCatalogData()
         const QString estado = msg->Celda(0, 0);
         if (estado != u"OK")
             throw ZelError(ZelError::DomainNumber,
-                           msg->Celda(0, 1).isEmpty() ? Catalogo::ObtieneMensaje(16)
-                                                      : msg->Celda(0, 1),
+                           msg->Celda(0, 1).trimmed().isEmpty() ? Catalogo::ObtieneMensaje(16)
+                                                                : msg->Celda(0, 1),
                            QStringLiteral("GetCatalogData"));
         MavritProductos respuesta = leeRespuesta(*msg);
         if (respuesta.Cantidad() == 0)

@@ -68,7 +68,7 @@ bool ControlCupos(const QuelobLista &pCupos, QString &pCupoV, QString &pDescCupo
             throw ZelError(16, Catalogo::ObtieneTextoMensaje(16), origen);
         const QString estado = msg->Celda(0, 0);
         if (estado.isEmpty() || estado == u"!OK") {
-            const QString texto = msg->Columnas(0) >= 2 ? msg->Celda(0, 1)
+            const QString texto = msg->Columnas(0) >= 2 ? ZelSrv::MotivoRechazo(msg->Celda(0, 1))
                                                         : Catalogo::ObtieneTextoMensaje(15);
             throw ZelError(-9999, texto, origen);
         }

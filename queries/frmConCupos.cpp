@@ -236,7 +236,9 @@ void frmConCupos::cmdCons_Click()
         if (msg->Filas() != 1) {
             CargarCupos(*msg);
             CargarSaldos();
-            return;
+            // Rows of other kinds only are no quota either: said as a reply without rows.
+            if (lstCupos->topLevelItemCount() > 0)
+                return;
         }
         reloj.pausa();
         Dialogs::message(Catalogo::ObtieneMensaje(SinCupos), StringTable::text(ServicioManifiesto),

@@ -96,7 +96,7 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
         }
         if (status == u"ERR") {
             if (EsInteractivo(pErrText))
-                box(pMsg->Celda(0, 1), Catalogo::ObtieneMensaje(pTitulo));
+                box(MotivoRechazo(pMsg->Celda(0, 1)), Catalogo::ObtieneMensaje(pTitulo));
             else
                 pErrText = QString::number(pMsgErr);
             return fail(true);

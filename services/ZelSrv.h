@@ -25,8 +25,9 @@ bool EsInteractivo(const QString &pErrText);
 bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, QString &pErrText);
 
 // Sends through LlamaServicio and checks the status: empty or "!OK" is the failure message,
-// "ERR" the server's text of cell (0,1), anything else success. Title and failure are numbers
-// of table ERR; failure 0 skips the check. After False the grid is released.
+// "ERR" the server's text of cell (0,1) (MotivoRechazo), anything else success. Title and
+// failure are numbers of table ERR; failure 0 skips the check. After False the grid is
+// released.
 bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, int pTitulo,
                      int pMsgErr, QString &pErrText);
 

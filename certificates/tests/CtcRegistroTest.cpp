@@ -1,6 +1,8 @@
 #include "CtcDb.h"
 #include "CtcFixture.h"
 #include "FConCtc.h"
+#include "MensajeSrv.h"
+#include "Registry.h"
 #include "RegistryCounters.h"
 #include "WhenModal.h"
 #include "ZelError.h"
@@ -276,6 +278,54 @@ TEST_P(CtcRegistroTest, RegistrationFailuresKeepTheCertificate)
     EXPECT_TRUE(vistas[0].endsWith(u"|Error en el servicio de registro")) << vistas[0].toStdString();
     EXPECT_EQ(keti(), QStringList{"2|20314567898"});
     EXPECT_EQ(kiim(), QStringList{"2|1|3901.10.00|01|2,50"});
+}
+
+// The registration went out and its answer never came (too late, or the connection closed): the
+// one box says that the outcome is unknown and what to check, not that the service failed;
+// "Registrar" stays off in this window, a new line too, and the certificate stays stored under
+// its provisional number.
+TEST_P(CtcRegistroTest, ARegistrationWithoutAnswerHasAnUnknownOutcome)
+{
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
+                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
+                                      QStringLiteral("0,5")));
+    const struct
+    {
+        const char *nombre;
+        SimServer::Failure falla;
+        const char *motivo;
+    } casos[] = {
+        {"no answer in time", SimServer::Failure::Slow, "no respondió"},
+        {"connection closed", SimServer::Failure::Drop, "cerró la conexión"},
+    };
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_sim.server().injectFailure(QStringLiteral("sd_regctc"), c.falla, QString(), 2000);
+        const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_regctc"));
+        EXPECT_FALSE(conForm(0, [&](frmCtc &f) {
+            numero = int(f.AcKieti->value().toInt());
+            cabecera(f);
+            inserta(f, A);
+            pulsa(f.BReg);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_FALSE(f.BReg->isEnabled());
+            EXPECT_TRUE(f.BSalir->hasFocus());
+            inserta(f, B);
+            EXPECT_FALSE(f.BReg->isEnabled()) << "a new line does not offer it again";
+        }));
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_regctc")), pedidos + 1);
+        const QStringList vistas = cajas();
+        ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        for (const QString &parte :
+             {QString::fromUtf8(c.motivo), QStringLiteral("No se sabe si el sistema central"),
+              QStringLiteral("certificados del importador/exportador 30701234568"),
+              QStringLiteral("número provisorio %1").arg(numero)})
+            EXPECT_TRUE(vistas[0].contains(parte)) << vistas[0].toStdString();
+        EXPECT_FALSE(vistas[0].contains(QStringLiteral("Error en el servicio de registro")));
+        EXPECT_TRUE(keti().contains(QStringLiteral("%1|20314567898").arg(numero)));
+        m_sim.server().clearFailures();
+    }
 }
 
 // Input lines: an incomplete one and a duplicate (same position and unit) are refused; the

@@ -1,8 +1,11 @@
 #include "frmConstitGtias.h"
 
 #include "Entrel.h"
+#include "GarStore.h"
 #include "GarantiasFixture.h"
 #include "Globals.h"
+#include "MensajeSrv.h"
+#include "Registry.h"
 #include "TecleaCampo.h"
 #include "TextosCortados.h"
 #include "WhenModal.h"
@@ -181,6 +184,77 @@ TEST_P(frmConstitGtiasTest, ConstitutesAGuaranteeWithTwoDeposits)
     EXPECT_EQ(p[3], (QStringList{"24000DOL01000012345", "DOL", "900.5"}));
     EXPECT_EQ(p[4], QStringList{"RGE"});
     EXPECT_EQ(p[5], QStringList{"ZEL-7"});
+}
+
+// The constitution, change or deletion went out and its answer never came (too late, or the
+// connection closed): the one box says that the outcome is unknown and where to look, not that
+// the service failed; the dialog stays as it was with "Aceptar" off, so that Enter cannot
+// constitute a second guarantee, and Cancelar takes the focus.
+TEST_P(frmConstitGtiasTest, AnOperationWithoutAnswerHasAnUnknownOutcome)
+{
+    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
+                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
+                                      QStringLiteral("0,5")));
+    const struct
+    {
+        const char *nombre;
+        int oper;
+        SimServer::Failure falla;
+        const char *motivo, *consejo;
+    } casos[] = {
+        // The deposit's whole balance: the dropped request takes nothing of it.
+        {"constitution, connection closed", 0, SimServer::Failure::Drop, "cerró la conexión",
+         "ver si quedó ingresada antes de ingresarla de nuevo"},
+        {"constitution, no answer in time", 0, SimServer::Failure::Slow, "no respondió",
+         "ver si quedó ingresada antes de ingresarla de nuevo"},
+        {"change, no answer in time", 1, SimServer::Failure::Slow, "no respondió",
+         "ver si quedó modificada antes de modificarla de nuevo"},
+        {"deletion, connection closed", 2, SimServer::Failure::Drop, "cerró la conexión",
+         "ver si quedó eliminada antes de eliminarla de nuevo"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_sim.server().injectFailure(QStringLiteral("sd_cge"), c.falla, QString(), 2000);
+        const int garantias = int(GarStore::of(m_sim.server()).garantias().size());
+        const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_cge"));
+        abre(c.oper, [&](frmConstitGtias &f) {
+            if (c.oper == 0) {
+                nuevaGarantia(f, "99,50");
+                depositos(f, [&](frmDeposito &d) {
+                    deposito(d, "23", "02", "000012352");
+                    pulsa(d.cmdInsert);
+                    pulsa(d.cmdAcept);
+                });
+            } else {
+                tecleaCampo(f.adcID, QStringLiteral("24001G000002"));
+            }
+            cajas();
+            pulsa(f.cmdOk);
+            ASSERT_TRUE(f.isVisible());
+            EXPECT_FALSE(f.cmdOk->isEnabled());
+            EXPECT_TRUE(f.cmdCancel->hasFocus());
+            EXPECT_EQ(f.adcImpExp->text(), u"30701234568") << "kept as it was";
+            QTest::keyClick(f.adcImporte->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+            EXPECT_TRUE(f.isVisible());
+        });
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_cge")), pedidos + 1)
+            << "sent once";
+        const QStringList vistas = cajas();
+        ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+        for (const QString &parte :
+             {QString::fromUtf8(c.motivo), QStringLiteral("No se sabe si el sistema central"),
+              QStringLiteral("consulte en Consultas, Garantías las garantías del "
+                             "importador/exportador 30701234568"),
+              QString::fromUtf8(c.consejo)})
+            EXPECT_TRUE(vistas[0].contains(parte)) << vistas[0].toStdString();
+        if (c.oper == 0) {
+            EXPECT_EQ(GarStore::of(m_sim.server()).garantias().size(),
+                      garantias + (c.falla == SimServer::Failure::Slow ? 1 : 0))
+                << "the late answer's guarantee was constituted, the dropped one's not";
+        }
+        m_sim.server().clearFailures();
+    }
 }
 
 // A change accepted without opening the deposits dialog sends the deposits with the

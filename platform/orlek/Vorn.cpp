@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString IdKey = QStringLiteral("Orlek/IdInstalacion");
@@ -62,6 +64,15 @@ QString Vorn::IdInstalacion()
     if (settings.status() != QSettings::NoError)
         fail(QStringLiteral("No se puede leer"), m_settingsPath);
     QString id = settings.value(IdKey).toString().trimmed();
+    // Changed by hand into something no lock column or request holds: told, never replaced,
+    // since the row locks taken under the old identifier would be orphaned.
+    if (id.size() > MaxIdInstalacion ||
+        std::any_of(id.cbegin(), id.cend(), [](QChar c) { return !c.isPrint(); }))
+        fail(QStringLiteral("El identificador de instalación (%1) no es válido: a lo sumo %2 "
+                            "caracteres visibles, en")
+                 .arg(IdKey)
+                 .arg(MaxIdInstalacion),
+             m_settingsPath);
     if (id.isEmpty()) {
         id = QUuid::createUuid().toString(QUuid::Id128).toUpper();
         settings.setValue(IdKey, id);

@@ -46,8 +46,12 @@ public:
     // Member 4: the agent type of the signed-in user.
     QString TipoAgente() const;
     // Member 5: this installation's identifier, a random identifier made at the first call on
-    // an installation and kept in the settings file. Raises when it cannot be kept.
+    // an installation and kept in the settings file. Raises when it cannot be kept, and for an
+    // identifier in the file that a row lock or a request cannot carry (longer than
+    // MaxIdInstalacion, or not printable).
     QString IdInstalacion() override;
+    // The width of the columns that hold the identifier of the installation holding a lock.
+    static constexpr int MaxIdInstalacion = 50;
     // Member 6: the host key (table SRV's MAINHOST) of the servers the component calls.
     void setClaveHost(const QString &pClave);
     // Member 7: registers the declaration officially; returns the official number and fills

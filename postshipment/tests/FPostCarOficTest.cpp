@@ -3,30 +3,36 @@
 #include "PostEmbarqueSim.h"
 
 #include "Convert.h"
+#include "KilledChild.h"
 #include "OficStore.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
+#include <iostream>
+
 class OficializaPostTest : public PostEmbarqueSim
 {
-protected:
+public:
     // The state an accepted general budget leaves, then the shipped quantity of item 0001
     // corrected as the item form stores it.
-    void presupuestoAceptado(FPostCar &f)
+    static void presupuestoAceptado(CDataBase &base, FPostCar &f)
     {
-        pasosAnterioresHechos(f);
-        db().Execute(QStringLiteral("UPDATE ART SET QARTUNTEST = 240, MARTFOB = 580 "
+        pasosAnterioresHechos(base, f);
+        base.Execute(QStringLiteral("UPDATE ART SET QARTUNTEST = 240, MARTFOB = 580 "
                                     "WHERE IDDT = ? AND NART = '0001'"),
                      {f.gIddt});
         f.BOfic->setEnabled(true);
     }
 
-    void oficializa(FPostCar &f)
+    static void oficializa(FPostCar &f)
     {
         pulsaAlt(f, f.BOfic, Qt::Key_O);
     }
+
+protected:
+    void presupuestoAceptado(FPostCar &f) { presupuestoAceptado(db(), f); }
 
     OficStore &store() { return OficStore::of(m_sim.server()); }
 
@@ -135,4 +141,94 @@ TEST_P(OficializaPostTest, ARefusedChipCardSendsNothing)
     EXPECT_EQ(pedidos("or_oficializa_post"), sesion);
     EXPECT_FALSE(m_impresion);
     EXPECT_EQ(locales(), 0) << "Escape then removed the copy";
+}
+
+// The filing killed after the declaration's send and before the items': velna-sim keeps the
+// filing open with the corrected header pending (the permit it answers is still the one
+// registered), and the local copy stays. Started again, the permit loaded afresh and corrected
+// once more, a new filing reopens it, sends the header and the item again, closes it and
+// corrects the permit.
+TEST_P(OficializaPostTest, AFilingKilledBetweenItsSendsIsFiledAgainFromTheStart)
+{
+    const int aperturas = pedidos("or_oficializa_post");
+    const int declaraciones = pedidos("so_ddt_c"), items = pedidos("so_art_c");
+    const KilledChild::Run caida = KilledChild::run(
+        QStringLiteral("OficializaPostCaidaHijo.DISABLED_Oficializa"),
+        QStringLiteral("postshipment.after-header"));
+    ASSERT_TRUE(caida.killed) << caida.output.toStdString();
+    EXPECT_EQ(pedidos("or_oficializa_post"), aperturas + 1) << "opened, never closed";
+    EXPECT_EQ(pedidos("so_ddt_c"), declaraciones + 1);
+    EXPECT_EQ(pedidos("so_art_c"), items) << "no item sent";
+    const QStringList pendientes = store().bloques(Permiso);
+    EXPECT_TRUE(pendientes.contains(QStringLiteral("DDT/0000"))) << "the header pending";
+    EXPECT_TRUE(pendientes.filter(QStringLiteral("ART/")).isEmpty()) << "no item";
+    EXPECT_EQ(locales(), 1) << "the local copy stays";
+
+    conPermiso([&](FPostCar &f) {
+        EXPECT_EQ(texto(QStringLiteral("SELECT QARTUNTEST FROM ART WHERE IDDT = ? AND "
+                                       "NART = '0001'"),
+                        {f.gIddt}),
+                  QStringLiteral("100"))
+            << "loaded afresh, as registered";
+        presupuestoAceptado(f);
+        oficializa(f);
+        EXPECT_FALSE(f.isVisible()) << vistos().join(u'\n').toStdString();
+    });
+    EXPECT_TRUE(vistos().isEmpty()) << vistos().join(u'\n').toStdString();
+    EXPECT_EQ(pedidos("or_oficializa_post"), aperturas + 3) << "reopened and closed";
+    EXPECT_EQ(pedidos("so_ddt_c"), declaraciones + 2);
+    EXPECT_EQ(pedidos("so_art_c"), items + 2);
+    EXPECT_TRUE(store().bloques(Permiso).isEmpty()) << "the closed filing corrected the permit";
+    EXPECT_TRUE(m_impresion);
+    EXPECT_EQ(locales(), 0);
+    conPermiso([&](FPostCar &f) {
+        EXPECT_EQ(texto(QStringLiteral("SELECT QARTUNTEST FROM ART WHERE IDDT = ? AND "
+                                       "NART = '0001'"),
+                        {f.gIddt}),
+                  QStringLiteral("240"));
+    });
+}
+
+// The child: signed in on the parent's database and velna-sim, the permit loaded with Ctrl+P,
+// corrected and budgeted, and "&Oficializar" pressed.
+TEST(OficializaPostCaidaHijo, DISABLED_Oficializa)
+{
+    if (!KilledChild::inChild())
+        GTEST_SKIP() << "run by OficializaPostTest";
+    const auto dialogos = ScriptedDialogs::install();
+    const std::unique_ptr<CDataBase> base = KilledChild::openParentDatabase();
+    ASSERT_TRUE(base);
+    PostEmbarqueSim::Instalacion instalacion;
+    ZelInfo::setControl(&instalacion);
+    OficializaPostTest::globales();
+    OficializaPostTest::ingresa(*base);
+    const auto tarjeta = Identificacion::instala(
+        [](QString &, QString &, QString &, QString &, QString &, QString &, bool &,
+           QWidget *) { return true; });
+    Inicio::instalaImpresionOficial([](qint16 &, QString &, QString &, QString &, QString &,
+                                       QString &, QString &, QString &, QString &) {
+        return true;
+    });
+    ASSERT_TRUE(OficializaPostTest::principalActiva());
+    {
+        WhenModal modal([&](QWidget *w) {
+            auto *f = qobject_cast<FPostCar *>(w);
+            ASSERT_TRUE(f);
+            OficializaPostTest::tecleaPermiso(*f);
+            ASSERT_FALSE(f->gIddt.isEmpty());
+            OficializaPostTest::presupuestoAceptado(*base, *f);
+            OficializaPostTest::oficializa(*f);
+            if (f->isVisible())
+                QTest::keyClick(f, Qt::Key_Escape);
+        });
+        pulsaPostEmbarque();
+    }
+    for (const Dialogs::MessageBox &m : dialogos->messages())
+        std::cout << "MENSAJE=" << m.text.toStdString() << "\n";
+    Inicio::instalaImpresionOficial({});
+    Identificacion::instala(tarjeta);
+    Reimpresion::setComponente(nullptr);
+    delete FMain::instance();
+    ZelInfo::setControl(nullptr);
+    Inicio::gDataBase = nullptr;
 }

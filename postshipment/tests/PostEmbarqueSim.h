@@ -37,7 +37,7 @@ inline void PrintTo(const QStringList &textos, std::ostream *os)
 
 class PostEmbarqueSim : public DbTest
 {
-protected:
+public:
     static inline const QString Permiso = QStringLiteral("23001EC01000701Z"); // two items
     static inline const QString IddtPermiso = QStringLiteral("23001EC01900701@");
 
@@ -48,6 +48,76 @@ protected:
         QString TipoUsuario() override { return QStringLiteral("D"); }
     };
 
+    // The sign-in values of the declarant at office 001, main host NODOF.
+    static void globales()
+    {
+        Constantes::gValido = QStringLiteral("V");
+        Constantes::gInvalido = QStringLiteral("I");
+        Constantes::gMainHost = QStringLiteral("NODOF");
+        Constantes::gAduana = QStringLiteral("001");
+        Inicio::gCuit = QStringLiteral("20314567898");
+        Inicio::gIdUsuario = QStringLiteral("USUARIO-DE-VEINTE-CAR");
+        Inicio::gDescAgente = QStringLiteral("Despachante de Prueba");
+    }
+
+    // The main window's connection component signed in on the database, as the sign-in leaves
+    // it, and the reprint's retrieval through it.
+    static void ingresa(CDataBase &base)
+    {
+        Vorn &vorn = *FMain::Carga().ZelSp;
+        vorn.setConexion(base);
+        vorn.setClaveHost(Constantes::gMainHost);
+        QString cuit = Inicio::gCuit, usuario = QStringLiteral("USR1"),
+                version = QStringLiteral("40.0"), aduana = Constantes::gAduana;
+        vorn.Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
+        Reimpresion::setComponente(&vorn);
+    }
+
+    // The main window with the connected menus, shown and active.
+    static bool principalActiva()
+    {
+        FMain &w = FMain::Carga();
+        MenuStates::Habilita(*w.menuBar(), MenuStates::Estado::Conexion);
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+
+    // The permit's number typed into the form and Enter, which loads it.
+    static void tecleaPermiso(FPostCar &f)
+    {
+        f.AcIddtext->SetFocus();
+        QLineEdit *edit = f.AcIddtext->lineEdit();
+        QTest::keyClicks(edit, Permiso);
+        QTest::keyClick(edit, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // What the earlier steps leave: every item stored and budgeted, the PAC/ROM step accepted.
+    static void pasosAnterioresHechos(CDataBase &base, FPostCar &f)
+    {
+        base.Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V', CARTSTUDEV = 'V' WHERE IDDT = ?"),
+                     {f.gIddt});
+        base.Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V', CDDTSTUSGG = 'V' "
+                                    "WHERE IDDT = ?"),
+                     {f.gIddt});
+    }
+
+    // A step button pressed with Alt and its caption's letter; the click comes once the
+    // button has shown itself pressed.
+    static void pulsaAlt(FPostCar &f, QPushButton *boton, Qt::Key letra)
+    {
+        ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::AltModifier | letra));
+        const QPointer<QPushButton> vivo(boton);
+        QTest::keyClick(&f, letra, Qt::AltModifier);
+        for (int i = 0; i < 200 && vivo && vivo->isDown(); ++i)
+            QTest::qWait(5);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+protected:
     struct Impresion
     {
         qint16 oper = 0;
@@ -66,27 +136,14 @@ protected:
                                         "VALUES ('TABON', ?, ?)"),
                          {aptr, QString::fromLatin1(nat)});
         db().setOperDate(QStringLiteral("20/06/2023"));
-        Constantes::gValido = QStringLiteral("V");
-        Constantes::gInvalido = QStringLiteral("I");
-        Constantes::gMainHost = QStringLiteral("NODOF");
+        globales();
         m_sim.routeServices(db(), Constantes::gMainHost);
-        Constantes::gAduana = QStringLiteral("001");
-        Inicio::gCuit = QStringLiteral("20314567898");
-        Inicio::gIdUsuario = QStringLiteral("USUARIO-DE-VEINTE-CAR");
-        Inicio::gDescAgente = QStringLiteral("Despachante de Prueba");
 
         m_salida = tempPath(QStringLiteral("ZelOut"));
         ASSERT_TRUE(QDir().mkpath(m_salida));
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), m_salida);
 
-        FMain &w = FMain::Carga();
-        Vorn &vorn = *w.ZelSp;
-        vorn.setConexion(db());
-        vorn.setClaveHost(Constantes::gMainHost);
-        QString cuit = Inicio::gCuit, usuario = QStringLiteral("USR1"),
-                version = QStringLiteral("40.0"), aduana = Constantes::gAduana;
-        vorn.Ingresa(cuit, usuario, version, QStringLiteral("DESP"), aduana);
-        Reimpresion::setComponente(&vorn);
+        ingresa(db());
         m_tarjetaAnterior = Identificacion::instala(
             [this](QString &op, QString &t2, QString &t3, QString &t4, QString &t5, QString &t6,
                    bool &claveFiscal, QWidget *) {
@@ -104,10 +161,7 @@ protected:
             m_impresion->copiaLocal = locales() > 0;
             return true;
         });
-        MenuStates::Habilita(*w.menuBar(), MenuStates::Estado::Conexion);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(principalActiva());
         m_dialogs->clear();
     }
 
@@ -136,12 +190,7 @@ protected:
             auto *f = qobject_cast<FPostCar *>(w);
             ASSERT_TRUE(f) << w->objectName().toStdString();
             abierto = true;
-            f->AcIddtext->SetFocus();
-            QLineEdit *edit = f->AcIddtext->lineEdit();
-            QTest::keyClicks(edit, Permiso);
-            QTest::keyClick(edit, Qt::Key_Return);
-            for (int i = 0; i < 3; ++i)
-                QCoreApplication::processEvents();
+            tecleaPermiso(*f);
             ASSERT_EQ(f->gIddt, IddtPermiso) << vistos().join(u'\n').toStdString();
             act(*f);
             if (f->isVisible())
@@ -151,29 +200,7 @@ protected:
         EXPECT_TRUE(abierto);
     }
 
-    // What the earlier steps leave: every item stored and budgeted, the PAC/ROM step accepted.
-    void pasosAnterioresHechos(FPostCar &f)
-    {
-        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V', CARTSTUDEV = 'V' WHERE IDDT = ?"),
-                     {f.gIddt});
-        db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V', CDDTSTUSGG = 'V' "
-                                    "WHERE IDDT = ?"),
-                     {f.gIddt});
-    }
-
-    // A step button pressed with Alt and its caption's letter; the click comes once the
-    // button has shown itself pressed.
-    static void pulsaAlt(FPostCar &f, QPushButton *boton, Qt::Key letra)
-    {
-        ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::AltModifier | letra));
-        const QPointer<QPushButton> vivo(boton);
-        QTest::keyClick(&f, letra, Qt::AltModifier);
-        for (int i = 0; i < 200 && vivo && vivo->isDown(); ++i)
-            QTest::qWait(5);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
+    void pasosAnterioresHechos(FPostCar &f) { pasosAnterioresHechos(db(), f); }
     int cuenta(const QString &sql, const QList<Value> &params = {})
     {
         Recordset rs;

@@ -102,12 +102,22 @@ TEST_P(CCodProdTest, FailuresLeaveNoProducts)
         bool detenido;
         int numero;
         const char *descripcion;
+        const char *rechazo = nullptr; // the text of a refusal ("!OK")
     } cases[] = {
         {"unknown code", "7790000000099", "15/03/2026", false, 72, "72 - Mensaje 72"},
         {"not yet catalogued", "7790000000048", "15/03/2026", false, 72, "72 - Mensaje 72"},
+        {"refused with its reason", "7790000000017", "15/03/2026", false, ZelError::DomainNumber,
+         "Fecha fuera de rango", "Fecha fuera de rango"},
+        // Blanks are no reason: the box would say nothing.
+        {"refused without its reason", "7790000000017", "15/03/2026", false,
+         ZelError::DomainNumber, "16 - Mensaje 16", "  "},
         {"server down", "7790000000017", "15/03/2026", true, 16, "16 - Mensaje 16"},
     };
     for (const auto &c : cases) {
+        m_sim.server().clearFailures();
+        if (c.rechazo)
+            m_sim.server().injectFailure(QStringLiteral("sd_catprod"), SimServer::Failure::NotOk,
+                                         QString::fromUtf8(c.rechazo));
         if (c.detenido)
             m_sim.stop();
         m_catalogo.setFecha(QLatin1String(c.fecha));

@@ -191,6 +191,7 @@ TEST_P(ConsultaCuposTest, QuotaAndBalanceRowsAsTheReplyOrdersThem)
 // A refused query keeps what was shown; a query that finds nothing says so and empties both.
 TEST_P(ConsultaCuposTest, NothingFoundAndRefusedQueries)
 {
+    const SimServer::Handler propio = m_sim.server().handler(QStringLiteral("sd_conscupos"));
     std::unique_ptr<frmConCupos> form;
     frmConCupos &f = abre(form);
     tecleaCampo(f.adcCodAcuerdo, QStringLiteral("AC02"));
@@ -207,13 +208,23 @@ TEST_P(ConsultaCuposTest, NothingFoundAndRefusedQueries)
     EXPECT_EQ(f.lstCupos->topLevelItemCount(), 2);
     EXPECT_EQ(f.lstSaldos->topLevelItemCount(), 2);
 
-    responde(QStringLiteral("sd_conscupos"), Grid{{"OK"}});
-    m_dialogs->clear();
-    consulta(&f, f.cmdCons);
-    EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
-                              "Servicio Manifiesto|74 - No se encontraron datos para la consulta.")});
-    EXPECT_EQ(f.lstCupos->topLevelItemCount(), 0);
-    EXPECT_EQ(f.lstSaldos->topLevelItemCount(), 0);
+    // Nothing found: no row, or rows of which none is a quota (a balance without its quota,
+    // a kind the form does not know) say so alike.
+    for (const Grid &respuesta :
+         {Grid{{"OK"}}, Grid{{"OK"}, {"2", "0201.10.00", "100"}, {"9", "X"}}}) {
+        m_sim.server().setHandler(QStringLiteral("sd_conscupos"), propio);
+        consulta(&f, f.cmdCons);
+        ASSERT_EQ(f.lstCupos->topLevelItemCount(), 2);
+        responde(QStringLiteral("sd_conscupos"), respuesta);
+        m_dialogs->clear();
+        consulta(&f, f.cmdCons);
+        EXPECT_EQ(mensajes(),
+                  QStringList{QStringLiteral(
+                      "Servicio Manifiesto|74 - No se encontraron datos para la consulta.")})
+            << respuesta.size();
+        EXPECT_EQ(f.lstCupos->topLevelItemCount(), 0);
+        EXPECT_EQ(f.lstSaldos->topLevelItemCount(), 0);
+    }
 }
 
 // The reservations: the request as the fields stand, the list reversed, the holder's name

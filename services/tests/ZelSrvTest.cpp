@@ -120,6 +120,13 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
              sim.server().injectFailure(Eco, Failure::Err, QStringLiteral("Rechazado: CUIT"));
          },
          nullptr, true, "0", QStringLiteral("Rechazado: CUIT"), title, "15"},
+        {"ERR without its reason",
+         [](CDataBase &, SimFixture &sim) {
+             sim.server().injectFailure(Eco, Failure::Err, QStringLiteral("  "));
+         },
+         nullptr, true, "0",
+         QStringLiteral("El sistema central rechazó el pedido sin decir el motivo."), title,
+         "15"},
     };
 
     for (const Row &row : rows) {

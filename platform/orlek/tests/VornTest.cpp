@@ -76,6 +76,57 @@ TEST_F(VornTest, AnIdentifierThatCannotBeKeptIsAnError)
     EXPECT_THROW(vorn.IdInstalacion(), ZelError);
 }
 
+// The identifier as the file holds it, hand-edited or damaged: one a row lock and a request can
+// carry is taken (blanks around it dropped); an empty one is made anew; one too long for the
+// lock column or with a control character is refused naming the file, and the file stays.
+TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
+{
+    const QString largo(Vorn::MaxIdInstalacion, u'A');
+    const struct
+    {
+        const char *caso;
+        QByteArray archivo;
+        QString id; // empty: a new one; "-": refused
+    } casos[] = {
+        {"as written", "[Orlek]\nIdInstalacion=ZEL-7\n", QStringLiteral("ZEL-7")},
+        {"blanks around it", "[Orlek]\nIdInstalacion=\"  ZEL-7 \"\n", QStringLiteral("ZEL-7")},
+        {"as long as the lock column", "[Orlek]\nIdInstalacion=" + largo.toLatin1() + "\n", largo},
+        {"empty", "[Orlek]\nIdInstalacion=\n", QString()},
+        {"one character too long", "[Orlek]\nIdInstalacion=" + largo.toLatin1() + "B\n",
+         QStringLiteral("-")},
+        {"a line break inside", "[Orlek]\nIdInstalacion=ZEL\\n7\n", QStringLiteral("-")},
+        {"a tab inside", "[Orlek]\nIdInstalacion=ZEL\\t7\n", QStringLiteral("-")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsPath()).absolutePath()));
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.archivo);
+        f.close();
+        Vorn vorn(settingsPath());
+        if (c.id == u"-") {
+            try {
+                vorn.IdInstalacion();
+                ADD_FAILURE() << "taken";
+            } catch (const ZelError &e) {
+                EXPECT_TRUE(e.description().contains(settingsPath())) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QStringLiteral("no es válido")));
+            }
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.archivo) << "the file stays as it was";
+            f.close();
+            continue;
+        }
+        const QString id = vorn.IdInstalacion();
+        if (c.id.isEmpty())
+            EXPECT_EQ(id.size(), 32) << id.toStdString();
+        else
+            EXPECT_EQ(id, c.id);
+        EXPECT_EQ(Vorn(settingsPath()).IdInstalacion(), id) << "kept";
+    }
+}
+
 // Root writes whatever the permissions say: the identifier is asked for in a child process
 // under an ordinary account, on a settings folder it may read but not write.
 TEST_F(VornTest, ASettingsFolderThatCannotBeWrittenIsNamedWithTheCause)
