@@ -67,7 +67,7 @@ struct Pedidos
 const QString Sumideros = QStringLiteral(
     "MuestraError|MuestraAdvertencia|ObtieneMensaje|ObtieneTextoMensaje|rechaza|rehusa|"
     "rehusaNumero|falla|rechazaCancelacion|faltaVigencia|rechazaRotulo|EjecutaServicio|"
-    "positivo|noNegativo|validaImporteConCaja|box");
+    "positivo|noNegativo|validaImporteConCaja|box|mensaje");
 
 // The arguments of a call that starts at `desde` (just after its "("), up to the matching ")",
 // without what nested calls take: their numbers are no message numbers of this call.
