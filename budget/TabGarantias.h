@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QString>
+
+class Entrel;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QWidget;
+
+// The guarantees tab ("Garantía") that the general budget and the post-shipment budget share:
+// guarantee lines applied against the balance to guarantee, each checked with the central
+// system and reserved in the guarantee motive memory. What the two windows do differently is
+// a member of Reglas or a virtual function, each saying which window's rule it follows.
+class TabGarantias
+{
+public:
+    struct Controles
+    {
+        QWidget *form = nullptr;
+        QTabWidget *TPGral = nullptr;
+        int solapa = 0;
+        Entrel *AcCLGPGAR = nullptr;
+        Entrel *AcCLGPMGA = nullptr;
+        Entrel *AcMLGPIMPGAR = nullptr;
+        QTreeWidget *LVGar = nullptr;
+        QLabel *LaTotGar = nullptr;
+        QPushButton *BInsGar = nullptr;
+        QPushButton *BBorGar = nullptr;
+        QPushButton *BConsGar = nullptr;
+    };
+
+    struct Reglas
+    {
+        // The amount field refuses 0 or less by itself.
+        bool compruebaImporte = false;
+        // A guarantee number already in the list is followed by the OK rule too.
+        bool reglaOkTrasRepetida = false;
+    };
+
+    TabGarantias(const Controles &c, const Reglas &r);
+    virtual ~TabGarantias();
+    TabGarantias(const TabGarantias &) = delete;
+    TabGarantias &operator=(const TabGarantias &) = delete;
+
+    // The fields' settings and the handlers of the tab.
+    void conecta();
+
+    void SetIngresoGar();
+    void SetGarModif();
+    // The check of the line in the entry fields and its reservation; True when accepted.
+    bool ValidaGarantia();
+    void BInsGar_Click();
+    void BBorGar_Click();
+    void BConsGar_Click();
+    void LVGar_DblClick();
+
+    // The amount the guarantee query proposes: the balance, or the guarantee's available
+    // total when that is smaller.
+    static Decimal PropuestaGarantia(const Decimal &pPendiente, const Decimal &pDisponible);
+
+protected:
+    virtual void aplicaReglaOk() = 0;
+    virtual QString cuitImportador() const = 0;
+    virtual QString nombreImportador() const = 0;
+    // PTR TIPCMA option 1, the currency every guarantee must be in.
+    virtual QString tipcmaDol() const = 0;
+    // The budget's identifier; empty: the open declaration's.
+    virtual QString iddt() const;
+    // A balance caption or an amount text as a decimal; empty reads 0.
+    virtual Decimal lee(const QString &texto) const;
+
+    Controles c;
+    Reglas reglas;
+
+private:
+    void AcCLGPMGA_CheckValue(bool &pRechaza);
+    void AcMLGPIMPGAR_CheckValue(bool &pRechaza);
+};

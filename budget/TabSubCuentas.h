@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QString>
+
+class Entrel;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QWidget;
+
+// The sub-accounts tab ("Subcuenta") that the general budget and the post-shipment budget
+// share: deposits of the importer's sub-accounts applied to the amount to pay, each checked
+// with the central system before its line is accepted, and the two pending balances. Both
+// windows follow one rule for the fields, the insertion, the take-back and the removal; what
+// they do differently is a member of Reglas or a virtual function, each saying which window's
+// rule it follows.
+class TabSubCuentas
+{
+public:
+    struct Controles
+    {
+        QWidget *form = nullptr;
+        QTabWidget *TPGral = nullptr;
+        int solapa = 0;
+        Entrel *adcYear = nullptr;
+        Entrel *AcSubCta = nullptr;
+        Entrel *adcMedio = nullptr;
+        Entrel *adcNro = nullptr;
+        Entrel *adcImporte = nullptr;
+        QLabel *lblSaldo = nullptr;
+        QLabel *LaSaldoPes = nullptr;
+        QLabel *LaTotSubCta = nullptr;
+        QLabel *lblCartPes = nullptr;
+        QLabel *lblCartImporte = nullptr;
+        QLabel *lblCartDol = nullptr;
+        QTreeWidget *LvSubCta = nullptr;
+        QPushButton *BInsSubCta = nullptr;
+        QPushButton *BBorSubCta = nullptr;
+        QPushButton *BConsSubCta = nullptr;
+    };
+
+    struct Reglas
+    {
+        // The caption both balances get when an insertion closes them.
+        QString cero;
+        // The query's choice is taken only while a dollar balance is pending and it names a
+        // year, kind or means (else it is always taken).
+        bool consultaSoloConSaldoDolares = false;
+        // Without a complete choice the focus goes to the year even when it is locked.
+        bool focoAlAnioBloqueado = false;
+        // The two amount columns of a new line are right-aligned.
+        bool importesALaDerecha = false;
+    };
+
+    TabSubCuentas(const Controles &c, const Reglas &r);
+    virtual ~TabSubCuentas();
+    TabSubCuentas(const TabSubCuentas &) = delete;
+    TabSubCuentas &operator=(const TabSubCuentas &) = delete;
+
+    // The fields' settings and the handlers of the tab.
+    void conecta();
+
+    void SetIngresoSubCta();
+    void SetSubCtaModif();
+    void BInsSubCta_Click();
+    void BBorSubCta_Click();
+    void BConsSubCta_Click();
+    void LvSubCta_DblClick();
+    void adcImporte_CheckValue(bool &pRechaza);
+
+protected:
+    // The amount against the balances and its dollar value into lblSaldo; True when accepted.
+    // pAlSalir: the check runs on leaving the field.
+    virtual bool compruebaImporte(bool pAlSalir) = 0;
+    // Both pending balances again from the lines.
+    virtual void calculaSaldos() = 0;
+    virtual void aplicaReglaOk() = 0;
+    virtual QString cuitImportador() const = 0;
+    virtual QString nombreImportador() const = 0;
+    // The totals to pay into the balances when the tab is put into insert mode; dolares: the
+    // dollar part is on.
+    virtual void muestraTotales(bool dolares);
+    // A balance caption or an amount text as a decimal; empty reads 0.
+    virtual Decimal lee(const QString &texto) const;
+
+    Controles c;
+    Reglas reglas;
+
+private:
+    void AcSubCta_CheckValue(bool &pRechaza);
+    void adcMedio_CheckValue(bool &pRechaza);
+    void adcNro_Changed();
+};
