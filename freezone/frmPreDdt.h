@@ -43,8 +43,6 @@ protected:
 
 private:
     void Form_Activate();
-    void adECdec_CheckValue(bool &reject);
-    void adECdec_Validate(bool &cancel);
     bool CargaDeclaracion(const QString &pNumero);
     bool PresentaDeclaracion(const QString &pNumero, const QString &pReferencia);
     void CargaLineasDocumentos(qint16 &pFila, class MensajeSrv &pMsg);
