@@ -4,10 +4,13 @@
 #include "BPrgnListas.h"
 #include "CDataBase.h"
 #include "CajaError.h"
+#include "CalculaCotiz.h"
 #include "CatAyuda.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
+#include "Dialogs.h"
 #include "Entrel.h"
+#include "ErrorTexto.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "Reloj.h"
@@ -21,6 +24,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+namespace {
+
+// The balance computation's own error box.
+void muestraErrorSaldos(QWidget *form, const std::exception &e)
+{
+    Dialogs::message(QStringLiteral("Error [%1]: %2")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
+}
+
+} // namespace
 
 TabSubCuentas::TabSubCuentas(const Controles &controles, const Reglas &r)
     : c(controles), reglas(r)
@@ -166,6 +183,36 @@ void TabSubCuentas::adcImporte_CheckValue(bool &pRechaza)
     pRechaza = !compruebaImporte(false);
 }
 
+void TabSubCuentas::CalculaSaldos()
+{
+    try {
+        CDataBase &db = Inicio::baseDeDatos();
+        const QString local = db.PtrCNat(QStringLiteral("DEVLOC"), 1);
+        Decimal dolares;
+        Decimal locales;
+        bool hayOtras = false;
+        for (int i = 0; i < c.LvSubCta->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *l = c.LvSubCta->topLevelItem(i);
+            dolares += lee(l->text(5));
+            if (l->text(1) == local)
+                locales += lee(l->text(4));
+            else
+                hayOtras = true;
+        }
+        c.LaTotSubCta->setText((totalDolares() - dolares).rounded(2).format(2));
+        if (hayOtras) {
+            Decimal convertido;
+            if (!CalculaCotiz::DolarALocal(dolares, convertido, db.OperDate(), indicadorImpExp()))
+                convertido = Decimal();
+            c.LaSaldoPes->setText((totalLocal() - convertido).rounded(2).format(2));
+        } else {
+            c.LaSaldoPes->setText((totalLocal() - locales).rounded(2).format(2));
+        }
+    } catch (const std::exception &e) {
+        muestraErrorSaldos(c.form, e);
+    }
+}
+
 void TabSubCuentas::BInsSubCta_Click()
 {
     Reloj reloj;
@@ -221,7 +268,7 @@ void TabSubCuentas::BInsSubCta_Click()
             linea->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
             linea->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
         }
-        calculaSaldos();
+        CalculaSaldos();
         // The conversion may leave a few cents in the other currency: paid in one is paid.
         const bool dolares = db.PtrCNat(QStringLiteral("POSDOL"), 1) == Constantes::gSi;
         if ((dolares && lee(c.LaTotSubCta->text()).isZero()) ||
@@ -251,7 +298,7 @@ void TabSubCuentas::BBorSubCta_Click()
         if (!linea || !linea->isSelected())
             return;
         delete linea;
-        calculaSaldos();
+        CalculaSaldos();
         aplicaReglaOk();
     } catch (const std::exception &e) {
         muestraErrorGarantias(c.form, e);
@@ -327,7 +374,7 @@ void TabSubCuentas::LvSubCta_DblClick()
         c.adcImporte->setText(lee(linea->text(4)).format(2));
         c.lblSaldo->setText(linea->text(5).isEmpty() ? QString() : lee(linea->text(5)).format(2));
         delete linea;
-        calculaSaldos();
+        CalculaSaldos();
         aplicaReglaOk();
         if (c.LvSubCta->topLevelItemCount() == 0)
             c.BBorSubCta->setEnabled(false);

@@ -70,13 +70,20 @@ public:
     void BConsSubCta_Click();
     void LvSubCta_DblClick();
     void adcImporte_CheckValue(bool &pRechaza);
+    // Both pending balances again from the lines: the dollar one from the dollar column; the
+    // local one from the local lines' amounts, or, once a line is of another kind, from the
+    // dollar total converted to the local currency.
+    void CalculaSaldos();
 
 protected:
     // The amount against the balances and its dollar value into lblSaldo; True when accepted.
     // pAlSalir: the check runs on leaving the field.
     virtual bool compruebaImporte(bool pAlSalir) = 0;
-    // Both pending balances again from the lines.
-    virtual void calculaSaldos() = 0;
+    // The totals to pay in the local currency and in dollars, and the import/export
+    // indicator the conversions use.
+    virtual Decimal totalLocal() const = 0;
+    virtual Decimal totalDolares() const = 0;
+    virtual QString indicadorImpExp() const = 0;
     virtual void aplicaReglaOk() = 0;
     virtual QString cuitImportador() const = 0;
     virtual QString nombreImportador() const = 0;

@@ -9,29 +9,13 @@
 #include "CalculaCotiz.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
-#include "Dialogs.h"
 #include "Entrel.h"
-#include "ErrorTexto.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "TabSubCuentas.h"
 
 #include <QLabel>
 #include <QTreeWidget>
-
-namespace {
-
-// The balance computation's own error box.
-void muestraErrorSaldos(QWidget *form, const std::exception &e)
-{
-    Dialogs::message(QStringLiteral("Error [%1]: %2")
-                         .arg(ErrorTexto::numero(e))
-                         .arg(ErrorTexto::descripcion(e)),
-                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
-}
-
-} // namespace
 
 class frmPresupGral::SubCta final : public TabSubCuentas
 {
@@ -80,7 +64,9 @@ protected:
         return true;
     }
 
-    void calculaSaldos() override { m_form.CalculaSaldosSubCta(); }
+    Decimal totalLocal() const override { return m_form.gTotPagLoc; }
+    Decimal totalDolares() const override { return m_form.gTotPagDol; }
+    QString indicadorImpExp() const override { return Constantes::gImpExp; }
     void aplicaReglaOk() override { m_form.AplicaReglaOk(); }
     QString cuitImportador() const override { return m_form.cuitImportador(); }
     QString nombreImportador() const override { return m_form.nombreImportador(); }
@@ -133,37 +119,9 @@ void frmPresupGral::LvSubCta_DblClick()
     mSubCta->LvSubCta_DblClick();
 }
 
-// Local lines only: the local balance is exact. One dollar line among them: the local balance
-// follows from the dollar total converted.
 void frmPresupGral::CalculaSaldosSubCta()
 {
-    try {
-        const QString local = Inicio::gDataBase->PtrCNat(QStringLiteral("DEVLOC"), 1);
-        Decimal dolares;
-        Decimal locales;
-        bool hayDolares = false;
-        for (int i = 0; i < LvSubCta->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *l = LvSubCta->topLevelItem(i);
-            if (!l->text(5).isEmpty())
-                dolares += Catalogo::ConvierteDecimal(l->text(5));
-            if (l->text(1) == local)
-                locales += Catalogo::ConvierteDecimal(l->text(4));
-            else
-                hayDolares = true;
-        }
-        LaTotSubCta->setText((gTotPagDol - dolares).rounded(2).format(2));
-        if (hayDolares) {
-            Decimal convertido;
-            if (!CalculaCotiz::DolarALocal(dolares, convertido, Inicio::baseDeDatos().OperDate(),
-                                           Constantes::gImpExp))
-                convertido = Decimal();
-            LaSaldoPes->setText((gTotPagLoc - convertido).rounded(2).format(2));
-        } else {
-            LaSaldoPes->setText((gTotPagLoc - locales).rounded(2).format(2));
-        }
-    } catch (const std::exception &e) {
-        muestraErrorSaldos(this, e);
-    }
+    mSubCta->CalculaSaldos();
 }
 
 QList<BPresGralDb::LineaPago> frmPresupGral::LineasSubCta() const

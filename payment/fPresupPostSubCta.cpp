@@ -64,7 +64,10 @@ public:
     }
 
 protected:
-    void calculaSaldos() override { m_form.ActualizaSaldosSubCta(); }
+    Decimal totalLocal() const override { return m_form.gTotPagLoc; }
+    Decimal totalDolares() const override { return m_form.gTotPagDol; }
+    // The declaration's own indicator, where the general budget takes the program's.
+    QString indicadorImpExp() const override { return m_form.gCddtImpExp; }
     void aplicaReglaOk() override { m_form.AplicaReglaOk(); }
     QString cuitImportador() const override { return cuitPermiso(); }
     QString nombreImportador() const override { return nombrePermiso(); }
@@ -114,6 +117,11 @@ void fPresupPost::adcImporte_Validate(bool &pCancel)
     if (pCancel)
         return;
     pCancel = !static_cast<SubCta &>(*mSubCta).compruebaImporte(true);
+}
+
+void fPresupPost::ActualizaSaldosSubCta()
+{
+    mSubCta->CalculaSaldos();
 }
 
 void fPresupPost::BInsSubCta_Click()
