@@ -6,6 +6,7 @@
 #include "UtilFnc.h"
 #include "UtilFncText.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -146,21 +147,36 @@ void VerificaRepetidos(Recordset &rs, bool &encontrado)
     if (rs.eof())
         return;
     const QString nombreTabla = tabla(rs);
+    // A block's key joins all its key rows, wherever they stand: the header check adds each
+    // package line's number after the file's rows, and it is that number which tells apart
+    // two package lines of one type.
+    struct Clave
+    {
+        QString texto;
+        int item = 0;
+    };
+    QList<int> orden;
+    QHash<int, Clave> claves;
+    for (; !rs.eof(); rs.moveNext()) {
+        const int b = bloque(rs);
+        auto c = claves.find(b);
+        if (c == claves.end()) {
+            orden.append(b);
+            c = claves.insert(b, Clave{QString(), int(rs.value(5).toInt())});
+        }
+        c->texto += UtilFnc::LeeCampoTexto(rs.value(2));
+    }
     QSet<QString> vistas;
-    while (!rs.eof()) {
-        const int grupo = bloque(rs);
-        const int item = int(rs.value(5).toInt());
-        QString clave;
-        for (; !rs.eof() && bloque(rs) == grupo; rs.moveNext())
-            clave += UtilFnc::LeeCampoTexto(rs.value(2));
-        if (vistas.contains(clave)) {
-            AgregaError(QStringLiteral("%1").arg(item, 4, 10, QLatin1Char('0')),
+    for (const int b : orden) {
+        const Clave c = claves.value(b);
+        if (vistas.contains(c.texto)) {
+            AgregaError(QStringLiteral("%1").arg(c.item, 4, 10, QLatin1Char('0')),
                         QStringLiteral("Verificación de Registros."), QString(),
                         QStringLiteral("Existen registros repetidos en la tabla ") + nombreTabla);
             encontrado = true;
             return;
         }
-        vistas.insert(clave);
+        vistas.insert(c.texto);
     }
 }
 

@@ -230,6 +230,8 @@ bool CImpresion::cargaHojas(const QString &pIddtext, const QString &pIddtDefinit
             ultimo = p;
             EnviarEvento(QStringLiteral("Cargando datos del Item ") + nartext, p);
             if (nartext != u"0001") {
+                // Sheet 1 is the first item's, and no other item's when item 0001 was deleted.
+                gNro_Hojas += 1;
                 item.CargarDatosItem(iddt, gCddtImpExp, art, gPres_General, gNro_Hojas);
                 item.CargarPie(ddt, gTipoOperacion, gCanal, gMorado, gRotulo, gRamo, pFecOfic);
                 item.GuardarDatos(gNro_Hojas);
@@ -247,14 +249,11 @@ bool CImpresion::cargaHojas(const QString &pIddtext, const QString &pIddtDefinit
             comp.CargarCTC(iddt, nart);
             EnviarEvento(QStringLiteral("Cargando Descripciones y Rotulos del item ") + nart, p);
             comp.CargarDescripciones(iddt, nart);
-            gNro_Hojas += 1;
         }
     }
 
     EnviarEvento(QStringLiteral("Cargando Terceros"), ultimo);
     comp.CargarTerceros(iddt);
-    if (gNro_Hojas > 1)
-        gNro_Hojas -= 1;
     gCaratula_Hasta = qint16(gNro_Hojas);
     EnviarEvento(QStringLiteral("Cargando Ingresos Brutos"), ultimo);
     comp.CargarIBrutos(iddt);

@@ -229,32 +229,40 @@ protected:
         }
     }
 
-    // Acciones, Interfaz Despachantes, "&Lectura de archivos": an exchange file that other
-    // broker software wrote for the road's importer, with the codes of the walk's own header
-    // and item, chosen in the load form by its name and stored. Returns the box's number.
-    QString importa()
+    // The header and the item of an exchange file that other broker software wrote for the
+    // road's importer, with the codes of the walk's own header and item; `tablas` (the header's
+    // tables) goes between them.
+    static QByteArray archivoDelCamino(const QByteArray &tablas = QByteArray())
+    {
+        return "[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\nCDDTAGR=20314567898\r\n"
+               "NDDTIMMIOE=30701234568\r\nCDDTDEVFOB=DOL\r\nMDDTFOB=3000\r\n"
+               "CDDTDEVFLE=DOL\r\nMDDTFLE=300\r\nCDDTDEVASS=DOL\r\nMDDTASS=30\r\n" +
+               tablas + "[ART]\r\nNARTEXT=0001\r\nCARTTYP=N\r\nIESPNCE=" +
+               ItemRoad::Posicion.toLatin1() + "\r\nCARTPAYORI=203\r\nCARTUNTDCL=" +
+               ItemRoad::Unidad.toLatin1() + "\r\nQARTUNTDCL=20\r\nCARTUNTEST=" +
+               ItemRoad::Unidad.toLatin1() +
+               "\r\nQARTUNTEST=20\r\nMARTFOB=3000\r\nQARTKGRNET=30\r\nCARTSBITEM=N\r\n";
+    }
+
+    // Acciones, Interfaz Despachantes, "&Lectura de archivos": the file written as
+    // `nombre`.TXT, chosen in the load form by its name and stored. Returns the box's number.
+    QString importa(const QString &nombre = QStringLiteral("IMPORTA"),
+                    const QByteArray &contenido = archivoDelCamino())
     {
         const QString carpeta = tempPath(QStringLiteral("Despachos")) + u'/';
         EXPECT_TRUE(QDir().mkpath(carpeta));
-        QFile archivo(carpeta + QStringLiteral("IMPORTA.TXT"));
+        QFile archivo(carpeta + nombre + QStringLiteral(".TXT"));
         EXPECT_TRUE(archivo.open(QIODevice::WriteOnly));
-        archivo.write("[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\nCDDTAGR=20314567898\r\n"
-                      "NDDTIMMIOE=30701234568\r\nCDDTDEVFOB=DOL\r\nMDDTFOB=3000\r\n"
-                      "CDDTDEVFLE=DOL\r\nMDDTFLE=300\r\nCDDTDEVASS=DOL\r\nMDDTASS=30\r\n"
-                      "[ART]\r\nNARTEXT=0001\r\nCARTTYP=N\r\nIESPNCE=" +
-                      ItemRoad::Posicion.toLatin1() +
-                      "\r\nCARTPAYORI=203\r\nCARTUNTDCL=" + ItemRoad::Unidad.toLatin1() +
-                      "\r\nQARTUNTDCL=20\r\nCARTUNTEST=" + ItemRoad::Unidad.toLatin1() +
-                      "\r\nQARTUNTEST=20\r\nMARTFOB=3000\r\nQARTKGRNET=30\r\nCARTSBITEM=N\r\n");
+        archivo.write(contenido);
         archivo.close();
         // The load form starts in the folder of the last import.
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
         m_dialogs->clear();
         {
-            CuandoAbra<frmRecupASCII_DDT> carga([](frmRecupASCII_DDT &f) {
-                QLineEdit *nombre = f.ACCaminoArchCompl->lineEdit();
-                QTest::keyClicks(nombre, QStringLiteral("IMPORTA"));
-                QTest::keyClick(nombre, Qt::Key_Return);
+            CuandoAbra<frmRecupASCII_DDT> carga([&nombre](frmRecupASCII_DDT &f) {
+                QLineEdit *campo = f.ACCaminoArchCompl->lineEdit();
+                QTest::keyClicks(campo, nombre);
+                QTest::keyClick(campo, Qt::Key_Return);
             });
             orden("mnuInterLectArchivos");
         }
@@ -268,6 +276,30 @@ protected:
         }
         EXPECT_EQ(cajas[0].title, u"Lectura de Archivos");
         return cajas[0].text.mid(cargado.size());
+    }
+
+    // F4: the picker lists the declaration among the broker's; Return opens its header in the
+    // header form, which `enCabecera` leaves (Escape, or "Aceptar" to open the declaration).
+    void modifica(const QString &id, const std::function<void(FCaratula &)> &enCabecera)
+    {
+        bool vista = false;
+        {
+            CuandoAbra<FEligeIddt> elige([&](FEligeIddt &p) {
+                QAbstractItemModel *lista = p.LVDdt->model();
+                const QModelIndexList fila =
+                    lista->match(lista->index(0, 0), Qt::DisplayRole, id, 1, Qt::MatchExactly);
+                ASSERT_EQ(fila.size(), 1) << "the declaration is listed";
+                p.LVDdt->setCurrentIndex(fila.first());
+                CuandoAbra<FCaratula> cabecera([&](FCaratula &f) {
+                    vista = true;
+                    EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), id);
+                    enCabecera(f);
+                });
+                QTest::keyClick(p.LVDdt, Qt::Key_Return);
+            });
+            tecla(Qt::Key_F4);
+        }
+        EXPECT_TRUE(vista) << "the header of " << id.toStdString();
     }
 
     // A key on the main window, as the menu's shortcut.
@@ -1466,11 +1498,13 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         {
             CuandoAbra<frmNewImpresion> dialogo([&](frmNewImpresion &d) {
                 EXPECT_EQ(hijo<QLabel>(&d, "lblDeclaracion")->text(), id);
+                // Item 0001 was deleted: sheet 1 is the header's alone, and every item has a
+                // continuation sheet of its own.
                 EXPECT_EQ(hijo<QLabel>(&d, "lblCaratula")->text(),
-                          QStringLiteral("de 1 a %1").arg(items));
+                          QStringLiteral("de 1 a %1").arg(items + 1));
                 // Item 0002 cancels a temporary import: its section follows the item sheets.
                 EXPECT_EQ(hijo<QLabel>(&d, "lblCancelacion")->text(),
-                          QStringLiteral("de %1 a %1").arg(items + 1));
+                          QStringLiteral("de %1 a %1").arg(items + 2));
                 hojas = hijo<Entrel>(&d, "adcHasta")->text().toInt();
                 pulsa(hijo<QPushButton>(&d, "cmdImprimir"));
                 pulsa(hijo<QPushButton>(&d, "cmdCancelar"));
@@ -1478,13 +1512,15 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
             ctrlI();
         }
         EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-        ASSERT_GT(hojas, items);
+        ASSERT_GT(hojas, items + 1);
         const QStringList caratulas = paginasPdf(pdf);
-        ASSERT_EQ(caratulas.size(), items);
+        ASSERT_EQ(caratulas.size(), items + 1);
         EXPECT_TRUE(caratulas.first().contains(QStringLiteral("IMPRESIÓN PROVISORIA")));
         EXPECT_TRUE(caratulas.first().contains(QStringLiteral("1 de %1").arg(hojas)));
+        EXPECT_FALSE(caratulas.first().contains(ItemRoad::Posicion)) << "no item on sheet 1";
+        EXPECT_TRUE(caratulas[1].contains(ItemRoad::Posicion)) << "item 0002 on sheet 2";
         const QStringList complementarias = paginasPdf(pdfComplementarias);
-        ASSERT_EQ(complementarias.size(), hojas - items);
+        ASSERT_EQ(complementarias.size(), hojas - items - 1);
         EXPECT_TRUE(complementarias.first().contains(ItemRoad::cancelada()));
         EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM IMP_FILE")),
                   QStringList{QStringLiteral("0")});
@@ -1508,8 +1544,8 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
                                    QStringLiteral("|Provisoria del recorrido"),
                                id + QStringLiteral("|SL|") + sl + u'|' + salida +
                                    QStringLiteral("|Subitems, Terceros, Cancelaciones")}));
-        EXPECT_EQ(paginasPdf(salida + cl).size(), items);
-        EXPECT_EQ(paginasPdf(salida + sl).size(), hojas - items);
+        EXPECT_EQ(paginasPdf(salida + cl).size(), items + 1);
+        EXPECT_EQ(paginasPdf(salida + sl).size(), hojas - items - 1);
         EXPECT_EQ(Constantes::gIddtActual, id);
     }
     const QString oficial = tempPath(QStringLiteral("oficial.pdf"));
@@ -1614,27 +1650,11 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     // header form, with the file's subregime and the new number; Escape leaves it, F6 closes
     // the declaration.
     m_dialogs->clear();
-    bool abierta = false;
-    {
-        CuandoAbra<FEligeIddt> elige([&](FEligeIddt &p) {
-            QAbstractItemModel *lista = p.LVDdt->model();
-            const QModelIndexList fila = lista->match(lista->index(0, 0), Qt::DisplayRole,
-                                                      importada, 1, Qt::MatchExactly);
-            ASSERT_EQ(fila.size(), 1) << "the imported declaration is listed";
-            p.LVDdt->setCurrentIndex(fila.first());
-            CuandoAbra<FCaratula> cabecera([&](FCaratula &f) {
-                abierta = true;
-                EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), importada);
-                EXPECT_EQ(hijo<Entrel>(&f, "AcIsta")->text(), QStringLiteral("IC04"));
-                EXPECT_EQ(hijo<Entrel>(&f, "AcNddtimmioe")->text(),
-                          QStringLiteral("30701234568"));
-                QTest::keyClick(&f, Qt::Key_Escape);
-            });
-            QTest::keyClick(p.LVDdt, Qt::Key_Return);
-        });
-        tecla(Qt::Key_F4);
-    }
-    EXPECT_TRUE(abierta);
+    modifica(importada, [](FCaratula &f) {
+        EXPECT_EQ(hijo<Entrel>(&f, "AcIsta")->text(), QStringLiteral("IC04"));
+        EXPECT_EQ(hijo<Entrel>(&f, "AcNddtimmioe")->text(), QStringLiteral("30701234568"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     if (!Constantes::gIddtActual.isEmpty()) {
         EXPECT_EQ(Constantes::gIddtActual, importada);
@@ -1754,29 +1774,13 @@ TEST_P(ItemRoadEndToEndTest, AFileOfTheBlockKindsTheDataAllowsIsStoredAndOpens)
     // F4: the picker opens its header in the header form, accepted as it is; then the item
     // form shows its item.
     m_dialogs->clear();
-    bool cabeceraVista = false;
-    {
-        CuandoAbra<FEligeIddt> elige([&](FEligeIddt &p) {
-            QAbstractItemModel *lista = p.LVDdt->model();
-            const QModelIndexList fila =
-                lista->match(lista->index(0, 0), Qt::DisplayRole, id, 1, Qt::MatchExactly);
-            ASSERT_EQ(fila.size(), 1) << "the imported declaration is listed";
-            p.LVDdt->setCurrentIndex(fila.first());
-            CuandoAbra<FCaratula> cabecera([&](FCaratula &f) {
-                cabeceraVista = true;
-                EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), id);
-                EXPECT_EQ(hijo<Entrel>(&f, "AcIsta")->text(), QStringLiteral("IC04"));
-                EXPECT_EQ(hijo<Entrel>(&f, "AcNddtimmioe")->text(),
-                          QStringLiteral("30701234568"));
-                EXPECT_EQ(hijo<Entrel>(&f, "AcCddtdevfob")->text(), QStringLiteral("DOL"));
-                // Accepted as it came: the declaration is the one open.
-                pulsa(hijo<QPushButton>(&f, "BOk"));
-            });
-            QTest::keyClick(p.LVDdt, Qt::Key_Return);
-        });
-        tecla(Qt::Key_F4);
-    }
-    EXPECT_TRUE(cabeceraVista);
+    modifica(id, [](FCaratula &f) {
+        EXPECT_EQ(hijo<Entrel>(&f, "AcIsta")->text(), QStringLiteral("IC04"));
+        EXPECT_EQ(hijo<Entrel>(&f, "AcNddtimmioe")->text(), QStringLiteral("30701234568"));
+        EXPECT_EQ(hijo<Entrel>(&f, "AcCddtdevfob")->text(), QStringLiteral("DOL"));
+        // Accepted as it came: the declaration is the one open.
+        pulsa(hijo<QPushButton>(&f, "BOk"));
+    });
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     ASSERT_EQ(Constantes::gIddtActual, id);
     // F8: the item by its number, with its position, unit and lists as imported.
@@ -1794,6 +1798,56 @@ TEST_P(ItemRoadEndToEndTest, AFileOfTheBlockKindsTheDataAllowsIsStoredAndOpens)
         tecla(Qt::Key_F8);
     }
     EXPECT_TRUE(itemVisto);
+    tecla(Qt::Key_F6);
+    EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+}
+
+// "&Lectura de archivos" with three package lines, two of one packaging type ("N", carga
+// general: the first two, numbered 1 and 2 by the file itself) and one of another: stored, each
+// under the number the header check gives it, and listed in the packages window (F12) of the
+// declaration opened with F4 (its header, with the invoice the file gives, accepted).
+TEST_P(ItemRoadEndToEndTest, AFileWithTwoPackageLinesOfOneTypeIsStoredAndShown)
+{
+    ingresa();
+    ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in: " << vistos();
+    const QString id =
+        importa(QStringLiteral("BULTOS"),
+                archivoDelCamino("[BUL]\r\nCBULNATEMB=CJ\r\nCBULEXT=N\r\nQBULDSO=10\r\n"
+                                 "QBULDECLAR=10\r\nQBULUMMBRT=125.5\r\nNBULLIG=1\r\n"
+                                 "[BUL]\r\nCBULNATEMB=SC\r\nCBULEXT=N\r\nQBULDSO=4\r\n"
+                                 "QBULDECLAR=4\r\nQBULUMMBRT=80\r\nNBULLIG=2\r\n"
+                                 "[BUL]\r\nCBULNATEMB=PL\r\nCBULEXT=R\r\nQBULDSO=2\r\n"
+                                 "QBULDECLAR=2\r\nQBULUMMBRT=300\r\n"
+                                 "[DVD]\r\nNART=0000\r\nCDVDDOC=FACT\r\nCDVDPRSDOC=S\r\n"
+                                 "LDVDREFDOC=A-0001-00004471\r\n"));
+    ASSERT_EQ(id.size(), 16) << vistos();
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT NBULLIG, CBULNATEMB, CBULEXT, QBULDSO, "
+                                           "QBULDECLAR, QBULUMMBRT, CBULUNTMSR FROM BUL WHERE "
+                                           "IDDT = ? ORDER BY NBULLIG"),
+                      {id}),
+              (QStringList{QStringLiteral("1|CJ|N|10.00|10.00|125.50|61"),
+                           QStringLiteral("2|SC|N|4.00|4.00|80.00|61"),
+                           QStringLiteral("3|PL|R|2.00|2.00|300.00|61")}));
+
+    m_dialogs->clear();
+    modifica(id, [](FCaratula &f) { pulsa(hijo<QPushButton>(&f, "BOk")); });
+    ASSERT_EQ(Constantes::gIddtActual, id) << vistos();
+    QStringList lineas;
+    {
+        CuandoAbra<FBultos> forma([&](FBultos &f) {
+            EXPECT_EQ(hijo<QLabel>(&f, "LaIddtextDesc")->text(), id);
+            for (int i = 0; i < f.LVBul->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *linea = f.LVBul->topLevelItem(i);
+                lineas << linea->text(8) + u'|' + linea->text(0) + u'|' + linea->text(1);
+            }
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        tecla(Qt::Key_F12);
+    }
+    lineas.sort();
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("1|CJ|N"), QStringLiteral("2|SC|N"),
+                                   QStringLiteral("3|PL|R")}));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     tecla(Qt::Key_F6);
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
 }

@@ -63,6 +63,22 @@ TEST_P(DepuraTablasTest, PackageLinesAreNumberedAndGetTheirUnit)
     EXPECT_EQ(bul.filter(QStringLiteral("CBULUNTMSR")).size(), 3) << bul.join(u' ').toStdString();
 }
 
+// Two package lines of one type and one of another: each numbered by the check, none a repeat
+// for the key pass that follows.
+TEST_P(DepuraTablasTest, PackageLinesOfOneTypeAreNoRepeatOnceNumbered)
+{
+    Recordset rs;
+    EXPECT_TRUE(corre(rs, bulto(2, "01", "02", "10", "10", "5") +
+                              bulto(3, "99", "02", "4", "4", "2") +
+                              bulto(4, "01", "01", "3", "3", "7")));
+    EXPECT_EQ(errores(), QStringList());
+    const QStringList bul = lineasDe(rs, "BUL");
+    for (const char *numero : {"NBULLIG=001@/2", "NBULLIG=002@/3", "NBULLIG=003@/4"})
+        EXPECT_TRUE(bul.contains(QLatin1String(numero))) << numero;
+    EXPECT_TRUE(LeeArchivo::VerificaClaves(rs));
+    EXPECT_EQ(errores(), QStringList());
+}
+
 TEST_P(DepuraTablasTest, PackageLineFindings)
 {
     const struct

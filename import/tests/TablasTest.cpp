@@ -165,6 +165,39 @@ TEST_F(TablasTest, KeysAreTheJoinedKeyColumnsOfABlockInLineOrder)
     }
 }
 
+// The header check adds each package line's number after every row of the file: the number
+// still joins its own block's type, so lines of one type differ by their numbers.
+TEST_F(TablasTest, APackageLineNumberAddedAfterTheFileJoinsItsBlocksKey)
+{
+    const QByteArray archivo = "[DDT]\r\nA=1\r\n[BUL]\r\nCBULEXT=N\r\n[BUL]\r\nCBULEXT=N\r\n"
+                               "[BUL]\r\nCBULEXT=R\r\n[ART]\r\nNART=1\r\n";
+    const struct
+    {
+        const char *numeros[3]; // of blocks 2, 3 and 4
+        bool repetido;
+        const char *why;
+    } cases[] = {
+        {{"001", "002", "003"}, false, "two lines of one type and one of another"},
+        {{"001", "001", "002"}, true, "the same type under the same number"},
+        {{"001", "002", "001"}, false, "another type under the same number"},
+    };
+    for (const auto &c : cases) {
+        LeeArchivo::gRsErrores.reset();
+        Recordset rs = lee(archivo);
+        for (int b = 2; b <= 4; ++b)
+            LeeArchivo::AgregaRegistro(rs, QStringLiteral("BUL"), QStringLiteral("NBULLIG"),
+                                       QLatin1String(c.numeros[b - 2]), b, 0, QString(), 200);
+        rs.updateBatch();
+        EXPECT_EQ(LeeArchivo::VerificaClaves(rs), !c.repetido) << c.why;
+        EXPECT_EQ(lineasErr(),
+                  c.repetido ? QStringList(QString::fromUtf8("-9999\tVerificación de Registros.\t"
+                                                             "Existen registros repetidos en la "
+                                                             "tabla BUL\t0000"))
+                             : QStringList())
+            << c.why;
+    }
+}
+
 TEST_F(TablasTest, AnEmptyFilteredSetIsNoRepeat)
 {
     Recordset rs;

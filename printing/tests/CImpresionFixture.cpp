@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 void CImpresionTest::SetUp()
 {
     CaratulaFixture::SetUp();
@@ -74,6 +76,24 @@ QStringList CImpresionTest::encabezados(const ImpCorrida &corrida)
                    .arg(rs.value(0).toInt())
                    .arg(rs.value(1).toInt())
                    .arg(UtilFnc::LeeCampoTexto(rs.value(2)), UtilFnc::LeeCampoTexto(rs.value(3)));
+    return out;
+}
+
+QStringList CImpresionTest::campos(const ImpCorrida &corrida, int hoja)
+{
+    Recordset rs;
+    db().GetRs(QStringLiteral("SELECT NRO_CAMPO, VALOR FROM IMP WHERE INSTALACION = ? AND "
+                              "CORRIDA = ? AND NRO_HOJA = ?"),
+               {corrida.instalacion, corrida.corrida, hoja}, rs);
+    QList<std::pair<int, QString>> filas;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString campo = UtilFnc::LeeCampoTexto(rs.value(0));
+        filas.append({campo.mid(1).toInt(), campo + u'=' + UtilFnc::LeeCampoTexto(rs.value(1))});
+    }
+    std::sort(filas.begin(), filas.end());
+    QStringList out;
+    for (const auto &f : filas)
+        out << f.second;
     return out;
 }
 

@@ -37,6 +37,8 @@ protected:
     // The fields the run itself stores on every sheet, "sheet/type/field=value", in sheet and
     // field order.
     QStringList encabezados(const ImpCorrida &corrida);
+    // The run's fields of one sheet, "cN=value", in field-number order.
+    QStringList campos(const ImpCorrida &corrida, int hoja);
     // Each sheet of the image once, "sheet/type".
     QStringList hojas(const ImpCorrida &corrida);
     // Every row of the installation's image, of whatever run.

@@ -42,6 +42,13 @@ QList<Reporte> reportesDeItem(const QString &n, double p)
             {QStringLiteral("Cargando Descripciones y Rotulos del item ") + n, p}};
 }
 
+// The run's progress reports, as the print dialog receives them.
+void anota(CImpresion &imp, QList<Reporte> &reportes)
+{
+    QObject::connect(&imp, &CImpresion::Progreso,
+                     [&reportes](const QString &m, double p) { reportes.append({m, p}); });
+}
+
 } // namespace
 
 TEST(CImpresionRotulo, CaptionFromOperationAgencyAndState)
@@ -86,8 +93,7 @@ TEST_P(CImpresionTest, StagesEverySheetWithPageNumbersAndHeadings)
     terceros(15);
     auto imp = nuevaCorrida();
     QList<Reporte> reportes;
-    QObject::connect(imp.get(), &CImpresion::Progreso,
-                     [&](const QString &m, double p) { reportes.append({m, p}); });
+    anota(*imp, reportes);
 
     ASSERT_TRUE(imp->CargarCampos(Iddtext, QString(), QStringLiteral("15/03/2024")));
 
@@ -139,8 +145,7 @@ TEST_P(CImpresionTest, ADeclarationWithoutItemsIsOneSheet)
 {
     auto imp = nuevaCorrida();
     QList<Reporte> reportes;
-    QObject::connect(imp.get(), &CImpresion::Progreso,
-                     [&](const QString &m, double p) { reportes.append({m, p}); });
+    anota(*imp, reportes);
 
     ASSERT_TRUE(imp->CargarCampos(Iddtext, QString(), QStringLiteral("15/03/2024")));
 
@@ -153,6 +158,78 @@ TEST_P(CImpresionTest, ADeclarationWithoutItemsIsOneSheet)
     ASSERT_EQ(reportes.size(), 9);
     EXPECT_EQ(reportes[2], Reporte(QStringLiteral("Cargando Terceros"), 0));
     EXPECT_EQ(reportes[5], Reporte(QStringLiteral("Guardando Datos Complementarios"), 1));
+}
+
+// Item 0001 deleted, items 0002 and 0003 kept with their numbers. Sheet 1 is the header and
+// the footer alone: no other item takes the first item's block, and the settlement grid, whose
+// general lines stand beside the first item's, stays empty with it; the general totals still
+// print in the footer. Each item gets a continuation sheet of its own and no sheet is lost.
+TEST_P(CImpresionTest, WithoutItem0001EveryItemTakesAContinuationSheet)
+{
+    item("0002");
+    item("0003");
+    terceros(1);
+    ejecuta(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, CLITMOT) VALUES "
+                           "(?, '010', 'P', 100, 'NULO'), (?, '011', 'G', 40, 'NULO')"),
+            {Iddt, Iddt});
+    ejecuta(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, QLQACOEFIC) "
+                           "VALUES (?, '0002', '010', 'P', 60, 10)"),
+            {Iddt});
+    auto imp = nuevaCorrida();
+    QList<Reporte> reportes;
+    anota(*imp, reportes);
+
+    ASSERT_TRUE(imp->CargarCampos(Iddtext, QString(), QStringLiteral("15/03/2024")));
+
+    EXPECT_EQ(imp->gCaratula_Hasta, 3);
+    EXPECT_EQ(imp->gNro_Hojas, 4);
+    EXPECT_EQ(std::make_pair(imp->gTerceros_Desde, imp->gTerceros_Hasta),
+              (std::pair<qint16, qint16>{4, 4}));
+    const ImpCorrida &corrida = imp->Corrida();
+    EXPECT_EQ(hojas(corrida), (QStringList{"1/0", "2/0", "3/0", "4/1"}));
+    EXPECT_EQ(encabezados(corrida),
+              encabezadosEsperados(4, 3, QStringLiteral("24   001   IC04   000123   X"),
+                                   QStringLiteral("15/03/2024"),
+                                   QStringLiteral("IMPRESIÓN PROVISORIA")));
+    // nart x 90 / 2 items + 10
+    QList<Reporte> items = reportesDeItem(QStringLiteral("0002"), 100);
+    items += reportesDeItem(QStringLiteral("0003"), 145);
+    EXPECT_EQ(reportes.mid(2, items.size()), items);
+
+    // Sheet 1 from the first item's heading to the end of the grid: the footer's fields only,
+    // the channel (143) aside. Paid and guaranteed are the general lines of each type.
+    QStringList bloqueItem;
+    for (const QString &c : campos(corrida, 1)) {
+        const int posicion = c.section(u'=', 0, 0).mid(1).toInt();
+        if (posicion >= 38 && posicion <= 148 && posicion != 143)
+            bloqueItem << c;
+    }
+    EXPECT_EQ(bloqueItem, (QStringList{"c137=100,00", "c138=40,00", "c139=0,00",
+                                       "c144=IMPRESIÓN PROVISORIA"}));
+    EXPECT_EQ(campos(corrida, 1).filter(QStringLiteral("c5=IMPORTADORA DEL SUR SA")).size(), 1)
+        << "the header prints as usual";
+    const QStringList hoja2 = campos(corrida, 2);
+    for (const char *campo : {"c38=0002", "c71=10,00", "c72=P", "c73=60,00", "c131=60,00"})
+        EXPECT_TRUE(hoja2.contains(QLatin1String(campo))) << campo;
+    EXPECT_TRUE(campos(corrida, 3).contains(QStringLiteral("c38=0003")));
+
+    // Printed: the item number's box of sheet 1 keeps its design text, the items are on the
+    // next pages; sheet 1 as the golden page shows it.
+    imp->gTipo_Impresion = 1;
+    imp->gImpresora = QString(); // this machine's default: the PDF printer
+    const QString pdf = tempPath(QStringLiteral("sin-item-0001.pdf"));
+    m_dialogs->answerFile(pdf);
+    ASSERT_TRUE(imp->PrintCaratulaLaser(1, 3));
+    const ControlDiseno c38 = controlDe(QStringLiteral("CaratulaLaser"), QStringLiteral("c38"));
+    const ControlDiseno c4 = controlDe(QStringLiteral("CaratulaLaser"), QStringLiteral("c4"));
+    QStringList impresas;
+    for (const Pagina &p : palabras(pdf))
+        impresas << textoEn(p, c4) + u'|' + textoEn(p, c38);
+    EXPECT_EQ(impresas, (QStringList{QStringLiteral("1 de 4|") + c38.texto.simplified(),
+                                     QStringLiteral("2 de 4|0002"),
+                                     QStringLiteral("3 de 4|0003")}));
+    comparaConPaginaGolden(pdf, tempPath(QStringLiteral("sin-item-0001")),
+                           QStringLiteral("CaratulaSinItem0001"));
 }
 
 // An official print shows the official number and closes the complementary caption with the

@@ -131,44 +131,15 @@ TEST_P(MotorInformeDb, APrinterOfAnotherResolutionGetsTheSamePlaces)
     }
 }
 
-// One page of each layout against its checked-in image, rasterized coarsely: a few pixels
-// may differ (antialiasing), a box moved by a fifth of an inch or a missing text may not. ZEL_UPDATE_GOLDEN=1 rewrites
-// the images; a mismatch leaves the new image beside the old one.
+// One page of each layout against its checked-in image.
 TEST_P(MotorInformeDb, EachLayoutLooksAsItsGoldenPage)
 {
     const std::pair<const char *, int> casos[] = {
         {"CaratulaLaser", 1}, {"CaratulaPunto", 1}, {"SubItemLaser", 4}, {"SubItemPunto", 4}};
-    const QDir golden(QStringLiteral(ZEL_PRINTING_GOLDEN));
     for (const auto &[nombre, hoja] : casos) {
         const QString diseno = QLatin1String(nombre);
         ASSERT_EQ(imprime(diseno, hoja, hoja, pdf(diseno)), 1);
-        const QString base = tempPath(diseno);
-        const QString error =
-            correr(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"),
-                    QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf(diseno), base});
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        const QImage actual(base + QStringLiteral(".png"));
-        ASSERT_FALSE(actual.isNull());
-        const QString esperada = golden.filePath(diseno + QStringLiteral(".png"));
-        if (qEnvironmentVariableIsSet("ZEL_UPDATE_GOLDEN")) {
-            actual.save(esperada);
-            continue;
-        }
-        const QImage gold(esperada);
-        ASSERT_FALSE(gold.isNull()) << "no golden page " << esperada.toStdString();
-        ASSERT_EQ(actual.size(), gold.size()) << nombre;
-        const QImage a = actual.convertToFormat(QImage::Format_Grayscale8);
-        const QImage g = gold.convertToFormat(QImage::Format_Grayscale8);
-        qint64 distintos = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                distintos +=
-                    qAbs(int(a.pixelColor(x, y).value()) - int(g.pixelColor(x, y).value())) > 64;
-        const double parte = double(distintos) / (a.width() * a.height());
-        if (parte > 0.0001)
-            actual.save(golden.filePath(diseno + QStringLiteral(".actual.png")));
-        EXPECT_LE(parte, 0.0001) << nombre << ": " << distintos << " pixels differ";
+        comparaConPaginaGolden(pdf(diseno), tempPath(diseno), diseno);
     }
 }
 

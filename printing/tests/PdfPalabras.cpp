@@ -1,6 +1,8 @@
 #include "PdfPalabras.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -70,4 +72,35 @@ ControlDiseno controlDe(const QString &diseno, const QString &nombre)
             return c;
     ADD_FAILURE() << "no control " << nombre.toStdString() << " in " << diseno.toStdString();
     return {};
+}
+
+void comparaConPaginaGolden(const QString &pdf, const QString &base, const QString &nombre)
+{
+    const QDir golden(QStringLiteral(ZEL_PRINTING_GOLDEN));
+    const QString error =
+        correr(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"),
+                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QImage actual(base + QStringLiteral(".png"));
+    ASSERT_FALSE(actual.isNull());
+    const QString esperada = golden.filePath(nombre + QStringLiteral(".png"));
+    if (qEnvironmentVariableIsSet("ZEL_UPDATE_GOLDEN")) {
+        actual.save(esperada);
+        return;
+    }
+    const QImage gold(esperada);
+    ASSERT_FALSE(gold.isNull()) << "no golden page " << esperada.toStdString();
+    ASSERT_EQ(actual.size(), gold.size()) << nombre.toStdString();
+    const QImage a = actual.convertToFormat(QImage::Format_Grayscale8);
+    const QImage g = gold.convertToFormat(QImage::Format_Grayscale8);
+    qint64 distintos = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            distintos +=
+                qAbs(int(a.pixelColor(x, y).value()) - int(g.pixelColor(x, y).value())) > 64;
+    const double parte = double(distintos) / (a.width() * a.height());
+    if (parte > 0.0001)
+        actual.save(golden.filePath(nombre + QStringLiteral(".actual.png")));
+    EXPECT_LE(parte, 0.0001) << nombre.toStdString() << ": " << distintos << " pixels differ";
 }
