@@ -18,10 +18,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-TabGarantias::TabGarantias(const Controles &controles, const Reglas &r)
-    : c(controles), reglas(r)
-{
-}
+TabGarantias::TabGarantias(const Controles &controles, const Reglas &r) : c(controles), reglas(r) {}
 
 TabGarantias::~TabGarantias() = default;
 
@@ -68,8 +65,7 @@ void TabGarantias::conecta()
     QObject::connect(c.BInsGar, &QPushButton::clicked, form, [this] { BInsGar_Click(); });
     QObject::connect(c.BBorGar, &QPushButton::clicked, form, [this] { BBorGar_Click(); });
     QObject::connect(c.BConsGar, &QPushButton::clicked, form, [this] { BConsGar_Click(); });
-    QObject::connect(c.LVGar, &QTreeWidget::itemDoubleClicked, form,
-                     [this] { LVGar_DblClick(); });
+    QObject::connect(c.LVGar, &QTreeWidget::itemDoubleClicked, form, [this] { LVGar_DblClick(); });
 }
 
 void TabGarantias::SetIngresoGar()
@@ -97,10 +93,10 @@ void TabGarantias::SetGarModif()
     c.BBorGar->setEnabled(c.LVGar->topLevelItemCount() > 0);
 }
 
-// An empty motive is left to the insertion, which asks for it.
 void TabGarantias::AcCLGPMGA_CheckValue(bool &pRechaza)
 {
-    if (c.AcCLGPMGA->text().isEmpty() || BPrgn::MotivoGarantiaVigente(c.AcCLGPMGA->text()))
+    if ((reglas.motivoVacioPasa && c.AcCLGPMGA->text().isEmpty()) ||
+        BPrgn::MotivoGarantiaVigente(c.AcCLGPMGA->text()))
         return;
     Catalogo::MuestraError(2306);
     pRechaza = true;
@@ -156,9 +152,10 @@ void TabGarantias::BInsGar_Click()
         reloj.pausa();
         if (ValidaGarantia()) {
             const Decimal monto = lee(c.AcMLGPIMPGAR->text());
-            auto *l = new QTreeWidgetItem(c.LVGar, {numero, c.AcCLGPMGA->text(), monto.format(2),
-                                                    monto.toLocaleString()});
-            l->setTextAlignment(1, Qt::AlignCenter);
+            auto *l = new QTreeWidgetItem(
+                c.LVGar, {numero, c.AcCLGPMGA->text(), monto.format(2), monto.toLocaleString()});
+            if (reglas.motivoCentrado)
+                l->setTextAlignment(1, Qt::AlignCenter);
             c.BBorGar->setEnabled(true);
             c.LaTotGar->setText((lee(c.LaTotGar->text()) - monto).format(2));
             SetIngresoGar();
@@ -238,12 +235,19 @@ void TabGarantias::LVGar_DblClick()
         if (!BPrgn::MotivoExentoDeMemoria(motivo) && !BPrgn::LiberaMotivoGarantia(motivo, monto))
             return;
         SetGarModif();
-        c.AcCLGPGAR->setText(linea->text(0));
-        c.AcCLGPMGA->setText(motivo);
-        // The motive is checked again though the field is locked now: one no longer valid
-        // shows its message, and the take-back goes on.
-        bool rechaza = false;
-        AcCLGPMGA_CheckValue(rechaza);
+        if (reglas.motivoAlRetomar) {
+            c.AcCLGPGAR->setText(linea->text(0));
+            c.AcCLGPMGA->setText(motivo);
+            // One no longer valid shows its message, and the take-back goes on.
+            bool rechaza = false;
+            AcCLGPMGA_CheckValue(rechaza);
+        } else {
+            bool cancela = false;
+            c.AcCLGPGAR->setText(linea->text(0));
+            c.AcCLGPGAR->NewValidate(cancela);
+            c.AcCLGPMGA->setText(motivo);
+            c.AcCLGPMGA->NewValidate(cancela);
+        }
         c.AcMLGPIMPGAR->setText(lee(linea->text(2)).format(2));
         c.LaTotGar->setText((lee(c.LaTotGar->text()) + monto).format(2));
         delete linea;

@@ -39,6 +39,15 @@ public:
         bool compruebaImporte = false;
         // A guarantee number already in the list is followed by the OK rule too.
         bool reglaOkTrasRepetida = false;
+        // An empty motive passes its own check, left to the insertion; else it is refused
+        // with 2306 as any motive not in force.
+        bool motivoVacioPasa = false;
+        // The motive column of a new line is centred.
+        bool motivoCentrado = false;
+        // Taking a line back checks its motive again though the field is locked (2306 for one
+        // no longer in force); else the locked fields are validated as fields, which checks
+        // nothing.
+        bool motivoAlRetomar = false;
     };
 
     TabGarantias(const Controles &c, const Reglas &r);

@@ -30,17 +30,15 @@ namespace {
 // The balance computation's own error box.
 void muestraErrorSaldos(QWidget *form, const std::exception &e)
 {
-    Dialogs::message(QStringLiteral("Error [%1]: %2")
-                         .arg(ErrorTexto::numero(e))
-                         .arg(ErrorTexto::descripcion(e)),
-                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, form);
+    Dialogs::message(
+        QStringLiteral("Error [%1]: %2").arg(ErrorTexto::numero(e)).arg(ErrorTexto::descripcion(e)),
+        QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"), Dialogs::Icon::Critical,
+        Dialogs::Buttons::Ok, form);
 }
 
 } // namespace
 
-TabSubCuentas::TabSubCuentas(const Controles &controles, const Reglas &r)
-    : c(controles), reglas(r)
+TabSubCuentas::TabSubCuentas(const Controles &controles, const Reglas &r) : c(controles), reglas(r)
 {
 }
 
@@ -52,9 +50,7 @@ Decimal TabSubCuentas::lee(const QString &texto) const
     return t.isEmpty() ? Decimal() : Catalogo::ConvierteDecimal(t);
 }
 
-void TabSubCuentas::muestraTotales(bool)
-{
-}
+void TabSubCuentas::muestraTotales(bool) {}
 
 void TabSubCuentas::conecta()
 {
@@ -122,11 +118,11 @@ void TabSubCuentas::SetIngresoSubCta()
                           db.PtrLNat(QStringLiteral("DEVLOC"), 1));
     const QString posdol = db.PtrCNat(QStringLiteral("POSDOL"), 1);
     muestraTotales(posdol == Constantes::gSi);
-    // The dollar labels go off on the no code only.
-    const bool sinDolares = posdol != Constantes::gSi && posdol == Constantes::gNo;
+    const bool conDolares =
+        reglas.dolaresSoloConSi ? posdol == Constantes::gSi : posdol != Constantes::gNo;
     for (QWidget *w : {static_cast<QWidget *>(c.lblCartImporte), static_cast<QWidget *>(c.lblSaldo),
                        static_cast<QWidget *>(c.lblCartDol), static_cast<QWidget *>(c.LaTotSubCta)})
-        w->setEnabled(!sinDolares);
+        w->setEnabled(conDolares);
     c.lblSaldo->clear();
     c.BInsSubCta->setEnabled(true);
     c.BConsSubCta->setEnabled(true);
@@ -144,10 +140,9 @@ void TabSubCuentas::SetSubCtaModif()
     c.BBorSubCta->setEnabled(c.LvSubCta->topLevelItemCount() > 0);
 }
 
-// An empty kind or means is left to the required-field check of the insertion.
 void TabSubCuentas::AcSubCta_CheckValue(bool &pRechaza)
 {
-    if (c.AcSubCta->text().isEmpty() ||
+    if ((reglas.codigoVacioPasa && c.AcSubCta->text().isEmpty()) ||
         Inicio::baseDeDatos().NatPtr(QStringLiteral("TIPCMA"), c.AcSubCta->text()) != -1)
         return;
     Catalogo::MuestraError(4020);
@@ -157,7 +152,8 @@ void TabSubCuentas::AcSubCta_CheckValue(bool &pRechaza)
 
 void TabSubCuentas::adcMedio_CheckValue(bool &pRechaza)
 {
-    if (c.adcMedio->text().isEmpty() || SubCuentaDb::MedioVigente(c.adcMedio->text()))
+    if ((reglas.codigoVacioPasa && c.adcMedio->text().isEmpty()) ||
+        SubCuentaDb::MedioVigente(c.adcMedio->text()))
         return;
     Catalogo::MuestraError(4021);
     pRechaza = true;
@@ -258,9 +254,9 @@ void TabSubCuentas::BInsSubCta_Click()
             }
         }
         reloj.reanuda();
-        // No dollar amount worked out leaves the dollar column empty.
-        const QString enDolares =
-            c.lblSaldo->text().isEmpty() ? QString() : lee(c.lblSaldo->text()).format(2);
+        const QString enDolares = c.lblSaldo->text().isEmpty() && !reglas.dolaresSiempreEscritos
+                                      ? QString()
+                                      : lee(c.lblSaldo->text()).format(2);
         auto *linea = new QTreeWidgetItem(c.LvSubCta, {c.adcYear->text(), c.AcSubCta->text(),
                                                        c.adcMedio->text(), c.adcNro->text(),
                                                        monto.format(2), enDolares});
@@ -322,8 +318,9 @@ void TabSubCuentas::BConsSubCta_Click()
         c.adcMedio->setText(consulta.gpMedioDep);
         c.AcSubCta->setText(consulta.gpSubCta);
         c.adcNro->setText(consulta.gpNroDep);
-        for (Entrel *campo : {c.adcYear, c.adcMedio, c.AcSubCta, c.adcNro})
-            campo->setIsTextOk(false);
+        if (reglas.consultaSinValidar)
+            for (Entrel *campo : {c.adcYear, c.adcMedio, c.AcSubCta, c.adcNro})
+                campo->setIsTextOk(false);
         const Decimal disponible = consulta.gpSaldo;
         Decimal monto;
         if (c.AcSubCta->text() == Inicio::baseDeDatos().PtrCNat(QStringLiteral("DEVDOL"), 1)) {
@@ -334,7 +331,8 @@ void TabSubCuentas::BConsSubCta_Click()
             monto = disponible <= pendiente ? disponible.rounded(2) : pendiente;
         }
         c.adcImporte->setText(monto.format(2));
-        c.adcImporte->setIsTextOk(false);
+        if (reglas.consultaSinValidar)
+            c.adcImporte->setIsTextOk(false);
         bool veredicto = false; // fills lblSaldo; its verdict is not used
         adcImporte_CheckValue(veredicto);
         if (!disponible.isZero() && !consulta.gpYear.isEmpty() && !consulta.gpMedioDep.isEmpty() &&

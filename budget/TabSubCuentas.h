@@ -53,6 +53,16 @@ public:
         bool focoAlAnioBloqueado = false;
         // The two amount columns of a new line are right-aligned.
         bool importesALaDerecha = false;
+        // An empty kind or means passes its own check, left to the insertion's "Falta
+        // Informar Datos"; else it is refused with 4020 or 4021 as any unknown code is.
+        bool codigoVacioPasa = false;
+        // The dollar labels are on with the yes code of PTR POSDOL only; else they go off
+        // with the no code only.
+        bool dolaresSoloConSi = false;
+        // The query's choice is marked not yet validated, so that the insertion checks it.
+        bool consultaSinValidar = false;
+        // A line with no dollar amount worked out writes 0 in the dollar column, not nothing.
+        bool dolaresSiempreEscritos = false;
     };
 
     TabSubCuentas(const Controles &c, const Reglas &r);

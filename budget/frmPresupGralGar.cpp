@@ -16,8 +16,14 @@ public:
         : TabGarantias({&f, f.TPGral, SolapaGarantia, f.AcCLGPGAR, f.AcCLGPMGA, f.AcMLGPIMPGAR,
                         f.LVGar, f.LaTotGar, f.BInsGar, f.BBorGar, f.BConsGar},
                        // The amount field refuses 0 or less; a guarantee number already in
-                       // the list stops before the OK rule.
-                       {true, false}),
+                       // the list stops before the OK rule; an empty motive is left to the
+                       // insertion; the motive column keeps the list's alignment; a line taken
+                       // back has its motive checked again.
+                       {.compruebaImporte = true,
+                        .reglaOkTrasRepetida = false,
+                        .motivoVacioPasa = true,
+                        .motivoCentrado = false,
+                        .motivoAlRetomar = true}),
           m_form(f)
     {
     }

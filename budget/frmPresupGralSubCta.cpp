@@ -21,15 +21,24 @@ class frmPresupGral::SubCta final : public TabSubCuentas
 {
 public:
     explicit SubCta(frmPresupGral &f)
-        : TabSubCuentas(
-              {&f, f.TPGral, SolapaSubCta, f.adcYear, f.AcSubCta, f.adcMedio, f.adcNro,
-               f.adcImporte, f.lblSaldo, f.LaSaldoPes, f.LaTotSubCta, f.ui->lblCartPes,
-               f.ui->lblCartImporte, f.ui->lblCartDol, f.LvSubCta, f.BInsSubCta, f.BBorSubCta,
-               f.BConsSubCta},
-              // Closing the balances writes "0,00"; the query's choice is taken only while
-              // dollars are pending and it names a deposit, and a locked year keeps the focus
-              // off it; the amount columns stay left-aligned as all columns are.
-              {Decimal().format(2), true, false, false}),
+        : TabSubCuentas({&f, f.TPGral, SolapaSubCta, f.adcYear, f.AcSubCta, f.adcMedio, f.adcNro,
+                         f.adcImporte, f.lblSaldo, f.LaSaldoPes, f.LaTotSubCta, f.ui->lblCartPes,
+                         f.ui->lblCartImporte, f.ui->lblCartDol, f.LvSubCta, f.BInsSubCta,
+                         f.BBorSubCta, f.BConsSubCta},
+                        // Closing the balances writes "0,00"; the query's choice is taken only
+                        // while dollars are pending and it names a deposit, keeps the fields'
+                        // validation as it was, and a locked year keeps the focus off it; the
+                        // amount columns stay left-aligned as all columns are, the dollar one empty
+                        // when no dollar amount was worked out; an empty kind or means is left to
+                        // the insertion; the dollar labels are on with the yes code alone.
+                        {.cero = Decimal().format(2),
+                         .consultaSoloConSaldoDolares = true,
+                         .focoAlAnioBloqueado = false,
+                         .importesALaDerecha = false,
+                         .codigoVacioPasa = true,
+                         .dolaresSoloConSi = true,
+                         .consultaSinValidar = false,
+                         .dolaresSiempreEscritos = false}),
           m_form(f)
     {
     }

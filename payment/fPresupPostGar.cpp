@@ -13,8 +13,14 @@ public:
         : TabGarantias({&f, f.TPGral, SolapaGarantia, f.AcCLGPGAR, f.AcCLGPMGA, f.AcMLGPIMPGAR,
                         f.LVGar, f.LaTotGar, f.BInsGar, f.BBorGar, f.BConsGar},
                        // The amount field has no check of its own; a guarantee number already
-                       // in the list is followed by the OK rule as every insertion is.
-                       {false, true}),
+                       // in the list is followed by the OK rule as every insertion is; an empty
+                       // motive is refused with 2306; the motive column is centred; a line
+                       // taken back is not checked again, its fields being locked.
+                       {.compruebaImporte = false,
+                        .reglaOkTrasRepetida = true,
+                        .motivoVacioPasa = false,
+                        .motivoCentrado = true,
+                        .motivoAlRetomar = false}),
           m_form(f)
     {
     }

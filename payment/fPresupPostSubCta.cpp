@@ -21,15 +21,23 @@ class fPresupPost::SubCta final : public TabSubCuentas
 {
 public:
     explicit SubCta(fPresupPost &f)
-        : TabSubCuentas(
-              {&f, f.TPGral, SolapaSubCta, f.adcYear, f.AcSubCta, f.adcMedio, f.adcNro,
-               f.adcImporte, f.lblSaldo, f.LaSaldoPes, f.LaTotSubCta, f.ui->lblCartPes,
-               f.ui->lblCartImporte, f.ui->lblCartDol, f.LvSubCta, f.BInsSubCta, f.BBorSubCta,
-               f.BConsSubCta},
-              // Closing the balances writes "0"; the query's choice is always taken, and
-              // without a complete one the focus goes to the year; the amount columns are
-              // right-aligned.
-              {QStringLiteral("0"), false, true, true}),
+        : TabSubCuentas({&f, f.TPGral, SolapaSubCta, f.adcYear, f.AcSubCta, f.adcMedio, f.adcNro,
+                         f.adcImporte, f.lblSaldo, f.LaSaldoPes, f.LaTotSubCta, f.ui->lblCartPes,
+                         f.ui->lblCartImporte, f.ui->lblCartDol, f.LvSubCta, f.BInsSubCta,
+                         f.BBorSubCta, f.BConsSubCta},
+                        // Closing the balances writes "0"; the query's choice is always taken,
+                        // marked not yet validated, and without a complete one the focus goes to
+                        // the year; the amount columns are right-aligned, the dollar one always
+                        // written; an empty kind or means is refused with 4020 or 4021; the dollar
+                        // labels go off with the no code alone.
+                        {.cero = QStringLiteral("0"),
+                         .consultaSoloConSaldoDolares = false,
+                         .focoAlAnioBloqueado = true,
+                         .importesALaDerecha = true,
+                         .codigoVacioPasa = false,
+                         .dolaresSoloConSi = false,
+                         .consultaSinValidar = true,
+                         .dolaresSiempreEscritos = true}),
           m_form(f)
     {
     }
