@@ -18,6 +18,12 @@ CDataBase &dbLapiDb()
     return Inicio::baseDeDatos();
 }
 
+// The sequence as every declaration holds it: the six digits of its identifier ("000042").
+QString secuencia(qint32 pContador)
+{
+    return QStringLiteral("%1").arg(pContador, 6, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 QString IddtDeIddtext(const QString &pIddtext)
@@ -40,7 +46,7 @@ void ReKey(const QString &pNuevo, const QString &pViejo, const QString &pOrigen,
                        "WHERE IDDT = ?"),
         {Value(pNuevo), Value(pNuevo), Value(pNuevo), Value(pNuevo), Value(pNuevo), Value(pNuevo),
          Value(pCabecera.regimen), Value(pCabecera.anio), Value(pCabecera.aduana),
-         Value(pCabecera.regimen), Value(pCabecera.contador), Value(pCabecera.cuit),
+         Value(pCabecera.regimen), Value(secuencia(pCabecera.contador)), Value(pCabecera.cuit),
          Value(QDate::fromString(pCabecera.fecha, QStringLiteral("dd/MM/yyyy"))),
          Value(pCabecera.cddtprd), Value(pViejo)});
     dbLapiDb().Execute(QStringLiteral("UPDATE ART SET IDVD = ?, ICPL = ?, ISRG = ?, IBNF = ?, IDDT = ?, "

@@ -51,16 +51,17 @@ RespuestaVentaja pideVentaja(const QString &pDeclaracion, const char *pOperacion
                          Dialogs::Buttons::Ok, pDueno);
         return RespuestaVentaja::Fallo;
     }
-    // An empty status or "ERR" is the central system's refusal, with its text beside it.
+    // An empty status or "ERR" is the central system's refusal, with its text beside it or, in
+    // a reply of two rows, under it; a two-row reply refuses whatever its status.
     const QString estado = pMsg->Celda(0, 0);
-    if (estado.isEmpty() || estado == u"ERR") {
-        Dialogs::message(pMsg->Celda(0, 1), titulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
-                         pDueno);
-        return RespuestaVentaja::Rechazo;
-    }
-    if (pMsg->Filas() == 2) {
-        Dialogs::message(pMsg->Celda(1, 0), titulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
-                         pDueno);
+    const bool dosFilas = pMsg->Filas() == 2;
+    if (estado.isEmpty() || estado == u"ERR" || dosFilas) {
+        QString texto =
+            estado.isEmpty() || estado == u"ERR" ? pMsg->Celda(0, 1).trimmed() : QString();
+        if (texto.isEmpty() && dosFilas)
+            texto = pMsg->Celda(1, 0);
+        Dialogs::message(ZelSrv::MotivoRechazo(texto), titulo, Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, pDueno);
         return RespuestaVentaja::Rechazo;
     }
     return RespuestaVentaja::Aceptada;

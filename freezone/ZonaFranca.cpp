@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "UtilFnc.h"
 #include "ZelError.h"
+#include "ZelSrv.h"
 #include "ZonaFrancaDb.h"
 
 #include <array>
@@ -164,9 +165,7 @@ bool RespuestaRechazada(const MensajeSrv &pMsg, QString &pTexto)
     const QString estado = pMsg.Celda(0, 0);
     if (!estado.isEmpty() && estado != u"!OK" && estado != u"ERR")
         return false;
-    pTexto = pMsg.Celda(0, 1).trimmed();
-    if (pTexto.isEmpty())
-        pTexto = QStringLiteral("El sistema central rechazó el pedido sin decir el motivo.");
+    pTexto = ZelSrv::MotivoRechazo(pMsg.Celda(0, 1));
     return true;
 }
 

@@ -74,7 +74,9 @@ std::unique_ptr<MensajeSrv> PideDeclaracion(const QString &pServicio, const QStr
     QString error;
     if (!ZelSrv::LlamaServicio(pServicio, msg, error))
         return nullptr;
-    if (RespuestaRechazadaMuestra(*msg, parent))
+    // A reply without a single row brings no declaration, as one of its status row alone does:
+    // both are 9134, not a refusal without words.
+    if (msg->Filas() > 0 && RespuestaRechazadaMuestra(*msg, parent))
         return nullptr;
     if (msg->Filas() < 2) {
         Catalogo::MuestraError(9134);

@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::require(!why.isEmpty(), "a refused reply says why");
         return 0;
     }
-    Fuzz::require(!grid->isEmpty() && grid->size() <= ZelSock::MaxRows, "rows within the limits");
+    Fuzz::require(grid->size() <= ZelSock::MaxRows, "rows within the limits");
+    // A reply of no rows reads; a request of no rows is never sent, so it has no text.
+    if (grid->isEmpty())
+        return 0;
     const auto text = ZelSock::renderGrid(*grid, &why);
     Fuzz::require(text.has_value(), "a grid that was read can be written");
     const auto again = ZelSock::parseReply(*text, &why);

@@ -79,11 +79,12 @@ frmConstitGtias::frmConstitGtias(QWidget *parent)
     adcImporte->setButtonVisible(false);
     adcImporte->setAlignment(1);
     Entrel::setCausesValidation(cmdCancel, false);
-    // A display label is as wide as a name, a CUIT or a date needs.
-    for (QLabel *rotulo : findChildren<QLabel *>())
-        if (rotulo->frameShape() == QFrame::Box)
-            rotulo->setMinimumWidth(
-                rotulo->fontMetrics().horizontalAdvance(QStringLiteral("30-70123456-8  ")));
+    // Codes, CUITs and dates are as wide as a CUIT. Names and descriptions are never held to
+    // that: their column starts as wide as a long name, and a longer one widens the window.
+    const int cuit = fontMetrics().horizontalAdvance(QStringLiteral("30-70123456-8  "));
+    for (QLabel *codigo : {lblCodCateg, lblCuitDesp, lblFecCrea, lblCodEstado, lblFecEstado})
+        codigo->setMinimumWidth(cuit);
+    ui->principal->setColumnMinimumWidth(2, fontMetrics().horizontalAdvance(QString(40, u'X')));
 
     connect(adcID, &Entrel::CheckValue, this, &frmConstitGtias::adcID_CheckValue);
     connect(adcID, &Entrel::ButtonClick, this, &frmConstitGtias::adcID_ButtonClick);

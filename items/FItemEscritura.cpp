@@ -34,6 +34,14 @@ Value enlace(int cantidad)
     return cantidad > 0 ? Value(Constantes::gIddtActual) : Value::null();
 }
 
+// An adjustment or an amount of inputs not typed is 0, as the form shows it once loaded, as the
+// total validation keeps it and as the central system registers it: an item sheet then prints
+// it as its reprint does.
+Value montoOCero(const Entrel *campo)
+{
+    return Value(campo->value().toDecimal());
+}
+
 // The agreement code of a quota: Null when empty, then the null conversion.
 Value codigoAcuerdo(const QString &codigo)
 {
@@ -73,14 +81,14 @@ bool FItem::Actualiza_ART()
         rs.setValue(QStringLiteral("MARTFOB"), AcMartfob->value());
         rs.setValue(QStringLiteral("MARTASS"), AcMartass->value());
         rs.setValue(QStringLiteral("MARTFLE"), AcMartfle->value());
-        rs.setValue(QStringLiteral("MARTAJUDED"), AcMartjuded->value());
-        rs.setValue(QStringLiteral("MARTAJUINC"), AcMartajuinc->value());
+        rs.setValue(QStringLiteral("MARTAJUDED"), montoOCero(AcMartjuded));
+        rs.setValue(QStringLiteral("MARTAJUINC"), montoOCero(AcMartajuinc));
         rs.setValue(QStringLiteral("MARTUNITAR"), AcMartunitar->value());
         rs.setValue(QStringLiteral("MARTPREOFI"), AcMartpreofi->value());
         rs.setValue(QStringLiteral("CARTUNTOFI"), AcCartuntofi->value());
         rs.setValue(QStringLiteral("MARTCOEFIC"), AcMartcoefic->value());
-        rs.setValue(QStringLiteral("MARTINSTMP"), AcMartinstmp->value());
-        rs.setValue(QStringLiteral("MARTINSCON"), AcMartinscon->value());
+        rs.setValue(QStringLiteral("MARTINSTMP"), montoOCero(AcMartinstmp));
+        rs.setValue(QStringLiteral("MARTINSCON"), montoOCero(AcMartinscon));
         // Sub-items hold the available quantity of an item that has them.
         rs.setValue(QStringLiteral("QARTUNTDSP"),
                     cuentaFilas(LVSItem) > 0 ? Value(0) : AcQartuntdcl->value());

@@ -2,6 +2,7 @@
 #include "FPacOri.h"
 #include "ui_FPacOri.h"
 
+#include "AnchoSegunFuente.h"
 #include "CDataBase.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -123,6 +124,12 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
     AcCEst->setNIntegers(14);
     AcCEst->setNDecimals(2);
     AcCEst->setNColumns(14);
+
+    // Every header and line whole, every column in sight.
+    for (QTreeWidget *lista : {lstDATOS, LstPAC}) {
+        AnchoSegunFuente::columnas(lista);
+        AnchoSegunFuente::listaEntera(lista);
+    }
 
     // Neither closing button validates the field being left.
     Entrel::setCausesValidation(AceptarForm, false);

@@ -1,6 +1,7 @@
 // The post-shipment PAC/ROM certification form.
 #include "FPostPac.h"
 
+#include "AnchoSegunFuente.h"
 #include "CatalogoIdentificadores.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
@@ -14,7 +15,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -69,7 +69,10 @@ FPostPac::FPostPac(const QString &pIddt, QWidget *parent) : QDialog(parent), m_i
                              QStringLiteral("Item PAC/ROM"), QStringLiteral("Pais PAC/ROM"),
                              QStringLiteral("Unidad Estadistica PAC/ROM"),
                              QStringLiteral("Cantidad Estadistica PAC/ROM")});
-    LstPAC->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every header and line whole; the last column is the statistical quantity the broker
+    // changes: it never hides.
+    AnchoSegunFuente::columnas(LstPAC);
+    AnchoSegunFuente::listaEntera(LstPAC);
     raiz->addWidget(LstPAC);
 
     auto *botones = new QHBoxLayout;
@@ -229,7 +232,7 @@ bool FPostPac::SrvSdPacPost(const QString &pMarca)
         texto = QStringLiteral("Las cantidades estadisticas superan lo disponible(Item:") +
                 AcItem->text() + QStringLiteral(" Destinacion:") + acDest->text() +
                 QStringLiteral(")");
-    } else if (r->estado.trimmed().isEmpty() || r->estado.trimmed() == u"ERR") {
+    } else if (r->fallida()) {
         // A reply that failed says nothing of the line: it is refused with the server's text,
         // as the certification window does.
         texto = PacRomSrv::Rechazo(r.value(), linea, PacRomSrv::ControlImportador());

@@ -160,6 +160,12 @@ QString MensajeCodigo(const QString &codigo, const LineaPac &linea, bool control
     return QString();
 }
 
+bool Respuesta::fallida() const
+{
+    const QString e = estado.trimmed();
+    return e.isEmpty() || e == u"ERR" || e == u"!OK";
+}
+
 QString Rechazo(const Respuesta &r, const LineaPac &linea, bool controlImportador)
 {
     static const QStringList codigosImportador{QStringLiteral("NOIMP"), QStringLiteral("NOIEX"),
@@ -171,7 +177,7 @@ QString Rechazo(const Respuesta &r, const LineaPac &linea, bool controlImportado
     if (codigosImportador.contains(r.codigo))
         return QString();
     // A failed service is no acceptance: the line waits until the central system answers.
-    if (r.estado.isEmpty() || r.estado == u"ERR" || r.estado == u"!OK")
+    if (r.fallida())
         return r.codigo.isEmpty() ? Catalogo::ObtieneMensaje(16) + QStringLiteral(" - ") + Servicio
                                   : r.codigo;
     return QString();

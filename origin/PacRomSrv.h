@@ -53,6 +53,9 @@ void ArmaPedido(MensajeSrv &msg, const QString &iddt, const LineaPac &linea,
 struct Respuesta
 {
     QString estado, codigo;
+
+    // The service failed ("ERR", "!OK" or no status): the reply says nothing of the line.
+    bool fallida() const;
 };
 
 // Sends the request; nullopt when it could not be sent (the service client showed why).

@@ -3,6 +3,7 @@
 #include "FPostItem.h"
 #include "ui_FPostItem.h"
 
+#include "AnchoSegunFuente.h"
 #include "BCompartido.h"
 #include "BMainFields.h"
 #include "CCtc.h"
@@ -245,6 +246,9 @@ void FPostItem::Form_Load()
         for (int c = 7; c >= 0; --c)
             if (c < lstCancel->columnCount())
                 lstCancel->setColumnWidth(c, int(anchos[c] / 15.0));
+        // The widths are the least: a declaration number, a position or a caption wider in
+        // the desktop's font widens its column.
+        AnchoSegunFuente::columnas(lstCancel);
     }
     // The form is not shown yet: the reminder stands over the window that opens it.
     Dialogs::message(QStringLiteral("Recuerde ajustar las cancelaciones en caso de corresponder"),
@@ -297,9 +301,11 @@ bool FPostItem::CargaItem(const QString &pClave)
     if (!pClave.isEmpty())
         buscaEnSnapshot();
     const bool haySnap = snap && !snap->eof() && !snap->bof() && snap->recordCount() > 0;
+    // The permit's quantities in the form of the shipped ones beside them: an item's
+    // quantities are kept and typed with two decimals.
     auto declarada = [&](const char *col) {
-        return haySnap ? UtilFnc::LeeCampoDecimal(snap->value(QLatin1String(col))).format(3)
-                       : Decimal().format(3);
+        return haySnap ? UtilFnc::LeeCampoDecimal(snap->value(QLatin1String(col))).format(2)
+                       : Decimal().format(2);
     };
     LaCarttypDesc->setText(texto("CARTTYP"));
     LaIespnceDesc->setText(texto("IESPNCE"));

@@ -58,9 +58,10 @@ void FPostItem::CargaSubItems(const QString &pNart)
         esp = esp + Catalogo::ConvierteDecimal(fila->text(3));
         est = est + Catalogo::ConvierteDecimal(fila->text(4));
     }
-    LaCantTotDesc->setText(cant.format(3));
-    lblTOTFOB->setText(fob.format(3));
-    LaCantEspTotDesc->setText(esp.format(3));
+    // The totals as a change of a sub-item writes them, with the two decimals of the rows.
+    LaCantTotDesc->setText(cant.format(2));
+    lblTOTFOB->setText(fob.format(2));
+    LaCantEspTotDesc->setText(esp.format(2));
     ponValor(AcQartuntest, est);
 }
 

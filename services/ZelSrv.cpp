@@ -114,4 +114,12 @@ bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg
     }
 }
 
+QString MotivoRechazo(const QString &pTexto)
+{
+    const QString texto = pTexto.trimmed();
+    return texto.isEmpty()
+               ? QStringLiteral("El sistema central rechazó el pedido sin decir el motivo.")
+               : texto;
+}
+
 } // namespace ZelSrv

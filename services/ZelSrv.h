@@ -30,4 +30,8 @@ bool LlamaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, 
 bool EjecutaServicio(const QString &pServicio, std::unique_ptr<MensajeSrv> &pMsg, int pTitulo,
                      int pMsgErr, QString &pErrText);
 
+// The words of a refusal as the central system gave them, trimmed; a refusal that came without
+// words says that the central system gave no reason, so that its box is never empty.
+QString MotivoRechazo(const QString &pTexto);
+
 } // namespace ZelSrv

@@ -99,7 +99,7 @@ QString chapterOf(const QString &position)
 QList<SimTable::Row> rowsOf(const SimTable &table, const QString &position)
 {
     QList<SimTable::Row> rows = table.where(QStringLiteral("posicion"), position);
-    if (rows.isEmpty() && position != u"C")
+    if (rows.isEmpty() && position != u"C" && !position.startsWith(u"C:"))
         rows = table.where(QStringLiteral("posicion"), chapterOf(position));
     return rows;
 }
@@ -243,6 +243,9 @@ SimServer::Grid declarationRun(SimData &data, const CalcRequest &req)
                                row[QStringLiteral("motivo")], monto));
     }
     rows.append(otherResults(data, req, QStringLiteral("C"), QStringLiteral("0")));
+    // What a mark of the declaration (built from its items' marks) adds at this level.
+    for (const QString &marca : req.keys(QStringLiteral("MAE")))
+        rows.append(otherResults(data, req, QStringLiteral("C:") + marca, QStringLiteral("0")));
     return ok(rows);
 }
 

@@ -205,9 +205,19 @@ void compruebaIngBrutos(SimData &data, const QList<OficStore::Bloque> &bloques)
     }
 }
 
-SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
+// A declaration registered here, or one of the data's officialized declarations. A
+// post-shipment filing sends under the official number, and its PAC/ROM lines come before its
+// header: the central system knows that declaration already.
+bool registrada(SimServer &server, const QString &numero)
+{
+    siembraPermisos(server);
+    return OficStore::of(server).registro(numero).has_value();
+}
+
+SimServer::Grid recibe(SimServer &server, OficStore &store, const QString &servicio,
                        const SimServer::Grid &request)
 {
+    SimData &data = server.data();
     try {
         Lector lector(data, servicio);
         const QList<OficStore::Bloque> bloques = lector.lee(request);
@@ -230,7 +240,8 @@ SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
         if (ingBrutos)
             compruebaIngBrutos(data, bloques);
         if ((servicio == u"so_art_c" || (ingBrutos && ddt == bloques.end())) &&
-            !store.tieneCabecera(lector.declaracion()))
+            !store.tieneCabecera(lector.declaracion()) &&
+            !registrada(server, lector.declaracion()))
             rechaza(bloques[0].tabla, 0,
                     QStringLiteral("la declaración %1 no fue recibida").arg(lector.declaracion()));
         store.guarda(lector.declaracion(), bloques);
@@ -245,13 +256,12 @@ SimServer::Grid recibe(SimData &data, OficStore &store, const QString &servicio,
 
 void registerOfficialization(SimServer &server)
 {
-    SimData &data = server.data();
     auto *store = new OficStore(&server);
     for (const char *servicio : {"so_ddt_c", "so_art_c", "so_bul_c", "so_prg_c"}) {
         const QString nombre = QString::fromLatin1(servicio);
-        server.setHandler(nombre, [&data, store, nombre](const QString &,
-                                                         const SimServer::Grid &request) {
-            return recibe(data, *store, nombre, request);
+        server.setHandler(nombre, [&server, store, nombre](const QString &,
+                                                           const SimServer::Grid &request) {
+            return recibe(server, *store, nombre, request);
         });
     }
 

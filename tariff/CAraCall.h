@@ -119,6 +119,8 @@ public:
     QuelobListaRef gSito; // requests to other agencies; no property
     bool CArtCatal = false;
     Value MontoFOBEstadistico;
+    // The declaration needs inspection certificates: the declaration-level calculation's
+    // variable CERTINSP with the yes code.
     bool CertifInsp = false;
     Value MDdtBasImp;
     QString IddtApu;

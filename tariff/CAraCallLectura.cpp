@@ -47,10 +47,14 @@ bool CAraCall::GetInfoAraItem()
     return trapped(QStringLiteral("CAraCall.GetInfoAraItem"), [&] {
         if (!AraObj)
             CAraCallControl::faltaObjeto();
+        // Only a declaration-level run that asks for them says so; every run answers anew.
+        CertifInsp = false;
         for (const QuelobItemRef &item : existente(AraObj->Variables())) {
             const QString &clave = item->Clave();
             const QString &valor = item->Valor();
-            if (clave == u"CANAL")
+            if (clave == u"CERTINSP")
+                CertifInsp = valor == Constantes::gSi;
+            else if (clave == u"CANAL")
                 CArtCirvis = valor;
             else if (clave == u"DERECHOESPECIFI")
                 Martvalde = esImportacion() ? UtilFnc::ConvierteDecimalPunto(valor) : Decimal(0);

@@ -248,7 +248,27 @@ bool GetDDT(const MensajeSrv &grid, qint32 &fila, QString &pIddt, QString &pCana
 bool GetLIQ(const MensajeSrv &grid, qint32 &fila)
 {
     try {
-        leeRegistro(grid, fila + 1, u"LIQ");
+        Destino t(u"LIQ");
+        t.rs.addNew();
+        for (const Celda &c : disposicion(u"LIQ").celdas)
+            t.pone(c, celda(grid, fila + 1, c.celda));
+        // The settlement is the declaration's own. A reply that leaves its key empty has it
+        // kept under the declaration's identifier (the header row's), which the clean-up of the
+        // declaration deletes, rather than under an empty key that no later load replaces.
+        if (t.leido(u"iliq").trimmed().isEmpty()) {
+            const auto &ddt = disposicion(u"DDT").celdas;
+            const auto iddt = std::find_if(ddt.begin(), ddt.end(), [](const Celda &c) {
+                return QStringView(c.columna) == u"iddt";
+            });
+            const QString declaracion = celda(grid, fila, iddt->celda).trimmed();
+            if (declaracion.isEmpty())
+                throw ZelError(ZelError::DomainNumber,
+                               QStringLiteral("La liquidación llega sin el identificador de su "
+                                              "declaración."),
+                               FuenteOrden);
+            t.rs.setValue(QStringLiteral("iliq"), declaracion);
+        }
+        t.rs.updateBatch();
         fila += 2;
         return true;
     } catch (...) {

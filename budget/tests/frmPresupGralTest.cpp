@@ -8,6 +8,7 @@
 #include "frmPresupGral.h"
 #include "frmPresupLQA.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -180,6 +181,27 @@ TEST_P(frmPresupGralTest, ARefusedSendLeavesTheBudgetStoredAndNotReady)
     m_dialogs->clear();
     EXPECT_FALSE(BPresGralDb::VerifOficializable(Id));
     EXPECT_FALSE(OficStore::of(m_sim->server()).tieneCabecera(Id));
+}
+
+// An item whose position asks for inspection certificates (velna-sim marks the items of
+// 4502.00.00.000E "CINSP"): the declaration's marks carry it to the declaration-level
+// calculation, which asks for the certificates; their tab opens with the payment tabs and Ok
+// waits for a certificate.
+TEST_P(frmPresupGralTest, AnItemMarkedForInspectionOpensTheCertificatesTab)
+{
+    db().Execute(QStringLiteral("INSERT INTO MRK (IDDT, NART, KRGLID, MARCA, VALOR) VALUES (?, "
+                                "'0001', 'R1', 'CINSP', 1)"),
+                 {Id});
+    db().Execute(QStringLiteral("INSERT INTO MDES (CMDESCOD, DMDESINI, DMDESFIN, CMDESTIP) "
+                                "VALUES ('CINSP', ?, ?, 1)"),
+                 {Value(QDate(2000, 1, 1)), Value(QDate(3000, 12, 31))});
+    abre(true, [&](frmPresupGral &f) {
+        ASSERT_TRUE(f.gAraCall);
+        EXPECT_TRUE(f.gAraCall->CertifInsp);
+        confirmaDocumentos(f);
+        EXPECT_EQ(solapas(f.TPGral), u"++++");
+        EXPECT_FALSE(f.gOkCI) << "no certificate yet";
+    });
 }
 
 // After a refusal the broker accepts again: the header's documents, marks, rules and messages

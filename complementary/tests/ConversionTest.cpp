@@ -229,8 +229,9 @@ protected:
 ZEL_DB_TEST_SUITE(ConversionTest);
 
 // "&Conversión de licencias": one declaration under the new identifier, re-keyed with its
-// items' origin, to be validated again; nothing left under the downloaded identifier and no
-// cancellation line.
+// items' origin, to be validated again, its sequence (counter 42) in the six digits every
+// declaration's NDDTSEQ holds; nothing left under the downloaded identifier and no cancellation
+// line.
 TEST_P(ConversionTest, LicenceConversionFromTheMenuReKeysTheDownloadedDeclaration)
 {
     const QString nuevo = siguiente();
@@ -252,7 +253,7 @@ TEST_P(ConversionTest, LicenceConversionFromTheMenuReKeysTheDownloadedDeclaratio
                                            "CDDTPRD, CDDTSTUBUL, CDDTSTUSGG, CDDTSTUDEV, "
                                            "COALESCE(CDDTETA, 'null') FROM DDT")),
               (QStringList{QStringList{nuevo, nuevo, nuevo, nuevo, "EC01", "EC01", "26", "001",
-                                       "42", "@", DeclaranteConv, "2", "I", "I", "I", "null"}
+                                       "000042", "@", DeclaranteConv, "2", "I", "I", "I", "null"}
                                .join(u'|')}));
     EXPECT_EQ(filasConv(db(), QStringLiteral("SELECT NART, IDDTAPU, NARTAPU, CARTETA, CARTSTUDEV, "
                                            "IDVD, ISRG FROM ART ORDER BY NART")),

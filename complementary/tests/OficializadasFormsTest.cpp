@@ -13,6 +13,7 @@
 #include "TecleaCampo.h"
 #include "WhenModal.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -132,8 +133,9 @@ TEST_P(OficializadasFormsTest, DrawbackBenefitIsInsertedOnceAndTheSecondRefusalS
                                                   "Ventaja Draw - Back")});
 }
 
-// The check's refusals: the central system's text of a two-row reply, and message 16 for a
-// failed status; the field keeps the focus and "&Salir" still leaves without a request.
+// The check's refusals: the central system's text of a two-row reply, message 16 for a
+// failed status, and for an "ERR" without a text a box that says no reason was given, never
+// an empty one; the field keeps the focus and "&Salir" still leaves without a request.
 TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
 {
     frmIngDbk f;
@@ -146,6 +148,11 @@ TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
                                      QStringLiteral("caído"));
         tecleaCampo(f.AdcDec, Oficializada);
         EXPECT_EQ(datos(f), QStringList(4));
+        m_sim.server().injectFailure(QStringLiteral("sd_ingdbk"), SimServer::Failure::Err,
+                                     QString());
+        tecleaCampo(f.AdcDec, Oficializada);
+        EXPECT_EQ(datos(f), QStringList(4));
+        EXPECT_TRUE(f.AdcDec->lineEdit()->hasFocus());
         m_sim.server().clearFailures();
         const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_ingdbk"));
         pulsaTecla(&f, Qt::Key_S, f.cmdSalir);
@@ -153,11 +160,13 @@ TEST_P(OficializadasFormsTest, DrawbackCheckRefusals)
         EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_ingdbk")), pedidos);
     });
     const QStringList vistas = cajas();
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
+    ASSERT_EQ(vistas.size(), 3) << vistas.join(u'\n').toStdString();
     EXPECT_EQ(vistas[0], QStringLiteral("La declaración 24001EC01000303P pertenece a otro "
                                         "despachante.|Ingreso Ventaja Draw - Back"));
     EXPECT_TRUE(vistas[1].startsWith(QStringLiteral("16 - ")));
     EXPECT_TRUE(vistas[1].endsWith(QStringLiteral("|Ingreso Ventaja Draw - Back")));
+    EXPECT_EQ(vistas[2], QStringLiteral("El sistema central rechazó el pedido sin decir el "
+                                        "motivo.|Ingreso Ventaja Draw - Back"));
 }
 
 // The load notice of an officialized declaration: the check shows what the central system holds,
@@ -190,11 +199,15 @@ TEST_P(OficializadasFormsTest, LoadNoticeIsCreatedAndItsIdentifierShown)
         << "no remarks cell when the remarks are empty";
 }
 
-// A cancelled declaration, whose state takes no notice, is refused with 9134 titled "Error"; the labels
-// keep what the last declaration that passed showed; a time that is not HH:MM is refused with
-// 8018 before anything is sent.
+// A cancelled declaration, whose state takes no notice, is refused with 9134 titled "Error"; the
+// labels keep what the last declaration that passed showed; a loading day before the operation date
+// is refused with 8000, whose text speaks of a date, not of a shipment's expiry; a time that is
+// not HH:MM is refused with 8018 before anything is sent.
 TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
 {
+    const QString ayer = QDate::fromString(db().OperDate(), QStringLiteral("dd/MM/yyyy"))
+                             .addDays(-1)
+                             .toString(QStringLiteral("dd/MM/yyyy"));
     frmAvCarga f;
     abre(f, [&] {
         tecleaCampo(f.adcIddt, Oficializada);
@@ -203,14 +216,19 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
         tecleaCampo(f.adcIddt, Cancelada);
         EXPECT_EQ(f.LaImpoIden->text(), u"30701234568");
         EXPECT_TRUE(f.adcIddt->lineEdit()->hasFocus());
+        tecleaCampo(f.adFecha, ayer);
+        EXPECT_TRUE(f.adFecha->lineEdit()->hasFocus());
         tecleaCampo(f.AdHora, QStringLiteral("8:30"));
         EXPECT_TRUE(f.AdHora->lineEdit()->hasFocus());
     });
     const QStringList vistas = cajas();
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
+    ASSERT_EQ(vistas.size(), 3) << vistas.join(u'\n').toStdString();
     EXPECT_TRUE(vistas[0].startsWith(QStringLiteral("9134 - "))) << vistas.join(u'\n').toStdString();
     EXPECT_TRUE(vistas[0].endsWith(QStringLiteral("|Error")));
-    EXPECT_TRUE(vistas[1].startsWith(QStringLiteral("8018 - ")));
+    EXPECT_TRUE(vistas[1].startsWith(
+        QStringLiteral("8000 - La fecha no puede ser anterior a la fecha de operación.|")))
+        << vistas[1].toStdString();
+    EXPECT_TRUE(vistas[2].startsWith(QStringLiteral("8018 - ")));
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -197,6 +198,16 @@ void columnas(QTreeView *lista)
 void columnas(QTreeView *lista, TextoDeCelda texto)
 {
     vigila(lista, [lista, texto = std::move(texto)] { ensancha(lista, texto); });
+}
+
+void listaEntera(QTreeView *lista)
+{
+    const auto ajusta = [lista] {
+        const int barra = lista->verticalScrollBar()->sizeHint().width();
+        lista->setMinimumWidth(lista->header()->length() + 2 * lista->frameWidth() + barra);
+    };
+    ajusta();
+    QObject::connect(lista->header(), &QHeaderView::sectionResized, lista, ajusta);
 }
 
 void campo(Entrel *campo, const QString &muestra)

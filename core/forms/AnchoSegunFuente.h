@@ -27,6 +27,10 @@ using TextoDeCelda = std::function<const QString &(int fila, int columna)>;
 // list's values cost more than measuring them.
 void columnas(QTreeView *lista, TextoDeCelda texto);
 
+// The list at least as wide as all its shown columns, now and whenever one widens, so that no
+// column hides behind a horizontal scroll bar; its window grows with it.
+void listaEntera(QTreeView *lista);
+
 // A field at least wide enough for `muestra`, a longest value of it, in the field's font.
 void campo(Entrel *campo, const QString &muestra);
 

@@ -3,16 +3,19 @@
 #include "DeclaracionDelCamino.h"
 
 #include "Entrel.h"
+#include "EntrelList.h"
 #include "FIngBrutos.h"
 #include "FilasTexto.h"
 #include "Globals.h"
 #include "OficStore.h"
 #include "ScriptedDialogs.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 #include "ZelOfic.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -252,6 +255,17 @@ TEST_P(IngBrutosCaminoTest, TheFieldsAndTheListRefuseWhatTheRulesRefuse)
             return m_dialogs->messages().isEmpty() ? QString()
                                                    : m_dialogs->messages().last().text.left(4);
         };
+        // F4 on the condition: its three rows and its "Código" whole, without scroll bars.
+        campo(f, "AcCcibexento")->SetFocus();
+        QTest::keyClick(campo(f, "AcCcibexento")->lineEdit(), Qt::Key_F4);
+        EntrelPopup *condiciones = campo(f, "AcCcibexento")->listPopup();
+        ASSERT_TRUE(condiciones && condiciones->isVisible());
+        EXPECT_EQ(condiciones->view()->model()->rowCount(), 3);
+        const QStringList cortados = TextosCortados::de(condiciones);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+        EXPECT_FALSE(condiciones->view()->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(condiciones->view()->horizontalScrollBar()->isVisible());
+        QTest::keyClick(condiciones->view(), Qt::Key_Escape);
         tecleaCampo(campo(f, "AcCcibexento"), QStringLiteral("X"));
         EXPECT_EQ(ultimo(), QStringLiteral("2020"));
         registro(f, "S", "S", "901-123456-4");
@@ -264,12 +278,19 @@ TEST_P(IngBrutosCaminoTest, TheFieldsAndTheListRefuseWhatTheRulesRefuse)
         tecleaCampo(campo(f, "AcCdibjuris"), QStringLiteral("905"));
         EXPECT_EQ(ultimo(), QStringLiteral("2020")) << "an expired jurisdiction";
         tecleaCampo(campo(f, "AcCdibjuris"), QStringLiteral("901"));
+        // The texts velna-sim's download gives say what the form checks: 0 is taken (a
+        // non-adhered share), only what lies outside 0 to 1 is refused.
         tecleaCampo(campo(f, "AcQdibcoefic"), QStringLiteral("1,5"));
-        EXPECT_EQ(ultimo(), QStringLiteral("9091"));
-        // Coefficient 1 answered no: both fields emptied.
+        EXPECT_EQ(m_dialogs->messages().last().text,
+                  QStringLiteral("9091 - El coeficiente de distribución debe estar entre 0 y 1."));
+        // Coefficient 1 answered no: both fields emptied, and the box says why one
+        // jurisdiction under the Convenio is not enough.
         m_dialogs->answerMessage(Dialogs::Answer::No);
         tecleaCampo(campo(f, "AcQdibcoefic"), QStringLiteral("1"));
-        EXPECT_EQ(ultimo(), QStringLiteral("9096"));
+        EXPECT_EQ(m_dialogs->messages().last().text,
+                  QStringLiteral("9096 - Una sola jurisdicción en el Convenio Multilateral exige "
+                                 "estar inscripto en jurisdicciones adheridas y no adheridas; "
+                                 "fuera del Convenio se informa una sola jurisdicción."));
         EXPECT_TRUE(campo(f, "AcCdibjuris")->text().isEmpty());
         fila(f, "901", "0,7");
         fila(f, "901", "0,3");

@@ -1,9 +1,11 @@
 // The post-shipment road walked with the keyboard alone from a fresh installation against
-// velna-sim with the data it ships: the sign-in with its test card, Ctrl+P on one of its
-// shipment permits, the shipped net kilos of an item corrected in "&Items", "&Presup.Items", the PAC/ROM step,
-// "Presup.&General" with the difference paid from a sub-account, and "&Oficializar": velna-sim
-// then holds the correction, the print's PDF and the interface file exist and the local copy is
-// gone. The walk inserts no reference row and switches no check off.
+// velna-sim with the data it ships: the sign-in with its test card, Ctrl+P on its shipment
+// permits, "&Items", "&Presup.Items", the PAC/ROM step, "Presup.&General" and "&Oficializar":
+// velna-sim then holds the correction, the print's PDF and the interface file exist and the local
+// copy is gone. One permit is corrected down (a balance in favour, reckoned from the duty it
+// paid), one files its PAC/ROM line, one corrects its locally bought inputs. The walk inserts no
+// reference row and switches no check off.
+#include "CaratulaGrabaDatos.h"
 #include "Convert.h"
 #include "DbTest.h"
 #include "Entrel.h"
@@ -26,6 +28,7 @@
 #include "frmNewImpresion.h"
 
 #include "FPostItem.h"
+#include "FPostPac.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +39,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -43,6 +47,41 @@ namespace {
 
 const QString Permiso = QStringLiteral("23001EC01000701Z"); // channel R, two items
 const QString Iddt = QStringLiteral("23001EC01900701@");
+const QString PermisoPac = QStringLiteral("23001EC01000702R"); // a PAC/ROM line on item 0002
+const QString PermisoInsumos = QStringLiteral("23001EC06000718G"); // subregime EC06
+
+// The cells of a line of a list.
+QStringList celdas(const QTreeWidget *lista, int fila)
+{
+    QStringList out;
+    for (int c = 0; c < lista->columnCount(); ++c)
+        out << lista->topLevelItem(fila)->text(c);
+    return out;
+}
+
+// The lines of a list, their cells joined by "|".
+QStringList lineas(const QTreeWidget *lista)
+{
+    QStringList out;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        out << celdas(lista, i).join(u'|');
+    return out;
+}
+
+// The line of a list whose first cell is `texto`; empty when there is none.
+QStringList linea(const QTreeWidget *lista, const QString &texto)
+{
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        if (lista->topLevelItem(i)->text(0) == texto)
+            return celdas(lista, i);
+    return {};
+}
+
+// A percentage of an amount, in cents, as the tariff treatment settles it.
+Decimal porciento(const Decimal &base, int tasa)
+{
+    return (base * Decimal(tasa) / Decimal(100)).rounded(2);
+}
 
 } // namespace
 
@@ -119,151 +158,331 @@ protected:
         FMain &w = FMain::Carga();
         ASSERT_TRUE(w.FMsgs->isVisibleTo(&w)) << "the messages of the day";
         pulsa(w.BMsgOk);
+        m_dialogs->clear();
     }
 
     QString uno(const QString &sql, const QList<Value> &params = {})
     {
         return filasDe(db(), sql, params).value(0);
     }
-
-    // "&Items": the permit is of channel R, whose quantities the item form keeps closed; the
-    // shipped net kilos of the first item are corrected, "Item &Siguiente" stores it and shows the
-    // second, "Ac&eptar" stores that one too (every item must pass the form before the budget).
-    void corrigeItems(FPostCar &c)
+    Decimal importe(const QString &sql, const QList<Value> &params)
     {
-        CuandoAbra<FPostItem> item([&](FPostItem &f) {
-            ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
-            EXPECT_EQ(f.LaMartunitarDesc->text(), QStringLiteral("6,00000")) << "as registered";
-            EXPECT_EQ(f.LaCartpayoriDesc->text(), QStringLiteral("901"));
-            EXPECT_EQ(f.LaCartPayprcDesc->text(), QStringLiteral("203"));
-            // What the correction's print shows as "FOB Total en Dólar".
-            EXPECT_EQ(Decimal::parseDot(uno(QStringLiteral("SELECT MARTFOBDOL FROM ART WHERE "
-                                                           "IDDT = ? AND NART = '0001'"),
-                                            {Iddt})),
-                      Decimal(600));
-            tecleaCampo(f.AcQartkgrnet, QStringLiteral("240"));
-            pulsaAcceso(f.BItemSig, Qt::Key_S);
-            ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002")) << vistos();
-            pulsaAcceso(f.BOk, Qt::Key_E);
+        return Decimal::parseDot(uno(sql, params)).value_or(Decimal());
+    }
+
+    // Ctrl+P and the permit's number; `act` works on the loaded form.
+    void postEmbarque(const QString &numero, const std::function<void(FPostCar &)> &act)
+    {
+        bool abierto = false;
+        CuandoAbra<FPostCar> post([&](FPostCar &c) {
+            abierto = true;
+            QLineEdit *campo = c.AcIddtext->lineEdit();
+            QTest::keyClicks(campo, numero);
+            QTest::keyClick(campo, Qt::Key_Return);
+            espera();
+            ASSERT_EQ(c.gIddt.size(), 16) << vistos();
+            m_dialogs->clear();
+            act(c);
         });
-        pulsaAcceso(c.BItem, Qt::Key_I);
+        tecla(Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(abierto) << "Ctrl+P: " << vistos();
+    }
+
+    // "&Presup.Items", then the PAC/ROM step: the certification window's lines accepted as
+    // they stand when the permit has any, else the notice that none needs settling.
+    void presupuestaItems(FPostCar &c, int lineasPac)
+    {
+        m_dialogs->clear();
+        pulsaAcceso(c.BPresItem, Qt::Key_P);
+        ASSERT_TRUE(c.BPacRom->isEnabled()) << "the item budget went through: " << vistos();
+        bool certificado = false;
+        {
+            WhenModalOf<FPostPac> pac([&](FPostPac &p) {
+                certificado = true;
+                EXPECT_EQ(p.LstPAC->topLevelItemCount(), lineasPac);
+                pulsaAcceso(p.AceptarForm, Qt::Key_A);
+                EXPECT_TRUE(p.gOkPostPac) << vistos();
+            });
+            if (lineasPac == 0)
+                pac.notExpected();
+            pulsa(c.BPacRom);
+        }
+        EXPECT_EQ(certificado, lineasPac > 0) << vistos();
+        ASSERT_TRUE(c.BPresGral->isEnabled()) << vistos();
+        m_dialogs->clear();
+    }
+
+    // "Presup.&General": `act` sees the budget window, then "&Ok" is pressed; filing is offered.
+    void presupuestoGeneral(FPostCar &c, const QString &numero,
+                            const std::function<void(fPresupPost &)> &act)
+    {
+        bool visto = false;
+        {
+            CuandoAbra<fPresupPost> presupuesto([&](fPresupPost &p) {
+                visto = true;
+                EXPECT_EQ(p.LaIddtextDesc->text(), numero);
+                act(p);
+                if (!HasFatalFailure())
+                    pulsa(p.BOk);
+            });
+            pulsaAcceso(c.BPresGral, Qt::Key_G);
+        }
+        ASSERT_TRUE(visto);
+        ASSERT_TRUE(c.BOfic->isEnabled()) << vistos();
+        EXPECT_FALSE(c.BPresGral->isEnabled());
+        EXPECT_EQ(uno(QStringLiteral("SELECT CDDTSTUSGG FROM DDT WHERE IDDT = ?"), {c.gIddt}),
+                  QStringLiteral("V"));
+    }
+
+    // What the print run staged of a sheet, by field: "c<field>" -> text.
+    QMap<QString, QString> hoja(int numero, int tipo)
+    {
+        QMap<QString, QString> campos;
+        for (const QString &f : filasDe(db(), QStringLiteral("SELECT NRO_CAMPO, VALOR FROM IMP "
+                                                             "WHERE NRO_HOJA = ? AND TIPO = ?"),
+                                        {numero, tipo}))
+            campos.insert(f.section(u'|', 0, 0), f.section(u'|', 1));
+        return campos;
+    }
+    // Every text the print run staged on its complementary sheets.
+    QStringList complementarias()
+    {
+        return filasDe(db(), QStringLiteral("SELECT VALOR FROM IMP WHERE TIPO = 1"), {});
+    }
+
+    // "&Oficializar": the card's PIN, the correction printed to the "PDF" printer (`alImprimir`
+    // reads what the run staged), and the form closed. Returns the PDF of the sheets.
+    QString oficializa(FPostCar &c, const QString &numero,
+                       const std::function<void()> &alImprimir = {})
+    {
+        const QString pdf = tempPath(numero + QStringLiteral(".pdf"));
+        m_dialogs->clear();
+        m_dialogs->answerInput(QStringLiteral("1234"));
+        m_dialogs->answerFile(pdf);
+        m_dialogs->answerFile(tempPath(numero + QStringLiteral("-complementarias.pdf")));
+        bool impreso = false;
+        {
+            ModalWatch impresion(
+                [](QWidget *w) { return qobject_cast<frmNewImpresion *>(w) != nullptr; },
+                [&](QWidget *w) {
+                    auto &d = *qobject_cast<frmNewImpresion *>(w);
+                    EXPECT_EQ(hijo<QLabel>(&d, "lblDeclaracion")->text(), numero);
+                    pulsaAcceso(hijo<QPushButton>(&d, "cmdImprimir"), Qt::Key_I);
+                    impreso = true;
+                    if (alImprimir)
+                        alImprimir();
+                    pulsaAcceso(hijo<QPushButton>(&d, "cmdCancelar"), Qt::Key_S);
+                },
+                ModalWatch::Options{});
+            pulsaAcceso(c.BOfic, Qt::Key_O);
+        }
+        EXPECT_TRUE(impreso) << vistos();
+        EXPECT_FALSE(c.isVisible()) << "the filing closes the form: " << vistos();
+        return pdf;
+    }
+
+    // What a filing leaves: velna-sim holds the correction in place of the permit, its filing
+    // opened and closed; the interface file is written and the local copy is gone.
+    void archivado(const QString &numero, int filings)
+    {
+        OficStore &store = OficStore::of(m_sim->server());
+        EXPECT_TRUE(store.recibidos(numero).contains(QStringLiteral("so_ddt_c")));
+        EXPECT_TRUE(store.bloques(numero).isEmpty()) << "the closed filing corrected the permit";
+        EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("or_oficializa_post")), 2 * filings);
+        EXPECT_TRUE(QFile::exists(Convert::archivo(m_salida, numero)));
+        EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"), {numero}),
+                  QStringLiteral("0"));
+        EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
     }
 
     std::optional<ShellScope> m_scope;
     QTemporaryDir m_datosSim;
     std::optional<SimFixture> m_sim;
     QString m_salida;
-    bool m_impreso = false;
 };
 ZEL_DB_TEST_SUITE(PostEmbarqueCaminoTest);
 
-TEST_P(PostEmbarqueCaminoTest, TheCorrectionOfAPermitIsFiledAndItsLocalCopyRemoved)
+// 23001EC01000701Z, channel R: its item 0002 shipped 48 of its 50 units (velna-sim's verified
+// quantities), so the corrected FOB is 984 where the permit declared 1.000. The broker's
+// arithmetic on chapter 45's treatment (5 % of the FOB to pay, 10 % of the freight to
+// guarantee): the permit paid 5 % of 1.000; the correction owes 5 % of 600 and of 48 x 8, and
+// the difference is in his favour; the freight of 100 spread again over the new FOB guarantees
+// what it guaranteed. Nothing is left to pay, so the budget is accepted as it opens.
+TEST_P(PostEmbarqueCaminoTest, ACorrectionDownIsFiledWithItsBalanceInFavour)
 {
     ASSERT_NO_FATAL_FAILURE(ingresa());
-    m_dialogs->clear();
-    const QString pdf = tempPath(QStringLiteral("post_embarque.pdf"));
-    bool cerrado = false;
-    {
-        CuandoAbra<FPostCar> post([&](FPostCar &c) {
-            QLineEdit *numero = c.AcIddtext->lineEdit();
-            QTest::keyClicks(numero, Permiso);
-            QTest::keyClick(numero, Qt::Key_Return);
-            espera();
-            ASSERT_EQ(c.gIddt, Iddt) << vistos();
-            m_dialogs->clear();
+    const Decimal pagado = porciento(Decimal(1000), 5);
+    const Decimal fob1 = Decimal(600), fob2 = Decimal(48) * Decimal(8);
+    const Decimal derecho1 = porciento(fob1, 5), derecho2 = porciento(fob2, 5);
+    const Decimal nuevo = derecho1 + derecho2;
+    const Decimal favor = pagado - nuevo;
+    const Decimal flete = Decimal(100);
+    const Decimal garantia1 =
+        porciento((flete * fob1 / (fob1 + fob2)).rounded(2), 10);
+    const Decimal garantia2 =
+        porciento((flete * fob2 / (fob1 + fob2)).rounded(2), 10);
+    ASSERT_EQ(garantia1 + garantia2, porciento(flete, 10)) << "the guarantee stays as it was";
 
-            ASSERT_NO_FATAL_FAILURE(corrigeItems(c));
-            EXPECT_EQ(Decimal::parseDot(uno(QStringLiteral("SELECT QARTKGRNET FROM ART WHERE "
-                                                           "IDDT = ? AND NART = '0001'"),
-                                            {Iddt})),
-                      Decimal(240))
-                << vistos();
+    QString pdf;
+    postEmbarque(Permiso, [&](FPostCar &c) {
+        ASSERT_EQ(c.gIddt, Iddt);
+        EXPECT_EQ(c.LaPagDesc->text(), pagado.format(2)) << "what the permit paid";
+        // "&Items": the channel R keeps the quantities closed; the shipped net kilos of the
+        // first item are corrected, "Item &Siguiente" stores it and shows the second, "Ac&eptar"
+        // stores that one too (every item must pass the form before the budget).
+        {
+            CuandoAbra<FPostItem> item([&](FPostItem &f) {
+                ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
+                EXPECT_EQ(f.LaMartunitarDesc->text(), QStringLiteral("6,00000")) << "as registered";
+                EXPECT_EQ(f.LaCartpayoriDesc->text(), QStringLiteral("901"));
+                EXPECT_EQ(f.LaCartPayprcDesc->text(), QStringLiteral("203"));
+                tecleaCampo(f.AcQartkgrnet, QStringLiteral("240"));
+                pulsaAcceso(f.BItemSig, Qt::Key_S);
+                ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002")) << vistos();
+                pulsaAcceso(f.BOk, Qt::Key_E);
+            });
+            pulsaAcceso(c.BItem, Qt::Key_I);
+        }
+        EXPECT_EQ(importe(QStringLiteral("SELECT QARTKGRNET FROM ART WHERE IDDT = ? AND "
+                                         "NART = '0001'"),
+                          {Iddt}),
+                  Decimal(240))
+            << vistos();
+        EXPECT_EQ(importe(QStringLiteral("SELECT MARTFOB FROM ART WHERE IDDT = ? AND NART = "
+                                         "'0002'"),
+                          {Iddt}),
+                  fob2);
+        ASSERT_NO_FATAL_FAILURE(presupuestaItems(c, 0));
 
-            m_dialogs->clear();
-            pulsaAcceso(c.BPresItem, Qt::Key_P);
-            ASSERT_TRUE(c.BPacRom->isEnabled()) << "the item budget went through: " << vistos();
-            pulsa(c.BPacRom);
-            ASSERT_TRUE(c.BPresGral->isEnabled()) << vistos();
-            m_dialogs->clear();
-
-            {
-                // The budget window shows only when a difference is left to pay; then it is
-                // paid from the exporter's peso deposit and accepted.
-                ModalWatch presupuesto(
-                    [](QWidget *w) { return qobject_cast<fPresupPost *>(w) != nullptr; },
-                    [&](QWidget *w) {
-                    auto &p = *qobject_cast<fPresupPost *>(w);
-                    EXPECT_EQ(p.LaIddtextDesc->text(), Permiso);
-                    pasaASolapa(p.TPGral, fPresupPost::SolapaSubCta);
-                    tecleaCampo(p.adcYear, QStringLiteral("24"));
-                    tecleaCampo(p.AcSubCta, QStringLiteral("PES"));
-                    tecleaCampo(p.adcMedio, QStringLiteral("01"));
-                    tecleaCampo(p.adcNro, QStringLiteral("000070101"));
-                    tecleaCampo(p.adcImporte, p.LaSaldoPes->text().remove(u'.'));
-                    pulsa(p.BInsSubCta);
-                    ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
-                    ASSERT_TRUE(p.BOk->isEnabled()) << "paid: " << p.LaSaldoPes->text().toStdString();
-                    pulsa(p.BOk);
-                    },
-                    ModalWatch::Options{.expected = false});
-                pulsaAcceso(c.BPresGral, Qt::Key_G);
-            }
-            ASSERT_TRUE(c.BOfic->isEnabled()) << vistos();
-            EXPECT_FALSE(c.BPresGral->isEnabled());
-            EXPECT_EQ(uno(QStringLiteral("SELECT CDDTSTUSGG FROM DDT WHERE IDDT = ?"), {Iddt}),
-                      QStringLiteral("V"));
-
-            m_dialogs->clear();
-            // The chip card asks its PIN for the filing.
-            m_dialogs->answerInput(QStringLiteral("1234"));
-            m_dialogs->answerFile(pdf);
-            m_dialogs->answerFile(tempPath(QStringLiteral("post_embarque_complementarias.pdf")));
-            // The correction's print (kind 5) on the "PDF" printer.
-            ModalWatch impresion(
-                [](QWidget *w) { return qobject_cast<frmNewImpresion *>(w) != nullptr; },
-                [&](QWidget *w) {
-                    auto &d = *qobject_cast<frmNewImpresion *>(w);
-                    EXPECT_EQ(hijo<QLabel>(&d, "lblDeclaracion")->text(), Permiso);
-                    pulsaAcceso(hijo<QPushButton>(&d, "cmdImprimir"), Qt::Key_I);
-                    pulsaAcceso(hijo<QPushButton>(&d, "cmdCancelar"), Qt::Key_S);
-                    m_impreso = true;
-                },
-                ModalWatch::Options{});
-            pulsaAcceso(c.BOfic, Qt::Key_O);
-            cerrado = !c.isVisible();
+        presupuestoGeneral(c, Permiso, [&](fPresupPost &p) {
+            const QStringList total = linea(p.LvLiqGen, QStringLiteral("TOTAL de la nueva "
+                                                                      "liquidación "));
+            EXPECT_EQ(total.value(1), nuevo.format(2)) << lineas(p.LvLiqGen).join(u'\n').toStdString();
+            EXPECT_TRUE(linea(p.LvLiqGen, QStringLiteral("TOTAL a Pagar")).isEmpty())
+                << "nothing to pay by difference";
+            EXPECT_EQ(linea(p.LvBen, QStringLiteral("TOTAL a Favor")).value(1), favor.format(2))
+                << lineas(p.LvBen).join(u'\n').toStdString();
+            EXPECT_EQ(lineas(p.LvBen).filter(favor.format(2)).size(), 2)
+                << "the duty's line and its total";
+            EXPECT_TRUE(p.BOk->isEnabled());
         });
-        tecla(Qt::Key_P, Qt::ControlModifier);
-    }
-    EXPECT_TRUE(cerrado) << vistos();
-
-    // velna-sim holds the correction in place of the permit, its filing closed.
-    OficStore &store = OficStore::of(m_sim->server());
-    EXPECT_TRUE(store.recibidos(Permiso).contains(QStringLiteral("so_ddt_c")));
-    EXPECT_TRUE(store.recibidos(Permiso).contains(QStringLiteral("so_art_c")));
-    EXPECT_TRUE(store.bloques(Permiso).isEmpty()) << "the closed filing corrected the permit";
-    EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("or_oficializa_post")), 2);
-    EXPECT_TRUE(m_impreso) << vistos();
-    EXPECT_TRUE(QFile::exists(pdf));
+        if (HasFatalFailure())
+            return;
+        pdf = oficializa(c, Permiso, [&] {
+            // Sheet 1: item 0001's lines beside the correction's general lines of their
+            // concepts, the correction's totals in the footer.
+            const QMap<QString, QString> h = hoja(1, 0);
+            EXPECT_EQ(h.value(QStringLiteral("c73")), derecho1.format(2)) << "item 0001, 010";
+            EXPECT_EQ(h.value(QStringLiteral("c76")), nuevo.format(2)) << "declaration, 010";
+            EXPECT_EQ(h.value(QStringLiteral("c79")), garantia1.format(2)) << "item 0001, 031";
+            EXPECT_EQ(h.value(QStringLiteral("c82")), porciento(flete, 10).format(2));
+            EXPECT_EQ(h.value(QStringLiteral("c131")), derecho1.format(2));
+            EXPECT_EQ(h.value(QStringLiteral("c132")), garantia1.format(2));
+            EXPECT_EQ(h.value(QStringLiteral("c137")), nuevo.format(2)) << "paid, the footer";
+            EXPECT_EQ(h.value(QStringLiteral("c138")), porciento(flete, 10).format(2));
+        });
+    });
+    archivado(Permiso, 1);
+    EXPECT_TRUE(OficStore::of(m_sim->server()).recibidos(Permiso).contains(QStringLiteral("so_art_c")));
     // Item 0002 shipped 48 of its 50 units: FOB 384,00, and in dollars the registered 400,00.
     EXPECT_TRUE(paginasPdf(pdf).join(u'\f').contains(QStringLiteral("400,00")));
-    EXPECT_TRUE(QFile::exists(Convert::archivo(m_salida, Permiso)));
-    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DDT WHERE IDDTEXT = ?"), {Permiso}),
-              QStringLiteral("0"));
-    EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
 
-    // Retrieved again, the permit is the correction.
-    {
-        CuandoAbra<FPostCar> post([&](FPostCar &c) {
-            QLineEdit *numero = c.AcIddtext->lineEdit();
-            QTest::keyClicks(numero, Permiso);
-            QTest::keyClick(numero, Qt::Key_Return);
-            espera();
-            EXPECT_EQ(Decimal::parseDot(uno(QStringLiteral("SELECT QARTKGRNET FROM ART WHERE "
-                                                           "IDDT = ? AND NART = '0001'"),
-                                            {Iddt})),
-                      Decimal(240));
-            pulsaAcceso(c.BCancel, Qt::Key_C);
+    // Retrieved again, the permit is the correction, its settlement the one it was filed with.
+    postEmbarque(Permiso, [&](FPostCar &c) {
+        EXPECT_EQ(importe(QStringLiteral("SELECT QARTKGRNET FROM ART WHERE IDDT = ? AND "
+                                         "NART = '0001'"),
+                          {Iddt}),
+                  Decimal(240));
+        EXPECT_EQ(c.LaPagDesc->text(), nuevo.format(2));
+        pulsaAcceso(c.BCancel, Qt::Key_C);
+    });
+}
+
+// 23001EC01000702R: its item 0002 carries a PAC line. The filing sends that line first, under
+// the permit's number, before velna-sim has any header of it; then the declaration and the
+// changed item. The print's origin-certification sheet names the line's country.
+TEST_P(PostEmbarqueCaminoTest, APermitWithPacRomLinesIsFiled)
+{
+    ASSERT_NO_FATAL_FAILURE(ingresa());
+    postEmbarque(PermisoPac, [&](FPostCar &c) {
+        {
+            CuandoAbra<FPostItem> item([&](FPostItem &f) {
+                ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
+                pulsaAcceso(f.BItemSig, Qt::Key_S);
+                ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002")) << vistos();
+                tecleaCampo(f.AcQartkgrnet, QStringLiteral("88"));
+                pulsaAcceso(f.BOk, Qt::Key_E);
+            });
+            pulsaAcceso(c.BItem, Qt::Key_I);
+        }
+        ASSERT_NO_FATAL_FAILURE(presupuestaItems(c, 1));
+        presupuestoGeneral(c, PermisoPac, [&](fPresupPost &p) {
+            EXPECT_TRUE(linea(p.LvLiqGen, QStringLiteral("TOTAL a Pagar")).isEmpty())
+                << "the same goods owe what they paid";
+            EXPECT_TRUE(p.BOk->isEnabled());
         });
-        tecla(Qt::Key_P, Qt::ControlModifier);
-    }
+        if (HasFatalFailure())
+            return;
+        oficializa(c, PermisoPac, [&] {
+            EXPECT_EQ(complementarias().filter(QStringLiteral("PAIS PAC : BRASIL")).size(), 1)
+                << complementarias().join(u'\n').toStdString();
+        });
+    });
+    archivado(PermisoPac, 1);
+    OficStore &store = OficStore::of(m_sim->server());
+    EXPECT_TRUE(store.recibidos(PermisoPac).contains(QStringLiteral("so_art_c")));
+    EXPECT_EQ(store.filas(QStringLiteral("23001EC01900702@"), QStringLiteral("DCM"),
+                          QStringLiteral("0002"))
+                  .value(0)
+                  .value(7),
+              QStringLiteral("80.00"))
+        << "the permit's certification is the one filed";
+}
+
+// 23001EC06000718G, subregime EC06: its item has a product certificate, so its locally bought
+// input is open: the line is taken back, its quantity corrected and put back, the item stored;
+// the correction is filed with it.
+TEST_P(PostEmbarqueCaminoTest, ACorrectedLocalInputIsFiled)
+{
+    ASSERT_NO_FATAL_FAILURE(ingresa());
+    const QString iddt = QStringLiteral("23001EC06900718@");
+    postEmbarque(PermisoInsumos, [&](FPostCar &c) {
+        ASSERT_EQ(c.gIddt, iddt);
+        {
+            CuandoAbra<FPostItem> item([&](FPostItem &f) {
+                ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
+                ASSERT_TRUE(f.StItem->isTabEnabled(3)) << "Insumos Comprados en plaza";
+                tecleaCampo(f.AcQartkgrnet, QStringLiteral("88"));
+                ASSERT_NO_FATAL_FAILURE(llegaConTab(f.StItem));
+                ASSERT_NO_FATAL_FAILURE(pasaASolapa(f.StItem, 3));
+                EXPECT_EQ(lineas(f.lVInsPlz).value(0).section(u'|', 0, 3),
+                          QStringLiteral("F-0001-00000456|30701234568|4501.10.00|30,00"));
+                ASSERT_NO_FATAL_FAILURE(tomaFila(f.lVInsPlz, f.lVInsPlz->topLevelItem(0)));
+                EXPECT_EQ(f.lVInsPlz->topLevelItemCount(), 0) << "taken back into the fields";
+                tecleaCampo(f.AcQaficanc, QStringLiteral("25"));
+                pulsaAcceso(f.BInsPlz, Qt::Key_I);
+                EXPECT_EQ(lineas(f.lVInsPlz).value(0).section(u'|', 0, 3),
+                          QStringLiteral("F-0001-00000456|30701234568|4501.10.00|25,00"))
+                    << vistos();
+                pulsaAcceso(f.BOk, Qt::Key_E);
+            });
+            pulsaAcceso(c.BItem, Qt::Key_I);
+        }
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IAFIDOC, QAFICANC FROM AFI WHERE IDDT = ?"),
+                          {iddt}),
+                  QStringList{QStringLiteral("F-0001-00000456|25.00")})
+            << vistos();
+        ASSERT_NO_FATAL_FAILURE(presupuestaItems(c, 0));
+        presupuestoGeneral(c, PermisoInsumos, [](fPresupPost &) {});
+        if (HasFatalFailure())
+            return;
+        oficializa(c, PermisoInsumos);
+    });
+    archivado(PermisoInsumos, 1);
+    EXPECT_EQ(OficStore::of(m_sim->server())
+                  .filas(iddt, QStringLiteral("AFI"), QStringLiteral("0001"))
+                  .value(0)
+                  .value(5),
+              QStringLiteral("25.00"))
+        << "velna-sim holds the corrected input";
 }

@@ -68,6 +68,20 @@ void ZonaFrancaTest::cargaTabla(const QString &tabla)
     }
 }
 
+void ZonaFrancaTest::sinDatos(const QString &servicio, const std::function<void()> &pide)
+{
+    m_sim.server().setHandler(servicio, [](const QString &, const SimServer::Grid &) {
+        return SimServer::Grid{{QStringLiteral("OK")}};
+    });
+    for (const bool sinFilas : {false, true}) {
+        SCOPED_TRACE(sinFilas ? "no row" : "the status row alone");
+        m_dialogs->clear();
+        if (sinFilas)
+            m_sim.server().injectFailure(servicio, SimServer::Failure::NoStatusRow);
+        pide();
+    }
+}
+
 void ZonaFrancaTest::pulsaAcceso(QWidget *ventana, Qt::Key letra)
 {
     QTest::keyClick(ventana, letra, Qt::AltModifier);

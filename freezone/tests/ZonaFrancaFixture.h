@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The free zone as its user works it: the free-zone user 30709998885 (agent type 13, velna-sim's
@@ -23,6 +24,10 @@ protected:
     // Alt and a letter on the window, as the broker presses a button's access key; returns once
     // the button's click has run.
     static void pulsaAcceso(QWidget *ventana, Qt::Key letra);
+
+    // A data service that answers without data: `pide` asks it once with the status row alone
+    // for an answer, and once with no row at all; the boxes are cleared before each.
+    void sinDatos(const QString &servicio, const std::function<void()> &pide);
 
     // "title|text" of every box shown so far.
     QStringList mensajes() const;

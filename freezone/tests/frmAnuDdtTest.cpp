@@ -108,8 +108,8 @@ TEST_P(AnulacionTest, AnnulsADeclarationWithAReason)
     });
 }
 
-// Without a reason nothing is sent; a data reply of the status row alone gives 9134 with the
-// focus back in the number.
+// Without a reason nothing is sent; a data reply of the status row alone, or of no row at all,
+// gives 9134 with the focus back in the number.
 TEST_P(AnulacionTest, NoReasonNoRequestAndAnEmptyReply)
 {
     enVentana([&](frmAnuDdt &f) {
@@ -123,17 +123,17 @@ TEST_P(AnulacionTest, NoReasonNoRequestAndAnEmptyReply)
         EXPECT_TRUE(f.BAnuZFAnular->isEnabled());
         EXPECT_EQ(f.LAestadodesc->text(), u"DECLARADA");
     });
-    m_dialogs->clear();
-    m_sim.server().setHandler(QStringLiteral("sd_infanu"),
-                              [](const QString &, const Grid &) { return Grid{{"OK"}}; });
-    enVentana([&](frmAnuDdt &f) {
-        tecleaCampo(f.adECdec, QStringLiteral("26001ZFI1000001P"));
-        tecla(f, Qt::Key_A);
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
-                                          mensaje(9134)});
-        EXPECT_TRUE(f.fraSFgeneral->isEnabled());
-        EXPECT_TRUE(f.BAnuzfAceptar->isEnabled());
-        EXPECT_FALSE(f.SFdespacho->isVisible());
+    sinDatos(QStringLiteral("sd_infanu"), [&] {
+        enVentana([&](frmAnuDdt &f) {
+            tecleaCampo(f.adECdec, QStringLiteral("26001ZFI1000001P"));
+            tecla(f, Qt::Key_A);
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
+                                              mensaje(9134)});
+            EXPECT_TRUE(f.adECdec->lineEdit()->hasFocus());
+            EXPECT_TRUE(f.fraSFgeneral->isEnabled());
+            EXPECT_TRUE(f.BAnuzfAceptar->isEnabled());
+            EXPECT_FALSE(f.SFdespacho->isVisible());
+        });
     });
 }
 

@@ -162,9 +162,9 @@ TEST_P(PresentacionTest, RefusedPresentationsLeaveTheStateAsItWas)
     });
 }
 
-// The data reply: with the status row alone, message 9134 and the entry state stays; a term
-// run out warns with 9135 and the declaration can still be presented; a refused number never
-// reaches the central system.
+// The data reply: with the status row alone, or with no row at all, message 9134 and the entry
+// state stays; a term run out warns with 9135 and the declaration can still be presented; a
+// refused number never reaches the central system.
 TEST_P(PresentacionTest, DataReplyEdgeCases)
 {
     enVentana([&](frmPreDdt &f) {
@@ -175,17 +175,16 @@ TEST_P(PresentacionTest, DataReplyEdgeCases)
         EXPECT_TRUE(f.BPrezfPresentar->isEnabled());
         EXPECT_EQ(f.LVItem->topLevelItemCount(), 1);
     });
-    m_dialogs->clear();
-    m_sim.server().setHandler(QStringLiteral("sd_infpre"),
-                              [](const QString &, const Grid &) { return Grid{{"OK"}}; });
-    enVentana([&](frmPreDdt &f) {
-        pideDatos(f, QStringLiteral("26001ZFI1000001P"));
-        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
-                                          mensaje(9134)});
-        EXPECT_TRUE(f.SFgeneral->isEnabled());
-        EXPECT_TRUE(f.BPrezfAceptar->isEnabled());
-        EXPECT_FALSE(f.BPrezfPresentar->isEnabled());
-        EXPECT_FALSE(f.SFdespacho->isVisible());
+    sinDatos(QStringLiteral("sd_infpre"), [&] {
+        enVentana([&](frmPreDdt &f) {
+            pideDatos(f, QStringLiteral("26001ZFI1000001P"));
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Sistema Informático VELNA - Error|") +
+                                              mensaje(9134)});
+            EXPECT_TRUE(f.SFgeneral->isEnabled());
+            EXPECT_TRUE(f.BPrezfAceptar->isEnabled());
+            EXPECT_FALSE(f.BPrezfPresentar->isEnabled());
+            EXPECT_FALSE(f.SFdespacho->isVisible());
+        });
     });
     m_dialogs->clear();
     const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_infpre"));

@@ -4,6 +4,7 @@
 #include "GarantiasFixture.h"
 #include "Globals.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
 #include "frmDeposito.h"
@@ -145,6 +146,10 @@ TEST_P(frmConstitGtiasTest, ConstitutesAGuaranteeWithTwoDeposits)
         EXPECT_EQ(f.lblMotivo->text(), u"Documentación faltante");
         EXPECT_EQ(f.lblMoneda->text(), u"Dólar estadounidense");
         EXPECT_TRUE(cajas().isEmpty());
+        // The importer's name and every description arrived after the window opened: each
+        // shows whole, not cut to the width of a CUIT.
+        const QStringList cortados = TextosCortados::de(&f);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
         depositos(f, [&](frmDeposito &d) {
             EXPECT_EQ(d.lblImpGtia->text(), u"1.000,00");
             EXPECT_EQ(d.adcYear->text(), u"26");

@@ -233,6 +233,14 @@ TEST_P(ItemWritersTest, EmptyFieldsAndListsStoreNullsWhereTheRowSaysSo)
          "CARTCUPO", "A9"},
         {"agreement 0", [](FItem &f) { f.gAraCall->CodAcu = QStringLiteral("0"); }, "CARTOCUPO",
          Value::null()},
+        // Amounts not typed are 0, not Null: an item sheet prints Null as asterisks, and the
+        // central system hands 0 back to the reprint.
+        {"inputs for consumption not typed", [](FItem &f) { f.AcMartinscon->setText(QString()); },
+         "MARTINSCON", Decimal()},
+        {"adjustment to include not typed", [](FItem &f) { f.AcMartajuinc->setText(QString()); },
+         "MARTAJUINC", Decimal()},
+        {"adjustment to deduct not typed", [](FItem &f) { f.AcMartjuded->setText(QString()); },
+         "MARTAJUDED", Decimal()},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -246,7 +254,8 @@ TEST_P(ItemWritersTest, EmptyFieldsAndListsStoreNullsWhereTheRowSaysSo)
         if (c.esperado.isNull())
             EXPECT_TRUE(leido.isNull()) << UtilFnc::LeeCampoTexto(leido).toStdString();
         else if (c.esperado.type() == Value::Type::Decimal)
-            EXPECT_TRUE(leido.toDecimal().isZero()) << UtilFnc::LeeCampoTexto(leido).toStdString();
+            EXPECT_TRUE(!leido.isNull() && leido.toDecimal().isZero())
+                << (leido.isNull() ? "Null" : UtilFnc::LeeCampoTexto(leido).toStdString());
         else
             EXPECT_EQ(UtilFnc::LeeCampoTexto(leido), c.esperado.toText())
                 << (leido.isNull() ? "Null" : "");

@@ -4,6 +4,7 @@
 
 #include "Entrel.h"
 #include "Globals.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 
 #include <QPushButton>
@@ -104,6 +105,12 @@ TEST_P(FPacOriTest, AcceptingStoresBothTabsOnceTheListsPass)
     EXPECT_EQ(m_form->AcCEst->typeUse(), Entrel::UseOptional);
     EXPECT_EQ(filasDe(m_form->lstDATOS), QStringList{u"0001|FAC|2024600000|1"_qs});
     EXPECT_EQ(filasDe(m_form->LstPAC), QStringList{u"0001|25001EC01000123A|1|200|07|1234,5"_qs});
+    // At the window's own size each tab shows its captions, headers and lines whole.
+    for (const int solapa : {1, 0}) {
+        m_form->SSTab1->setCurrentIndex(solapa);
+        const QStringList cortados = TextosCortados::de(m_form.get());
+        EXPECT_TRUE(cortados.isEmpty()) << solapa << ": " << cortados.join(u'\n').toStdString();
+    }
 
     pulsa(m_form->AceptarForm);
     EXPECT_EQ(cajas(), QStringList{Titulo + u"|Solapa 'Certificado PAC/ROM'. Error en las "

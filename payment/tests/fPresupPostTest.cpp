@@ -306,7 +306,8 @@ ZEL_DB_TEST_SUITE(fPresupPostTest);
 
 // 1.425.000 pesos to pay (1.500 dollars at velna-sim's 950): every refused line leaves list and
 // balances alone; a peso deposit and a dollar one, typed and inserted with the keyboard, bring
-// both balances to zero; OK stores the two payment lines.
+// both balances to zero; OK stores the two payment lines. The permit charged 010 (50, to pay)
+// and 031 (10, guaranteed), which the new liquidation no longer has: both come back in favour.
 TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
 {
     const bool ok = presupuesto({{QStringLiteral("020"), 1000000}, {QStringLiteral("030"), 425000}},
@@ -314,17 +315,21 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
         EXPECT_EQ(f.windowTitle(), u"Post Embarque - Presupuesto General");
         EXPECT_EQ(f.LaIddtextDesc->text(), Permiso);
         EXPECT_EQ(filas(f.LvLiqGen, 2),
-                  (QStringList{u"Saldos a pagar por diferencia en la liquidación|"_qs,
+                  (QStringList{u"Derecho de exportación|1.000.000,00"_qs,
+                               u"Tasa de estadística|425.000,00"_qs, u".|"_qs,
+                               u"TOTAL de la nueva liquidación |1.425.000,00"_qs,
+                               u"Saldos a pagar por diferencia en la liquidación|"_qs,
                                u"Derecho de exportación|1.000.000,00"_qs,
                                u"Tasa de estadística|425.000,00"_qs, u".|"_qs,
                                u"TOTAL a Pagar|1.425.000,00"_qs}));
-        const QTreeWidgetItem *total = f.LvLiqGen->topLevelItem(4);
+        const QTreeWidgetItem *total = f.LvLiqGen->topLevelItem(8);
         EXPECT_TRUE(total->font(1).bold());
         EXPECT_EQ(total->foreground(1).color(), QColor(192, 0, 0));
         // The permit's header benefit; a concept without a description shows its code.
-        EXPECT_EQ(filas(f.LvBen, 2), (QStringList{u"Beneficios / Reintegros|"_qs,
-                                                  u"050|12,50"_qs, u".|"_qs,
-                                                  u"TOTAL a Favor|12,50"_qs}));
+        EXPECT_EQ(filas(f.LvBen, 2),
+                  (QStringList{u"010|50,00"_qs, u"031|10,00"_qs, u".|"_qs,
+                               u"TOTAL a Favor|60,00"_qs, u"Beneficios / Reintegros|"_qs,
+                               u"050|12,50"_qs, u".|"_qs, u"TOTAL a Favor|12,50"_qs}));
         EXPECT_TRUE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));
         EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaGarantia));
         EXPECT_FALSE(f.BOk->isEnabled());
@@ -539,29 +544,32 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
              {Iddt});
     };
     const auto liquidacionAnterior = [&](FPostCar &pc) {
-        // The permit's liquidation: a tax to pay and one to guarantee that the new one no
-        // longer has (both come back as refunds).
+        // The permit charged 030 as well, which the new liquidation no longer has; its
+        // guarantee of 031 stays as it was, under the same motive.
         exec(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, MLITSAL, CLITMOT) "
-                            "VALUES (?, '030', 'P', 500, 500, ''), (?, '020', 'G', 70, 70, '03')"),
-             {Iddt, Iddt});
+                            "VALUES (?, '030', 'P', 500, 500, '')"),
+             {Iddt});
+        exec(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, CLQAMOTGAR) "
+                            "VALUES (?, '0002', '031', 'G', 10, '03')"),
+             {Iddt});
         lineaAnterior(pc);
     };
     EXPECT_FALSE(presupuesto({{QStringLiteral("020"), 950}}, [&](fPresupPost &f) {
         EXPECT_TRUE(lpp().isEmpty());
-        // Every line of the permit's liquidation, the total only of those to pay.
+        // Every line of the new liquidation, guarantees first, the total only of those to pay.
         EXPECT_EQ(filas(f.LvLiqGen, 3),
-                  (QStringList{u"Derecho de exportación|70,00|G"_qs,
-                               u"Tasa de estadística|500,00|P"_qs, u".||"_qs,
-                               u"TOTAL de la nueva liquidación |500,00|"_qs,
+                  (QStringList{u"031|10,00|G"_qs, u"Derecho de exportación|950,00|P"_qs,
+                               u".||"_qs, u"TOTAL de la nueva liquidación |950,00|"_qs,
                                u"Saldos a pagar por diferencia en la liquidación||"_qs,
                                u"Derecho de exportación|950,00|P"_qs, u".||"_qs,
                                u"TOTAL a Pagar|950,00|"_qs}));
         EXPECT_EQ(f.LvLiqGen->topLevelItem(0)->text(3), u"Documentación faltante");
-        // Refunds first, each block with its own total.
+        // Refunds first (the permit's 010 and 030, the guarantee being unchanged), each block
+        // with its own total.
         EXPECT_EQ(filas(f.LvBen),
-                  (QStringList{u"Derecho de exportación|70,00|"_qs + Iddt,
+                  (QStringList{u"010|50,00|"_qs + Iddt,
                                u"Tasa de estadística|500,00|"_qs + Iddt, u".||"_qs,
-                               u"TOTAL a Favor|570,00|"_qs, u"Beneficios / Reintegros||"_qs,
+                               u"TOTAL a Favor|550,00|"_qs, u"Beneficios / Reintegros||"_qs,
                                u"050|12,50|"_qs, u".||"_qs, u"TOTAL a Favor|12,50|"_qs}));
         EXPECT_EQ(f.LaSaldoPes->text(), u"950,00");
         EXPECT_EQ(f.LaTotSubCta->text(), u"1,00");
@@ -571,7 +579,7 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
     EXPECT_EQ(m_estado, u"I");
     EXPECT_TRUE(m_lpp.isEmpty());
 
-    // Nothing left to pay: no new liquidation beyond the permit's.
+    // Nothing left to pay: the new liquidation charges nothing.
     EXPECT_TRUE(presupuesto({}, [&](fPresupPost &f) {
         EXPECT_TRUE(filas(f.LvLiqGen).isEmpty());
         EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));

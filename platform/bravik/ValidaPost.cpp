@@ -73,6 +73,20 @@ bool mismasFilas(const QList<QList<Value>> &a, const QList<QList<Value>> &b)
     return true;
 }
 
+// A liquidation's lines by tax and type, from a query that gives per tax and type its code,
+// type, amount, amount in the other currency and motive.
+ValidaPost::Liquidacion lineasDe(CDataBase &base, const QString &sql, const QString &iddt)
+{
+    ValidaPost::Liquidacion out;
+    Recordset rs;
+    if (base.GetRs(sql, {iddt}, rs))
+        for (; !rs.eof(); rs.moveNext())
+            out.insert({LeeCampoTexto(rs.value(0)), LeeCampoTexto(rs.value(1))},
+                       {LeeCampoDecimal(rs.value(2)), LeeCampoDecimal(rs.value(3)),
+                        LeeCampoTexto(rs.value(4))});
+    return out;
+}
+
 } // namespace
 
 ValidaPost::ValidaPost(QObject *parent) : QObject(parent)
@@ -218,39 +232,41 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
     CDataBase &base = db("Presupuesto2");
     Q_EMIT Progreso(QStringLiteral("Calculando Diferencias"));
     limpiaListas();
-    // Per tax and type: the new liquidation less the old one.
-    QMap<QPair<QString, QString>, Decimal> diferencia;
-    QMap<QPair<QString, QString>, QString> motivo;
-    Recordset rs;
-    if (base.GetRs(QStringLiteral("SELECT CLQATAX, CLQATYP, SUM(MLQA), MAX(CLQAMOTGAR) FROM LQA "
-                                  "WHERE ILIQ = ? AND NART <> '0000' GROUP BY CLQATAX, CLQATYP"),
-                   {pIddt}, rs))
-        for (; !rs.eof(); rs.moveNext()) {
-            const QPair k(LeeCampoTexto(rs.value(0)), LeeCampoTexto(rs.value(1)));
-            diferencia[k] += LeeCampoDecimal(rs.value(2));
-            motivo[k] = LeeCampoTexto(rs.value(3));
-        }
-    if (base.GetRs(QStringLiteral("SELECT CLITTAX, CLITTYP, SUM(MLIT), MAX(CLITMOT) FROM LIT "
-                                  "WHERE ILIQ = ? GROUP BY CLITTAX, CLITTYP"),
-                   {pIddt}, rs))
-        for (; !rs.eof(); rs.moveNext()) {
-            const QPair k(LeeCampoTexto(rs.value(0)), LeeCampoTexto(rs.value(1)));
-            diferencia[k] -= LeeCampoDecimal(rs.value(2));
-            if (!motivo.contains(k))
-                motivo[k] = LeeCampoTexto(rs.value(3));
-        }
-    for (auto it = diferencia.cbegin(); it != diferencia.cend(); ++it) {
-        if (it.value().sign() > 0) {
+    // What the permit was charged: its tax lines as the retrieval brought them, read before a
+    // run puts the correction's in their place and kept for the later runs.
+    if (!m_liquidacionPermiso.contains(pIddt))
+        m_liquidacionPermiso.insert(
+            pIddt, lineasDe(base,
+                            QStringLiteral("SELECT CLITTAX, CLITTYP, SUM(MLIT), SUM(MLITBOC), "
+                                           "MAX(CLITMOT) FROM LIT WHERE ILIQ = ? "
+                                           "GROUP BY CLITTAX, CLITTYP"),
+                            pIddt));
+    const Liquidacion &antes = m_liquidacionPermiso[pIddt];
+    // The correction's: every concept its budgets settled, the declaration's own included.
+    const Liquidacion ahora =
+        lineasDe(base,
+                 QStringLiteral("SELECT CLQATAX, CLQATYP, SUM(MLQA), SUM(MLQABOC), "
+                                "MAX(CLQAMOTGAR) FROM LQA WHERE ILIQ = ? "
+                                "GROUP BY CLQATAX, CLQATYP"),
+                 pIddt);
+
+    Liquidacion claves = ahora;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        if (!claves.contains(it.key()))
+            claves.insert(it.key(), it.value());
+    for (auto it = claves.cbegin(); it != claves.cend(); ++it) {
+        const Decimal diferencia = ahora.value(it.key()).monto - antes.value(it.key()).monto;
+        if (diferencia.sign() > 0) {
             m_lista10.addNew();
             m_lista10.setValue(QStringLiteral("CLITTAX"), it.key().first);
-            m_lista10.setValue(QStringLiteral("MLITSAL"), it.value());
+            m_lista10.setValue(QStringLiteral("MLITSAL"), diferencia);
             m_lista10.setValue(QStringLiteral("CLITTYP"), it.key().second);
-            m_lista10.setValue(QStringLiteral("CLITMOT"), motivo.value(it.key()));
+            m_lista10.setValue(QStringLiteral("CLITMOT"), it.value().motivo);
             m_lista10.update();
-        } else if (it.value().sign() < 0) {
+        } else if (diferencia.sign() < 0) {
             m_lista12.addNew();
             m_lista12.setValue(QStringLiteral("cdeptax"), it.key().first);
-            m_lista12.setValue(QStringLiteral("mdepimpdev"), -it.value());
+            m_lista12.setValue(QStringLiteral("mdepimpdev"), -diferencia);
             m_lista12.setValue(QStringLiteral("ideppag"), pIddt);
             m_lista12.update();
         }
@@ -259,6 +275,23 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
         m_lista10.moveFirst();
     if (m_lista12.recordCount() > 0)
         m_lista12.moveFirst();
+
+    // The correction's liquidation takes the place of the permit's: the budget shows it, the
+    // print settles the declaration with it and the filing sends it.
+    Decimal pagar, garantizar;
+    Transaction tx(base);
+    base.Execute(QStringLiteral("DELETE FROM LIT WHERE ILIQ = ?"), {pIddt});
+    for (auto it = ahora.cbegin(); it != ahora.cend(); ++it) {
+        const Linea &l = it.value();
+        base.Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, MLITBOC, "
+                                    "MLITSAL, CLITMOT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {pIddt, it.key().first, it.key().second, l.monto, l.boc, l.monto,
+                      l.motivo == u"NULO" ? QStringLiteral("") : l.motivo});
+        (it.key().second == u"G" ? garantizar : pagar) += l.monto;
+    }
+    base.Execute(QStringLiteral("UPDATE LIQ SET MLIQ = ?, MLIQGAR = ? WHERE ILIQ = ?"),
+                 {pagar, garantizar, pIddt});
+    tx.commit();
     Q_EMIT Progreso(QString());
 }
 

@@ -4,7 +4,10 @@
 #include "Quelob.h"
 #include "Recordset.h"
 
+#include <QHash>
+#include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 class CDataBase;
@@ -23,9 +26,11 @@ class CDataBase;
 //   the first.
 // - PresupuestoGral describes the whole declaration (list 17 with level "C" and the sums of
 //   its items; the item lists empty).
-// - Presupuesto2 sets the new liquidation (the items' LQA lines to pay, by tax) against the
-//   old one (the permit's LIT lines): a tax that grew is a balance to pay (Lista10), one that
-//   shrank an amount in the declarant's favour (Lista12).
+// - Presupuesto2 sets the new liquidation (the LQA lines of the items and of the declaration,
+//   by tax and type) against the old one (the permit's LIT lines as retrieved, read at the
+//   first run for the declaration): a tax that grew is a balance to pay (Lista10), one that
+//   shrank an amount in the declarant's favour (Lista12). The new liquidation then takes the
+//   place of the old in LIT and in the totals of LIQ, in one transaction.
 // - Oficializa picks the items to send: those whose ART values, sub-items, cancellation lines
 //   or informative allocations differ from the snapshots given.
 // - Cierra ends the filing: the lists are emptied.
@@ -38,6 +43,15 @@ class ValidaPost : public QObject
     Q_OBJECT
 
 public:
+    // A liquidation line: amount, amount in the other currency and guarantee motive, by tax
+    // and type.
+    struct Linea
+    {
+        Decimal monto, boc;
+        QString motivo;
+    };
+    using Liquidacion = QMap<QPair<QString, QString>, Linea>;
+
     explicit ValidaPost(QObject *parent = nullptr);
 
     // 1: the database the component reads.
@@ -88,5 +102,7 @@ private:
     QString m_claveHost, m_idInstalacion;
     Decimal m_valor5 = Decimal(1);
     Recordset m_lista10, m_lista12;
+    // The permit's liquidation, by declaration, as it was before the first Presupuesto2.
+    QHash<QString, Liquidacion> m_liquidacionPermiso;
     QuelobListaRef m_lista13, m_lista14, m_lista15, m_lista16, m_lista17;
 };

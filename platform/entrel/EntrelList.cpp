@@ -14,8 +14,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -248,7 +251,8 @@ void EntrelPopup::open(EntrelRows rows, int nColumns, int sortColumn, const QStr
         const bool hidden = twips == 0 || (nColumns > 0 && c >= nColumns);
         m_view->setColumnHidden(c, hidden);
         if (!hidden) {
-            const int px = Twips::toPixels(twips < 0 ? DefaultColumnTwips : twips);
+            const int px =
+                qMax(Twips::toPixels(twips < 0 ? DefaultColumnTwips : twips), neededWidth(c));
             m_view->setColumnWidth(c, px);
             width += px;
         }
@@ -272,16 +276,54 @@ void EntrelPopup::open(EntrelRows rows, int nColumns, int sortColumn, const QStr
         m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
 
-    const int rowHeight = qMax(m_view->sizeHintForRow(0), m_view->fontMetrics().height() + 4);
+    // Every column fits across, so the list never scrolls sideways; it scrolls down only when
+    // it holds more rows than it shows.
+    const bool scrolls = m_rows.rows.size() > VisibleRows;
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->ensurePolished();
+    const int hinted = m_view->sizeHintForRow(0);
+    const int rowHeight = hinted > 0 ? hinted : m_view->fontMetrics().height() + 4;
     const int shownRows = qBound(1, int(m_rows.rows.size()), VisibleRows);
     const int frame = 2 * frameWidth() + 2 * m_view->frameWidth();
-    const int scroll =
-        m_rows.rows.size() > VisibleRows ? m_view->verticalScrollBar()->sizeHint().width() : 0;
+    const int scroll = scrolls ? m_view->verticalScrollBar()->sizeHint().width() : 0;
     resize(qMax(anchor->width(), width + scroll + frame),
            m_view->header()->sizeHint().height() + shownRows * rowHeight + frame);
     placeBelow(this, anchor);
     show();
     m_view->setFocus(Qt::PopupFocusReason);
+}
+
+int EntrelPopup::neededWidth(int column) const
+{
+    QStyle *style = m_view->style();
+    const QHeaderView *header = m_view->header();
+    // A header's text with its margins and the sort arrow beside it.
+    const int headerRoom = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                           style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                           style->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header);
+    const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    int needed = QFontMetrics(header->font()).horizontalAdvance(title) + headerRoom;
+
+    // The widest value. Values are measured longest first, and only while one so long could
+    // still be wider than the widest found: a long list costs a few measures, not one a row.
+    const QFontMetrics fm(m_view->font());
+    QList<const QString *> values;
+    values.reserve(m_rows.rows.size());
+    for (const QStringList &row : m_rows.rows)
+        if (column < row.size() && !row.at(column).isEmpty())
+            values.append(&row.at(column));
+    std::sort(values.begin(), values.end(),
+              [](const QString *x, const QString *y) { return x->size() > y->size(); });
+    int widest = 0;
+    for (const QString *value : std::as_const(values)) {
+        if (qsizetype(value->size()) * fm.maxWidth() <= widest)
+            break;
+        widest = qMax(widest, fm.horizontalAdvance(*value));
+    }
+    const int cellRoom =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) +
+        fm.averageCharWidth();
+    return qMax(needed, widest + cellRoom);
 }
 
 void EntrelPopup::choose(const QModelIndex &index)

@@ -88,6 +88,8 @@ protected:
 
 private:
     void choose(const QModelIndex &index);
+    // What a shown column needs to show its header and its widest value whole.
+    int neededWidth(int column) const;
 
     EntrelRows m_rows;
     EntrelListModel *m_model;

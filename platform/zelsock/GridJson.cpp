@@ -118,8 +118,6 @@ std::optional<Grid> parseReply(const QByteArray &json, QString *why)
     if (!doc.isArray())
         return fail(QStringLiteral("no es una lista de filas"));
     const QJsonArray rows = doc.array();
-    if (rows.isEmpty())
-        return fail(QStringLiteral("no tiene la fila de estado"));
     if (rows.size() > MaxRows)
         return fail(QStringLiteral("tiene %1 filas, más que las %2 admitidas")
                         .arg(rows.size())

@@ -21,7 +21,8 @@ inline constexpr qint64 MaxBodyBytes = 64 * 1024 * 1024;
 std::optional<QByteArray> renderGrid(const Grid &grid, QString *why);
 
 // A reply grid read from its JSON text; nullopt, with the reason, when the text is not an
-// array of rows of text cells within the limits, or lacks the status row.
+// array of rows of text cells within the limits. An empty array is a reply of no rows, not even
+// the status row: what it means is the caller's to say, as for any reply too short for it.
 std::optional<Grid> parseReply(const QByteArray &json, QString *why);
 
 } // namespace ZelSock

@@ -17,6 +17,7 @@
 #include "ScriptedDialogs.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "Telecarga.h"
 #include "UtilFnc.h"
 #include "Vorn.h"
@@ -273,6 +274,10 @@ TEST_P(FPostItemCancelSimTest, LinesCheckedAndStoredOnLeaving)
         EXPECT_EQ(nueva->text(10), QStringLiteral("N"));
         EXPECT_EQ(nueva->text(20), QStringLiteral("0"));
         EXPECT_TRUE(f.acIddtApu->text().isEmpty());
+        // The declaration numbers, the positions and every caption of the list show whole.
+        f.StItem->setCurrentIndex(2);
+        const QStringList cortados = TextosCortados::de(&f);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
 
         m_dialogs->clear();
         teclea(f, "24001IC04000101S", "0001", "0001", "3");

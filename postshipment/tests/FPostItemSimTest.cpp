@@ -17,6 +17,7 @@
 #include "SimFixture.h"
 #include "SimServer.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "UtilFnc.h"
 #include "Vorn.h"
 #include "WhenModal.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTest>
@@ -226,7 +228,8 @@ TEST_P(FPostItemSimTest, RefusedCertificateKeepsThePreviousItem)
 
 // The permit's PAC/ROM line as velna-sim ships it reaches the certification step: item 0002's
 // 80 of Brazil's item, its mark active, taken out, checked with sd_pac and stored; 251 is more
-// than the item certifies.
+// than the item certifies, and a reply whose status is a failure ("!OK", "ERR", none) says
+// nothing of the line, which stays out.
 TEST_P(FPostItemSimTest, ThePermitsPacRomLineIsSettled)
 {
     arranca(false);
@@ -261,14 +264,36 @@ TEST_P(FPostItemSimTest, ThePermitsPacRomLineIsSettled)
         WhenModalOf<FPostPac> pac([&](FPostPac &p) {
             certificado = true;
             ASSERT_EQ(p.LstPAC->topLevelItemCount(), 1);
+            // Every column shows, the statistical quantity the broker changes among them, and
+            // no text is cut.
+            const QStringList cortados = TextosCortados::de(&p);
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+            EXPECT_FALSE(p.LstPAC->horizontalScrollBar()->isVisible());
             p.LstPAC->setFocus();
             p.LstPAC->setCurrentItem(p.LstPAC->topLevelItem(0));
             QTest::keyClick(p.LstPAC, Qt::Key_Return);
             ASSERT_EQ(p.LstPAC->topLevelItemCount(), 0);
-            for (const auto &[cantidad, refusal] :
-                 {std::pair{"251", "Las cantidades estadisticas superan lo disponible(Item:3 "
-                                   "Destinacion:22400000122)"},
-                  {"80", ""}}) {
+            const SimServer::Handler pac = m_sim->server().handler(QStringLiteral("sd_pac"));
+            const struct
+            {
+                const char *cantidad, *estado, *refusal;
+            } intentos[] = {
+                {"80", "!OK", "Servicio no disponible"},
+                {"80", "ERR", "Servicio no disponible"},
+                {"80", "", "Servicio no disponible"},
+                {"251", nullptr,
+                 "Las cantidades estadisticas superan lo disponible(Item:3 "
+                 "Destinacion:22400000122)"},
+                {"80", nullptr, ""},
+            };
+            for (const auto &[cantidad, estado, refusal] : intentos) {
+                m_sim->server().setHandler(
+                    QStringLiteral("sd_pac"),
+                    estado ? SimServer::Handler([estado](const QString &, const SimServer::Grid &) {
+                        return SimServer::Grid{{QString::fromLatin1(estado),
+                                                QStringLiteral("Servicio no disponible")}};
+                    })
+                           : pac);
                 m_dialogs->clear();
                 QLineEdit *edit = p.AcCEst->lineEdit();
                 edit->setFocus();
@@ -279,7 +304,9 @@ TEST_P(FPostItemSimTest, ThePermitsPacRomLineIsSettled)
                 for (int n = 0; n < 200 && p.aceptarPAC->isDown(); ++n)
                     QTest::qWait(5);
                 espera();
-                EXPECT_EQ(cajas().join(u'|'), QString::fromUtf8(refusal)) << cantidad;
+                EXPECT_EQ(cajas().join(u'|'), QString::fromUtf8(refusal))
+                    << cantidad << " " << (estado ? estado : "(velna-sim)");
+                EXPECT_EQ(p.LstPAC->topLevelItemCount(), *refusal ? 0 : 1) << cantidad;
             }
             ASSERT_EQ(p.LstPAC->topLevelItemCount(), 1);
             p.AceptarForm->setFocus();

@@ -226,8 +226,15 @@ TEST_P(FPostItemTest, WalksTheItemsWithTheKeyboard)
     }
     for (const char *n : {"0001", "0002", "0003"})
         EXPECT_EQ(estadoItem(n), QStringLiteral("V")) << n;
-    EXPECT_EQ(f.LaQartuntdclDesc->text(), QStringLiteral("100,000"));
     EXPECT_EQ(f.LaMartfobDesc->text(), QStringLiteral("500,00"));
+    // Each row of the quantities shows the permit's quantity in the form of the shipped one
+    // typed beside it: two decimals.
+    EXPECT_EQ(f.LaQartuntdclDesc->text(), QStringLiteral("100,00"));
+    const std::pair<QLabel *, Entrel *> filas[] = {{f.LaQartuntdclDesc, f.AcQartuntdcl},
+                                                   {f.LaQartuntestDesc, f.AcQartuntest}};
+    for (const auto &[declarada, embarcada] : filas)
+        EXPECT_EQ(declarada->text(), embarcada->text()) << embarcada->objectName().toStdString();
+    EXPECT_EQ(f.LaQartdeDesc->text(), QStringLiteral("0,00")) << "no specific quantity";
 }
 
 // The shipped quantity against the declared 100 with the tolerance of PORTOL; without the
@@ -344,7 +351,8 @@ TEST_P(FPostItemTest, SubItemsAreTakenStoredAndChecked)
     FPostItem &f = abre();
     ASSERT_TRUE(f.StItem->isTabEnabled(1));
     ASSERT_EQ(f.LVSItem->topLevelItemCount(), 2);
-    EXPECT_EQ(f.LaCantTotDesc->text(), QStringLiteral("100,000"));
+    EXPECT_EQ(f.LaCantTotDesc->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(f.LaCantTotDesc->text(), f.AcQartuntdcl->text()) << "the total is the item's";
     EXPECT_EQ(f.AcQartuntdcl->typeUse(), 3) << "an item with sub-items takes their sum";
 
     f.StItem->setCurrentIndex(1);

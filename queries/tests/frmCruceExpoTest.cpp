@@ -375,6 +375,34 @@ TEST_P(CruceExpoTest, CrossingFillsEveryTabAndTheResetStartsOver)
         EXPECT_EQ(lista->topLevelItemCount(), 0) << lista->objectName().toStdString();
 }
 
+// velna-sim's crossing of a declaration cancelled since: beside an officialized one, which
+// hides them, its channel and branch are shown.
+TEST_P(CruceExpoTest, ACrossingNoLongerOfficializedShowsItsChannelAndBranch)
+{
+    const struct
+    {
+        const char *numero, *estado;
+        bool oculta;
+        const char *canal, *ramo;
+    } casos[] = {
+        {"24001EC01000304Z", "Cancelada", false, "ROJO", "1/FIS"},
+        {"24001EC01000302Y", "Oficializada", true, "VERDE", "2/"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero);
+        abre();
+        consulta(QString::fromLatin1(c.numero));
+        EXPECT_EQ(mensajes(), QStringList());
+        ASSERT_TRUE(m_form->STDeclaracion->isVisible());
+        EXPECT_EQ(dato("LAcddteta"), QString::fromUtf8(c.estado));
+        for (const char *etiqueta : {"LACanal", "LARamo"})
+            EXPECT_EQ(m_form->findChild<QLabel *>(QLatin1String(etiqueta))->isHidden(), c.oculta)
+                << etiqueta;
+        EXPECT_EQ(dato("LACanal"), QString::fromLatin1(c.canal));
+        EXPECT_EQ(dato("LARamo"), QString::fromLatin1(c.ramo));
+    }
+}
+
 // Refused numbers never reach the central system; another declarant's declaration stops the
 // run at its first reply; Escape leaves whatever the field holds.
 TEST_P(CruceExpoTest, RefusedNumbersAndAnotherDeclarant)
@@ -545,9 +573,9 @@ TEST_P(CruceExpoTest, DisplayRules)
     }
 }
 
-// State option 2 hides the channel and the branch; with the courier procedure it also
-// sends query 31 with the related declaration.
-TEST_P(CruceExpoTest, CancelledStateHidesChannelAndCourierAsksContainersByTheRelatedNumber)
+// The officialized state (option 2 of ETADDT) hides the channel and the branch; with the courier
+// procedure it also sends query 31 with the related declaration.
+TEST_P(CruceExpoTest, OfficializedStateHidesChannelAndCourierAsksContainersByTheRelatedNumber)
 {
     for (const char *codigo : {"25", "26", "28", "29", "30", "32", "33", "34", "35", "37", "31"})
         m_respuestas.insert(QLatin1String(codigo), {{QStringLiteral("!OK")}});

@@ -38,18 +38,18 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "15/12/2026", 193}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
-        {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "15/12/2026", 8},
-        {"GEN", "15/12/2026", 5},  {"NOX", "15/12/2026", 8},  {"ORG", "02/01/2024", 4},
+        {"PTR", "16/12/2026", 193}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
+        {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "16/12/2026", 9},
+        {"GEN", "16/12/2026", 6},  {"NOX", "16/12/2026", 10},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "01/12/2026", 4},
         {"ZCP", "01/02/2024", 5},  {"DHA", "02/01/2024", 6},  {"MAG", "15/12/2026", 9},
-        {"UDD", "15/12/2026", 4},  {"PRV", "01/03/2024", 3},  {"STR", "15/12/2026", 11},
+        {"UDD", "15/12/2026", 4},  {"PRV", "01/03/2024", 3},  {"STR", "16/12/2026", 13},
         {"UMM", "15/12/2026", 4},  {"DEV", "01/03/2024", 3},  {"VEN", "01/12/2026", 2},
         {"EST", "01/03/2024", 3},  {"LST", "01/03/2024", 2},
         {"MOT", "01/04/2024", 5},  {"PLZ", "01/04/2024", 5},  {"INC", "01/04/2024", 5},
         {"POR", "01/04/2024", 4},  {"CIE", "01/04/2024", 2},  {"NEB", "01/04/2024", 6},
         {"KSCA", "01/04/2024", 3}, {"RSR", "15/12/2026", 5},  {"JRD", "15/12/2026", 5},
-        {"MDES", "01/04/2024", 4}, {"MPA", "01/05/2024", 3},
+        {"MDES", "16/12/2026", 5}, {"MPA", "01/05/2024", 3},
         {"CTM", "01/06/2024", 3},  {"CMT", "01/06/2024", 5},
     };
 
@@ -127,7 +127,7 @@ TEST_P(TelecargaTablas, ASecondDownloadLoadsOnlyWhatChanged)
     EXPECT_EQ(count(QStringLiteral("PAY")), pay + 1);
     EXPECT_EQ(version(QStringLiteral("PAY")), u"01/03/2024");
     EXPECT_EQ(count(QStringLiteral("NOX")), nox) << "an unchanged version is not loaded";
-    EXPECT_EQ(version(QStringLiteral("NOX")), u"15/12/2026");
+    EXPECT_EQ(version(QStringLiteral("NOX")), u"16/12/2026");
 }
 
 // Signing in at another office reloads the per-office tables (kind "S") for that office and

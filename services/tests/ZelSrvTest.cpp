@@ -99,11 +99,11 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
         {"body not JSON",
          [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Malformed); },
          "no tiene la forma esperada", false, "16", sent16, title, "16"},
-        {"no status row",
+        {"no rows at all, as an empty status",
          [](CDataBase &, SimFixture &sim) {
              sim.server().injectFailure(Eco, Failure::NoStatusRow);
          },
-         "fila de estado", false, "16", sent16, title, "16"},
+         nullptr, true, "0", mensaje(15), title, "15"},
         {"HTTP error",
          [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::HttpError); },
          "estado HTTP 500", false, "16", sent16, title, "16"},

@@ -212,6 +212,39 @@ TEST_F(Oficializacion, DeletesAnItemOnceAndAcceptsDeletingOneNeverReceived)
     EXPECT_EQ(store().bloques(D), QStringList{"DDT/0000"});
 }
 
+// A post-shipment filing sends the permit's PAC/ROM lines under its official number before its
+// header: a declaration the central system holds registered takes them, one it never received
+// still needs its header first.
+TEST_F(Oficializacion, TakesTheCertificationOfARegisteredDeclarationBeforeItsHeader)
+{
+    const auto certificacion = [](const QString &numero) {
+        const QString iddt = QStringLiteral("23001EC01900702@");
+        return Grid{header("MMC", "0002", numero), {iddt, "0002", "CCPACAP", "1.0000", "1"},
+                    {Fin}, header("DCM", "0002", numero),
+                    {iddt, "0002", "22400000122", "3", "203", "1", "07", "60.00"}, {Fin}};
+    };
+    const struct
+    {
+        const char *caso, *numero;
+        bool acepta;
+    } casos[] = {
+        {"a shipped permit", "23001EC01000702R", true},
+        {"a number it never registered", "23001EC01000799Z", false},
+    };
+    for (const auto &c : casos) {
+        const QString numero = QString::fromLatin1(c.numero);
+        const Grid r = envia(sim, "so_art_c", certificacion(numero));
+        if (c.acepta) {
+            EXPECT_EQ(r, (Grid{{"OK"}})) << c.caso;
+            EXPECT_EQ(store().filas(numero, "DCM", "0002").value(0).value(7), "60.00") << c.caso;
+        } else {
+            EXPECT_EQ(r.value(0).value(0), "ERR") << c.caso;
+            EXPECT_TRUE(r.value(0).value(1).contains("no fue recibida")) << c.caso;
+            EXPECT_TRUE(store().bloques(numero).isEmpty()) << c.caso;
+        }
+    }
+}
+
 // The executable keeps what it received in a file, across restarts.
 TEST_F(Oficializacion, FileStoreSurvivesReopening)
 {

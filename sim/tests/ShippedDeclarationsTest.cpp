@@ -113,12 +113,35 @@ protected:
         return d.value_or(Decimal());
     }
 
+    // The amounts an item's duties are reckoned on, by the base names of the treatment.
+    static QMap<QString, Decimal> basesDe(const QMap<int, QString> &art)
+    {
+        return {{QStringLiteral("FOB"), dec(art[29])},
+                {QStringLiteral("FLE"), dec(art[31])},
+                {QStringLiteral("ASS"), dec(art[30])},
+                {QStringLiteral("CIF"),
+                 dec(art[29]) + dec(art[31]) + dec(art[30]) + dec(art[33]) - dec(art[32])}};
+    }
+
+    // The tariff treatment of a position: its own rows, else its chapter's.
+    QList<SimTable::Row> tratamientoDe(const QString &posicion)
+    {
+        QList<SimTable::Row> filas =
+            t("arancel_conceptos.txt").where(QStringLiteral("posicion"), posicion);
+        if (filas.isEmpty())
+            filas = t("arancel_conceptos.txt")
+                        .where(QStringLiteral("posicion"), QStringLiteral("cap:") + posicion.left(2));
+        return filas;
+    }
+
     // The kept rows of a declaration, per table: "cell=value" pairs read into cells.
-    QMap<QString, QList<QMap<int, QString>>> filas(const QString &numero)
+    QMap<QString, QList<QMap<int, QString>>> filas(const QString &numero,
+                                                   const char *archivo = "declaraciones_filas.txt",
+                                                   const char *clave = "identificador")
     {
         QMap<QString, QList<QMap<int, QString>>> out;
-        for (const SimTable::Row &f : t("declaraciones_filas.txt")
-                                          .where(QStringLiteral("identificador"), numero)) {
+        for (const SimTable::Row &f :
+             t(archivo).where(QString::fromLatin1(clave), numero)) {
             QMap<int, QString> celdas;
             for (const QString &par : f[QStringLiteral("celdas")].split(u';'))
                 celdas[par.section(u'=', 0, 0).toInt()] = par.section(u'=', 1);
@@ -219,17 +242,8 @@ TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
             }
 
             // Each duty of the item: the treatment's rate and type over its base.
-            const QMap<QString, Decimal> bases{
-                {QStringLiteral("FOB"), dec(art[29])},
-                {QStringLiteral("FLE"), dec(art[31])},
-                {QStringLiteral("ASS"), dec(art[30])},
-                {QStringLiteral("CIF"), dec(art[29]) + dec(art[31]) + dec(art[30]) +
-                                            dec(art[33]) - dec(art[32])}};
-            QList<SimTable::Row> tratamiento =
-                t("arancel_conceptos.txt").where(QStringLiteral("posicion"), posicion);
-            if (tratamiento.isEmpty())
-                tratamiento = t("arancel_conceptos.txt").where(QStringLiteral("posicion"),
-                                                               QStringLiteral("cap:") + posicion.left(2));
+            const QMap<QString, Decimal> bases = basesDe(art);
+            const QList<SimTable::Row> tratamiento = tratamientoDe(posicion);
             QStringList esperados, vistos;
             for (const SimTable::Row &r : tratamiento)
                 if (r[QStringLiteral("modelo")] == u"*" || r[QStringLiteral("modelo")] == u"0")
@@ -293,6 +307,55 @@ TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
         }
         EXPECT_EQ(bultos, dec(ddt[46]));
         EXPECT_EQ(peso, dec(ddt[45]));
+    }
+}
+
+// A shipment permit's settlement is what the central system charged at its registration: one
+// tax line per concept and kind, the sum of what the tariff treatment of each item gives on
+// the item's amounts (each item's amount rounded to cents), its balance the same; the
+// settlement's totals to pay and to guarantee are those lines'. A correction is reckoned
+// against these lines.
+TEST_F(Datos, ShippedPermitsSettleWhatTheirItemsOwe)
+{
+    const SimTable &permisos = t("permisos_embarque.txt");
+    ASSERT_GT(permisos.size(), 0);
+    for (int p = 0; p < permisos.size(); ++p) {
+        const QString iddt = permisos.row(p)[QStringLiteral("iddt")];
+        SCOPED_TRACE(iddt.toStdString());
+        const auto f = filas(iddt, "permisos_embarque_filas.txt", "iddt");
+        QMap<QString, Decimal> debe; // concept + kind
+        QMap<QString, QString> motivo;
+        for (const auto &art : f.value(QStringLiteral("ART"))) {
+            const QMap<QString, Decimal> bases = basesDe(art);
+            for (const SimTable::Row &r : tratamientoDe(SimText::position(art[5]))) {
+                if (r[QStringLiteral("modelo")] != u"*" && r[QStringLiteral("modelo")] != u"0")
+                    continue;
+                const Decimal monto = (bases.value(r[QStringLiteral("base")]) *
+                                       dec(r[QStringLiteral("tasa")]) / 100)
+                                          .rounded(2);
+                const QString clave = r[QStringLiteral("concepto")] + r[QStringLiteral("tipo")];
+                debe[clave] += monto;
+                motivo[clave] = r[QStringLiteral("motivo")];
+            }
+        }
+        for (auto it = debe.begin(); it != debe.end();)
+            it = it.value().isZero() ? debe.erase(it) : std::next(it);
+
+        QMap<QString, Decimal> lineas;
+        Decimal pagar, garantizar;
+        for (const auto &lit : f.value(QStringLiteral("LIT"))) {
+            const QString clave = lit[1] + lit[2];
+            EXPECT_EQ(lit[0], iddt);
+            EXPECT_EQ(dec(lit[5]), dec(lit[3])) << "balance of " << clave.toStdString();
+            EXPECT_EQ(lit[6], motivo.value(clave)) << clave.toStdString();
+            lineas[clave] += dec(lit[3]);
+            (lit[2] == u"G" ? garantizar : pagar) += dec(lit[3]);
+        }
+        EXPECT_EQ(lineas, debe);
+        ASSERT_EQ(f.value(QStringLiteral("LIQ")).size(), 1);
+        const QMap<int, QString> liq = f[QStringLiteral("LIQ")].first();
+        EXPECT_EQ(dec(liq[21]), pagar);
+        EXPECT_EQ(dec(liq[22]), garantizar);
     }
 }
 

@@ -455,6 +455,34 @@ TEST_P(Recupera, AHeldDeclarationIsDownloadedAgainAfterItsCleanUp)
     }
 }
 
+// A central system whose reply leaves the settlement's key empty: the settlement is still the
+// declaration's, so its clean-up takes it and the next download of any declaration finds no
+// settlement in its way.
+TEST_P(Recupera, ASettlementWithoutItsKeyIsKeptAsTheDeclarations)
+{
+    const QString tenida = QStringLiteral("24001IC04000101S");
+    SimServer &sim = m_sim.server();
+    const SimServer::Handler real = sim.handler(QStringLiteral("or_declaracion"));
+    sim.setHandler(QStringLiteral("or_declaracion"),
+                   [&](const QString &i, const SimServer::Grid &q) {
+                       SimServer::Grid r = real(i, q);
+                       r[3][5].clear(); // the LIQ row after the header row
+                       return r;
+                   });
+    const QStringList antes = huella();
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        m_dialogs->clear();
+        ASSERT_TRUE(trae(tenida, QStringLiteral("1"))) << boxes().join(u'\n').toStdString();
+        EXPECT_EQ(lista(QStringLiteral("SELECT L.ILIQEXT FROM LIQ L INNER JOIN DDT D ON "
+                                       "D.IDDT = L.ILIQ WHERE D.IDDTEXT = ?"),
+                        tenida),
+                  QStringList{tenida});
+        ASSERT_TRUE(Catalogo::BorraDetallado(tenida, QString()));
+        EXPECT_EQ(huella(), antes) << "nothing of the download is left";
+    }
+}
+
 // The declarations velna-sim ships whole come down with what the reprint, the interface files
 // and the conversion read of them: the importer or exporter, the amounts, the packages, the
 // settlement and its tax lines, every item with its position, duties and sub-items.

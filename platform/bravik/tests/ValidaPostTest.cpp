@@ -108,28 +108,72 @@ TEST_P(ValidaPostTest, PresupuestoGralDescribesTheDeclaration)
     EXPECT_EQ(m_vpost.Lista16()->Cantidad(), 0);
 }
 
-// The new liquidation against the old one, tax by tax: more is to pay, less is in favour.
-TEST_P(ValidaPostTest, Presupuesto2SetsTheNewLiquidationAgainstTheOld)
+// The new liquidation against the permit's, tax by tax and type: more is to pay, less is in
+// favour, the same is no line. The new one then stands in LIT and in the totals of LIQ, and a
+// run made again still reckons against the permit's as retrieved.
+TEST_P(ValidaPostTest, Presupuesto2SetsTheNewLiquidationAgainstThePermitsAndPutsItInItsPlace)
 {
-    db().Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT) VALUES "
-                                "(?, '020', 'P', 100), (?, '030', 'P', 50), (?, '040', 'P', 10)"),
-                 {P, P, P});
+    db().Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, MLITSAL, CLITMOT) "
+                                "VALUES (?, '020', 'P', 100, 100, ''), (?, '030', 'P', 50, 50, ''), "
+                                "(?, '040', 'P', 10, 10, ''), (?, '050', 'G', 8, 8, '03')"),
+                 {P, P, P, P});
+    db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, MLIQ, MLIQGAR) VALUES (?, 160, 8)"), {P});
+    // Items 0001 and 0002, and the declaration's own line (item 0000) of a tax new to it.
     db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, CLQAMOTGAR) VALUES "
                                 "(?, '0001', '020', 'P', 90, 'NULO'), (?, '0002', '020', 'P', 30, 'NULO'), "
-                                "(?, '0001', '030', 'P', 20, 'NULO'), (?, '0002', '040', 'P', 10, 'NULO')"),
-                 {P, P, P, P});
+                                "(?, '0001', '030', 'P', 20, 'NULO'), (?, '0002', '040', 'P', 10, 'NULO'), "
+                                "(?, '0001', '050', 'G', 5, '03'), (?, '0000', '060', 'P', 7, 'NULO')"),
+                 {P, P, P, P, P, P});
+    // The lists are read from their first row, as the budget window reads them.
+    const auto lista = [](const Recordset &rs, const char *tax, const char *monto) {
+        auto &r = const_cast<Recordset &>(rs);
+        QStringList out;
+        if (r.recordCount() > 0)
+            for (r.moveFirst(); !r.eof(); r.moveNext())
+                out << UtilFnc::LeeCampoTexto(r.value(QString::fromLatin1(tax))) + u' ' +
+                           UtilFnc::LeeCampoDecimal(r.value(QString::fromLatin1(monto)))
+                               .toDotString(2);
+        return out;
+    };
+    const auto tabla = [&](const QString &sql) {
+        Recordset rs;
+        db().GetRs(sql, {P}, rs);
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList fila;
+            // Amounts (the M columns) with two decimals, codes as they are.
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                fila << (rs.field(c).name().startsWith(u'M', Qt::CaseInsensitive)
+                             ? UtilFnc::LeeCampoDecimal(rs.value(c)).toDotString(2)
+                             : UtilFnc::LeeCampoTexto(rs.value(c)));
+            out << fila.join(u' ');
+        }
+        return out;
+    };
+
     QString iddt = P;
     m_vpost.Presupuesto2(iddt, QStringLiteral("15/07/2023"));
-    const Recordset &pagar = m_vpost.Lista10();
-    ASSERT_EQ(pagar.recordCount(), 1);
-    EXPECT_EQ(UtilFnc::LeeCampoTexto(pagar.value(QStringLiteral("CLITTAX"))), QStringLiteral("020"));
-    EXPECT_EQ(UtilFnc::LeeCampoDecimal(pagar.value(QStringLiteral("MLITSAL"))).toDotString(),
-              QStringLiteral("20"));
-    const Recordset &favor = m_vpost.Lista12();
-    ASSERT_EQ(favor.recordCount(), 1) << "an unchanged tax gives no line";
-    EXPECT_EQ(UtilFnc::LeeCampoTexto(favor.value(QStringLiteral("cdeptax"))), QStringLiteral("030"));
-    EXPECT_EQ(UtilFnc::LeeCampoDecimal(favor.value(QStringLiteral("mdepimpdev"))).toDotString(),
-              QStringLiteral("30"));
+    EXPECT_EQ(lista(m_vpost.Lista10(), "CLITTAX", "MLITSAL"),
+              (QStringList{QStringLiteral("020 20.00"), QStringLiteral("060 7.00")}));
+    EXPECT_EQ(lista(m_vpost.Lista12(), "cdeptax", "mdepimpdev"),
+              (QStringList{QStringLiteral("030 30.00"), QStringLiteral("050 3.00")}));
+    EXPECT_EQ(tabla(QStringLiteral("SELECT CLITTAX, CLITTYP, MLIT, MLITSAL, CLITMOT FROM LIT "
+                                   "WHERE ILIQ = ? ORDER BY CLITTAX")),
+              (QStringList{QStringLiteral("020 P 120.00 120.00 "), QStringLiteral("030 P 20.00 20.00 "),
+                           QStringLiteral("040 P 10.00 10.00 "), QStringLiteral("050 G 5.00 5.00 03"),
+                           QStringLiteral("060 P 7.00 7.00 ")}));
+    EXPECT_EQ(tabla(QStringLiteral("SELECT MLIQ, MLIQGAR FROM LIQ WHERE ILIQ = ?")),
+              QStringList{QStringLiteral("157.00 5.00")});
+
+    db().Execute(QStringLiteral("UPDATE LQA SET MLQA = 40 WHERE ILIQ = ? AND NART = '0002' AND "
+                                "CLQATAX = '020'"),
+                 {P});
+    m_vpost.Presupuesto2(iddt, QStringLiteral("15/07/2023"));
+    EXPECT_EQ(lista(m_vpost.Lista10(), "CLITTAX", "MLITSAL"),
+              (QStringList{QStringLiteral("020 30.00"), QStringLiteral("060 7.00")}))
+        << "against the permit's 100, not the 120 the first run left";
+    EXPECT_EQ(tabla(QStringLiteral("SELECT MLIQ, MLIQGAR FROM LIQ WHERE ILIQ = ?")),
+              QStringList{QStringLiteral("167.00 5.00")});
 }
 
 // The items to send are those that differ from the load's snapshots in any of their tables.

@@ -1,8 +1,10 @@
 #include "EntrelFixture.h"
+#include "TextosCortados.h"
 #include "ZelError.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,7 +99,9 @@ TEST_F(EntrelListForm, F4OpensTheListFromTheQueryAndEnterTakesTheRow)
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Código"));
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
               QStringLiteral("Código de país"));
-    EXPECT_EQ(view()->columnWidth(1), 800 / 15);
+    // The form's widths in twips are the least a column gets: the descriptions fit in theirs,
+    // the header "Código" with its sort arrow needs more than 800.
+    EXPECT_GT(view()->columnWidth(1), 800 / 15);
     EXPECT_EQ(view()->columnWidth(0), 3000 / 15);
     EXPECT_EQ(view()->currentIndex().row(), 1) << "the list opens on the typed code";
 
@@ -179,6 +183,44 @@ TEST_F(EntrelListForm, ColumnsBeyondNColumnsOrWithoutWidthAreHidden)
     EXPECT_EQ(view()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("DMGAEFF"))
         << "a column without a header shows its name";
     EXPECT_TRUE(view()->isColumnHidden(3)) << "beyond NColumns";
+}
+
+// Whatever widths in twips the form gives the columns, each header and each value shows whole,
+// and no horizontal scroll bar hides a column; a list of up to twelve rows shows them all
+// without a vertical one. The gross-income condition list: three rows, a narrow "Código".
+TEST_F(EntrelListForm, TheListShowsEveryTextWholeAndScrollsOnlyALongList)
+{
+    int filas = 0;
+    QObject::connect(a, &Entrel::ListRequest, a, [this, &filas](EntrelListRequest &r) {
+        const QStringList condiciones = {
+            QStringLiteral("INSCRIPTO"), QStringLiteral("NO INSCRIPTO"),
+            QStringLiteral("EXENTO POR LEY EN TODAS LAS JURISDICCIONES")};
+        for (int i = 0; i < filas; ++i)
+            a->AddItem(condiciones.at(i % 3), QString::number(i + 1));
+        r.codeColumn = 1;
+        r.descColumn = 0;
+        r.columns[0] = {QStringLiteral("Descripción"), 2500, 0, QStringLiteral("Descripción")};
+        r.columns[1] = {QStringLiteral("Código"), 700, 0,
+                        QStringLiteral("Condición frente al Ingreso Bruto")};
+    });
+    const struct
+    {
+        int filas;
+        bool desplaza;
+    } casos[] = {{3, false}, {12, false}, {13, true}, {40, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.filas);
+        filas = c.filas;
+        key(a, Qt::Key_F4);
+        ASSERT_TRUE(popup()->isVisible());
+        const QStringList cortados = TextosCortados::de(popup());
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+        EXPECT_FALSE(view()->horizontalScrollBar()->isVisible());
+        EXPECT_LE(view()->header()->length(), view()->viewport()->width()) << "every column shows";
+        EXPECT_EQ(view()->verticalScrollBar()->isVisible(), c.desplaza);
+        QTest::keyClick(view(), Qt::Key_Escape);
+        settle();
+    }
 }
 
 TEST_F(EntrelListForm, FormFillsTheListItselfWithAddItem)

@@ -310,11 +310,11 @@ TEST_F(TarvelTest, FailuresReturnFalseWithTheReasonAndNoResults)
              t.m_sim->server().injectFailure(QStringLiteral("arasrv"), F::EmptyStatus);
          },
          "El servicio arasrv no devolvió respuesta."},
-        {"reply without status row",
+        {"reply without rows",
          [](TarvelTest &t) {
              t.m_sim->server().injectFailure(QStringLiteral("arasrv"), F::NoStatusRow);
          },
-         ""},
+         "El servicio arasrv no devolvió respuesta."},
         {"server error",
          [](TarvelTest &t) {
              t.m_sim->server().injectFailure(QStringLiteral("arasrv"), F::HttpError);

@@ -101,6 +101,12 @@ TEST_F(ExchangeTest, StatusRepliesAreRepliesForTheGrid)
         grid.Ejecuta();
         EXPECT_EQ(grid.grid(), (ZelSock::Grid{{c.status, "texto"}})) << c.status;
     }
+    // So is a reply of no rows at all: the grid is left empty, and its status reads empty.
+    m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::NoStatusRow);
+    MensajeSrv grid = request();
+    grid.Ejecuta();
+    EXPECT_EQ(grid.Filas(), 0);
+    EXPECT_EQ(grid.Celda(0, 0), QString());
 }
 
 TEST_F(ExchangeTest, AFailedExchangeRaisesAndKeepsTheRequest)
@@ -114,7 +120,6 @@ TEST_F(ExchangeTest, AFailedExchangeRaisesAndKeepsTheRequest)
     } cases[] = {
         {"not JSON", Failure::Malformed, ZelSock::Err::Reply, "no es JSON"},
         {"not a grid", Failure::NotGrid, ZelSock::Err::Reply, "no es una lista de celdas"},
-        {"no status row", Failure::NoStatusRow, ZelSock::Err::Reply, "fila de estado"},
         {"huge body", Failure::Huge, ZelSock::Err::Reply, "admitidos"},
         {"server error", Failure::HttpError, ZelSock::Err::HttpStatus, "estado HTTP 500"},
         {"dropped connection", Failure::Drop, ZelSock::Err::Closed, "cerró la conexión"},

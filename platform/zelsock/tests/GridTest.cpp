@@ -88,7 +88,6 @@ TEST(MensajeSrvGrid, AHostileReplyTextLeavesTheGridAsItWas)
         {"not JSON", "OK"},
         {"unclosed", "[[\"OK\""},
         {"an object", "{\"estado\":\"OK\"}"},
-        {"no status row", "[]"},
         {"a row that is no list", "[[\"OK\"],\"fila\"]"},
         {"a number cell", "[[\"OK\",1]]"},
         {"a null cell", "[[\"OK\",null]]"},
@@ -115,6 +114,10 @@ TEST(MensajeSrvGrid, AReplyMayHaveRowsOfDifferentLengths)
     EXPECT_EQ(grid.Columnas(1), 3);
     EXPECT_EQ(grid.Columnas(2), 0);
     EXPECT_EQ(grid.Celda(1, 2), u"c");
+    // Or no rows at all, not even the status row: the caller reads an empty status.
+    grid.setTexto(QStringLiteral("[]"));
+    EXPECT_EQ(grid.Filas(), 0);
+    EXPECT_EQ(grid.Celda(0, 0), QString());
 }
 
 // The request text is written by hand: it must stay, byte for byte, what QJsonDocument's
@@ -152,7 +155,7 @@ std::optional<ZelSock::Grid> readByQJson(const QByteArray &json)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().isEmpty())
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
         return std::nullopt;
     ZelSock::Grid grid;
     for (const QJsonValue &row : doc.array()) {
@@ -201,7 +204,7 @@ TEST(MensajeSrvGrid, EveryReplyReadsAsTheGeneralJsonReaderReadsIt)
         {"an unclosed grid", R"([["OK"])"},
         {"a number cell", R"([["OK",1]])"},
         {"a row that is no list", R"([["OK"],"x"])"},
-        {"no status row", "[]"},
+        {"no rows", "[]"},
         {"invalid UTF-8", "[[\"\xff\"]]"},
         {"overlong UTF-8", "[[\"\xc0\xaf\"]]"},
         {"an encoded surrogate", "[[\"\xed\xa0\x80\"]]"},
