@@ -20,17 +20,9 @@
 
 TabGarantias::TabGarantias(const Controles &controles, const Reglas &r) : c(controles), reglas(r) {}
 
-TabGarantias::~TabGarantias() = default;
-
 QString TabGarantias::iddt() const
 {
     return QString();
-}
-
-Decimal TabGarantias::lee(const QString &texto) const
-{
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? Decimal() : Catalogo::ConvierteDecimal(t);
 }
 
 void TabGarantias::conecta()

@@ -1,28 +1,17 @@
 #pragma once
 
 #include "Decimal.h"
-
-#include <QString>
-
-class Entrel;
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QWidget;
+#include "TabPresupuesto.h"
 
 // The guarantees tab ("Garantía") that the general budget and the post-shipment budget share:
 // guarantee lines applied against the balance to guarantee, each checked with the central
 // system and reserved in the guarantee motive memory. What the two windows do differently is
 // a member of Reglas or a virtual function, each saying which window's rule it follows.
-class TabGarantias
+class TabGarantias : public TabPresupuesto
 {
 public:
-    struct Controles
+    struct Controles : Solapa
     {
-        QWidget *form = nullptr;
-        QTabWidget *TPGral = nullptr;
-        int solapa = 0;
         Entrel *AcCLGPGAR = nullptr;
         Entrel *AcCLGPMGA = nullptr;
         Entrel *AcMLGPIMPGAR = nullptr;
@@ -32,6 +21,19 @@ public:
         QPushButton *BBorGar = nullptr;
         QPushButton *BConsGar = nullptr;
     };
+    // The controls of a budget window whose widgets bear the tab's names.
+    template <class Ventana> static Controles controlesDe(Ventana &f, int solapa)
+    {
+        return {{&f, f.TPGral, solapa},
+                f.AcCLGPGAR,
+                f.AcCLGPMGA,
+                f.AcMLGPIMPGAR,
+                f.LVGar,
+                f.LaTotGar,
+                f.BInsGar,
+                f.BBorGar,
+                f.BConsGar};
+    }
 
     struct Reglas
     {
@@ -51,9 +53,6 @@ public:
     };
 
     TabGarantias(const Controles &c, const Reglas &r);
-    virtual ~TabGarantias();
-    TabGarantias(const TabGarantias &) = delete;
-    TabGarantias &operator=(const TabGarantias &) = delete;
 
     // The fields' settings and the handlers of the tab.
     void conecta();
@@ -72,15 +71,10 @@ public:
     static Decimal PropuestaGarantia(const Decimal &pPendiente, const Decimal &pDisponible);
 
 protected:
-    virtual void aplicaReglaOk() = 0;
-    virtual QString cuitImportador() const = 0;
-    virtual QString nombreImportador() const = 0;
     // PTR TIPCMA option 1, the currency every guarantee must be in.
     virtual QString tipcmaDol() const = 0;
     // The budget's identifier; empty: the open declaration's.
     virtual QString iddt() const;
-    // A balance caption or an amount text as a decimal; empty reads 0.
-    virtual Decimal lee(const QString &texto) const;
 
     Controles c;
     Reglas reglas;

@@ -42,14 +42,6 @@ TabSubCuentas::TabSubCuentas(const Controles &controles, const Reglas &r) : c(co
 {
 }
 
-TabSubCuentas::~TabSubCuentas() = default;
-
-Decimal TabSubCuentas::lee(const QString &texto) const
-{
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? Decimal() : Catalogo::ConvierteDecimal(t);
-}
-
 void TabSubCuentas::muestraTotales(bool) {}
 
 void TabSubCuentas::conecta()

@@ -1,15 +1,7 @@
 #pragma once
 
 #include "Decimal.h"
-
-#include <QString>
-
-class Entrel;
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QWidget;
+#include "TabPresupuesto.h"
 
 // The sub-accounts tab ("Subcuenta") that the general budget and the post-shipment budget
 // share: deposits of the importer's sub-accounts applied to the amount to pay, each checked
@@ -17,14 +9,11 @@ class QWidget;
 // windows follow one rule for the fields, the insertion, the take-back and the removal; what
 // they do differently is a member of Reglas or a virtual function, each saying which window's
 // rule it follows.
-class TabSubCuentas
+class TabSubCuentas : public TabPresupuesto
 {
 public:
-    struct Controles
+    struct Controles : Solapa
     {
-        QWidget *form = nullptr;
-        QTabWidget *TPGral = nullptr;
-        int solapa = 0;
         Entrel *adcYear = nullptr;
         Entrel *AcSubCta = nullptr;
         Entrel *adcMedio = nullptr;
@@ -41,6 +30,16 @@ public:
         QPushButton *BBorSubCta = nullptr;
         QPushButton *BConsSubCta = nullptr;
     };
+    // The controls of a budget window whose widgets bear the tab's names; ui: its designer
+    // part, which holds the captions.
+    template <class Ventana, class Ui>
+    static Controles controlesDe(Ventana &f, const Ui &ui, int solapa)
+    {
+        return {{&f, f.TPGral, solapa}, f.adcYear,     f.AcSubCta,   f.adcMedio,    f.adcNro,
+                f.adcImporte,           f.lblSaldo,    f.LaSaldoPes, f.LaTotSubCta, ui.lblCartPes,
+                ui.lblCartImporte,      ui.lblCartDol, f.LvSubCta,   f.BInsSubCta,  f.BBorSubCta,
+                f.BConsSubCta};
+    }
 
     struct Reglas
     {
@@ -66,9 +65,6 @@ public:
     };
 
     TabSubCuentas(const Controles &c, const Reglas &r);
-    virtual ~TabSubCuentas();
-    TabSubCuentas(const TabSubCuentas &) = delete;
-    TabSubCuentas &operator=(const TabSubCuentas &) = delete;
 
     // The fields' settings and the handlers of the tab.
     void conecta();
@@ -94,14 +90,9 @@ protected:
     virtual Decimal totalLocal() const = 0;
     virtual Decimal totalDolares() const = 0;
     virtual QString indicadorImpExp() const = 0;
-    virtual void aplicaReglaOk() = 0;
-    virtual QString cuitImportador() const = 0;
-    virtual QString nombreImportador() const = 0;
     // The totals to pay into the balances when the tab is put into insert mode; dolares: the
     // dollar part is on.
     virtual void muestraTotales(bool dolares);
-    // A balance caption or an amount text as a decimal; empty reads 0.
-    virtual Decimal lee(const QString &texto) const;
 
     Controles c;
     Reglas reglas;

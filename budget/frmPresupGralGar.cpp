@@ -13,8 +13,7 @@ class frmPresupGral::Garantia final : public TabGarantias
 {
 public:
     explicit Garantia(frmPresupGral &f)
-        : TabGarantias({&f, f.TPGral, SolapaGarantia, f.AcCLGPGAR, f.AcCLGPMGA, f.AcMLGPIMPGAR,
-                        f.LVGar, f.LaTotGar, f.BInsGar, f.BBorGar, f.BConsGar},
+        : TabGarantias(controlesDe(f, SolapaGarantia),
                        // The amount field refuses 0 or less; a guarantee number already in
                        // the list stops before the OK rule; an empty motive is left to the
                        // insertion; the motive column keeps the list's alignment; a line taken

@@ -21,10 +21,7 @@ class frmPresupGral::SubCta final : public TabSubCuentas
 {
 public:
     explicit SubCta(frmPresupGral &f)
-        : TabSubCuentas({&f, f.TPGral, SolapaSubCta, f.adcYear, f.AcSubCta, f.adcMedio, f.adcNro,
-                         f.adcImporte, f.lblSaldo, f.LaSaldoPes, f.LaTotSubCta, f.ui->lblCartPes,
-                         f.ui->lblCartImporte, f.ui->lblCartDol, f.LvSubCta, f.BInsSubCta,
-                         f.BBorSubCta, f.BConsSubCta},
+        : TabSubCuentas(controlesDe(f, *f.ui, SolapaSubCta),
                         // Closing the balances writes "0,00"; the query's choice is taken only
                         // while dollars are pending and it names a deposit, keeps the fields'
                         // validation as it was, and a locked year keeps the focus off it; the

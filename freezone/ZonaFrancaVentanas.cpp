@@ -225,10 +225,9 @@ MarcoNumero ArmaMarcoNumero(QWidget *pVentana, const char *pNombreMarco,
     return m;
 }
 
-FilasDeclaracion ArmaFilasDeclaracion(QWidget *pMarco, QGridLayout *pGrilla)
+void ArmaFilasDeclaracion(QWidget *pMarco, QGridLayout *pGrilla, FilasDeclaracion &f)
 {
     using namespace FormasZF;
-    FilasDeclaracion f;
     f.Ladestinacion = rotulo(pMarco, "Ladestinacion");
     f.LAdestdesc = valor(pMarco, "LAdestdesc", 5);
     f.LAdestinaciondesc = rotulo(pMarco, "LAdestinaciondesc");
@@ -247,7 +246,6 @@ FilasDeclaracion ArmaFilasDeclaracion(QWidget *pMarco, QGridLayout *pGrilla)
     f.Ladestinacion->setText(StringTable::text(114));
     f.LAimportador->setText(StringTable::text(321));
     f.LAdeclarante->setText(StringTable::text(837));
-    return f;
 }
 
 bool EnviaAccion(const QString &pServicio, const QString &pNumero, const QString &pReferencia,

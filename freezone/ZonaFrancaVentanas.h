@@ -65,15 +65,16 @@ struct MarcoNumero
 // button picks an officialized declaration.
 MarcoNumero ArmaMarcoNumero(QWidget *pVentana, const char *pNombreMarco,
                             const char *pNombreAceptar, int pLongitudFija);
-// The first three rows of the declaration's data, in rows 0 to 2 of pGrilla, with their
-// captions: destination type, importer or exporter, declarant.
+// The first three rows of the declaration's data, which both windows show and hold by deriving
+// from this: destination type, importer or exporter, declarant.
 struct FilasDeclaracion
 {
     QLabel *Ladestinacion, *LAdestdesc, *LAdestinaciondesc;
     QLabel *LAimportador, *LAimpdesc, *LAimpodesc;
     QLabel *LAdeclarante, *LAdecdesc, *LAdeclarantedesc;
 };
-FilasDeclaracion ArmaFilasDeclaracion(QWidget *pMarco, QGridLayout *pGrilla);
+// Builds the rows into pFilas, in rows 0 to 2 of pGrilla, with their captions.
+void ArmaFilasDeclaracion(QWidget *pMarco, QGridLayout *pGrilla, FilasDeclaracion &pFilas);
 // The action on a declaration (sd_actpre, sd_actanu): row 0 holds the number, the reference
 // of the data request, the declarant and the operation date; pResto adds what the action
 // sends besides. pConsejo: what to do when the outcome is unknown. True when the request was

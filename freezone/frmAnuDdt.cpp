@@ -42,11 +42,7 @@ frmAnuDdt::frmAnuDdt(QWidget *parent) : QDialog(parent)
     SFdespacho = marco(this, "SFdespacho");
     QWidget *d = SFdespacho;
     auto *g = new QGridLayout(d);
-    const ZonaFranca::FilasDeclaracion f = ZonaFranca::ArmaFilasDeclaracion(d, g);
-    std::tie(Ladestinacion, LAdestdesc, LAdestinaciondesc, LAimportador, LAimpdesc, LAimpodesc,
-             LAdeclarante, LAdecdesc, LAdeclarantedesc) =
-        std::tie(f.Ladestinacion, f.LAdestdesc, f.LAdestinaciondesc, f.LAimportador,
-                 f.LAimpdesc, f.LAimpodesc, f.LAdeclarante, f.LAdecdesc, f.LAdeclarantedesc);
+    ZonaFranca::ArmaFilasDeclaracion(d, g, *this);
     LAprocedimiento = rotulo(d, "LAprocedimiento");
     LAprocdesc = valor(d, "LAprocdesc", 5);
     LAcantitem = rotulo(d, "LAcantitem");

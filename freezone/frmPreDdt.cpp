@@ -43,11 +43,7 @@ frmPreDdt::frmPreDdt(QWidget *parent) : QDialog(parent)
 
     SFdespacho = marco(this, "SFdespacho");
     auto *despacho = new QGridLayout(SFdespacho);
-    const ZonaFranca::FilasDeclaracion f = ZonaFranca::ArmaFilasDeclaracion(SFdespacho, despacho);
-    std::tie(Ladestinacion, LAdestdesc, LAdestinaciondesc, LAimportador, LAimpdesc, LAimpodesc,
-             LAdeclarante, LAdecdesc, LAdeclarantedesc) =
-        std::tie(f.Ladestinacion, f.LAdestdesc, f.LAdestinaciondesc, f.LAimportador,
-                 f.LAimpdesc, f.LAimpodesc, f.LAdeclarante, f.LAdecdesc, f.LAdeclarantedesc);
+    ZonaFranca::ArmaFilasDeclaracion(SFdespacho, despacho, *this);
     despacho->setColumnStretch(2, 1);
 
     SFpaginas = marco(this, "SFpaginas");

@@ -10,8 +10,7 @@ class fPresupPost::Garantia final : public TabGarantias
 {
 public:
     explicit Garantia(fPresupPost &f)
-        : TabGarantias({&f, f.TPGral, SolapaGarantia, f.AcCLGPGAR, f.AcCLGPMGA, f.AcMLGPIMPGAR,
-                        f.LVGar, f.LaTotGar, f.BInsGar, f.BBorGar, f.BConsGar},
+        : TabGarantias(controlesDe(f, SolapaGarantia),
                        // The amount field has no check of its own; a guarantee number already
                        // in the list is followed by the OK rule as every insertion is; an empty
                        // motive is refused with 2306; the motive column is centred; a line

@@ -21,10 +21,7 @@ class fPresupPost::SubCta final : public TabSubCuentas
 {
 public:
     explicit SubCta(fPresupPost &f)
-        : TabSubCuentas({&f, f.TPGral, SolapaSubCta, f.adcYear, f.AcSubCta, f.adcMedio, f.adcNro,
-                         f.adcImporte, f.lblSaldo, f.LaSaldoPes, f.LaTotSubCta, f.ui->lblCartPes,
-                         f.ui->lblCartImporte, f.ui->lblCartDol, f.LvSubCta, f.BInsSubCta,
-                         f.BBorSubCta, f.BConsSubCta},
+        : TabSubCuentas(controlesDe(f, *f.ui, SolapaSubCta),
                         // Closing the balances writes "0"; the query's choice is always taken,
                         // marked not yet validated, and without a complete one the focus goes to
                         // the year; the amount columns are right-aligned, the dollar one always
