@@ -2,6 +2,8 @@
 
 #include "BPresGralDb.h"
 #include "Decimal.h"
+#include "TabGarantias.h"
+#include "TabSubCuentas.h"
 #include "Tarvel.h"
 
 #include <QDialog>
@@ -177,13 +179,13 @@ private:
     void conectaCertInsp();
     QString cuitImportador() const;
     QString nombreImportador() const;
-    void AcCLGPMGA_CheckValue(bool &pRechaza);
-    void AcMLGPIMPGAR_CheckValue(bool &pRechaza);
-    void AcSubCta_CheckValue(bool &pRechaza);
-    void adcMedio_CheckValue(bool &pRechaza);
-    void adcImporte_CheckValue(bool &pRechaza);
-    void adcNro_Changed();
     void CalculaSaldosSubCta();
+    // The sub-accounts and guarantees tabs, shared with the post-shipment budget, under this
+    // form's rules.
+    class SubCta;
+    class Garantia;
+    std::unique_ptr<TabSubCuentas> mSubCta;
+    std::unique_ptr<TabGarantias> mGarantia;
     void adcNroCertInsp_CheckValue(bool &pRechaza);
 
     // accept, store, cancel

@@ -1,13 +1,16 @@
 // The free-zone windows' shared helpers and the entry procedures of the menu commands.
 #include "ZonaFrancaVentanas.h"
 
+#include "AnchoSegunFuente.h"
 #include "BMainFields.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
 #include "ErrorTexto.h"
+#include "FormasZF.h"
 #include "Globals.h"
+#include "MensajeSrv.h"
 #include "StringTable.h"
 #include "UtilFncWindows.h"
 #include "Value.h"
@@ -20,7 +23,9 @@
 #include "frmMercaderia.h"
 #include "frmPreDdt.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -172,6 +177,93 @@ void MuestraMercaderia(const QString &pTipo)
         f.setWindowTitle(QStringLiteral("Mercadería por CUIT/Posición"));
     }
     f.exec();
+}
+
+MarcoNumero ArmaMarcoNumero(QWidget *pVentana, const char *pNombreMarco,
+                            const char *pNombreAceptar, int pLongitudFija)
+{
+    using namespace FormasZF;
+    MarcoNumero m;
+    m.marco = marco(pVentana, pNombreMarco);
+    m.LANumDec = rotulo(m.marco, "LANumDec");
+    m.adECdec = campo(m.marco, "adECdec");
+    m.adECdec->setUpperCase(true);
+    if (pLongitudFija > 0) {
+        m.adECdec->setFixedLength(pLongitudFija);
+        m.adECdec->setMaxLength(pLongitudFija);
+    }
+    m.adECdec->setButtonVisible(true);
+    m.adECdec->setTypeOfList(Entrel::ListSearch);
+    AnchoSegunFuente::campo(m.adECdec, QString(17, u'W'));
+    m.LANumDec->setBuddy(m.adECdec);
+    m.aceptar = boton(m.marco, pNombreAceptar, QString());
+    m.LAestado = rotulo(m.marco, "LAestado");
+    m.LAestadodesc = valor(m.marco, "LAestadodesc", 14);
+    auto *fila = new QHBoxLayout(m.marco);
+    fila->addWidget(m.LANumDec);
+    fila->addWidget(m.adECdec);
+    fila->addWidget(m.aceptar);
+    fila->addSpacing(20);
+    fila->addWidget(m.LAestado);
+    fila->addWidget(m.LAestadodesc);
+    fila->addStretch();
+    m.LANumDec->setText(StringTable::text(113));
+    m.LAestado->setText(StringTable::text(211));
+    m.aceptar->setText(StringTable::text(12));
+
+    Entrel *numero = m.adECdec;
+    QPushButton *aceptar = m.aceptar;
+    QObject::connect(numero, &Entrel::CheckValue, numero, [numero](bool &reject) {
+        reject = !ValidaDestinacionZF(numero->text(), 1);
+    });
+    QObject::connect(numero, &Entrel::Validate, numero, [aceptar](bool &cancel) {
+        if (!cancel)
+            aceptar->setEnabled(true);
+    });
+    QObject::connect(numero, &Entrel::ButtonClick, numero,
+                     [numero] { EligeDeclaracion(numero); });
+    return m;
+}
+
+void ArmaFilasDeclaracion(QWidget *pMarco, QGridLayout *pGrilla, FilasDeclaracion &f)
+{
+    using namespace FormasZF;
+    f.Ladestinacion = rotulo(pMarco, "Ladestinacion");
+    f.LAdestdesc = valor(pMarco, "LAdestdesc", 5);
+    f.LAdestinaciondesc = rotulo(pMarco, "LAdestinaciondesc");
+    f.LAimportador = rotulo(pMarco, "LAimportador");
+    f.LAimpdesc = valor(pMarco, "LAimpdesc", 11);
+    f.LAimpodesc = rotulo(pMarco, "LAimpodesc");
+    f.LAdeclarante = rotulo(pMarco, "LAdeclarante");
+    f.LAdecdesc = valor(pMarco, "LAdecdesc", 11);
+    f.LAdeclarantedesc = rotulo(pMarco, "LAdeclarantedesc");
+    const QList<QList<QLabel *>> filas = {{f.Ladestinacion, f.LAdestdesc, f.LAdestinaciondesc},
+                                          {f.LAimportador, f.LAimpdesc, f.LAimpodesc},
+                                          {f.LAdeclarante, f.LAdecdesc, f.LAdeclarantedesc}};
+    for (int i = 0; i < filas.size(); ++i)
+        for (int c = 0; c < filas[i].size(); ++c)
+            pGrilla->addWidget(filas[i][c], i, c);
+    f.Ladestinacion->setText(StringTable::text(114));
+    f.LAimportador->setText(StringTable::text(321));
+    f.LAdeclarante->setText(StringTable::text(837));
+}
+
+bool EnviaAccion(const QString &pServicio, const QString &pNumero, const QString &pReferencia,
+                 const std::function<void(MensajeSrv &)> &pResto, const QString &pConsejo,
+                 QWidget *parent)
+{
+    auto msg = std::make_unique<MensajeSrv>();
+    msg->Limpia();
+    msg->PoneCelda(0, 0, pNumero);
+    msg->PoneCelda(0, 1, pReferencia);
+    msg->PoneCelda(0, 2, Inicio::gCuit);
+    msg->PoneCelda(0, 3, FechaOperacionWire());
+    pResto(*msg);
+    msg->setUnknownOutcomeAdvice(pConsejo);
+    QString error;
+    if (!ZelSrv::LlamaServicio(pServicio, msg, error))
+        return false;
+    return !RespuestaRechazadaMuestra(*msg, parent);
 }
 
 } // namespace ZonaFranca

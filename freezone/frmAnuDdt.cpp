@@ -25,43 +25,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace FormasZF;
 
 frmAnuDdt::frmAnuDdt(QWidget *parent) : QDialog(parent)
 {
     ventanaFija(this, "frmAnuDdt", QString());
 
-    fraSFgeneral = marco(this, "fraSFgeneral");
-    LANumDec = rotulo(fraSFgeneral, "LANumDec");
-    adECdec = campo(fraSFgeneral, "adECdec");
-    adECdec->setUpperCase(true);
-    adECdec->setButtonVisible(true);
-    adECdec->setTypeOfList(Entrel::ListSearch);
-    AnchoSegunFuente::campo(adECdec, QString(17, u'W'));
-    LANumDec->setBuddy(adECdec);
-    BAnuzfAceptar = boton(fraSFgeneral, "BAnuzfAceptar", QString());
-    LAestado = rotulo(fraSFgeneral, "LAestado");
-    LAestadodesc = valor(fraSFgeneral, "LAestadodesc", 14);
-    auto *general = new QHBoxLayout(fraSFgeneral);
-    general->addWidget(LANumDec);
-    general->addWidget(adECdec);
-    general->addWidget(BAnuzfAceptar);
-    general->addSpacing(20);
-    general->addWidget(LAestado);
-    general->addWidget(LAestadodesc);
-    general->addStretch();
+    // The number has no fixed length here, unlike the presentation's.
+    const ZonaFranca::MarcoNumero m =
+        ZonaFranca::ArmaMarcoNumero(this, "fraSFgeneral", "BAnuzfAceptar", 0);
+    std::tie(fraSFgeneral, LANumDec, adECdec, BAnuzfAceptar, LAestado, LAestadodesc) =
+        std::tie(m.marco, m.LANumDec, m.adECdec, m.aceptar, m.LAestado, m.LAestadodesc);
 
     SFdespacho = marco(this, "SFdespacho");
     QWidget *d = SFdespacho;
-    Ladestinacion = rotulo(d, "Ladestinacion");
-    LAdestdesc = valor(d, "LAdestdesc", 5);
-    LAdestinaciondesc = rotulo(d, "LAdestinaciondesc");
-    LAimportador = rotulo(d, "LAimportador");
-    LAimpdesc = valor(d, "LAimpdesc", 11);
-    LAimpodesc = rotulo(d, "LAimpodesc");
-    LAdeclarante = rotulo(d, "LAdeclarante");
-    LAdecdesc = valor(d, "LAdecdesc", 11);
-    LAdeclarantedesc = rotulo(d, "LAdeclarantedesc");
+    auto *g = new QGridLayout(d);
+    ZonaFranca::ArmaFilasDeclaracion(d, g, *this);
     LAprocedimiento = rotulo(d, "LAprocedimiento");
     LAprocdesc = valor(d, "LAprocdesc", 5);
     LAcantitem = rotulo(d, "LAcantitem");
@@ -95,14 +76,10 @@ frmAnuDdt::frmAnuDdt(QWidget *parent) : QDialog(parent)
     AnchoSegunFuente::campo(adECmotivo, QString(41, u'W'));
     LAmotanu->setBuddy(adECmotivo);
 
-    auto *g = new QGridLayout(d);
     auto fila = [g](int f, std::initializer_list<QWidget *> ws, int columna = 0) {
         for (QWidget *w : ws)
             g->addWidget(w, f, columna++);
     };
-    fila(0, {Ladestinacion, LAdestdesc, LAdestinaciondesc});
-    fila(1, {LAimportador, LAimpdesc, LAimpodesc});
-    fila(2, {LAdeclarante, LAdecdesc, LAdeclarantedesc});
     fila(3, {LAprocedimiento, LAprocdesc});
     fila(3, {LAcantitem, LAitemdesc}, 3);
     fila(4, {LAcventa, LAvendesc, LAvenddesc});
@@ -139,14 +116,6 @@ frmAnuDdt::frmAnuDdt(QWidget *parent) : QDialog(parent)
     setTabOrder(BAnuZFAnular, BAnuzfRecomenzar);
     setTabOrder(BAnuzfRecomenzar, BAnuzfSalir);
 
-    connect(adECdec, &Entrel::CheckValue, this, [this](bool &reject) {
-        reject = !ZonaFranca::ValidaDestinacionZF(adECdec->text(), 1);
-    });
-    connect(adECdec, &Entrel::Validate, this, [this](bool &cancel) {
-        if (!cancel)
-            BAnuzfAceptar->setEnabled(true);
-    });
-    connect(adECdec, &Entrel::ButtonClick, this, [this] { ZonaFranca::EligeDeclaracion(adECdec); });
     // The reason is whatever the broker types; only an empty one is refused.
     connect(adECmotivo, &Entrel::CheckValue, this, [this](bool &reject) {
         reject = adECmotivo->text().trimmed().isEmpty();
@@ -166,16 +135,10 @@ frmAnuDdt::~frmAnuDdt() = default;
 
 void frmAnuDdt::InitCarteles()
 {
-    BAnuzfAceptar->setText(StringTable::text(12));
     BAnuzfSalir->setText(StringTable::text(13));
     BAnuZFAnular->setText(StringTable::text(859));
     BAnuzfRecomenzar->setText(StringTable::text(549));
-    LANumDec->setText(StringTable::text(113));
-    LAestado->setText(StringTable::text(211));
     SFdespacho->setTitle(StringTable::text(707));
-    Ladestinacion->setText(StringTable::text(114));
-    LAimportador->setText(StringTable::text(321));
-    LAdeclarante->setText(StringTable::text(837));
     LAprocedimiento->setText(StringTable::text(116));
     LAcventa->setText(StringTable::text(143));
     LAautosusp->setText(StringTable::text(125));
@@ -295,20 +258,13 @@ void frmAnuDdt::BAnuZFAnular_Click()
 bool frmAnuDdt::AnulaDeclaracion(const QString &pNumero, const QString &pReferencia,
                                  const QString &pMotivo)
 {
-    auto msg = std::make_unique<MensajeSrv>();
-    msg->Limpia();
-    msg->PoneCelda(0, 0, pNumero);
-    msg->PoneCelda(0, 1, pReferencia);
-    msg->PoneCelda(0, 2, Inicio::gCuit);
-    msg->PoneCelda(0, 3, ZonaFranca::FechaOperacionWire());
-    msg->PoneCelda(0, 4, pMotivo.left(40));
-    msg->setUnknownOutcomeAdvice(
-        QStringLiteral("Pida de nuevo los datos de la declaración para ver su estado antes de "
-                       "anularla otra vez."));
-    QString error;
-    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_actanu"), msg, error))
-        return false;
-    if (ZonaFranca::RespuestaRechazadaMuestra(*msg, this))
+    // The reason goes in row 0 beside the number.
+    const auto motivo = [&pMotivo](MensajeSrv &msg) { msg.PoneCelda(0, 4, pMotivo.left(40)); };
+    if (!ZonaFranca::EnviaAccion(
+            QStringLiteral("sd_actanu"), pNumero, pReferencia, motivo,
+            QStringLiteral("Pida de nuevo los datos de la declaración para ver su estado antes de "
+                           "anularla otra vez."),
+            this))
         return false;
     LAestadodesc->setText(Inicio::gDataBase->PtrLNat(QStringLiteral("ETADDT"), 8));
     return true;

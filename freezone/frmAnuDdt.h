@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZonaFrancaVentanas.h"
+
 #include <QDialog>
 
 class Entrel;
@@ -9,7 +11,7 @@ class QPushButton;
 
 // "Zona Franca (Anulación)": a free-zone declaration asked with sd_infanu and annulled with a
 // reason through sd_actanu. Nothing is stored locally.
-class frmAnuDdt : public QDialog
+class frmAnuDdt : public QDialog, public ZonaFranca::FilasDeclaracion
 {
     Q_OBJECT
 
@@ -25,9 +27,6 @@ public:
 
     QGroupBox *fraSFgeneral, *SFdespacho;
     QLabel *LANumDec, *LAestado, *LAestadodesc;
-    QLabel *Ladestinacion, *LAdestdesc, *LAdestinaciondesc;
-    QLabel *LAimportador, *LAimpdesc, *LAimpodesc;
-    QLabel *LAdeclarante, *LAdecdesc, *LAdeclarantedesc;
     QLabel *LAprocedimiento, *LAprocdesc, *LAcantitem, *LAitemdesc;
     QLabel *LAcventa, *LAvendesc, *LAvenddesc;
     QLabel *LAautosusp, *LAautdesc, *LAdias, *LAcievta, *LAciedesc, *LApag, *LApagdesc;

@@ -35,48 +35,15 @@ frmPreDdt::frmPreDdt(QWidget *parent) : QDialog(parent)
 {
     ventanaFija(this, "frmPreDdt", QString());
 
-    SFgeneral = marco(this, "SFgeneral");
-    LANumDec = rotulo(SFgeneral, "LANumDec");
-    adECdec = campo(SFgeneral, "adECdec");
-    adECdec->setUpperCase(true);
-    adECdec->setFixedLength(16);
-    adECdec->setMaxLength(16);
-    adECdec->setButtonVisible(true);
-    adECdec->setTypeOfList(Entrel::ListSearch);
-    AnchoSegunFuente::campo(adECdec, QString(17, u'W'));
-    LANumDec->setBuddy(adECdec);
-    BPrezfAceptar = boton(SFgeneral, "BPrezfAceptar", QString());
-    LAestado = rotulo(SFgeneral, "LAestado");
-    LAestadodesc = valor(SFgeneral, "LAestadodesc", 14);
-    auto *general = new QHBoxLayout(SFgeneral);
-    general->addWidget(LANumDec);
-    general->addWidget(adECdec);
-    general->addWidget(BPrezfAceptar);
-    general->addSpacing(20);
-    general->addWidget(LAestado);
-    general->addWidget(LAestadodesc);
-    general->addStretch();
+    // The number is the 16-character external number.
+    const ZonaFranca::MarcoNumero m =
+        ZonaFranca::ArmaMarcoNumero(this, "SFgeneral", "BPrezfAceptar", 16);
+    std::tie(SFgeneral, LANumDec, adECdec, BPrezfAceptar, LAestado, LAestadodesc) =
+        std::tie(m.marco, m.LANumDec, m.adECdec, m.aceptar, m.LAestado, m.LAestadodesc);
 
     SFdespacho = marco(this, "SFdespacho");
-    Ladestinacion = rotulo(SFdespacho, "Ladestinacion");
-    LAdestdesc = valor(SFdespacho, "LAdestdesc", 5);
-    LAdestinaciondesc = rotulo(SFdespacho, "LAdestinaciondesc");
-    LAimportador = rotulo(SFdespacho, "LAimportador");
-    LAimpdesc = valor(SFdespacho, "LAimpdesc", 11);
-    LAimpodesc = rotulo(SFdespacho, "LAimpodesc");
-    LAdeclarante = rotulo(SFdespacho, "LAdeclarante");
-    LAdecdesc = valor(SFdespacho, "LAdecdesc", 11);
-    LAdeclarantedesc = rotulo(SFdespacho, "LAdeclarantedesc");
     auto *despacho = new QGridLayout(SFdespacho);
-    int fila = 0;
-    for (auto [r, v, d] : {std::tuple{Ladestinacion, LAdestdesc, LAdestinaciondesc},
-                           std::tuple{LAimportador, LAimpdesc, LAimpodesc},
-                           std::tuple{LAdeclarante, LAdecdesc, LAdeclarantedesc}}) {
-        despacho->addWidget(r, fila, 0);
-        despacho->addWidget(v, fila, 1);
-        despacho->addWidget(d, fila, 2);
-        ++fila;
-    }
+    ZonaFranca::ArmaFilasDeclaracion(SFdespacho, despacho, *this);
     despacho->setColumnStretch(2, 1);
 
     SFpaginas = marco(this, "SFpaginas");
@@ -122,9 +89,6 @@ frmPreDdt::frmPreDdt(QWidget *parent) : QDialog(parent)
     setTabOrder(BPrezfPresentar, BPrezfRecomenzar);
     setTabOrder(BPrezfRecomenzar, BPrezfSalir);
 
-    connect(adECdec, &Entrel::CheckValue, this, &frmPreDdt::adECdec_CheckValue);
-    connect(adECdec, &Entrel::Validate, this, &frmPreDdt::adECdec_Validate);
-    connect(adECdec, &Entrel::ButtonClick, this, [this] { ZonaFranca::EligeDeclaracion(adECdec); });
     connect(BPrezfAceptar, &QPushButton::clicked, this, &frmPreDdt::BPrezfAceptar_Click);
     connect(BPrezfPresentar, &QPushButton::clicked, this, &frmPreDdt::BPrezfPresentar_Click);
     connect(BPrezfRecomenzar, &QPushButton::clicked, this, &frmPreDdt::BPrezfRecomenzar_Click);
@@ -139,13 +103,7 @@ void frmPreDdt::InitCarteles()
 {
     BPrezfRecomenzar->setEnabled(false);
     setWindowTitle(StringTable::text(860));
-    LANumDec->setText(StringTable::text(113));
-    LAestado->setText(StringTable::text(211));
-    BPrezfAceptar->setText(StringTable::text(12));
     SFdespacho->setTitle(StringTable::text(707));
-    Ladestinacion->setText(StringTable::text(114));
-    LAimportador->setText(StringTable::text(321));
-    LAdeclarante->setText(StringTable::text(837));
     BPrezfRecomenzar->setText(StringTable::text(549));
     BPrezfPresentar->setText(StringTable::text(858));
     BPrezfSalir->setText(StringTable::text(13));
@@ -164,17 +122,6 @@ void frmPreDdt::Form_Activate()
     BPrezfRecomenzar->setEnabled(false);
     adECdec->setTypeUse(Entrel::UseMandatory);
     adECdec->SetFocus();
-}
-
-void frmPreDdt::adECdec_CheckValue(bool &reject)
-{
-    reject = !ZonaFranca::ValidaDestinacionZF(adECdec->text(), 1);
-}
-
-void frmPreDdt::adECdec_Validate(bool &cancel)
-{
-    if (!cancel)
-        BPrezfAceptar->setEnabled(true);
 }
 
 void frmPreDdt::BPrezfAceptar_Click()
@@ -258,22 +205,17 @@ void frmPreDdt::BPrezfPresentar_Click()
 
 bool frmPreDdt::PresentaDeclaracion(const QString &pNumero, const QString &pReferencia)
 {
-    auto msg = std::make_unique<MensajeSrv>();
-    msg->Limpia();
-    msg->PoneCelda(0, 0, pNumero);
-    msg->PoneCelda(0, 1, pReferencia);
-    msg->PoneCelda(0, 2, Inicio::gCuit);
-    msg->PoneCelda(0, 3, ZonaFranca::FechaOperacionWire());
-    qint16 fila = 1;
-    CargaLineasDocumentos(fila, *msg);
-    msg->PoneCelda(fila, 0, QStringLiteral("FIN"));
-    msg->setUnknownOutcomeAdvice(
-        QStringLiteral("Pida de nuevo los datos de la declaración para ver su estado antes de "
-                       "presentarla otra vez."));
-    QString error;
-    if (!ZelSrv::LlamaServicio(QStringLiteral("sd_actpre"), msg, error))
-        return false;
-    if (ZonaFranca::RespuestaRechazadaMuestra(*msg, this))
+    // The documents, one row each, closed by a row "FIN".
+    const auto documentos = [this](MensajeSrv &msg) {
+        qint16 fila = 1;
+        CargaLineasDocumentos(fila, msg);
+        msg.PoneCelda(fila, 0, QStringLiteral("FIN"));
+    };
+    if (!ZonaFranca::EnviaAccion(
+            QStringLiteral("sd_actpre"), pNumero, pReferencia, documentos,
+            QStringLiteral("Pida de nuevo los datos de la declaración para ver su estado antes de "
+                           "presentarla otra vez."),
+            this))
         return false;
     LAestadodesc->setText(Inicio::gDataBase->PtrLNat(QStringLiteral("ETADDT"), 6));
     return true;

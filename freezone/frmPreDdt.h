@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZonaFrancaVentanas.h"
+
 #include <QDialog>
 
 class Entrel;
@@ -11,7 +13,7 @@ class QTreeWidget;
 
 // "Zona Franca (Presentación)": a free-zone declaration asked with sd_infpre (its importer,
 // state, items and documents) and presented with sd_actpre. Nothing is stored locally.
-class frmPreDdt : public QDialog
+class frmPreDdt : public QDialog, public ZonaFranca::FilasDeclaracion
 {
     Q_OBJECT
 
@@ -27,9 +29,6 @@ public:
 
     QGroupBox *SFgeneral, *SFdespacho, *SFpaginas;
     QLabel *LANumDec, *LAestado, *LAestadodesc;
-    QLabel *Ladestinacion, *LAdestdesc, *LAdestinaciondesc;
-    QLabel *LAimportador, *LAimpdesc, *LAimpodesc;
-    QLabel *LAdeclarante, *LAdecdesc, *LAdeclarantedesc;
     Entrel *adECdec;
     QTabWidget *STpaginas;
     QTreeWidget *LVItem, *LVDoc;
@@ -43,8 +42,6 @@ protected:
 
 private:
     void Form_Activate();
-    void adECdec_CheckValue(bool &reject);
-    void adECdec_Validate(bool &cancel);
     bool CargaDeclaracion(const QString &pNumero);
     bool PresentaDeclaracion(const QString &pNumero, const QString &pReferencia);
     void CargaLineasDocumentos(qint16 &pFila, class MensajeSrv &pMsg);

@@ -429,38 +429,6 @@ void fPresupPost::CargaPresupuesto()
     TPGral->setTabEnabled(SolapaSubCta, true);
 }
 
-void fPresupPost::ActualizaSaldosSubCta()
-{
-    try {
-        const QString local = gDevloc;
-        Decimal s5, s4;
-        bool mixta = false;
-        for (int i = 0; i < LvSubCta->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *l = LvSubCta->topLevelItem(i);
-            s5 += fPresupPostFmt::Lee(l->text(5));
-            if (l->text(1) != local)
-                mixta = true;
-            else
-                s4 += fPresupPostFmt::Lee(l->text(4));
-        }
-        LaTotSubCta->setText((gTotPagDol - s5).rounded(2).format(2));
-        if (mixta) {
-            Decimal convertido;
-            if (!CalculaCotiz::DolarALocal(s5, convertido, Inicio::baseDeDatos().OperDate(),
-                                           gCddtImpExp))
-                convertido = Decimal();
-            LaSaldoPes->setText((gTotPagLoc - convertido).rounded(2).format(2));
-        } else {
-            LaSaldoPes->setText((gTotPagLoc - s4).rounded(2).format(2));
-        }
-    } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error [%1]: %2")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         tituloError(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
-    }
-}
-
 void fPresupPost::AplicaReglaOk()
 {
     BOk->setEnabled(fPresupPostFmt::Lee(LaTotSubCta->text()).isZero() &&

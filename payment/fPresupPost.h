@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Decimal.h"
+#include "TabGarantias.h"
+#include "TabSubCuentas.h"
 
 #include <QDialog>
 #include <QList>
@@ -147,12 +149,13 @@ private:
 
     void conectaSubCta();
     void conectaGarantias();
-    void AcSubCta_CheckValue(bool &pRechaza);
-    void adcMedio_CheckValue(bool &pRechaza);
-    void adcNro_Changed();
     void adcImporte_Validate(bool &pCancel);
-    bool compruebaImporte(bool pAlSalir);
-    void AcCLGPMGA_CheckValue(bool &pRechaza);
+    // The sub-account and guarantee tabs, shared with the general budget, under this form's
+    // rules.
+    class SubCta;
+    class Garantia;
+    std::unique_ptr<TabSubCuentas> mSubCta;
+    std::unique_ptr<TabGarantias> mGarantia;
 
     // The guarantee motive memory as it was when the form filled: Cancel puts it back, so
     // that only an accepted budget leaves its reservations behind.

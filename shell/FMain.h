@@ -228,7 +228,7 @@ private:
     // The disconnection after a sign-in that failed at some step: nothing of that session
     // stays in the sign-in values.
     void desconectaSesionFallida();
-    // Enables a menu entry unless it waits on the availability list.
+    // Enables or disables a menu entry by its name.
     void habilitaEntrada(const char *nombre, bool enabled);
     // Each command of the menu tree to its handler.
     void conectaMenus();

@@ -4,7 +4,6 @@
 #include "BCompartidoLocks.h"
 #include "BMainLookups.h"
 #include "CDataBase.h"
-#include "CommandAvailability.h"
 #include "Dialogs.h"
 #include "ExitHook.h"
 #include "FConexion.h"
@@ -47,7 +46,7 @@ void FMain::habilitaEntrada(const char *nombre, bool enabled)
 {
     const QString name = QString::fromLatin1(nombre);
     if (QAction *accion = MainMenu::Accion(*menuBar(), name))
-        accion->setEnabled(enabled && CommandAvailability::Disponible(name));
+        accion->setEnabled(enabled);
 }
 
 void FMain::MnuConex_Click()

@@ -10,8 +10,7 @@ class QuorTrjChipM;
 // What the connect commands need to identify the user before the sign-in form: Inicio.CallTrj,
 // the one entry to the chip card ("Conexion", "ChkPass", "Hist") which, with card mode off
 // and the flag set, shows the fiscal-key sign-in window instead. The chip card and the
-// fiscal-key window are built apart and install the operation here; until they do, the
-// commands that need them stay on the availability list (CommandAvailability).
+// fiscal-key window are built apart and install the operation here.
 //
 // The operation hands the six texts to the card in this order and, on success, leaves the
 // card's (or the fiscal-key window's) values in Inicio::gIdUsuario, gCuit and gTipoTarjeta.

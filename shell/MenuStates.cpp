@@ -1,7 +1,6 @@
 #include "MenuStates.h"
 
 #include "CDataBase.h"
-#include "CommandAvailability.h"
 #include "EstadoDb.h"
 #include "ItemDb.h"
 #include "Globals.h"
@@ -197,7 +196,7 @@ void aplica(QObject &menus, const Fila &f, Estado estado, Condiciones &condicion
     Q_ASSERT(accion);
     if (!accion)
         return;
-    if (condiciones(celda) && CommandAvailability::Disponible(nombre))
+    if (condiciones(celda))
         accion->setEnabled(true);
     if (celda == 'i')
         accion->setChecked(Registry::RegGetGenInter(Constantes::gAplicacion));

@@ -1,7 +1,6 @@
 #include "BMainLookups.h"
 #include "CImpresion.h"
 #include "CaratulaFixture.h"
-#include "CommandAvailability.h"
 #include "Entrel.h"
 #include "FMain.h"
 #include "FilasTexto.h"
@@ -95,7 +94,6 @@ protected:
         ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZelOut"),
                                           m_salida));
         Constantes::gIddtActual = Iddtext;
-        m_scope.emplace();
         FMain &w = FMain::Carga();
         w.show();
         w.activateWindow();
@@ -105,7 +103,6 @@ protected:
     void TearDown() override
     {
         delete FMain::instance();
-        m_scope.reset();
         CaratulaFixture::TearDown();
     }
 
@@ -148,7 +145,6 @@ protected:
     }
 
     QString m_salida;
-    std::optional<CommandAvailability::SetAside> m_scope;
 };
 
 TEST_P(frmNewImpresionTest, ShowsTheProvisionalNumberAndTheSheetsOfEachSection)

@@ -1,7 +1,6 @@
 #include "BCompartidoResumen.h"
 #include "CaratulaDatos.h"
 #include "CatalogoMensajes.h"
-#include "CommandAvailability.h"
 #include "DbTest.h"
 #include "DeclaracionesDatos.h"
 #include "Entrel.h"
@@ -224,8 +223,6 @@ ZEL_DB_TEST_SUITE(FEligeIddtTest);
 // carry a state only for deletion; one row selected, several only for deletion.
 TEST_P(FEligeIddtTest, EachModeListsTheBrokersDeclarationsAtTheOffice)
 {
-    EXPECT_TRUE(CommandAvailability::Disponible(QStringLiteral("mnuModif")));
-    EXPECT_TRUE(CommandAvailability::Disponible(QStringLiteral("mnuSuprimir")));
     const struct
     {
         Qt::Key tecla;
@@ -296,7 +293,6 @@ TEST_P(FEligeIddtTest, AnEmptyListOnlyCloses)
 // with the menus its verdict gives.
 TEST_P(FEligeIddtTest, ModifyKeepsTheHeaderAndOpensTheDeclaration)
 {
-    const CommandAvailability::SetAside todas; // the two declaration states apart
     const struct
     {
         QString id;
@@ -678,7 +674,6 @@ TEST_P(FEligeIddtTest, ASortCarriesTheSelectionToTheDeletion)
 // "&Modificar Destinación" with a declaration open runs its summary directly.
 TEST_P(FEligeIddtTest, ModifyTheOpenDeclaration)
 {
-    const CommandAvailability::SetAside todas;
     const struct
     {
         QString id;

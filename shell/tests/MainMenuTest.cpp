@@ -1,6 +1,5 @@
 #include "MainMenu.h"
 
-#include "CommandAvailability.h"
 #include "MenuStates.h"
 
 #include <QAction>
@@ -157,16 +156,6 @@ TEST_F(MainMenuTest, StateTableAndAvailabilityListNameEntriesOfTheTree)
             EXPECT_TRUE(conFila.contains(QLatin1String(e.nombre))) << "no state row: " << e.nombre;
         }
     }
-    for (const auto &p : CommandAvailability::Pendientes()) {
-        QAction *a = accion(p.nombre);
-        ASSERT_TRUE(a) << "availability list: " << p.nombre;
-        EXPECT_FALSE(a->menu()) << p.nombre << " is a submenu, not a command";
-        EXPECT_FALSE(CommandAvailability::Disponible(QString::fromLatin1(p.nombre)));
-    }
-    // Every window is built: no command of the tree waits for one.
-    EXPECT_TRUE(CommandAvailability::Pendientes().isEmpty());
-    for (const auto &e : MainMenu::Arbol())
-        EXPECT_TRUE(CommandAvailability::Disponible(QString::fromLatin1(e.nombre))) << e.nombre;
 }
 
 } // namespace

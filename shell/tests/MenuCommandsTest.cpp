@@ -1,4 +1,3 @@
-#include "CommandAvailability.h"
 #include "DbTest.h"
 #include "FMain.h"
 #include "Globals.h"
@@ -113,7 +112,6 @@ ZEL_DB_TEST_SUITE(MenuCommandsTest);
 
 TEST_P(MenuCommandsTest, EveryShortcutReachesItsEntry)
 {
-    const CommandAvailability::SetAside todas;
     // The exit would end the test program, connecting or disconnecting would leave the state
     // each case sets, the header form would wait for its user, and the item commands open a
     // modal form, as do the packages command, the provisional print, the reprint and the

@@ -1,6 +1,5 @@
 #include "MenuStates.h"
 
-#include "CommandAvailability.h"
 #include "DbTest.h"
 #include "FMain.h"
 #include "Globals.h"
@@ -253,7 +252,6 @@ ZEL_DB_TEST_SUITE(MenuStatesTest);
 
 TEST_P(MenuStatesTest, EveryStateEnablesItsColumnOfTheTable)
 {
-    const CommandAvailability::SetAside todas;
     const Escenario escenarios[] = {
         {"every condition holds", true, true, true, true, true, true, true, true},
         {"no condition holds", false, false, false, false, false, false, false, false},
@@ -309,7 +307,6 @@ TEST_P(MenuStatesTest, EveryStateEnablesItsColumnOfTheTable)
 
 TEST_P(MenuStatesTest, EntriesNoStateEnablesStayOffEvenAfterTheDesign)
 {
-    const CommandAvailability::SetAside todas;
     for (const char *nombre : NuncaHabilitadas)
         EXPECT_FALSE(accion(nombre)->isEnabled()) << "in the design: " << nombre;
     prepara({"every condition holds", true, true, true, true, true, true, true, true});
@@ -320,28 +317,20 @@ TEST_P(MenuStatesTest, EntriesNoStateEnablesStayOffEvenAfterTheDesign)
     }
 }
 
-TEST_P(MenuStatesTest, CommandsNotYetAvailableStayOffWhateverTheState)
+TEST_P(MenuStatesTest, CommandsAreGovernedByTheTableAlone)
 {
     prepara({"every condition holds", true, true, true, true, true, true, true, true});
-    for (Estado estado : Estados) {
-        entra(estado);
-        for (const auto &p : CommandAvailability::Pendientes())
-            EXPECT_FALSE(accion(p.nombre)->isEnabled())
-                << NombresEstado[int(estado)] << " " << p.nombre;
-    }
-    // Those built are governed by the table alone.
     entra(Estado::Declaracion);
     EXPECT_TRUE(accion("MnuTerminar")->isEnabled());
     EXPECT_TRUE(accion("MnuSalir")->isEnabled());
     EXPECT_TRUE(accion("MnuVersion")->isEnabled());
-    // The check mark still tells the setting, though its command waits.
+    // The check mark tells the setting.
     entra(Estado::Conexion);
     EXPECT_TRUE(accion("mnuInterGenArchivos")->isChecked());
 }
 
 TEST_P(MenuStatesTest, LoadNoticeFollowsTheOfficeRowValidAtTheOperationDate)
 {
-    const CommandAvailability::SetAside todas;
     const struct
     {
         const char *why;
@@ -375,7 +364,6 @@ TEST_P(MenuStatesTest, LoadNoticeFollowsTheOfficeRowValidAtTheOperationDate)
 
 TEST_P(MenuStatesTest, FreeZoneEntriesFollowOptionThirteenOfTheAgentTypes)
 {
-    const CommandAvailability::SetAside todas;
     const struct
     {
         const char *why;
@@ -402,7 +390,6 @@ TEST_P(MenuStatesTest, FreeZoneEntriesFollowOptionThirteenOfTheAgentTypes)
 
 TEST_P(MenuStatesTest, AFailedLookUpLeavesWhatWasEnabledBeforeIt)
 {
-    const CommandAvailability::SetAside todas;
     prepara({"every condition holds", true, true, true, true, true, true, true, true});
     QStringList antesDeLaOficina = {"MnuAccion", "MnuDescon",   "MnuClave", "MnuDespa", "MnuIng",
                                     "mnuModif",  "mnuSuprimir", "MnuReimp", "MnuSalir"};
