@@ -52,6 +52,14 @@ inline QWidget *teclado()
     return QApplication::activeWindow();
 }
 
+// A shortcut reaches only the active window. Under a window manager a window that a busy
+// window or a box has just left becomes active again a moment later: the broker waits for it.
+inline void esperaActiva(QWidget *ventana)
+{
+    if (!ventana->isActiveWindow())
+        QTest::qWaitForWindowActive(ventana, 5000);
+}
+
 // Tab from where the focus is until it reaches `destino` (or a widget inside it), as a broker
 // walks a window; a widget out of the tab order, or a focus lost on the way, fails the step.
 inline void llegaConTab(QWidget *destino)
@@ -89,6 +97,7 @@ inline void pulsa(QPushButton *boton)
     if (boton->hasFocus()) {
         QTest::keyClick(boton, Qt::Key_Space);
     } else if (!acceso.isEmpty()) {
+        esperaActiva(boton->window());
         QWidget *aqui = teclado();
         ASSERT_TRUE(aqui);
         QTest::keySequence(aqui, acceso);
@@ -119,6 +128,7 @@ inline void marca(QCheckBox *caja)
     ASSERT_TRUE(caja->isEnabled()) << caja->objectName().toStdString() << " is disabled";
     const QKeySequence acceso = QKeySequence::mnemonic(caja->text());
     if (!acceso.isEmpty()) {
+        esperaActiva(caja->window());
         QTest::keySequence(teclado(), acceso);
     } else {
         llegaConTab(caja);
