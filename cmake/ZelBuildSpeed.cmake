@@ -69,6 +69,11 @@ function(_zel_speed_up_target target)
     if(cxx EQUAL 0)
         return()
     endif()
+    # A test program's own code only drives the libraries, which keep their optimisation:
+    # unoptimised, its GoogleTest-heavy units compile in about half the time.
+    if(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
+    endif()
     if(ZEL_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_BATCH})
