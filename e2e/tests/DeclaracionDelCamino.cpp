@@ -7,6 +7,7 @@
 #include "FilasTexto.h"
 #include "Globals.h"
 #include "ItemRoadDatos.h"
+#include "OficStore.h"
 #include "PanelTelecarga.h"
 #include "Registry.h"
 #include "Teclado.h"
@@ -153,4 +154,20 @@ void DeclaracionDelCamino::presupuestoGeneral()
     }
     ASSERT_TRUE(almacenado);
     EXPECT_FALSE(FilasTexto(db(), QStringLiteral("SELECT CLITTAX FROM LIT")).isEmpty());
+}
+
+QStringList DeclaracionDelCamino::filas(const char *sql)
+{
+    return FilasTexto(db(), QString::fromLatin1(sql));
+}
+
+QList<QStringList> DeclaracionDelCamino::recibido(const char *tabla)
+{
+    return OficStore::of(m_sim->server()).filas(Id, QString::fromLatin1(tabla),
+                                                QStringLiteral("0000"));
+}
+
+int DeclaracionDelCamino::envios()
+{
+    return m_sim->server().requestCount(QStringLiteral("so_ddt_c"));
 }

@@ -29,6 +29,13 @@ protected:
     // Ctrl+G's window, stored with "&Almacenar" as it comes.
     void presupuestoGeneral();
 
+    // Rows of a query, each as its cells joined with "|".
+    QStringList filas(const char *sql);
+    // The rows of a table of the declaration's header (item "0000") velna-sim received.
+    QList<QStringList> recibido(const char *tabla);
+    // How many declaration sends (so_ddt_c) velna-sim has answered.
+    int envios();
+
     const QString Id = QStringLiteral("25001IC04000102M");
     std::optional<SimFixture> m_sim;
     std::unique_ptr<Vorn> m_vorn;

@@ -63,13 +63,6 @@ protected:
                                  {"NUMERO", numero}});
     }
 
-    QStringList filas(const char *sql) { return FilasTexto(db(), QString::fromLatin1(sql)); }
-    QList<QStringList> recibido(const char *tabla)
-    {
-        return OficStore::of(m_sim->server()).filas(Id, QString::fromLatin1(tabla),
-                                                    QStringLiteral("0000"));
-    }
-    int envios() { return m_sim->server().requestCount(QStringLiteral("so_ddt_c")); }
 };
 ZEL_DB_TEST_SUITE(IngBrutosCaidaTest);
 
