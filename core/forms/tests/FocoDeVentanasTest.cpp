@@ -2,6 +2,7 @@
 
 #include "Entrel.h"
 #include "ModalWatch.h"
+#include "SolapasTeclado.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -132,6 +135,38 @@ TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
         } else {
             EXPECT_EQ(foco, campo->lineEdit());
         }
+    }
+}
+
+// A window with its pages on the keyboard closes while the focus is on its tab strip, on a
+// page's field or on a list: what watches the strip and the focus lets go of them as the window
+// goes (the sanitizer build checks that nothing reaches a tab widget already half destroyed).
+TEST(FocoDeVentanasTest, ATabbedWindowClosesCleanly)
+{
+    for (int foco = 0; foco < 3; ++foco) {
+        SCOPED_TRACE(foco);
+        auto ventana = std::make_unique<QDialog>();
+        auto *todo = new QVBoxLayout(ventana.get());
+        auto *solapas = new QTabWidget;
+        auto *pagina = new QWidget;
+        auto *enPagina = new QVBoxLayout(pagina);
+        auto *campo = new Entrel;
+        campo->setTypeUse(Entrel::UseOptional);
+        auto *lista = new QTreeWidget;
+        enPagina->addWidget(campo);
+        enPagina->addWidget(lista);
+        solapas->addTab(pagina, QStringLiteral("&Datos"));
+        solapas->addTab(new QWidget, QStringLiteral("&Otros"));
+        todo->addWidget(solapas);
+        new SolapasTeclado(solapas);
+        ventana->show();
+        ASSERT_TRUE(ModalSafety::activate(ventana.get()));
+        asentado();
+        QWidget *const enfocados[] = {solapas->tabBar(), campo->lineEdit(), lista};
+        enfocados[foco]->setFocus(Qt::TabFocusReason);
+        asentado();
+        ventana.reset();
+        asentado();
     }
 }
 
