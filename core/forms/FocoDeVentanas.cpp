@@ -18,10 +18,19 @@
 
 namespace {
 
-// The program's own windows; popups, menus and tooltips keep Qt's ways.
+// The program's own windows. Popups, menus and tooltips keep Qt's ways, and so do Qt's own
+// boxes and choosers: they place their focus themselves and mark their default button, and a
+// ring drawn inside their tight button rows would show only one side.
 bool esVentana(const QWidget *w)
 {
-    return w && w->isWindow() && qobject_cast<const QDialog *>(w);
+    if (!w || !w->isWindow() || !qobject_cast<const QDialog *>(w))
+        return false;
+    for (const char *deQt : {"QMessageBox", "QInputDialog", "QFileDialog", "QProgressDialog",
+                             "QErrorMessage", "QColorDialog", "QFontDialog", "QAbstractPrintDialog",
+                             "QPageSetupDialog", "QPrintPreviewDialog"})
+        if (w->inherits(deQt))
+            return false;
+    return true;
 }
 
 // A control that takes what is typed and shows its own cursor.

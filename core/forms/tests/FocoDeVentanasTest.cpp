@@ -9,6 +9,7 @@
 #include <QFocusFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -72,6 +73,18 @@ TEST(FocoDeVentanasTest, TheFocusedListOrButtonIsRingedAndTheFieldIsNot)
             EXPECT_EQ(QColor(imagen.pixel(fuera * imagen.devicePixelRatio())), texto)
                 << p.enfocado->metaObject()->className() << " at " << fuera.x() << "," << fuera.y();
     }
+}
+
+// Qt's own boxes place their focus and mark their default button themselves: no ring is
+// drawn into their tight button rows, where it would show on one side only.
+TEST(FocoDeVentanasTest, QtsOwnBoxesKeepTheirWays)
+{
+    QProgressDialog caja(QStringLiteral("Copiando"), QStringLiteral("Cancelar"), 0, 0);
+    caja.show();
+    ASSERT_TRUE(ModalSafety::activate(&caja));
+    asentado();
+    ASSERT_TRUE(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    EXPECT_EQ(marcoDeFoco(&caja), nullptr);
 }
 
 // What a window shows as it opens, and where the first key typed goes: a tab strip first in the
