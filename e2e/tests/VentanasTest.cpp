@@ -296,9 +296,12 @@ public:
             tecleaCampo(campo("AcQbuldeclar"), QStringLiteral("10"));
             pulsa(hijo<QPushButton>(&f, "BInsBul"));
             pulsa(hijo<QPushButton>(&f, "BOk"));
-            EXPECT_TRUE(f.aceptado()) << vistos();
         });
         tecla(Qt::Key_F12);
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTSTUBUL FROM DDT WHERE IDDT = ?"),
+                          {Constantes::gIddtActual}),
+                  QStringList{QStringLiteral("V")})
+            << vistos();
         m_dialogs->clear();
     }
 
