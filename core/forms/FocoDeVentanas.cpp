@@ -47,8 +47,8 @@ bool escribe(const QWidget *w)
     return false;
 }
 
-// A control the style marks faintly or not at all: a list, a button, a strip, a box, and a
-// text only shown, which has no cursor. The ring goes round it.
+// A control the style marks faintly or not at all: a list, a button, a strip, a box, a text
+// only shown, which has no cursor, and a print preview. The ring goes round it.
 bool seRodea(const QWidget *w)
 {
     if (escribe(w))
@@ -57,7 +57,8 @@ bool seRodea(const QWidget *w)
            qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w) ||
            qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
-           qobject_cast<const QTextEdit *>(w);
+           qobject_cast<const QTextEdit *>(w) ||
+           (w->parentWidget() && w->parentWidget()->inherits("QPrintPreviewWidget"));
 }
 
 // A control of `ventana` that the keyboard reaches and that a key typed there is not lost on.
