@@ -37,13 +37,16 @@
 #include "frmConstitGtias.h"
 #include "frmError.h"
 #include "frmLiqMan.h"
+#include "frmNewImpresion.h"
 #include "frmPresup.h"
 #include "frmPresupGral.h"
+#include "frmRecupASCII_DDT.h"
 #include "frmReimpresion.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -398,6 +401,18 @@ public:
 
     using DbTest::db;
 
+    // An exchange file of another broker's software in the folder the load form starts in,
+    // named `nombre`.TXT.
+    void archivoDeDespacho(const QString &nombre, const QByteArray &contenido)
+    {
+        const QString carpeta = tempPath(QStringLiteral("Despachos")) + u'/';
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        QFile archivo(carpeta + nombre + QStringLiteral(".TXT"));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(contenido);
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
+    }
+
 protected:
     void SetUp() override
     {
@@ -643,9 +658,10 @@ void revisa(QWidget *v, const Ventana &c)
     QWidget *foco = QApplication::focusWidget();
     QWidget *esperado = nullptr;
     if (c.primero) {
+        // The control named, or the part of it that takes its keys.
         esperado = v->findChild<QWidget *>(QString::fromLatin1(c.primero));
-        if (auto *campo = qobject_cast<Entrel *>(esperado))
-            esperado = campo->lineEdit();
+        if (esperado && esperado->isAncestorOf(foco))
+            esperado = foco;
     } else {
         esperado = primerCampo(v);
     }
@@ -764,6 +780,20 @@ const QList<Ventana> &ventanas()
              });
              t.orden("mnuIngresar");
          }},
+        // The findings of a declaration file whose importer is no one's.
+        {"frmVerErrores", Estado::Conexion,
+         [](VentanasTest &t) {
+             t.archivoDeDespacho(QStringLiteral("AJENO"),
+                                 "[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\nNDDTIMMIOE=99999999999\r\n"
+                                 "CDDTDEVFOB=DOL\r\nMDDTFOB=100\r\n");
+             CuandoAbra<frmRecupASCII_DDT> carga([](frmRecupASCII_DDT &f) {
+                 QLineEdit *nombre = f.ACCaminoArchCompl->lineEdit();
+                 QTest::keyClicks(nombre, QStringLiteral("AJENO"));
+                 QTest::keyClick(nombre, Qt::Key_Return);
+             });
+             t.orden("mnuInterLectArchivos");
+         },
+         "lstErr"},
         {"frmPresupGral", Estado::Conexion,
          [](VentanasTest &t) {
              CuandoAbra<frmLiqMan> elige([](frmLiqMan &f) {
@@ -788,6 +818,16 @@ const QList<Ventana> &ventanas()
         {"frmNewImpresion", Estado::Declaracion,
          [](VentanasTest &t) { t.tecla(Qt::Key_I, Qt::ControlModifier); }},
         {"FCaratula", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F4); }},
+        // The preview of the provisional print.
+        {"frmPreviewImpresion", Estado::Declaracion,
+         [](VentanasTest &t) {
+             CuandoAbra<frmNewImpresion> impresion([](frmNewImpresion &d) {
+                 marca(hijo<QCheckBox>(&d, "ChVistaPrevia"));
+                 pulsa(hijo<QPushButton>(&d, "cmdImprimir"));
+             });
+             t.tecla(Qt::Key_I, Qt::ControlModifier);
+         },
+         "ARVCaratula"},
         // The item form's windows: the budget, the goods and position descriptions of item
         // 0001; the nomenclature from the position field (F4); the value suffixes of a position
         // that has them; the manual settlement the budget of a position settled by hand asks for.
