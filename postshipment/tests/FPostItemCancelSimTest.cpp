@@ -553,6 +553,10 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
         pulsa(f.BInsPlz);
         ASSERT_EQ(f.lVInsPlz->topLevelItemCount(), 2) << cajas().join(u'|').toStdString();
         EXPECT_EQ(f.lVInsPlz->topLevelItem(1)->text(4), QStringLiteral("1"));
+        // The two invoices, the sellers, the positions and every caption show whole.
+        f.StItem->setCurrentIndex(3);
+        const QStringList cortados = TextosCortados::de(&f);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
 
         // The stored line now names a position the certificate lacks.
         f.lVInsPlz->topLevelItem(0)->setText(2, QStringLiteral("3901.10.00"));
