@@ -627,4 +627,54 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
     });
 }
 
+// Each box of the acceptance of item 0002 shows once for each press of "Aceptar", answered
+// through the dialogs seam, and nothing shows it again afterwards: the central system's CUIT
+// warning on the item's cancellation line, then 9038 when nothing was changed; pressed again,
+// the line already checked, 9038 alone. With the net kilos corrected the warning is the only
+// box and the form closes.
+TEST_P(FPostItemCancelSimTest, EachBoxOfTheAcceptanceShowsOnce)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    const QString cuit = QStringLiteral(" Sr. Declarante, la CUIT del Importador/Exportador "
+                                        "declarada en la presente destinación no coincide con la "
+                                        "CUIT declarada en la destinación que intenta cancelar");
+    // What each press showed: the boxes' texts, 9038's cut to its number.
+    const auto vistas = [&] {
+        for (int i = 0; i < 10; ++i)
+            QTest::qWait(10);
+        QStringList out;
+        for (QString t : cajas())
+            out << (t.startsWith(QStringLiteral("9038")) ? QStringLiteral("9038") : t);
+        m_dialogs->clear();
+        return out;
+    };
+    const struct
+    {
+        const char *caso;
+        const char *kilos; // nullptr: nothing typed
+        QList<QStringList> porPulsacion;
+        bool cierra;
+    } casos[] = {
+        {"nothing changed", nullptr, {{cuit, QStringLiteral("9038")}, {QStringLiteral("9038")}},
+         false},
+        {"net kilos corrected", "88", {{cuit}}, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        item2([&](FPostItem &f) {
+            if (c.kilos)
+                tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(c.kilos));
+            m_dialogs->clear();
+            for (const QStringList &esperadas : c.porPulsacion) {
+                alt(f.BOk, Qt::Key_E);
+                EXPECT_EQ(vistas(), esperadas);
+            }
+            EXPECT_EQ(f.isVisible(), !c.cierra);
+        });
+        EXPECT_TRUE(vistas().isEmpty()) << "no box after the form was left";
+    }
+}
+
 } // namespace postcancelsim
