@@ -164,8 +164,7 @@ protected:
     // liquidation (a line per item) set against the permit's, as the post-shipment budget run
     // does; then the budget window opened over the post-shipment form, `act` run on it, and
     // Escape when `act` left it open. Answers gOkLPost.
-    bool presupuesto(const QList<LineaLiq> &nuevaLiq,
-                     const std::function<void(fPresupPost &)> &act,
+    bool presupuesto(const QList<LineaLiq> &nuevaLiq, const std::function<void(fPresupPost &)> &act,
                      const std::function<void(FPostCar &)> &antes = {})
     {
         bool ok = false, abierto = false;
@@ -557,7 +556,8 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
     ASSERT_EQ(antes702.d011a.toDotString(2), u"16.00");
     ASSERT_EQ(antes702.g031b.toDotString(2), u"2.22");
     ASSERT_EQ(ahora702.g031b.toDotString(2), u"2.16");
-    const Decimal pagar702 = (ahora702.d010() - antes702.d010()) + (ahora702.d011a - antes702.d011a);
+    const Decimal pagar702 =
+        (ahora702.d010() - antes702.d010()) + (ahora702.d011a - antes702.d011a);
     ASSERT_EQ(pagar702.toDotString(2), u"4.37") << "the tester's figure by hand";
     const Decimal pagar701 = pct(Decimal(1200), 5) - pct(Decimal(1000), 5);
 
@@ -584,7 +584,8 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
          Permiso,
          Iddt,
          {{QStringLiteral("010"), pct(Decimal(1200), 5)},
-          {QStringLiteral("031"), pct(Decimal(120), 10), QStringLiteral("G"), QStringLiteral("03")}},
+          {QStringLiteral("031"), pct(Decimal(120), 10), QStringLiteral("G"),
+           QStringLiteral("03")}},
          pagar701,
          {u"010|"_qs + pagar701.format(2) + u"|P"_qs,
           u"031|"_qs + (pct(Decimal(120), 10) - pct(Decimal(100), 10)).format(2) + u"|G"_qs},
@@ -602,7 +603,8 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
                 liq.indexOf(u"Saldos a pagar por diferencia en la liquidación||"_qs);
             ASSERT_GE(desde, 0) << liq.join(u'\n').toStdString();
             const QStringList diferencias =
-                c.diferencias + QStringList{u".||"_qs, u"TOTAL a Pagar|"_qs + c.aPagar.format(2) + u'|'};
+                c.diferencias +
+                QStringList{u".||"_qs, u"TOTAL a Pagar|"_qs + c.aPagar.format(2) + u'|'};
             EXPECT_EQ(liq.mid(desde + 1), diferencias);
             EXPECT_EQ(filas(f.LvBen), c.favor);
             EXPECT_EQ(f.LaTotSubCta->text(), fPresupPostFmt::SinCero(c.aPagar));
@@ -610,8 +612,8 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
             QTest::keyClick(f.TPGral->tabBar(), Qt::Key_Right);
             linea(f, "24", "DOL", "01", "000070102", monto.constData());
             EXPECT_TRUE(cajas().isEmpty());
-            ASSERT_TRUE(f.BOk->isEnabled()) << f.LaTotSubCta->text().toStdString() << " "
-                                            << f.LaSaldoPes->text().toStdString();
+            ASSERT_TRUE(f.BOk->isEnabled())
+                << f.LaTotSubCta->text().toStdString() << " " << f.LaSaldoPes->text().toStdString();
             pulsa(f.BOk);
         });
         EXPECT_TRUE(ok);

@@ -657,7 +657,9 @@ TEST_P(FPostItemCancelSimTest, EachBoxOfTheAcceptanceShowsOnce)
         QList<QStringList> porPulsacion;
         bool cierra;
     } casos[] = {
-        {"nothing changed", nullptr, {{cuit, QStringLiteral("9038")}, {QStringLiteral("9038")}},
+        {"nothing changed",
+         nullptr,
+         {{cuit, QStringLiteral("9038")}, {QStringLiteral("9038")}},
          false},
         {"net kilos corrected", "88", {{cuit}}, true},
     };

@@ -43,8 +43,9 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO CPL (ICPL, NART, CCPL, MCPL) VALUES (?, '0001', 'MARCA', 'ACME')"),
                      {P});
         db().Execute(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES (?, '0001', 'V01')"), {P});
-        db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('TIPTAX', 0, 'P'), "
-                                    "('TIPTAX', 1, 'G'), ('TIPTAX', 2, 'I'), ('ADUCEN', 0, '000')"));
+        db().Execute(
+            QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('TIPTAX', 0, 'P'), "
+                           "('TIPTAX', 1, 'G'), ('TIPTAX', 2, 'I'), ('ADUCEN', 0, '000')"));
         m_vpost.setConexion(&db());
     }
 
@@ -188,8 +189,9 @@ TEST_P(ValidaPostTest, Presupuesto2SetsTheNewLiquidationAgainstThePermitsAndPuts
 // pay or to guarantee.
 TEST_P(ValidaPostTest, OnlyATaxToPayThatShrankComesBackToTheDepositsThatPaidIt)
 {
-    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('DEVLIQ', 1, 'DOL'), "
-                                "('DEVDOL', 1, 'DOL'), ('DEVLOC', 1, 'PES')"));
+    db().Execute(
+        QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('DEVLIQ', 1, 'DOL'), "
+                       "('DEVDOL', 1, 'DOL'), ('DEVLOC', 1, 'PES')"));
     struct Linea
     {
         const char *tax, *typ, *monto;
@@ -207,17 +209,32 @@ TEST_P(ValidaPostTest, OnlyATaxToPayThatShrankComesBackToTheDepositsThatPaidIt)
         const char *liq;   // MLIQ and MLIQGAR of the new liquidation
     } casos[] = {
         {"a duty paid that shrank goes back to its deposit",
-         {{"010", "P", "50"}}, {{"010", "P", "49.20"}},
+         {{"010", "P", "50"}},
+         {{"010", "P", "49.20"}},
          {{"23", "DOL", "000070103", "50", "50"}},
-         {QStringLiteral("010 0.80 23000DOL01000070103")}, "49.20 0.00"},
-        {"a guarantee that shrank is released", {{"031", "G", "2.22"}}, {{"031", "G", "2.16"}},
-         {{"23", "DOL", "000070103", "50", "50"}}, {}, "0.00 2.16"},
-        {"an informative line was never paid", {{"040", "I", "10"}}, {{"040", "I", "4"}},
-         {{"23", "DOL", "000070103", "50", "50"}}, {}, "0.00 0.00"},
-        {"without payment lines no deposit is named", {{"010", "P", "50"}},
-         {{"010", "P", "40"}}, {}, {QStringLiteral("010 10.00 ")}, "40.00 0.00"},
+         {QStringLiteral("010 0.80 23000DOL01000070103")},
+         "49.20 0.00"},
+        {"a guarantee that shrank is released",
+         {{"031", "G", "2.22"}},
+         {{"031", "G", "2.16"}},
+         {{"23", "DOL", "000070103", "50", "50"}},
+         {},
+         "0.00 2.16"},
+        {"an informative line was never paid",
+         {{"040", "I", "10"}},
+         {{"040", "I", "4"}},
+         {{"23", "DOL", "000070103", "50", "50"}},
+         {},
+         "0.00 0.00"},
+        {"without payment lines no deposit is named",
+         {{"010", "P", "50"}},
+         {{"010", "P", "40"}},
+         {},
+         {QStringLiteral("010 10.00 ")},
+         "40.00 0.00"},
         {"the first deposit gives back what it paid, a peso one what it paid in dollars",
-         {{"010", "P", "100"}, {"011", "P", "20"}}, {{"010", "P", "60"}, {"011", "P", "15"}},
+         {{"010", "P", "100"}, {"011", "P", "20"}},
+         {{"010", "P", "60"}, {"011", "P", "15"}},
          {{"23", "DOL", "000070103", "30", "30"}, {"23", "PES", "000070104", "66500", "70"}},
          {QStringLiteral("010 30.00 23000DOL01000070103"),
           QStringLiteral("010 10.00 23000PES01000070104"),
@@ -240,10 +257,11 @@ TEST_P(ValidaPostTest, OnlyATaxToPayThatShrankComesBackToTheDepositsThatPaidIt)
                                         "CLQAMOTGAR) VALUES (?, '0001', ?, ?, ?, 'NULO')"),
                          {P, QString::fromLatin1(l.tax), QString::fromLatin1(l.typ), dec(l.monto)});
         for (const Pago &p : c.pagos)
-            db().Execute(QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, "
-                                        "CLPPBOL, MLPPIMPPAG, MLPPIMPCON) VALUES (?, ?, ?, '01', ?, ?, ?)"),
-                         {P, QString::fromLatin1(p.anio), QString::fromLatin1(p.cuenta),
-                          QString::fromLatin1(p.numero), dec(p.pagado), dec(p.dolares)});
+            db().Execute(
+                QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, "
+                               "CLPPBOL, MLPPIMPPAG, MLPPIMPCON) VALUES (?, ?, ?, '01', ?, ?, ?)"),
+                {P, QString::fromLatin1(p.anio), QString::fromLatin1(p.cuenta),
+                 QString::fromLatin1(p.numero), dec(p.pagado), dec(p.dolares)});
         ValidaPost vpost;
         vpost.setConexion(&db());
         QString iddt = P;
@@ -252,10 +270,11 @@ TEST_P(ValidaPostTest, OnlyATaxToPayThatShrankComesBackToTheDepositsThatPaidIt)
         auto &rs = const_cast<Recordset &>(vpost.Lista12());
         if (rs.recordCount() > 0)
             for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-                favor << QStringLiteral("%1 %2 %3").arg(
-                    UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("cdeptax"))),
-                    UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("mdepimpdev"))).toDotString(2),
-                    UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("ideppag"))));
+                favor << QStringLiteral("%1 %2 %3")
+                             .arg(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("cdeptax"))),
+                                  UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("mdepimpdev")))
+                                      .toDotString(2),
+                                  UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("ideppag"))));
         EXPECT_EQ(favor, c.favor);
         Recordset liq;
         db().GetRs(QStringLiteral("SELECT MLIQ, MLIQGAR FROM LIQ WHERE ILIQ = ?"), {P}, liq);
