@@ -553,6 +553,10 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
         pulsa(f.BInsPlz);
         ASSERT_EQ(f.lVInsPlz->topLevelItemCount(), 2) << cajas().join(u'|').toStdString();
         EXPECT_EQ(f.lVInsPlz->topLevelItem(1)->text(4), QStringLiteral("1"));
+        // The two invoices, the sellers, the positions and every caption show whole.
+        f.StItem->setCurrentIndex(3);
+        const QStringList cortados = TextosCortados::de(&f);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
 
         // The stored line now names a position the certificate lacks.
         f.lVInsPlz->topLevelItem(0)->setText(2, QStringLiteral("3901.10.00"));
@@ -621,6 +625,58 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
         // The first item has no certificate, which the subregime now asks for: left as valid.
         db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V' WHERE IDDT = ? AND NART = '0001'"), {f.gIddt});
     });
+}
+
+// Each box of the acceptance of item 0002 shows once for each press of "Aceptar", answered
+// through the dialogs seam, and nothing shows it again afterwards: the central system's CUIT
+// warning on the item's cancellation line, then 9038 when nothing was changed; pressed again,
+// the line already checked, 9038 alone. With the net kilos corrected the warning is the only
+// box and the form closes.
+TEST_P(FPostItemCancelSimTest, EachBoxOfTheAcceptanceShowsOnce)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    const QString cuit = QStringLiteral(" Sr. Declarante, la CUIT del Importador/Exportador "
+                                        "declarada en la presente destinación no coincide con la "
+                                        "CUIT declarada en la destinación que intenta cancelar");
+    // What each press showed: the boxes' texts, 9038's cut to its number.
+    const auto vistas = [&] {
+        for (int i = 0; i < 10; ++i)
+            QTest::qWait(10);
+        QStringList out;
+        for (QString t : cajas())
+            out << (t.startsWith(QStringLiteral("9038")) ? QStringLiteral("9038") : t);
+        m_dialogs->clear();
+        return out;
+    };
+    const struct
+    {
+        const char *caso;
+        const char *kilos; // nullptr: nothing typed
+        QList<QStringList> porPulsacion;
+        bool cierra;
+    } casos[] = {
+        {"nothing changed",
+         nullptr,
+         {{cuit, QStringLiteral("9038")}, {QStringLiteral("9038")}},
+         false},
+        {"net kilos corrected", "88", {{cuit}}, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        item2([&](FPostItem &f) {
+            if (c.kilos)
+                tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(c.kilos));
+            m_dialogs->clear();
+            for (const QStringList &esperadas : c.porPulsacion) {
+                alt(f.BOk, Qt::Key_E);
+                EXPECT_EQ(vistas(), esperadas);
+            }
+            EXPECT_EQ(f.isVisible(), !c.cierra);
+        });
+        EXPECT_TRUE(vistas().isEmpty()) << "no box after the form was left";
+    }
 }
 
 } // namespace postcancelsim
