@@ -324,6 +324,85 @@ TEST_P(SchemaUpgradeTest, WidenedDecimalColumnsKeepTheirValues)
     }
 }
 
+// The embedded database held an export document's value with places as a binary floating
+// point number, of 15 significant digits, and the conversion into a text wrote one of 10^15
+// and more, or below 10^-4, in exponent form: such a text becomes the plain number the floating
+// point number held; the server kept every value as typed, and its texts stay as they were.
+TEST_P(SchemaUpgradeTest, ExportDocumentValuesInExponentFormBecomePlainNumbers)
+{
+    const qsizetype conversion =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) { return f.endsWith(u"-export-document-value-text.sql"); }) -
+        m_files.begin();
+    ASSERT_LT(conversion, m_files.size());
+    const qsizetype exponentes =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) {
+                         return f.endsWith(u"-export-document-value-without-exponent.sql");
+                     }) -
+        m_files.begin();
+    ASSERT_LT(exponentes, m_files.size());
+    const bool embebido = GetParam() == Backend::Sqlite;
+    const struct
+    {
+        const char *antes;
+        // After the upgrade: the embedded database's 15 significant digits written out; the
+        // server's value at the column's 2 places.
+        const char *embebido, *servidor;
+    } casos[] = {
+        {"1234567890123456.78", "1234567890123460", "1234567890123456,78"},
+        {"-1234567890123456.78", "-1234567890123460", "-1234567890123456,78"},
+        {"1000000000000000.5", "1000000000000000", "1000000000000000,5"},
+        // Short of 10^15, or a whole number, the digits the double lost are lost without an
+        // exponent.
+        {"123456789012345.67", "123456789012346", "123456789012345,67"},
+        {"9007199254740991.5", "9007199254740992", "9007199254740991,5"},
+        {"0.00001234", "0,00001234", "0"},
+        {"-0.000012", "-0,000012", "0"},
+        {"12345.5", "12345,5", "12345,5"},
+    };
+    useNewDatabase();
+    useMigrations(m_files.first(conversion));
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        int nart = 0;
+        for (const auto &c : casos)
+            older->Execute(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, "
+                                          "CCCMNART) VALUES ('25001EC01000001@', ?, 'FAC', ?, 1, "
+                                          "'1')"),
+                           {QStringLiteral("%1").arg(++nart, 4, 10, QLatin1Char('0')),
+                            Value(*Decimal::parseDot(QString::fromLatin1(c.antes)))});
+    }
+    // Texts typed into the text column before this upgrade: no number in that form.
+    const QStringList tecleados{QStringLiteral("1,5E+15"), QStringLiteral("A1,5e+15"),
+                                QStringLiteral("1,5e+1x"), QStringLiteral("1,2,3e+15"),
+                                QStringLiteral("e+15"), QStringLiteral("0012345")};
+    {
+        useMigrations(m_files.first(exponentes));
+        auto db = open();
+        ASSERT_TRUE(db);
+        int nart = 50;
+        for (const QString &t : tecleados)
+            db->Execute(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, "
+                                       "CCCMNART) VALUES ('25001EC01000001@', ?, 'FAC', ?, 1, '1')"),
+                        {QStringLiteral("%1").arg(++nart, 4, 10, QLatin1Char('0')), t});
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    Recordset rs;
+    db->GetRs(QStringLiteral("SELECT MCCM FROM CCM ORDER BY NART"), {}, rs);
+    QStringList despues;
+    for (; !rs.eof(); rs.moveNext())
+        despues << rs.value(0).toText();
+    QStringList esperado;
+    for (const auto &c : casos)
+        esperado << QString::fromLatin1(embebido ? c.embebido : c.servidor);
+    esperado << tecleados;
+    EXPECT_EQ(despues.join(u" | ").toStdString(), esperado.join(u" | ").toStdString());
+}
+
 // One concept guaranteed under two motives: the general settlement keeps a line for each. A line
 // stored without a motive before the upgrade reads as the empty one, as the settlement writes it.
 TEST_P(SchemaUpgradeTest, TheGeneralSettlementKeepsOneLinePerGuaranteeMotive)
