@@ -51,6 +51,7 @@
 #include "frmVerErrores.h"
 
 #include <QAction>
+#include <QMap>
 #include <QCheckBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -70,6 +71,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -1436,6 +1438,40 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     }
     EXPECT_FALSE(conceptos.isEmpty()) << vistos();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    // The declaration's marks: velna-sim marks each item of 8504.40.10.000T with its net kilos
+    // (KGNET) and its declared quantity (QMAX), which reach it with the item; the general budget
+    // sends the declaration's calculation their sum and their largest, as velna-sim's
+    // transformations of the marks (MDES, PTR TIPOMARCA) name them.
+    {
+        Decimal kilos, mayor;
+        QStringList deItems, recibidas;
+        for (const QString &fila :
+             filasDe(db(), QStringLiteral("SELECT NART, QARTKGRNET, QARTUNTDCL FROM ART WHERE "
+                                          "IDDT = ? AND IESPNCE = '8504.40.10.000T' ORDER BY NART"),
+                     {id})) {
+            const QStringList c = fila.split(u'|');
+            const Decimal k = *Decimal::parseDot(c.value(1)), q = *Decimal::parseDot(c.value(2));
+            kilos += k;
+            mayor = std::max(mayor, q);
+            deItems << c.value(0) + QStringLiteral("|KGNET|") + k.toDotString()
+                    << c.value(0) + QStringLiteral("|QMAX|") + q.toDotString();
+            for (const QStringList &marca : store.filas(id, QStringLiteral("MRK"), c.value(0)))
+                if (marca.value(3) == u"KGNET" || marca.value(3) == u"QMAX")
+                    recibidas << c.value(0) + u'|' + marca.value(3) + u'|' +
+                                     Decimal::parseDot(marca.value(4)).value_or(Decimal(-1))
+                                         .toDotString();
+        }
+        ASSERT_EQ(deItems.size(), 4) << "the two items of the position";
+        recibidas.sort();
+        EXPECT_EQ(recibidas, deItems);
+        QMap<QString, QString> pedidas;
+        for (const QStringList &fila : m_sim->server().lastRequest(QStringLiteral("arasrv")))
+            if (fila.value(0) == u"MAE" || (fila.value(0) == u"CAR" && fila.value(1) == u"NIVEL"))
+                pedidas.insert(fila.value(1), fila.value(2));
+        EXPECT_EQ(pedidas.value(QStringLiteral("NIVEL")), u"C") << "the declaration's calculation";
+        EXPECT_EQ(pedidas.value(QStringLiteral("KGNET")), kilos.toLocaleString());
+        EXPECT_EQ(pedidas.value(QStringLiteral("QMAX")), mayor.toLocaleString());
+    }
     // Stored: the settlement's lines, the header concepts and the documents to present (the
     // transport document the calculation asks for is the header's own, one row).
     EXPECT_EQ(filasDe(db(),

@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "IngresoPost.h"
 #include "MenuStates.h"
+#include "OficStore.h"
 #include "Recordset.h"
 #include "Reimpresion.h"
 #include "ScriptedDialogs.h"
@@ -23,6 +24,7 @@
 #include "Vorn.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
+#include "ZelOfic.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -677,6 +679,64 @@ TEST_P(FPostItemCancelSimTest, EachBoxOfTheAcceptanceShowsOnce)
         });
         EXPECT_TRUE(vistas().isEmpty()) << "no box after the form was left";
     }
+}
+
+// Quantities with six places typed into the tab: stored as typed when the item is left, shown
+// so when the item is loaded again, and filed so with the item's message to velna-sim; a
+// quantity the list carries with a seventh place is stored rounded to six.
+TEST_P(FPostItemCancelSimTest, SixPlacesOfAQuantityAreStoredReloadedAndFiled)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    QString iddt;
+    item2([&](FPostItem &f) {
+        iddt = f.gIddt;
+        m_dialogs->clear();
+        teclea(f, "24001IC04000101S", "0001", "0001", "1,234567");
+        teclea(f, "24001IC04000101S", "0002", "0001", "0,0004");
+        ASSERT_EQ(f.lstCancel->topLevelItemCount(), 3) << cajas().join(u'|').toStdString();
+        QStringList tecleadas = lineas(f.lstCancel, {0, 1, 4});
+        tecleadas.sort();
+        EXPECT_EQ(tecleadas, (QStringList{"24001IC04000101S|0001|1,234567",
+                                          "24001IC04000101S|0002|0,000400",
+                                          "24001IT14000102Y|0001|80,000000"}));
+        for (int i = 0; i < f.lstCancel->topLevelItemCount(); ++i)
+            if (f.lstCancel->topLevelItem(i)->text(4) == u"1,234567")
+                f.lstCancel->topLevelItem(i)->setText(4, QStringLiteral("1,2345678"));
+
+        alt(f.BItmAnt, Qt::Key_A);
+        ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001")) << cajas().join(u'|').toStdString();
+        const QString dcn = QStringLiteral("SELECT IDCNAPU, NDCNARTAPU, QDCNAPU FROM DCN WHERE "
+                                           "IDCN = ? AND NDCNART = '0002' ORDER BY IDCNAPU, "
+                                           "NDCNARTAPU");
+        EXPECT_EQ(filas(dcn, iddt), (QStringList{"24001IC04000101S|0001|1,234568",
+                                                 "24001IC04000101S|0002|0,0004",
+                                                 "24001IT14000102Y|0001|80"}));
+
+        alt(f.BItemSig, Qt::Key_S);
+        ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002"));
+        QStringList cargadas = lineas(f.lstCancel, {0, 1, 4});
+        cargadas.sort();
+        EXPECT_EQ(cargadas, (QStringList{"24001IC04000101S|0001|1,234568",
+                                         "24001IC04000101S|0002|0,000400",
+                                         "24001IT14000102Y|0001|80,000000"}));
+
+        // The item filed as the post-shipment filing files each changed item.
+        QString error = QStringLiteral("0");
+        ASSERT_TRUE(ZelOfic::EnviaOficializacion(iddt, QStringLiteral("0002"), ZelOfic::OficItem,
+                                                 QStringLiteral("USR0001"), error, true, true))
+            << error.toStdString() << cajas().join(u'|').toStdString();
+        QStringList enviadas;
+        for (const QStringList &fila : OficStore::of(m_sim->server())
+                                           .filas(PermisoSim, QStringLiteral("DCN"),
+                                                  QStringLiteral("0002")))
+            enviadas << fila.value(2) + u'|' + fila.value(3) + u'|' + fila.value(6);
+        enviadas.sort();
+        EXPECT_EQ(enviadas, (QStringList{"24001IC04000101S|0001|1.234568",
+                                         "24001IC04000101S|0002|0.000400",
+                                         "24001IT14000102Y|0001|80.000000"}));
+    });
 }
 
 } // namespace postcancelsim
