@@ -25,6 +25,7 @@
 #include "Teclado.h"
 #include "WhenModal.h"
 #include "fPresupPost.h"
+#include "frmError.h"
 #include "frmNewImpresion.h"
 
 #include "FPostItem.h"
