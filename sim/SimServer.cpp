@@ -85,6 +85,21 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
             case Failure::Drop:
                 responder.socket()->abort();
                 return;
+            case Failure::DropAfterWork:
+                answer(instance, service, request.body());
+                responder.socket()->abort();
+                return;
+            case Failure::CutAfterWork: {
+                const QByteArray body = answer(instance, service, request.body());
+                responder.write(body.left(body.size() / 2), Json);
+                return;
+            }
+            case Failure::BadGatewayAfterWork:
+                answer(instance, service, request.body());
+                responder.write(QByteArrayLiteral("<html><body>502 Bad Gateway</body></html>"),
+                                QByteArrayLiteral("text/html"),
+                                QHttpServerResponder::StatusCode::BadGateway);
+                return;
             case Failure::Slow: {
                 // The thread stays free (the client may share it); the answer waits on a timer
                 // and is dropped when the client has gone meanwhile.

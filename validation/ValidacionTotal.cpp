@@ -14,6 +14,7 @@
 #include "Globals.h"
 #include "ItemDb.h"
 #include "LecturasDeCorrida.h"
+#include "MensajeSrv.h"
 #include "Recordset.h"
 #include "Screen.h"
 #include "StringTable.h"
@@ -157,9 +158,10 @@ void Item::guardaYEnvia(CAraCall &pAra, bool &pEnviado)
         return;
     m_ventana.Progreso(StringTable::text(652), 10);
     errText = QStringLiteral("0");
+    const MensajeSrv::UnknownOutcomeWatch incierto;
     if (!EnviaItemServidor(m_nart, m_ventana.IdRed(), errText))
         registra(m_nartext, QStringLiteral("Enviando Datos al Servidor"), QString(),
-                 Catalogo::ObtieneMensaje(errText.toInt()));
+                 TextoEnvioFallido(errText, incierto.seen()));
     pEnviado = true;
 }
 

@@ -18,6 +18,7 @@
 #include "FilaConEnter.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "MensajeSrv.h"
 #include "MenuFnc.h"
 #include "Quelob.h"
 #include "Screen.h"
@@ -464,9 +465,11 @@ void frmBatch::cmdOK_Click()
                 continue;
             anterior = nart;
             QString errText = QStringLiteral("0");
+            const MensajeSrv::UnknownOutcomeWatch incierto;
             if (!BatchFnc::EnviaItemServidor(nart, gIdRed, errText))
                 BCompartido::GrabaErrorLog(nart, QStringLiteral("Enviando Datos al Servidor"),
-                                           QString(), Catalogo::ObtieneMensaje(errText.toInt()));
+                                           QString(),
+                                           BatchFnc::TextoEnvioFallido(errText, incierto.seen()));
             enviado = true;
         }
         if (enviado)
