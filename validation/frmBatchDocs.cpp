@@ -463,14 +463,15 @@ void frmBatch::cmdOK_Click()
             if (nart == anterior)
                 continue;
             anterior = nart;
+            // The stored settlement goes before the first item is sent, as in the run.
+            if (!enviado)
+                ItemDb::BorraDatosLiq(Constantes::gIddtActual);
             QString errText = QStringLiteral("0");
             if (!BatchFnc::EnviaItemServidor(nart, gIdRed, errText))
                 BCompartido::GrabaErrorLog(nart, QStringLiteral("Enviando Datos al Servidor"),
                                            QString(), Catalogo::ObtieneMensaje(errText.toInt()));
             enviado = true;
         }
-        if (enviado)
-            ItemDb::BorraDatosLiq(Constantes::gIddtActual);
         Screen::setMousePointer(Screen::MousePointer::Default);
         if (QFile::exists(Constantes::gArchivoBatchLog))
             MuestraErroresDocumentos();
