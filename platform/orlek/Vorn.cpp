@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <algorithm>
@@ -65,6 +66,22 @@ bool leidoComoEscrito(const QVariant &leido, const QString &ruta)
     if (!leido.isValid())
         return comoEsta.isEmpty();
     return leido.typeId() == QMetaType::QString && leido.toString().trimmed() == comoEsta;
+}
+
+// A rewrite keeps only what the settings file reads: a new identifier goes only into a file it
+// reads whole, which a copy tells before the file itself is touched.
+bool seLeeEntero(const QString &ruta)
+{
+    if (!QFileInfo::exists(ruta))
+        return true;
+    const QTemporaryDir carpeta;
+    const QString copia = carpeta.filePath(QStringLiteral("orlek.ini"));
+    if (!carpeta.isValid() || !QFile::copy(ruta, copia))
+        return false;
+    QSettings prueba(copia, QSettings::IniFormat);
+    prueba.setValue(IdKey, QStringLiteral("0"));
+    prueba.sync();
+    return prueba.status() == QSettings::NoError;
 }
 
 } // namespace
@@ -127,6 +144,11 @@ QString Vorn::IdInstalacion()
                  .arg(MaxIdInstalacion),
              m_settingsPath);
     if (id.isEmpty()) {
+        if (!seLeeEntero(m_settingsPath))
+            fail(QStringLiteral("Hay líneas que no se pueden leer en el archivo del identificador "
+                                "de instalación; corríjalas, o borre el archivo para que se cree "
+                                "un identificador nuevo:"),
+                 m_settingsPath);
         id = QUuid::createUuid().toString(QUuid::Id128).toUpper();
         settings.setValue(IdKey, id);
         settings.sync();

@@ -49,7 +49,8 @@ public:
     // an installation and kept in the settings file. Raises when it cannot be kept, for an
     // identifier in the file that a row lock or a request cannot carry (longer than
     // MaxIdInstalacion, or not printable), and for one the settings file does not read as it
-    // is written (a bare comma or ";", quotes inside, a "\"); such a file is never rewritten.
+    // is written (a bare comma or ";", quotes inside, a "\"); such a file is never rewritten,
+    // nor one without an identifier whose other lines a rewrite would lose.
     QString IdInstalacion() override;
     // The width of the columns that hold the identifier of the installation holding a lock.
     static constexpr int MaxIdInstalacion = 50;
