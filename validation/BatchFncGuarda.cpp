@@ -151,6 +151,7 @@ bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pEr
                                                  pIdRed, pErrText, false, true);
     KillPoint::reached("validation.after-send");
     BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, pNart, ok);
+    KillPoint::reached("validation.after-mark");
     return ok;
 }
 

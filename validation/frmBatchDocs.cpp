@@ -464,6 +464,9 @@ void frmBatch::cmdOK_Click()
             if (nart == anterior)
                 continue;
             anterior = nart;
+            // The stored settlement goes before the first item is sent, as in the run.
+            if (!enviado)
+                ItemDb::BorraDatosLiq(Constantes::gIddtActual);
             QString errText = QStringLiteral("0");
             const MensajeSrv::UnknownOutcomeWatch incierto;
             if (!BatchFnc::EnviaItemServidor(nart, gIdRed, errText))
@@ -472,8 +475,6 @@ void frmBatch::cmdOK_Click()
                                            BatchFnc::TextoEnvioFallido(errText, incierto.seen()));
             enviado = true;
         }
-        if (enviado)
-            ItemDb::BorraDatosLiq(Constantes::gIddtActual);
         Screen::setMousePointer(Screen::MousePointer::Default);
         if (QFile::exists(Constantes::gArchivoBatchLog))
             MuestraErroresDocumentos();
