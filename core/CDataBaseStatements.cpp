@@ -160,6 +160,16 @@ void CDataBase::Query::control(CDataBase &db, const QString &sql)
 
 namespace {
 
+bool changesSchema(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QLatin1StringView word : {QLatin1StringView("CREATE"), QLatin1StringView("ALTER"),
+                                         QLatin1StringView("DROP")})
+        if (text.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 KeptStatements::TableShape readShape(CDataBase &db, const QSqlDatabase &connection,
                                      const QString &table)
 {
@@ -255,12 +265,18 @@ void CDataBase::runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &p
 int CDataBase::run(const QString &sql, const QList<Value> &params)
 {
     CDataBasePrivate::olvidaReferencias(this, sql);
-    return guarded([&](QSqlQuery &fresh) {
+    const int rows = guarded([&](QSqlQuery &fresh) {
         QSqlQuery &q = Query::statementFor(*this, fresh, sql);
         const auto reset = qScopeGuard([&] { CDataBasePrivate::resetStatement(q); });
         runQuery(q, sql, params);
         return q.numRowsAffected();
     });
+    // SQLite prepares a statement kept from before a change of the schema anew when it next
+    // runs, and Qt's driver then fills in more columns than it made room for: the kept
+    // statements go with the schema they were prepared under.
+    if (!isPostgres() && changesSchema(sql))
+        CDataBasePrivate::forgetKeptStatements(m_connectionName);
+    return rows;
 }
 
 int CDataBase::Execute(const QString &sql, const QList<Value> &params)
