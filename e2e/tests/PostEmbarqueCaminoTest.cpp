@@ -176,16 +176,27 @@ protected:
         return Decimal::parseDot(uno(sql, params)).value_or(Decimal());
     }
 
-    // Ctrl+P and the permit's number; `act` works on the loaded form.
+    // Ctrl+P and the permit's number typed with Enter; `act` works on the loaded form.
     void postEmbarque(const QString &numero, const std::function<void(FPostCar &)> &act)
+    {
+        postEmbarque(numero, QString(), act);
+    }
+    // The same with `copiado` pasted into the number with Ctrl+V, then Tab.
+    void postEmbarque(const QString &numero, const QString &copiado,
+                      const std::function<void(FPostCar &)> &act)
     {
         bool abierto = false;
         CuandoAbra<FPostCar> post([&](FPostCar &c) {
             abierto = true;
             QLineEdit *campo = c.AcIddtext->lineEdit();
-            QTest::keyClicks(campo, numero);
-            QTest::keyClick(campo, Qt::Key_Return);
+            if (copiado.isEmpty()) {
+                QTest::keyClicks(campo, numero);
+                QTest::keyClick(campo, Qt::Key_Return);
+            } else {
+                pegaCampo(c.AcIddtext, copiado);
+            }
             espera();
+            EXPECT_EQ(campo->text(), numero);
             ASSERT_EQ(c.gIddt.size(), 16) << vistos();
             m_dialogs->clear();
             act(c);
@@ -519,14 +530,15 @@ TEST_P(PostEmbarqueCaminoTest, APermitWithPacRomLinesIsFiled)
         << "the correction's liquidation is the one filed";
 }
 
-// 23001EC06000718G, subregime EC06: its item has a product certificate, so its locally bought
-// input is open: the line is taken back, its quantity corrected and put back, the item stored;
-// the correction is filed with it.
+// 23001EC06000718G, subregime EC06: the broker pastes the permit's number as a spreadsheet's
+// cell copies it, with a line break, and the field takes what typing it would take. Its item has
+// a product certificate, so its locally bought input is open: the line is taken back, its
+// quantity corrected and put back, the item stored; the correction is filed with it.
 TEST_P(PostEmbarqueCaminoTest, ACorrectedLocalInputIsFiled)
 {
     ASSERT_NO_FATAL_FAILURE(ingresa());
     const QString iddt = QStringLiteral("23001EC06900718@");
-    postEmbarque(PermisoInsumos, [&](FPostCar &c) {
+    postEmbarque(PermisoInsumos, PermisoInsumos + QStringLiteral("\r\n"), [&](FPostCar &c) {
         ASSERT_EQ(c.gIddt, iddt);
         {
             CuandoAbra<FPostItem> item([&](FPostItem &f) {
