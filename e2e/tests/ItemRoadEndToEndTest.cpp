@@ -23,9 +23,11 @@
 #include "ScriptedDialogs.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
+#include "SimServer.h"
 #include "TecleaCampo.h"
 #include "Teclado.h"
 #include "WhenModal.h"
+#include "frmAvCarga.h"
 #include "frmError.h"
 #include "frmConBultos.h"
 #include "frmConGtias.h"
@@ -904,10 +906,62 @@ protected:
         return numero;
     }
 
+    // Destinación, "&Aviso de Carga" for the declaration just registered: its number typed (the
+    // central system answers its importer), where, on which day and at what time it is loaded,
+    // and "&Ok". velna-sim makes the notice, but the connection closes before its answer comes:
+    // the box says that nobody knows whether the central system did it and names the query to
+    // look at; "&Ok" stays off, so that this window asks for no second notice, and "&Cancelar"
+    // leaves. The notice was asked for once. Returns the loading day typed.
+    QString avisoDeCargaSinRespuesta(const QString &numero)
+    {
+        m_dialogs->clear();
+        SimServer &sim = m_sim->server();
+        const QString servicio = QStringLiteral("sd_avc");
+        const int pedidos = sim.requestCount(servicio);
+        const QString dia = db().OperDate();
+        bool visto = false;
+        {
+            CuandoAbra<frmAvCarga> aviso([&](frmAvCarga &f) {
+                visto = true;
+                tecleaCampo(f.adcIddt, numero);
+                ASSERT_EQ(f.LaImpoIden->text(), QStringLiteral("30701234568")) << vistos();
+                tecleaCampo(f.AdCalle, QStringLiteral("Av. Costanera"));
+                tecleaCampo(f.AdNroPta, QStringLiteral("1450"));
+                tecleaCampo(f.AdLocalidad, QStringLiteral("Dock Sud"));
+                tecleaCampo(f.AdTelefono, QStringLiteral("4201-7788"));
+                tecleaCampo(f.adFecha, dia);
+                tecleaCampo(f.AdHora, QStringLiteral("08:30"));
+                ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+                sim.injectFailure(servicio, SimServer::Failure::DropAfterWork);
+                pulsaAcceso(f.BOk, Qt::Key_O);
+                sim.clearFailures();
+                ASSERT_TRUE(f.isVisible()) << vistos();
+                EXPECT_FALSE(f.BOk->isEnabled()) << "no second notice from this window";
+                EXPECT_TRUE(f.BCancel->hasFocus());
+                // The broker tries "&Ok" again: nothing goes.
+                QTest::keyClick(teclado(), Qt::Key_O, Qt::AltModifier);
+                espera();
+                pulsaAcceso(f.BCancel, Qt::Key_C);
+            });
+            orden("mnuAvisoCarga");
+        }
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(sim.requestCount(servicio), pedidos + 1) << "asked for once";
+        const QStringList cajas = mensajes();
+        EXPECT_EQ(cajas.size(), 1) << vistos();
+        for (const char *parte :
+             {"cerró la conexión", "No se sabe si el sistema central hizo lo pedido",
+              "Consultas, Declaraciones Oficializadas"})
+            EXPECT_TRUE(cajas.value(0).contains(QString::fromUtf8(parte)))
+                << parte << " in: " << vistos();
+        m_dialogs->clear();
+        return dia;
+    }
+
     // Consultas, "&Declaraciones Oficializadas": the query of the operation date, as the form
-    // opens, lists the declaration just registered with its importer; Return on it picks it and
-    // leaves.
-    void consultaOficializadas(const QString &numero)
+    // opens, lists the declaration just registered with its importer; Return on it shows its
+    // data, among them its load notice, the first it has, for `diaAviso`; "&Salir" leaves.
+    void consultaOficializadas(const QString &numero, const QString &diaAviso)
     {
         m_dialogs->clear();
         CuandoAbra<frmDecOfic> forma([&](frmDecOfic &f) {
@@ -916,14 +970,24 @@ protected:
             const auto filas = f.lstDec->findItems(numero, Qt::MatchExactly);
             ASSERT_EQ(filas.size(), 1) << "listed: " << f.lblNumero->text().toStdString();
             EXPECT_FALSE(filas.first()->text(1).trimmed().isEmpty()) << "its importer";
-            f.lstDec->setCurrentItem(filas.first());
-            f.lstDec->setFocus();
-            QTest::keyClick(f.lstDec, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(tomaFila(f.lstDec, filas.first()));
+            const QList<Dialogs::MessageBox> datos = m_dialogs->messages();
+            ASSERT_EQ(datos.size(), 1) << vistos();
+            EXPECT_EQ(datos.first().title, QStringLiteral("Datos de la declaración elegida"));
+            QStringList lineas;
+            for (const QString &l : datos.first().text.split(QStringLiteral("\r\n")))
+                lineas << l.simplified();
+            EXPECT_TRUE(lineas.contains(QStringLiteral("Despacho : ") + numero)) << vistos();
+            EXPECT_TRUE(lineas.contains(QStringLiteral("Fecha AVC : ") + diaAviso)) << vistos();
+            EXPECT_TRUE(lineas.contains(QStringLiteral("Identificador AVC : ") + numero +
+                                        QStringLiteral("01")))
+                << "one notice: " << vistos();
             if (f.isVisible())
                 pulsaAcceso(f.cmdExit, Qt::Key_S);
         });
         orden("MnuDecOfic");
         espera();
+        m_dialogs->clear();
     }
 
     // Ctrl+R, the number typed and Enter, the sheets printed to `pdf` (the complementary sheets
@@ -1623,7 +1687,14 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     }
 
     ASSERT_NO_FATAL_FAILURE(impresionesGuardadas(id, tempPath(QStringLiteral("ZelOut")) + u'/'));
-    ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero));
+    // The load notice whose answer is lost, then the query its box names: the notice is there,
+    // made once.
+    const QString diaAviso = avisoDeCargaSinRespuesta(numero);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero, diaAviso));
+    EXPECT_EQ(store.recibidos(numero).filter(QStringLiteral("sd_avc ")).size(), 1)
+        << "velna-sim made the notice once";
     ASSERT_NO_FATAL_FAILURE(reimprime(numero, oficial));
     ASSERT_NO_FATAL_FAILURE(reimprimeTenida());
     ASSERT_NO_FATAL_FAILURE(sinLiquidacionPendiente(numero));
