@@ -51,6 +51,8 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 return;
             }
             const Injection injection = it->second;
+            if (injection.once)
+                m_failures.erase(it);
             switch (injection.failure) {
             case Failure::Err:
                 responder.write(renderGrid({{QStringLiteral("ERR"), injection.text}}), Json);
@@ -139,6 +141,11 @@ void SimServer::injectFailure(const QString &service, Failure failure, const QSt
                               int delayMs)
 {
     m_failures[service.toLower()] = Injection{failure, text, delayMs};
+}
+
+void SimServer::injectFailureOnce(const QString &service, Failure failure)
+{
+    m_failures[service.toLower()] = Injection{failure, QString(), 0, true};
 }
 
 void SimServer::clearFailures()

@@ -60,6 +60,8 @@ public:
     // Err and NotOk; `delayMs` the delay of Slow.
     void injectFailure(const QString &service, Failure failure, const QString &text = QString(),
                        int delayMs = 0);
+    // The next request to the service alone meets the failure; the ones after it are answered.
+    void injectFailureOnce(const QString &service, Failure failure);
     void clearFailures();
 
     // What the server received, for the services it has or a test set up: requests per
@@ -82,6 +84,7 @@ private:
         Failure failure;
         QString text;
         int delayMs;
+        bool once = false;
     };
 
     QByteArray answer(const QString &instance, const QString &service, const QByteArray &body);
