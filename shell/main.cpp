@@ -1,4 +1,5 @@
 #include "BotonConEnter.h"
+#include "EntrelPaste.h"
 #include "FocoDeVentanas.h"
 #include "Identificacion.h"
 #include "Inicio.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     installWindowUnloader();
     instalaBotonConEnter();
     instalaFocoDeVentanas();
+    EntrelPaste::install();
     installDescripcionWindow();
     Identificacion::instalaPrograma();
     Paths::instalaCarpetaSalida();

@@ -1,4 +1,5 @@
 #include "BotonConEnter.h"
+#include "EntrelPaste.h"
 #include "FocoDeVentanas.h"
 #include "ModalWatch.h"
 
@@ -164,6 +165,7 @@ int main(int argc, char **argv)
     ModalSafety::handActivationOver();
     instalaBotonConEnter();
     instalaFocoDeVentanas();
+    EntrelPaste::install();
     ::testing::InitGoogleTest(&argc, argv);
     // Far above the slowest test on a loaded machine (a window test takes seconds, the schema
     // upgrade of every version two minutes); ZEL_TEST_STUCK_SECONDS changes the first.
