@@ -619,31 +619,39 @@ void revisa(QWidget *v, const Ventana &c)
     }
 
     // A window manager may resize it as it places it or fits it to the screen: it settles at the
-    // size it was given, and goes back to the one it had.
-    v->resize(antes.width() + Empujon, antes.height());
-    QTest::qWait(AsientaMs);
-    const QSize dado = v->size();
-    {
-        const Movimientos movimientos(v);
-        QTest::qWait(QuietaTrasEmpujonMs);
-        EXPECT_EQ(v->size(), dado) << clase << " keeps widening once resized: " << dado.width()
-                                   << " -> " << v->width();
-        EXPECT_TRUE(movimientos.vistos().isEmpty())
-            << clase << " keeps laying itself out once resized: "
-            << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
+    // size it was given, and goes back to the one it had. (A maximised window it leaves alone.)
+    const bool maximizada = v->isMaximized();
+    if (!maximizada) {
+        v->resize(antes.width() + Empujon, antes.height());
+        QTest::qWait(AsientaMs);
+        const QSize dado = v->size();
+        {
+            const Movimientos movimientos(v);
+            QTest::qWait(QuietaTrasEmpujonMs);
+            EXPECT_EQ(v->size(), dado) << clase << " keeps widening once resized: "
+                                       << dado.width() << " -> " << v->width();
+            EXPECT_TRUE(movimientos.vistos().isEmpty())
+                << clase << " keeps laying itself out once resized: "
+                << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
+        }
+        v->resize(antes.size());
+        QTest::qWait(AsientaMs);
+        EXPECT_EQ(v->size(), antes.size()) << clase << " cannot be narrowed back to "
+                                           << antes.width() << "x" << antes.height();
     }
-    v->resize(antes.size());
-    QTest::qWait(AsientaMs);
-    EXPECT_EQ(v->size(), antes.size()) << clase << " cannot be narrowed back to "
-                                       << antes.width() << "x" << antes.height();
 
-    // On the screen whole, its buttons within reach.
-    const QRect marco = v->frameGeometry();
-    EXPECT_LE(marco.width(), Pantalla.width()) << clase;
-    EXPECT_LE(marco.height(), Pantalla.height()) << clase;
+    // On the screen whole, frame and all, its buttons within reach; and a broker's 1600x1000
+    // screen holds what it needs at the least (the screen of the test programs is that one).
+    // (A maximised window's manager lays its borders past the screen's edge.)
+    const QRect marco = maximizada ? v->geometry() : v->frameGeometry();
     const QRect pantalla = v->screen()->availableGeometry();
-    EXPECT_TRUE(pantalla.contains(v->geometry()))
-        << clase << " at " << v->x() << "," << v->y() << " " << v->width() << "x" << v->height();
+    EXPECT_TRUE(pantalla.contains(marco))
+        << clase << " at " << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+        << marco.height() << " on a screen of " << pantalla.width() << "x" << pantalla.height();
+    const QSize minimo = v->minimumSize().expandedTo(v->minimumSizeHint()) +
+                         v->frameGeometry().size() - v->size();
+    EXPECT_LE(minimo.width(), Pantalla.width()) << clase;
+    EXPECT_LE(minimo.height(), Pantalla.height()) << clase;
     for (QAbstractButton *b : v->findChildren<QAbstractButton *>()) {
         if (b->window() != v || !b->isVisibleTo(v))
             continue;
@@ -938,6 +946,11 @@ const QList<Ventana> &ventanas()
         {"FPostItem", Estado::PostEmbarque,
          [](VentanasTest &t) {
              t.postEmbarque(QStringLiteral("23001EC01000701Z"),
+                            [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
+         }},
+        {"FPostItem", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000716W"),
                             [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
          }},
         // Its locally bought inputs: Tab from the page's fields reaches the list, ringed.
