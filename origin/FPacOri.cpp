@@ -8,7 +8,6 @@
 #include "Entrel.h"
 #include "ErrorTexto.h"
 #include "Globals.h"
-#include "MarcoDeFoco.h"
 #include "MenuFncPacOri.h"
 #include "PacOriValida.h"
 #include "Reloj.h"
@@ -138,7 +137,6 @@ FPacOri::FPacOri(QWidget *parent) : QDialog(parent, PacOriFlags), ui(new Ui::FPa
     // the fields, lists and buttons; Ctrl+Tab turns the tabs and goes into the page.
     SSTab1->tabBar()->setFocusPolicy(Qt::ClickFocus);
     new SolapasTeclado(SSTab1);
-    new MarcoDeFoco(this);
 
     // Neither closing button validates the field being left.
     Entrel::setCausesValidation(AceptarForm, false);

@@ -63,12 +63,18 @@ void frmPreviewImpresion::ShowPreview(bool pCaratula, bool pInfAdi, const RangoI
                                       QWidget *parent)
 {
     frmPreviewImpresion ventana(rango, parent);
-    // The whole screen but a small margin, from its top left corner.
+    // The whole screen but a small margin, from its top left corner, title bar and borders
+    // included: they are the opener's, already on the screen (a size given without them ran the
+    // window, and its button, past the screen's bottom edge).
     const int margen = Twips::toPixels(100);
     if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->availableGeometry();
-        ventana.setGeometry(area.left(), area.top(), area.width() - margen,
-                            area.height() - margen);
+        QSize marco(0, 0);
+        if (const QWidget *abre = parent ? parent->window() : nullptr; abre && abre->isVisible())
+            marco = abre->frameGeometry().size() - abre->size();
+        ventana.resize(area.width() - margen - marco.width(),
+                       area.height() - margen - marco.height());
+        ventana.move(area.topLeft());
     }
 
     ventana.SSPrincipal->setTabEnabled(0, pCaratula);

@@ -1,5 +1,6 @@
 #include "BotonConEnter.h"
 #include "EntrelPaste.h"
+#include "FocoDeVentanas.h"
 #include "Identificacion.h"
 #include "Inicio.h"
 #include "InstanciaUnica.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     Dialogs::install(std::make_shared<QtDialogs>());
     installWindowUnloader();
     instalaBotonConEnter();
+    instalaFocoDeVentanas();
     EntrelPaste::install();
     installDescripcionWindow();
     Identificacion::instalaPrograma();

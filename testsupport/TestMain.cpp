@@ -1,9 +1,12 @@
 #include "BotonConEnter.h"
 #include "EntrelPaste.h"
+#include "FocoDeVentanas.h"
 #include "ModalWatch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMetaObject>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -138,18 +141,30 @@ std::chrono::seconds segundosDe(const char *variable, int porOmision)
 
 // Every test executable runs offscreen with a fixed locale-independent environment, unless the
 // run names a platform itself (QT_QPA_PLATFORM=xcb, or scripts/con-xvfb: an X server with a
-// window manager).
+// window manager). Offscreen, the screen is a broker's 1600x1000 rather than the platform's
+// 800x600, so that a window is measured against the room it has on a desk.
 int main(int argc, char **argv)
 {
     defaultHandler = qInstallMessageHandler(quietHandler);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile pantalla(QDir::tempPath() + QStringLiteral("/zel-pantalla-XXXXXX.json"));
+    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    if (plataforma.isEmpty() || plataforma == "offscreen") {
+        if (pantalla.open()) {
+            pantalla.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1600, )"
+                           R"("height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+            pantalla.flush();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + pantalla.fileName().toLocal8Bit());
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     qputenv("LC_ALL", "C.UTF-8");
     // What the browser of the fiscal-key window needs before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ModalSafety::handActivationOver();
     instalaBotonConEnter();
+    instalaFocoDeVentanas();
     EntrelPaste::install();
     ::testing::InitGoogleTest(&argc, argv);
     // Far above the slowest test on a loaded machine (a window test takes seconds, the schema

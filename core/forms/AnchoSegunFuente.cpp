@@ -2,10 +2,13 @@
 
 #include "Entrel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -16,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -135,6 +139,97 @@ private:
     std::vector<std::pair<qreal, int>> m_sumas;
 };
 
+// The widths `ensancha` found last, by column, for a list that must show them whole.
+const char *const AnchosMedidos = "anchoSegunFuente";
+
+// Keeps a list at least as wide as its shown columns. The header stretches its last column
+// over whatever room the list has: the room that column asks for is its header's and its
+// values', never what the stretch gave it, or each widening of the list would ask for the next.
+// A window that would not fit the screen then gives the list what the screen leaves, and the
+// list scrolls.
+class ListaEntera : public QObject
+{
+public:
+    explicit ListaEntera(QTreeView *lista) : QObject(lista), m_lista(lista)
+    {
+        setObjectName(QStringLiteral("listaEntera"));
+        connect(lista->header(), &QHeaderView::sectionResized, this, [this] { ajusta(); });
+        connect(lista->header(), &QHeaderView::sectionCountChanged, this, [this] { ajusta(); });
+        lista->window()->installEventFilter(this);
+        ajusta();
+    }
+
+    static ListaEntera *de(QTreeView *lista)
+    {
+        return lista->findChild<ListaEntera *>(QStringLiteral("listaEntera"),
+                                               Qt::FindDirectChildrenOnly);
+    }
+
+    void ajusta()
+    {
+        const int ancho = std::min(necesita(), m_tope);
+        if (m_lista->minimumWidth() != ancho)
+            m_lista->setMinimumWidth(ancho);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == m_lista->window())
+            cabeEnPantalla(m_lista->window());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int necesita() const
+    {
+        const QHeaderView *cabecera = m_lista->header();
+        const QList<int> medidos = m_lista->property(AnchosMedidos).value<QList<int>>();
+        int columnas = 0;
+        int ultima = -1;
+        for (int v = 0; v < cabecera->count(); ++v) {
+            const int c = cabecera->logicalIndex(v);
+            if (cabecera->isSectionHidden(c))
+                continue;
+            columnas += cabecera->sectionSize(c);
+            ultima = c;
+        }
+        if (ultima >= 0 && cabecera->stretchLastSection())
+            columnas += std::max(cabecera->sectionSizeHint(ultima), medidos.value(ultima)) -
+                        cabecera->sectionSize(ultima);
+        const int barra = m_lista->verticalScrollBar()->sizeHint().width();
+        return columnas + 2 * m_lista->frameWidth() + barra;
+    }
+
+    // Shown, a window wider than the screen's room gives the list what is missing, as far as
+    // the list has it to give.
+    void cabeEnPantalla(QWidget *ventana)
+    {
+        const QScreen *pantalla = ventana->screen();
+        if (!pantalla)
+            return;
+        // Before a window manager has framed the window its frame is not known: room for one.
+        const int marco = ventana->testAttribute(Qt::WA_WState_Created) &&
+                                  ventana->frameGeometry().width() > ventana->width()
+                              ? ventana->frameGeometry().width() - ventana->width()
+                              : 2 * MargenVentana;
+        const int sobra = ventana->width() + marco - pantalla->availableGeometry().width();
+        if (sobra <= 0)
+            return;
+        // A list squeezed to nothing would show nothing: a third of the screen at least.
+        const int minimo = std::min(necesita(), pantalla->availableGeometry().width() / 3);
+        m_tope = std::max(minimo, m_lista->width() - sobra);
+        ajusta();
+        if (QLayout *disposicion = ventana->layout())
+            disposicion->activate();
+        ventana->resize(std::max(ventana->minimumWidth(), ventana->width() - sobra),
+                        ventana->height());
+    }
+
+    QTreeView *m_lista;
+    int m_tope = std::numeric_limits<int>::max();
+};
+
 // `texto(fila, columna)` is the text of a cell of the list's model.
 template <typename Texto>
 void ensancha(QTreeView *lista, const Texto &texto)
@@ -155,6 +250,7 @@ void ensancha(QTreeView *lista, const Texto &texto)
     for (int i = 0; i < filas; ++i)
         for (qsizetype k = 0; k < columnas.size(); ++k)
             medidas[k].suma(medidor, texto(i, columnas[k]), i);
+    QList<int> medidos(modelo->columnCount());
     for (qsizetype k = 0; k < columnas.size(); ++k) {
         const int c = columnas[k];
         const int valores =
@@ -162,9 +258,13 @@ void ensancha(QTreeView *lista, const Texto &texto)
         const int cabecera =
             fmCabecera.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString());
         const int ancho = qMax(cabecera, valores) + MargenCelda;
+        medidos[c] = ancho;
         if (lista->columnWidth(c) < ancho)
             lista->setColumnWidth(c, ancho);
     }
+    lista->setProperty(AnchosMedidos, QVariant::fromValue(medidos));
+    if (ListaEntera *entera = ListaEntera::de(lista))
+        entera->ajusta();
 }
 
 // Measures now, and again once the loading is over: rows come one by one.
@@ -202,12 +302,7 @@ void columnas(QTreeView *lista, TextoDeCelda texto)
 
 void listaEntera(QTreeView *lista)
 {
-    const auto ajusta = [lista] {
-        const int barra = lista->verticalScrollBar()->sizeHint().width();
-        lista->setMinimumWidth(lista->header()->length() + 2 * lista->frameWidth() + barra);
-    };
-    ajusta();
-    QObject::connect(lista->header(), &QHeaderView::sectionResized, lista, ajusta);
+    new ListaEntera(lista);
 }
 
 void campo(Entrel *campo, const QString &muestra)

@@ -28,7 +28,8 @@ using TextoDeCelda = std::function<const QString &(int fila, int columna)>;
 void columnas(QTreeView *lista, TextoDeCelda texto);
 
 // The list at least as wide as all its shown columns, now and whenever one widens, so that no
-// column hides behind a horizontal scroll bar; its window grows with it.
+// column hides behind a horizontal scroll bar; its window grows with it, as far as the screen
+// has room: beyond that the list scrolls.
 void listaEntera(QTreeView *lista);
 
 // A field at least wide enough for `muestra`, a longest value of it, in the field's font.

@@ -7,7 +7,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-SolapasTeclado::SolapasTeclado(QTabWidget *solapas) : QObject(solapas), m_solapas(solapas)
+SolapasTeclado::SolapasTeclado(QTabWidget *solapas)
+    : QObject(solapas), m_solapas(solapas), m_barra(solapas->tabBar())
 {
     const struct
     {
@@ -23,12 +24,14 @@ SolapasTeclado::SolapasTeclado(QTabWidget *solapas) : QObject(solapas), m_solapa
         connect(atajo, &QShortcut::activated, this, [this, paso] { pasa(paso); });
     }
     // The bar takes Alt and a caption's letter itself; the focus follows once it has turned.
-    solapas->tabBar()->installEventFilter(this);
+    m_barra->installEventFilter(this);
 }
 
 bool SolapasTeclado::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_solapas->tabBar() && event->type() == QEvent::Shortcut)
+    // The bar is known from the start: while the tab widget is destroyed the bar still sends
+    // its last events here, and the tab widget is no longer one to ask.
+    if (watched == m_barra && event->type() == QEvent::Shortcut)
         QTimer::singleShot(0, this, [this] { entraEnPagina(); });
     return QObject::eventFilter(watched, event);
 }

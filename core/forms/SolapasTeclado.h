@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QTabBar;
 class QTabWidget;
 
 // The pages of a tab widget reached from the keyboard wherever the focus is in its window:
@@ -21,4 +22,5 @@ private:
     void entraEnPagina();
 
     QTabWidget *m_solapas;
+    QTabBar *m_barra;
 };

@@ -66,10 +66,12 @@ void CentraForm(QWidget *window)
     // corner stood in the middle of the screen and the form ran off it.
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
-    const QRect area = screen->geometry();
+    // The room panels leave; a form taller or wider than it keeps its title bar and its left
+    // edge in sight.
+    const QRect area = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
-    window->move(area.x() + (area.width() - frame.width()) / 2,
-                 area.y() + (area.height() - frame.height()) / 2);
+    window->move(qMax(area.x(), area.x() + (area.width() - frame.width()) / 2),
+                 qMax(area.y(), area.y() + (area.height() - frame.height()) / 2));
 }
 
 void LimpiaForm(QWidget *window)

@@ -3,6 +3,7 @@
 #include "PacOriFixture.h"
 
 #include "Entrel.h"
+#include "FocoDeVentanas.h"
 #include "Globals.h"
 #include "TecleaCampo.h"
 #include "TextosCortados.h"
@@ -321,15 +322,15 @@ TEST_P(FPacOriTest, TheFocusIsSeenOnTheListAndTheButtons)
     FPacOri form;
     QStringList marcados;
     const WhenModal modal([&](QWidget *) {
-        auto *marco = form.findChild<QFocusFrame *>(QStringLiteral("marcoDeFoco"));
-        ASSERT_TRUE(marco);
         form.AcItemDE->SetFocus();
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCoreApplication::processEvents();
             QWidget *foco = QApplication::focusWidget();
-            marcados << (marco->isVisible() && marco->widget() == foco ? foco->objectName()
-                                                                       : QStringLiteral("-"));
+            const QFocusFrame *marco = marcoDeFoco(&form);
+            marcados << (marco && marco->isVisible() && marco->widget() == foco
+                             ? foco->objectName()
+                             : QStringLiteral("-"));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCoreApplication::processEvents();

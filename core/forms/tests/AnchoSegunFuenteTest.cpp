@@ -3,11 +3,21 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QStringListModel>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +159,120 @@ TEST_F(AnchoSegunFuenteTest, AListOverItsOwnModel)
         const int ancho = QFontMetrics(lista.font()).horizontalAdvance(largo);
         EXPECT_GE(lista.columnWidth(0), ancho + Margen);
         EXPECT_LE(lista.columnWidth(0), ancho + Margen + 3);
+    }
+}
+
+// Counts the resizes a window and what it holds go through.
+class Redimensiones : public QObject
+{
+public:
+    explicit Redimensiones(QWidget *ventana) : m_ventana(ventana)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~Redimensiones() override { qApp->removeEventFilter(this); }
+
+    int cuenta() const { return m_cuenta; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched->isWidgetType() &&
+            (watched == m_ventana || m_ventana->isAncestorOf(static_cast<QWidget *>(watched))))
+            ++m_cuenta;
+        return false;
+    }
+
+private:
+    QWidget *m_ventana;
+    int m_cuenta = 0;
+};
+
+// A list that must show its columns whole, with one row (no vertical scroll bar) and the header
+// stretching its last column over what is left, in a window laid out around it: alone, or on a
+// tab page between a row of fields wider than the list and a column of buttons. The window opens
+// as wide as the columns ask (or the fields), keeps its size while nobody touches it, and a broker
+// who widens it can narrow it back: what the stretch gave the last column is never asked for
+// again. A list wider than the screen leaves the window inside the screen and scrolls.
+TEST_F(AnchoSegunFuenteTest, AWholeListAsksForItsColumnsAndNoMore)
+{
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString cabecera = QStringLiteral("Cantidad Estadistica PAC/ROM %1");
+    const int porColumna = QFontMetrics(QTreeWidget().header()->font())
+                               .horizontalAdvance(cabecera.arg(10)) + Margen;
+    const struct
+    {
+        const char *caso;
+        int columnas;
+        bool enSolapa;
+    } casos[] = {{"the list alone", pantalla.width() / 2 / porColumna, false},
+                 {"on a page with fields and buttons", pantalla.width() / 4 / porColumna, true},
+                 {"more columns than the screen holds", 2 * pantalla.width() / porColumna, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_GE(c.columnas, 1);
+        QDialog ventana;
+        auto *lista = new QTreeWidget;
+        QStringList cabeceras;
+        for (int i = 0; i < c.columnas; ++i)
+            cabeceras << cabecera.arg(i + 10);
+        lista->setHeaderLabels(cabeceras);
+        lista->setRootIsDecorated(false);
+        new QTreeWidgetItem(lista, QStringList(QStringLiteral("0001")));
+        auto *todo = new QVBoxLayout(&ventana);
+        if (c.enSolapa) {
+            auto *solapas = new QTabWidget;
+            auto *pagina = new QWidget;
+            auto *enPagina = new QVBoxLayout(pagina);
+            auto *campos = new QGridLayout;
+            for (int i = 0; i < 8; ++i) {
+                campos->addWidget(new QLabel(QStringLiteral("Item Doc. Exportacion")), 0, i);
+                campos->addWidget(new QLineEdit, 1, i);
+            }
+            enPagina->addLayout(campos);
+            auto *fila = new QHBoxLayout;
+            fila->addWidget(lista);
+            auto *botones = new QVBoxLayout;
+            for (const char *b : {"Insertar", "Suprimir", "Desasignar Items", "Asignar Items"})
+                botones->addWidget(new QPushButton(QString::fromLatin1(b)));
+            botones->addStretch();
+            fila->addLayout(botones);
+            enPagina->addLayout(fila);
+            solapas->addTab(pagina, QStringLiteral("DOCUMENTOS EXPORTACION"));
+            todo->addWidget(solapas);
+        } else {
+            todo->addWidget(lista);
+        }
+        todo->addWidget(new QPushButton(QStringLiteral("Aceptar")));
+        AnchoSegunFuente::columnas(lista);
+        AnchoSegunFuente::listaEntera(lista);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        QTest::qWait(100);
+
+        const QSize abierta = ventana.size();
+        {
+            const Redimensiones redimensiones(&ventana);
+            QTest::qWait(500);
+            EXPECT_EQ(ventana.width(), abierta.width());
+            EXPECT_EQ(ventana.height(), abierta.height());
+            EXPECT_EQ(redimensiones.cuenta(), 0);
+        }
+        const int columnas = c.columnas * porColumna;
+        if (columnas + 100 < pantalla.width()) {
+            EXPECT_GE(lista->viewport()->width(), columnas) << "a column hides";
+        } else {
+            EXPECT_LE(ventana.frameGeometry().width(), pantalla.width());
+            EXPECT_LT(lista->viewport()->width(), columnas);
+        }
+
+        const int minimo = lista->minimumWidth();
+        ventana.resize(abierta.width() + 120, abierta.height());
+        QTest::qWait(200);
+        EXPECT_EQ(lista->minimumWidth(), minimo) << "widened by hand";
+        ventana.resize(abierta);
+        QTest::qWait(200);
+        EXPECT_EQ(ventana.width(), abierta.width()) << "narrowed back";
     }
 }
 

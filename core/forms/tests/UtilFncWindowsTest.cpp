@@ -113,6 +113,20 @@ TEST_F(FormsTest, CentraFormCentresOnTheScreen)
     EXPECT_LE(qAbs(frame.center().y() - screen.center().y()), 1);
 }
 
+// A form taller or wider than the screen's room keeps its title bar and its left edge on the
+// screen, where the broker can reach them.
+TEST_F(FormsTest, CentraFormKeepsALargeFormsCornerOnTheScreen)
+{
+    QWidget dialog;
+    dialog.show();
+    const QRect area = dialog.screen()->availableGeometry();
+    dialog.resize(area.width() + 300, area.height() + 200);
+    UtilFnc::CentraForm(&dialog);
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_EQ(frame.left(), area.left());
+    EXPECT_EQ(frame.top(), area.top());
+}
+
 // A form laid out by code is centred at the size its layout gives it, before it is shown.
 TEST_F(FormsTest, CentraFormCentresALaidOutFormBeforeItIsShown)
 {

@@ -1,0 +1,186 @@
+#include "FocoDeVentanas.h"
+
+#include "Entrel.h"
+#include "ModalWatch.h"
+#include "SolapasTeclado.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFocusFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// What the window does as it opens settles first (the focus is given after it), as it does
+// before the broker's first key.
+void asentado()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A field, an empty list and a button, reached with Tab: the ring stands around the list and
+// the button while each holds the focus, drawn in the window's text colour on the pixels just
+// outside it, and is gone on the field.
+TEST(FocoDeVentanasTest, TheFocusedListOrButtonIsRingedAndTheFieldIsNot)
+{
+    QDialog ventana;
+    auto *campo = new QLineEdit(&ventana);
+    auto *lista = new QTreeWidget(&ventana);
+    auto *boton = new QPushButton(QStringLiteral("Insertar"), &ventana);
+    auto *todo = new QVBoxLayout(&ventana);
+    for (QWidget *w : {static_cast<QWidget *>(campo), static_cast<QWidget *>(lista),
+                       static_cast<QWidget *>(boton)})
+        todo->addWidget(w);
+    ventana.show();
+    ASSERT_TRUE(ModalSafety::activate(&ventana));
+    asentado();
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+
+    const struct
+    {
+        QWidget *enfocado;
+        bool marcado;
+    } pasos[] = {{lista, true}, {boton, true}, {campo, false}};
+    for (const auto &p : pasos) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        asentado();
+        ASSERT_EQ(QApplication::focusWidget(), p.enfocado) << p.enfocado->metaObject()->className();
+        QFocusFrame *marco = marcoDeFoco(&ventana);
+        ASSERT_TRUE(marco);
+        EXPECT_EQ(marco->isVisible(), p.marcado) << p.enfocado->metaObject()->className();
+        if (!p.marcado)
+            continue;
+        EXPECT_EQ(marco->widget(), p.enfocado);
+        const QImage imagen = ventana.grab().toImage();
+        const QRect r = p.enfocado->geometry();
+        const QColor texto = ventana.palette().color(QPalette::WindowText);
+        for (const QPoint fuera :
+             {QPoint(r.center().x(), r.top() - 1), QPoint(r.left() - 1, r.center().y()),
+              QPoint(r.right() + 1, r.center().y())})
+            EXPECT_EQ(QColor(imagen.pixel(fuera * imagen.devicePixelRatio())), texto)
+                << p.enfocado->metaObject()->className() << " at " << fuera.x() << "," << fuera.y();
+    }
+}
+
+// Qt's own boxes place their focus and mark their default button themselves: no ring is
+// drawn into their tight button rows, where it would show on one side only.
+TEST(FocoDeVentanasTest, QtsOwnBoxesKeepTheirWays)
+{
+    QProgressDialog caja(QStringLiteral("Copiando"), QStringLiteral("Cancelar"), 0, 0);
+    caja.show();
+    ASSERT_TRUE(ModalSafety::activate(&caja));
+    asentado();
+    ASSERT_TRUE(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    EXPECT_EQ(marcoDeFoco(&caja), nullptr);
+}
+
+// What a window shows as it opens, and where the first key typed goes: a tab strip first in the
+// tab order, a data-entry field holding a value, a plain field, a button the window chose.
+TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
+{
+    enum class Primero { Solapas, Ninguno, Boton };
+    const struct
+    {
+        const char *caso;
+        Primero antes;
+        const char *valor;
+        const char *tecleado;
+        const char *queda;
+    } casos[] = {
+        {"a tab strip first in the tab order, a field holding 1", Primero::Solapas, "1", "2", "2"},
+        {"no focus given, an empty field", Primero::Ninguno, "", "7", "7"},
+        {"no focus given, a field holding a code", Primero::Ninguno, "ARBUE", "F", "F"},
+        {"the window gave the focus to its button", Primero::Boton, "1", " ", "1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDialog ventana;
+        auto *todo = new QVBoxLayout(&ventana);
+        auto *solapas = new QTabWidget;
+        auto *pagina = new QWidget;
+        auto *enPagina = new QVBoxLayout(pagina);
+        auto *campo = new Entrel;
+        campo->setTypeUse(Entrel::UseOptional);
+        campo->setText(QString::fromLatin1(c.valor));
+        enPagina->addWidget(campo);
+        auto *lista = new QTreeWidget;
+        enPagina->addWidget(lista);
+        solapas->addTab(pagina, QStringLiteral("&Datos"));
+        solapas->addTab(new QWidget, QStringLiteral("&Otros"));
+        auto *boton = new QPushButton(QStringLiteral("Aceptar"));
+        bool pulsado = false;
+        QObject::connect(boton, &QPushButton::clicked, [&pulsado] { pulsado = true; });
+        todo->addWidget(solapas);
+        todo->addWidget(boton);
+        if (c.antes == Primero::Solapas)
+            solapas->tabBar()->setFocus();
+        else if (c.antes == Primero::Boton)
+            boton->setFocus();
+        ventana.show();
+        ASSERT_TRUE(ModalSafety::activate(&ventana));
+        asentado();
+
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        QTest::keyClicks(foco, QString::fromLatin1(c.tecleado));
+        asentado();
+        EXPECT_EQ(campo->text(), QString::fromLatin1(c.queda));
+        if (c.antes == Primero::Boton) {
+            EXPECT_EQ(foco, boton);
+            EXPECT_TRUE(pulsado);
+            QFocusFrame *marco = marcoDeFoco(&ventana);
+            ASSERT_TRUE(marco);
+            EXPECT_TRUE(marco->isVisible());
+            EXPECT_EQ(marco->widget(), boton);
+        } else {
+            EXPECT_EQ(foco, campo->lineEdit());
+        }
+    }
+}
+
+// A window with its pages on the keyboard closes while the focus is on its tab strip, on a
+// page's field or on a list: what watches the strip and the focus lets go of them as the window
+// goes (the sanitizer build checks that nothing reaches a tab widget already half destroyed).
+TEST(FocoDeVentanasTest, ATabbedWindowClosesCleanly)
+{
+    for (int foco = 0; foco < 3; ++foco) {
+        SCOPED_TRACE(foco);
+        auto ventana = std::make_unique<QDialog>();
+        auto *todo = new QVBoxLayout(ventana.get());
+        auto *solapas = new QTabWidget;
+        auto *pagina = new QWidget;
+        auto *enPagina = new QVBoxLayout(pagina);
+        auto *campo = new Entrel;
+        campo->setTypeUse(Entrel::UseOptional);
+        auto *lista = new QTreeWidget;
+        enPagina->addWidget(campo);
+        enPagina->addWidget(lista);
+        solapas->addTab(pagina, QStringLiteral("&Datos"));
+        solapas->addTab(new QWidget, QStringLiteral("&Otros"));
+        todo->addWidget(solapas);
+        new SolapasTeclado(solapas);
+        ventana->show();
+        ASSERT_TRUE(ModalSafety::activate(ventana.get()));
+        asentado();
+        QWidget *const enfocados[] = {solapas->tabBar(), campo->lineEdit(), lista};
+        enfocados[foco]->setFocus(Qt::TabFocusReason);
+        asentado();
+        ventana.reset();
+        asentado();
+    }
+}
+
+} // namespace

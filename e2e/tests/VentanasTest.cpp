@@ -1,0 +1,1090 @@
+// Every window a broker opens from the main window's menus, or from a button of one of those
+// windows, opened the way the broker opens it, with velna-sim's data as it ships: left alone, it
+// keeps its size and leaves the processor idle, also once a window manager has resized it; it
+// fits a 1600x1000 screen with its buttons on it; the first key typed lands in its first field
+// (or the list or button the window is made to start on), replacing the value the field opens
+// with; and the control with the focus shows it.
+#include "BMainLookups.h"
+#include "CaratulaDb.h"
+#include "CaratulaGrabaDatos.h"
+#include "CatalogoIdentificadores.h"
+#include "DbTest.h"
+#include "Entrel.h"
+#include "FBultos.h"
+#include "FCaratula.h"
+#include "FEligeIddt.h"
+#include "FItem.h"
+#include "FMain.h"
+#include "FPacOri.h"
+#include "FPostCar.h"
+#include "FPostItem.h"
+#include "FocoDeVentanas.h"
+#include "FrmLMan.h"
+#include "Globals.h"
+#include "Identificacion.h"
+#include "MainMenu.h"
+#include "ModalWatch.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+#include "ShellTest.h"
+#include "SimFixture.h"
+#include "Teclado.h"
+#include "TecleaCampo.h"
+#include "ZelOfic.h"
+#include "frmBatch.h"
+#include "frmConBultos.h"
+#include "frmConGtias.h"
+#include "frmConstitGtias.h"
+#include "frmError.h"
+#include "frmLiqMan.h"
+#include "frmNewImpresion.h"
+#include "frmPresup.h"
+#include "frmPresupGral.h"
+#include "frmRecupASCII_DDT.h"
+#include "frmReimpresion.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFocusFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <ctime>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The screen a broker's desk gives a window.
+const QSize Pantalla(1600, 1000);
+// How long a window is left alone before it counts as settled, and then watched.
+constexpr int AsientaMs = 200;
+constexpr int QuietaMs = 1200;
+// How much wider a window manager makes it, and how long it is watched after.
+constexpr int Empujon = 40;
+constexpr int QuietaTrasEmpujonMs = 500;
+
+// Where the road stands when a window is opened.
+enum class Estado {
+    SinConexion,
+    Conexion,
+    Declaracion,
+    // The declaration's items validated by F11 and its certification step done.
+    Validada,
+    // A declaration whose item carries the marks of origin certification, validated.
+    Certificacion,
+    // A declaration whose item the total validation refuses.
+    Refusada,
+    PostEmbarque
+};
+
+class VentanasTest;
+
+struct Ventana
+{
+    // The class of the window checked.
+    const char *clase;
+    Estado estado;
+    // The keys that open it from the main window.
+    std::function<void(VentanasTest &)> abre;
+    // The control that takes the first key where the window starts on a list or a button (it
+    // has no field open, or its first step is that control); else its first field.
+    const char *primero = nullptr;
+    // What else is seen of the focus in this window, once the first key has gone in.
+    std::function<void(QWidget *)> ademas = {};
+};
+
+// The key typed first, another where the field holds that one: either replaces what the field
+// held.
+const QString Tecla = QStringLiteral("2");
+const QString OtraTecla = QStringLiteral("3");
+
+// The process's processor time, all threads.
+qint64 tiempoDeProceso()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Counts what a window and what it holds go through while nobody touches it: resizes, moves and
+// layouts asked for.
+class Movimientos : public QObject
+{
+public:
+    explicit Movimientos(QWidget *ventana) : m_ventana(ventana) { qApp->installEventFilter(this); }
+    ~Movimientos() override { qApp->removeEventFilter(this); }
+
+    QStringList vistos() const { return m_vistos; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type tipo = event->type();
+        if ((tipo == QEvent::Resize || tipo == QEvent::Move || tipo == QEvent::LayoutRequest) &&
+            watched->isWidgetType() && m_vistos.size() < 20) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w == m_ventana || m_ventana->isAncestorOf(w))
+                m_vistos << QStringLiteral("%1 %2 %3")
+                                .arg(tipo == QEvent::Resize ? QStringLiteral("resize")
+                                     : tipo == QEvent::Move ? QStringLiteral("move")
+                                                            : QStringLiteral("layout"))
+                                .arg(QString::fromLatin1(w->metaObject()->className()),
+                                     w->objectName());
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_ventana;
+    QStringList m_vistos;
+};
+
+// A control that takes what is typed and shows its own cursor.
+bool escribe(const QWidget *w)
+{
+    if (const auto *l = qobject_cast<const QLineEdit *>(w))
+        return !l->isReadOnly();
+    if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return !s->isReadOnly();
+    if (const auto *t = qobject_cast<const QPlainTextEdit *>(w))
+        return !t->isReadOnly();
+    if (const auto *t = qobject_cast<const QTextEdit *>(w))
+        return !t->isReadOnly();
+    return false;
+}
+
+QString textoDe(const QWidget *w)
+{
+    if (const auto *l = qobject_cast<const QLineEdit *>(w))
+        return l->text();
+    if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->text();
+    if (const auto *t = qobject_cast<const QPlainTextEdit *>(w))
+        return t->toPlainText();
+    if (const auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    return QString();
+}
+
+// The window's first field in its tab order: the first control Tab reaches that takes what is
+// typed.
+QWidget *primerCampo(QWidget *ventana)
+{
+    int tope = 1000;
+    for (QWidget *w = ventana->nextInFocusChain(); w && w != ventana && tope-- > 0;
+         w = w->nextInFocusChain())
+        if (w->window() == ventana && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisible() && w->isEnabled() &&
+            (escribe(w) || qobject_cast<const QComboBox *>(w)))
+            return w;
+    return nullptr;
+}
+
+// A control by its class and name, a field's text box by its field's, for the messages.
+std::string nombre(const QWidget *w)
+{
+    if (!w)
+        return "nothing";
+    const QWidget *conNombre = w;
+    if (auto *campo = qobject_cast<const Entrel *>(w->parentWidget()))
+        conNombre = campo;
+    while (conNombre && conNombre->objectName().isEmpty() && !conNombre->isWindow())
+        conNombre = conNombre->parentWidget();
+    return QStringLiteral("%1 %2")
+        .arg(QString::fromLatin1(conNombre->metaObject()->className()), conNombre->objectName())
+        .toStdString();
+}
+
+class VentanasTest : public DbTest
+{
+public:
+    // A menu command given as a broker gives it: its shortcut where it has one, otherwise Alt
+    // and the menu's letter, then each item's letter (or the arrows and Enter) down to it.
+    void orden(const char *nombre)
+    {
+        FMain &w = FMain::Carga();
+        QAction *destino = MainMenu::Accion(*w.menuBar(), QString::fromLatin1(nombre));
+        ASSERT_TRUE(destino) << nombre;
+        ASSERT_TRUE(destino->isEnabled()) << nombre << " is disabled";
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        if (!destino->shortcut().isEmpty()) {
+            QTest::keySequence(&w, destino->shortcut());
+            espera();
+            return;
+        }
+        QList<QAction *> camino;
+        const std::function<bool(const QList<QAction *> &)> busca =
+            [&](const QList<QAction *> &acciones) {
+                for (QAction *a : acciones) {
+                    camino.append(a);
+                    if (a == destino || (a->menu() && busca(a->menu()->actions())))
+                        return true;
+                    camino.removeLast();
+                }
+                return false;
+            };
+        ASSERT_TRUE(busca(w.menuBar()->actions())) << nombre << " is in no menu";
+        const QKeySequence menu = QKeySequence::mnemonic(camino.first()->text());
+        ASSERT_FALSE(menu.isEmpty());
+        // "&Consultas" and "&Certificado" share Alt+C, which goes to each in turn.
+        for (int vez = 0; vez < 3; ++vez) {
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            QTest::keySequence(&w, menu);
+            for (int i = 0; i < 50 && !QApplication::activePopupWidget(); ++i)
+                QTest::qWait(10);
+            QWidget *abierto = QApplication::activePopupWidget();
+            if (abierto == camino.first()->menu())
+                break;
+            if (abierto)
+                QTest::keyClick(abierto, Qt::Key_Escape);
+            QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+            espera();
+        }
+        for (int paso = 1; paso < camino.size(); ++paso) {
+            auto *abierto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(abierto) << "no menu open on the way to " << nombre;
+            QAction *item = camino[paso];
+            for (int i = 0; i < abierto->actions().size() && abierto->activeAction() != item; ++i)
+                QTest::keyClick(abierto, Qt::Key_Down);
+            ASSERT_EQ(abierto->activeAction(), item) << "the arrows never reach " << nombre;
+            QTest::keyClick(abierto, Qt::Key_Return);
+            espera();
+        }
+    }
+
+    // The item form opened with `tecla` (F7, F8, F9); `act` works on it.
+    void enItem(Qt::Key tecla, const std::function<void(FItem &)> &act)
+    {
+        CuandoAbra<FItem> forma([&](FItem &f) {
+            act(f);
+            cierra(&f);
+        });
+        this->tecla(tecla);
+    }
+
+    // F12: a title of velna-sim's manifests, the transport data and agent, a package line,
+    // accepted: the packages are valid.
+    void bultos()
+    {
+        CuandoAbra<FBultos> forma([&](FBultos &f) {
+            const auto campo = [&f](const char *n) { return hijo<Entrel>(&f, n); };
+            tecleaCampo(f.AcCddtpfxtit, QStringLiteral("ARBUE"));
+            tecleaCampo(f.AcCddtcrpzn1, QStringLiteral("HBL5501"));
+            tecleaCampo(campo("AcCddtmdetrn"), QStringLiteral("1"));
+            tecleaCampo(campo("AcNddtimmtrn"), QStringLiteral("MSC FICTICIA"));
+            tecleaCampo(campo("AcPresenciaDoc"), QStringLiteral("S"));
+            tecleaCampo(campo("AcCddttransp"), QStringLiteral("30701234568"));
+            tecleaCampo(campo("AcCbulnatemb"), QStringLiteral("CJ"));
+            tecleaCampo(campo("AcCbulext"), QStringLiteral("N"));
+            tecleaCampo(campo("AcQbulummbrt"), QStringLiteral("125,5"));
+            tecleaCampo(campo("AcQbuldeclar"), QStringLiteral("10"));
+            pulsa(hijo<QPushButton>(&f, "BInsBul"));
+            pulsa(hijo<QPushButton>(&f, "BOk"));
+        });
+        tecla(Qt::Key_F12);
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTSTUBUL FROM DDT WHERE IDDT = ?"),
+                          {Constantes::gIddtActual}),
+                  QStringList{QStringLiteral("V")})
+            << vistos();
+        m_dialogs->clear();
+    }
+
+    // F7: a new item typed down to its amounts, as the broker types it before its budget.
+    static void itemNuevo(FItem &f, const QString &posicion)
+    {
+        tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+        tecleaCampo(f.AcIespnce, posicion);
+        tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
+        tecleaCampo(f.AcCartuntdcl, QStringLiteral("07"));
+        for (int i = 0; i < f.TInfo->count(); ++i)
+            if (f.TInfo->widget(i)->isAncestorOf(f.AcQartuntdcl))
+                pasaASolapa(f.TInfo, i);
+        tecleaCampo(f.AcQartuntdcl, QStringLiteral("10"));
+        tecleaCampo(f.AcQartuntest, QStringLiteral("10"));
+        tecleaCampo(f.AcMartfob, QStringLiteral("100"));
+        tecleaCampo(f.AcQartkgrnet, QStringLiteral("10"));
+    }
+
+    // Ctrl+P and the permit's number; `act` works on the loaded form.
+    void postEmbarque(const QString &numero, const std::function<void(FPostCar &)> &act)
+    {
+        CuandoAbra<FPostCar> post([&](FPostCar &c) {
+            QLineEdit *campo = c.AcIddtext->lineEdit();
+            QTest::keyClicks(campo, numero);
+            QTest::keyClick(campo, Qt::Key_Return);
+            espera();
+            ASSERT_EQ(c.gIddt.size(), 16) << vistos();
+            m_dialogs->clear();
+            act(c);
+        });
+        tecla(Qt::Key_P, Qt::ControlModifier);
+    }
+
+    // "&Items": every item passes the form, "Item &Siguiente" to the last, whose net kilos
+    // change, and "Ac&eptar"; then "&Presup.Items".
+    static void itemsPresupuestados(FPostCar &c, int items)
+    {
+        {
+            CuandoAbra<FPostItem> item([&](FPostItem &f) {
+                for (int i = 1; i < items; ++i)
+                    pulsaAcceso(f.BItemSig, Qt::Key_S);
+                tecleaCampo(f.AcQartkgrnet, QStringLiteral("88"));
+                pulsaAcceso(f.BOk, Qt::Key_E);
+            });
+            pulsaAcceso(c.BItem, Qt::Key_I);
+        }
+        pulsaAcceso(c.BPresItem, Qt::Key_P);
+    }
+
+    // A key on the main window, as the menu's shortcut.
+    void tecla(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        FMain &w = FMain::Carga();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, key, mod);
+        espera();
+    }
+
+    // Escape, as the broker leaves a window, saying yes when asked whether to lose what was
+    // typed.
+    void cierra(QWidget *w)
+    {
+        const QPointer<QWidget> ventana(w);
+        for (int vez = 0; vez < 2 && ventana && ventana->isVisible(); ++vez) {
+            const qsizetype cajas = m_dialogs->shown().size();
+            if (vez > 0)
+                m_dialogs->answerMessage(Dialogs::Answer::Yes);
+            ModalSafety::activate(ventana);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : ventana.data(),
+                            Qt::Key_Escape);
+            espera();
+            if (m_dialogs->shown().size() == cajas)
+                break;
+        }
+        // A window that gives Escape nothing to do is left by its own way out.
+        if (ventana && ventana->isVisible())
+            ModalSafety::forceClose(ventana);
+    }
+
+    std::string vistos() const
+    {
+        QStringList textos;
+        for (const Dialogs::MessageBox &m : m_dialogs->messages())
+            textos << m.title + QStringLiteral(": ") + m.text;
+        return textos.join(u'\n').toStdString();
+    }
+
+    // The windows of the table that open from `estado`, each checked and closed in turn.
+    void recorre(Estado estado);
+    void recorreUna(const Ventana &c);
+
+    using DbTest::db;
+
+    // An exchange file of another broker's software in the folder the load form starts in,
+    // named `nombre`.TXT.
+    void archivoDeDespacho(const QString &nombre, const QByteArray &contenido)
+    {
+        const QString carpeta = tempPath(QStringLiteral("Despachos")) + u'/';
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        QFile archivo(carpeta + nombre + QStringLiteral(".TXT"));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(contenido);
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
+    }
+
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_scope.emplace();
+        installWindowUnloader();
+        Identificacion::instalaPrograma();
+        // The run's work files in the work folder, as the start-up places them.
+        Constantes::gArchivoBatchLog.clear();
+        Constantes::gArchivoPresupDoc.clear();
+        BMain::BorraArchivosTrabajo();
+        ASSERT_TRUE(m_datosSim.isValid());
+        SimFixture::copyData(m_datosSim.path());
+        m_sim.emplace(m_datosSim.path());
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
+        const QString tarjeta = tempPath(QStringLiteral("tarjeta.pem"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELNA_SIM_DATA "/tarjeta_prueba.pem"), tarjeta));
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), tarjeta);
+        const QString salida = tempPath(QStringLiteral("ZelOut"));
+        ASSERT_TRUE(QDir().mkpath(salida));
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), salida);
+
+        // Maximised, as the start-up shows it: the windows open over it.
+        FMain &w = FMain::Carga();
+        w.showMaximized();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    void TearDown() override
+    {
+        ::Identificacion::instala({});
+        delete FMain::instance();
+        m_sim.reset();
+        m_scope.reset();
+        Constantes::gIddtActual.clear();
+        DbTest::TearDown();
+    }
+
+    // F2: the card's PIN, the office, the messages of the day; the reference tables come down.
+    void ingresa()
+    {
+        m_dialogs->answerInput(QStringLiteral("1234"));
+        {
+            CuandoAbra<QDialog> ingreso([](QDialog &f) {
+                QLineEdit *oficina = hijo<Entrel>(&f, "AcAduana")->lineEdit();
+                oficina->selectAll();
+                QTest::keyClicks(oficina, QStringLiteral("001"));
+                QTest::keyClick(oficina, Qt::Key_Return);
+            });
+            tecla(Qt::Key_F2);
+        }
+        FMain &w = FMain::Carga();
+        ASSERT_TRUE(w.FMsgs->isVisibleTo(&w)) << "the messages of the day";
+        pulsa(w.BMsgOk);
+        m_dialogs->clear();
+    }
+
+    // F4: the declaration picked from the list, its header accepted as it stands: the
+    // declaration is open.
+    void abre(const QString &id)
+    {
+        bool abierta = false;
+        {
+            CuandoAbra<FEligeIddt> elige([&](FEligeIddt &p) {
+                QAbstractItemModel *lista = p.LVDdt->model();
+                const QModelIndexList fila =
+                    lista->match(lista->index(0, 0), Qt::DisplayRole, id, 1, Qt::MatchExactly);
+                ASSERT_EQ(fila.size(), 1) << "the declaration is listed";
+                p.LVDdt->setCurrentIndex(fila.first());
+                CuandoAbra<FCaratula> cabecera([&](FCaratula &f) {
+                    pulsa(hijo<QPushButton>(&f, "BOk"));
+                    abierta = Constantes::gIddtActual == id;
+                });
+                QTest::keyClick(p.LVDdt, Qt::Key_Return);
+            });
+            tecla(Qt::Key_F4);
+        }
+        ASSERT_TRUE(abierta) << vistos();
+        m_dialogs->clear();
+    }
+
+    struct Item
+    {
+        const char *posicion, *cantidad, *kilos, *fob;
+    };
+    // A declaration of the road's importer, as the header form stores and sends it, with items
+    // as "&Almacenar" leaves them (to be validated); its FOB theirs, freight and insurance in
+    // dollars. By default the road's: the position of chapter 45 with its advantage and two of
+    // the position with models. Returns its identifier.
+    QString declaracion(const QList<Item> &items = {{"4501.10.00.000A", "20", "25.5", "1300"},
+                                                    {"8504.40.10.000T", "3", "9", "500"},
+                                                    {"8504.40.10.000T", "12", "40", "1200"}})
+    {
+        const QString id = [this] {
+            const QString sin = db().OperDate().mid(8, 2) +
+                                QStringLiteral("001IC0490%1").arg(++m_declaraciones, 4, 10,
+                                                                 QLatin1Char('0'));
+            return sin + Catalogo::CalculaLetraControl(sin);
+        }();
+        Decimal fob;
+        for (const Item &i : items)
+            fob = fob + Decimal::parseDot(QString::fromLatin1(i.fob)).value();
+        CaratulaDb::Cabecera c;
+        c.iddt = id;
+        c.nueva = true;
+        c.ista = QStringLiteral("IC04");
+        c.nddtimmioe = QStringLiteral("30701234568");
+        c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
+        c.mddtfob = fob;
+        c.mddtfle = Decimal(300);
+        c.mddtass = Decimal(30);
+        c.presencia = Constantes::gNo;
+        CaratulaDb::GrabaCaratula(c);
+        QString err = QStringLiteral("0");
+        EXPECT_TRUE(ZelOfic::EnviaOficializacion(id, QStringLiteral("0000"),
+                                                 ZelOfic::OficDeclaracion, err))
+            << err.toStdString();
+        int n = 0;
+        for (const Item &i : items) {
+            const QString nart = QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'));
+            const Decimal cantidad = Decimal::parseDot(QString::fromLatin1(i.cantidad)).value();
+            db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, IESPNCE, "
+                                        "CARTPAYORI, CARTUNTDCL, QARTUNTDCL, QARTUNTEST, "
+                                        "CARTUNTEST, QARTKGRNET, MARTFOB, CARTETA, CARTSTUDEV) "
+                                        "VALUES (?, ?, ?, 'N', ?, '203', '07', ?, ?, '07', ?, ?, "
+                                        "'I', 'I')"),
+                         {id, nart, nart, QString::fromLatin1(i.posicion), cantidad, cantidad,
+                          Decimal::parseDot(QString::fromLatin1(i.kilos)).value(),
+                          Decimal::parseDot(QString::fromLatin1(i.fob)).value()});
+            if (QLatin1String(i.posicion) == "4501.10.00.000A")
+                db().Execute(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES (?, ?, "
+                                            "'V001')"),
+                             {id, nart});
+        }
+        return id;
+    }
+
+    // F11: "&Validar Items", a document the budget asks for answered as it comes at the
+    // documents stage, and the run's error list, if any, read and closed.
+    void valida()
+    {
+        CuandoAbra<frmBatch> ventana([&](frmBatch &v) {
+            pulsa(v.cmdValidar);
+            if (!v.isVisible() || !v.fraDocs->isVisible())
+                return;
+            ASSERT_GT(v.lstBody->topLevelItemCount(), 0);
+            tomaFila(v.lstBody, v.lstBody->topLevelItem(0));
+            QTest::keyClick(v.adcPresen->lineEdit(), Qt::Key_Tab);
+            espera();
+            pulsa(v.cmdInsert);
+            pulsa(v.cmdOK);
+        });
+        tecla(Qt::Key_F11);
+        m_dialogs->clear();
+    }
+
+    // F11 on `id`, then "Certificación Pac / Origen".
+    void validaYCertifica(const QString &id)
+    {
+        abre(id);
+        valida();
+        EXPECT_TRUE(filasDe(db(), QStringLiteral("SELECT NART FROM ART WHERE IDDT = ? AND "
+                                                 "CARTETA <> 'V'"),
+                            {id})
+                        .isEmpty())
+            << "every item validated: " << vistos();
+    }
+
+    std::optional<ShellScope> m_scope;
+    QTemporaryDir m_datosSim;
+    std::optional<SimFixture> m_sim;
+    int m_declaraciones = 0;
+};
+ZEL_DB_TEST_SUITE(VentanasTest);
+
+// What is checked of a window once it is up and active.
+void revisa(QWidget *v, const Ventana &c)
+{
+    const std::string clase = c.clase;
+    // What the window does as it opens settles first, as it does before the broker's first key.
+    QTest::qWait(AsientaMs);
+
+    // Left alone: the same place and size, nothing laid out again, the processor idle.
+    const QRect antes = v->geometry();
+    {
+        const Movimientos movimientos(v);
+        QElapsedTimer reloj;
+        reloj.start();
+        const qint64 proceso = tiempoDeProceso();
+        QTest::qWait(QuietaMs);
+        const qint64 usado = tiempoDeProceso() - proceso;
+        const qint64 pasado = reloj.nsecsElapsed();
+        EXPECT_EQ(v->geometry(), antes) << clase << " moved or resized itself: "
+                                        << antes.width() << "x" << antes.height() << " -> "
+                                        << v->width() << "x" << v->height();
+        EXPECT_TRUE(movimientos.vistos().isEmpty())
+            << clase << " keeps laying itself out: "
+            << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
+        EXPECT_LT(usado, pasado / 4) << clase << " kept the processor busy: " << usado / 1000000
+                                     << " ms in " << pasado / 1000000 << " ms";
+    }
+
+    // A window manager may resize it as it places it or fits it to the screen: it settles at the
+    // size it was given, and goes back to the one it had. (A maximised window it leaves alone.)
+    const bool maximizada = v->isMaximized();
+    if (!maximizada) {
+        v->resize(antes.width() + Empujon, antes.height());
+        QTest::qWait(AsientaMs);
+        const QSize dado = v->size();
+        {
+            const Movimientos movimientos(v);
+            QTest::qWait(QuietaTrasEmpujonMs);
+            EXPECT_EQ(v->size(), dado) << clase << " keeps widening once resized: "
+                                       << dado.width() << " -> " << v->width();
+            EXPECT_TRUE(movimientos.vistos().isEmpty())
+                << clase << " keeps laying itself out once resized: "
+                << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
+        }
+        v->resize(antes.size());
+        QTest::qWait(AsientaMs);
+        EXPECT_EQ(v->size(), antes.size()) << clase << " cannot be narrowed back to "
+                                           << antes.width() << "x" << antes.height();
+    }
+
+    // On the screen whole, frame and all, its buttons within reach; and a broker's 1600x1000
+    // screen holds what it needs at the least (the screen of the test programs is that one).
+    // (A maximised window's manager lays its borders past the screen's edge.)
+    const QRect marco = maximizada ? v->geometry() : v->frameGeometry();
+    const QRect pantalla = v->screen()->availableGeometry();
+    EXPECT_TRUE(pantalla.contains(marco))
+        << clase << " at " << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+        << marco.height() << " on a screen of " << pantalla.width() << "x" << pantalla.height();
+    const QSize minimo = v->minimumSize().expandedTo(v->minimumSizeHint()) +
+                         v->frameGeometry().size() - v->size();
+    EXPECT_LE(minimo.width(), Pantalla.width()) << clase;
+    EXPECT_LE(minimo.height(), Pantalla.height()) << clase;
+    for (QAbstractButton *b : v->findChildren<QAbstractButton *>()) {
+        if (b->window() != v || !b->isVisibleTo(v))
+            continue;
+        const QRect enVentana(b->mapTo(v, QPoint()), b->size());
+        const QRect enPantalla(b->mapToGlobal(QPoint()), b->size());
+        EXPECT_TRUE(v->rect().contains(enVentana) && pantalla.contains(enPantalla))
+            << clase << ": " << nombre(b) << " \"" << b->text().toStdString()
+            << "\" out of reach";
+    }
+
+    // The first key goes where the window starts or the tab order says, and the focus is seen.
+    QWidget *foco = QApplication::focusWidget();
+    QWidget *esperado = nullptr;
+    if (c.primero) {
+        // The control named, or the part of it that takes its keys.
+        esperado = v->findChild<QWidget *>(QString::fromLatin1(c.primero));
+        if (esperado && esperado->isAncestorOf(foco))
+            esperado = foco;
+    } else {
+        esperado = primerCampo(v);
+    }
+    if (!esperado) {
+        ADD_FAILURE() << clase << " has no " << (c.primero ? c.primero : "field")
+                      << "; the focus is on " << nombre(foco);
+        return;
+    }
+    if (foco != esperado) {
+        ADD_FAILURE() << clase << ": the focus is on " << nombre(foco) << ", not on "
+                      << nombre(esperado);
+        return;
+    }
+    if (escribe(foco)) {
+        EXPECT_TRUE(foco->isVisible() && foco->isEnabled()) << clase;
+        const QString antesDeTeclear = textoDe(foco);
+        // A key other than what the field holds, so that a key lost or added shows.
+        const QString tecla = antesDeTeclear == Tecla ? OtraTecla : Tecla;
+        QTest::keyClicks(foco, tecla);
+        espera();
+        EXPECT_EQ(textoDe(foco), tecla)
+            << clase << ": " << nombre(foco) << " held \"" << antesDeTeclear.toStdString()
+            << "\"";
+    } else {
+        const QFocusFrame *anillo = marcoDeFoco(v);
+        EXPECT_TRUE(anillo && anillo->isVisible() && anillo->widget() == foco)
+            << clase << ": nothing marks the focus on " << nombre(foco);
+    }
+    if (c.ademas)
+        c.ademas(v);
+}
+
+// The windows, by the state of the road they open from. Each row opens its window with the
+// broker's keys; a window opened from another's button is reached through that window.
+const QList<Ventana> &ventanas()
+{
+    static const QList<Ventana> tabla = {
+        {"frmVersion", Estado::SinConexion, [](VentanasTest &t) { t.orden("MnuVersion"); },
+         "cmdOK"},
+        {"frmTablas", Estado::SinConexion, [](VentanasTest &t) { t.orden("mnuTabAplic"); },
+         "lstTablas"},
+        {"frmTablas", Estado::SinConexion, [](VentanasTest &t) { t.orden("mnuTabRef"); },
+         "lstTablas"},
+        {"frmTablas", Estado::SinConexion, [](VentanasTest &t) { t.orden("mnuCopArch"); },
+         "lstTablas"},
+        {"frmTablas", Estado::SinConexion, [](VentanasTest &t) { t.orden("MnuForTele"); },
+         "lstTablas"},
+        {"frmIC05aIC04", Estado::SinConexion, [](VentanasTest &t) { t.orden("mnuPasIC05aIC04"); },
+         "lstDeclaraciones"},
+        {"frmImpArchivo", Estado::SinConexion, [](VentanasTest &t) { t.orden("mnuDesdeArchivo"); },
+         "lstArchivos"},
+        {"FConexion", Estado::SinConexion, [](VentanasTest &t) { t.tecla(Qt::Key_F2); }},
+
+        {"FCaratula", Estado::Conexion, [](VentanasTest &t) { t.tecla(Qt::Key_F3); }},
+        {"frmReimpresion", Estado::Conexion,
+         [](VentanasTest &t) { t.tecla(Qt::Key_R, Qt::ControlModifier); }},
+        {"frmDecOfic", Estado::Conexion,
+         [](VentanasTest &t) {
+             CuandoAbra<frmReimpresion> reimpresion([](frmReimpresion &f) {
+                 QTest::keyClick(hijo<Entrel>(&f, "adcID")->lineEdit(), Qt::Key_F4);
+             });
+             t.tecla(Qt::Key_R, Qt::ControlModifier);
+         }},
+        {"FPostCar", Estado::Conexion,
+         [](VentanasTest &t) { t.tecla(Qt::Key_P, Qt::ControlModifier); }},
+        {"frmLAPI2", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuConvLAPI2"); }},
+        {"frmIngDbk", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuIngDbk"); }},
+        {"frmAvCarga", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuAvisoCarga"); }},
+        {"frmConPosAra", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuNomenclador"); }},
+        {"frmSubCuenta", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuSubcuenta"); }},
+        {"frmDecOfic", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuDecOfic"); }},
+        {"frmConGtias", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuGarantias"); }},
+        {"frmConBultos", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuConsBul"); }},
+        {"frmCruceExpo", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuConsCruceExp"); }},
+        {"frmConstitGtias", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuIngresar"); }},
+        {"frmConstitGtias", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuModificar"); }},
+        {"frmConstitGtias", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuBorrar"); }},
+        {"frmLiqMan", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuPagGar"); }},
+        {"frmRecupASCII_DDT", Estado::Conexion,
+         [](VentanasTest &t) { t.orden("mnuInterLectArchivos"); }},
+        {"frmVersion", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuVersion"); },
+         "cmdOK"},
+        // The windows the queries and the guarantees open: a guarantee's detail, a title's
+        // manifests, the deposits of a guarantee, the general budget of a pending settlement.
+        {"frmDetGar", Estado::Conexion,
+         [](VentanasTest &t) {
+             CuandoAbra<frmConGtias> garantias([](frmConGtias &f) {
+                 tecleaCampo(f.adcDisp, QStringLiteral("S"));
+                 pulsa(f.cmdCons);
+                 const auto fila = f.lstDec->findItems(QStringLiteral("24001G000001"),
+                                                       Qt::MatchExactly);
+                 ASSERT_EQ(fila.size(), 1);
+                 tomaFila(f.lstDec, fila[0]);
+             });
+             t.orden("MnuGarantias");
+         },
+         "cmdExit"},
+        {"FEligeIdso", Estado::Conexion,
+         [](VentanasTest &t) {
+             CuandoAbra<frmConBultos> consulta([](frmConBultos &f) {
+                 tecleaCampo(hijo<Entrel>(&f, "adcPref"), QStringLiteral("BLCNT"));
+                 tecleaCampo(hijo<Entrel>(&f, "adcNro"), QStringLiteral("77001"));
+             });
+             t.orden("MnuConsBul");
+         },
+         "LVLmani"},
+        {"frmDeposito", Estado::Conexion,
+         [](VentanasTest &t) {
+             CuandoAbra<frmConstitGtias> alta([](frmConstitGtias &f) {
+                 tecleaCampo(f.adcImpExp, QStringLiteral("30701234568"));
+                 tecleaCampo(f.adcClase, QStringLiteral("I"));
+                 tecleaCampo(f.adcMotivo, QStringLiteral("03"));
+                 tecleaCampo(f.adcMoneda, QStringLiteral("DOL"));
+                 tecleaCampo(f.adcImporte, QStringLiteral("1000"));
+                 pulsaAcceso(f.cmdDep, Qt::Key_D);
+             });
+             t.orden("mnuIngresar");
+         }},
+        // The findings of a declaration file whose importer is no one's.
+        {"frmVerErrores", Estado::Conexion,
+         [](VentanasTest &t) {
+             t.archivoDeDespacho(QStringLiteral("AJENO"),
+                                 "[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\nNDDTIMMIOE=99999999999\r\n"
+                                 "CDDTDEVFOB=DOL\r\nMDDTFOB=100\r\n");
+             CuandoAbra<frmRecupASCII_DDT> carga([](frmRecupASCII_DDT &f) {
+                 QLineEdit *nombre = f.ACCaminoArchCompl->lineEdit();
+                 QTest::keyClicks(nombre, QStringLiteral("AJENO"));
+                 QTest::keyClick(nombre, Qt::Key_Return);
+             });
+             t.orden("mnuInterLectArchivos");
+         },
+         "lstErr"},
+        {"frmPresupGral", Estado::Conexion,
+         [](VentanasTest &t) {
+             CuandoAbra<frmLiqMan> elige([](frmLiqMan &f) {
+                 tecleaCampo(f.adcIddt, QStringLiteral("24001IC04000101S"));
+                 QTest::keyClick(f.lstLiq, Qt::Key_Return);
+             });
+             t.orden("MnuPagGar");
+         },
+         "LvLiqGen"},
+        {"FDdtModelo", Estado::Conexion,
+         [](VentanasTest &t) { t.tecla(Qt::Key_F, Qt::ControlModifier); }, "LVDdt"},
+        {"FDdtModelo", Estado::Conexion,
+         [](VentanasTest &t) { t.tecla(Qt::Key_B, Qt::ControlModifier); }, "LVDdt"},
+
+        {"FItem", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F7); }},
+        {"FItem", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F8); }},
+        {"FItem", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F9); }},
+        {"frmBatch", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F11); },
+         "cmdValidar"},
+        {"FBultos", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F12); },
+         "AcCddtpfxtit"},
+        {"frmNewImpresion", Estado::Declaracion,
+         [](VentanasTest &t) { t.tecla(Qt::Key_I, Qt::ControlModifier); }},
+        {"FCaratula", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F4); }},
+        // The preview of the provisional print.
+        {"frmPreviewImpresion", Estado::Declaracion,
+         [](VentanasTest &t) {
+             CuandoAbra<frmNewImpresion> impresion([](frmNewImpresion &d) {
+                 marca(hijo<QCheckBox>(&d, "ChVistaPrevia"));
+                 pulsa(hijo<QPushButton>(&d, "cmdImprimir"));
+             });
+             t.tecla(Qt::Key_I, Qt::ControlModifier);
+         },
+         "ARVCaratula"},
+        // The item form's windows: the budget, the goods and position descriptions of item
+        // 0001; the nomenclature from the position field (F4); the value suffixes of a position
+        // that has them; the manual settlement the budget of a position settled by hand asks for.
+        {"frmPresup", Estado::Declaracion,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 pulsa(f.BPresup);
+             });
+         },
+         "lstHead"},
+        {"frmDescrip", Estado::Declaracion,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 pulsa(f.cmdDesc);
+             });
+         },
+         "txtDescrip"},
+        {"frmConPosAra", Estado::Declaracion,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F7, [](FItem &f) {
+                 tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+                 f.AcIespnce->SetFocus();
+                 QTest::keyClick(f.AcIespnce->lineEdit(), Qt::Key_F4);
+             });
+         }},
+        {"frmSufijos", Estado::Declaracion,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F7, [](FItem &f) {
+                 tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+                 tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+                 pulsa(f.BSufijos);
+             });
+         }},
+        // The packages window's picker of the manifests a title's fractions lie in.
+        {"FEligeIdso", Estado::Declaracion,
+         [](VentanasTest &t) {
+             CuandoAbra<FBultos> bultos([](FBultos &f) {
+                 tecleaCampo(f.AcCddtpfxtit, QStringLiteral("ARBUE"));
+                 tecleaCampo(f.AcCddtcrpzn1, QStringLiteral("FRC7702"));
+             });
+             t.tecla(Qt::Key_F12);
+         },
+         "LVLmani"},
+
+        {"frmPresupGral", Estado::Validada,
+         [](VentanasTest &t) { t.tecla(Qt::Key_G, Qt::ControlModifier); }, "LvLiqGen"},
+        {"frmPresupLQA", Estado::Validada,
+         [](VentanasTest &t) {
+             CuandoAbra<frmPresupGral> presupuesto([](frmPresupGral &b) { pulsa(b.BPresCar); });
+             t.tecla(Qt::Key_G, Qt::ControlModifier);
+         },
+         "lstLQA"},
+
+        {"FPacOri", Estado::Certificacion, [](VentanasTest &t) { t.orden("MnuCerPACORI"); }},
+        // The picker of the item that takes the selected export documents, of a document the
+        // broker typed at the first visit.
+        {"FPacOriBus", Estado::Certificacion,
+         [](VentanasTest &t) {
+             t.db().Execute(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, "
+                                           "CCCMNART) VALUES (?, '0001', 'FAC', '2024600000', 1, "
+                                           "'1')"),
+                            {Constantes::gIddtActual});
+             CuandoAbra<FPacOri> pacOri([](FPacOri &f) {
+                 ASSERT_GT(f.lstDATOS->topLevelItemCount(), 0);
+                 f.lstDATOS->setCurrentItem(f.lstDATOS->topLevelItem(0));
+                 pulsa(f.cmdAsignar);
+             });
+             t.orden("MnuCerPACORI");
+         },
+         "lstDatos"},
+
+        {"frmErroresComp", Estado::Refusada,
+         [](VentanasTest &t) {
+             CuandoAbra<frmBatch> ventana([](frmBatch &v) { pulsa(v.cmdValidar); });
+             t.tecla(Qt::Key_F11);
+         },
+         "lstErr"},
+        {"FrmLMan", Estado::Refusada,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 pulsa(f.BPresup);
+             });
+         }},
+        // The manual settlement's benefits and documents.
+        {"frmBNF", Estado::Refusada,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 CuandoAbra<FrmLMan> manual([](FrmLMan &l) { pulsa(l.cmdBenef); });
+                 pulsa(f.BPresup);
+             });
+         }},
+        {"frmDVD", Estado::Refusada,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 CuandoAbra<FrmLMan> manual([](FrmLMan &l) { pulsa(l.cmdDocu); });
+                 pulsa(f.BPresup);
+             });
+         }},
+
+        // Post-shipment: the item form of a permit, of one whose item has locally bought
+        // inputs; the PAC/ROM lines of a permit that has them, the budget of a correction, the
+        // manual settlement the budget of a permit's third item asks for.
+        {"FPostItem", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000701Z"),
+                            [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
+         }},
+        {"FPostItem", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000716W"),
+                            [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
+         }},
+        // Its locally bought inputs: Tab from the page's fields reaches the list, ringed.
+        {"FPostItem", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC06000718G"),
+                            [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
+         },
+         nullptr,
+         [](QWidget *v) {
+             auto &f = *qobject_cast<FPostItem *>(v);
+             pasaASolapa(f.StItem, 3);
+             llegaConTab(f.lVInsPlz);
+             const QFocusFrame *anillo = marcoDeFoco(v);
+             EXPECT_TRUE(anillo && anillo->isVisible() && anillo->widget() == f.lVInsPlz)
+                 << "nothing marks the focus on the inputs' list";
+         }},
+        {"FPostPac", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000702R"), [](FPostCar &c) {
+                 VentanasTest::itemsPresupuestados(c, 2);
+                 pulsa(c.BPacRom);
+             });
+         },
+         "LstPAC"},
+        {"fPresupPost", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000701Z"), [](FPostCar &c) {
+                 VentanasTest::itemsPresupuestados(c, 2);
+                 pulsa(c.BPacRom);
+                 pulsaAcceso(c.BPresGral, Qt::Key_G);
+             });
+         },
+         "LvLiqGen"},
+        {"FrmLMan", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000716W"),
+                            [](FPostCar &c) { VentanasTest::itemsPresupuestados(c, 3); });
+         }},
+    };
+    return tabla;
+}
+
+void VentanasTest::recorre(Estado estado)
+{
+    for (const Ventana &c : ventanas()) {
+        if (c.estado != estado)
+            continue;
+        recorreUna(c);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+void VentanasTest::recorreUna(const Ventana &c)
+{
+    {
+        SCOPED_TRACE(c.clase);
+        bool vista = false;
+        {
+            ModalWatch watch(
+                [&c](QWidget *w) { return QLatin1String(w->metaObject()->className()) == c.clase; },
+                [&](QWidget *w) {
+                    vista = true;
+                    revisa(w, c);
+                    cierra(w);
+                },
+                ModalWatch::Options{.comeUpMs = 30000});
+            c.abre(*this);
+        }
+        EXPECT_TRUE(vista) << c.clase << " never opened: " << vistos();
+        m_dialogs->clear();
+    }
+}
+
+TEST_P(VentanasTest, BeforeSigningIn)
+{
+    m_dialogs->answerInput(QStringLiteral("1234"));
+    recorre(Estado::SinConexion);
+}
+
+TEST_P(VentanasTest, SignedIn)
+{
+    ingresa();
+    recorre(Estado::Conexion);
+}
+
+// The declaration's items validated, its certification step done: the general budget.
+TEST_P(VentanasTest, WithItsItemsValidated)
+{
+    ingresa();
+    validaYCertifica(declaracion());
+    bultos();
+    orden("MnuCerPACORI");
+    ASSERT_EQ(Constantes::gPacOri, u"S") << vistos();
+    m_dialogs->clear();
+    recorre(Estado::Validada);
+}
+
+// An item of the position whose treatment marks it for export documents and a PAC/ROM
+// certificate.
+TEST_P(VentanasTest, WithItemsToCertify)
+{
+    ingresa();
+    validaYCertifica(declaracion({{"0901.11.10.000N", "100", "100", "1000"}}));
+    recorre(Estado::Certificacion);
+}
+
+// An item whose budget asks for a manual settlement, which the total validation does not make.
+TEST_P(VentanasTest, WithAnItemTheValidationRefuses)
+{
+    ingresa();
+    abre(declaracion({{"2008.19.00.000M", "10", "10", "1000"}}));
+    recorre(Estado::Refusada);
+}
+
+TEST_P(VentanasTest, PostShipment)
+{
+    ingresa();
+    recorre(Estado::PostEmbarque);
+}
+
+TEST_P(VentanasTest, WithADeclarationOpen)
+{
+    ingresa();
+    const QString id = declaracion();
+    // The picker itself, as F4 and F5 open it.
+    for (const Qt::Key tecla : {Qt::Key_F4, Qt::Key_F5}) {
+        const Ventana elige{"FEligeIddt", Estado::Conexion,
+                            [tecla](VentanasTest &t) { t.tecla(tecla); }, "LVDdt"};
+        recorreUna(elige);
+    }
+    abre(id);
+    recorre(Estado::Declaracion);
+}
+
+} // namespace
