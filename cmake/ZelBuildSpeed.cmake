@@ -4,6 +4,25 @@
 option(ZEL_PCH "Precompile the shared standard, Qt and GoogleTest headers" ON)
 option(ZEL_UNITY "Compile each target's sources in unity batches" ON)
 set(ZEL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(ZEL_LINKER "" CACHE STRING "Linker for -fuse-ld (mold, lld, bfd); empty: the fastest found")
+
+# Every test program links most of the tree's static libraries: mold (or lld) links them several
+# times faster than GNU ld. Without either the toolchain's own linker stays.
+include(CheckLinkerFlag)
+set(_zel_linker "${ZEL_LINKER}")
+if(NOT _zel_linker)
+    foreach(candidate mold lld)
+        check_linker_flag(CXX -fuse-ld=${candidate} ZEL_LINKER_${candidate})
+        if(ZEL_LINKER_${candidate})
+            set(_zel_linker ${candidate})
+            break()
+        endif()
+    endforeach()
+endif()
+if(_zel_linker)
+    add_link_options(-fuse-ld=${_zel_linker})
+    message(STATUS "Linker: ${_zel_linker}")
+endif()
 
 set(_zel_pch_std <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
 set(_zel_pch_core <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QHash> <QList> <QMap> <QObject>
