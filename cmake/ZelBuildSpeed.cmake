@@ -1,9 +1,13 @@
-# Build-time levers for a clean build on a small machine: every target precompiles the headers
-# its own dependencies offer, and compiles its sources in unity batches. Both are applied after
-# all folders are added, so a new folder or test executable gets them without a line of its own.
+# Build-time levers for a clean build on a small machine: every target compiles its sources as
+# one unity unit (or in batches), and a target of several units precompiles the headers its own
+# dependencies offer. Both are applied after all folders are added, so a new folder or test
+# executable gets them without a line of its own.
 option(ZEL_PCH "Precompile the shared standard, Qt and GoogleTest headers" ON)
 option(ZEL_UNITY "Compile each target's sources in unity batches" ON)
-set(ZEL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Each unit pays again for the Qt, GoogleTest and project headers its sources include, which
+# costs more than most sources' own code: one unit per target builds in half the time of
+# batches of eight.
+set(ZEL_UNITY_BATCH_SIZE 0 CACHE STRING "Sources per unity batch; 0: a target's all in one")
 set(ZEL_LINKER "" CACHE STRING "Linker for -fuse-ld (mold, lld, bfd); empty: the fastest found")
 
 # Every test program links most of the tree's static libraries: mold (or lld) links them several
@@ -134,13 +138,15 @@ function(_zel_speed_up_target target)
     endif()
     if(ZEL_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-            UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_BATCH})
+            UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_BATCH_SIZE})
     endif()
     # A header set pays only when several translation units share it: a target that compiles
     # into one or two units would spend more on the header set than it saves.
     set(units ${cxx})
-    if(ZEL_UNITY)
-        math(EXPR units "(${cxx} + ${ZEL_UNITY_BATCH} - 1) / ${ZEL_UNITY_BATCH}")
+    if(ZEL_UNITY AND ZEL_UNITY_BATCH_SIZE LESS_EQUAL 0)
+        set(units 1)
+    elseif(ZEL_UNITY)
+        math(EXPR units "(${cxx} + ${ZEL_UNITY_BATCH_SIZE} - 1) / ${ZEL_UNITY_BATCH_SIZE}")
     endif()
     if(NOT ZEL_PCH OR units LESS 3)
         return()
