@@ -132,8 +132,10 @@ function(_zel_speed_up_target target)
         endif()
     endif()
     # A test program's own code only drives the libraries, which keep their optimisation:
-    # unoptimised, its GoogleTest-heavy units compile in about half the time.
-    if(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+    # unoptimised, its GoogleTest-heavy units compile in about half the time. So does a fuzz
+    # driver's, as CTest replays its seeds (its libFuzzer build has a configuration of its own).
+    get_property(fuzz_drivers GLOBAL PROPERTY ZEL_FUZZ_DRIVERS)
+    if(type STREQUAL "EXECUTABLE" AND (target MATCHES "_tests$" OR target IN_LIST fuzz_drivers))
         target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
     endif()
     if(ZEL_UNITY)
