@@ -14,6 +14,7 @@
 #include "Inicio.h"
 #include "ItemDb.h"
 #include "KillPoint.h"
+#include "MensajeSrv.h"
 #include "Recordset.h"
 #include "UtilFncValidation.h"
 #include "ZelOfic.h"
@@ -132,6 +133,7 @@ void frmPresupGral::BOk_Click()
                 BPresGralDb::GrabaLGP(id, LineasGarantia());
                 t.commit();
             }
+            const MensajeSrv::UnknownOutcomeWatch incierto;
             if (ZelSrvDb::EnviaPago(id)) {
                 Dialogs::message(QStringLiteral("Pago Registrado sobre la liquidacion ") + id,
                                  QString::fromUtf16(ApplicationTitle),
@@ -145,6 +147,13 @@ void frmPresupGral::BOk_Click()
             }
             habilitaAceptar(true);
             BPresGralDb::BorraLineasPago(id);
+            // It may have been paid: a second press could pay it twice, so only Cancelar is
+            // left.
+            if (incierto.seen()) {
+                habilitaAceptar(false);
+                BCancel->setEnabled(true);
+                BCancel->setFocus();
+            }
             return;
         }
 

@@ -501,10 +501,23 @@ void FTrfDec::BOk_Click()
             msg->PoneCelda(fila, 3, QString::number(l.ORDEN));
             msg->PoneCelda(fila, 4, QString::number(l.NCIDSRES));
         }
+        msg->setUnknownOutcomeAdvice(
+            QStringLiteral("ninguna consulta de este programa muestra las transferencias: "
+                           "consulte en el sistema central si la declaración %1 quedó "
+                           "transferida al centralizador antes de transferirla de nuevo. Esta "
+                           "ventana ya no la envía: ciérrela con Cancelar.")
+                .arg(AcIddtext->value().toText()));
         QString error;
+        const MensajeSrv::UnknownOutcomeWatch incierto;
         if (!ZelSrv::LlamaServicio(QStringLiteral("sd_ctrfddt"), msg, error) || !msg) {
             reloj.pausa();
             LaMensaje->clear();
+            // It may have been transferred: a second press could transfer it twice.
+            if (incierto.seen()) {
+                BOk->setEnabled(false);
+                BCancelar->setFocus();
+                return;
+            }
             caja(Catalogo::ObtieneMensaje(16), tituloTrf(), this);
             return;
         }

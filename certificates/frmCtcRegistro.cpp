@@ -205,11 +205,11 @@ bool frmCtc::CallSdRegCtc(QString &pIctc)
                 msg->PoneCelda(i + 1, c, linea[c]);
         }
         msg->setUnknownOutcomeAdvice(
-            QStringLiteral("consulte en el sistema central los certificados del "
-                           "importador/exportador %1 para ver si quedó registrado antes de "
-                           "registrarlo de nuevo. Aquí queda guardado con el número provisorio "
-                           "%2, que se suprime si quedó registrado; esta ventana ya no lo "
-                           "registra.")
+            QStringLiteral("consulte en Certificado, Consulta Certificado de tipificacion los "
+                           "certificados del importador/exportador %1 para ver si quedó "
+                           "registrado antes de registrarlo de nuevo. Aquí queda guardado con el "
+                           "número provisorio %2, que se suprime si quedó registrado; esta "
+                           "ventana ya no lo registra.")
                 .arg(ctc.impexp)
                 .arg(numero));
         QString error;

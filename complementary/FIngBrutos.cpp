@@ -400,9 +400,15 @@ void FIngBrutos::cmdOK_Click()
             ZelOfic::IdRed(), errorCodigo, false, true);
         KillPoint::reached("grossincome.after-send");
         if (enviado) {
+            // The valid mark and the items' invalidation stand or fall together: the mark
+            // alone would hide from every later opening that the items were budgeted under
+            // the old condition.
+            Transaction marca(Inicio::baseDeDatos());
             IngBrutosDb::MarcaValido(Constantes::gIddtActual);
+            KillPoint::reached("grossincome.after-mark");
             if (condicion != gExentoCargado)
                 RestTablas::InvalidaEstados(QStringLiteral("I"));
+            marca.commit();
         }
         RestableceRegistro();
         if (enviado)

@@ -360,9 +360,23 @@ bool frmAvCarga::GeneraAviso()
         msg->PoneCelda(0, i, celdas[i]);
     if (!AdObvs->text().isEmpty())
         msg->PoneCelda(0, 13, AdObvs->text());
+    msg->setUnknownOutcomeAdvice(
+        QStringLiteral("consulte la declaración %1 en Consultas, Declaraciones Oficializadas "
+                       "(\"Fecha AVC\" e \"Identificador AVC\" de sus datos) para ver si el "
+                       "aviso quedó generado antes de pedirlo de nuevo. Esta ventana ya no lo "
+                       "envía: ciérrela con Cancelar.")
+            .arg(adcIddt->text()));
     QString error;
-    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_avc"), msg, AvisoTituloConsulta, AvisoSinDatos, error))
+    const MensajeSrv::UnknownOutcomeWatch incierto;
+    if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_avc"), msg, AvisoTituloConsulta, AvisoSinDatos,
+                                 error)) {
+        // The central system may have made the notice: a second OK could make another one.
+        if (incierto.seen()) {
+            BOk->setEnabled(false);
+            BCancel->setFocus();
+        }
         return false;
+    }
     const auto rechaza = [this](int numero, QWidget *foco) {
         Dialogs::message(Catalogo::ObtieneMensaje(numero), tituloAviso(), Dialogs::Icon::Critical,
                          Dialogs::Buttons::Ok, this);

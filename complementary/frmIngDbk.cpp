@@ -29,11 +29,12 @@ constexpr int VentajaTitulo = 863;
 constexpr int VentajaInsertada = 864;
 constexpr int VentajaNoEnviado = 16;
 
-// What the central system made of a request.
-enum class RespuestaVentaja { Fallo, Rechazo, Aceptada };
+// What the central system made of a request; Incierta: an insert that may have been done.
+enum class RespuestaVentaja { Fallo, Rechazo, Aceptada, Incierta };
 
 // Sends "sd_ingdbk" for the declaration and operation. On a failure or refusal its box has
-// been shown under string 863; on acceptance the reply stays in pMsg.
+// been shown under string 863, on an unknown outcome the service client's; on acceptance the
+// reply stays in pMsg.
 RespuestaVentaja pideVentaja(const QString &pDeclaracion, const char *pOperacion,
                std::unique_ptr<MensajeSrv> &pMsg, QWidget *pDueno)
 {
@@ -43,8 +44,18 @@ RespuestaVentaja pideVentaja(const QString &pDeclaracion, const char *pOperacion
     pMsg->PoneCelda(0, 1, Constantes::gAduana);
     pMsg->PoneCelda(0, 2, Inicio::gCuit);
     pMsg->PoneCelda(0, 3, QString::fromLatin1(pOperacion));
+    if (qstrcmp(pOperacion, "INS") == 0)
+        pMsg->setUnknownOutcomeAdvice(
+            QStringLiteral("ninguna consulta de este programa muestra las ventajas: consulte en "
+                           "la aduana si la ventaja Draw-Back de la declaración %1 quedó "
+                           "ingresada antes de ingresarla de nuevo. Esta ventana ya no la envía: "
+                           "ciérrela con Salir.")
+                .arg(pDeclaracion.trimmed()));
     QString error;
+    const MensajeSrv::UnknownOutcomeWatch incierto;
     const bool enviado = ZelSrv::LlamaServicio(QStringLiteral("sd_ingdbk"), pMsg, error);
+    if (!enviado && incierto.seen())
+        return RespuestaVentaja::Incierta;
     const QString titulo = StringTable::text(VentajaTitulo);
     if (!enviado || !pMsg || pMsg->Celda(0, 0) == u"!OK") {
         Dialogs::message(Catalogo::ObtieneMensaje(VentajaNoEnviado), titulo, Dialogs::Icon::Critical,
@@ -205,6 +216,11 @@ void frmIngDbk::cmdAceptar_Click()
         reloj.pausa();
         switch (pideVentaja(AdcDec->text(), "INS", msg, this)) {
         case RespuestaVentaja::Fallo:
+            return;
+        case RespuestaVentaja::Incierta:
+            // A second press could insert the benefit twice.
+            cmdAceptar->setEnabled(false);
+            cmdSalir->setFocus();
             return;
         case RespuestaVentaja::Rechazo:
             AdcDec->setText(QString());

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -332,19 +333,30 @@ FieldInfo declaredType(const char *decl)
 Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int kind)
 {
     return guarded([&](QSqlQuery &fresh) {
-        QSqlQuery &q = Query::statementFor(*this, fresh, sql);
+        CDataBasePrivate::KeptColumns *kept = nullptr;
+        QSqlQuery &q = Query::statementFor(*this, fresh, sql, &kept);
         const auto reset = qScopeGuard([&] { CDataBasePrivate::resetStatement(q); });
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         runQuery(q, sql, params);
 
         Recordset rs;
-        const QSqlRecord record = q.record();
-        const int n = record.count();
         sqlite3_stmt *stmt = isPostgres() ? nullptr : CDataBasePrivate::sqliteStatement(q);
+        const int prepared =
+            kept && stmt ? sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) : -1;
+        const bool keptFields = kept && stmt && kept->prepared == prepared &&
+                                kept->fields.size() == sqlite3_column_count(stmt);
+        QSqlRecord record;
+        if (!keptFields)
+            record = q.record();
+        const int n = keptFields ? int(kept->fields.size()) : record.count();
         QList<Column> columns(n);
         for (int i = 0; i < n; ++i) {
             Column &c = columns[i];
+            if (keptFields) {
+                c.info = kept->fields[i];
+                continue;
+            }
             if (stmt) {
                 const char *decl = sqlite3_column_decltype(stmt, i);
                 c.typeKnown = decl != nullptr;
@@ -423,11 +435,24 @@ Recordset CDataBase::fetch(const QString &sql, const QList<Value> &params, int k
             }
         }
         // The rows are complete: the fields are set without padding them.
-        for (const Column &c : columns) {
-            // Lower and upper case: see Recordset::appendField.
-            rs.m_index.insert(c.info.name.toLower(), int(rs.m_fields.size()));
-            rs.m_index.insert(c.info.name.toUpper(), int(rs.m_fields.size()));
-            rs.m_fields.append(c.info);
+        if (keptFields) {
+            rs.m_fields = kept->fields;
+            rs.m_index = kept->index;
+        } else {
+            for (const Column &c : columns) {
+                // Lower and upper case: see Recordset::appendField.
+                rs.m_index.insert(c.info.name.toLower(), int(rs.m_fields.size()));
+                rs.m_index.insert(c.info.name.toUpper(), int(rs.m_fields.size()));
+                rs.m_fields.append(c.info);
+            }
+            // Columns of declared types only: an expression's type comes from its values.
+            const bool declared = std::all_of(columns.cbegin(), columns.cend(),
+                                              [](const Column &c) { return c.typeKnown; });
+            if (kept && stmt && declared) {
+                kept->prepared = prepared;
+                kept->fields = rs.m_fields;
+                kept->index = rs.m_index;
+            }
         }
         rs.open();
         if (kind == Updatable) {

@@ -61,11 +61,27 @@ extern const bool ptrProceduresRegistered;
 
 } // namespace CDataBasePrivate
 
+namespace CDataBasePrivate {
+
+// The fields a kept statement's rows come in, worked out from its columns' names and declared
+// types by its first read: its later reads take them as they are. A statement SQLite prepared
+// anew (the schema changed) works them out again.
+struct KeptColumns
+{
+    int prepared = -1; // SQLite's count of the statement's automatic new preparations
+    QList<FieldInfo> fields;
+    QHash<QString, int> index;
+};
+
+} // namespace CDataBasePrivate
+
 // Reaches the connection for the kept statements.
 struct CDataBase::Query
 {
     // The kept statement of the text on SQLite; elsewhere, or when it cannot be kept, fresh.
-    static QSqlQuery &statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql);
+    // With columns, also where the kept statement's fields are kept (nullptr with fresh).
+    static QSqlQuery &statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql,
+                                   CDataBasePrivate::KeptColumns **columns = nullptr);
     // The stored columns and the key of a table. On SQLite read once per table and schema;
     // on PostgreSQL read each time.
     static CDataBasePrivate::TableShape shapeOf(CDataBase &db, const QString &table);

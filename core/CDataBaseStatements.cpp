@@ -55,14 +55,21 @@ class KeptStatements
 public:
     static constexpr size_t Max = 256;
 
+    struct Kept
+    {
+        std::unique_ptr<QSqlQuery> query;
+        quint64 lastUse = 0;
+        CDataBasePrivate::KeptColumns columns;
+    };
+
     // The kept query of the text, prepared; nullptr when it cannot be prepared (the caller's
     // own query then reports why).
-    QSqlQuery *get(const QSqlDatabase &db, const QString &sql)
+    Kept *get(const QSqlDatabase &db, const QString &sql)
     {
         auto it = m_queries.find(sql);
         if (it != m_queries.end() && CDataBasePrivate::sqliteStatement(*it->second.query)) {
             it->second.lastUse = ++m_clock;
-            return it->second.query.get();
+            return &it->second;
         }
         if (it != m_queries.end())
             m_queries.erase(it);
@@ -74,7 +81,7 @@ public:
         Kept &kept = m_queries[sql];
         kept.query = std::move(query);
         kept.lastUse = ++m_clock;
-        return kept.query.get();
+        return &kept;
     }
 
     using TableShape = CDataBasePrivate::TableShape;
@@ -89,12 +96,6 @@ public:
     Shapes shapes;
 
 private:
-    struct Kept
-    {
-        std::unique_ptr<QSqlQuery> query;
-        quint64 lastUse = 0;
-    };
-
     void evictOldest()
     {
         auto oldest = m_queries.begin();
@@ -159,6 +160,16 @@ void CDataBase::Query::control(CDataBase &db, const QString &sql)
 
 namespace {
 
+bool changesSchema(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QLatin1StringView word : {QLatin1StringView("CREATE"), QLatin1StringView("ALTER"),
+                                         QLatin1StringView("DROP")})
+        if (text.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 KeptStatements::TableShape readShape(CDataBase &db, const QSqlDatabase &connection,
                                      const QString &table)
 {
@@ -191,7 +202,8 @@ KeptStatements::TableShape CDataBase::Query::shapeOf(CDataBase &db, const QStrin
         return readShape(db, connection, table);
     const QString versionSql = QStringLiteral("PRAGMA schema_version");
     KeptStatements &kept = keptStatementsOf(db.m_connectionName);
-    QSqlQuery *versionQuery = kept.get(connection, versionSql);
+    KeptStatements::Kept *versionKept = kept.get(connection, versionSql);
+    QSqlQuery *versionQuery = versionKept ? versionKept->query.get() : nullptr;
     const QVariant h = connection.driver()->handle();
     void *handle = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
     const int version = versionQuery ? sqliteSchemaVersion(*versionQuery) : -1;
@@ -210,12 +222,19 @@ KeptStatements::TableShape CDataBase::Query::shapeOf(CDataBase &db, const QStrin
     return *it;
 }
 
-QSqlQuery &CDataBase::Query::statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql)
+QSqlQuery &CDataBase::Query::statementFor(CDataBase &db, QSqlQuery &fresh, const QString &sql,
+                                          CDataBasePrivate::KeptColumns **columns)
 {
+    if (columns)
+        *columns = nullptr;
     if (db.isPostgres())
         return fresh;
-    QSqlQuery *kept = keptStatementsOf(db.m_connectionName).get(db.Connection(), sql);
-    return kept ? *kept : fresh;
+    KeptStatements::Kept *kept = keptStatementsOf(db.m_connectionName).get(db.Connection(), sql);
+    if (!kept)
+        return fresh;
+    if (columns)
+        *columns = &kept->columns;
+    return *kept->query;
 }
 
 void CDataBase::runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &params)
@@ -246,12 +265,18 @@ void CDataBase::runQuery(QSqlQuery &q, const QString &sql, const QList<Value> &p
 int CDataBase::run(const QString &sql, const QList<Value> &params)
 {
     CDataBasePrivate::olvidaReferencias(this, sql);
-    return guarded([&](QSqlQuery &fresh) {
+    const int rows = guarded([&](QSqlQuery &fresh) {
         QSqlQuery &q = Query::statementFor(*this, fresh, sql);
         const auto reset = qScopeGuard([&] { CDataBasePrivate::resetStatement(q); });
         runQuery(q, sql, params);
         return q.numRowsAffected();
     });
+    // SQLite prepares a statement kept from before a change of the schema anew when it next
+    // runs, and Qt's driver then fills in more columns than it made room for: the kept
+    // statements go with the schema they were prepared under.
+    if (!isPostgres() && changesSchema(sql))
+        CDataBasePrivate::forgetKeptStatements(m_connectionName);
+    return rows;
 }
 
 int CDataBase::Execute(const QString &sql, const QList<Value> &params)

@@ -238,10 +238,15 @@ void frmAnuDdt::BAnuZFAnular_Click()
             BAnuzfRecomenzar->setEnabled(true);
             return;
         }
+        const MensajeSrv::UnknownOutcomeWatch incierto;
         if (AnulaDeclaracion(adECdec->text(), ZonaFranca::gRefDeclaracion, adECmotivo->text())) {
             SFdespacho->setEnabled(false);
             reloj.pausa();
             Catalogo::MuestraError(9138);
+            BAnuzfRecomenzar->setFocus();
+        } else if (incierto.seen()) {
+            // It may have been annulled: only asking its data again enables Anular.
+            BAnuzfRecomenzar->setEnabled(true);
             BAnuzfRecomenzar->setFocus();
         } else {
             BAnuZFAnular->setEnabled(true);
@@ -262,8 +267,8 @@ bool frmAnuDdt::AnulaDeclaracion(const QString &pNumero, const QString &pReferen
     const auto motivo = [&pMotivo](MensajeSrv &msg) { msg.PoneCelda(0, 4, pMotivo.left(40)); };
     if (!ZonaFranca::EnviaAccion(
             QStringLiteral("sd_actanu"), pNumero, pReferencia, motivo,
-            QStringLiteral("Pida de nuevo los datos de la declaración para ver su estado antes de "
-                           "anularla otra vez."),
+            QStringLiteral("pida de nuevo los datos de la declaración (Recomenzar, su número y "
+                           "Aceptar) para ver su estado antes de anularla otra vez."),
             this))
         return false;
     LAestadodesc->setText(Inicio::gDataBase->PtrLNat(QStringLiteral("ETADDT"), 8));

@@ -187,11 +187,15 @@ void frmPreDdt::BPrezfPresentar_Click()
     Reloj reloj;
     BPrezfPresentar->setEnabled(false);
     try {
+        const MensajeSrv::UnknownOutcomeWatch incierto;
         if (PresentaDeclaracion(adECdec->text(), ZonaFranca::gRefDeclaracion)) {
             reloj.pausa();
             Dialogs::message(QStringLiteral("Declaración Presentada"), QStringLiteral("ZUR"),
                              Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
             STpaginas->setCurrentIndex(0);
+            BPrezfRecomenzar->setFocus();
+        } else if (incierto.seen()) {
+            // It may have been presented: only asking its data again enables Presentar.
             BPrezfRecomenzar->setFocus();
         } else {
             BPrezfPresentar->setEnabled(true);
@@ -213,8 +217,8 @@ bool frmPreDdt::PresentaDeclaracion(const QString &pNumero, const QString &pRefe
     };
     if (!ZonaFranca::EnviaAccion(
             QStringLiteral("sd_actpre"), pNumero, pReferencia, documentos,
-            QStringLiteral("Pida de nuevo los datos de la declaración para ver su estado antes de "
-                           "presentarla otra vez."),
+            QStringLiteral("pida de nuevo los datos de la declaración (Recomenzar, su número y "
+                           "Aceptar) para ver su estado antes de presentarla otra vez."),
             this))
         return false;
     LAestadodesc->setText(Inicio::gDataBase->PtrLNat(QStringLiteral("ETADDT"), 6));

@@ -94,6 +94,14 @@ int filasDe(Recordset &rs)
 
 } // namespace
 
+// Set up before the first input, so that no input's time limit pays for the set-up.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Cajas *cajas = nullptr;
+    prepare(cajas);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Cajas *cajas = nullptr;

@@ -153,6 +153,14 @@ void almacena(CDataBase &db, Recordset &rs, const QString &archivo)
 
 } // namespace
 
+// Set up before the first input, so that no input's time limit pays for the set-up.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::database();
+    Fuzz::cajas();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     CDataBase &db = Fuzz::database();

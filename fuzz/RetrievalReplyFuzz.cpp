@@ -101,6 +101,13 @@ void respuesta(CDataBase &db, const MensajeSrv &grid, Reimpresion::Respuesta cua
 
 } // namespace
 
+// Set up before the first input, so that no input's time limit pays for the set-up.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::database();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     CDataBase &db = Fuzz::database();

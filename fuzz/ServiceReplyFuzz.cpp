@@ -321,6 +321,13 @@ const std::function<void()> llamadas[] = {
 
 } // namespace
 
+// Set up before the first input, so that no input's time limit pays for the set-up.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    prepara();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)

@@ -3,8 +3,9 @@
 // items describe, a grouping one digit. As the component registry (components.ini): a file
 // that loads saves to a file that loads as the same registry, and saving that again writes
 // the same bytes. As the installation identifier file (orlek.ini): the identifier read is one
-// a row lock and a request can carry (printable, at most as long as the lock column) and is
-// kept, so that the next start reads the same; or the read says why.
+// a row lock and a request can carry (printable, at most as long as the lock column), taken as
+// the file writes it, and kept, so that the next start reads the same; or the read says why
+// and leaves the file as it was.
 #include "ComponentRegistry.h"
 #include "FuzzDialogs.h"
 #include "FuzzSupport.h"
@@ -95,10 +96,16 @@ void instalacion(const QByteArray &bytes)
         id = vorn.IdInstalacion();
     } catch (const ZelError &e) {
         Fuzz::require(!e.description().trimmed().isEmpty(), "a refused identifier says why");
+        Fuzz::require(lee(ruta.toStdString()) == bytes, "a refused identifier's file stays");
         return;
     }
     Fuzz::require(!id.isEmpty() && id.size() <= Vorn::MaxIdInstalacion,
                   "an identifier fits the lock column");
+    const QByteArray guardado = lee(ruta.toStdString());
+    if (guardado == bytes)
+        Fuzz::require(QString::fromUtf8(bytes).contains(id), "an identifier is taken as written");
+    else
+        Fuzz::require(guardado.contains(id.toUtf8()), "a file is rewritten only with a new one");
     for (const QChar c : id)
         Fuzz::require(c.isPrint(), "an identifier is printable text");
     Vorn otra(ruta);

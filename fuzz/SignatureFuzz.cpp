@@ -57,6 +57,13 @@ void require(bool holds, const char *what)
 
 } // namespace
 
+// Set up before the first input, so that no input's time limit pays for the set-up.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    keys();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Keys &k = keys();

@@ -6,13 +6,30 @@
 
 #include <exception>
 
+namespace {
+
+// The simulator with its data, made once before the first input; kept to the end of the
+// process, as the program keeps its one server.
+SimServer &servidor()
+{
+    Fuzz::ensureApplication();
+    static SimServer &server = *new SimServer(QStringLiteral(VELNA_SIM_DATA));
+    return server;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    servidor();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    Fuzz::ensureApplication();
-    // Kept to the end of the process, as the program keeps its one server.
-    static SimServer &server = *new SimServer(QStringLiteral(VELNA_SIM_DATA));
+    SimServer &server = servidor();
     const QString servicio =
         data[0] % 2 ? QStringLiteral("mandro_shadow") : QStringLiteral("arasrv");
     SimServer::Grid request;

@@ -31,14 +31,28 @@ std::map<Clave, QList<QStringList>> bloquesDe(const SimServer::Grid &request)
     return bloques;
 }
 
+// The simulator with its data, made once before the first input; kept to the end of the
+// process, as the program keeps its one server.
+SimServer &servidor()
+{
+    Fuzz::ensureApplication();
+    static SimServer &server = *new SimServer(QStringLiteral(VELNA_SIM_DATA));
+    return server;
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    servidor();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    Fuzz::ensureApplication();
-    static SimServer &server = *new SimServer(QStringLiteral(VELNA_SIM_DATA));
+    SimServer &server = servidor();
     OficStore &store = OficStore::of(server);
     const QString servicio = QString::fromLatin1(Servicios[data[0] % std::size(Servicios)]);
     SimServer::Grid request;

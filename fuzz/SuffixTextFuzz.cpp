@@ -34,6 +34,13 @@ SufObj &prepare()
 
 } // namespace
 
+// Set up before the first input, so that no input's time limit pays for the set-up.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    prepare();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     SufObj &sufijos = prepare();

@@ -180,11 +180,17 @@ void FBultos::BOk_Click()
                 const bool enviado = ZelOfic::EnviaOficializacion(
                     iddt, QStringLiteral("0000"), ZelOfic::OficBultos, error, false, true);
                 KillPoint::reached("packages.after-send");
+                // The packages' mark and the general budget's invalidation stand or fall
+                // together: packages marked valid alone would open again as unchanged, and
+                // the budget made before them would stay valid.
+                Transaction marca(Inicio::baseDeDatos());
                 if (!BultosDb::MarcaEstadoBultos(Constantes::gIddtActual,
                                                  enviado ? Constantes::gValido
                                                          : Constantes::gInvalido))
                     return;
+                KillPoint::reached("packages.after-mark");
                 CaratulaDb::ActualizaEstadoDDT(iddt, false);
+                marca.commit();
                 MenuFnc::HabilitaMenuDeclaracion();
             }
         }

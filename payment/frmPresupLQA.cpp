@@ -2,6 +2,7 @@
 #include "frmPresupLQA.h"
 #include "ui_frmPresupLQA.h"
 
+#include "AnchoSegunFuente.h"
 #include "BPrgnListas.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
@@ -94,6 +95,10 @@ void frmPresupLQA::Form_Load()
     new FilaConEnter(lstDVD, [this] { lstDVD_DblClick(); });
     connect(adcPresen, &Entrel::CheckValue, this, &frmPresupLQA::adcPresen_CheckValue);
     connect(adcPresen, &Entrel::ListRequest, this, &frmPresupLQA::adcPresen_ListRequest);
+    // The concepts' and documents' descriptions come from the reference tables: no column cuts
+    // them.
+    AnchoSegunFuente::columnas(lstLQA);
+    AnchoSegunFuente::columnas(lstDVD);
 }
 
 void frmPresupLQA::InitForm(bool &pOkLQA, QWidget *pPadre)

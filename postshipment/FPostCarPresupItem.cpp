@@ -162,9 +162,10 @@ bool FPostCar::CheckPostSito()
         const QuelobListaRef &sito = AraPost->Sito();
         if (!sito)
             return true;
-        if (!TipoDest::EsSubregimenSalida(Constantes::gIstaActual,
-                                          Inicio::baseDeDatos().OperDate()) ||
-            sito->Cantidad() == 0)
+        // An item that asks for no request passes without the subregime's look-up.
+        if (sito->Cantidad() == 0 ||
+            !TipoDest::EsSubregimenSalida(Constantes::gIstaActual,
+                                          Inicio::baseDeDatos().OperDate()))
             return true;
         Recordset dcn;
         if (!PostPresupDb::LeeCancelaciones(gIddt, campo(*gRsArt, "NART"), dcn))

@@ -2,6 +2,7 @@
 // against its product certificate when the item is stored.
 #include "FPostItem.h"
 
+#include "AnchoSegunFuente.h"
 #include "BatchFncValida.h"
 #include "CCtc.h"
 #include "CDataBase.h"
@@ -80,6 +81,8 @@ void FPostItem::ConectaInsumos()
     lVInsPlz->setColumnCount(ColumnasInsumo);
     lVInsPlz->setColumnHidden(4, true);
     lVInsPlz->setColumnHidden(5, true);
+    // An invoice number is told from the next one by its last digits: no column is cut.
+    AnchoSegunFuente::columnas(lVInsPlz);
     connect(lVInsPlz, &QTreeWidget::itemDoubleClicked, this, [this] { lVInsPlz_DblClick(); });
     // Enter takes the current line back as a double click on it does, the line first made the
     // selected one as the click of the double click makes it.

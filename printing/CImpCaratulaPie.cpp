@@ -175,9 +175,17 @@ bool CaratulaPie::PideImprimirConCanal(const QString &iddt)
     msg->Limpia();
     msg->PoneCelda(0, 0, Inicio::gNroOficializacion);
     msg->PoneCelda(0, 1, fechaHoraPedido(QDateTime::currentDateTime()));
+    msg->setUnknownOutcomeAdvice(
+        QStringLiteral("esta impresión sale sin el canal; si el sistema central registró el "
+                       "pedido, la declaración %1 se imprime con su canal desde Destinación, "
+                       "Reimpresión.")
+            .arg(Inicio::gNroOficializacion));
     QString errText;
+    const MensajeSrv::UnknownOutcomeWatch incierto;
     if (!ZelSrv::LlamaServicio(ServicioCanal, msg, errText)) {
-        avisoServicio();
+        // The box of the exchange has said what happened and where to look.
+        if (!incierto.seen())
+            avisoServicio();
         return false;
     }
     // Only an answer of the central system prints the channel: a refusal, an error or an

@@ -153,11 +153,22 @@ bool CMsgs::UpdateMessages(const QString &pIDTrj, const QString &pZelID, const Q
         for (const auto &m : m_mensajes)
             if (m->IsRead)
                 msg->PoneCelda(fila++, 0, QString::number(m->MessageID));
+        // Acknowledging again does no harm: the next showing lists the messages unread.
+        const QString consejo =
+            QStringLiteral("la próxima vez que se lean los mensajes se avisa otra vez su lectura.");
+        msg->setUnknownOutcomeAdvice(consejo);
         QString error = QStringLiteral("0");
+        const MensajeSrv::UnknownOutcomeWatch incierto;
         if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_sdmsg"), msg, TituloMensajes,
-                                     FallaMensajes, error))
+                                     FallaMensajes, error)) {
+            if (incierto.seen())
+                throw ZelError(ErrorMensajes,
+                               QStringLiteral("sd_sdmsg: no se sabe si el sistema central "
+                                              "recibió el aviso de lectura; ") +
+                                   consejo);
             throw ZelError(ErrorMensajes, QStringLiteral("sd_sdmsg: ") +
                                               Catalogo::ObtieneTextoMensaje(error.toInt()));
+        }
         return true;
     } catch (...) {
         rethrowWithSource(QStringLiteral("CMsgs.UpdateMessages"));

@@ -138,8 +138,9 @@ bool EnviaPago(const QString &pIliq)
     AgregaLPP(*msg, pIliq, fila);
 
     msg->setUnknownOutcomeAdvice(
-        QStringLiteral("consulte en el sistema central si el pago de la liquidación %1 quedó "
-                       "registrado antes de pedirlo de nuevo.")
+        QStringLiteral("consulte en Recaudación, Pagar/Garantizar una liquidación pendiente, si "
+                       "la liquidación %1 sigue pendiente antes de pagarla de nuevo; esta ventana "
+                       "ya no la paga.")
             .arg(pIliq));
     QString errText;
     if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_pago"), msg, 2100, 15, errText))

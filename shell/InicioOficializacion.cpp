@@ -92,8 +92,14 @@ ImpresionOficial instalaImpresionOficial(ImpresionOficial impresion)
 bool OficializaDeclaracion()
 {
     QString idOrig, canal, morado, ramo, fecOfi;
+    const MensajeSrv::UnknownOutcomeWatch sinRespuesta;
     if (!RegistraOficializacion(idOrig, canal, morado, ramo, fecOfi)) {
-        MenuFnc::HabilitaMenuOficializar();
+        // A registration that may have been done is not offered again until the declaration is
+        // opened anew, after the broker has looked it up.
+        if (sinRespuesta.seen())
+            MenuFnc::HabilitaMenuDeclaracion();
+        else
+            MenuFnc::HabilitaMenuOficializar();
         return false;
     }
     CDataBase &db = baseDeDatos(QStringLiteral("Inicio.OficializaDeclaracion"));

@@ -26,9 +26,13 @@ bool IniciaSesion(QString &pVersion)
 {
     try {
         Version::RegistraVersion();
-        if (!GrabaZelID()) {
-            Dialogs::message(QStringLiteral("Error al actualizar parámetros del sistema"),
-                             tituloAplicacion(), Dialogs::Icon::Critical);
+        QString motivo;
+        if (!GrabaZelID(&motivo)) {
+            // The broker learns which file to mend when the identifier is what failed.
+            QString texto = QStringLiteral("Error al actualizar parámetros del sistema");
+            if (!motivo.isEmpty())
+                texto += u'\n' + motivo;
+            Dialogs::message(texto, tituloAplicacion(), Dialogs::Icon::Critical);
             return false;
         }
         Vorn &componente = zelSp();
@@ -50,7 +54,7 @@ bool IniciaSesion(QString &pVersion)
     }
 }
 
-bool GrabaZelID()
+bool GrabaZelID(QString *motivo)
 {
     Recordset rs;
     try {
@@ -72,8 +76,10 @@ bool GrabaZelID()
         }
         rs.close();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         rs.close();
+        if (motivo)
+            *motivo = ErrorTexto::descripcion(e);
         return false;
     }
 }

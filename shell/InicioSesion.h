@@ -18,8 +18,8 @@ bool IniciaSesion(QString &pVersion);
 // Writes PRM row "ZelID" with this installation's identifier when the row is new or the
 // database is the embedded one ("SRV" empty or exactly "(local)"); a database on a named
 // server keeps the identifier of the installation that signed in first. False on any failure,
-// with nothing shown.
-bool GrabaZelID();
+// with nothing shown; `motivo`, when given, then receives the failure's description.
+bool GrabaZelID(QString *motivo = nullptr);
 
 // Opens (-1) or closes (the items sent) the post-shipment filing of a declaration on the
 // customs connection component. A refusal shows its description (title "ZUR"); False.

@@ -1,4 +1,5 @@
 #include "BotonConEnter.h"
+#include "EntrelPaste.h"
 #include "Identificacion.h"
 #include "Inicio.h"
 #include "InstanciaUnica.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     Dialogs::install(std::make_shared<QtDialogs>());
     installWindowUnloader();
     instalaBotonConEnter();
+    EntrelPaste::install();
     installDescripcionWindow();
     Identificacion::instalaPrograma();
     Paths::instalaCarpetaSalida();

@@ -145,8 +145,19 @@ void registerDeclarationQuery(SimServer &server)
             return a.fecha != b.fecha ? a.fecha < b.fecha : a.celdas[0] < b.celdas[0];
         });
         QList<QStringList> respuesta;
-        for (const Fila &f : filas)
+        for (Fila &f : filas) {
+            // A notice given here (sd_avc) is the declaration's latest.
+            QString ultimo;
+            for (const QString &s : store.recibidos(f.celdas[0]))
+                if (s.startsWith(QStringLiteral("sd_avc ")))
+                    ultimo = s;
+            if (!ultimo.isEmpty()) {
+                const QStringList partes = ultimo.split(u' ');
+                f.celdas[7] = partes.value(2);
+                f.celdas[8] = f.celdas[0] + partes.value(1);
+            }
             respuesta.append(f.celdas);
+        }
         return ok(respuesta);
     });
 }

@@ -106,7 +106,8 @@ SimServer::Grid creaAviso(SimServer &server, const SimServer::Grid &request)
     if (avisos >= MaxAvisos)
         return codigo("NONUMEROSEC");
     const QString secuencia = QStringLiteral("%1").arg(avisos + 1, 2, 10, QLatin1Char('0'));
-    store.anotaRecibido(numero, PrefijoAviso + secuencia);
+    // With its loading date, which the query of officialized declarations shows.
+    store.anotaRecibido(numero, PrefijoAviso + secuencia + u' ' + cell(request, 0, 5));
     return {{QStringLiteral("OK"), QString()}, {numero + secuencia}};
 }
 

@@ -1,4 +1,5 @@
 // Payment of pending settlements.
+#include "OficStore.h"
 #include "SimServices.h"
 
 #include <QRegularExpression>
@@ -133,8 +134,9 @@ void registerPayments(SimServer &server)
     // ddmmyyyy or empty. A malformed request gets "ERR". "OK" with a row: paid. "OK" alone,
     // with the reason in (0,1): refused (no header; the external number of the header not
     // pending in liquidaciones.txt, or paid already).
-    server.setHandler(QStringLiteral("sd_pago"), [&data, paid](const QString &,
-                                                               const SimServer::Grid &request) {
+    server.setHandler(QStringLiteral("sd_pago"), [&server, &data, paid](
+                                                     const QString &,
+                                                     const SimServer::Grid &request) {
         QString id;
         if (const QString why = checkLayout(request, id); !why.isEmpty())
             return SimServer::error(why);
@@ -151,6 +153,8 @@ void registerPayments(SimServer &server)
             if (row[QStringLiteral("estado")] != u"PENDIENTE")
                 return refused(row[QStringLiteral("motivo")]);
             paid->insert(external);
+            // The settlement paid is no longer pending (sd_liq).
+            OficStore::of(server).anotaRecibido(request[0][5], QStringLiteral("sd_pago"));
             return ok({{external, QStringLiteral("PAGO REGISTRADO")}});
         }
         return refused(QStringLiteral("La liquidación %1 no está pendiente de pago").arg(external));

@@ -27,7 +27,8 @@ void registerPendingSettlements(SimServer &server)
     SimData &data = server.data();
 
     // sd_liq: (0,0) the key, (0,1) the mode. Mode "1": the key is a declaration number; one
-    // row per pending settlement of it, the settlement's number in cell 0. Mode "0": the key
+    // row per pending settlement of it (not one paid here since the start, sd_pago), the
+    // settlement's number in cell 0. Mode "0": the key
     // is a settlement number; row 1 its header (23 cells), then one row per tax concept line
     // (8 cells, the settlement's number first). "OK" alone when there is nothing to send; "ERR"
     // for a declaration the central system does not know (neither in its data nor registered
@@ -45,8 +46,11 @@ void registerPendingSettlements(SimServer &server)
                 return SimServer::error(
                     QStringLiteral("La declaración %1 no está registrada").arg(key));
             QList<QStringList> rows;
+            const OficStore &store = OficStore::of(server);
             for (const SimTable::Row &row : headers.where(QStringLiteral("declaracion"), key))
-                rows << QStringList{row[QStringLiteral("liquidacion")]};
+                if (!store.recibidos(row[QStringLiteral("liquidacion")])
+                         .contains(QStringLiteral("sd_pago")))
+                    rows << QStringList{row[QStringLiteral("liquidacion")]};
             return ok(rows);
         }
         if (mode == u"0") {

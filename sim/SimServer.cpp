@@ -51,6 +51,8 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 return;
             }
             const Injection injection = it->second;
+            if (injection.once)
+                m_failures.erase(it);
             switch (injection.failure) {
             case Failure::Err:
                 responder.write(renderGrid({{QStringLiteral("ERR"), injection.text}}), Json);
@@ -84,6 +86,21 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 return;
             case Failure::Drop:
                 responder.socket()->abort();
+                return;
+            case Failure::DropAfterWork:
+                answer(instance, service, request.body());
+                responder.socket()->abort();
+                return;
+            case Failure::CutAfterWork: {
+                const QByteArray body = answer(instance, service, request.body());
+                responder.write(body.left(body.size() / 2), Json);
+                return;
+            }
+            case Failure::BadGatewayAfterWork:
+                answer(instance, service, request.body());
+                responder.write(QByteArrayLiteral("<html><body>502 Bad Gateway</body></html>"),
+                                QByteArrayLiteral("text/html"),
+                                QHttpServerResponder::StatusCode::BadGateway);
                 return;
             case Failure::Slow: {
                 // The thread stays free (the client may share it); the answer waits on a timer
@@ -124,6 +141,11 @@ void SimServer::injectFailure(const QString &service, Failure failure, const QSt
                               int delayMs)
 {
     m_failures[service.toLower()] = Injection{failure, text, delayMs};
+}
+
+void SimServer::injectFailureOnce(const QString &service, Failure failure)
+{
+    m_failures[service.toLower()] = Injection{failure, QString(), 0, true};
 }
 
 void SimServer::clearFailures()

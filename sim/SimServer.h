@@ -20,7 +20,7 @@ public:
     using Handler = std::function<Grid(const QString &instance, const Grid &request)>;
 
     // What a service can be made to do instead of answering, so that the client's failure
-    // paths are tried against a real server.
+    // paths are tried against a real server. Only Slow and the *AfterWork ones do the work.
     enum class Failure {
         Err,         // status "ERR" with the text in (0,1)
         NotOk,       // status "!OK" with the text in (0,1)
@@ -30,8 +30,12 @@ public:
         NotGrid,     // JSON that is not rows of text cells
         Huge,        // a body larger than a client accepts
         HttpError,   // HTTP status 500
-        Slow,        // the normal answer, after a delay
-        Drop,        // the connection closed without an answer
+        Slow,        // the normal answer (the work done), after a delay
+        Drop,        // the connection closed without an answer (the work not done)
+        // The work done, as by a central system whose answer is then lost on the way:
+        DropAfterWork,       // the connection closed instead of the answer
+        CutAfterWork,        // HTTP 200 with the answer cut in its middle
+        BadGatewayAfterWork, // HTTP 502 from a proxy in front of it
     };
 
     // The largest request body served; a larger one gets "ERR" and is not kept.
@@ -56,6 +60,8 @@ public:
     // Err and NotOk; `delayMs` the delay of Slow.
     void injectFailure(const QString &service, Failure failure, const QString &text = QString(),
                        int delayMs = 0);
+    // The next request to the service alone meets the failure; the ones after it are answered.
+    void injectFailureOnce(const QString &service, Failure failure);
     void clearFailures();
 
     // What the server received, for the services it has or a test set up: requests per
@@ -78,6 +84,7 @@ private:
         Failure failure;
         QString text;
         int delayMs;
+        bool once = false;
     };
 
     QByteArray answer(const QString &instance, const QString &service, const QByteArray &body);

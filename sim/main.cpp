@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <map>
 
 int main(int argc, char **argv)
 {
@@ -22,6 +23,12 @@ int main(int argc, char **argv)
                       QStringLiteral("SQLite file that keeps the declarations received; "
                                      "default recibidas.sqlite in the data folder."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("lose-answer"),
+                      QStringLiteral("Does the work of the next request to the service and then "
+                                     "loses its answer, as a network can: drop (the connection "
+                                     "closes, the default), cut (half the answer) or 502 (a "
+                                     "proxy's error). May be repeated."),
+                      QStringLiteral("service[:drop|cut|502]")});
     parser.process(app);
 
     SimServer server(parser.value(QStringLiteral("data")));
@@ -33,6 +40,22 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
+    }
+    const std::map<QString, SimServer::Failure> perdidas = {
+        {QStringLiteral("drop"), SimServer::Failure::DropAfterWork},
+        {QStringLiteral("cut"), SimServer::Failure::CutAfterWork},
+        {QStringLiteral("502"), SimServer::Failure::BadGatewayAfterWork}};
+    for (const QString &opcion : parser.values(QStringLiteral("lose-answer"))) {
+        const QString servicio = opcion.section(u':', 0, 0).trimmed();
+        const QString como = opcion.contains(u':') ? opcion.section(u':', 1).trimmed().toLower()
+                                                   : QStringLiteral("drop");
+        const auto perdida = perdidas.find(como);
+        if (servicio.isEmpty() || perdida == perdidas.end()) {
+            std::fprintf(stderr, "velna-sim: --lose-answer takes service[:drop|cut|502], not %s\n",
+                         qPrintable(opcion));
+            return 1;
+        }
+        server.injectFailureOnce(servicio, perdida->second);
     }
     const quint16 port = server.listen(parser.value(QStringLiteral("port")).toUShort());
     if (port == 0) {

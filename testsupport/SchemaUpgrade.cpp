@@ -52,6 +52,30 @@ QStringList rowsOf(CDataBase &db, const QString &table, const QList<FieldInfo> &
     return out;
 }
 
+void insertRowWith(CDataBase &db, const QList<CatalogColumn> &catalogue, const QString &table,
+                   const QString &column, const Value &value, int n)
+{
+    QStringList names{column};
+    QList<Value> values{value};
+    for (const CatalogColumn &c : catalogue) {
+        if (c.table.compare(table, Qt::CaseInsensitive) != 0 || c.nullable ||
+            names.contains(c.column, Qt::CaseInsensitive))
+            continue;
+        names.append(c.column);
+        if (c.dataType == u"numeric" || c.dataType == u"int" || c.dataType == u"smallint" ||
+            c.dataType == u"bigint")
+            values.append(Value(n));
+        else if (c.dataType == u"datetime")
+            values.append(Value(QDateTime(QDate(2025, 5, 15), QTime())));
+        else
+            values.append(Value(QString::number(n)));
+    }
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(table, names.join(u", "),
+                        QStringList(names.size(), QStringLiteral("?")).join(u", ")),
+               values);
+}
+
 SchemaSnapshot SchemaSnapshot::of(CDataBase &db)
 {
     SchemaSnapshot s;

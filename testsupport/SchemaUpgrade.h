@@ -27,6 +27,11 @@ struct SchemaSnapshot
 QStringList tablesOf(CDataBase &db);
 // The rows of a table in those columns, one text each ("<null>" for a null), sorted.
 QStringList rowsOf(CDataBase &db, const QString &table, const QList<FieldInfo> &columns);
+// Adds a row to the table whose column holds the value, and every other column that takes no
+// null (by the database's catalogue) the number n, its text or a fixed date: a row of its own
+// for each n.
+void insertRowWith(CDataBase &db, const QList<CatalogColumn> &catalogue, const QString &table,
+                   const QString &column, const Value &value, int n = 1);
 
 // Databases of the test's own, opened the way the program opens them (from the settings), so
 // that the schema a database was made at can be older than the program's.

@@ -63,3 +63,11 @@ void SimFixture::restart()
     if (m_port == 0)
         throw std::runtime_error("velna-sim: no free loopback port");
 }
+
+void SimFixture::renew()
+{
+    m_server.reset();
+    m_server = std::make_unique<SimServer>(m_dataDir);
+    if (m_server->listen(m_port) != m_port)
+        throw std::runtime_error("velna-sim: its port was taken meanwhile");
+}

@@ -33,6 +33,9 @@ public:
     void stop();
     // A fresh server, without the handlers and failures set on the old one, on a new port.
     void restart();
+    // A fresh server, with the data as it ships, on the same port: the rows of table SRV that
+    // name the old one reach it.
+    void renew();
 
 private:
     QString m_dataDir;

@@ -5,7 +5,9 @@
 #include "Entrel.h"
 #include "ModalWatch.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -28,6 +30,23 @@ inline void tecleaCampo(Entrel *campo, const QString &texto)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The same with the text pasted: the clipboard holds `texto`, Ctrl+V replaces the old text and
+// Tab leaves the field.
+inline void pegaCampo(Entrel *campo, const QString &texto)
+{
+    ASSERT_TRUE(campo);
+    campo->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ModalSafety::activate(campo->window()));
+    QLineEdit *edit = campo->lineEdit();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(texto);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Tab);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "BotonConEnter.h"
+#include "EntrelPaste.h"
 #include "ModalWatch.h"
 
 #include <QApplication>
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ModalSafety::handActivationOver();
     instalaBotonConEnter();
+    EntrelPaste::install();
     ::testing::InitGoogleTest(&argc, argv);
     // Far above the slowest test on a loaded machine (a window test takes seconds, the schema
     // upgrade of every version two minutes); ZEL_TEST_STUCK_SECONDS changes the first.

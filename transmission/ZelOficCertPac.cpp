@@ -21,9 +21,12 @@ bool enviaItems(const QList<QString> &items, const QString &pIddt)
 {
     for (const QString &nart : items) {
         QString errText;
+        const MensajeSrv::UnknownOutcomeWatch incierto;
         if (!EnviaCertPacItem(pIddt, nart.left(4), IdRed(), errText, false)) {
-            Dialogs::message(QStringLiteral("Problemas con el servicio so_art_c - PAC"),
-                             QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical);
+            // A lost answer has said what became of it; a failure or refusal has not.
+            if (!incierto.seen())
+                Dialogs::message(QStringLiteral("Problemas con el servicio so_art_c - PAC"),
+                                 QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical);
             return false;
         }
     }
@@ -56,6 +59,12 @@ bool EnviaCertPacItem(const QString &pIddt, const QString &pNart, const QString 
     // block cannot travel: the item is passed over.
     if (fila == 0)
         return true;
+    // The rows replace what the central system held of the item's certification.
+    grid->setUnknownOutcomeAdvice(
+        QStringLiteral("la certificación de origen del ítem %1 de la declaración %2 no se da "
+                       "aquí por enviada: se envía otra vez al oficializar de nuevo, y el sistema "
+                       "central guarda la última que recibe.")
+            .arg(pNart, pIddt));
     return ZelSrv::EjecutaServicio(QStringLiteral("so_art_c"), grid, 2100, 15, pErrText);
 }
 

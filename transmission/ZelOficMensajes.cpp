@@ -92,13 +92,36 @@ private:
     std::optional<Transaction> m_tx;
 };
 
-// What to check when an item message may have reached the central system unanswered.
-QString consejoItem(const QString &pIddt, const QString &pNart)
+// What to say when a post-shipment message may have reached the central system unanswered:
+// the whole filing is sent again, and replaces what the central system held.
+QString consejoPost(const QString &pIddt)
 {
+    return QStringLiteral("el post embarque de la declaración %1 no se da aquí por oficializado: "
+                          "al oficializarlo de nuevo se envía otra vez, y el sistema central "
+                          "guarda lo último que recibe.")
+        .arg(pIddt);
+}
+
+// What to check when an item message may have reached the central system unanswered.
+QString consejoItem(const QString &pIddt, const QString &pNart, bool pPostCar)
+{
+    if (pPostCar)
+        return consejoPost(pIddt);
     return QStringLiteral("consulte el ítem %1 de la declaración %2 en el sistema central. El "
                           "ítem queda guardado y marcado para enviar: al aceptarlo de nuevo se "
                           "envía otra vez.")
         .arg(pNart, pIddt);
+}
+
+// What to check when a declaration-level message may have reached the central system
+// unanswered. Each such message replaces what the central system held of its part, so sending
+// it again does no harm: nothing of this program shows what it holds before the registration.
+QString consejoReenvio(const QString &pParte, const QString &pIddt)
+{
+    return QStringLiteral("%1 de la declaración %2 no se da aquí por enviado: al aceptarlo de "
+                          "nuevo se envía otra vez, y el sistema central guarda el último que "
+                          "recibe.")
+        .arg(pParte, pIddt);
 }
 
 } // namespace
@@ -128,6 +151,8 @@ bool EnviaDeclaracion(const QString &pIddt, const QString &pIdRed, bool pPostCar
         m.agrega({AgregaBNF, AgregaDBK, AgregaCDB, AgregaMRK, AgregaRGD, AgregaLMSG}, pIddt,
                  ItemDeclaracion, pIdRed, pPostCar);
     }
+    m.grid->setUnknownOutcomeAdvice(
+        pPostCar ? consejoPost(pIddt) : consejoReenvio(QStringLiteral("el encabezado"), pIddt));
     return m.envia(QStringLiteral("so_ddt_c"), 1700, pErrText);
 }
 
@@ -155,7 +180,7 @@ bool EnviaDatosItem(const QString &pIddt, const QString &pNart, const QString &p
         m.cierra(AgregaItem(tabla, conFilas.contains(tabla), m.fila, *m.grid, pIddt, pNart,
                             pIdRed, pPostCar));
     lectura.termina();
-    m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart));
+    m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart, pPostCar));
     return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
 }
 
@@ -166,7 +191,7 @@ bool EnviaCancelaciones(const QString &pIddt, const QString &pNart, const QStrin
 {
     Mensaje m;
     m.cierra(AgregaDCN(m.fila, *m.grid, pIddt, pNart, pIdRed, false));
-    m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart));
+    m.grid->setUnknownOutcomeAdvice(consejoItem(pIddt, pNart, pPostCar));
     return m.envia(QStringLiteral("so_art_c"), 15, pErrText);
 }
 
@@ -183,6 +208,8 @@ bool EnviaIngBrutos(const QString &pIddt, const QString &pIdRed, bool pPostCar,
 {
     Mensaje m;
     m.agrega({AgregaCIB, AgregaDIB}, pIddt, pIdRed, pPostCar);
+    m.grid->setUnknownOutcomeAdvice(
+        consejoReenvio(QStringLiteral("el formulario de ingresos brutos"), pIddt));
     return m.envia(QStringLiteral("so_ddt_c"), 1700, pErrText);
 }
 
@@ -193,6 +220,7 @@ bool EnviaBultos(const QString &pIddt, const QString &pIdRed, bool pPostCar, QSt
     m.cierraPrimero();
     m.agrega({AgregaDVD}, pIddt, ItemDeclaracion, pIdRed, pPostCar);
     m.agrega({AgregaBUL}, pIddt, pIdRed, pPostCar);
+    m.grid->setUnknownOutcomeAdvice(consejoReenvio(QStringLiteral("el detalle de bultos"), pIddt));
     return m.envia(QStringLiteral("so_bul_c"), 15, pErrText);
 }
 
@@ -208,6 +236,8 @@ bool EnviaPresupGral(const QString &pIddt, const QString &pIdRed, bool pPostCar)
     m.agrega({AgregaLQA, AgregaDVD, AgregaCPL, AgregaDBK, AgregaCDB, AgregaMRK, AgregaRGD,
               AgregaLMSG},
              pIddt, ItemDeclaracion, pIdRed, pPostCar);
+    m.grid->setUnknownOutcomeAdvice(
+        consejoReenvio(QStringLiteral("el presupuesto general"), pIddt));
     QString errText;
     return m.envia(QStringLiteral("so_prg_c"), 15, errText);
 }

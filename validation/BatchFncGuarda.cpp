@@ -8,6 +8,7 @@
 #include "CDataBase.h"
 #include "CMarcarDesp.h"
 #include "CMsgDesp.h"
+#include "CatalogoMensajes.h"
 #include "ErrorTexto.h"
 #include "EstadoDb.h"
 #include "Globals.h"
@@ -150,7 +151,16 @@ bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pEr
                                                  pIdRed, pErrText, false, true);
     KillPoint::reached("validation.after-send");
     BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, pNart, ok);
+    KillPoint::reached("validation.after-mark");
     return ok;
+}
+
+QString TextoEnvioFallido(const QString &pErrText, bool pIncierto)
+{
+    if (!pIncierto)
+        return Catalogo::ObtieneMensaje(pErrText.toInt());
+    return QStringLiteral("No se sabe si el sistema central recibió el ítem: queda marcado para "
+                          "enviar y la próxima validación lo envía otra vez.");
 }
 
 bool ValidaTotalesFleteSeguro(const Value &pFob, const Value &pFlete, const Value &pSeguro,

@@ -68,6 +68,10 @@ bool GuardaItemPresupuestado(CAraCall &pAra, const QString &pNart, QString &pErr
 // The item sent to the central system (operation type 1) and its state written from the
 // outcome: valid when the send succeeded, else invalid with the message number in pErrText.
 bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pErrText);
+// The run log's description of an item that was not sent: the text of message pErrText, or,
+// when the central system may hold it (an UnknownOutcomeWatch saw it), that the outcome is
+// unknown and the next run sends it again.
+QString TextoEnvioFallido(const QString &pErrText, bool pIncierto);
 
 // The freight and insurance remainders of the items against the declaration put on the first
 // item (by number), when the items' FOB adds up to pFob exactly and neither remainder is

@@ -14,6 +14,7 @@
 #include "Globals.h"
 #include "ItemDb.h"
 #include "LecturasDeCorrida.h"
+#include "MensajeSrv.h"
 #include "Recordset.h"
 #include "Screen.h"
 #include "StringTable.h"
@@ -156,10 +157,15 @@ void Item::guardaYEnvia(CAraCall &pAra, bool &pEnviado)
     if (TieneDocs(m_nart))
         return;
     m_ventana.Progreso(StringTable::text(652), 10);
+    // The declaration's stored settlement goes before the first item is sent: a run cut after
+    // an item was marked valid must not leave the settlement made before it.
+    if (!pEnviado)
+        ItemDb::BorraDatosLiq(Constantes::gIddtActual);
     errText = QStringLiteral("0");
+    const MensajeSrv::UnknownOutcomeWatch incierto;
     if (!EnviaItemServidor(m_nart, m_ventana.IdRed(), errText))
         registra(m_nartext, QStringLiteral("Enviando Datos al Servidor"), QString(),
-                 Catalogo::ObtieneMensaje(errText.toInt()));
+                 TextoEnvioFallido(errText, incierto.seen()));
     pEnviado = true;
 }
 
@@ -198,8 +204,6 @@ void ValidacionTotal(VentanaValidacion &pVentana)
             items.moveNext();
         }
 
-        if (enviado)
-            ItemDb::BorraDatosLiq(iddt);
         pVentana.Progreso(StringTable::text(650), pVentana.BarraMaximo());
         pVentana.MuestraProgreso(false);
         items.close();

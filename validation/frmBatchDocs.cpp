@@ -18,6 +18,7 @@
 #include "FilaConEnter.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "MensajeSrv.h"
 #include "MenuFnc.h"
 #include "Quelob.h"
 #include "Screen.h"
@@ -463,14 +464,17 @@ void frmBatch::cmdOK_Click()
             if (nart == anterior)
                 continue;
             anterior = nart;
+            // The stored settlement goes before the first item is sent, as in the run.
+            if (!enviado)
+                ItemDb::BorraDatosLiq(Constantes::gIddtActual);
             QString errText = QStringLiteral("0");
+            const MensajeSrv::UnknownOutcomeWatch incierto;
             if (!BatchFnc::EnviaItemServidor(nart, gIdRed, errText))
                 BCompartido::GrabaErrorLog(nart, QStringLiteral("Enviando Datos al Servidor"),
-                                           QString(), Catalogo::ObtieneMensaje(errText.toInt()));
+                                           QString(),
+                                           BatchFnc::TextoEnvioFallido(errText, incierto.seen()));
             enviado = true;
         }
-        if (enviado)
-            ItemDb::BorraDatosLiq(Constantes::gIddtActual);
         Screen::setMousePointer(Screen::MousePointer::Default);
         if (QFile::exists(Constantes::gArchivoBatchLog))
             MuestraErroresDocumentos();

@@ -4,6 +4,7 @@
 #include "FilasTexto.h"
 #include "Globals.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
 #include "frmPresupGral.h"
@@ -66,8 +67,12 @@ void PresupGralFixture::SetUp()
     db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN, CSTASUSTRS, CSTASUSPEN, "
                                 "CSTAFAC, CSTATIT) VALUES ('IC04', ?, ?, 'NS', 'NS', 'N', 'N')"),
                  {desde, hasta});
+    // velna-sim's descriptions of its header concept 011 and of the document BL.
     db().Execute(QStringLiteral("INSERT INTO DOC (CDOC, DDOCINI, DDOCFIN, CDOCMOM, LDOCDESC) "
-                                "VALUES ('BL', ?, ?, '1', 'Conocimiento')"),
+                                "VALUES ('BL', ?, ?, '1', 'Conocimiento de embarque')"),
+                 {desde, hasta});
+    db().Execute(QStringLiteral("INSERT INTO TAX (CTAX, DTAXEFF, DTAXFIN, LTAXABR) VALUES "
+                                "('011', ?, ?, 'Tasa estadística')"),
                  {desde, hasta});
     db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, ISTA, CDDTIMPEXP, MDDTFOB, "
                                 "MDDTFLE, MDDTASS, CDDTDEVFOB, CDDTDEVFLE, DDDTARVTRN, CDDTBUR, "
@@ -145,6 +150,10 @@ void PresupGralFixture::confirmaDocumentos(frmPresupGral &f)
             ASSERT_TRUE(d);
             visto = true;
             ASSERT_EQ(d->lstDVD->topLevelItemCount(), 1);
+            // The concepts' and documents' descriptions and every caption show whole.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d->window()));
+            const QStringList cortados = TextosCortados::de(d);
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
             QTreeWidgetItem *tit = d->lstDVD->topLevelItem(0);
             d->lstDVD->setCurrentItem(tit);
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d->window()));

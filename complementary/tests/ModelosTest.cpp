@@ -120,14 +120,17 @@ protected:
         return textos;
     }
 
-    // Saves the open declaration as a model under `nombre`, typed as a broker does.
-    void guarda(const QString &nombre)
+    // Saves the open declaration as a model under `nombre`, typed as a broker does, or pasted.
+    void guarda(const QString &nombre, bool pegado = false)
     {
         FDdtModelo modelos;
         WhenModal nombrar([&](QWidget *w) {
             auto *f = qobject_cast<FrmIngMod *>(w);
             ASSERT_TRUE(f);
-            tecleaCampo(f->adcName, nombre);
+            if (pegado)
+                pegaCampo(f->adcName, nombre);
+            else
+                tecleaCampo(f->adcName, nombre);
             if (f->isVisible())
                 pulsaAcceso(f, Qt::Key_O, f->cmdOK);
             if (f->isVisible())
@@ -196,6 +199,33 @@ TEST_P(ModelosTest, SaveGenerateAndDeleteAModel)
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT COUNT(*) FROM CIB WHERE IDDT = ?"), {modelo}),
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(contenido(db(), nuevo, false), esperado) << "the generated declaration stays";
+}
+
+// A name pasted takes what typing it would take: no tab, line break or other control
+// character, capitals, 16 characters at most; so it is stored.
+TEST_P(ModelosTest, APastedNameIsStoredAsTypingWouldStoreIt)
+{
+    const struct
+    {
+        QString pegado, guardado;
+    } casos[] = {
+        {QStringLiteral("imp\tbase"), QStringLiteral("IMPBASE")},
+        {QStringLiteral("modelo\r\nuno"), QStringLiteral("MODELOUNO")},
+        {QStringLiteral("linea\nsola\n"), QStringLiteral("LINEASOLA")},
+        {QStringLiteral("c\u0001tr\u001bl\u007f"), QStringLiteral("CTRL")},
+        {QStringLiteral("nombre muy largo para un modelo"), QStringLiteral("NOMBRE MUY LARGO")},
+    };
+    QStringList guardados;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pegado.toStdString());
+        m_dialogs->clear();
+        guarda(c.pegado, true);
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Declaración Modelo Generada")});
+        guardados << c.guardado;
+    }
+    guardados.sort();
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDTEXT FROM DDT_MOD ORDER BY IDDTEXT")),
+              guardados);
 }
 
 // A name that is a declaration's identifier (the open one's, or another's, which the refusal

@@ -214,6 +214,29 @@ TEST_P(CDataBaseTest, AStatementRunAgainSeesEveryChangeSinceItsLastRun)
     db().Execute(QStringLiteral("UPDATE ZRUN SET N = K * 10"));
     EXPECT_EQ(texts(3), (QStringList{"3/tres/30"})) << "a column added to the table";
 
+    // A table made again with as many columns under other names and types: the read names and
+    // types its fields as the table now stands.
+    const QString todo = QStringLiteral("SELECT * FROM ZOTRA");
+    auto campos = [&] {
+        Recordset rs;
+        db().GetRs(todo, rs);
+        QStringList out;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            out << rs.fieldInfo(i).name.toUpper() + u'=' +
+                       (rs.value(i).type() == Value::Type::Decimal ? QStringLiteral("decimal")
+                                                                   : QStringLiteral("other"));
+        return out;
+    };
+    db().Execute(QStringLiteral("CREATE TABLE ZOTRA (K INTEGER PRIMARY KEY, T VARCHAR(10))"));
+    db().Execute(QStringLiteral("INSERT INTO ZOTRA VALUES (1, '2.50')"));
+    EXPECT_EQ(campos(), (QStringList{"K=other", "T=other"}));
+    EXPECT_EQ(campos(), (QStringList{"K=other", "T=other"})) << "read again";
+    db().Execute(QStringLiteral("DROP TABLE ZOTRA"));
+    db().Execute(QStringLiteral("CREATE TABLE ZOTRA (K INTEGER PRIMARY KEY, M DECIMAL(10,2))"));
+    db().Execute(QStringLiteral("INSERT INTO ZOTRA VALUES (1, 2.5)"));
+    EXPECT_EQ(campos(), (QStringList{"K=other", "M=decimal"})) << "the table made again";
+    db().Execute(QStringLiteral("DROP TABLE ZOTRA"));
+
     db().Connection().close();
     ASSERT_TRUE(db().Connection().open());
     EXPECT_EQ(texts(2), (QStringList{"2/dos/20", "3/tres/30"})) << "the connection opened again";

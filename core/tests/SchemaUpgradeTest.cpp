@@ -235,6 +235,174 @@ TEST_P(SchemaUpgradeTest, ExportDocumentValuesBecomeTheTextsTheyShowed)
     EXPECT_EQ(despues, esperado);
 }
 
+// The decimal columns that took their full places: every value the older, narrower column
+// held (its largest, with every place it kept, either sign) reads the same after the upgrade,
+// and from then on a value with the new places is kept whole.
+TEST_P(SchemaUpgradeTest, WidenedDecimalColumnsKeepTheirValues)
+{
+    const qsizetype ensanche =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) { return f.endsWith(u"-decimal-places-as-typed.sql"); }) -
+        m_files.begin();
+    ASSERT_LT(ensanche, m_files.size());
+    const struct
+    {
+        const char *tabla, *columna;
+        int precision, escala;  // before
+        const char *nuevo;      // a value that only the column it is now takes whole
+    } columnas[] = {
+        {"DCN", "QDCNAPU", 18, 3, "1.234567"},     {"TDB", "QTDB", 18, 3, "1.234567"},
+        {"GRP", "QDCNAPU", 18, 6, "1234567890123.5"},
+        {"ART", "QARTDE", 18, 2, "1.2345"},        {"ART", "QARTKGRNET", 18, 3, "1.2345"},
+        {"ART", "MARTUNITAR", 18, 6, "1234567890123.5"},
+        {"ART_MOD", "QARTDE", 18, 2, "1.2345"},    {"ART_MOD", "QARTKGRNET", 18, 3, "1.2345"},
+        {"ART_MOD", "MARTUNITAR", 18, 6, "1234567890123.5"},
+        {"SBT", "QSBTVALST", 18, 2, "3.2501"},     {"SBT_MOD", "QSBTVALST", 18, 2, "3.2501"},
+        {"BNC", "MBNCBAS", 18, 2, "1.23456789"},   {"BNC", "MBNCCOEFIC", 18, 6, "0.12345678"},
+    };
+    // What a number with places keeps in the embedded database: 15 significant digits.
+    const int digitos = GetParam() == Backend::Sqlite ? 15 : 99;
+    // Sorted, as plain texts one after another.
+    const auto textos = [](QList<Decimal> numeros) {
+        std::sort(numeros.begin(), numeros.end());
+        QStringList out;
+        for (const Decimal &n : numeros)
+            out.append(n.toDotString());
+        return out.join(u' ').toStdString();
+    };
+    const auto nueves = [](int enteros, int decimales) {
+        return *Decimal::parseDot(QString(enteros, u'9') + u'.' + QString(decimales, u'9'));
+    };
+    const auto valores = [&](CDataBase &db, const char *tabla, const char *columna) {
+        QList<Decimal> numeros;
+        Recordset rs;
+        db.GetRs(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
+                     .arg(QString::fromLatin1(columna), QString::fromLatin1(tabla)),
+                 {}, rs);
+        for (; !rs.eof(); rs.moveNext())
+            numeros.append(rs.value(0).toDecimal());
+        return textos(numeros);
+    };
+    int fila = 0;
+    const auto agrega = [&fila](CDataBase &db, const char *tabla, const char *columna,
+                                const Decimal &valor) {
+        insertRowWith(db, db.CatalogoColumnas(), QString::fromLatin1(tabla),
+                      QString::fromLatin1(columna), Value(valor), ++fila);
+    };
+
+    useNewDatabase();
+    useMigrations(m_files.first(ensanche));
+    std::map<std::string, std::string> antes;
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        for (const auto &c : columnas) {
+            const std::string nombre = std::string(c.tabla) + "." + c.columna;
+            SCOPED_TRACE(nombre);
+            const int enteros = std::min(c.precision - c.escala, digitos - c.escala);
+            QList<Decimal> puestos{nueves(enteros, c.escala), -nueves(enteros, c.escala),
+                                   nueves(0, c.escala)};
+            for (const Decimal &v : std::as_const(puestos))
+                agrega(*older, c.tabla, c.columna, v);
+            antes[nombre] = valores(*older, c.tabla, c.columna);
+            EXPECT_EQ(antes[nombre], textos(puestos));
+        }
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    for (const auto &c : columnas) {
+        const std::string nombre = std::string(c.tabla) + "." + c.columna;
+        EXPECT_EQ(valores(*db, c.tabla, c.columna), antes[nombre]) << nombre;
+    }
+    for (const auto &c : columnas) {
+        SCOPED_TRACE(std::string(c.tabla) + "." + c.columna);
+        const Decimal nuevo = *Decimal::parseDot(QString::fromLatin1(c.nuevo));
+        db->Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.tabla));
+        agrega(*db, c.tabla, c.columna, nuevo);
+        EXPECT_EQ(valores(*db, c.tabla, c.columna), textos({nuevo}));
+    }
+}
+
+// The embedded database held an export document's value with places as a binary floating
+// point number, of 15 significant digits, and the conversion into a text wrote one of 10^15
+// and more, or below 10^-4, in exponent form: such a text becomes the plain number the floating
+// point number held; the server kept every value as typed, and its texts stay as they were.
+TEST_P(SchemaUpgradeTest, ExportDocumentValuesInExponentFormBecomePlainNumbers)
+{
+    const qsizetype conversion =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) { return f.endsWith(u"-export-document-value-text.sql"); }) -
+        m_files.begin();
+    ASSERT_LT(conversion, m_files.size());
+    const qsizetype exponentes =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [](const QString &f) {
+                         return f.endsWith(u"-export-document-value-without-exponent.sql");
+                     }) -
+        m_files.begin();
+    ASSERT_LT(exponentes, m_files.size());
+    const bool embebido = GetParam() == Backend::Sqlite;
+    const struct
+    {
+        const char *antes;
+        // After the upgrade: the embedded database's 15 significant digits written out; the
+        // server's value at the column's 2 places.
+        const char *embebido, *servidor;
+    } casos[] = {
+        {"1234567890123456.78", "1234567890123460", "1234567890123456,78"},
+        {"-1234567890123456.78", "-1234567890123460", "-1234567890123456,78"},
+        {"1000000000000000.5", "1000000000000000", "1000000000000000,5"},
+        // Short of 10^15, or a whole number, the digits the double lost are lost without an
+        // exponent.
+        {"123456789012345.67", "123456789012346", "123456789012345,67"},
+        {"9007199254740991.5", "9007199254740992", "9007199254740991,5"},
+        {"0.00001234", "0,00001234", "0"},
+        {"-0.000012", "-0,000012", "0"},
+        {"12345.5", "12345,5", "12345,5"},
+    };
+    useNewDatabase();
+    useMigrations(m_files.first(conversion));
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        int nart = 0;
+        for (const auto &c : casos)
+            older->Execute(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, "
+                                          "CCCMNART) VALUES ('25001EC01000001@', ?, 'FAC', ?, 1, "
+                                          "'1')"),
+                           {QStringLiteral("%1").arg(++nart, 4, 10, QLatin1Char('0')),
+                            Value(*Decimal::parseDot(QString::fromLatin1(c.antes)))});
+    }
+    // Texts typed into the text column before this upgrade: no number in that form.
+    const QStringList tecleados{QStringLiteral("1,5E+15"), QStringLiteral("A1,5e+15"),
+                                QStringLiteral("1,5e+1x"), QStringLiteral("1,2,3e+15"),
+                                QStringLiteral("e+15"), QStringLiteral("0012345")};
+    {
+        useMigrations(m_files.first(exponentes));
+        auto db = open();
+        ASSERT_TRUE(db);
+        int nart = 50;
+        for (const QString &t : tecleados)
+            db->Execute(QStringLiteral("INSERT INTO CCM (IDDT, NART, CCCM, MCCM, DESARROLLO, "
+                                       "CCCMNART) VALUES ('25001EC01000001@', ?, 'FAC', ?, 1, '1')"),
+                        {QStringLiteral("%1").arg(++nart, 4, 10, QLatin1Char('0')), t});
+    }
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    Recordset rs;
+    db->GetRs(QStringLiteral("SELECT MCCM FROM CCM ORDER BY NART"), {}, rs);
+    QStringList despues;
+    for (; !rs.eof(); rs.moveNext())
+        despues << rs.value(0).toText();
+    QStringList esperado;
+    for (const auto &c : casos)
+        esperado << QString::fromLatin1(embebido ? c.embebido : c.servidor);
+    esperado << tecleados;
+    EXPECT_EQ(despues.join(u" | ").toStdString(), esperado.join(u" | ").toStdString());
+}
+
 // One concept guaranteed under two motives: the general settlement keeps a line for each. A line
 // stored without a motive before the upgrade reads as the empty one, as the settlement writes it.
 TEST_P(SchemaUpgradeTest, TheGeneralSettlementKeepsOneLinePerGuaranteeMotive)

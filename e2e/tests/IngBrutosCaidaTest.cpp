@@ -115,6 +115,34 @@ TEST_P(IngBrutosCaidaTest, AnAcceptKilledAnywhereIsShownNotSentAndTheNextAcceptR
     }
 }
 
+// The condition changed from "NO INSCRIPTO" to "INSCRIPTO" on a declaration whose items were
+// budgeted under the old one, killed between the valid mark and the items' invalidation: the
+// data never show as accepted while the items stay valid, and the next accept leaves the items
+// to be validated again.
+TEST_P(IngBrutosCaidaTest, AChangedConditionKilledAtItsValidMarkLeavesTheItemsToValidateAgain)
+{
+    items();
+    db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V', CARTSTUDEV = 'V'"));
+    db().Execute(QStringLiteral("INSERT INTO CIB (IDDT, CCIBEXENTO, CCIBINSCON, CCIBNUMINS, "
+                                "CCIBSTUIB) VALUES (?, 'N', '', '', 'V')"),
+                 {Id});
+    const QString numero = QStringLiteral("124");
+
+    const KilledChild::Run caida = acepta(QStringLiteral("grossincome.after-mark"), numero);
+    ASSERT_TRUE(caida.killed) << caida.output.toStdString();
+    EXPECT_EQ(recibido("CIB"), (QList<QStringList>{{Id, "S", "N", numero}})) << "sent";
+    EXPECT_EQ(filas("SELECT CCIBEXENTO, CCIBSTUIB FROM CIB"), QStringList{"S|I"})
+        << "not marked valid without the items' invalidation";
+    EXPECT_EQ(filas("SELECT DISTINCT CARTETA, CARTSTUDEV FROM ART"), QStringList{"V|V"});
+
+    const KilledChild::Run otra = acepta(QString(), numero);
+    ASSERT_EQ(otra.exitCode, 0) << otra.output.toStdString();
+    EXPECT_EQ(filas("SELECT CCIBEXENTO, CCIBINSCON, CCIBNUMINS, CCIBSTUIB FROM CIB"),
+              QStringList{"S|N|" + numero + "|V"});
+    EXPECT_EQ(filas("SELECT DISTINCT CARTETA, CARTSTUDEV FROM ART"), QStringList{"I|I"})
+        << "budgeted under the old condition";
+}
+
 // The child: "Ingresos brutos" of the declaration as Shift+F3 opens it; registered, outside the
 // Convenio, all of it in 901, typed when the form has nothing stored; then "&Aceptar".
 TEST(IngBrutosCaidaHijo, DISABLED_Acepta)

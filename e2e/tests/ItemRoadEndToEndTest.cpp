@@ -23,9 +23,11 @@
 #include "ScriptedDialogs.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
+#include "SimServer.h"
 #include "TecleaCampo.h"
 #include "Teclado.h"
 #include "WhenModal.h"
+#include "frmAvCarga.h"
 #include "frmError.h"
 #include "frmConBultos.h"
 #include "frmConGtias.h"
@@ -51,6 +53,7 @@
 #include "frmVerErrores.h"
 
 #include <QAction>
+#include <QMap>
 #include <QCheckBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -70,6 +73,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -902,10 +906,62 @@ protected:
         return numero;
     }
 
+    // Destinación, "&Aviso de Carga" for the declaration just registered: its number typed (the
+    // central system answers its importer), where, on which day and at what time it is loaded,
+    // and "&Ok". velna-sim makes the notice, but the connection closes before its answer comes:
+    // the box says that nobody knows whether the central system did it and names the query to
+    // look at; "&Ok" stays off, so that this window asks for no second notice, and "&Cancelar"
+    // leaves. The notice was asked for once. Returns the loading day typed.
+    QString avisoDeCargaSinRespuesta(const QString &numero)
+    {
+        m_dialogs->clear();
+        SimServer &sim = m_sim->server();
+        const QString servicio = QStringLiteral("sd_avc");
+        const int pedidos = sim.requestCount(servicio);
+        const QString dia = db().OperDate();
+        bool visto = false;
+        {
+            CuandoAbra<frmAvCarga> aviso([&](frmAvCarga &f) {
+                visto = true;
+                tecleaCampo(f.adcIddt, numero);
+                ASSERT_EQ(f.LaImpoIden->text(), QStringLiteral("30701234568")) << vistos();
+                tecleaCampo(f.AdCalle, QStringLiteral("Av. Costanera"));
+                tecleaCampo(f.AdNroPta, QStringLiteral("1450"));
+                tecleaCampo(f.AdLocalidad, QStringLiteral("Dock Sud"));
+                tecleaCampo(f.AdTelefono, QStringLiteral("4201-7788"));
+                tecleaCampo(f.adFecha, dia);
+                tecleaCampo(f.AdHora, QStringLiteral("08:30"));
+                ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+                sim.injectFailure(servicio, SimServer::Failure::DropAfterWork);
+                pulsaAcceso(f.BOk, Qt::Key_O);
+                sim.clearFailures();
+                ASSERT_TRUE(f.isVisible()) << vistos();
+                EXPECT_FALSE(f.BOk->isEnabled()) << "no second notice from this window";
+                EXPECT_TRUE(f.BCancel->hasFocus());
+                // The broker tries "&Ok" again: nothing goes.
+                QTest::keyClick(teclado(), Qt::Key_O, Qt::AltModifier);
+                espera();
+                pulsaAcceso(f.BCancel, Qt::Key_C);
+            });
+            orden("mnuAvisoCarga");
+        }
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(sim.requestCount(servicio), pedidos + 1) << "asked for once";
+        const QStringList cajas = mensajes();
+        EXPECT_EQ(cajas.size(), 1) << vistos();
+        for (const char *parte :
+             {"cerró la conexión", "No se sabe si el sistema central hizo lo pedido",
+              "Consultas, Declaraciones Oficializadas"})
+            EXPECT_TRUE(cajas.value(0).contains(QString::fromUtf8(parte)))
+                << parte << " in: " << vistos();
+        m_dialogs->clear();
+        return dia;
+    }
+
     // Consultas, "&Declaraciones Oficializadas": the query of the operation date, as the form
-    // opens, lists the declaration just registered with its importer; Return on it picks it and
-    // leaves.
-    void consultaOficializadas(const QString &numero)
+    // opens, lists the declaration just registered with its importer; Return on it shows its
+    // data, among them its load notice, the first it has, for `diaAviso`; "&Salir" leaves.
+    void consultaOficializadas(const QString &numero, const QString &diaAviso)
     {
         m_dialogs->clear();
         CuandoAbra<frmDecOfic> forma([&](frmDecOfic &f) {
@@ -914,14 +970,24 @@ protected:
             const auto filas = f.lstDec->findItems(numero, Qt::MatchExactly);
             ASSERT_EQ(filas.size(), 1) << "listed: " << f.lblNumero->text().toStdString();
             EXPECT_FALSE(filas.first()->text(1).trimmed().isEmpty()) << "its importer";
-            f.lstDec->setCurrentItem(filas.first());
-            f.lstDec->setFocus();
-            QTest::keyClick(f.lstDec, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(tomaFila(f.lstDec, filas.first()));
+            const QList<Dialogs::MessageBox> datos = m_dialogs->messages();
+            ASSERT_EQ(datos.size(), 1) << vistos();
+            EXPECT_EQ(datos.first().title, QStringLiteral("Datos de la declaración elegida"));
+            QStringList lineas;
+            for (const QString &l : datos.first().text.split(QStringLiteral("\r\n")))
+                lineas << l.simplified();
+            EXPECT_TRUE(lineas.contains(QStringLiteral("Despacho : ") + numero)) << vistos();
+            EXPECT_TRUE(lineas.contains(QStringLiteral("Fecha AVC : ") + diaAviso)) << vistos();
+            EXPECT_TRUE(lineas.contains(QStringLiteral("Identificador AVC : ") + numero +
+                                        QStringLiteral("01")))
+                << "one notice: " << vistos();
             if (f.isVisible())
                 pulsaAcceso(f.cmdExit, Qt::Key_S);
         });
         orden("MnuDecOfic");
         espera();
+        m_dialogs->clear();
     }
 
     // Ctrl+R, the number typed and Enter, the sheets printed to `pdf` (the complementary sheets
@@ -1436,6 +1502,40 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     }
     EXPECT_FALSE(conceptos.isEmpty()) << vistos();
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+    // The declaration's marks: velna-sim marks each item of 8504.40.10.000T with its net kilos
+    // (KGNET) and its declared quantity (QMAX), which reach it with the item; the general budget
+    // sends the declaration's calculation their sum and their largest, as velna-sim's
+    // transformations of the marks (MDES, PTR TIPOMARCA) name them.
+    {
+        Decimal kilos, mayor;
+        QStringList deItems, recibidas;
+        for (const QString &fila :
+             filasDe(db(), QStringLiteral("SELECT NART, QARTKGRNET, QARTUNTDCL FROM ART WHERE "
+                                          "IDDT = ? AND IESPNCE = '8504.40.10.000T' ORDER BY NART"),
+                     {id})) {
+            const QStringList c = fila.split(u'|');
+            const Decimal k = *Decimal::parseDot(c.value(1)), q = *Decimal::parseDot(c.value(2));
+            kilos += k;
+            mayor = std::max(mayor, q);
+            deItems << c.value(0) + QStringLiteral("|KGNET|") + k.toDotString()
+                    << c.value(0) + QStringLiteral("|QMAX|") + q.toDotString();
+            for (const QStringList &marca : store.filas(id, QStringLiteral("MRK"), c.value(0)))
+                if (marca.value(3) == u"KGNET" || marca.value(3) == u"QMAX")
+                    recibidas << c.value(0) + u'|' + marca.value(3) + u'|' +
+                                     Decimal::parseDot(marca.value(4)).value_or(Decimal(-1))
+                                         .toDotString();
+        }
+        ASSERT_EQ(deItems.size(), 4) << "the two items of the position";
+        recibidas.sort();
+        EXPECT_EQ(recibidas, deItems);
+        QMap<QString, QString> pedidas;
+        for (const QStringList &fila : m_sim->server().lastRequest(QStringLiteral("arasrv")))
+            if (fila.value(0) == u"MAE" || (fila.value(0) == u"CAR" && fila.value(1) == u"NIVEL"))
+                pedidas.insert(fila.value(1), fila.value(2));
+        EXPECT_EQ(pedidas.value(QStringLiteral("NIVEL")), u"C") << "the declaration's calculation";
+        EXPECT_EQ(pedidas.value(QStringLiteral("KGNET")), kilos.toLocaleString());
+        EXPECT_EQ(pedidas.value(QStringLiteral("QMAX")), mayor.toLocaleString());
+    }
     // Stored: the settlement's lines, the header concepts and the documents to present (the
     // transport document the calculation asks for is the header's own, one row).
     EXPECT_EQ(filasDe(db(),
@@ -1587,7 +1687,14 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
     }
 
     ASSERT_NO_FATAL_FAILURE(impresionesGuardadas(id, tempPath(QStringLiteral("ZelOut")) + u'/'));
-    ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero));
+    // The load notice whose answer is lost, then the query its box names: the notice is there,
+    // made once.
+    const QString diaAviso = avisoDeCargaSinRespuesta(numero);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(consultaOficializadas(numero, diaAviso));
+    EXPECT_EQ(store.recibidos(numero).filter(QStringLiteral("sd_avc ")).size(), 1)
+        << "velna-sim made the notice once";
     ASSERT_NO_FATAL_FAILURE(reimprime(numero, oficial));
     ASSERT_NO_FATAL_FAILURE(reimprimeTenida());
     ASSERT_NO_FATAL_FAILURE(sinLiquidacionPendiente(numero));

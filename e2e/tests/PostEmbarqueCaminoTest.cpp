@@ -3,8 +3,8 @@
 // permits, "&Items", "&Presup.Items", the PAC/ROM step, "Presup.&General" and "&Oficializar":
 // velna-sim then holds the correction, the print's PDF and the interface file exist and the local
 // copy is gone. One permit is corrected down (a balance in favour, reckoned from the duty it
-// paid), one files its PAC/ROM line, one corrects its locally bought inputs. The walk inserts no
-// reference row and switches no check off.
+// paid), one files its PAC/ROM line with a lower freight, one corrects its locally bought inputs.
+// The walk inserts no reference row and switches no check off.
 #include "CaratulaGrabaDatos.h"
 #include "Convert.h"
 #include "DbTest.h"
@@ -25,6 +25,7 @@
 #include "Teclado.h"
 #include "WhenModal.h"
 #include "fPresupPost.h"
+#include "frmError.h"
 #include "frmNewImpresion.h"
 
 #include "FPostItem.h"
@@ -49,6 +50,11 @@ const QString Permiso = QStringLiteral("23001EC01000701Z"); // channel R, two it
 const QString Iddt = QStringLiteral("23001EC01900701@");
 const QString PermisoPac = QStringLiteral("23001EC01000702R"); // a PAC/ROM line on item 0002
 const QString PermisoInsumos = QStringLiteral("23001EC06000718G"); // subregime EC06
+// The exporter's dollar deposits that paid the settlements of 701Z and 702R, as velna-sim's
+// payment lines of the permits name them (depositos.txt): year, the central office, the
+// sub-account, the means and the number.
+const QString DepositoPermiso = QStringLiteral("23000DOL01000070103");
+const QString DepositoPermisoPac = QStringLiteral("23000DOL01000070104");
 
 // The cells of a line of a list.
 QStringList celdas(const QTreeWidget *lista, int fila)
@@ -170,16 +176,27 @@ protected:
         return Decimal::parseDot(uno(sql, params)).value_or(Decimal());
     }
 
-    // Ctrl+P and the permit's number; `act` works on the loaded form.
+    // Ctrl+P and the permit's number typed with Enter; `act` works on the loaded form.
     void postEmbarque(const QString &numero, const std::function<void(FPostCar &)> &act)
+    {
+        postEmbarque(numero, QString(), act);
+    }
+    // The same with `copiado` pasted into the number with Ctrl+V, then Tab.
+    void postEmbarque(const QString &numero, const QString &copiado,
+                      const std::function<void(FPostCar &)> &act)
     {
         bool abierto = false;
         CuandoAbra<FPostCar> post([&](FPostCar &c) {
             abierto = true;
             QLineEdit *campo = c.AcIddtext->lineEdit();
-            QTest::keyClicks(campo, numero);
-            QTest::keyClick(campo, Qt::Key_Return);
+            if (copiado.isEmpty()) {
+                QTest::keyClicks(campo, numero);
+                QTest::keyClick(campo, Qt::Key_Return);
+            } else {
+                pegaCampo(c.AcIddtext, copiado);
+            }
             espera();
+            EXPECT_EQ(campo->text(), numero);
             ASSERT_EQ(c.gIddt.size(), 16) << vistos();
             m_dialogs->clear();
             act(c);
@@ -232,6 +249,24 @@ protected:
         EXPECT_FALSE(c.BPresGral->isEnabled());
         EXPECT_EQ(uno(QStringLiteral("SELECT CDDTSTUSGG FROM DDT WHERE IDDT = ?"), {c.gIddt}),
                   QStringLiteral("V"));
+    }
+
+    // "Saldos a &Favor" brought to the front by its letter: its lines, the refunds first. No
+    // line names a concept that the new liquidation guarantees.
+    QStringList saldosAFavor(fPresupPost &p)
+    {
+        solapaPorAcceso(p.TPGral, fPresupPost::SolapaFavor, Qt::Key_F);
+        EXPECT_TRUE(p.LvBen->isVisible());
+        const QStringList saldos = lineas(p.LvBen);
+        for (int i = 0; i < p.LvLiqGen->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *l = p.LvLiqGen->topLevelItem(i);
+            if (l->text(2) != u"G")
+                continue;
+            for (const QString &s : saldos)
+                EXPECT_NE(s.section(u'|', 0, 0), l->text(0)) << "the guarantee is not in favour:\n"
+                                                             << saldos.join(u'\n').toStdString();
+        }
+        return saldos;
     }
 
     // What the print run staged of a sheet, by field: "c<field>" -> text.
@@ -360,10 +395,15 @@ TEST_P(PostEmbarqueCaminoTest, ACorrectionDownIsFiledWithItsBalanceInFavour)
             EXPECT_EQ(total.value(1), nuevo.format(2)) << lineas(p.LvLiqGen).join(u'\n').toStdString();
             EXPECT_TRUE(linea(p.LvLiqGen, QStringLiteral("TOTAL a Pagar")).isEmpty())
                 << "nothing to pay by difference";
-            EXPECT_EQ(linea(p.LvBen, QStringLiteral("TOTAL a Favor")).value(1), favor.format(2))
-                << lineas(p.LvBen).join(u'\n').toStdString();
-            EXPECT_EQ(lineas(p.LvBen).filter(favor.format(2)).size(), 2)
-                << "the duty's line and its total";
+            // The duty paid beyond what the correction owes goes back to the deposit that paid
+            // it; the guarantee, as it was, is neither given back nor listed.
+            const QStringList saldos = saldosAFavor(p);
+            EXPECT_EQ(saldos.mid(0, 3),
+                      (QStringList{QStringLiteral("Derecho de importación|") + favor.format(2) +
+                                       u'|' + DepositoPermiso,
+                                   QStringLiteral(".||"),
+                                   QStringLiteral("TOTAL a Favor|") + favor.format(2) + u'|'}))
+                << saldos.join(u'\n').toStdString();
             EXPECT_TRUE(p.BOk->isEnabled());
         });
         if (HasFatalFailure())
@@ -398,13 +438,42 @@ TEST_P(PostEmbarqueCaminoTest, ACorrectionDownIsFiledWithItsBalanceInFavour)
     });
 }
 
-// 23001EC01000702R: its item 0002 carries a PAC line. The filing sends that line first, under
-// the permit's number, before velna-sim has any header of it; then the declaration and the
-// changed item. The print's origin-certification sheet names the line's country.
+// 23001EC01000702R: its item 0002 carries a PAC line. The freight, 50 as registered, is
+// corrected to 40, as the carrier billed it. Item 0001 (8471.30.12.000B, sub-items of FOB 500)
+// pays 14 % duty and 3 % statistics on its CIF, item 0002 (chapter 45, FOB 400) 5 % duty on its
+// FOB and guarantees 10 % of its freight; freight and insurance (10) follow the items' FOB. Less
+// freight: the duty and the statistics paid beyond come back to the deposit that paid the permit;
+// item 0002's guarantee shrinks and is released, not given back. The filing sends the PAC line
+// first, under the permit's number, before velna-sim has any header of it; then the declaration
+// and the changed item. The print's origin-certification sheet names the line's country.
 TEST_P(PostEmbarqueCaminoTest, APermitWithPacRomLinesIsFiled)
 {
     ASSERT_NO_FATAL_FAILURE(ingresa());
+    const Decimal fob1(500), fob2(400), seguro(10);
+    const auto parte = [&](const Decimal &monto, const Decimal &fob) {
+        return (monto * fob / (fob1 + fob2)).rounded(2);
+    };
+    struct Liquidacion
+    {
+        Decimal derecho, estadistica, garantia;
+    };
+    const auto liquida = [&](const Decimal &flete) {
+        const Decimal cif1 = fob1 + parte(flete, fob1) + parte(seguro, fob1);
+        return Liquidacion{porciento(cif1, 14) + porciento(fob2, 5), porciento(cif1, 3),
+                           porciento(parte(flete, fob2), 10)};
+    };
+    const Liquidacion permiso = liquida(Decimal(50)), nueva = liquida(Decimal(40));
+    ASSERT_LT(nueva.garantia, permiso.garantia) << "item 0002's share of the freight shrinks";
+    const Decimal derechoAFavor = permiso.derecho - nueva.derecho;
+    const Decimal estadisticaAFavor = permiso.estadistica - nueva.estadistica;
+
     postEmbarque(PermisoPac, [&](FPostCar &c) {
+        EXPECT_EQ(c.LaPagDesc->text(), (permiso.derecho + permiso.estadistica).format(2))
+            << "what the permit paid";
+        EXPECT_EQ(c.LaGarDesc->text(), permiso.garantia.format(2));
+        ASSERT_NO_FATAL_FAILURE(llegaConTab(c.adcMddtFle));
+        tecleaCampo(c.adcMddtFle, QStringLiteral("40"));
+        ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
         {
             CuandoAbra<FPostItem> item([&](FPostItem &f) {
                 ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
@@ -417,8 +486,21 @@ TEST_P(PostEmbarqueCaminoTest, APermitWithPacRomLinesIsFiled)
         }
         ASSERT_NO_FATAL_FAILURE(presupuestaItems(c, 1));
         presupuestoGeneral(c, PermisoPac, [&](fPresupPost &p) {
+            EXPECT_EQ(linea(p.LvLiqGen, QStringLiteral("TOTAL de la nueva liquidación ")).value(1),
+                      (nueva.derecho + nueva.estadistica).format(2))
+                << lineas(p.LvLiqGen).join(u'\n').toStdString();
             EXPECT_TRUE(linea(p.LvLiqGen, QStringLiteral("TOTAL a Pagar")).isEmpty())
-                << "the same goods owe what they paid";
+                << "less freight, nothing more to pay";
+            const QStringList saldos = saldosAFavor(p);
+            EXPECT_EQ(saldos,
+                      (QStringList{QStringLiteral("Derecho de importación|") +
+                                       derechoAFavor.format(2) + u'|' + DepositoPermisoPac,
+                                   QStringLiteral("Tasa de estadística|") +
+                                       estadisticaAFavor.format(2) + u'|' + DepositoPermisoPac,
+                                   QStringLiteral(".||"),
+                                   QStringLiteral("TOTAL a Favor|") +
+                                       (derechoAFavor + estadisticaAFavor).format(2) + u'|'}))
+                << saldos.join(u'\n').toStdString();
             EXPECT_TRUE(p.BOk->isEnabled());
         });
         if (HasFatalFailure())
@@ -437,16 +519,26 @@ TEST_P(PostEmbarqueCaminoTest, APermitWithPacRomLinesIsFiled)
                   .value(7),
               QStringLiteral("80.00"))
         << "the permit's certification is the one filed";
+    QStringList liquidacion;
+    for (const QStringList &f : store.filas(QStringLiteral("23001EC01900702@"),
+                                            QStringLiteral("LIT"), QStringLiteral("0000")))
+        liquidacion << f.mid(1, 3).join(u'|');
+    liquidacion.sort();
+    EXPECT_EQ(liquidacion, (QStringList{QStringLiteral("010|P|") + nueva.derecho.toDotString(2),
+                                        QStringLiteral("011|P|") + nueva.estadistica.toDotString(2),
+                                        QStringLiteral("031|G|") + nueva.garantia.toDotString(2)}))
+        << "the correction's liquidation is the one filed";
 }
 
-// 23001EC06000718G, subregime EC06: its item has a product certificate, so its locally bought
-// input is open: the line is taken back, its quantity corrected and put back, the item stored;
-// the correction is filed with it.
+// 23001EC06000718G, subregime EC06: the broker pastes the permit's number as a spreadsheet's
+// cell copies it, with a line break, and the field takes what typing it would take. Its item has
+// a product certificate, so its locally bought input is open: the line is taken back, its
+// quantity corrected and put back, the item stored; the correction is filed with it.
 TEST_P(PostEmbarqueCaminoTest, ACorrectedLocalInputIsFiled)
 {
     ASSERT_NO_FATAL_FAILURE(ingresa());
     const QString iddt = QStringLiteral("23001EC06900718@");
-    postEmbarque(PermisoInsumos, [&](FPostCar &c) {
+    postEmbarque(PermisoInsumos, PermisoInsumos + QStringLiteral("\r\n"), [&](FPostCar &c) {
         ASSERT_EQ(c.gIddt, iddt);
         {
             CuandoAbra<FPostItem> item([&](FPostItem &f) {

@@ -1,8 +1,8 @@
 // Every reference row the program asks for is in velna-sim's download: the national-language
-// codes of table PTR (by type and option, or by type), the reference tables, and the text of
-// every numbered message of table ERR that the program can show. What the program asks for is
-// read from its own sources, so that a new look-up without its row in velna-sim's data fails
-// here and not in front of a broker.
+// codes of table PTR (by type and option, by type, or by a national code the program names and
+// compares exactly), the reference tables, and the text of every numbered message of table ERR
+// that the program can show. What the program asks for is read from its own sources, so that a
+// new look-up without its row in velna-sim's data fails here and not in front of a broker.
 #include "DbTest.h"
 #include "Globals.h"
 #include "Registry.h"
@@ -59,6 +59,7 @@ struct Pedidos
 {
     Usos opciones; // "TYPE/option"
     Usos tipos;    // "TYPE"
+    Usos codigos;  // "TYPE/national code": codes the program names itself and compares exactly
     Usos tablas;
     std::map<int, QString> mensajes;
 };
@@ -111,7 +112,26 @@ void leeFuente(const QString &ruta, const QString &texto, Pedidos &p)
     static const QRegularExpression devuelto(QStringLiteral("\\breturn\\s+(\\d{3,4})\\s*;"));
     static const QRegularExpression comoTexto(QStringLiteral("QStringLiteral\\(\"(\\d{3,4})\"\\)"));
 
+    // A national code named by the program: looked up by it, or compared with the code that a
+    // variable took from PTR.
+    static const QRegularExpression porCodigo(QStringLiteral(
+        "\\b(?:NatPtr|NatLNat)\\(\\s*QStringLiteral\\(\\s*\"([A-Z0-9]+)\"\\s*\\)\\s*,\\s*"
+        "QStringLiteral\\(\\s*\"([^\"]+)\"\\s*\\)"));
+    static const QRegularExpression leidoDePtr(QStringLiteral(
+        "\\b(\\w+)\\s*=(?!=)[^;=]*\\bPtrCNat\\(\\s*QStringLiteral\\(\\s*\"([A-Z0-9]+)\"\\s*\\)"));
+
     const auto anota = [&ruta](Usos &usos, const QString &clave) { usos.emplace(clave, ruta); };
+    for (auto m = porCodigo.globalMatch(texto); m.hasNext();) {
+        const auto c = m.next();
+        anota(p.codigos, c.captured(1) + u'/' + c.captured(2));
+    }
+    for (auto m = leidoDePtr.globalMatch(texto); m.hasNext();) {
+        const auto c = m.next();
+        const QRegularExpression comparado(QStringLiteral("\\b") + c.captured(1) +
+                                           QStringLiteral("\\s*==\\s*u\"([^\"]+)\""));
+        for (auto k = comparado.globalMatch(texto); k.hasNext();)
+            anota(p.codigos, c.captured(2) + u'/' + k.next().captured(1));
+    }
     for (auto m = opcion.globalMatch(texto); m.hasNext();) {
         const auto c = m.next();
         const QString t = c.captured(1).isEmpty() ? c.captured(2).toUpper() : c.captured(1);
@@ -265,6 +285,15 @@ TEST_P(ReferenceRowsTest, TheDownloadAnswersEveryCodeTableAndMessageTheProgramAs
                                            "AND CPTRNAT IS NOT NULL"),
                             {t, n}))
             << "PTR " << t.toStdString() << " option " << n << ", read in " << donde.toStdString();
+    }
+    // The marks' transformations, named by their codes, must be found by them.
+    ASSERT_TRUE(p.codigos.count(QStringLiteral("TIPOMARCA/MAXI")));
+    for (const auto &[clave, donde] : p.codigos) {
+        const QString t = clave.section(u'/', 0, 0), codigo = clave.section(u'/', 1);
+        EXPECT_TRUE(hayFila(QStringLiteral("SELECT APTR FROM PTR WHERE CTPT = ? AND CPTRNAT = ?"),
+                            {t, codigo}))
+            << "PTR " << t.toStdString() << " national code " << codigo.toStdString()
+            << ", named in " << donde.toStdString();
     }
     for (const auto &[t, donde] : p.tipos) {
         if (ListasDeMiembros.contains(t))

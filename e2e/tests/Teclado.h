@@ -170,6 +170,22 @@ inline void pasaASolapa(QTabWidget *solapas, int pagina)
     ASSERT_EQ(solapas->currentIndex(), pagina) << "Ctrl+Tab never reaches the page";
 }
 
+// The page `pagina` brought to the front by the access letter of its caption, Alt and `letra`.
+inline void solapaPorAcceso(QTabWidget *solapas, int pagina, Qt::Key letra)
+{
+    ASSERT_TRUE(solapas);
+    ASSERT_EQ(QKeySequence::mnemonic(solapas->tabText(pagina)),
+              QKeySequence(Qt::AltModifier | letra))
+        << solapas->tabText(pagina).toStdString();
+    esperaActiva(solapas->window());
+    QWidget *aqui = teclado();
+    ASSERT_TRUE(aqui);
+    QTest::keySequence(aqui, QKeySequence(Qt::AltModifier | letra));
+    espera();
+    ASSERT_EQ(solapas->currentIndex(), pagina)
+        << "Alt+letter never reaches " << solapas->tabText(pagina).toStdString();
+}
+
 template <typename T> T *hijo(QWidget *w, const char *nombre)
 {
     return w->findChild<T *>(QString::fromLatin1(nombre));

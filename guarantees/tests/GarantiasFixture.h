@@ -4,7 +4,9 @@
 #include "TextoLegible.h"
 #include "ValidaFixture.h"
 
+#include <QDate>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -16,6 +18,13 @@ class QTreeWidget;
 class GarantiasFixture : public ValidaFixture
 {
 protected:
+    GarantiasFixture() = default;
+    // velna-sim answering this operation date (its numbering follows it) instead of today's.
+    explicit GarantiasFixture(const QDate &operacion)
+        : m_sim(SimFixture::copyData(m_datosSim.path(), operacion))
+    {
+    }
+
     void SetUp() override;
 
     // Every box shown since the last call, as "title|text", and forgets them.
@@ -26,5 +35,6 @@ protected:
     // The same row reached with the arrows and taken with Enter, as a broker does.
     static void enterEnFila(QTreeWidget *lista, int fila);
 
+    QTemporaryDir m_datosSim;
     SimFixture m_sim;
 };

@@ -30,10 +30,14 @@ public:
     QString TipoUsuario() override { return QString(); }
 };
 
+// The operation date of velna-sim and of the program (ValidaFixture's), fixed: velna-sim
+// numbers a new guarantee in its operation date's year, which today's date may not share.
+const QDate Operacion(2026, 3, 15);
+
 // The guarantee number velna-sim gives the first guarantee it constitutes at office 001.
 QString primerNumero()
 {
-    return QDate::currentDate().toString(QStringLiteral("yy")) + QStringLiteral("001G000001");
+    return Operacion.toString(QStringLiteral("yy")) + QStringLiteral("001G000001");
 }
 
 // The cash-guarantee form against velna-sim's guarantees and deposits (sim/data/garantias.txt,
@@ -41,11 +45,14 @@ QString primerNumero()
 class frmConstitGtiasTest : public GarantiasFixture
 {
 protected:
+    frmConstitGtiasTest() : GarantiasFixture(Operacion) {}
+
     void SetUp() override
     {
         GarantiasFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        ASSERT_EQ(db().OperDate(), Operacion.toString(QStringLiteral("dd/MM/yyyy")));
         mensajes({42,   49,   2001, 7001, 7002, 7003, 7005, 7006, 7007, 7008, 7009,
                   7010, 7012, 7013, 7014, 7015, 7016, 7017, 7018, 7019, 7020});
         ptr("CLAGAR", 2, "G", "Global");

@@ -237,6 +237,41 @@ TEST_P(FPacOriTest, ADocumentsValueIsKeptAsTyped)
     EXPECT_EQ(filasDe(m_form->lstDATOS), mostrado);
 }
 
+// A document's value pasted takes what typing it would take: no tab, line break or other
+// control character, capitals, 40 characters at most; so it is stored.
+TEST_P(FPacOriTest, APastedValueIsStoredAsTypingWouldStoreIt)
+{
+    exec(u"DELETE FROM MRK WHERE MARCA = 'CCPACAP'"_qs);
+    marca("0002", "DOCEX", 1);
+    marca("0002", "DEXFA", 0);
+    const struct
+    {
+        QString pegado, guardado;
+    } casos[] = {
+        {u"a-1\t23"_qs, u"A-123"_qs},
+        {u"B-9\r\n"_qs, u"B-9"_qs},
+        {u"c\n1\n2"_qs, u"C12"_qs},
+        {u"d\u0001\u001b7\u007f"_qs, u"D7"_qs},
+        {u"E"_qs + QString(44, u'9'), u"E"_qs + QString(39, u'9')},
+    };
+    abre();
+    QStringList esperado{u"0001|FAC|2024600000|1|1"_qs};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pegado.toStdString());
+        tecleaCampo(m_form->AcNartext, u"2"_qs);
+        tecleaCampo(m_form->AcCodigo, u"FAC"_qs);
+        pegaCampo(m_form->AcValor, c.pegado);
+        EXPECT_EQ(m_form->AcValor->text(), c.guardado);
+        tecleaCampo(m_form->AcItemDE, u"1"_qs);
+        pulsa(m_form->aceptar);
+        EXPECT_EQ(cajas(), QStringList{});
+        esperado << u"0002|FAC|"_qs + c.guardado + u"|1|1"_qs;
+    }
+    pulsa(m_form->AceptarForm);
+    EXPECT_EQ(cajas(), QStringList{});
+    EXPECT_EQ(ccm(), esperado);
+}
+
 // Opened as the menu opens it, the window has the focus in the first field of the tab it
 // shows: the first keys typed are that field's. Ctrl+Tab goes to the other tab's first field.
 TEST_P(FPacOriTest, TheFirstKeysGoIntoTheFirstFieldOfTheTabShown)

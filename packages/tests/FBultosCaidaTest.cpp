@@ -1,6 +1,6 @@
-// The packages accept killed after its send and before its state is marked: the program
-// started again on the same database and the accept repeated bring the local rows and
-// velna-sim's into agreement.
+// The packages accept killed after its send, before its state and the general budget's are
+// marked: the program started again on the same database and the accept repeated bring the
+// local rows and velna-sim's into agreement.
 #include "BultosFixture.h"
 #include "FBultos.h"
 
@@ -127,29 +127,41 @@ protected:
 };
 ZEL_DB_TEST_SUITE(FBultosCaidaTest);
 
+// Killed after the send, or between the packages' mark and the general budget's invalidation:
+// the packages show as not sent and the budget as it was; the accept repeated sends them again,
+// marks them and leaves the budget to be made again.
 TEST_P(FBultosCaidaTest, AnAcceptKilledAfterItsSendIsRepeatedIntoAgreement)
 {
-    bulto(1, QStringLiteral("99"), 4, 4, 20);
-    const KilledChild::Run caida = KilledChild::run(HijoAcepta, QStringLiteral("packages.after-send"),
-                                                    {{"LINEA", "1"}});
-    ASSERT_TRUE(caida.killed) << caida.output.toStdString();
     const QString locales = QStringLiteral("SELECT NBULLIG, CBULNATEMB, QBULDECLAR FROM BUL "
                                            "ORDER BY NBULLIG");
+    const QString estados = QStringLiteral("SELECT CDDTSTUBUL, CDDTSTUDEV FROM DDT");
     const QStringList lineas{QStringLiteral("1|99|4"), QStringLiteral("2|CJ|3")};
-    EXPECT_EQ(filas(locales), lineas);
-    EXPECT_EQ(bultosEnSim(), lineas) << "the central system has the packages";
-    EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL FROM DDT")), QStringList{u"I"_qs})
-        << "stored to be sent, the mark never came";
+    for (const char *muereEn : {"packages.after-send", "packages.after-mark"}) {
+        SCOPED_TRACE(muereEn);
+        db().Execute(QStringLiteral("DELETE FROM BUL"));
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V', CDDTCIRCAR = 'H'"));
+        bulto(1, QStringLiteral("99"), 4, 4, 20);
+        const int envios = m_sim.server().requestCount(QStringLiteral("so_bul_c"));
 
-    // Started again: the same accept, nothing typed.
-    const KilledChild::Run otra = KilledChild::run(HijoAcepta, QString());
-    ASSERT_EQ(otra.exitCode, 0) << otra.output.toStdString();
-    EXPECT_FALSE(otra.output.contains(QStringLiteral("MENSAJE="))) << otra.output.toStdString();
-    EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTMDETRN FROM DDT")),
-              QStringList{u"V|1"_qs});
-    EXPECT_EQ(filas(locales), lineas);
-    EXPECT_EQ(bultosEnSim(), filas(locales)) << "both sides agree";
-    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("so_bul_c")), 2);
+        const KilledChild::Run caida =
+            KilledChild::run(HijoAcepta, QString::fromLatin1(muereEn), {{"LINEA", "1"}});
+        ASSERT_TRUE(caida.killed) << caida.output.toStdString();
+        EXPECT_EQ(filas(locales), lineas);
+        EXPECT_EQ(bultosEnSim(), lineas) << "the central system has the packages";
+        EXPECT_EQ(filas(estados), QStringList{u"I|V"_qs})
+            << "stored to be sent, the mark never came; the budget as it was";
+
+        // Started again: the same accept, nothing typed.
+        const KilledChild::Run otra = KilledChild::run(HijoAcepta, QString());
+        ASSERT_EQ(otra.exitCode, 0) << otra.output.toStdString();
+        EXPECT_FALSE(otra.output.contains(QStringLiteral("MENSAJE="))) << otra.output.toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTMDETRN FROM DDT")),
+                  QStringList{u"V|1"_qs});
+        EXPECT_EQ(filas(estados), QStringList{u"V|I"_qs}) << "the budget is to be made again";
+        EXPECT_EQ(filas(locales), lineas);
+        EXPECT_EQ(bultosEnSim(), filas(locales)) << "both sides agree";
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("so_bul_c")), envios + 2);
+    }
 }
 
 // The child: the packages window of the declaration accepted; with LINEA, a line typed first.

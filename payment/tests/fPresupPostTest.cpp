@@ -40,6 +40,8 @@ namespace {
 
 const QString Permiso = QStringLiteral("23001EC01000701Z");
 const QString Iddt = QStringLiteral("23001EC01900701@");
+// The deposit that paid the permit's settlement: year, central office, type, means, number.
+const QString DepositoPermiso = QStringLiteral("23000DOL01000070103");
 const QString Declarante = QStringLiteral("20314567898");
 const QString TituloError = QStringLiteral("Sistema Informático VELNA - Error");
 
@@ -149,12 +151,20 @@ protected:
         ValidaFixture::TearDown();
     }
 
-    // The permit loaded through Ctrl+P and its number typed; the items' new liquidation (the
-    // lines to pay per item) set against the permit's, as the post-shipment budget run does;
-    // then the budget window opened over the post-shipment form, `act` run on it, and Escape
-    // when `act` left it open. Answers gOkLPost.
-    bool presupuesto(const QList<std::pair<QString, int>> &nuevaLiq,
-                     const std::function<void(fPresupPost &)> &act,
+    // A line of the items' new liquidation: concept, amount, obligation and guarantee motive.
+    struct LineaLiq
+    {
+        QString tax;
+        Decimal monto;
+        QString typ = QStringLiteral("P");
+        QString mot = QStringLiteral("NULO");
+    };
+
+    // The permit (m_permiso) loaded through Ctrl+P and its number typed; the items' new
+    // liquidation (a line per item) set against the permit's, as the post-shipment budget run
+    // does; then the budget window opened over the post-shipment form, `act` run on it, and
+    // Escape when `act` left it open. Answers gOkLPost.
+    bool presupuesto(const QList<LineaLiq> &nuevaLiq, const std::function<void(fPresupPost &)> &act,
                      const std::function<void(FPostCar &)> &antes = {})
     {
         bool ok = false, abierto = false;
@@ -165,21 +175,21 @@ protected:
             pc->AcIddtext->SetFocus();
             QLineEdit *edit = pc->AcIddtext->lineEdit();
             edit->selectAll();
-            QTest::keyClicks(edit, Permiso);
+            QTest::keyClicks(edit, m_permiso);
             QTest::keyClick(edit, Qt::Key_Return);
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
-            ASSERT_EQ(pc->gIddt, Iddt) << cajas().join(u'\n').toStdString();
+            ASSERT_EQ(pc->gIddt, m_iddt) << cajas().join(u'\n').toStdString();
             m_dialogs->clear();
             int nart = 0;
-            for (const auto &[tax, monto] : nuevaLiq)
+            for (const LineaLiq &l : nuevaLiq)
                 exec(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, "
-                                    "CLQAMOTGAR) VALUES (?, ?, ?, 'P', ?, 'NULO')"),
-                     {Iddt, QStringLiteral("%1").arg(++nart, 4, 10, QLatin1Char('0')), tax,
-                      monto});
+                                    "CLQAMOTGAR) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {m_iddt, QStringLiteral("%1").arg(++nart, 4, 10, QLatin1Char('0')), l.tax,
+                      l.typ, l.monto, l.mot});
             if (antes)
                 antes(*pc);
-            QString iddt = Iddt;
+            QString iddt = m_iddt;
             pc->VPost->setConexion(&db());
             pc->VPost->Presupuesto2(iddt, db().OperDate());
             fPresupPost f(pc);
@@ -193,7 +203,7 @@ protected:
                         QTest::keyClick(p, Qt::Key_Escape);
                 });
                 try {
-                    f.InitPostPrgn(pc, Permiso, Iddt, QStringLiteral("E"));
+                    f.InitPostPrgn(pc, m_permiso, m_iddt, QStringLiteral("E"));
                 } catch (const std::exception &e) {
                     ADD_FAILURE() << "the window raised: " << e.what();
                     abierto = true;
@@ -266,7 +276,7 @@ protected:
         if (db().GetRs(QStringLiteral("SELECT CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, CLPPBOL, "
                                       "MLPPIMPPAG, MLPPIMPCON FROM LPP WHERE IDDT = ? "
                                       "ORDER BY CLPPBOL"),
-                       {Iddt}, rs))
+                       {m_iddt}, rs))
             for (; !rs.eof(); rs.moveNext())
                 out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                            .arg(UtilFnc::LeeCampoTexto(rs.value(0)), UtilFnc::LeeCampoTexto(rs.value(1)),
@@ -279,7 +289,7 @@ protected:
     QString estadoPresupuesto()
     {
         Recordset rs;
-        db().GetRs(QStringLiteral("SELECT CDDTSTUSGG FROM DDT WHERE IDDT = ?"), {Iddt}, rs);
+        db().GetRs(QStringLiteral("SELECT CDDTSTUSGG FROM DDT WHERE IDDT = ?"), {m_iddt}, rs);
         return UtilFnc::LeeCampoTexto(rs.value(0));
     }
 
@@ -296,6 +306,7 @@ protected:
         return out;
     }
 
+    QString m_permiso = Permiso, m_iddt = Iddt;
     QStringList m_lpp;
     QString m_estado;
     SimFixture m_sim;
@@ -307,7 +318,8 @@ ZEL_DB_TEST_SUITE(fPresupPostTest);
 // 1.425.000 pesos to pay (1.500 dollars at velna-sim's 950): every refused line leaves list and
 // balances alone; a peso deposit and a dollar one, typed and inserted with the keyboard, bring
 // both balances to zero; OK stores the two payment lines. The permit charged 010 (50, to pay)
-// and 031 (10, guaranteed), which the new liquidation no longer has: both come back in favour.
+// and 031 (10, guaranteed), which the new liquidation no longer has: the duty paid comes back
+// in favour, the guarantee is released.
 TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
 {
     const bool ok = presupuesto({{QStringLiteral("020"), 1000000}, {QStringLiteral("030"), 425000}},
@@ -327,9 +339,9 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
         EXPECT_EQ(total->foreground(1).color(), QColor(192, 0, 0));
         // The permit's header benefit; a concept without a description shows its code.
         EXPECT_EQ(filas(f.LvBen, 2),
-                  (QStringList{u"010|50,00"_qs, u"031|10,00"_qs, u".|"_qs,
-                               u"TOTAL a Favor|60,00"_qs, u"Beneficios / Reintegros|"_qs,
-                               u"050|12,50"_qs, u".|"_qs, u"TOTAL a Favor|12,50"_qs}));
+                  (QStringList{u"010|50,00"_qs, u".|"_qs, u"TOTAL a Favor|50,00"_qs,
+                               u"Beneficios / Reintegros|"_qs, u"050|12,50"_qs, u".|"_qs,
+                               u"TOTAL a Favor|12,50"_qs}));
         EXPECT_TRUE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));
         EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaGarantia));
         EXPECT_FALSE(f.BOk->isEnabled());
@@ -506,6 +518,110 @@ TEST_P(fPresupPostTest, DepositFieldsComeInOrderAndAnAmountOfZeroIsRefused)
     EXPECT_FALSE(ok);
 }
 
+// A guaranteed concept is listed with the differences but neither paid nor given back: what it
+// grew stays out of "TOTAL a Pagar" and of the balances the deposits pay, and what it shrank
+// is released, not in favour. velna-sim settles in dollars, at 950 pesos a dollar.
+// - 23001EC01000702R paid 010 and 011 on item 0001 (8471.30.12.000, 14 % and 3 % of its CIF)
+//   and 010 on item 0002 (chapter 45, 5 % of its FOB), and guaranteed 031 (10 % of item 0002's
+//   freight); freight 50 and insurance 10 follow the items' FOB. Item 0001 shipped 21 of its 20
+//   units at 25: more duty to pay, and item 0002's share of the freight, so its guarantee,
+//   shrinks.
+// - 23001EC01000701Z paid 5 % of FOB 1.000 and guaranteed 10 % of freight 100; corrected to
+//   FOB 1.200 and freight 120, the guarantee of 031 grows from 10 to 12.
+// Paying exactly the total from one dollar deposit leaves nothing pending and OK stores it.
+TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
+{
+    exec(QStringLiteral("UPDATE PTR SET CPTRNAT = 'DOL' WHERE CTPT = 'DEVLIQ'"));
+    const Decimal cotizacion(950);
+    const auto pct = [](const Decimal &base, int tasa) {
+        return (base * Decimal(tasa) / Decimal(100)).rounded(2);
+    };
+    const auto parte = [](const Decimal &monto, const Decimal &fob, const Decimal &total) {
+        return (monto * fob / total).rounded(2);
+    };
+    // Item 0001's 010 and 011, item 0002's 010 and 031.
+    struct Liq
+    {
+        Decimal d010a, d011a, d010b, g031b;
+        Decimal d010() const { return d010a + d010b; }
+    };
+    const auto liq702 = [&](const Decimal &cantidad1) {
+        const Decimal fob1 = Decimal(25) * cantidad1, fob2(400), total = fob1 + fob2;
+        const Decimal flete(50), seguro(10);
+        const Decimal cif1 = fob1 + parte(flete, fob1, total) + parte(seguro, fob1, total);
+        return Liq{pct(cif1, 14), pct(cif1, 3), pct(fob2, 5), pct(parte(flete, fob2, total), 10)};
+    };
+    const Liq antes702 = liq702(Decimal(20)), ahora702 = liq702(Decimal(21));
+    ASSERT_EQ(antes702.d010().toDotString(2), u"94.67") << "the permit's 010 as velna-sim holds it";
+    ASSERT_EQ(antes702.d011a.toDotString(2), u"16.00");
+    ASSERT_EQ(antes702.g031b.toDotString(2), u"2.22");
+    ASSERT_EQ(ahora702.g031b.toDotString(2), u"2.16");
+    const Decimal pagar702 =
+        (ahora702.d010() - antes702.d010()) + (ahora702.d011a - antes702.d011a);
+    ASSERT_EQ(pagar702.toDotString(2), u"4.37") << "the tester's figure by hand";
+    const Decimal pagar701 = pct(Decimal(1200), 5) - pct(Decimal(1000), 5);
+
+    const struct
+    {
+        const char *caso;
+        QString permiso, iddt;
+        QList<LineaLiq> nueva;
+        Decimal aPagar;
+        QStringList diferencias, favor;
+    } casos[] = {
+        {"702R, the guarantee shrinks",
+         QStringLiteral("23001EC01000702R"),
+         QStringLiteral("23001EC01900702@"),
+         {{QStringLiteral("010"), ahora702.d010a},
+          {QStringLiteral("011"), ahora702.d011a},
+          {QStringLiteral("010"), ahora702.d010b},
+          {QStringLiteral("031"), ahora702.g031b, QStringLiteral("G"), QStringLiteral("03")}},
+         pagar702,
+         {u"010|"_qs + (ahora702.d010() - antes702.d010()).format(2) + u"|P"_qs,
+          u"011|"_qs + (ahora702.d011a - antes702.d011a).format(2) + u"|P"_qs},
+         {}},
+        {"701Z, the guarantee grows",
+         Permiso,
+         Iddt,
+         {{QStringLiteral("010"), pct(Decimal(1200), 5)},
+          {QStringLiteral("031"), pct(Decimal(120), 10), QStringLiteral("G"),
+           QStringLiteral("03")}},
+         pagar701,
+         {u"010|"_qs + pagar701.format(2) + u"|P"_qs,
+          u"031|"_qs + (pct(Decimal(120), 10) - pct(Decimal(100), 10)).format(2) + u"|G"_qs},
+         {u"Beneficios / Reintegros||"_qs, u"050|12,50|"_qs, u".||"_qs,
+          u"TOTAL a Favor|12,50|"_qs}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_permiso = c.permiso;
+        m_iddt = c.iddt;
+        const QByteArray monto = c.aPagar.format(2).toLatin1();
+        const bool ok = presupuesto(c.nueva, [&](fPresupPost &f) {
+            const QStringList liq = filas(f.LvLiqGen, 3);
+            const qsizetype desde =
+                liq.indexOf(u"Saldos a pagar por diferencia en la liquidación||"_qs);
+            ASSERT_GE(desde, 0) << liq.join(u'\n').toStdString();
+            const QStringList diferencias =
+                c.diferencias +
+                QStringList{u".||"_qs, u"TOTAL a Pagar|"_qs + c.aPagar.format(2) + u'|'};
+            EXPECT_EQ(liq.mid(desde + 1), diferencias);
+            EXPECT_EQ(filas(f.LvBen), c.favor);
+            EXPECT_EQ(f.LaTotSubCta->text(), fPresupPostFmt::SinCero(c.aPagar));
+            EXPECT_EQ(f.LaSaldoPes->text(), fPresupPostFmt::SinCero(c.aPagar * cotizacion));
+            QTest::keyClick(f.TPGral->tabBar(), Qt::Key_Right);
+            linea(f, "24", "DOL", "01", "000070102", monto.constData());
+            EXPECT_TRUE(cajas().isEmpty());
+            ASSERT_TRUE(f.BOk->isEnabled())
+                << f.LaTotSubCta->text().toStdString() << " " << f.LaSaldoPes->text().toStdString();
+            pulsa(f.BOk);
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(m_lpp, QStringList{u"24 DOL 01 000070102 "_qs + c.aPagar.toDotString() + u' ' +
+                                     c.aPagar.toDotString()});
+    }
+}
+
 // A store that fails half way keeps nothing of it and leaves the window open without
 // acceptance; the second OK then stores each line once.
 TEST_P(fPresupPostTest, ASecondOkAfterAFailedStoreLeavesNoDuplicate)
@@ -564,11 +680,12 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
                                u"Derecho de exportación|950,00|P"_qs, u".||"_qs,
                                u"TOTAL a Pagar|950,00|"_qs}));
         EXPECT_EQ(f.LvLiqGen->topLevelItem(0)->text(3), u"Documentación faltante");
-        // Refunds first (the permit's 010 and 030, the guarantee being unchanged), each block
-        // with its own total.
+        // Refunds first (the permit's 010 and 030, the guarantee being unchanged), each to the
+        // deposit the permit paid with (velna-sim's payment line of the permit, which the
+        // window's filling then deleted), each block with its own total.
         EXPECT_EQ(filas(f.LvBen),
-                  (QStringList{u"010|50,00|"_qs + Iddt,
-                               u"Tasa de estadística|500,00|"_qs + Iddt, u".||"_qs,
+                  (QStringList{u"010|50,00|"_qs + DepositoPermiso,
+                               u"Tasa de estadística|500,00|"_qs + DepositoPermiso, u".||"_qs,
                                u"TOTAL a Favor|550,00|"_qs, u"Beneficios / Reintegros||"_qs,
                                u"050|12,50|"_qs, u".||"_qs, u"TOTAL a Favor|12,50|"_qs}));
         EXPECT_EQ(f.LaSaldoPes->text(), u"950,00");

@@ -87,6 +87,35 @@ ValidaPost::Liquidacion lineasDe(CDataBase &base, const QString &sql, const QStr
     return out;
 }
 
+// The permit's payment lines in the order they were made, each with its deposit identifier (as
+// the sub-account tab and the deposit query build it) and what it paid in the settlement
+// currency.
+QList<ValidaPost::Pago> pagosDe(CDataBase &base, const QString &iddt)
+{
+    QList<ValidaPost::Pago> out;
+    const QString central = base.PtrCNat(QStringLiteral("ADUCEN"), 0);
+    const QString liquidacion = base.PtrCNat(QStringLiteral("DEVLIQ"), 1);
+    const bool enDolares = liquidacion == base.PtrCNat(QStringLiteral("DEVDOL"), 1);
+    Recordset rs;
+    if (!base.GetRs(QStringLiteral("SELECT CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, CLPPBOL, MLPPIMPPAG, "
+                                   "MLPPIMPCON FROM LPP WHERE IDDT = ? "
+                                   "ORDER BY CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, CLPPBOL"),
+                    {iddt}, rs))
+        return out;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString cuenta = LeeCampoTexto(rs.value(1));
+        ValidaPost::Pago pago;
+        pago.deposito = LeeCampoTexto(rs.value(0)).trimmed() + central + cuenta +
+                        LeeCampoTexto(rs.value(2)) + LeeCampoTexto(rs.value(3));
+        if (!liquidacion.isEmpty() && cuenta == liquidacion)
+            pago.pagado = LeeCampoDecimal(rs.value(4));
+        else if (enDolares)
+            pago.pagado = LeeCampoDecimal(rs.value(5));
+        out.append(pago);
+    }
+    return out;
+}
+
 } // namespace
 
 ValidaPost::ValidaPost(QObject *parent) : QObject(parent)
@@ -113,7 +142,7 @@ void ValidaPost::limpiaListas()
     m_lista12 = Recordset();
     m_lista12.appendField(QStringLiteral("cdeptax"), AdType::VarChar, 10);
     m_lista12.appendField(QStringLiteral("mdepimpdev"), AdType::Decimal);
-    m_lista12.appendField(QStringLiteral("ideppag"), AdType::VarChar, 16);
+    m_lista12.appendField(QStringLiteral("ideppag"), AdType::VarChar, 20);
     m_lista12.open();
     m_lista13 = QuelobLista::nueva();
     m_lista14 = QuelobLista::nueva();
@@ -232,16 +261,18 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
     CDataBase &base = db("Presupuesto2");
     Q_EMIT Progreso(QStringLiteral("Calculando Diferencias"));
     limpiaListas();
-    // What the permit was charged: its tax lines as the retrieval brought them, read before a
-    // run puts the correction's in their place and kept for the later runs.
-    if (!m_liquidacionPermiso.contains(pIddt))
-        m_liquidacionPermiso.insert(
-            pIddt, lineasDe(base,
-                            QStringLiteral("SELECT CLITTAX, CLITTYP, SUM(MLIT), SUM(MLITBOC), "
-                                           "MAX(CLITMOT) FROM LIT WHERE ILIQ = ? "
-                                           "GROUP BY CLITTAX, CLITTYP"),
-                            pIddt));
-    const Liquidacion &antes = m_liquidacionPermiso[pIddt];
+    // What the permit was charged and how it paid: its tax and payment lines as the retrieval
+    // brought them, read before a run puts the correction's in their place (and the budget
+    // window deletes the payment lines) and kept for the later runs.
+    if (!m_permisos.contains(pIddt))
+        m_permisos.insert(
+            pIddt, {lineasDe(base,
+                             QStringLiteral("SELECT CLITTAX, CLITTYP, SUM(MLIT), SUM(MLITBOC), "
+                                            "MAX(CLITMOT) FROM LIT WHERE ILIQ = ? "
+                                            "GROUP BY CLITTAX, CLITTYP"),
+                             pIddt),
+                    pagosDe(base, pIddt)});
+    const Liquidacion &antes = m_permisos[pIddt].liquidacion;
     // The correction's: every concept its budgets settled, the declaration's own included.
     const Liquidacion ahora =
         lineasDe(base,
@@ -249,6 +280,36 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
                                 "MAX(CLQAMOTGAR) FROM LQA WHERE ILIQ = ? "
                                 "GROUP BY CLQATAX, CLQATYP"),
                  pIddt);
+    const QString aPagar = base.PtrCNat(QStringLiteral("TIPTAX"), 0);
+    const QString aGarantizar = base.PtrCNat(QStringLiteral("TIPTAX"), 1);
+
+    // What each payment can still give back, in the order the refunds take it.
+    QList<Pago> pagos = m_permisos[pIddt].pagos;
+    const auto devuelve = [&](const QString &tax, Decimal monto) {
+        const auto fila = [&](const QString &deposito, const Decimal &importe) {
+            m_lista12.addNew();
+            m_lista12.setValue(QStringLiteral("cdeptax"), tax);
+            m_lista12.setValue(QStringLiteral("mdepimpdev"), importe);
+            m_lista12.setValue(QStringLiteral("ideppag"), deposito);
+            m_lista12.update();
+        };
+        // The last payment takes what the others could not give back.
+        for (qsizetype i = 0; i < pagos.size() && monto.sign() > 0; ++i) {
+            Pago &p = pagos[i];
+            const bool ultimo = i == pagos.size() - 1;
+            if (!ultimo && p.pagado && p.pagado->sign() <= 0)
+                continue;
+            Decimal parte = monto;
+            if (!ultimo && p.pagado && *p.pagado < monto)
+                parte = *p.pagado;
+            if (p.pagado)
+                *p.pagado -= parte;
+            monto -= parte;
+            fila(p.deposito, parte);
+        }
+        if (monto.sign() > 0)
+            fila(QString(), monto);
+    };
 
     Liquidacion claves = ahora;
     for (auto it = antes.cbegin(); it != antes.cend(); ++it)
@@ -263,12 +324,8 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
             m_lista10.setValue(QStringLiteral("CLITTYP"), it.key().second);
             m_lista10.setValue(QStringLiteral("CLITMOT"), it.value().motivo);
             m_lista10.update();
-        } else if (diferencia.sign() < 0) {
-            m_lista12.addNew();
-            m_lista12.setValue(QStringLiteral("cdeptax"), it.key().first);
-            m_lista12.setValue(QStringLiteral("mdepimpdev"), -diferencia);
-            m_lista12.setValue(QStringLiteral("ideppag"), pIddt);
-            m_lista12.update();
+        } else if (diferencia.sign() < 0 && it.key().second == aPagar) {
+            devuelve(it.key().first, -diferencia);
         }
     }
     if (m_lista10.recordCount() > 0)
@@ -287,7 +344,10 @@ void ValidaPost::Presupuesto2(QString &pIddt, const QString &pFechaOper)
                                     "MLITSAL, CLITMOT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {pIddt, it.key().first, it.key().second, l.monto, l.boc, l.monto,
                       l.motivo == u"NULO" ? QStringLiteral("") : l.motivo});
-        (it.key().second == u"G" ? garantizar : pagar) += l.monto;
+        if (it.key().second == aPagar)
+            pagar += l.monto;
+        else if (it.key().second == aGarantizar)
+            garantizar += l.monto;
     }
     base.Execute(QStringLiteral("UPDATE LIQ SET MLIQ = ?, MLIQGAR = ? WHERE ILIQ = ?"),
                  {pagar, garantizar, pIddt});

@@ -5,10 +5,13 @@
 #include "Recordset.h"
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
+
+#include <optional>
 
 class CDataBase;
 
@@ -28,9 +31,16 @@ class CDataBase;
 //   its items; the item lists empty).
 // - Presupuesto2 sets the new liquidation (the LQA lines of the items and of the declaration,
 //   by tax and type) against the old one (the permit's LIT lines as retrieved, read at the
-//   first run for the declaration): a tax that grew is a balance to pay (Lista10), one that
-//   shrank an amount in the declarant's favour (Lista12). The new liquidation then takes the
-//   place of the old in LIT and in the totals of LIQ, in one transaction.
+//   first run for the declaration): a tax that grew is a balance to pay (Lista10, whatever its
+//   type: the budget window sums only those to pay); a tax to pay (PTR TIPTAX option 0) that
+//   shrank is money the permit paid coming back (Lista12). A guarantee that shrank is released,
+//   and an informative or exempt line was never paid: neither is a refund. A refund names the
+//   deposit it goes back to (ideppag): the deposit identifier (year, central office, sub-account
+//   type, means, number) of the permit's payment lines (LPP as retrieved, read with its tax
+//   lines), taken in their order, each up to what it paid in the settlement currency; without
+//   payment lines it names none. The new liquidation then takes the place of the old in LIT
+//   and in the totals of LIQ (to pay and to guarantee, by their TIPTAX codes), in one
+//   transaction.
 // - Oficializa picks the items to send: those whose ART values, sub-items, cancellation lines
 //   or informative allocations differ from the snapshots given.
 // - Cierra ends the filing: the lists are emptied.
@@ -51,6 +61,14 @@ public:
         QString motivo;
     };
     using Liquidacion = QMap<QPair<QString, QString>, Linea>;
+    // A payment line of the permit: its deposit identifier and what it paid in the settlement
+    // currency (none when its currency is neither that one nor, with a settlement in dollars,
+    // the dollar).
+    struct Pago
+    {
+        QString deposito;
+        std::optional<Decimal> pagado;
+    };
 
     explicit ValidaPost(QObject *parent = nullptr);
 
@@ -102,7 +120,13 @@ private:
     QString m_claveHost, m_idInstalacion;
     Decimal m_valor5 = Decimal(1);
     Recordset m_lista10, m_lista12;
-    // The permit's liquidation, by declaration, as it was before the first Presupuesto2.
-    QHash<QString, Liquidacion> m_liquidacionPermiso;
+    // The permit's liquidation and payments, by declaration, as they were before the first
+    // Presupuesto2: the correction's take their place in the tables afterwards.
+    struct Permiso
+    {
+        Liquidacion liquidacion;
+        QList<Pago> pagos;
+    };
+    QHash<QString, Permiso> m_permisos;
     QuelobListaRef m_lista13, m_lista14, m_lista15, m_lista16, m_lista17;
 };

@@ -1,6 +1,7 @@
 #include "Entrel.h"
 
 #include "Dialogs.h"
+#include "EntrelPaste.h"
 #include "StringTable.h"
 #include "ZelError.h"
 
@@ -558,7 +559,13 @@ bool Entrel::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (handleKey(static_cast<QKeyEvent *>(event)))
+        if (EntrelPaste::handle(m_edit, event) || handleKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+        if (EntrelPaste::handle(m_edit, event))
             return true;
         break;
     case QEvent::FocusIn:

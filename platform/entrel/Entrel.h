@@ -82,7 +82,8 @@ class QToolButton;
 //
 // Keyboard: Enter validates and moves to the next field; F4 or Alt+Down does what the button
 // does; in the list, Up/Down/Page keys move, Enter or a double click takes the row, Escape or
-// F4 closes the list; Escape in the field itself goes to the window (its Cancel button).
+// F4 closes the list; Escape in the field itself goes to the window (its Cancel button). A
+// paste goes in as typed keys (EntrelPaste.h): it takes what typing would take.
 //
 // Look-up (the button, F4): TypeOfList 3 opens a date picker; 4 raises ButtonClick; any
 // other kind raises ListRequest. The form answers with a query text, run on ListConnection

@@ -72,10 +72,18 @@ std::unique_ptr<MensajeSrv> Vorn::pide(const QString &servicio, const QStringLis
         msg->setHost(host);
         msg->setInstancia(instancia);
         msg->setServicio(servicio);
-        if (servicio == Oficializacion || servicio == OficializacionPost)
+        if (servicio == Oficializacion)
             msg->setUnknownOutcomeAdvice(
-                QStringLiteral("consulte en el sistema central si la declaración %1 quedó "
-                               "oficializada antes de oficializarla de nuevo.")
+                QStringLiteral("consulte en Consultas, Declaraciones Oficializadas las del día "
+                               "para ver si la declaración %1 quedó oficializada antes de "
+                               "oficializarla de nuevo; Oficializar vuelve cuando se la abre "
+                               "otra vez.")
+                    .arg(fila.value(0)));
+        else if (servicio == OficializacionPost)
+            msg->setUnknownOutcomeAdvice(
+                QStringLiteral("el post embarque de la declaración %1 no se da aquí por "
+                               "oficializado: al oficializarlo de nuevo se envía otra vez, y el "
+                               "sistema central guarda lo último que recibe.")
                     .arg(fila.value(0)));
         for (int column = 0; column < fila.size(); ++column)
             msg->PoneCelda(0, column, fila[column]);

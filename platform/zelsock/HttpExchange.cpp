@@ -223,8 +223,16 @@ QByteArray post(const Endpoint &endpoint, const QByteArray &body, const Exchange
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        finish(Err::Timeout, where + QStringLiteral(" no respondió en %1 segundos.")
-                                         .arg(QString::number(options.timeoutMs / 1000.0)));
+        const QString seconds = QString::number(options.timeoutMs / 1000.0);
+        // A connection never made carried no request: nothing was asked of the server.
+        if (!sent)
+            finish(Err::Connect, where + QStringLiteral(" no aceptó la conexión en %1 segundos. "
+                                                        "Verifique que esté en marcha y que la "
+                                                        "tabla SRV tenga su dirección correcta.")
+                                             .arg(seconds));
+        else
+            finish(Err::Timeout,
+                   where + QStringLiteral(" no respondió en %1 segundos.").arg(seconds));
     });
     deadline.start(qMax(1, options.timeoutMs));
 

@@ -12,8 +12,8 @@ namespace Err {
 inline constexpr int Base = -2147221504;       // the platform's first number for a library's errors
 inline constexpr int Address = Base + 1001;    // no usable server address
 inline constexpr int Request = Base + 1002;    // the request cannot be sent as it stands
-inline constexpr int Connect = Base + 1003;    // refused, unknown host, unreachable network
-inline constexpr int Timeout = Base + 1004;    // no complete reply within the time-out
+inline constexpr int Connect = Base + 1003;    // refused, unknown host, unreachable, too slow
+inline constexpr int Timeout = Base + 1004;    // the request went out, no complete reply in time
 inline constexpr int Closed = Base + 1005;     // the connection dropped before the reply
 inline constexpr int Tls = Base + 1006;        // no verified secure connection
 inline constexpr int HttpStatus = Base + 1007; // the server answered with another status than 200

@@ -97,6 +97,19 @@ void MensajeSrv::setTexto(const QString &text)
     m_rows = std::move(*grid);
 }
 
+void MensajeSrv::throwUnknownOutcome(const ZelError &e) const
+{
+    if (m_unknownOutcomeAdvice.isEmpty())
+        throw e;
+    for (UnknownOutcomeWatch *w = innermostWatch; w; w = w->m_outer)
+        w->m_seen = true;
+    throw ZelError(e.number(),
+                   e.description() +
+                       QStringLiteral(" No se sabe si el sistema central hizo lo pedido: ") +
+                       m_unknownOutcomeAdvice,
+                   e.source());
+}
+
 void MensajeSrv::Ejecuta()
 {
     const ZelSock::Endpoint endpoint = ZelSock::endpointFor(m_host, m_instancia, m_servicio);
@@ -116,28 +129,24 @@ void MensajeSrv::Ejecuta()
     try {
         reply = ZelSock::post(endpoint, *body, options);
     } catch (const ZelError &e) {
-        // The request may have reached the central system: only a refused or unsent request
-        // is known not to have been done.
+        // Only a request refused or stopped before it went out is known not to have been done;
+        // any other failure came after the central system had it.
         const bool sent = e.number() == ZelSock::Err::Timeout ||
                           e.number() == ZelSock::Err::Closed ||
-                          e.number() == ZelSock::Err::Cancelled;
-        if (!sent || m_unknownOutcomeAdvice.isEmpty())
-            throw;
-        for (UnknownOutcomeWatch *w = innermostWatch; w; w = w->m_outer)
-            w->m_seen = true;
-        throw ZelError(e.number(),
-                       e.description() +
-                           QStringLiteral(" No se sabe si el sistema central hizo lo pedido: ") +
-                           m_unknownOutcomeAdvice,
-                       e.source());
+                          e.number() == ZelSock::Err::Cancelled ||
+                          e.number() == ZelSock::Err::HttpStatus ||
+                          e.number() == ZelSock::Err::Reply;
+        if (sent)
+            throwUnknownOutcome(e);
+        throw;
     }
 
     auto grid = ZelSock::parseReply(reply, &why);
     if (!grid)
-        throw ZelError(ZelSock::Err::Reply,
-                       QStringLiteral("La respuesta del servidor %1 al servicio %2 no tiene la "
-                                      "forma esperada: %3.")
-                           .arg(endpoint.authority(), m_servicio, why),
-                       QStringLiteral("MensajeSrv.Ejecuta"));
+        throwUnknownOutcome(ZelError(ZelSock::Err::Reply,
+                                     QStringLiteral("La respuesta del servidor %1 al servicio %2 "
+                                                    "no tiene la forma esperada: %3.")
+                                         .arg(endpoint.authority(), m_servicio, why),
+                                     QStringLiteral("MensajeSrv.Ejecuta")));
     m_rows = std::move(*grid);
 }

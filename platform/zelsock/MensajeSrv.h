@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class ZelError;
+
 // The request/reply grid of a service: text cells by (row, column), both from 0. The caller
 // fills the request, Ejecuta sends it to <host>/<instance>/<service> and replaces it with the
 // reply, whose row 0 is the status row. One object per exchange.
@@ -50,17 +52,19 @@ public:
     // grid keeps the request.
     void Ejecuta();
 
-    // For a request that registers or pays something: what the user must check before asking
-    // again. A time-out or a dropped connection then says that the outcome is unknown (the
-    // central system may have done it) instead of reading as a plain failure.
+    // For a request that changes something at the central system: what the user must check
+    // before asking again. Any failure after the request went out (no reply in time, the
+    // connection dropped, the wait stopped, an HTTP error status, a reply cut or unreadable)
+    // then says that the outcome is unknown (the central system may have done it) instead of
+    // reading as a plain failure; a refused connection stays one.
     void setUnknownOutcomeAdvice(const QString &advice) { m_unknownOutcomeAdvice = advice; }
 
     const ZelSock::Grid &grid() const { return m_rows; }
 
     // Notes, while it lives, whether a request with unknown-outcome advice (one that registers
     // or changes something) ended without the program knowing whether the central system did
-    // it (no reply in time, the connection dropped, the user stopped waiting after the request
-    // went out). Watches nest; each sees the exchanges made in its scope.
+    // it (see setUnknownOutcomeAdvice). Watches nest; each sees the exchanges made in its
+    // scope.
     class UnknownOutcomeWatch
     {
     public:
@@ -77,6 +81,9 @@ public:
     };
 
 private:
+    // Raises e, for a request with advice as an unknown outcome that the watches see.
+    [[noreturn]] void throwUnknownOutcome(const ZelError &e) const;
+
     ZelSock::Grid m_rows;
     QString m_host;
     QString m_servicio;

@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "IngresoPost.h"
 #include "MenuStates.h"
+#include "OficStore.h"
 #include "Recordset.h"
 #include "Reimpresion.h"
 #include "ScriptedDialogs.h"
@@ -23,6 +24,7 @@
 #include "Vorn.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
+#include "ZelOfic.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -553,6 +555,10 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
         pulsa(f.BInsPlz);
         ASSERT_EQ(f.lVInsPlz->topLevelItemCount(), 2) << cajas().join(u'|').toStdString();
         EXPECT_EQ(f.lVInsPlz->topLevelItem(1)->text(4), QStringLiteral("1"));
+        // The two invoices, the sellers, the positions and every caption show whole.
+        f.StItem->setCurrentIndex(3);
+        const QStringList cortados = TextosCortados::de(&f);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
 
         // The stored line now names a position the certificate lacks.
         f.lVInsPlz->topLevelItem(0)->setText(2, QStringLiteral("3901.10.00"));
@@ -620,6 +626,116 @@ TEST_P(FPostItemCancelSimTest, LocalInputsAgainstTheCertificate)
     }, [&](FPostItem &f) {
         // The first item has no certificate, which the subregime now asks for: left as valid.
         db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'V' WHERE IDDT = ? AND NART = '0001'"), {f.gIddt});
+    });
+}
+
+// Each box of the acceptance of item 0002 shows once for each press of "Aceptar", answered
+// through the dialogs seam, and nothing shows it again afterwards: the central system's CUIT
+// warning on the item's cancellation line, then 9038 when nothing was changed; pressed again,
+// the line already checked, 9038 alone. With the net kilos corrected the warning is the only
+// box and the form closes.
+TEST_P(FPostItemCancelSimTest, EachBoxOfTheAcceptanceShowsOnce)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    const QString cuit = QStringLiteral(" Sr. Declarante, la CUIT del Importador/Exportador "
+                                        "declarada en la presente destinación no coincide con la "
+                                        "CUIT declarada en la destinación que intenta cancelar");
+    // What each press showed: the boxes' texts, 9038's cut to its number.
+    const auto vistas = [&] {
+        for (int i = 0; i < 10; ++i)
+            QTest::qWait(10);
+        QStringList out;
+        for (QString t : cajas())
+            out << (t.startsWith(QStringLiteral("9038")) ? QStringLiteral("9038") : t);
+        m_dialogs->clear();
+        return out;
+    };
+    const struct
+    {
+        const char *caso;
+        const char *kilos; // nullptr: nothing typed
+        QList<QStringList> porPulsacion;
+        bool cierra;
+    } casos[] = {
+        {"nothing changed",
+         nullptr,
+         {{cuit, QStringLiteral("9038")}, {QStringLiteral("9038")}},
+         false},
+        {"net kilos corrected", "88", {{cuit}}, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        item2([&](FPostItem &f) {
+            if (c.kilos)
+                tecleaCampo(f.AcQartkgrnet, QString::fromLatin1(c.kilos));
+            m_dialogs->clear();
+            for (const QStringList &esperadas : c.porPulsacion) {
+                alt(f.BOk, Qt::Key_E);
+                EXPECT_EQ(vistas(), esperadas);
+            }
+            EXPECT_EQ(f.isVisible(), !c.cierra);
+        });
+        EXPECT_TRUE(vistas().isEmpty()) << "no box after the form was left";
+    }
+}
+
+// Quantities with six places typed into the tab: stored as typed when the item is left, shown
+// so when the item is loaded again, and filed so with the item's message to velna-sim; a
+// quantity the list carries with a seventh place is stored rounded to six.
+TEST_P(FPostItemCancelSimTest, SixPlacesOfAQuantityAreStoredReloadedAndFiled)
+{
+    arranca();
+    if (HasFatalFailure())
+        return;
+    QString iddt;
+    item2([&](FPostItem &f) {
+        iddt = f.gIddt;
+        m_dialogs->clear();
+        teclea(f, "24001IC04000101S", "0001", "0001", "1,234567");
+        teclea(f, "24001IC04000101S", "0002", "0001", "0,0004");
+        ASSERT_EQ(f.lstCancel->topLevelItemCount(), 3) << cajas().join(u'|').toStdString();
+        QStringList tecleadas = lineas(f.lstCancel, {0, 1, 4});
+        tecleadas.sort();
+        EXPECT_EQ(tecleadas, (QStringList{"24001IC04000101S|0001|1,234567",
+                                          "24001IC04000101S|0002|0,000400",
+                                          "24001IT14000102Y|0001|80,000000"}));
+        for (int i = 0; i < f.lstCancel->topLevelItemCount(); ++i)
+            if (f.lstCancel->topLevelItem(i)->text(4) == u"1,234567")
+                f.lstCancel->topLevelItem(i)->setText(4, QStringLiteral("1,2345678"));
+
+        alt(f.BItmAnt, Qt::Key_A);
+        ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001")) << cajas().join(u'|').toStdString();
+        const QString dcn = QStringLiteral("SELECT IDCNAPU, NDCNARTAPU, QDCNAPU FROM DCN WHERE "
+                                           "IDCN = ? AND NDCNART = '0002' ORDER BY IDCNAPU, "
+                                           "NDCNARTAPU");
+        EXPECT_EQ(filas(dcn, iddt), (QStringList{"24001IC04000101S|0001|1,234568",
+                                                 "24001IC04000101S|0002|0,0004",
+                                                 "24001IT14000102Y|0001|80"}));
+
+        alt(f.BItemSig, Qt::Key_S);
+        ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002"));
+        QStringList cargadas = lineas(f.lstCancel, {0, 1, 4});
+        cargadas.sort();
+        EXPECT_EQ(cargadas, (QStringList{"24001IC04000101S|0001|1,234568",
+                                         "24001IC04000101S|0002|0,000400",
+                                         "24001IT14000102Y|0001|80,000000"}));
+
+        // The item filed as the post-shipment filing files each changed item.
+        QString error = QStringLiteral("0");
+        ASSERT_TRUE(ZelOfic::EnviaOficializacion(iddt, QStringLiteral("0002"), ZelOfic::OficItem,
+                                                 QStringLiteral("USR0001"), error, true, true))
+            << error.toStdString() << cajas().join(u'|').toStdString();
+        QStringList enviadas;
+        for (const QStringList &fila : OficStore::of(m_sim->server())
+                                           .filas(PermisoSim, QStringLiteral("DCN"),
+                                                  QStringLiteral("0002")))
+            enviadas << fila.value(2) + u'|' + fila.value(3) + u'|' + fila.value(6);
+        enviadas.sort();
+        EXPECT_EQ(enviadas, (QStringList{"24001IC04000101S|0001|1.234568",
+                                         "24001IC04000101S|0002|0.000400",
+                                         "24001IT14000102Y|0001|80.000000"}));
     });
 }
 

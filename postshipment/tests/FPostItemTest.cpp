@@ -540,6 +540,9 @@ TEST_P(FPostItemTest, RedChannelSubItemsMatchTheVerifiedOrTheDeclaredQuantity)
     } casos[] = {
         {"90", 90, nullptr, ""},
         {"90", 100, "100", "Las cantidades deben ser iguales a las cumplidas."},
+        // Sub-items that add up to the verified quantity do not make a shipped quantity that
+        // differs from it right.
+        {"90", 90, "100", "Las cantidades deben ser iguales a las cumplidas."},
         {nullptr, 100, nullptr, ""},
         {nullptr, 90, "90", "Las cantidades deben ser iguales que las declaradas."},
     };

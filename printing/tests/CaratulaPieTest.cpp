@@ -295,6 +295,35 @@ TEST_P(CaratulaPieTest, YesWithoutAnAnswerPrintsNoChannel)
     }
 }
 
+// The central system took the request, but its answer was lost or could not be read: this
+// print goes without the channel and records nothing, and the one box says that the outcome is
+// unknown and that a reprint shows the channel if it was recorded, not that the service failed.
+TEST_P(CaratulaPieTest, YesWhoseAnswerIsLostSaysTheOutcomeIsUnknown)
+{
+    for (const SimServer::Failure falla :
+         {SimServer::Failure::DropAfterWork, SimServer::Failure::CutAfterWork,
+          SimServer::Failure::BadGatewayAfterWork}) {
+        SCOPED_TRACE(int(falla));
+        m_sim->server().injectFailure(QStringLiteral("sd_nimp"), falla);
+        const int antes = pedidos();
+        m_dialogs->clear();
+        m_dialogs->answerMessage(Answer::Yes);
+        carga(CaratulaPie::Oficializacion);
+        EXPECT_EQ(canal(), QString());
+        EXPECT_EQ(pedidos(), antes + 1);
+        const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
+        ASSERT_EQ(cajas.size(), 2) << "the question and what became of it";
+        EXPECT_TRUE(cajas[1].text.contains(QStringLiteral("No se sabe si el sistema central hizo "
+                                                          "lo pedido: esta impresión sale sin el "
+                                                          "canal")))
+            << cajas[1].text.toStdString();
+        EXPECT_TRUE(cajas[1].text.contains(QStringLiteral("Destinación, Reimpresión")))
+            << cajas[1].text.toStdString();
+        EXPECT_FALSE(cajas[1].text.contains(AvisoServicio)) << cajas[1].text.toStdString();
+        EXPECT_TRUE(registro().isEmpty());
+    }
+}
+
 TEST_P(CaratulaPieTest, CaptionAndTotals)
 {
     const struct

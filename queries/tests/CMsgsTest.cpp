@@ -273,6 +273,40 @@ TEST_P(MensajesTest, AnAuthorisedUserReadsWithoutReceipts)
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_sdmsg")), 0);
 }
 
+// The receipt taken by the central system, its answer lost or unreadable: the box says that
+// its outcome is unknown and that the next reading acknowledges again, not that it was refused;
+// the list closes all the same.
+TEST_P(MensajesTest, AReceiptWhoseAnswerIsLostSaysTheOutcomeIsUnknown)
+{
+    for (const SimServer::Failure falla :
+         {SimServer::Failure::DropAfterWork, SimServer::Failure::CutAfterWork,
+          SimServer::Failure::BadGatewayAfterWork}) {
+        SCOPED_TRACE(int(falla));
+        m_sim.server().injectFailure(QStringLiteral("sd_sdmsg"), falla);
+        const int antes = m_sim.server().requestCount(QStringLiteral("sd_sdmsg"));
+        m_dialogs->clear();
+        frmMsgs lista;
+        WhenModal enLista([&](QWidget *w) {
+            auto *f = qobject_cast<frmMsgs *>(w);
+            ASSERT_TRUE(f);
+            for (int i = 0; i < f->lvwMsgs->topLevelItemCount(); ++i) {
+                f->lvwMsgs->setCurrentItem(f->lvwMsgs->topLevelItem(i));
+                WhenModal enLector([](QWidget *r) { QTest::keyClick(r, Qt::Key_Return); });
+                QTest::keyClick(f->lvwMsgs, Qt::Key_Return);
+            }
+            QTest::keyClick(f->lvwMsgs, Qt::Key_Escape);
+        });
+        lista.InitForm(nullptr, false);
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_sdmsg")), antes + 1);
+        EXPECT_EQ(mensajes(),
+                  QStringList{QStringLiteral(
+                      "Error: 16 (sd_sdmsg: no se sabe si el sistema central recibió el aviso de "
+                      "lectura; la próxima vez que se lean los mensajes se avisa otra vez su "
+                      "lectura.)")});
+        EXPECT_FALSE(lista.isVisible());
+    }
+}
+
 // No message, a refused download, a refused receipt.
 TEST_P(MensajesTest, NoMessagesAndRefusals)
 {

@@ -252,7 +252,9 @@ TEST_P(PagoTest, APaymentWithoutAnswerHasAnUnknownOutcome)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown[0].text.contains(QStringLiteral("No se sabe si"))) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.contains(
-        QStringLiteral("si el pago de la liquidación %1 quedó registrado").arg(iliq())))
+        QStringLiteral("Pagar/Garantizar una liquidación pendiente, si la liquidación %1 sigue "
+                       "pendiente")
+            .arg(iliq())))
         << shown[0].text.toStdString();
 }
 

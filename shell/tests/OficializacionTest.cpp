@@ -197,9 +197,10 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         const char *caso;
         std::function<void(OficializacionTest &)> prepara;
         const char *dice;
+        bool incierto;
     } casos[] = {
         {"refused: velna-sim does not hold the declaration whole", [](OficializacionTest &) {},
-         "La declaración 24001IC04000101@ no se puede oficializar: no fue recibida."},
+         "La declaración 24001IC04000101@ no se puede oficializar: no fue recibida.", false},
         {"no answer in time",
          [](OficializacionTest &t) {
              guardaDeclaracionEntera(t.m_sim.server(), AOficializar, 2);
@@ -210,7 +211,8 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
                                             SimServer::Failure::Slow, QString(), 1500);
          },
          "No se sabe si la declaración 24001IC04000101@ quedó oficializada; en esta estación "
-         "queda como estaba y no se borró nada."},
+         "queda como estaba y no se borró nada.",
+         true},
         {"an answer without a number",
          [](OficializacionTest &t) {
              t.m_sim.server().setHandler(QStringLiteral("or_oficializa"),
@@ -220,7 +222,8 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
                                          });
          },
          "El sistema central no devolvió el número de oficialización de la declaración "
-         "24001IC04000101@: no se la da por oficializada y queda como estaba."},
+         "24001IC04000101@: no se la da por oficializada y queda como estaba.",
+         false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -236,7 +239,10 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         EXPECT_EQ(Constantes::gIddtActual, AOficializar);
         EXPECT_FALSE(m_impresion);
         EXPECT_TRUE(m_tarjeta.textos.isEmpty());
-        EXPECT_TRUE(habilitado("MnuOfic")) << "ready to officialize again";
+        // A registration that may have been done is not offered again until the declaration
+        // is opened anew; a refused one is.
+        EXPECT_EQ(habilitado("MnuOfic"), !c.incierto) << "ready to officialize again";
+        EXPECT_TRUE(habilitado("mnuModif"));
         EXPECT_FALSE(habilitado("MnuIng"));
         EXPECT_TRUE(QDir(m_salida).entryList(QDir::Files).isEmpty());
         m_sim.server().clearFailures();

@@ -19,6 +19,9 @@
 #include "frmError.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -487,6 +490,32 @@ TEST_P(SignInTest, GrabaZelIDKeepsTheFirstInstallationOnANamedServer)
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
     QString version = Constantes::gVersion;
     EXPECT_FALSE(Inicio::IniciaSesion(version));
+}
+
+// An installation identifier the program cannot carry (hand-edited into orlek.ini) stops the
+// sign-in with the box the sign-in gives, and the box names the file to mend; the file stays as
+// the broker left it.
+TEST_P(SignInTest, AnIdentifierThatCannotBeCarriedNamesItsFileAtSignIn)
+{
+    const QString ruta = Vorn::defaultSettingsPath();
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    const QByteArray escrito = "[Orlek]\nIdInstalacion=ZEL,7\n";
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(escrito);
+    }
+    m_dialogs->clear();
+    QString version = Constantes::gVersion;
+    EXPECT_FALSE(Inicio::IniciaSesion(version));
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    const QStringList lineas = m_dialogs->messages().first().text.split(u'\n');
+    EXPECT_EQ(lineas.first(), u"Error al actualizar parámetros del sistema");
+    EXPECT_TRUE(lineas.size() > 1 && lineas.at(1).contains(ruta)) << lineas.join(u'|').toStdString();
+    EXPECT_EQ(pedidos("or_ingreso"), 0);
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), escrito);
 }
 
 TEST_P(SignInTest, PideFechaFuturaAsksOnlyTheTwoTestTaxpayers)

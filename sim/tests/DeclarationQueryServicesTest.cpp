@@ -2,6 +2,8 @@
 #include "SimAsk.h"
 #include "SimServer.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +153,30 @@ TEST_F(DeclarationQueryServices, RegistrationsOfTheStoreAmongTheDataOnes)
     EXPECT_EQ(ask({"20/03/2024", "31/03/2024", "", "27287654321", "001"}),
               (SimServer::Grid{{"OK"}}))
         << "another declarant's query does not see them";
+}
+
+// A load notice given here (sd_avc) shows in the declaration's row, the latest over the data's,
+// so that a broker whose notice went unanswered can see whether it was made.
+TEST_F(DeclarationQueryServices, TheLatestNoticeGivenHereIsTheDeclarations)
+{
+    const QDate hoy = m_server.data().operationDate();
+    const auto aviso = [&](int dias) {
+        const QString fecha = hoy.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
+        const SimServer::Grid r = askSim(
+            m_server.port(), QStringLiteral("sd_avc"),
+            {{"001", "24001IC04000101S", "30701234568", "20314567898", "DF012", fecha, "08:30",
+              "01", "R", "CALLE", "1", "CIUDAD", "4444"}});
+        EXPECT_EQ(r.value(1).value(0).left(16), u"24001IC04000101S")
+            << r.value(0).join(u'|').toStdString();
+        return fecha;
+    };
+    aviso(3);
+    const QString ultima = aviso(1);
+    QStringList primera = Primera;
+    primera[7] = ultima;
+    primera[8] = QStringLiteral("24001IC04000101S02");
+    EXPECT_EQ(ask({"01/03/2024", "31/03/2024", "", "20314567898", "001"}),
+              (SimServer::Grid{{"OK"}, primera, Segunda}));
 }
 
 // A declaration of the data that a retrieval put into the store (velna-sim ships some whole)

@@ -41,6 +41,30 @@ TEST_F(PendingSettlementServices, ListsTheSettlementsOfAKnownDeclaration)
         EXPECT_EQ(ask(c.pedido), c.respuesta) << c.nombre;
 }
 
+// A settlement paid here (sd_pago) is pending no more: the list of its declaration leaves it
+// out, so that a broker whose payment went unanswered sees that it was made.
+TEST_F(PendingSettlementServices, ASettlementPaidHereIsNoLongerListed)
+{
+    QStringList cabecera(25);
+    cabecera[0] = QStringLiteral("24");
+    cabecera[1] = QStringLiteral("001");
+    cabecera[2] = QStringLiteral("LM01");
+    cabecera[3] = QStringLiteral("7");
+    cabecera[4] = QStringLiteral("K");
+    cabecera[5] = QStringLiteral("24001LM01000007K");
+    cabecera[6] = QStringLiteral("24001IC04000101S");
+    cabecera[21] = cabecera[22] = QStringLiteral("0");
+    SimServer::Grid pago{cabecera};
+    for (const char *bloque : {"LIQ", "LCF", "LGP", "LPP"}) {
+        const QStringList etiqueta{QString::fromLatin1(bloque)};
+        pago << etiqueta << etiqueta;
+    }
+    const SimServer::Grid pagado = askSim(m_server.port(), QStringLiteral("sd_pago"), pago);
+    ASSERT_EQ(pagado.size(), 2) << pagado.value(0).join(u'|').toStdString();
+    EXPECT_EQ(ask({"24001IC04000101S", "1"}),
+              (SimServer::Grid{{"OK"}, {"24001LM01000008L"}, {"24033LM01000003L"}}));
+}
+
 TEST_F(PendingSettlementServices, SendsTheHeaderAndLinesOfOneSettlement)
 {
     const SimServer::Grid r = ask({"24001LM01000007K", "0"});

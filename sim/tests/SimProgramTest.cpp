@@ -75,6 +75,36 @@ TEST_F(SimProgramTest, TheDataOptionNamesTheFolderItAnswersFrom)
     EXPECT_TRUE(reply.value(0).value(1).contains(u"declaraciones.txt"));
 }
 
+// A tester loses the answer of one request from the command line: the next request to the
+// service meets the loss, the ones after it are answered; a kind it does not know ends it.
+TEST_F(SimProgramTest, LoseAnswerLosesTheNextAnswerOfItsServiceOnly)
+{
+    QTemporaryDir store;
+    const QString file = store.filePath(QStringLiteral("recibidas.sqlite"));
+    start({QStringLiteral("--store"), file, QStringLiteral("--lose-answer"),
+           QStringLiteral("sg_desmsg:502"), QStringLiteral("--lose-answer"),
+           QStringLiteral("sd_ddt:cut")});
+    const quint16 port = listeningPort();
+    ASSERT_NE(port, 0);
+    const QString desmsg = QStringLiteral("/PRUEBA/sg_desmsg");
+    EXPECT_EQ(post(port, desmsg, R"([["20314567898"]])").status, 502);
+    EXPECT_EQ(ask(port, QStringLiteral("sg_desmsg"), R"([["20314567898"]])").value(0).value(0),
+              u"OK");
+    SimServer::Grid cortada;
+    EXPECT_FALSE(SimServer::parseGrid(
+        post(port, QStringLiteral("/PRUEBA/sd_ddt"), R"([["24001IC04000101S"]])").body, cortada));
+    EXPECT_EQ(ask(port, QStringLiteral("sd_ddt"), R"([["24001IC04000101S"]])").value(0).value(0),
+              u"OK");
+    m_sim.terminate();
+    m_sim.waitForFinished(10000);
+
+    start({QStringLiteral("--store"), file, QStringLiteral("--lose-answer"),
+           QStringLiteral("sd_ddt:slowly")});
+    ASSERT_TRUE(m_sim.waitForFinished(30000));
+    EXPECT_EQ(m_sim.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(m_sim.readAllStandardError()).contains(u"sd_ddt:slowly"));
+}
+
 TEST_F(SimProgramTest, APortTakenEndsWithExitCodeOneAndSaysWhy)
 {
     QTcpServer taken;

@@ -108,6 +108,30 @@ TEST_P(CertPac, RefusalStopsTheRun)
     EXPECT_EQ(shown[1].icon, Dialogs::Icon::Critical);
 }
 
+// The first item's rows taken by velna-sim, their answer lost or unreadable: one box, which says
+// that the outcome is unknown and that officializing again sends them again; nothing more is
+// sent.
+TEST_P(CertPac, AnAnswerLostSaysTheOutcomeIsUnknownAndStopsTheRun)
+{
+    inserta("CCM", {{"IDDT", D}, {"NART", "0001"}, {"CCCM", "X"}});
+    for (const SimServer::Failure falla :
+         {SimServer::Failure::DropAfterWork, SimServer::Failure::CutAfterWork,
+          SimServer::Failure::BadGatewayAfterWork}) {
+        SCOPED_TRACE(int(falla));
+        m_sim.server().injectFailure(QStringLiteral("so_art_c"), falla);
+        const int antes = count(QStringLiteral("so_art_c"));
+        m_dialogs->clear();
+        EXPECT_FALSE(ZelOfic::EnviaCertPacOri());
+        EXPECT_EQ(count(QStringLiteral("so_art_c")), antes + 1);
+        const auto shown = m_dialogs->messages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.contains(
+            u"No se sabe si el sistema central hizo lo pedido: la certificación de origen del "
+            u"ítem 0001 de la declaración 24001IC04000101@ no se da aquí por enviada"))
+            << shown[0].text.toStdString();
+    }
+}
+
 // After shipment the open declaration holds the typed external number; the items, their
 // checks for rows and their blocks all follow the form's local identifier.
 TEST_P(CertPac, PostShipmentFollowsTheLocalDeclaration)

@@ -194,6 +194,66 @@ TEST_P(Mensajes, InterruptedExchangeChangesNothing)
     EXPECT_EQ(rs.value(0).toInt(), 1);
 }
 
+// A message of the declaration whose answer is lost or unreadable after velna-sim took it:
+// the box says that the outcome is unknown and what sending again does, in place of "16"; the
+// caller gets "16" and sends it again when the broker accepts again.
+TEST_P(Mensajes, AMessageWhoseAnswerIsLostSaysTheOutcomeIsUnknown)
+{
+    QString err;
+    ASSERT_TRUE(envia(0, err));
+    ASSERT_TRUE(envia(1, err));
+    const struct
+    {
+        const char *caso;
+        int tipo;
+        bool post;
+        const char *servicio;
+        const char *dice;
+    } casos[] = {
+        {"header", 0, false, "so_ddt_c",
+         "el encabezado de la declaración 24001IC04000101@ no se da aquí por enviado: al "
+         "aceptarlo de nuevo se envía otra vez"},
+        {"gross income", 2, false, "so_ddt_c",
+         "el formulario de ingresos brutos de la declaración 24001IC04000101@ no se da aquí"},
+        {"packages", 3, false, "so_bul_c",
+         "el detalle de bultos de la declaración 24001IC04000101@ no se da aquí"},
+        {"general budget", 4, false, "so_prg_c",
+         "el presupuesto general de la declaración 24001IC04000101@ no se da aquí"},
+        {"item", 1, false, "so_art_c",
+         "El ítem queda guardado y marcado para enviar: al aceptarlo de nuevo se envía otra vez"},
+        {"post-shipment header", 0, true, "so_ddt_c",
+         "el post embarque de la declaración 24001IC04000101@ no se da aquí por oficializado: al "
+         "oficializarlo de nuevo se envía otra vez"},
+        {"post-shipment item", 1, true, "so_art_c",
+         "el post embarque de la declaración 24001IC04000101@ no se da aquí por oficializado"},
+        {"item deletion", 6, false, "so_delart", "quedó borrado"},
+    };
+    for (const auto &c : casos) {
+        for (const SimServer::Failure falla :
+             {SimServer::Failure::DropAfterWork, SimServer::Failure::CutAfterWork,
+              SimServer::Failure::BadGatewayAfterWork}) {
+            SCOPED_TRACE(std::string(c.caso) + ", failure " + std::to_string(int(falla)));
+            const QString servicio = QString::fromUtf8(c.servicio);
+            m_sim.server().injectFailure(servicio, falla);
+            const int antes = count(servicio);
+            m_dialogs->clear();
+            QString interactivo;
+            EXPECT_FALSE(envia(c.tipo, interactivo, c.post));
+            EXPECT_EQ(count(servicio), antes + 1);
+            const auto shown = m_dialogs->messages();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].text.contains(u"No se sabe si el sistema central hizo lo pedido"))
+                << shown[0].text.toStdString();
+            EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c.dice)))
+                << shown[0].text.toStdString();
+            m_sim.server().clearFailures();
+            // The item deleted above is the central system's no more: put it back.
+            if (c.tipo == 6)
+                ASSERT_TRUE(envia(1, err));
+        }
+    }
+}
+
 // The deletion row: one row of four cells; velna-sim forgets the item.
 TEST_P(Mensajes, DeletingAnItem)
 {

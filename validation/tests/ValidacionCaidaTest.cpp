@@ -1,6 +1,6 @@
-// The total validation killed after an item's send and before its state is marked: started
-// again on the same database, the same validation brings the local items and velna-sim's into
-// agreement.
+// The total validation killed after an item's send, before or after its state is marked:
+// started again on the same database, the same validation brings the local items and
+// velna-sim's into agreement, and no settlement made before a changed item stays stored.
 #include "CuatroItems.h"
 #include "DbTest.h"
 #include "FilasTexto.h"
@@ -120,6 +120,28 @@ TEST_P(ValidacionCaidaTest, AValidationKilledAfterAnItemsSendIsRepeatedIntoAgree
               (QStringList{QStringLiteral("0001|1"), QStringLiteral("0002|1"),
                            QStringLiteral("0003|1"), QStringLiteral("0004|1")}))
         << "every valid item is at the central system once";
+}
+
+// Killed once the first item is marked valid: the settlement the declaration had stored, made
+// before that item changed, is gone already; the run repeated validates the others.
+TEST_P(ValidacionCaidaTest, AnItemMarkedValidNeverLeavesTheEarlierSettlementStored)
+{
+    const QString liquidacion =
+        QStringLiteral("SELECT COUNT(*) FROM LIQ WHERE ILIQ = '%1'").arg(IdCaida);
+    db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, MLIQ) VALUES (?, 100)"), {IdCaida});
+    const KilledChild::Run caida = valida(QStringLiteral("validation.after-mark"));
+    ASSERT_TRUE(caida.killed) << caida.output.toStdString();
+    const QStringList tras = locales();
+    ASSERT_FALSE(tras.isEmpty());
+    EXPECT_TRUE(tras.first().startsWith(QStringLiteral("0001|V|"))) << tras.first().toStdString();
+    EXPECT_EQ(FilasTexto(db(), liquidacion), QStringList{QStringLiteral("0")});
+
+    const KilledChild::Run otra = valida(QString());
+    ASSERT_EQ(otra.exitCode, 0) << otra.output.toStdString();
+    EXPECT_EQ(locales(),
+              (QStringList{QStringLiteral("0001|V|5"), QStringLiteral("0002|V|5"),
+                           QStringLiteral("0003|V|5"), QStringLiteral("0004|V|5")}));
+    EXPECT_EQ(FilasTexto(db(), liquidacion), QStringList{QStringLiteral("0")});
 }
 
 class VentanaCaida : public frmBatch

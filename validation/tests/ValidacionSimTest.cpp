@@ -84,6 +84,18 @@ protected:
                                  : QStringLiteral("|-"));
         return filas;
     }
+    // The log's operation and description of each row.
+    QStringList descripciones()
+    {
+        QStringList filas;
+        if (!QFile::exists(Constantes::gArchivoBatchLog))
+            return filas;
+        Recordset rs = Recordset::openFile(Constantes::gArchivoBatchLog);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            filas << rs.value(QStringLiteral("OPERAC")).toText() + u'|' +
+                         rs.value(QStringLiteral("ERRDESC")).toText();
+        return filas;
+    }
     QStringList log()
     {
         QStringList filas;
@@ -174,6 +186,37 @@ TEST_P(ValidacionSimTest, AnItemWhoseStoreFailsIsLoggedLeftInvalidAndNotSent)
                      QStringLiteral("0003|V|5|enviado"), QStringLiteral("0004|V|5|enviado")}));
     EXPECT_EQ(log(), QStringList{QStringLiteral("0002|Actualizando|")});
     EXPECT_EQ(v.listas, 1);
+}
+
+// velna-sim takes every item, but its answers are lost or unreadable: each item stays invalid,
+// to be sent by the next run, and the log says that its outcome is unknown, not that it could
+// not be sent.
+TEST_P(ValidacionSimTest, ItemsWhoseAnswersAreLostAreLoggedAsUnknownAndStayToBeSent)
+{
+    for (const SimServer::Failure falla :
+         {SimServer::Failure::DropAfterWork, SimServer::Failure::CutAfterWork,
+          SimServer::Failure::BadGatewayAfterWork}) {
+        SCOPED_TRACE(int(falla));
+        m_sim->server().injectFailure(QStringLiteral("so_art_c"), falla);
+        const int antes = m_sim->server().requestCount(QStringLiteral("so_art_c"));
+        Ventana v;
+        v.gIdRed = QStringLiteral("USR0001");
+        QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+
+        EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_art_c")), antes + 4)
+            << "each item sent once";
+        EXPECT_EQ(items(), (QStringList{QStringLiteral("0001|I|5|enviado"),
+                                        QStringLiteral("0002|I|5|enviado"),
+                                        QStringLiteral("0003|I|5|enviado"),
+                                        QStringLiteral("0004|I|5|enviado")}))
+            << "velna-sim holds them; here they wait to be sent again";
+        const QStringList descritas = descripciones();
+        ASSERT_EQ(descritas.size(), 4);
+        for (const QString &d : descritas)
+            EXPECT_EQ(d, QStringLiteral("Enviando Datos al Servidor|No se sabe si el sistema "
+                                        "central recibió el ítem: queda marcado para enviar y la "
+                                        "próxima validación lo envía otra vez."));
+    }
 }
 
 TEST_P(ValidacionSimTest, AnItemWithADocumentWaitsForTheStageWhichStoresItsAnswerAndSendsIt)

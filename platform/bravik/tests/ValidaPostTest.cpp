@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const QString P = QStringLiteral("23001EC01900701@");
@@ -41,6 +43,9 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO CPL (ICPL, NART, CCPL, MCPL) VALUES (?, '0001', 'MARCA', 'ACME')"),
                      {P});
         db().Execute(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES (?, '0001', 'V01')"), {P});
+        db().Execute(
+            QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('TIPTAX', 0, 'P'), "
+                           "('TIPTAX', 1, 'G'), ('TIPTAX', 2, 'I'), ('ADUCEN', 0, '000')"));
         m_vpost.setConexion(&db());
     }
 
@@ -156,7 +161,8 @@ TEST_P(ValidaPostTest, Presupuesto2SetsTheNewLiquidationAgainstThePermitsAndPuts
     EXPECT_EQ(lista(m_vpost.Lista10(), "CLITTAX", "MLITSAL"),
               (QStringList{QStringLiteral("020 20.00"), QStringLiteral("060 7.00")}));
     EXPECT_EQ(lista(m_vpost.Lista12(), "cdeptax", "mdepimpdev"),
-              (QStringList{QStringLiteral("030 30.00"), QStringLiteral("050 3.00")}));
+              QStringList{QStringLiteral("030 30.00")})
+        << "the guarantee of 050 that shrank is released, not refunded";
     EXPECT_EQ(tabla(QStringLiteral("SELECT CLITTAX, CLITTYP, MLIT, MLITSAL, CLITMOT FROM LIT "
                                    "WHERE ILIQ = ? ORDER BY CLITTAX")),
               (QStringList{QStringLiteral("020 P 120.00 120.00 "), QStringLiteral("030 P 20.00 20.00 "),
@@ -174,6 +180,108 @@ TEST_P(ValidaPostTest, Presupuesto2SetsTheNewLiquidationAgainstThePermitsAndPuts
         << "against the permit's 100, not the 120 the first run left";
     EXPECT_EQ(tabla(QStringLiteral("SELECT MLIQ, MLIQGAR FROM LIQ WHERE ILIQ = ?")),
               QStringList{QStringLiteral("167.00 5.00")});
+}
+
+// Only a tax to pay that shrank is money back, and it goes back to the deposits the permit paid
+// with (its payment lines, in their order, each up to what it paid in the settlement currency,
+// the dollar here; the last takes the rest). A guarantee that shrank is released and an
+// informative line was never paid: neither is in favour, nor in the new liquidation's total to
+// pay or to guarantee.
+TEST_P(ValidaPostTest, OnlyATaxToPayThatShrankComesBackToTheDepositsThatPaidIt)
+{
+    db().Execute(
+        QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('DEVLIQ', 1, 'DOL'), "
+                       "('DEVDOL', 1, 'DOL'), ('DEVLOC', 1, 'PES')"));
+    struct Linea
+    {
+        const char *tax, *typ, *monto;
+    };
+    struct Pago
+    {
+        const char *anio, *cuenta, *numero, *pagado, *dolares;
+    };
+    const struct
+    {
+        const char *caso;
+        std::vector<Linea> permiso, correccion;
+        std::vector<Pago> pagos;
+        QStringList favor; // tax, amount, deposit
+        const char *liq;   // MLIQ and MLIQGAR of the new liquidation
+    } casos[] = {
+        {"a duty paid that shrank goes back to its deposit",
+         {{"010", "P", "50"}},
+         {{"010", "P", "49.20"}},
+         {{"23", "DOL", "000070103", "50", "50"}},
+         {QStringLiteral("010 0.80 23000DOL01000070103")},
+         "49.20 0.00"},
+        {"a guarantee that shrank is released",
+         {{"031", "G", "2.22"}},
+         {{"031", "G", "2.16"}},
+         {{"23", "DOL", "000070103", "50", "50"}},
+         {},
+         "0.00 2.16"},
+        {"an informative line was never paid",
+         {{"040", "I", "10"}},
+         {{"040", "I", "4"}},
+         {{"23", "DOL", "000070103", "50", "50"}},
+         {},
+         "0.00 0.00"},
+        {"without payment lines no deposit is named",
+         {{"010", "P", "50"}},
+         {{"010", "P", "40"}},
+         {},
+         {QStringLiteral("010 10.00 ")},
+         "40.00 0.00"},
+        {"the first deposit gives back what it paid, a peso one what it paid in dollars",
+         {{"010", "P", "100"}, {"011", "P", "20"}},
+         {{"010", "P", "60"}, {"011", "P", "15"}},
+         {{"23", "DOL", "000070103", "30", "30"}, {"23", "PES", "000070104", "66500", "70"}},
+         {QStringLiteral("010 30.00 23000DOL01000070103"),
+          QStringLiteral("010 10.00 23000PES01000070104"),
+          QStringLiteral("011 5.00 23000PES01000070104")},
+         "75.00 0.00"},
+    };
+    const auto dec = [](const char *t) { return *Decimal::parseDot(QString::fromLatin1(t)); };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char *tabla : {"LIT", "LQA", "LPP", "LIQ"})
+            db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, MLIQ, MLIQGAR) VALUES (?, 0, 0)"), {P});
+        for (const Linea &l : c.permiso)
+            db().Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT, MLITSAL) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {P, QString::fromLatin1(l.tax), QString::fromLatin1(l.typ), dec(l.monto),
+                          dec(l.monto)});
+        for (const Linea &l : c.correccion)
+            db().Execute(QStringLiteral("INSERT INTO LQA (ILIQ, NART, CLQATAX, CLQATYP, MLQA, "
+                                        "CLQAMOTGAR) VALUES (?, '0001', ?, ?, ?, 'NULO')"),
+                         {P, QString::fromLatin1(l.tax), QString::fromLatin1(l.typ), dec(l.monto)});
+        for (const Pago &p : c.pagos)
+            db().Execute(
+                QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, "
+                               "CLPPBOL, MLPPIMPPAG, MLPPIMPCON) VALUES (?, ?, ?, '01', ?, ?, ?)"),
+                {P, QString::fromLatin1(p.anio), QString::fromLatin1(p.cuenta),
+                 QString::fromLatin1(p.numero), dec(p.pagado), dec(p.dolares)});
+        ValidaPost vpost;
+        vpost.setConexion(&db());
+        QString iddt = P;
+        vpost.Presupuesto2(iddt, QStringLiteral("15/07/2023"));
+        QStringList favor;
+        auto &rs = const_cast<Recordset &>(vpost.Lista12());
+        if (rs.recordCount() > 0)
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                favor << QStringLiteral("%1 %2 %3")
+                             .arg(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("cdeptax"))),
+                                  UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("mdepimpdev")))
+                                      .toDotString(2),
+                                  UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("ideppag"))));
+        EXPECT_EQ(favor, c.favor);
+        Recordset liq;
+        db().GetRs(QStringLiteral("SELECT MLIQ, MLIQGAR FROM LIQ WHERE ILIQ = ?"), {P}, liq);
+        EXPECT_EQ(UtilFnc::LeeCampoDecimal(liq.value(0)).toDotString(2) + u' ' +
+                      UtilFnc::LeeCampoDecimal(liq.value(1)).toDotString(2),
+                  QString::fromLatin1(c.liq));
+    }
 }
 
 // The items to send are those that differ from the load's snapshots in any of their tables.

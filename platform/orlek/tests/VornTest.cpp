@@ -77,8 +77,12 @@ TEST_F(VornTest, AnIdentifierThatCannotBeKeptIsAnError)
 }
 
 // The identifier as the file holds it, hand-edited or damaged: one a row lock and a request can
-// carry is taken (blanks around it dropped); an empty one is made anew; one too long for the
-// lock column or with a control character is refused naming the file, and the file stays.
+// carry, read exactly as it is written, is taken (blanks around it and quotes around the whole
+// dropped) and the file stays as it is; an empty one is made anew and written, unless the file
+// has lines the settings file cannot read, which a rewrite would lose. One that the settings
+// file would read otherwise than it is written (a comma makes a list, a ";" starts a comment,
+// quotes and "\" are taken away), one too long for the lock column and one with a control
+// character are refused naming the file, which stays as it was.
 TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
 {
     const QString largo(Vorn::MaxIdInstalacion, u'A');
@@ -86,16 +90,38 @@ TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
     {
         const char *caso;
         QByteArray archivo;
-        QString id; // empty: a new one; "-": refused
+        QString id; // empty: a new one; "-": refused; "!": refused, the file unreadable
     } casos[] = {
         {"as written", "[Orlek]\nIdInstalacion=ZEL-7\n", QStringLiteral("ZEL-7")},
+        {"CR LF lines", "[Orlek]\r\nIdInstalacion=ZEL-7\r\n", QStringLiteral("ZEL-7")},
         {"blanks around it", "[Orlek]\nIdInstalacion=\"  ZEL-7 \"\n", QStringLiteral("ZEL-7")},
+        {"a comma inside quotes", "[Orlek]\nIdInstalacion=\"ZEL,7\"\n", QStringLiteral("ZEL,7")},
+        {"a semicolon inside quotes", "[Orlek]\nIdInstalacion=\"ZEL;7\"\n",
+         QStringLiteral("ZEL;7")},
+        {"letters beyond ASCII", "[Orlek]\nIdInstalacion=ZEL-\xc3\x91\n", QStringLiteral("ZEL-Ñ")},
         {"as long as the lock column", "[Orlek]\nIdInstalacion=" + largo.toLatin1() + "\n", largo},
         {"empty", "[Orlek]\nIdInstalacion=\n", QString()},
+        {"no file's worth", "", QString()},
+        {"beside a line that cannot be read", "[Orlek]\nsin igual\nIdInstalacion=ZEL-7\n",
+         QStringLiteral("ZEL-7")},
+        {"empty beside a line that cannot be read", "[Orlek]\nsin igual\nIdInstalacion=\n",
+         QStringLiteral("!")},
+        {"none, and a line that cannot be read", "sin igual\n", QStringLiteral("!")},
+        {"a comma", "[Orlek]\nIdInstalacion=ZEL,7\n", QStringLiteral("-")},
+        {"a trailing comma", "[Orlek]\nIdInstalacion=ZEL7,\n", QStringLiteral("-")},
+        {"a semicolon", "[Orlek]\nIdInstalacion=ZEL;7\n", QStringLiteral("-")},
+        {"only a comment", "[Orlek]\nIdInstalacion=;ZEL7\n", QStringLiteral("-")},
+        {"a quote inside", "[Orlek]\nIdInstalacion=ZEL\"7\n", QStringLiteral("-")},
+        {"two quoted parts", "[Orlek]\nIdInstalacion=\"ZEL\" \"7\"\n", QStringLiteral("-")},
+        {"a backslash", "[Orlek]\nIdInstalacion=ZEL\\Q7\n", QStringLiteral("-")},
+        {"a typed value", "[Orlek]\nIdInstalacion=@String(ZEL7)\n", QStringLiteral("-")},
+        {"bytes that are no text", "[Orlek]\nIdInstalacion=ZEL\xff" "7\n", QStringLiteral("-")},
         {"one character too long", "[Orlek]\nIdInstalacion=" + largo.toLatin1() + "B\n",
          QStringLiteral("-")},
         {"a line break inside", "[Orlek]\nIdInstalacion=ZEL\\n7\n", QStringLiteral("-")},
         {"a tab inside", "[Orlek]\nIdInstalacion=ZEL\\t7\n", QStringLiteral("-")},
+        {"a control character as it is", "[Orlek]\nIdInstalacion=ZEL\x07" "7\n",
+         QStringLiteral("-")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -104,25 +130,35 @@ TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.archivo);
         f.close();
+        auto archivo = [&f] {
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            f.close();
+            return bytes;
+        };
         Vorn vorn(settingsPath());
-        if (c.id == u"-") {
+        if (c.id == u"-" || c.id == u"!") {
             try {
                 vorn.IdInstalacion();
                 ADD_FAILURE() << "taken";
             } catch (const ZelError &e) {
                 EXPECT_TRUE(e.description().contains(settingsPath())) << e.description().toStdString();
-                EXPECT_TRUE(e.description().contains(QStringLiteral("no es válido")));
+                EXPECT_TRUE(e.description().contains(c.id == u"-" ? QStringLiteral("no es válido")
+                                                                  : QStringLiteral("no se pueden leer")))
+                    << e.description().toStdString();
             }
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), c.archivo) << "the file stays as it was";
-            f.close();
+            EXPECT_EQ(archivo(), c.archivo) << "the file stays as it was";
             continue;
         }
         const QString id = vorn.IdInstalacion();
-        if (c.id.isEmpty())
+        if (c.id.isEmpty()) {
+            EXPECT_EQ(id, id.toUpper()) << id.toStdString();
             EXPECT_EQ(id.size(), 32) << id.toStdString();
-        else
+            EXPECT_TRUE(archivo().contains(id.toLatin1())) << "written";
+        } else {
             EXPECT_EQ(id, c.id);
+            EXPECT_EQ(archivo(), c.archivo) << "the file stays as it is";
+        }
         EXPECT_EQ(Vorn(settingsPath()).IdInstalacion(), id) << "kept";
     }
 }

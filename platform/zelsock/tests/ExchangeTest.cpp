@@ -204,6 +204,90 @@ TEST_F(ExchangeTest, ASlowReplyShowsTheWaitWhichTheUserMayStop)
     EXPECT_FALSE(watch.seen());
 }
 
+// A send whose answer is lost or cannot be read after it went out may have been done: with its
+// advice it says that the outcome is unknown and what to check, and a watch sees it; the same
+// failure of a query stays a plain failure. An answer that is whole and says "ERR" or "!OK" is
+// the caller's refusal to judge.
+TEST_F(ExchangeTest, ASendWhoseAnswerIsLostOrUnreadableHasAnUnknownOutcome)
+{
+    int done = 0;
+    m_sim.server().setHandler(QStringLiteral("sd_alta"),
+                              [&done](const QString &, const SimServer::Grid &) {
+                                  ++done;
+                                  return SimServer::Grid{{QStringLiteral("OK"),
+                                                          QStringLiteral("ALTA-%1").arg(done)}};
+                              });
+    const struct
+    {
+        const char *name;
+        Failure failure;
+        int number;
+        bool worked; // the central system did the work before the failure
+    } cases[] = {
+        {"connection dropped after the work", Failure::DropAfterWork, ZelSock::Err::Closed, true},
+        {"answer cut after the work", Failure::CutAfterWork, ZelSock::Err::Reply, true},
+        {"proxy error after the work", Failure::BadGatewayAfterWork, ZelSock::Err::HttpStatus,
+         true},
+        {"no answer in time after the work", Failure::Slow, ZelSock::Err::Timeout, true},
+        {"connection dropped", Failure::Drop, ZelSock::Err::Closed, false},
+        {"server error", Failure::HttpError, ZelSock::Err::HttpStatus, false},
+        {"not JSON", Failure::Malformed, ZelSock::Err::Reply, false},
+        {"not a grid", Failure::NotGrid, ZelSock::Err::Reply, false},
+        {"huge body", Failure::Huge, ZelSock::Err::Reply, false},
+    };
+    for (const auto &c : cases) {
+        setting(MensajeSrv::TimeoutSetting, c.failure == Failure::Slow ? QStringLiteral("0,5")
+                                                                       : QStringLiteral("30"));
+        for (const bool send : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (send ? ", send" : ", query"));
+            m_sim.server().injectFailure(QStringLiteral("sd_alta"), c.failure, QString(), 2000);
+            const int before = done;
+            MensajeSrv grid = request(QStringLiteral("sd_alta"));
+            if (send)
+                grid.setUnknownOutcomeAdvice(QStringLiteral("consulte las altas."));
+            const MensajeSrv::UnknownOutcomeWatch watch;
+            const ZelError e = failureOf(grid);
+            EXPECT_EQ(e.number(), c.number) << e.what();
+            EXPECT_EQ(watch.seen(), send);
+            EXPECT_EQ(e.description().contains(QStringLiteral("No se sabe si el sistema central "
+                                                              "hizo lo pedido: consulte las "
+                                                              "altas.")),
+                      send)
+                << e.what();
+            EXPECT_EQ(done, before + (c.worked ? 1 : 0)) << "done once, or not at all";
+            EXPECT_EQ(grid.Celda(0, 0), u"pedido") << "the grid keeps the request";
+        }
+    }
+    for (const Failure refusal : {Failure::Err, Failure::NotOk}) {
+        m_sim.server().injectFailure(QStringLiteral("sd_alta"), refusal, QStringLiteral("no"));
+        MensajeSrv grid = request(QStringLiteral("sd_alta"));
+        grid.setUnknownOutcomeAdvice(QStringLiteral("consulte las altas."));
+        const MensajeSrv::UnknownOutcomeWatch watch;
+        grid.Ejecuta();
+        EXPECT_EQ(grid.Celda(0, 1), u"no");
+        EXPECT_FALSE(watch.seen());
+    }
+}
+
+// A connection that is never made in time carried no request: a plain failure, also for a send.
+TEST_F(ExchangeTest, AConnectionNotMadeInTimeSentNothing)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    // Takes the connection but never speaks TLS: the request never goes out.
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 0));
+    setting(MensajeSrv::TimeoutSetting, QStringLiteral("0,5"));
+    MensajeSrv grid = request();
+    grid.setHost(QStringLiteral("https://127.0.0.1:%1").arg(mute.serverPort()));
+    grid.setUnknownOutcomeAdvice(QStringLiteral("consulte el pedido."));
+    const MensajeSrv::UnknownOutcomeWatch watch;
+    const ZelError e = failureOf(grid);
+    EXPECT_EQ(e.number(), ZelSock::Err::Connect) << e.what();
+    EXPECT_TRUE(e.description().contains(u"no aceptó la conexión en 0.5 segundos")) << e.what();
+    EXPECT_FALSE(watch.seen());
+}
+
 TEST_F(ExchangeTest, TheServerGoneAfterATimeOutStillAnswersTheNext)
 {
     setting(MensajeSrv::TimeoutSetting, QStringLiteral("0.2"));
