@@ -124,11 +124,21 @@ function(_zel_speed_up_target target)
         return()
     endif()
     # A target without meta-objects is spared its moc step and the empty unit that step adds.
+    # A target with them compiles moc's output in its unity unit rather than in a unit of its
+    # own that would parse the same headers again.
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
         _zel_needs_moc(${target} moc)
+        get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
         if(NOT moc)
             set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+        elseif(ZEL_UNITY AND NOT multi_config)
+            get_target_property(bin ${target} BINARY_DIR)
+            set(mocs ${bin}/${target}_autogen/mocs_compilation.cpp)
+            set_source_files_properties(${mocs} TARGET_DIRECTORY ${target}
+                                        PROPERTIES HEADER_FILE_ONLY ON)
+            file(CONFIGURE OUTPUT ${bin}/${target}_mocs.cpp CONTENT "#include \"${mocs}\"\n")
+            target_sources(${target} PRIVATE ${bin}/${target}_mocs.cpp)
         endif()
     endif()
     # A test program's own code only drives the libraries, which keep their optimisation:
