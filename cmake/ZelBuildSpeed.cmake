@@ -1,9 +1,32 @@
-# Build-time levers for a clean build on a small machine: every target precompiles the headers
-# its own dependencies offer, and compiles its sources in unity batches. Both are applied after
-# all folders are added, so a new folder or test executable gets them without a line of its own.
+# Build-time levers for a clean build on a small machine: every target compiles its sources as
+# one unity unit (or in batches), and a target of several units precompiles the headers its own
+# dependencies offer. Both are applied after all folders are added, so a new folder or test
+# executable gets them without a line of its own.
 option(ZEL_PCH "Precompile the shared standard, Qt and GoogleTest headers" ON)
 option(ZEL_UNITY "Compile each target's sources in unity batches" ON)
-set(ZEL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Each unit pays again for the Qt, GoogleTest and project headers its sources include, which
+# costs more than most sources' own code: one unit per target builds in half the time of
+# batches of eight.
+set(ZEL_UNITY_BATCH_SIZE 0 CACHE STRING "Sources per unity batch; 0: a target's all in one")
+set(ZEL_LINKER "" CACHE STRING "Linker for -fuse-ld (mold, lld, bfd); empty: the fastest found")
+
+# Every test program links most of the tree's static libraries: mold (or lld) links them several
+# times faster than GNU ld. Without either the toolchain's own linker stays.
+include(CheckLinkerFlag)
+set(_zel_linker "${ZEL_LINKER}")
+if(NOT _zel_linker)
+    foreach(candidate mold lld)
+        check_linker_flag(CXX -fuse-ld=${candidate} ZEL_LINKER_${candidate})
+        if(ZEL_LINKER_${candidate})
+            set(_zel_linker ${candidate})
+            break()
+        endif()
+    endforeach()
+endif()
+if(_zel_linker)
+    add_link_options(-fuse-ld=${_zel_linker})
+    message(STATUS "Linker: ${_zel_linker}")
+endif()
 
 set(_zel_pch_std <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
 set(_zel_pch_core <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QHash> <QList> <QMap> <QObject>
@@ -54,6 +77,37 @@ function(_zel_link_closure target out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# Whether moc has work in a target: a source, a listed header or the header beside a source that
+# declares a meta-object, or a source that includes its own moc output.
+function(_zel_needs_moc target out)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    set(marks "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA")
+    string(APPEND marks "|#include [\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+    set(files "")
+    foreach(s ${sources})
+        if(s MATCHES "^\\$<")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+        list(APPEND files ${path})
+        if(path MATCHES "\\.cpp$")
+            string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
+            list(APPEND files ${header})
+        endif()
+    endforeach()
+    foreach(f ${files})
+        if(EXISTS ${f} AND NOT IS_DIRECTORY ${f})
+            file(STRINGS ${f} hits LIMIT_COUNT 1 REGEX "${marks}")
+            if(hits)
+                set(${out} TRUE PARENT_SCOPE)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 function(_zel_speed_up_target target)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
@@ -69,20 +123,42 @@ function(_zel_speed_up_target target)
     if(cxx EQUAL 0)
         return()
     endif()
+    # A target without meta-objects is spared its moc step and the empty unit that step adds.
+    # A target with them compiles moc's output in its unity unit rather than in a unit of its
+    # own that would parse the same headers again.
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+        _zel_needs_moc(${target} moc)
+        get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+        if(NOT moc)
+            set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+        elseif(ZEL_UNITY AND NOT multi_config)
+            get_target_property(bin ${target} BINARY_DIR)
+            set(mocs ${bin}/${target}_autogen/mocs_compilation.cpp)
+            set_source_files_properties(${mocs} TARGET_DIRECTORY ${target}
+                                        PROPERTIES HEADER_FILE_ONLY ON)
+            file(CONFIGURE OUTPUT ${bin}/${target}_mocs.cpp CONTENT "#include \"${mocs}\"\n")
+            target_sources(${target} PRIVATE ${bin}/${target}_mocs.cpp)
+        endif()
+    endif()
     # A test program's own code only drives the libraries, which keep their optimisation:
-    # unoptimised, its GoogleTest-heavy units compile in about half the time.
-    if(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+    # unoptimised, its GoogleTest-heavy units compile in about half the time. So does a fuzz
+    # driver's, as CTest replays its seeds (its libFuzzer build has a configuration of its own).
+    get_property(fuzz_drivers GLOBAL PROPERTY ZEL_FUZZ_DRIVERS)
+    if(type STREQUAL "EXECUTABLE" AND (target MATCHES "_tests$" OR target IN_LIST fuzz_drivers))
         target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
     endif()
     if(ZEL_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-            UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_BATCH})
+            UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_BATCH_SIZE})
     endif()
     # A header set pays only when several translation units share it: a target that compiles
     # into one or two units would spend more on the header set than it saves.
     set(units ${cxx})
-    if(ZEL_UNITY)
-        math(EXPR units "(${cxx} + ${ZEL_UNITY_BATCH} - 1) / ${ZEL_UNITY_BATCH}")
+    if(ZEL_UNITY AND ZEL_UNITY_BATCH_SIZE LESS_EQUAL 0)
+        set(units 1)
+    elseif(ZEL_UNITY)
+        math(EXPR units "(${cxx} + ${ZEL_UNITY_BATCH_SIZE} - 1) / ${ZEL_UNITY_BATCH_SIZE}")
     endif()
     if(NOT ZEL_PCH OR units LESS 3)
         return()

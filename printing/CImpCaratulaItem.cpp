@@ -12,7 +12,7 @@ namespace {
 
 const QString Clase = QStringLiteral("CImpCaratula");
 
-QString texto(const Recordset &rs, const char *columna)
+QString textoCampo(const Recordset &rs, const char *columna)
 {
     return UtilFnc::LeeCampoTexto(rs.value(QLatin1String(columna)));
 }
@@ -35,11 +35,11 @@ bool CImpCaratula::CargarDatosItem(const QString &pIddt, const QString &pImpExp,
                         {pIddt}, art))
             return false;
         ImpItem::CargarCabItem(h, pIddt, art);
-        ImpItem::CargarSufijos(h, pIddt, texto(art, "NART"), 51);
-        ImpItem::CargarInfoCpl(h, pIddt, texto(art, "NART"), 52);
+        ImpItem::CargarSufijos(h, pIddt, textoCampo(art, "NART"), 51);
+        ImpItem::CargarInfoCpl(h, pIddt, textoCampo(art, "NART"), 52);
         ImpItem::CargarMontos(h, pIddt, pImpExp, art);
-        CargarLiquidaciones(pIddt, texto(art, "NART"), pTipoOp, pEstado, pPresupGral);
-        CargarLiqItem(pIddt, pPresupGral, texto(art, "NART"));
+        CargarLiquidaciones(pIddt, textoCampo(art, "NART"), pTipoOp, pEstado, pPresupGral);
+        CargarLiqItem(pIddt, pPresupGral, textoCampo(art, "NART"));
         return true;
     });
 }

@@ -9,11 +9,11 @@
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
+const QString FinDeLinea = QStringLiteral("\r\n");
 
 int lineas(const QString &texto)
 {
-    return int(texto.count(Crlf));
+    return int(texto.count(FinDeLinea));
 }
 
 // The description of one suffix code, " = ..." included.
@@ -49,9 +49,9 @@ void seccion(HojaImp &h, QString &texto, const QString &sql, const QList<Value> 
     Recordset rs;
     if (!h.db.GetRs(sql, valores, rs))
         return;
-    texto += marca + linea(rs) + Crlf;
+    texto += marca + linea(rs) + FinDeLinea;
     for (rs.moveNext(); !rs.eof() && lineas(texto) < 17; rs.moveNext())
-        texto += QStringLiteral("   ") + linea(rs) + Crlf;
+        texto += QStringLiteral("   ") + linea(rs) + FinDeLinea;
     if (h.continuacion ? !rs.eof() : lineas(texto) >= 17)
         texto += QStringLiteral("...");
 }
@@ -77,14 +77,14 @@ void CargarSufijos(HojaImp &h, const QString &iddt, const QString &nart, int pos
                                   "ORDER BY CDSCLIN"),
                    {iddt, nart}, dsc);
         for (; !dsc.eof(); dsc.moveNext()) {
-            texto += UtilFnc::LeeCampoTexto(dsc.value(0)) + Crlf;
+            texto += UtilFnc::LeeCampoTexto(dsc.value(0)) + FinDeLinea;
             while (texto.contains(QStringLiteral("  ")))
                 texto.replace(QStringLiteral("  "), QStringLiteral(" "));
         }
         // The description, fitted as it would print, stands on the first line.
-        texto = UtilFnc::AjustaTexto(h.medida, texto, h.continuacion ? 8265 : 8000, 5) + Crlf;
-        texto.replace(Crlf, QStringLiteral(" "));
-        texto += Crlf + Crlf + Crlf;
+        texto = UtilFnc::AjustaTexto(h.medida, texto, h.continuacion ? 8265 : 8000, 5) + FinDeLinea;
+        texto.replace(FinDeLinea, QStringLiteral(" "));
+        texto += FinDeLinea + FinDeLinea + FinDeLinea;
 
         Recordset sbt;
         if (h.db.GetRs(QStringLiteral("SELECT CSBTSVL FROM SBT WHERE IDDT = ? AND NART = ? AND "
@@ -97,14 +97,14 @@ void CargarSufijos(HojaImp &h, const QString &iddt, const QString &nart, int pos
                 const QString codigo = UtilFnc::TrimBlancos(parte);
                 if (codigo.isEmpty())
                     break;
-                texto += codigo + descripcionSufijo(h, iddt, nart, codigo) + Crlf;
+                texto += codigo + descripcionSufijo(h, iddt, nart, codigo) + FinDeLinea;
             }
         }
         if (lineas(texto) > 15) {
-            const QStringList filas = texto.split(Crlf);
+            const QStringList filas = texto.split(FinDeLinea);
             texto.clear();
             for (int i = 0; i < 13; ++i)
-                texto += filas[i] + Crlf;
+                texto += filas[i] + FinDeLinea;
             texto += QStringLiteral("...");
         }
         h.agrega(QStringLiteral("Sufijos"), UtilFnc::TrimBlancos(texto), posicion);
@@ -128,7 +128,7 @@ void CargarInfoCpl(HojaImp &h, const QString &iddt, const QString &nart, int pos
             h.agrega(QStringLiteral("InfoCpl"), texto, posicion);
             return;
         }
-        texto = QStringLiteral("c) Opciones a nivel general") + Crlf;
+        texto = QStringLiteral("c) Opciones a nivel general") + FinDeLinea;
         seccion(h, texto,
                 QStringLiteral("SELECT CCPL, MCPL FROM CPL WHERE ICPL = ? AND NART = '0000' AND "
                                "ICPLDIF = 'S' ORDER BY CCPL"),

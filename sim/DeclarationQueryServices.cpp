@@ -11,11 +11,11 @@
 namespace SimServices {
 namespace {
 
-const QString Declaraciones = QStringLiteral("declaraciones.txt");
-const QString Consulta = QStringLiteral("declaraciones_consulta.txt");
-const QString Importadores = QStringLiteral("importadores.txt");
-const QString Subregimenes = QStringLiteral("orlek_subregimenes.txt");
-const QString Usuarios = QStringLiteral("orlek_usuarios.txt");
+const QString ArchivoDeclaraciones = QStringLiteral("declaraciones.txt");
+const QString ArchivoConsulta = QStringLiteral("declaraciones_consulta.txt");
+const QString ArchivoImportadores = QStringLiteral("importadores.txt");
+const QString ArchivoSubregimenes = QStringLiteral("orlek_subregimenes.txt");
+const QString ArchivoUsuarios = QStringLiteral("orlek_usuarios.txt");
 
 // Cells of the data rows kept from so_ddt_c (DDT) and so_prg_c (LIQ).
 constexpr int CeldaImportadorDDT = 35;
@@ -31,7 +31,8 @@ struct Fila
 
 QString nombreImportador(SimData &data, const QString &cuit, const QString &nombreEnviado)
 {
-    for (const SimTable::Row &r : data.table(Importadores).where(QStringLiteral("cuit"), cuit))
+    for (const SimTable::Row &r :
+         data.table(ArchivoImportadores).where(QStringLiteral("cuit"), cuit))
         return r[QStringLiteral("nombre")];
     return nombreEnviado;
 }
@@ -39,7 +40,7 @@ QString nombreImportador(SimData &data, const QString &cuit, const QString &nomb
 QString canal(SimData &data, const QString &subregimen)
 {
     for (const SimTable::Row &r :
-         data.table(Subregimenes).where(QStringLiteral("subregimen"), subregimen))
+         data.table(ArchivoSubregimenes).where(QStringLiteral("subregimen"), subregimen))
         return r[QStringLiteral("canal")];
     return QString();
 }
@@ -75,7 +76,7 @@ void registerDeclarationQuery(SimServer &server)
         if (desde > hasta)
             return SimServer::error(
                 QStringLiteral("La fecha desde es posterior a la fecha hasta."));
-        if (data.table(Usuarios).where(QStringLiteral("cuit"), despachante).isEmpty())
+        if (data.table(ArchivoUsuarios).where(QStringLiteral("cuit"), despachante).isEmpty())
             return SimServer::error(
                 QStringLiteral("El CUIT %1 no está habilitado como declarante.").arg(despachante));
         if (!importador.isEmpty() && !SimText::isCuit(importador))
@@ -88,7 +89,7 @@ void registerDeclarationQuery(SimServer &server)
                    desp == despachante && (importador.isEmpty() || imp == importador);
         };
 
-        const SimTable &declaraciones = data.table(Declaraciones);
+        const SimTable &declaraciones = data.table(ArchivoDeclaraciones);
         for (int i = 0; i < declaraciones.size(); ++i) {
             const SimTable::Row d = declaraciones.row(i);
             const QDate fecha = SimText::parseDate(d[QStringLiteral("oficializacion")]);
@@ -100,7 +101,7 @@ void registerDeclarationQuery(SimServer &server)
             QStringList extra{QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("NO"),
                               QString()};
             for (const SimTable::Row &c :
-                 data.table(Consulta).where(QStringLiteral("identificador"), numero))
+                 data.table(ArchivoConsulta).where(QStringLiteral("identificador"), numero))
                 extra = {importe(c[QStringLiteral("total_pagar")]).toDotString(2),
                          importe(c[QStringLiteral("total_garantizar")]).toDotString(2),
                          c[QStringLiteral("aviso_carga")], c[QStringLiteral("id_aviso")]};

@@ -33,7 +33,7 @@ QString letraControl(const QString &texto)
                            : QString(letra);
 }
 
-SimServer::Grid rechazo(const QString &texto)
+SimServer::Grid negativa(const QString &texto)
 {
     return SimServer::error(texto);
 }
@@ -45,12 +45,12 @@ std::optional<SimTable::Row> declaracion(SimData &data, const QString &numero,
     const QList<SimTable::Row> filas = data.table(QStringLiteral("zona_franca_declaraciones.txt"))
                                            .where(QStringLiteral("numero"), numero);
     if (filas.isEmpty()) {
-        refusal = rechazo(
+        refusal = negativa(
             QStringLiteral("La declaración %1 no existe en el sistema central.").arg(numero));
         return std::nullopt;
     }
     if (filas.first()[QStringLiteral("declarante")] != declarante) {
-        refusal = rechazo(
+        refusal = negativa(
             QStringLiteral("La declaración %1 no es del declarante %2.").arg(numero, declarante));
         return std::nullopt;
     }
@@ -82,13 +82,13 @@ std::optional<SimTable::Row> accion(SimData &data, EstadoZonaFranca &e,
         return std::nullopt;
     const QString ref = cell(request, 0, 1).trimmed();
     if (ref.isEmpty() || ref != e.referencia.value(numero)) {
-        refusal = rechazo(QStringLiteral("La referencia %1 no es la de la última consulta de la "
-                                         "declaración %2: consúltela de nuevo.")
-                              .arg(ref, numero));
+        refusal = negativa(QStringLiteral("La referencia %1 no es la de la última consulta de la "
+                                          "declaración %2: consúltela de nuevo.")
+                               .arg(ref, numero));
         return std::nullopt;
     }
     if (SimText::parseDate(cell(request, 0, 3)) != data.operationDate()) {
-        refusal = rechazo(
+        refusal = negativa(
             QStringLiteral("La fecha %1 no es la fecha de operación.").arg(cell(request, 0, 3)));
         return std::nullopt;
     }
@@ -176,7 +176,7 @@ void registerFreeZone(SimServer &server)
         const QString numero = (*d)[QStringLiteral("numero")];
         const QString ahora = estadoDe(*estado, *d);
         if (ahora != u"DECLARADA")
-            return rechazo(
+            return negativa(
                 QStringLiteral("La declaración %1 no puede presentarse: su estado es %2.")
                     .arg(numero, ahora));
         QStringList documentos;
@@ -189,11 +189,11 @@ void registerFreeZone(SimServer &server)
         for (; fila < request.size() && cell(request, fila, 0) != u"FIN"; ++fila)
             recibidos.append(cell(request, fila, 0) + u'|' + cell(request, fila, 1));
         if (fila >= request.size())
-            return rechazo(QStringLiteral("Falta la fila FIN de la presentación."));
+            return negativa(QStringLiteral("Falta la fila FIN de la presentación."));
         if (recibidos != documentos)
-            return rechazo(QStringLiteral("Los documentos presentados no son los de la "
-                                          "declaración %1.")
-                               .arg(numero));
+            return negativa(QStringLiteral("Los documentos presentados no son los de la "
+                                           "declaración %1.")
+                                .arg(numero));
         estado->estado.insert(numero, QStringLiteral("PRESENTADA"));
         estado->referencia.remove(numero);
         return ok();
@@ -240,10 +240,10 @@ void registerFreeZone(SimServer &server)
             return refusal;
         const QString numero = (*d)[QStringLiteral("numero")];
         if (estadoDe(*estado, *d) == u"ANULADA")
-            return rechazo(QStringLiteral("La declaración %1 ya está anulada.").arg(numero));
+            return negativa(QStringLiteral("La declaración %1 ya está anulada.").arg(numero));
         const QString motivo = cell(request, 0, 4).trimmed();
         if (motivo.isEmpty() || motivo.size() > 40)
-            return rechazo(
+            return negativa(
                 QStringLiteral("El motivo de la anulación debe tener de 1 a 40 caracteres."));
         estado->estado.insert(numero, QStringLiteral("ANULADA"));
         estado->referencia.remove(numero);
@@ -260,9 +260,9 @@ void registerFreeZone(SimServer &server)
                                                            const SimServer::Grid &request) {
         const QString tipo = cell(request, 0, 5).trimmed();
         if (tipo != u"CON1" && tipo != u"CON2")
-            return rechazo(QStringLiteral("Tipo de consulta desconocido: %1").arg(tipo));
+            return negativa(QStringLiteral("Tipo de consulta desconocido: %1").arg(tipo));
         if (cell(request, 0, 9).trimmed().toInt() <= 0)
-            return rechazo(QStringLiteral("Falta la cantidad de filas pedidas."));
+            return negativa(QStringLiteral("Falta la cantidad de filas pedidas."));
         const QDate desde = SimText::parseDate(cell(request, 0, 0));
         const QDate hasta = SimText::parseDate(cell(request, 0, 1));
         const QString cuit = cell(request, 0, 2).trimmed();
@@ -321,8 +321,8 @@ void registerFreeZone(SimServer &server)
             const int item = cell(request, 0, 1).trimmed().toInt(&numerico);
             if (!numerico || item <= 0 ||
                 cell(request, 0, 2).trimmed() != cell(request, 0, 1).trimmed())
-                return rechazo(QStringLiteral("El ítem pedido no es válido: %1 / %2")
-                                   .arg(cell(request, 0, 1), cell(request, 0, 2)));
+                return negativa(QStringLiteral("El ítem pedido no es válido: %1 / %2")
+                                    .arg(cell(request, 0, 1), cell(request, 0, 2)));
             QList<QStringList> filas;
             for (const SimTable::Row &h :
                  data.table(QStringLiteral("zona_franca_historia.txt"))

@@ -44,7 +44,7 @@ QStringList cells(const RecordsetColumn &column)
     return out;
 }
 
-Value dec(const char *text)
+Value val(const char *text)
 {
     return Value(*Decimal::parseDot(QString::fromLatin1(text)));
 }
@@ -61,16 +61,16 @@ const QList<ColumnCase> &columnCases()
         {"whole numbers after a null", {Value::null(), 1, qint64(-5), Value::null(),
                                         std::numeric_limits<qint64>::max()}},
         {"doubles", {0.1, -0.0, 1e300, Value::null()}},
-        {"decimals keep their places", {dec("1.50"), dec("-0.001"), dec("123456789012345678"),
-                                        Value::null(), dec("0.0000000000000000000000000001")}},
-        {"a wide decimal among short ones", {dec("1.5"), dec("12345678901234567890123.45"),
-                                             dec("2")}},
+        {"decimals keep their places", {val("1.50"), val("-0.001"), val("123456789012345678"),
+                                        Value::null(), val("0.0000000000000000000000000001")}},
+        {"a wide decimal among short ones", {val("1.5"), val("12345678901234567890123.45"),
+                                             val("2")}},
         {"dates", {QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0, 250)), QDate(1899, 12, 30),
                    QDate(100, 1, 1), Value::null()}},
         {"texts", {QStringLiteral(""), QStringLiteral("Añejo 'x'"), Value::null(),
                    QStringLiteral("Añejo 'x'")}},
         {"a text among whole numbers", {1, QStringLiteral("abc"), Value::null(), 2}},
-        {"a double among decimals", {dec("1.25"), 1.25, dec("3")}},
+        {"a double among decimals", {val("1.25"), 1.25, val("3")}},
         {"never assigned and yes or no", {Value(), true, Value::null(), false}},
         {"only nulls", {Value::null(), Value::null()}},
     };

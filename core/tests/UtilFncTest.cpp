@@ -10,7 +10,7 @@
 
 namespace {
 
-Decimal dec(const char *text)
+Decimal num(const char *text)
 {
     return *Decimal::parseDot(QString::fromLatin1(text));
 }
@@ -21,7 +21,7 @@ QDateTime day(int y, int m, int d)
 }
 
 // Runs f and answers the number of the error it raised; 0 when it raised none.
-int errorOf(const std::function<void()> &f)
+int errorNo(const std::function<void()> &f)
 {
     try {
         f();
@@ -107,7 +107,7 @@ TEST(FieldReaders, TextOfValuesUsesTheFixedConvention)
         QString expected;
     } cases[] = {
         {"the number 0", Value(0), QStringLiteral("0")},
-        {"a decimal", Value(dec("1234.5")), QStringLiteral("1234,5")},
+        {"a decimal", Value(num("1234.5")), QStringLiteral("1234,5")},
         {"a negative double", Value(-0.25), QStringLiteral("-0,25")},
         {"a date", Value(QDate(2024, 3, 5)), QStringLiteral("05/03/2024")},
         {"a text unchanged", Value(u" a'b "), QStringLiteral(" a'b ")},
@@ -119,15 +119,15 @@ TEST(FieldReaders, TextOfValuesUsesTheFixedConvention)
 
 TEST(FieldReaders, DecimalAndDateReadersConvertOrRaise)
 {
-    EXPECT_EQ(UtilFnc::LeeCampoDecimal(Value(u"1.234,56")), dec("1234.56"));
-    EXPECT_EQ(UtilFnc::LeeCampoDecimal(Value(0.1)), dec("0.1"));
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(Value(u"1.234,56")), num("1234.56"));
+    EXPECT_EQ(UtilFnc::LeeCampoDecimal(Value(0.1)), num("0.1"));
     EXPECT_EQ(UtilFnc::LeeCampoDecimal(Value(qint64(-7))), Decimal(-7));
-    EXPECT_EQ(errorOf([] { UtilFnc::LeeCampoDecimal(Value(u"abc")); }), 13);
+    EXPECT_EQ(errorNo([] { UtilFnc::LeeCampoDecimal(Value(u"abc")); }), 13);
 
     EXPECT_EQ(UtilFnc::LeeCampoFecha(Value(u"15/03/2024")), day(2024, 3, 15));
     EXPECT_EQ(UtilFnc::LeeCampoFecha(Value(QDateTime(QDate(2024, 3, 15), QTime(10, 30)))),
               QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC));
-    EXPECT_NE(errorOf([] { UtilFnc::LeeCampoFecha(Value(u"no es fecha")); }), 0);
+    EXPECT_NE(errorNo([] { UtilFnc::LeeCampoFecha(Value(u"no es fecha")); }), 0);
 }
 
 TEST(SqlTexts, ComillasDoublesEveryQuote)
@@ -137,7 +137,7 @@ TEST(SqlTexts, ComillasDoublesEveryQuote)
     EXPECT_EQ(UtilFnc::ComillasSQL(Value(u"sin comillas")), u"sin comillas");
     EXPECT_EQ(UtilFnc::ComillasSQL(Value::null()), QString());
     EXPECT_EQ(UtilFnc::ComillasSQL(Value()), QString());
-    EXPECT_EQ(UtilFnc::ComillasSQL(Value(dec("1.5"))), u"1,5");
+    EXPECT_EQ(UtilFnc::ComillasSQL(Value(num("1.5"))), u"1,5");
 }
 
 TEST(SqlTexts, NormalizaDecimalGivesTheWireForm)
@@ -210,14 +210,14 @@ TEST(Conversions, ConvierteDecimalReadsTheRegionalFormat)
         {"1234567890123456789012345678901234567890123456789012345678901234567890", "0"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Catalogo::ConvierteDecimal(QString::fromLatin1(c.in)), dec(c.expected)) << c.in;
+        EXPECT_EQ(Catalogo::ConvierteDecimal(QString::fromLatin1(c.in)), num(c.expected)) << c.in;
 }
 
 TEST(Conversions, ConvierteDecimalPuntoReadsADecimalPoint)
 {
-    EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QStringLiteral("1234.56")), dec("1234.56"));
-    EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QStringLiteral("-0.5")), dec("-0.5"));
-    EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QStringLiteral("15")), dec("15"));
+    EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QStringLiteral("1234.56")), num("1234.56"));
+    EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QStringLiteral("-0.5")), num("-0.5"));
+    EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QStringLiteral("15")), num("15"));
     // A comma in such a text is no group separator: the text is not a number.
     EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QStringLiteral("1,234.56")), Decimal());
     EXPECT_EQ(UtilFnc::ConvierteDecimalPunto(QString()), Decimal());
@@ -232,34 +232,34 @@ TEST(Conversions, RedondeaRoundsHalfAwayFromZero)
         qint16 decimals;
         const char *expected;
     } cases[] = {
-        {"decimal half up", Value(dec("2.345")), 2, "2.35"},
-        {"negative decimal half away", Value(dec("-2.345")), 2, "-2.35"},
-        {"decimal 0.5 to 1", Value(dec("0.5")), 0, "1"},
-        {"decimal -0.5 to -1", Value(dec("-0.5")), 0, "-1"},
-        {"decimal below half", Value(dec("0.0049")), 2, "0"},
-        {"decimal already exact", Value(dec("10.1")), 3, "10.1"},
-        {"negative places", Value(dec("1250")), -2, "1300"},
-        {"long decimal", Value(dec("123456789012.125")), 2, "123456789012.13"},
+        {"decimal half up", Value(num("2.345")), 2, "2.35"},
+        {"negative decimal half away", Value(num("-2.345")), 2, "-2.35"},
+        {"decimal 0.5 to 1", Value(num("0.5")), 0, "1"},
+        {"decimal -0.5 to -1", Value(num("-0.5")), 0, "-1"},
+        {"decimal below half", Value(num("0.0049")), 2, "0"},
+        {"decimal already exact", Value(num("10.1")), 3, "10.1"},
+        {"negative places", Value(num("1250")), -2, "1300"},
+        {"long decimal", Value(num("123456789012.125")), 2, "123456789012.13"},
         {"double 1.5", Value(1.5), 0, "2"},
         {"double -1.5", Value(-1.5), 0, "-2"},
         // A binary double rounds in double precision: 1.005 is stored just below itself,
         // while the decimal 1.005 rounds up.
         {"binary double", Value(1.005), 2, "1"},
-        {"the same as a decimal", Value(dec("1.005")), 2, "1.01"},
+        {"the same as a decimal", Value(num("1.005")), 2, "1.01"},
         {"integer", Value(qint64(7)), 0, "7"},
         {"regional text", Value(u"2,5"), 0, "3"},
         {"empty value", Value(), 2, "0"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(UtilFnc::Redondea(c.value, c.decimals), dec(c.expected)) << c.what;
+        EXPECT_EQ(UtilFnc::Redondea(c.value, c.decimals), num(c.expected)) << c.what;
 }
 
 TEST(Conversions, RedondeaRaisesOnNullAndOverflow)
 {
-    EXPECT_EQ(errorOf([] { UtilFnc::Redondea(Value::null(), 2); }), 94);
-    EXPECT_EQ(errorOf([] { UtilFnc::Redondea(Value(dec("79228162514264337593543950335")), 2); }),
+    EXPECT_EQ(errorNo([] { UtilFnc::Redondea(Value::null(), 2); }), 94);
+    EXPECT_EQ(errorNo([] { UtilFnc::Redondea(Value(num("79228162514264337593543950335")), 2); }),
               6);
-    EXPECT_EQ(errorOf([] { UtilFnc::Redondea(Value(1e300), 10); }), 6);
+    EXPECT_EQ(errorNo([] { UtilFnc::Redondea(Value(1e300), 10); }), 6);
 }
 
 TEST(Conversions, ConvierteFechaBuildsDatesAsThePlatformDoes)
@@ -288,7 +288,7 @@ TEST(Conversions, ConvierteFechaBuildsDatesAsThePlatformDoes)
 TEST(Conversions, ConvierteFechaRaisesOnPartsThatAreNoNumbers)
 {
     for (const char *bad : {"ab/01/2024", "1/1/2024", "01/01/", "dd/mm/yyyy"})
-        EXPECT_EQ(errorOf([bad] { UtilFnc::ConvierteFecha(QString::fromLatin1(bad)); }), 13) << bad;
+        EXPECT_EQ(errorNo([bad] { UtilFnc::ConvierteFecha(QString::fromLatin1(bad)); }), 13) << bad;
 }
 
 TEST(Conversions, ConvierteNuloTurnsEmptyAndZeroIntoNull)
@@ -312,7 +312,7 @@ TEST(Conversions, ConvierteNuloTurnsEmptyAndZeroIntoNull)
             EXPECT_EQ(out, c.in) << c.what;
         }
     }
-    EXPECT_EQ(errorOf([] { UtilFnc::ConvierteNulo(Value::null()); }), 94);
+    EXPECT_EQ(errorNo([] { UtilFnc::ConvierteNulo(Value::null()); }), 94);
 }
 
 class FactorPonderacion : public ::testing::Test

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Id = QStringLiteral("04001IC04000021D");
+const QString IdChequeos = QStringLiteral("04001IC04000021D");
 
 // A declaration of IC04 at 15/03/2004 whose two valid items add up to its header: FOB 300,
 // freight 30, insurance 3, 90 kilograms net against 100 gross. Advantage "V1" is the one of
@@ -32,7 +32,7 @@ protected:
         Constantes::gValido = QStringLiteral("V");
         Constantes::gInvalido = QStringLiteral("X");
         Constantes::gIstaActual = QStringLiteral("IC04");
-        Constantes::gIddtActual = Id;
+        Constantes::gIddtActual = IdChequeos;
         for (int n : {166, 492, 1100, 1101, 1102, 1103, 1104, 1108, 1114, 1115, 6005, 9032, 9033,
                       9034, 9037})
             db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
@@ -55,7 +55,7 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, ISTA, CDDTSTUSGG, CDDTSTUBUL, "
                                     "MDDTFOB, MDDTFLE, MDDTASS, QDDTPDSBRT) VALUES (?, ?, 'IC04', "
                                     "'V', 'V', 300, 30, 3, 100)"),
-                     {Id, Id});
+                     {IdChequeos, IdChequeos});
         item("0001", 100, 40);
         item("0002", 200, 50);
     }
@@ -65,7 +65,7 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTSTUDEV, CARTETA, "
                                     "CARTTYP, MARTFOB, MARTFLE, MARTASS, MARTFOBDOL, QARTKGRNET) "
                                     "VALUES (?, ?, ?, 'V', 'V', ?, ?, ?, ?, ?, ?)"),
-                     {Id, QString::fromLatin1(nart), QString::fromLatin1(nart),
+                     {IdChequeos, QString::fromLatin1(nart), QString::fromLatin1(nart),
                       QString::fromLatin1(tipo), fob, Decimal(fob) / Decimal(10),
                       Decimal(fob) / Decimal(100), fob, kilos});
     }
@@ -79,7 +79,7 @@ protected:
     Resultado verifica()
     {
         Resultado r{false, false, {}};
-        r.resultado = BCompartido::VerifOkPrgn(Id, r.ok, r.mensaje);
+        r.resultado = BCompartido::VerifOkPrgn(IdChequeos, r.ok, r.mensaje);
         return r;
     }
 };
@@ -171,7 +171,7 @@ TEST_P(PresupuestoChequeosTest, TheAdvantageCeilingCountsOnlyTheItemsThatClaimIt
     db().Execute(QStringLiteral("UPDATE ART SET MARTFOBDOL = 40 WHERE NART = '0002'"));
     for (const char *nart : {"0001", "0002"})
         db().Execute(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES (?, ?, 'V1')"),
-                     {Id, QString::fromLatin1(nart)});
+                     {IdChequeos, QString::fromLatin1(nart)});
     Resultado r = verifica();
     EXPECT_TRUE(r.ok) << "100 passes";
     EXPECT_EQ(r.mensaje, u"");
@@ -188,15 +188,15 @@ TEST_P(PresupuestoChequeosTest, AFinalProductNeedsItsInputsAndCountsForNothing)
     item("0003", 5000, 9000, "G");
     qint16 codigo = 0;
     QString mensaje;
-    EXPECT_FALSE(BCompartido::ValItemsSec(Id, Decimal(300), Decimal(30), Decimal(3),
+    EXPECT_FALSE(BCompartido::ValItemsSec(IdChequeos, Decimal(300), Decimal(30), Decimal(3),
                                           Decimal(100), mensaje, codigo, QStringLiteral("S")));
     EXPECT_EQ(mensaje, u"9034 - m9034");
 
     db().Execute(QStringLiteral("UPDATE ART SET CARTTYP = 'D', NARTPRDFIN = '0003' WHERE NART "
                                 "= '0002'"));
     mensaje.clear();
-    EXPECT_TRUE(BCompartido::ValItemsSec(Id, Decimal(300), Decimal(30), Decimal(3), Decimal(100),
-                                         mensaje, codigo, QStringLiteral("S")));
+    EXPECT_TRUE(BCompartido::ValItemsSec(IdChequeos, Decimal(300), Decimal(30), Decimal(3),
+                                         Decimal(100), mensaje, codigo, QStringLiteral("S")));
     EXPECT_EQ(codigo, 5);
     EXPECT_EQ(mensaje, u"") << "the final product's amounts and weight are left out";
 }
@@ -207,13 +207,14 @@ TEST_P(PresupuestoChequeosTest, TheBenefitLinesAddUpPerTaxCode)
     for (const auto &[nart, tax, monto] :
          {std::tuple{"0001", "010", 5}, std::tuple{"0002", "010", 7},
           std::tuple{"0001", "020", 3}})
-        db().Execute(QStringLiteral("INSERT INTO BNF (IBNF, NART, CBNFTAX, MBNF) VALUES (?, ?, ?, ?)"),
-                     {Id, QString::fromLatin1(nart), QString::fromLatin1(tax), monto});
+        db().Execute(
+            QStringLiteral("INSERT INTO BNF (IBNF, NART, CBNFTAX, MBNF) VALUES (?, ?, ?, ?)"),
+            {IdChequeos, QString::fromLatin1(nart), QString::fromLatin1(tax), monto});
     for (const auto &[tax, monto] : {std::pair{"020", 4}, std::pair{"030", 2}})
         db().Execute(QStringLiteral("INSERT INTO BNC (IBNC, CBNCTAX, MBNC) VALUES (?, ?, ?)"),
-                     {Id, QString::fromLatin1(tax), monto});
+                     {IdChequeos, QString::fromLatin1(tax), monto});
     CLitMen lineas;
-    BCompartido::CalculaBnf(Id, QStringLiteral("N"), lineas);
+    BCompartido::CalculaBnf(IdChequeos, QStringLiteral("N"), lineas);
     QStringList vistas;
     for (lineas.PrimerConcepto(); !lineas.FinLiquidacion(); lineas.AvanzaConcepto())
         vistas << lineas.GetCodigo().trimmed() + u' ' + lineas.GetSMonto();
@@ -223,7 +224,7 @@ TEST_P(PresupuestoChequeosTest, TheBenefitLinesAddUpPerTaxCode)
               QStringList{}) << "not saved without the yes code";
 
     CLitMen guardadas;
-    BCompartido::CalculaBnf(Id, QStringLiteral("S"), guardadas);
+    BCompartido::CalculaBnf(IdChequeos, QStringLiteral("S"), guardadas);
     EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT CBNFTAX, MBNF FROM BNF WHERE NART = '0000'")),
               (QStringList{QStringLiteral("010|12"), QStringLiteral("020|7"),
                            QStringLiteral("030|2")}));

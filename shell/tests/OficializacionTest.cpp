@@ -32,7 +32,7 @@ namespace {
 
 using MenuStates::Estado;
 
-const QString D = QStringLiteral("24001IC04000101@");
+const QString AOficializar = QStringLiteral("24001IC04000101@");
 const QString Juan = QStringLiteral("20314567898"); // user type "T"
 const QString Maria = QStringLiteral("27287654321"); // user type "D"
 
@@ -69,9 +69,9 @@ public: // the tables of cases prepare the fixture
                           QString::fromLatin1(codigo)});
         Constantes::gMainHost = QStringLiteral("NODOT");
         m_sim.routeServices(db(), Constantes::gMainHost);
-        DeclaracionesDatos::insertaDdt(db(), D, {{"ISTA", QStringLiteral("IC04")}});
-        DeclaracionesDatos::insertaItems(db(), D, QStringLiteral("VV"));
-        Constantes::gIddtActual = D;
+        DeclaracionesDatos::insertaDdt(db(), AOficializar, {{"ISTA", QStringLiteral("IC04")}});
+        DeclaracionesDatos::insertaItems(db(), AOficializar, QStringLiteral("VV"));
+        Constantes::gIddtActual = AOficializar;
         Inicio::gIdUsuario = QStringLiteral("USUARIO-DE-VEINTE-CAR");
 
         m_salida = tempPath(QStringLiteral("ZelOut"));
@@ -159,22 +159,22 @@ ZEL_DB_TEST_SUITE(OficializacionTest);
 
 TEST_P(OficializacionTest, RegistersAWholeDeclarationAndCompletesItHere)
 {
-    guardaDeclaracionEntera(m_sim.server(), D, 2);
+    guardaDeclaracionEntera(m_sim.server(), AOficializar, 2);
     Constantes::gPacOri = QStringLiteral("S");
     ASSERT_TRUE(Inicio::OficializaDeclaracion()) << vistos().join(u'\n').toStdString();
 
     const QList<OficStore::Registro> registros = store().registros();
     ASSERT_EQ(registros.size(), 1);
     const OficStore::Registro &r = registros[0];
-    EXPECT_EQ(r.iddt, D);
+    EXPECT_EQ(r.iddt, AOficializar);
     EXPECT_EQ(r.items, 2) << "the local item count";
     EXPECT_EQ(vistos(), QStringList{QStringLiteral("Estado: Declaración Oficializada: ") + r.numero});
     EXPECT_EQ(Inicio::gNroOficializacion, r.numero);
 
     ASSERT_TRUE(m_impresion);
     EXPECT_EQ(m_impresion->oper, 1);
-    EXPECT_EQ(m_impresion->textos,
-              (QStringList{r.canal, r.ramo, r.morado, r.numero, D, r.fecha, QString(), "OFIC"}));
+    EXPECT_EQ(m_impresion->textos, (QStringList{r.canal, r.ramo, r.morado, r.numero, AOficializar,
+                                                r.fecha, QString(), "OFIC"}));
     EXPECT_EQ(m_impresion->estadoAlImprimir, QStringList{"CANC"}) << "stamped before it prints";
     EXPECT_TRUE(m_impresion->archivoAlImprimir) << "the interface file comes before the print";
     EXPECT_TRUE(QFile::exists(QDir(m_salida).filePath(r.numero + QStringLiteral(".RET"))));
@@ -203,7 +203,7 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
          "La declaración 24001IC04000101@ no se puede oficializar: no fue recibida.", false},
         {"no answer in time",
          [](OficializacionTest &t) {
-             guardaDeclaracionEntera(t.m_sim.server(), D, 2);
+             guardaDeclaracionEntera(t.m_sim.server(), AOficializar, 2);
              Registry::RegSetValor(Constantes::gAplicacion,
                                    QString::fromUtf16(MensajeSrv::TimeoutSetting),
                                    QStringLiteral("0.3"));
@@ -234,9 +234,9 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         ASSERT_EQ(dichos.size(), 1) << dichos.join(u'\n').toStdString();
         EXPECT_TRUE(dichos[0].startsWith(u"Oficializando: ")) << dichos[0].toStdString();
         EXPECT_TRUE(dichos[0].contains(QString::fromUtf8(c.dice))) << dichos[0].toStdString();
-        EXPECT_EQ(local(), (QStringList{"ART 0001", "ART 0002", "DDT " + D}));
+        EXPECT_EQ(local(), (QStringList{"ART 0001", "ART 0002", "DDT " + AOficializar}));
         EXPECT_EQ(estado(), QStringList{"NULL"});
-        EXPECT_EQ(Constantes::gIddtActual, D);
+        EXPECT_EQ(Constantes::gIddtActual, AOficializar);
         EXPECT_FALSE(m_impresion);
         EXPECT_TRUE(m_tarjeta.textos.isEmpty());
         // A registration that may have been done is not offered again until the declaration
@@ -296,7 +296,7 @@ TEST_P(OficializacionTest, CompletesARegistrationWhateverFailsAfterIt)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         const QString id = QStringLiteral("24001IC04000%1@").arg(secuencia++, 3, 10, QLatin1Char('0'));
-        if (id != D) {
+        if (id != AOficializar) {
             DeclaracionesDatos::insertaDdt(db(), id, {{"ISTA", QStringLiteral("IC04")}});
             DeclaracionesDatos::insertaItems(db(), id, QStringLiteral("VV"));
         }
@@ -343,7 +343,7 @@ TEST_P(OficializacionTest, StampsTheOpenDeclarationOnly)
     qint16 opcion = 1;
     Inicio::GrabaEstadoDDT(opcion);
     EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT IDDT, CDDTETA FROM DDT ORDER BY IDDT")),
-              (QStringList{D + "|OFIC", QStringLiteral("24001IC04000102@|NULL")}));
+              (QStringList{AOficializar + "|OFIC", QStringLiteral("24001IC04000102@|NULL")}));
 }
 
 // A declaration that is not registered just now is first downloaded; when the download fails

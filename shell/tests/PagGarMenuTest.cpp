@@ -28,7 +28,7 @@ using MenuStates::Estado;
 
 // The broker's own declaration 24001IC04000101S (prepared here: its IDDT is its number) with
 // its stored budget; velna-sim holds the broker's settlement 24001LM01000007K of it.
-const QString Declaracion = QStringLiteral("24001IC04000101S");
+const QString DeclaracionPagGar = QStringLiteral("24001IC04000101S");
 const QString Liquidacion = QStringLiteral("24001LM01000007K");
 
 class PagGarMenuTest : public DbTest
@@ -56,18 +56,18 @@ protected:
                          {QString::fromLatin1(tipo), QString::fromLatin1(opcion).toInt(),
                           QString::fromLatin1(codigo), QString::fromLatin1(codigo)});
         db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT) VALUES (?, ?)"),
-                     {Declaracion, Declaracion});
+                     {DeclaracionPagGar, DeclaracionPagGar});
         db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, ILIQEXT, MLIQ) VALUES (?, ?, 10)"),
-                     {Declaracion, Declaracion});
+                     {DeclaracionPagGar, DeclaracionPagGar});
         db().Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT) "
                                     "VALUES (?, '010', 'P', 10)"),
-                     {Declaracion});
+                     {DeclaracionPagGar});
         db().Execute(QStringLiteral("INSERT INTO BNF (IBNF, NART, CBNFTAX, MBNF) "
                                     "VALUES (?, '0000', '500', 1)"),
-                     {Declaracion});
+                     {DeclaracionPagGar});
         db().Execute(QStringLiteral("INSERT INTO LPP (IDDT, CLPPEXE, CLPPTIPCTA, CLPPMDPAGO, "
                                     "CLPPBOL, MLPPIMPPAG) VALUES (?, '24', 'DOL', '01', '1', 10)"),
-                     {Declaracion});
+                     {DeclaracionPagGar});
         FMain &w = FMain::Carga();
         entraEstado(Estado::Conexion);
         w.show();
@@ -121,7 +121,7 @@ TEST_P(PagGarMenuTest, TheBudgetWorksOnTheSettlementAndLeavesTheDeclarationsRows
         EXPECT_EQ(b.gModo, 1);
         EXPECT_EQ(b.gIliq, Liquidacion);
         EXPECT_EQ(b.gCuitImpExp, u"30701234568");
-        EXPECT_EQ(Constantes::gIddtActual, Declaracion);
+        EXPECT_EQ(Constantes::gIddtActual, DeclaracionPagGar);
         for (int i = 0; i < b.LvLiqGen->topLevelItemCount(); ++i)
             vistos << b.LvLiqGen->topLevelItem(i)->text(0);
         QTest::mouseClick(b.BCancel, Qt::LeftButton);
@@ -129,14 +129,15 @@ TEST_P(PagGarMenuTest, TheBudgetWorksOnTheSettlementAndLeavesTheDeclarationsRows
     const WhenModal picker([&](QWidget *modal) {
         auto *p = qobject_cast<frmLiqMan *>(modal);
         ASSERT_TRUE(p);
-        tecleaCampo(p->adcIddt, Declaracion);
+        tecleaCampo(p->adcIddt, DeclaracionPagGar);
         QTest::keyClick(p->lstLiq, Qt::Key_Return);
     });
     accion->trigger();
     ASSERT_TRUE(presupuestoVisto) << (m_dialogs->messages().isEmpty() ? std::string() : m_dialogs->messages().first().text.toStdString());
     EXPECT_GE(vistos.size(), 3) << "the settlement's three lines, not the declaration's one";
-    EXPECT_EQ(locales(), (QStringList{"BNF " + Declaracion, "LIQ " + Declaracion,
-                                      "LIT " + Declaracion + " 010P", "LPP " + Declaracion}));
+    EXPECT_EQ(locales(),
+              (QStringList{"BNF " + DeclaracionPagGar, "LIQ " + DeclaracionPagGar,
+                           "LIT " + DeclaracionPagGar + " 010P", "LPP " + DeclaracionPagGar}));
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
     EXPECT_EQ(frmLiqMan::instance(), nullptr);
     EXPECT_EQ(frmPresupGral::Cargado(), nullptr);
@@ -150,7 +151,7 @@ TEST_P(PagGarMenuTest, CancellingThePickerLeavesEverything)
     const WhenModal picker([&](QWidget *modal) {
         auto *p = qobject_cast<frmLiqMan *>(modal);
         ASSERT_TRUE(p);
-        tecleaCampo(p->adcIddt, Declaracion);
+        tecleaCampo(p->adcIddt, DeclaracionPagGar);
         QTest::mouseClick(p->cmdCancel, Qt::LeftButton);
     });
     MainMenu::Accion(*w.menuBar(), QStringLiteral("MnuPagGar"))->trigger();
