@@ -7,12 +7,12 @@
 #include "Entrel.h"
 #include "Globals.h"
 #include "ItemDb.h"
+#include "Reloj.h"
 #include "StringTable.h"
 #include "Twips.h"
 #include "TwipsLayout.h"
 #include "UtilFncText.h"
 #include "ZelError.h"
-#include "Reloj.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -75,8 +75,8 @@ frmSufijos::frmSufijos(QWidget *parent) : QDialog(parent, SufijosFlags)
 
     lblSel = make<QLabel>(this, "lblSel", QStringLiteral("Sufijos Seleccionados y Validados:"));
     place(lblSel, 120, 105, 2490, 255);
-    lstSelect = listaSufijos(this, "lstSelect", {QStringLiteral("Sufijo"),
-                                                 QStringLiteral("Descripción")});
+    lstSelect =
+        listaSufijos(this, "lstSelect", {QStringLiteral("Sufijo"), QStringLiteral("Descripción")});
     place(lstSelect, 120, 360, 4335, 2415);
     Label1 = make<QLabel>(this, "Label1", QStringLiteral("Manuales:"));
     place(Label1, 4560, 105, 1125, 255);
@@ -96,8 +96,8 @@ frmSufijos::frmSufijos(QWidget *parent) : QDialog(parent, SufijosFlags)
     Entrel::setCausesValidation(cmdDel, false);
     lblTit = make<QLabel>(this, "lblTit", QStringLiteral("Selección Automática:"));
     place(lblTit, 120, 2880, 2175, 210);
-    lstAuto = listaSufijos(this, "lstAuto", {QStringLiteral("Sufijo"),
-                                             QStringLiteral("Descripción")});
+    lstAuto =
+        listaSufijos(this, "lstAuto", {QStringLiteral("Sufijo"), QStringLiteral("Descripción")});
     lstAuto->setSelectionMode(QAbstractItemView::SingleSelection);
     place(lstAuto, 120, 3120, 4335, 2055);
     cmdAuto = make<QPushButton>(this, "cmdAuto", QStringLiteral("&Automático"));
@@ -113,8 +113,8 @@ frmSufijos::frmSufijos(QWidget *parent) : QDialog(parent, SufijosFlags)
     cmdCancel = make<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancelar"));
     place(cmdCancel, 7920, 4800, 1095, 375);
     Entrel::setCausesValidation(cmdCancel, false);
-    for (QPushButton *b : {cmdInsert, cmdDel, cmdAuto, cmdSel, cmdNinguna, cmdRecomen, cmdValid,
-                           cmdCancel})
+    for (QPushButton *b :
+         {cmdInsert, cmdDel, cmdAuto, cmdSel, cmdNinguna, cmdRecomen, cmdValid, cmdCancel})
         b->setAutoDefault(false);
     for (QLabel *rotulo : {lblSel, Label1, Label2, lblTit})
         AnchoSegunFuente::rotulo(rotulo);
@@ -257,6 +257,10 @@ void frmSufijos::adcSufVal_Validate(bool &cancel)
 {
     if (adcSufVal->typeUse() == 3)
         return;
+    // The field takes the first focus when the dialog opens: left untouched and empty it
+    // chooses no path, or "Automático" could never be pressed from the keyboard.
+    if (adcSufVal->value().toText().isEmpty() && adcSufVal->text().isEmpty())
+        return;
     // The field's own validation ran before this event; its refusal is already in cancel.
     cmdAuto->setEnabled(false);
     cmdSel->setEnabled(false);
@@ -369,8 +373,7 @@ void frmSufijos::CargaSufijosGrupo(const QString &prefijo)
 void frmSufijos::SiguienteGrupo()
 {
     const int cuantas = lstAuto->topLevelItemCount();
-    const qint64 posicion =
-        lstAuto->topLevelItem(cuantas - 1)->data(0, Qt::UserRole).toLongLong();
+    const qint64 posicion = lstAuto->topLevelItem(cuantas - 1)->data(0, Qt::UserRole).toLongLong();
     for (const ItemDb::FilaSufval &fila : ItemDb::LeeSUFVAL()) {
         if (fila.nroSuf <= posicion)
             continue;
@@ -440,8 +443,8 @@ bool frmSufijos::Seleccionar(QTreeWidget *lista)
         if (!aceptado) {
             Dialogs::message(StringTable::text(556) + QStringLiteral(" - ") +
                                  StringTable::text(texto ? 935 : 934),
-                             StringTable::text(557), Dialogs::Icon::Critical,
-                             Dialogs::Buttons::Ok, this);
+                             StringTable::text(557), Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
+                             this);
             return false;
         }
         respuesta = codigo.left(2) + u'(' + dado + u')';
@@ -487,8 +490,7 @@ void frmSufijos::lstAuto_DblClick()
     QTreeWidgetItem *fila = lstAuto->currentItem();
     if (!fila)
         return;
-    Dialogs::message(StringTable::text(696) + fila->text(0) + QStringLiteral(" - ") +
-                         fila->text(1),
+    Dialogs::message(StringTable::text(696) + fila->text(0) + QStringLiteral(" - ") + fila->text(1),
                      StringTable::text(100), Dialogs::Icon::Information, Dialogs::Buttons::Ok,
                      this);
 }

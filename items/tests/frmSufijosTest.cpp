@@ -232,6 +232,50 @@ TEST_P(frmSufijosTest, TypedAnswersWithinTheirLimits)
     }
 }
 
+// The dialog opens with the first key in its field; a broker who leaves it untouched for
+// "Automático" (Alt+A) still walks the groups, and one who types a code there and leaves it
+// (Tab) takes the manual path.
+TEST_P(frmSufijosTest, TheFieldThatTakesTheFirstKeyChoosesAPathOnlyOnceTyped)
+{
+    const struct
+    {
+        const char *tecleado;
+        bool automatico;
+    } cases[] = {{"", true}, {"QB01", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tecleado);
+        frmSufijos form;
+        form.gZUR = m_posicion;
+        form.gSufijo.clear();
+        const WhenModal modal([&](QWidget *w) {
+            activa(w);
+            auto *campo = hijo<Entrel>(w, "adcSufVal");
+            for (int i = 0; i < 50 && !campo->lineEdit()->hasFocus(); ++i)
+                QTest::qWait(10);
+            ASSERT_TRUE(campo->lineEdit()->hasFocus()) << "the first key goes elsewhere";
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.tecleado));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::qWait(50);
+            if (c.automatico)
+                QTest::keySequence(QApplication::focusWidget(),
+                                   QKeySequence(QStringLiteral("Alt+A")));
+            QTest::qWait(250);
+            QApplication::processEvents();
+            if (c.automatico) {
+                EXPECT_EQ(filas(w, "lstAuto"), (QStringList{"QB01", "QB02"}));
+                EXPECT_TRUE(activo(w, "cmdNinguna"));
+                EXPECT_EQ(campo->typeUse(), 3);
+            } else {
+                EXPECT_TRUE(filas(w, "lstAuto").isEmpty());
+                EXPECT_FALSE(activo(w, "cmdAuto"));
+                EXPECT_TRUE(activo(w, "cmdValid"));
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        form.InitForm();
+    }
+}
+
 TEST_P(frmSufijosTest, OpensOnTheSuffixTextItHas)
 {
     const struct
@@ -241,7 +285,8 @@ TEST_P(frmSufijosTest, OpensOnTheSuffixTextItHas)
     } cases[] = {
         {"QB01-QC00-", {"QB01", "QC00"}, {"Marca reconocida", "NINGUNA"}},
         {"QB01-QC02", {"QB01"}, {"Marca reconocida"}},
-        {"AD(ROJO)-ZE(3)-QX01-", {"AD(ROJO)", "ZE(3)", "QX01"},
+        {"AD(ROJO)-ZE(3)-QX01-",
+         {"AD(ROJO)", "ZE(3)", "QX01"},
          {"Color predominante", "Cantidad de piezas del juego", ""}},
     };
     for (const auto &c : cases) {
@@ -271,7 +316,7 @@ TEST_P(frmSufijosTest, ManualCodesAreCompletedOnValidation)
     frmSufijos form;
     form.gZUR = m_posicion;
     const WhenModal modal([&](QWidget *w) {
-            activa(w);
+        activa(w);
         // A none answer only for a coded group that exists.
         for (const char *rechazado : {"AD00", "QX00", "QB09"}) {
             m_dialogs->clear();
@@ -309,10 +354,10 @@ TEST_P(frmSufijosTest, ManualCodesAreCompletedOnValidation)
         m_dialogs->answerInput(QStringLiteral("AZUL"));
         m_dialogs->answerInput(QStringLiteral("7"));
         pulsa(w, "cmdValid");
-        EXPECT_FALSE(w->isVisible()) << ultimoMensaje().toStdString() << " shown "
-                                     << m_dialogs->shown().size() << " sel "
-                                     << filas(w, "lstSelect").join(u',').toStdString() << " man "
-                                     << filas(w, "lstMan").join(u',').toStdString();
+        EXPECT_FALSE(w->isVisible())
+            << ultimoMensaje().toStdString() << " shown " << m_dialogs->shown().size() << " sel "
+            << filas(w, "lstSelect").join(u',').toStdString() << " man "
+            << filas(w, "lstMan").join(u',').toStdString();
         if (w->isVisible())
             QTest::keyClick(w, Qt::Key_Escape);
     });
@@ -326,7 +371,7 @@ TEST_P(frmSufijosTest, ValidationNeedsOneAnswerPerGroup)
     form.gZUR = m_posicion;
     form.gSufijo = QStringLiteral("QB01-");
     const WhenModal modal([&](QWidget *w) {
-            activa(w);
+        activa(w);
         pulsa(w, "cmdAuto");
         pulsa(w, "cmdSel");
         // Starting again in the middle of the walk empties every list and reopens the field.
