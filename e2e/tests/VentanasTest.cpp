@@ -53,16 +53,19 @@
 #include <QFile>
 #include <QFocusFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <ctime>
@@ -210,6 +213,35 @@ std::string nombre(const QWidget *w)
     return QStringLiteral("%1 %2")
         .arg(QString::fromLatin1(conNombre->metaObject()->className()), conNombre->objectName())
         .toStdString();
+}
+
+// Every shown column of a list whole within it: as wide as its header and its values, and no
+// part of it behind a horizontal scroll bar.
+void columnasEnteras(QWidget *ventana, const char *lista)
+{
+    auto *l = ventana->findChild<QTreeView *>(QString::fromLatin1(lista));
+    ASSERT_TRUE(l) << lista;
+    const QAbstractItemModel *modelo = l->model();
+    ASSERT_GT(modelo->rowCount(), 0) << lista << " is empty";
+    const QHeaderView *cabecera = l->header();
+    const QFontMetrics fm(l->font());
+    const QFontMetrics fmCabecera(cabecera->font());
+    EXPECT_FALSE(l->horizontalScrollBar()->isVisible()) << lista << " scrolls sideways";
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (cabecera->isSectionHidden(c))
+            continue;
+        const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+        int ancho = fmCabecera.horizontalAdvance(titulo);
+        for (int f = 0; f < modelo->rowCount(); ++f)
+            ancho = std::max(ancho, fm.horizontalAdvance(modelo->index(f, c).data().toString()));
+        const int desde = cabecera->sectionViewportPosition(c);
+        const int hasta = desde + cabecera->sectionSize(c);
+        EXPECT_GE(cabecera->sectionSize(c), ancho) << lista << ": \"" << titulo.toStdString()
+                                                    << "\" is cut";
+        EXPECT_TRUE(desde >= 0 && hasta <= l->viewport()->width())
+            << lista << ": \"" << titulo.toStdString() << "\" runs from " << desde << " to "
+            << hasta << " in a list " << l->viewport()->width() << " wide";
+    }
 }
 
 class VentanasTest : public DbTest
@@ -1080,7 +1112,8 @@ TEST_P(VentanasTest, WithADeclarationOpen)
     // The picker itself, as F4 and F5 open it.
     for (const Qt::Key tecla : {Qt::Key_F4, Qt::Key_F5}) {
         const Ventana elige{"FEligeIddt", Estado::Conexion,
-                            [tecla](VentanasTest &t) { t.tecla(tecla); }, "LVDdt"};
+                            [tecla](VentanasTest &t) { t.tecla(tecla); }, "LVDdt",
+                            [](QWidget *v) { columnasEnteras(v, "LVDdt"); }};
         recorreUna(elige);
     }
     abre(id);
