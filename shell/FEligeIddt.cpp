@@ -18,6 +18,7 @@
 #include "ZelInfo.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -77,12 +78,12 @@ FEligeIddt::FEligeIddt()
     : QDialog(&FMain::Carga(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     using Twips::make;
-    using Twips::place;
     setObjectName(QStringLiteral("FEligeIddt"));
-    setFixedSize(Twips::toPixels(7890), Twips::toPixels(6090));
+    // Laid out, so that the window widens with its list when a column widens; fixed once shown.
+    resize(Twips::toPixels(7890), Twips::toPixels(6090));
+    UtilFnc::TamanoFijo(this);
 
     LVDdt = make<QTreeView>(this, "LVDdt");
-    place(LVDdt, 105, 105, 7680, 5370);
     m_lista = new ListaDdt(LVDdt);
     LVDdt->setModel(m_lista);
     LVDdt->setRootIsDecorated(false);
@@ -93,9 +94,21 @@ FEligeIddt::FEligeIddt()
     LVDdt->installEventFilter(this);
 
     BOk = make<QPushButton>(this, "BOk");
-    place(BOk, 2363, 5565, 1485, 435);
     BCancel = make<QPushButton>(this, "BCancel");
-    place(BCancel, 4043, 5565, 1485, 435);
+    auto *raiz = new QVBoxLayout(this);
+    const int margen = Twips::toPixels(105);
+    raiz->setContentsMargins(margen, margen, margen, margen);
+    raiz->setSpacing(Twips::toPixels(90));
+    raiz->addWidget(LVDdt, 1);
+    auto *botones = new QHBoxLayout;
+    botones->setSpacing(Twips::toPixels(195));
+    botones->addStretch();
+    for (QPushButton *b : {BOk, BCancel}) {
+        b->setFixedSize(Twips::toPixels(1485), Twips::toPixels(435));
+        botones->addWidget(b);
+    }
+    botones->addStretch();
+    raiz->addLayout(botones);
     // Enter belongs to the list, which takes the chosen rows as "Aceptar" does.
     BOk->setAutoDefault(false);
     BCancel->setAutoDefault(false);
@@ -109,6 +122,8 @@ FEligeIddt::FEligeIddt()
     AnchoSegunFuente::columnas(LVDdt, [lista = m_lista](int fila, int columna) -> const QString & {
         return lista->texto(fila, columna);
     });
+    // Every column whole, the identifier included, as far as the screen has room.
+    AnchoSegunFuente::listaEntera(LVDdt);
     BOk->setText(StringTable::text(12));
     BCancel->setText(StringTable::text(13));
     cargado = this;

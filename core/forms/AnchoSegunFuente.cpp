@@ -139,6 +139,32 @@ private:
     std::vector<std::pair<qreal, int>> m_sumas;
 };
 
+// The measure of a list's rows, once they have come. A window shown before it measures them
+// takes it first, so that it opens at its size and is not resized once on the screen.
+class MedidaPendiente : public QTimer
+{
+public:
+    MedidaPendiente(QTreeView *lista, std::function<void()> mide)
+        : QTimer(lista), m_mide(std::move(mide))
+    {
+        setObjectName(QStringLiteral("medidaPendiente"));
+        setSingleShot(true);
+        setInterval(0);
+        connect(this, &QTimer::timeout, this, [this] { m_mide(); });
+    }
+
+    void ahora()
+    {
+        if (!isActive())
+            return;
+        stop();
+        m_mide();
+    }
+
+private:
+    std::function<void()> m_mide;
+};
+
 // The widths `ensancha` found last, by column, for a list that must show them whole.
 const char *const AnchosMedidos = "anchoSegunFuente";
 
@@ -175,8 +201,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched == m_lista->window())
+        if (event->type() == QEvent::Show && watched == m_lista->window()) {
+            if (auto *medida = m_lista->findChild<MedidaPendiente *>(
+                    QStringLiteral("medidaPendiente"), Qt::FindDirectChildrenOnly)) {
+                medida->ahora();
+                if (QLayout *disposicion = m_lista->window()->layout())
+                    disposicion->activate();
+            }
             cabeEnPantalla(m_lista->window());
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -271,10 +304,7 @@ void ensancha(QTreeView *lista, const Texto &texto)
 void vigila(QTreeView *lista, std::function<void()> mide)
 {
     mide();
-    auto *pendiente = new QTimer(lista);
-    pendiente->setSingleShot(true);
-    pendiente->setInterval(0);
-    QObject::connect(pendiente, &QTimer::timeout, lista, std::move(mide));
+    auto *pendiente = new MedidaPendiente(lista, std::move(mide));
     const auto programa = [pendiente] { pendiente->start(); };
     QAbstractItemModel *modelo = lista->model();
     QObject::connect(modelo, &QAbstractItemModel::rowsInserted, pendiente, programa);

@@ -23,6 +23,7 @@
 #include "Globals.h"
 #include "Identificacion.h"
 #include "MainMenu.h"
+#include "MenuFnc.h"
 #include "ModalWatch.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
@@ -53,16 +54,19 @@
 #include <QFile>
 #include <QFocusFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <ctime>
@@ -91,6 +95,8 @@ enum class Estado {
     Certificacion,
     // A declaration whose item the total validation refuses.
     Refusada,
+    // A declaration of a subregime that carries gross income.
+    IngresosBrutos,
     PostEmbarque
 };
 
@@ -210,6 +216,35 @@ std::string nombre(const QWidget *w)
     return QStringLiteral("%1 %2")
         .arg(QString::fromLatin1(conNombre->metaObject()->className()), conNombre->objectName())
         .toStdString();
+}
+
+// Every shown column of a list whole within it: as wide as its header and its values, and no
+// part of it behind a horizontal scroll bar.
+void columnasEnteras(QWidget *ventana, const char *lista)
+{
+    auto *l = ventana->findChild<QTreeView *>(QString::fromLatin1(lista));
+    ASSERT_TRUE(l) << lista;
+    const QAbstractItemModel *modelo = l->model();
+    ASSERT_GT(modelo->rowCount(), 0) << lista << " is empty";
+    const QHeaderView *cabecera = l->header();
+    const QFontMetrics fm(l->font());
+    const QFontMetrics fmCabecera(cabecera->font());
+    EXPECT_FALSE(l->horizontalScrollBar()->isVisible()) << lista << " scrolls sideways";
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (cabecera->isSectionHidden(c))
+            continue;
+        const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+        int ancho = fmCabecera.horizontalAdvance(titulo);
+        for (int f = 0; f < modelo->rowCount(); ++f)
+            ancho = std::max(ancho, fm.horizontalAdvance(modelo->index(f, c).data().toString()));
+        const int desde = cabecera->sectionViewportPosition(c);
+        const int hasta = desde + cabecera->sectionSize(c);
+        EXPECT_GE(cabecera->sectionSize(c), ancho) << lista << ": \"" << titulo.toStdString()
+                                                    << "\" is cut";
+        EXPECT_TRUE(desde >= 0 && hasta <= l->viewport()->width())
+            << lista << ": \"" << titulo.toStdString() << "\" runs from " << desde << " to "
+            << hasta << " in a list " << l->viewport()->width() << " wide";
+    }
 }
 
 class VentanasTest : public DbTest
@@ -504,15 +539,17 @@ protected:
     // A declaration of the road's importer, as the header form stores and sends it, with items
     // as "&Almacenar" leaves them (to be validated); its FOB theirs, freight and insurance in
     // dollars. By default the road's: the position of chapter 45 with its advantage and two of
-    // the position with models. Returns its identifier.
+    // the position with models; of the road's subregime unless another is given. Returns its
+    // identifier.
     QString declaracion(const QList<Item> &items = {{"4501.10.00.000A", "20", "25.5", "1300"},
                                                     {"8504.40.10.000T", "3", "9", "500"},
-                                                    {"8504.40.10.000T", "12", "40", "1200"}})
+                                                    {"8504.40.10.000T", "12", "40", "1200"}},
+                       const QString &subregimen = QStringLiteral("IC04"))
     {
-        const QString id = [this] {
-            const QString sin = db().OperDate().mid(8, 2) +
-                                QStringLiteral("001IC0490%1").arg(++m_declaraciones, 4, 10,
-                                                                 QLatin1Char('0'));
+        const QString id = [&] {
+            const QString sin = db().OperDate().mid(8, 2) + QStringLiteral("001") + subregimen +
+                                QStringLiteral("90%1").arg(++m_declaraciones, 4, 10,
+                                                           QLatin1Char('0'));
             return sin + Catalogo::CalculaLetraControl(sin);
         }();
         Decimal fob;
@@ -521,7 +558,7 @@ protected:
         CaratulaDb::Cabecera c;
         c.iddt = id;
         c.nueva = true;
-        c.ista = QStringLiteral("IC04");
+        c.ista = subregimen;
         c.nddtimmioe = QStringLiteral("30701234568");
         c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
         c.mddtfob = fob;
@@ -890,6 +927,18 @@ const QList<Ventana> &ventanas()
              t.tecla(Qt::Key_G, Qt::ControlModifier);
          },
          "lstLQA"},
+        // Ready to be registered, as its general budget leaves it once accepted (which needs
+        // its payments and guarantees typed): it is kept as a model under the name typed
+        // (Ctrl+H).
+        {"FrmIngMod", Estado::Validada,
+         [](VentanasTest &t) {
+             MenuFnc::HabilitaMenuOficializar();
+             t.tecla(Qt::Key_H, Qt::ControlModifier);
+         }},
+
+        // The gross income of a subregime that carries it (Shift+F3).
+        {"FIngBrutos", Estado::IngresosBrutos,
+         [](VentanasTest &t) { t.tecla(Qt::Key_F3, Qt::ShiftModifier); }},
 
         {"FPacOri", Estado::Certificacion, [](VentanasTest &t) { t.orden("MnuCerPACORI"); }},
         // The picker of the item that takes the selected export documents, of a document the
@@ -1067,6 +1116,13 @@ TEST_P(VentanasTest, WithAnItemTheValidationRefuses)
     recorre(Estado::Refusada);
 }
 
+TEST_P(VentanasTest, OfASubregimeWithGrossIncome)
+{
+    ingresa();
+    abre(declaracion({{"8504.40.10.000T", "3", "9", "500"}}, QStringLiteral("IB04")));
+    recorre(Estado::IngresosBrutos);
+}
+
 TEST_P(VentanasTest, PostShipment)
 {
     ingresa();
@@ -1080,7 +1136,8 @@ TEST_P(VentanasTest, WithADeclarationOpen)
     // The picker itself, as F4 and F5 open it.
     for (const Qt::Key tecla : {Qt::Key_F4, Qt::Key_F5}) {
         const Ventana elige{"FEligeIddt", Estado::Conexion,
-                            [tecla](VentanasTest &t) { t.tecla(tecla); }, "LVDdt"};
+                            [tecla](VentanasTest &t) { t.tecla(tecla); }, "LVDdt",
+                            [](QWidget *v) { columnasEnteras(v, "LVDdt"); }};
         recorreUna(elige);
     }
     abre(id);

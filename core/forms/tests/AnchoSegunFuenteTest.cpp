@@ -277,3 +277,38 @@ TEST_F(AnchoSegunFuenteTest, AWholeListAsksForItsColumnsAndNoMore)
 }
 
 } // namespace
+
+namespace {
+
+// Rows loaded just before the window shows, as a picker loads its list and opens: the window
+// opens as wide as its columns, and is not resized once it is on the screen, where a window
+// manager may place it anew.
+TEST_F(AnchoSegunFuenteTest, AWholeListLoadedBeforeItsWindowShowsOpensAtItsWidth)
+{
+    QDialog ventana;
+    auto *todo = new QVBoxLayout(&ventana);
+    auto *lista = new QTreeView;
+    auto *modelo = new QStringListModel(&ventana);
+    lista->setModel(modelo);
+    lista->setRootIsDecorated(false);
+    todo->addWidget(lista);
+    ventana.resize(200, 200);
+    AnchoSegunFuente::columnas(lista);
+    AnchoSegunFuente::listaEntera(lista);
+
+    const QString valor = QStringLiteral("26001IC04000001@ %1").arg(QString(40, u'W'));
+    modelo->setStringList({valor});
+    int alMostrar = 0;
+    {
+        const Redimensiones redimensiones(&ventana);
+        ventana.show();
+        alMostrar = ventana.width();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        QTest::qWait(200);
+        EXPECT_EQ(ventana.width(), alMostrar) << "resized once shown";
+    }
+    EXPECT_GE(lista->viewport()->width(), QFontMetrics(lista->font()).horizontalAdvance(valor))
+        << "the value is cut";
+}
+
+} // namespace
