@@ -7,6 +7,7 @@
 #include "MotorInforme.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -69,9 +70,17 @@ void frmPreviewImpresion::ShowPreview(bool pCaratula, bool pInfAdi, const RangoI
     const int margen = Twips::toPixels(100);
     if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->availableGeometry();
-        QSize marco(0, 0);
-        if (const QWidget *abre = parent ? parent->window() : nullptr; abre && abre->isVisible())
-            marco = abre->frameGeometry().size() - abre->size();
+        // An opener shown a moment ago may not know its frame yet: then another window that
+        // does (the main window) tells it.
+        const auto marcoDe = [](const QWidget *w) {
+            return w && w->isVisible() ? w->frameGeometry().size() - w->size() : QSize(0, 0);
+        };
+        QSize marco = marcoDe(parent ? parent->window() : nullptr);
+        for (const QWidget *otra : QApplication::topLevelWidgets()) {
+            if (marco.height() > 0)
+                break;
+            marco = marcoDe(otra);
+        }
         ventana.resize(area.width() - margen - marco.width(),
                        area.height() - margen - marco.height());
         ventana.move(area.topLeft());
