@@ -2,10 +2,14 @@
 
 // The keys a broker presses, for the walks that drive the real windows: buttons by their
 // access letter or Space, rows by the arrows and Enter, pages by Ctrl+Tab; no mouse.
+#include "FMain.h"
+#include "MainMenu.h"
 #include "WhenModal.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -84,8 +88,8 @@ inline void llegaConTab(QWidget *destino)
 }
 
 // A button pressed as a broker presses it: Space where it has the focus, Alt and the caption's
-// underlined letter where the caption has one, otherwise Tab to it and Space. The press clicks once the button has shown
-// itself pressed.
+// underlined letter where the caption has one, otherwise Tab to it and Space. The press clicks once
+// the button has shown itself pressed.
 inline void pulsa(QPushButton *boton)
 {
     ASSERT_TRUE(boton);
@@ -186,6 +190,73 @@ inline void solapaPorAcceso(QTabWidget *solapas, int pagina, Qt::Key letra)
         << "Alt+letter never reaches " << solapas->tabText(pagina).toStdString();
 }
 
+// A menu command given as a broker gives it: its shortcut where it has one, otherwise Alt
+// and the menu's letter, then each item's letter (or the arrows and Enter) down to it.
+inline void ordenDelMenu(const char *nombre)
+{
+    QAction *destino = MainMenu::Accion(*FMain::Carga().menuBar(), QString::fromLatin1(nombre));
+    ASSERT_TRUE(destino) << nombre;
+    ASSERT_TRUE(destino->isEnabled()) << nombre << " is disabled";
+    FMain &w = FMain::Carga();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    if (!destino->shortcut().isEmpty()) {
+        QTest::keySequence(&w, destino->shortcut());
+        espera();
+        return;
+    }
+    QList<QAction *> camino;
+    const std::function<bool(const QList<QAction *> &)> busca =
+        [&](const QList<QAction *> &acciones) {
+            for (QAction *a : acciones) {
+                camino.append(a);
+                if (a == destino || (a->menu() && busca(a->menu()->actions())))
+                    return true;
+                camino.removeLast();
+            }
+            return false;
+        };
+    ASSERT_TRUE(busca(w.menuBar()->actions())) << nombre << " is in no menu";
+    const QKeySequence menu = QKeySequence::mnemonic(camino.first()->text());
+    ASSERT_FALSE(menu.isEmpty()) << camino.first()->text().toStdString() << " has no letter";
+    // "&Consultas" and "&Certificado" share Alt+C, which goes to each in turn: a broker
+    // presses it again when the other menu lit up.
+    for (int vez = 0; vez < 3; ++vez) {
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QTest::keySequence(&w, menu);
+        for (int i = 0; i < 50 && !QApplication::activePopupWidget(); ++i)
+            QTest::qWait(10);
+        QWidget *abierto = QApplication::activePopupWidget();
+        if (abierto == camino.first()->menu())
+            break;
+        if (abierto)
+            QTest::keyClick(abierto, Qt::Key_Escape);
+        QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+        espera();
+    }
+    for (int paso = 1; paso < camino.size(); ++paso) {
+        auto *abierto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(abierto) << "no menu open on the way to " << nombre;
+        QAction *item = camino[paso];
+        const QKeySequence letra = QKeySequence::mnemonic(item->text());
+        int iguales = 0;
+        for (QAction *otro : abierto->actions())
+            if (otro->isVisible() && !letra.isEmpty() &&
+                QKeySequence::mnemonic(otro->text()) == letra)
+                ++iguales;
+        if (iguales == 1) {
+            QTest::keyClick(abierto, letra[0].key());
+        } else {
+            for (int i = 0; i < abierto->actions().size() && abierto->activeAction() != item; ++i)
+                QTest::keyClick(abierto, Qt::Key_Down);
+            ASSERT_EQ(abierto->activeAction(), item) << "the arrows never reach " << nombre;
+            QTest::keyClick(abierto, Qt::Key_Return);
+        }
+        espera();
+    }
+}
+
 template <typename T> T *hijo(QWidget *w, const char *nombre)
 {
     return w->findChild<T *>(QString::fromLatin1(nombre));
@@ -205,4 +276,3 @@ inline QStringList paginasPdf(const QString &pdf)
         hojas.removeLast();
     return hojas;
 }
-

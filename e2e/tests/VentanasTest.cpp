@@ -250,61 +250,7 @@ void columnasEnteras(QWidget *ventana, const char *lista)
 class VentanasTest : public DbTest
 {
 public:
-    // A menu command given as a broker gives it: its shortcut where it has one, otherwise Alt
-    // and the menu's letter, then each item's letter (or the arrows and Enter) down to it.
-    void orden(const char *nombre)
-    {
-        FMain &w = FMain::Carga();
-        QAction *destino = MainMenu::Accion(*w.menuBar(), QString::fromLatin1(nombre));
-        ASSERT_TRUE(destino) << nombre;
-        ASSERT_TRUE(destino->isEnabled()) << nombre << " is disabled";
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        if (!destino->shortcut().isEmpty()) {
-            QTest::keySequence(&w, destino->shortcut());
-            espera();
-            return;
-        }
-        QList<QAction *> camino;
-        const std::function<bool(const QList<QAction *> &)> busca =
-            [&](const QList<QAction *> &acciones) {
-                for (QAction *a : acciones) {
-                    camino.append(a);
-                    if (a == destino || (a->menu() && busca(a->menu()->actions())))
-                        return true;
-                    camino.removeLast();
-                }
-                return false;
-            };
-        ASSERT_TRUE(busca(w.menuBar()->actions())) << nombre << " is in no menu";
-        const QKeySequence menu = QKeySequence::mnemonic(camino.first()->text());
-        ASSERT_FALSE(menu.isEmpty());
-        // "&Consultas" and "&Certificado" share Alt+C, which goes to each in turn.
-        for (int vez = 0; vez < 3; ++vez) {
-            w.activateWindow();
-            QApplication::setActiveWindow(&w);
-            QTest::keySequence(&w, menu);
-            for (int i = 0; i < 50 && !QApplication::activePopupWidget(); ++i)
-                QTest::qWait(10);
-            QWidget *abierto = QApplication::activePopupWidget();
-            if (abierto == camino.first()->menu())
-                break;
-            if (abierto)
-                QTest::keyClick(abierto, Qt::Key_Escape);
-            QTest::keyClick(w.menuBar(), Qt::Key_Escape);
-            espera();
-        }
-        for (int paso = 1; paso < camino.size(); ++paso) {
-            auto *abierto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            ASSERT_TRUE(abierto) << "no menu open on the way to " << nombre;
-            QAction *item = camino[paso];
-            for (int i = 0; i < abierto->actions().size() && abierto->activeAction() != item; ++i)
-                QTest::keyClick(abierto, Qt::Key_Down);
-            ASSERT_EQ(abierto->activeAction(), item) << "the arrows never reach " << nombre;
-            QTest::keyClick(abierto, Qt::Key_Return);
-            espera();
-        }
-    }
+    void orden(const char *nombre) { ordenDelMenu(nombre); }
 
     // The item form opened with `tecla` (F7, F8, F9); `act` works on it.
     void enItem(Qt::Key tecla, const std::function<void(FItem &)> &act)
