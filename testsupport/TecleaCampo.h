@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -56,6 +57,23 @@ inline void pegaCampo(Entrel *campo, const QString &texto)
 inline void pulsaEnter(QWidget *w)
 {
     QTest::keyClick(w, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Alt and a button's letter on its window; returns once the button has been clicked (the
+// access key presses it and clicks it a moment later) and the events it set off have run.
+inline void pulsaPorLetra(QWidget *ventana, Qt::Key letra)
+{
+    QTest::keyClick(ventana, letra, Qt::AltModifier);
+    for (int i = 0; i < 200; ++i) {
+        bool abajo = false;
+        for (QPushButton *b : ventana->findChildren<QPushButton *>())
+            abajo = abajo || b->isDown();
+        if (!abajo)
+            break;
+        QTest::qWait(5);
+    }
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }

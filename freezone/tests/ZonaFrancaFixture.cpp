@@ -2,6 +2,7 @@
 
 #include "CatalogoMensajes.h"
 #include "Globals.h"
+#include "TecleaCampo.h"
 #include "SimData.h"
 #include "Value.h"
 #include "ZonaFranca.h"
@@ -84,18 +85,7 @@ void ZonaFrancaTest::sinDatos(const QString &servicio, const std::function<void(
 
 void ZonaFrancaTest::pulsaAcceso(QWidget *ventana, Qt::Key letra)
 {
-    QTest::keyClick(ventana, letra, Qt::AltModifier);
-    // The access key presses the button and clicks it a moment later.
-    for (int i = 0; i < 200; ++i) {
-        bool abajo = false;
-        for (QPushButton *b : ventana->findChildren<QPushButton *>())
-            abajo = abajo || b->isDown();
-        if (!abajo)
-            break;
-        QTest::qWait(5);
-    }
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    pulsaPorLetra(ventana, letra);
 }
 
 QStringList ZonaFrancaTest::mensajes() const

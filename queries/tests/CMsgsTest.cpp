@@ -115,6 +115,20 @@ protected:
                                   [respuesta](const QString &, const Grid &) { return respuesta; });
     }
 
+    // The list of messages: each opened with Enter and its reader closed with Enter, then the
+    // list left with Escape.
+    static void leeTodos(QWidget *w)
+    {
+        auto *f = qobject_cast<frmMsgs *>(w);
+        ASSERT_TRUE(f);
+        for (int i = 0; i < f->lvwMsgs->topLevelItemCount(); ++i) {
+            f->lvwMsgs->setCurrentItem(f->lvwMsgs->topLevelItem(i));
+            WhenModal enLector([](QWidget *r) { QTest::keyClick(r, Qt::Key_Return); });
+            QTest::keyClick(f->lvwMsgs, Qt::Key_Return);
+        }
+        QTest::keyClick(f->lvwMsgs, Qt::Key_Escape);
+    }
+
     QStringList mensajes() const
     {
         QStringList textos;
@@ -286,16 +300,7 @@ TEST_P(MensajesTest, AReceiptWhoseAnswerIsLostSaysTheOutcomeIsUnknown)
         const int antes = m_sim.server().requestCount(QStringLiteral("sd_sdmsg"));
         m_dialogs->clear();
         frmMsgs lista;
-        WhenModal enLista([&](QWidget *w) {
-            auto *f = qobject_cast<frmMsgs *>(w);
-            ASSERT_TRUE(f);
-            for (int i = 0; i < f->lvwMsgs->topLevelItemCount(); ++i) {
-                f->lvwMsgs->setCurrentItem(f->lvwMsgs->topLevelItem(i));
-                WhenModal enLector([](QWidget *r) { QTest::keyClick(r, Qt::Key_Return); });
-                QTest::keyClick(f->lvwMsgs, Qt::Key_Return);
-            }
-            QTest::keyClick(f->lvwMsgs, Qt::Key_Escape);
-        });
+        WhenModal enLista(leeTodos);
         lista.InitForm(nullptr, false);
         EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_sdmsg")), antes + 1);
         EXPECT_EQ(mensajes(),
@@ -327,16 +332,7 @@ TEST_P(MensajesTest, NoMessagesAndRefusals)
     m_sim.server().setHandler(QStringLiteral("sd_gmsg"), descarga);
     responde(QStringLiteral("sd_sdmsg"), {{"!OK"}});
     frmMsgs lista;
-    WhenModal enLista([&](QWidget *w) {
-        auto *f = qobject_cast<frmMsgs *>(w);
-        ASSERT_TRUE(f);
-        for (int i = 0; i < f->lvwMsgs->topLevelItemCount(); ++i) {
-            f->lvwMsgs->setCurrentItem(f->lvwMsgs->topLevelItem(i));
-            WhenModal enLector([](QWidget *r) { QTest::keyClick(r, Qt::Key_Return); });
-            QTest::keyClick(f->lvwMsgs, Qt::Key_Return);
-        }
-        QTest::keyClick(f->lvwMsgs, Qt::Key_Escape);
-    });
+    WhenModal enLista(leeTodos);
     lista.InitForm(nullptr, false);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
                               "Error: 16 (sd_sdmsg: El servicio no devolvió datos.)")})

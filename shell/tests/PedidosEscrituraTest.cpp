@@ -170,25 +170,9 @@ public: // the table of requests drives the fixture
     void otraVez(QWidget *ventana, QAbstractButton *boton, Qt::Key acceso)
     {
         m_encendido = boton->isEnabled();
-        acceso_(ventana, acceso);
+        pulsaPorLetra(ventana, acceso);
         QTest::mouseClick(boton, Qt::LeftButton);
         QTest::keyClick(boton, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    // Alt and a letter on the window; returns once the button it presses has been clicked.
-    static void acceso_(QWidget *ventana, Qt::Key letra)
-    {
-        QTest::keyClick(ventana, letra, Qt::AltModifier);
-        for (int i = 0; i < 200; ++i) {
-            bool abajo = false;
-            for (QPushButton *b : ventana->findChildren<QPushButton *>())
-                abajo = abajo || b->isDown();
-            if (!abajo)
-                break;
-            QTest::qWait(5);
-        }
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
@@ -293,7 +277,7 @@ void avisoDeCarga(PedidosEscrituraTest &t)
         tecleaCampo(f.adFecha, t.base().OperDate());
         tecleaCampo(f.AdHora, QStringLiteral("08:30"));
         t.arma();
-        t.acceso_(&f, Qt::Key_O);
+        pulsaPorLetra(&f, Qt::Key_O);
         ASSERT_TRUE(f.isVisible());
         t.otraVez(&f, f.BOk, Qt::Key_O);
         EXPECT_TRUE(f.BCancel->hasFocus());
@@ -307,7 +291,7 @@ void ventajaDrawBack(PedidosEscrituraTest &t)
         tecleaCampo(f.AdcDec, Oficializada);
         ASSERT_EQ(f.lblDatos[2]->text(), u"OFIC") << t.cajas().join(u'\n').toStdString();
         t.arma();
-        t.acceso_(&f, Qt::Key_A);
+        pulsaPorLetra(&f, Qt::Key_A);
         ASSERT_TRUE(f.isVisible());
         EXPECT_EQ(f.AdcDec->text(), Oficializada) << "the number stays";
         t.otraVez(&f, f.cmdAceptar, Qt::Key_A);
@@ -380,10 +364,10 @@ void presentacionZonaFranca(PedidosEscrituraTest &t)
 {
     t.enVentana<frmPreDdt>([] { ZonaFranca::MuestraPreDdt(); }, [&](frmPreDdt &f) {
         tecleaCampo(f.adECdec, ZonaFrancaPresentar);
-        t.acceso_(&f, Qt::Key_A);
+        pulsaPorLetra(&f, Qt::Key_A);
         ASSERT_TRUE(f.BPrezfPresentar->isEnabled()) << t.cajas().join(u'\n').toStdString();
         t.arma();
-        t.acceso_(&f, Qt::Key_P);
+        pulsaPorLetra(&f, Qt::Key_P);
         t.otraVez(&f, f.BPrezfPresentar, Qt::Key_P);
         EXPECT_TRUE(f.BPrezfRecomenzar->hasFocus());
     });
@@ -393,13 +377,13 @@ void anulacionZonaFranca(PedidosEscrituraTest &t)
 {
     t.enVentana<frmAnuDdt>([] { ZonaFranca::MuestraAnuDdt(); }, [&](frmAnuDdt &f) {
         tecleaCampo(f.adECdec, ZonaFrancaAnular);
-        t.acceso_(&f, Qt::Key_A);
+        pulsaPorLetra(&f, Qt::Key_A);
         ASSERT_TRUE(f.BAnuZFAnular->isEnabled()) << t.cajas().join(u'\n').toStdString();
         QLineEdit *motivo = f.adECmotivo->lineEdit();
         motivo->setFocus();
         QTest::keyClicks(motivo, QStringLiteral("mercaderia mal declarada"));
         t.arma();
-        t.acceso_(&f, Qt::Key_N);
+        pulsaPorLetra(&f, Qt::Key_N);
         t.otraVez(&f, f.BAnuZFAnular, Qt::Key_N);
         EXPECT_TRUE(f.BAnuzfRecomenzar->hasFocus());
     });
