@@ -25,6 +25,7 @@
 #include "SimFixture.h"
 #include "SimServer.h"
 #include "TecleaCampo.h"
+#include "ProgramaEnMarcha.h"
 #include "Teclado.h"
 #include "WhenModal.h"
 #include "frmAvCarga.h"
@@ -104,61 +105,15 @@ struct Item
     std::function<void(FrmLMan &)> manual = {};
 };
 
-class ItemRoadEndToEndTest : public DbTest
+class ItemRoadEndToEndTest : public ProgramaEnMarcha
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_scope.emplace();
-        installWindowUnloader();
-        Identificacion::instalaPrograma();
-        // The run's work files in the work folder, as the start-up places them.
-        Constantes::gArchivoBatchLog.clear();
-        Constantes::gArchivoPresupDoc.clear();
-        BMain::BorraArchivosTrabajo();
-
-        // velna-sim with its own data as it ships, in a folder of the test's (it keeps what it
-        // receives there).
-        ASSERT_TRUE(m_datosSim.isValid());
-        SimFixture::copyData(m_datosSim.path());
-        m_sim.emplace(m_datosSim.path());
-        // This velna-sim listens on a port of its own: the workstation's setting names it.
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
-
-        // The reader holds a copy of velna-sim's test card, as `make run` leaves it.
-        const QString tarjeta = tempPath(QStringLiteral("tarjeta.pem"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELNA_SIM_DATA "/tarjeta_prueba.pem"), tarjeta));
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), tarjeta);
-
-        FMain &w = FMain::Carga();
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-
     void TearDown() override
     {
-        ::Identificacion::instala({});
         delete FItem::Cargada();
         delete FCaratula::instance();
-        delete FMain::instance();
-        m_sim.reset();
-        m_scope.reset();
-        Constantes::gIddtActual.clear();
-        DbTest::TearDown();
+        ProgramaEnMarcha::TearDown();
     }
-
-    QStringList mensajes() const
-    {
-        QStringList textos;
-        for (const Dialogs::MessageBox &m : m_dialogs->messages())
-            textos << m.title + QStringLiteral(": ") + m.text;
-        return textos;
-    }
-    std::string vistos() const { return mensajes().join(u'\n').toStdString(); }
 
     QAction *accion(const char *nombre)
     {
@@ -238,16 +193,6 @@ protected:
             tecla(Qt::Key_F4);
         }
         EXPECT_TRUE(vista) << "the header of " << id.toStdString();
-    }
-
-    // A key on the main window, as the menu's shortcut.
-    void tecla(Qt::Key key)
-    {
-        FMain &w = FMain::Carga();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QTest::keyClick(&w, key);
-        espera();
     }
 
     // F2: the card asks for its PIN and identifies the declarant, the sign-in form takes the
@@ -1076,9 +1021,6 @@ protected:
                   QStringList{QStringLiteral("0")});
     }
 
-    std::optional<ShellScope> m_scope;
-    QTemporaryDir m_datosSim;
-    std::optional<SimFixture> m_sim;
 };
 ZEL_DB_TEST_SUITE(ItemRoadEndToEndTest);
 

@@ -22,6 +22,7 @@
 #include "SimFixture.h"
 #include "SimServer.h"
 #include "TecleaCampo.h"
+#include "ProgramaEnMarcha.h"
 #include "Teclado.h"
 #include "WhenModal.h"
 #include "fPresupPost.h"
@@ -91,80 +92,15 @@ Decimal porciento(const Decimal &base, int tasa)
 
 } // namespace
 
-class PostEmbarqueCaminoTest : public DbTest
+class PostEmbarqueCaminoTest : public ProgramaEnMarcha
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_scope.emplace();
-        installWindowUnloader();
-        Identificacion::instalaPrograma();
-        ASSERT_TRUE(m_datosSim.isValid());
-        SimFixture::copyData(m_datosSim.path());
-        m_sim.emplace(m_datosSim.path());
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
-        const QString tarjeta = tempPath(QStringLiteral("tarjeta.pem"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELNA_SIM_DATA "/tarjeta_prueba.pem"), tarjeta));
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), tarjeta);
-        m_salida = tempPath(QStringLiteral("ZelOut"));
-        ASSERT_TRUE(QDir().mkpath(m_salida));
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), m_salida);
-
-        FMain &w = FMain::Carga();
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
+    PostEmbarqueCaminoTest() : ProgramaEnMarcha({.salidaPropia = true}) {}
 
     void TearDown() override
     {
-        ::Identificacion::instala({});
         FPostCar::Descarga();
-        delete FMain::instance();
-        m_sim.reset();
-        m_scope.reset();
-        Constantes::gIddtActual.clear();
-        DbTest::TearDown();
-    }
-
-    QStringList mensajes() const
-    {
-        QStringList textos;
-        for (const Dialogs::MessageBox &m : m_dialogs->messages())
-            textos << m.title + QStringLiteral(": ") + m.text;
-        return textos;
-    }
-    std::string vistos() const { return mensajes().join(u'\n').toStdString(); }
-
-    void tecla(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        FMain &w = FMain::Carga();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QTest::keyClick(&w, key, mod);
-        espera();
-    }
-
-    // F2: the card's PIN, the office, the messages of the day; the reference tables come down.
-    void ingresa()
-    {
-        m_dialogs->answerInput(QStringLiteral("1234"));
-        {
-            CuandoAbra<QDialog> ingreso([](QDialog &f) {
-                QLineEdit *oficina = hijo<Entrel>(&f, "AcAduana")->lineEdit();
-                oficina->selectAll();
-                QTest::keyClicks(oficina, QStringLiteral("001"));
-                QTest::keyClick(oficina, Qt::Key_Return);
-            });
-            tecla(Qt::Key_F2);
-        }
-        FMain &w = FMain::Carga();
-        ASSERT_TRUE(w.FMsgs->isVisibleTo(&w)) << "the messages of the day";
-        pulsa(w.BMsgOk);
-        m_dialogs->clear();
+        ProgramaEnMarcha::TearDown();
     }
 
     QString uno(const QString &sql, const QList<Value> &params = {})
@@ -330,10 +266,6 @@ protected:
         EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
     }
 
-    std::optional<ShellScope> m_scope;
-    QTemporaryDir m_datosSim;
-    std::optional<SimFixture> m_sim;
-    QString m_salida;
 };
 ZEL_DB_TEST_SUITE(PostEmbarqueCaminoTest);
 

@@ -29,6 +29,7 @@
 #include "ScriptedDialogs.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
+#include "ProgramaEnMarcha.h"
 #include "Teclado.h"
 #include "TecleaCampo.h"
 #include "ZelOfic.h"
@@ -247,9 +248,11 @@ void columnasEnteras(QWidget *ventana, const char *lista)
     }
 }
 
-class VentanasTest : public DbTest
+class VentanasTest : public ProgramaEnMarcha
 {
 public:
+    VentanasTest() : ProgramaEnMarcha({.maximizada = true, .salidaPropia = true}) {}
+
     void orden(const char *nombre) { ordenDelMenu(nombre); }
 
     // The item form opened with `tecla` (F7, F8, F9); `act` works on it.
@@ -336,16 +339,6 @@ public:
         pulsaAcceso(c.BPresItem, Qt::Key_P);
     }
 
-    // A key on the main window, as the menu's shortcut.
-    void tecla(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        FMain &w = FMain::Carga();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QTest::keyClick(&w, key, mod);
-        espera();
-    }
-
     // Escape, as the broker leaves a window, saying yes when asked whether to lose what was
     // typed.
     void cierra(QWidget *w)
@@ -368,14 +361,6 @@ public:
             ModalSafety::forceClose(ventana);
     }
 
-    std::string vistos() const
-    {
-        QStringList textos;
-        for (const Dialogs::MessageBox &m : m_dialogs->messages())
-            textos << m.title + QStringLiteral(": ") + m.text;
-        return textos.join(u'\n').toStdString();
-    }
-
     // The windows of the table that open from `estado`, each checked and closed in turn.
     void recorre(Estado estado);
     void recorreUna(const Ventana &c);
@@ -395,65 +380,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_scope.emplace();
-        installWindowUnloader();
-        Identificacion::instalaPrograma();
-        // The run's work files in the work folder, as the start-up places them.
-        Constantes::gArchivoBatchLog.clear();
-        Constantes::gArchivoPresupDoc.clear();
-        BMain::BorraArchivosTrabajo();
-        ASSERT_TRUE(m_datosSim.isValid());
-        SimFixture::copyData(m_datosSim.path());
-        m_sim.emplace(m_datosSim.path());
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
-        const QString tarjeta = tempPath(QStringLiteral("tarjeta.pem"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELNA_SIM_DATA "/tarjeta_prueba.pem"), tarjeta));
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), tarjeta);
-        const QString salida = tempPath(QStringLiteral("ZelOut"));
-        ASSERT_TRUE(QDir().mkpath(salida));
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), salida);
-
-        // Maximised, as the start-up shows it: the windows open over it.
-        FMain &w = FMain::Carga();
-        w.showMaximized();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-
-    void TearDown() override
-    {
-        ::Identificacion::instala({});
-        delete FMain::instance();
-        m_sim.reset();
-        m_scope.reset();
-        Constantes::gIddtActual.clear();
-        DbTest::TearDown();
-    }
-
-    // F2: the card's PIN, the office, the messages of the day; the reference tables come down.
-    void ingresa()
-    {
-        m_dialogs->answerInput(QStringLiteral("1234"));
-        {
-            CuandoAbra<QDialog> ingreso([](QDialog &f) {
-                QLineEdit *oficina = hijo<Entrel>(&f, "AcAduana")->lineEdit();
-                oficina->selectAll();
-                QTest::keyClicks(oficina, QStringLiteral("001"));
-                QTest::keyClick(oficina, Qt::Key_Return);
-            });
-            tecla(Qt::Key_F2);
-        }
-        FMain &w = FMain::Carga();
-        ASSERT_TRUE(w.FMsgs->isVisibleTo(&w)) << "the messages of the day";
-        pulsa(w.BMsgOk);
-        m_dialogs->clear();
-    }
-
     // F4: the declaration picked from the list, its header accepted as it stands: the
     // declaration is open.
     void abre(const QString &id)
@@ -567,9 +493,6 @@ protected:
             << "every item validated: " << vistos();
     }
 
-    std::optional<ShellScope> m_scope;
-    QTemporaryDir m_datosSim;
-    std::optional<SimFixture> m_sim;
     int m_declaraciones = 0;
 };
 ZEL_DB_TEST_SUITE(VentanasTest);
