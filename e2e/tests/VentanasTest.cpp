@@ -163,6 +163,21 @@ private:
     QStringList m_vistos;
 };
 
+// Waits until the window has gone one settling period untouched, a few seconds at the most: a
+// loaded machine delivers the last layouts of an opening or a resize late. A window that never
+// settles is caught by the count that follows.
+void asienta(QWidget *v)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 5000) {
+        const Movimientos movimientos(v);
+        QTest::qWait(AsientaMs);
+        if (movimientos.vistos().isEmpty())
+            return;
+    }
+}
+
 // A control that takes what is typed and shows its own cursor.
 bool escribe(const QWidget *w)
 {
@@ -502,7 +517,7 @@ void revisa(QWidget *v, const Ventana &c)
 {
     const std::string clase = c.clase;
     // What the window does as it opens settles first, as it does before the broker's first key.
-    QTest::qWait(AsientaMs);
+    asienta(v);
 
     // Left alone: the same place and size, nothing laid out again, the processor idle.
     const QRect antes = v->geometry();
@@ -529,7 +544,7 @@ void revisa(QWidget *v, const Ventana &c)
     const bool maximizada = v->isMaximized();
     if (!maximizada) {
         v->resize(antes.width() + Empujon, antes.height());
-        QTest::qWait(AsientaMs);
+        asienta(v);
         const QSize dado = v->size();
         {
             const Movimientos movimientos(v);
@@ -541,7 +556,7 @@ void revisa(QWidget *v, const Ventana &c)
                 << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
         }
         v->resize(antes.size());
-        QTest::qWait(AsientaMs);
+        asienta(v);
         EXPECT_EQ(v->size(), antes.size()) << clase << " cannot be narrowed back to "
                                            << antes.width() << "x" << antes.height();
     }
