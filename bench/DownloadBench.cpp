@@ -1,6 +1,7 @@
 #include "Aim.h"
 #include "CDataBase.h"
 #include "Globals.h"
+#include "RatioReporter.h"
 #include "Registry.h"
 #include "SimServer.h"
 #include "SimBench.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 // The reference download of 20 tables with 200,000 rows in all, from velna-sim on loopback
 // into the embedded database: the whole path (list, requests, replies, typed and bound
@@ -48,8 +50,9 @@ QStringList row(int t, int i)
 const QStringList Columns = {"CBEN", "DBENEFF", "DBENFIN", "LBEN", "QBEN", "MBEN"};
 
 CDataBase *gDb = nullptr;
-double gDownloadRate = 0;
-double gBareRate = 0;
+// Rows a second of each run of either side.
+std::vector<double> gDownloadRates;
+std::vector<double> gBareRates;
 
 void writeSimData(const QString &folder)
 {
@@ -94,9 +97,9 @@ void Download(benchmark::State &state)
         ns += timer.nsecsElapsed();
     }
     state.SetItemsProcessed(state.iterations() * Rows);
-    gDownloadRate = double(state.iterations()) * Rows / (double(ns) / 1e9);
+    gDownloadRates.push_back(double(state.iterations()) * Rows / (double(ns) / 1e9));
 }
-BENCHMARK(Download)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Download)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BareBulkInsert(benchmark::State &state)
 {
@@ -133,9 +136,9 @@ void BareBulkInsert(benchmark::State &state)
         ns += timer.nsecsElapsed();
     }
     state.SetItemsProcessed(state.iterations() * Rows);
-    gBareRate = double(state.iterations()) * Rows / (double(ns) / 1e9);
+    gBareRates.push_back(double(state.iterations()) * Rows / (double(ns) / 1e9));
 }
-BENCHMARK(BareBulkInsert)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareBulkInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -161,13 +164,18 @@ int main(int argc, char **argv)
     conectaSim(db, sim.port());
     gDb = &db;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Interleaved args(argc, argv, 7);
+    benchmark::Initialize(&args.argc(), args.argv());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("download %.0f rows/s, bare bulk insert %.0f rows/s\n", gDownloadRate,
-                gBareRate);
+    const double downloadRate = RatioReporter::median(gDownloadRates);
+    const double bareRate = RatioReporter::median(gBareRates);
+    std::printf("download %.0f rows/s, bare bulk insert %.0f rows/s (medians of %zu and %zu "
+                "interleaved runs)\n",
+                downloadRate, bareRate, gDownloadRates.size(), gBareRates.size());
     Aim::report("reference download of 200,000 rows, rate / bare bulk insert rate",
-                gBareRate > 0 ? 100.0 * gDownloadRate / gBareRate : 0.0, 50, Aim::AtLeast, "%");
+                bareRate > 0 ? 100.0 * downloadRate / bareRate : 0.0, 50, Aim::AtLeast, "%");
     Inicio::gDataBase = nullptr;
     return 0;
 }

@@ -341,14 +341,13 @@ int main(int argc, char **argv)
         gBodies.append(SimServer::renderGrid(sim.lastRequest(QStringLiteral("so_art_c"))));
     }
 
-    benchmark::Initialize(&argc, argv);
+    Interleaved args(argc, argv, 5);
+    benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string n = std::to_string(Items);
-    const double accept = reporter.times["AcceptItem/iterations:" + n + "/real_time"];
-    const double bare = reporter.times["BareStatements/iterations:" + n + "/real_time"] +
-                        reporter.times["BareReads/iterations:" + n + "/real_time"] +
-                        reporter.times["BareRoundTrips/iterations:200/real_time"];
+    const double accept = reporter.time("AcceptItem");
+    const double bare = reporter.time("BareStatements") + reporter.time("BareReads") +
+                        reporter.time("BareRoundTrips");
     // Every item reached the central system and is valid here.
     const qsizetype enviados = OficStore::of(sim).bloques(D).filter(QStringLiteral("ART/")).size();
     Recordset validos;

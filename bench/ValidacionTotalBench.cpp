@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 // The total validation of a 999-item declaration against velna-sim, per item: the run in its
@@ -154,11 +155,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    benchmark::Initialize(&argc, argv);
+    Interleaved args(argc, argv, 3);
+    benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double run = reporter.times["RunPerItem/iterations:1/real_time"];
-    const double bare = reporter.times["BudgetStoreSend/iterations:1/real_time"];
+    const double run = reporter.time("RunPerItem");
+    const double bare = reporter.time("BudgetStoreSend");
     Recordset validos;
     db.GetRs(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND CARTSTUDEV = 'V'"), {D},
              validos);
@@ -172,6 +174,11 @@ int main(int argc, char **argv)
                 bare > 0 ? run / bare : 0.0, 1.1, Aim::AtMost);
     Aim::report("total validation of 999 items, the whole run (aim on an idle 8-core machine)",
                 run / 1000.0, 10, Aim::AtMost, " s");
+    // The slowest run too: the aim holds for every run, not only for the middle one.
+    const std::vector<double> &runs = reporter.runsOf("RunPerItem");
+    Aim::report("total validation of 999 items, the slowest of its runs",
+                runs.empty() ? 0.0 : *std::max_element(runs.begin(), runs.end()) / 1000.0, 10,
+                Aim::AtMost, " s");
     benchmark::Shutdown();
     Inicio::gDataBase = nullptr;
     return 0;
