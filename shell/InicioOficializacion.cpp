@@ -194,14 +194,18 @@ bool RegistraOficializacion(QString &pIdOrig, QString &pCanal, QString &pMorado,
         QString iddt = Constantes::gIddtActual;
         QString numero = componente.Oficializa(iddt, items, pCanal, pRamo, pMorado, pFecOfi);
         rs.close();
-        // A reply without a number registers nothing the program could print or keep.
+        // A reply without a number registers nothing the program could print or keep, yet
+        // the central system may have registered it: its outcome is unknown.
         if (numero.trimmed().isEmpty()) {
+            MensajeSrv::UnknownOutcomeWatch::note();
             pointer(Screen::MousePointer::Default);
             Dialogs::message(QStringLiteral("El sistema central no devolvió el número de "
                                             "oficialización de la declaración %1: no se la da "
                                             "por oficializada y queda como estaba. Consulte en "
                                             "el sistema central si quedó oficializada antes de "
-                                            "oficializarla de nuevo.")
+                                            "oficializarla de nuevo (Consultas, Declaraciones "
+                                            "Oficializadas, las del día); Oficializar vuelve "
+                                            "cuando se la abre otra vez.")
                                  .arg(Constantes::gIddtActual),
                              Oficializando, Dialogs::Icon::Critical);
             return false;

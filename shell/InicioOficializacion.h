@@ -11,8 +11,9 @@ namespace Inicio {
 // Registers the open declaration with the central system and completes it here: stamps its
 // state, writes the interface files when "GenInter" is "S", prints the official forms, deletes
 // the local copy, puts the menus in the connected state with no declaration open, and records
-// the number on the chip card (user type "D" excepted). False when the central system did not
-// register it (menus ready to officialize, nothing changed). The local copy goes only once the
+// the number on the chip card (user type "D" excepted). False when it was not registered here
+// (nothing changed; the menus ready to officialize again, or, when the central system may have
+// registered it, not until the declaration is opened anew). The local copy goes only once the
 // state is stamped and the official forms were printed; otherwise it stays, and the broker is
 // told.
 bool OficializaDeclaracion();
@@ -20,7 +21,8 @@ bool OficializaDeclaracion();
 // The registration itself: the item count, then the connection component's call. True when the
 // component returned an official number (shown to the user and kept in gNroOficializacion); the
 // five texts receive the number, channel, "morado", branch and date. An empty number, a refusal
-// or an unanswered call is shown and gives False.
+// or an unanswered call is shown and gives False; an empty number and an unanswered call are
+// unknown outcomes to the watches in scope (MensajeSrv::UnknownOutcomeWatch).
 bool RegistraOficializacion(QString &pIdOrig, QString &pCanal, QString &pMorado, QString &pRamo,
                             QString &pFecOfi);
 

@@ -96,6 +96,14 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 responder.write(body.left(body.size() / 2), Json);
                 return;
             }
+            case Failure::EmptyOkAfterWork: {
+                const QByteArray body = answer(instance, service, request.body());
+                Grid done;
+                const bool ok =
+                    parseGrid(body, done) && !done.isEmpty() && done.first().value(0) == u"OK";
+                responder.write(ok ? renderGrid({{QStringLiteral("OK")}}) : body, Json);
+                return;
+            }
             case Failure::BadGatewayAfterWork:
                 answer(instance, service, request.body());
                 responder.write(QByteArrayLiteral("<html><body>502 Bad Gateway</body></html>"),

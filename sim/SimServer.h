@@ -36,6 +36,8 @@ public:
         DropAfterWork,       // the connection closed instead of the answer
         CutAfterWork,        // HTTP 200 with the answer cut in its middle
         BadGatewayAfterWork, // HTTP 502 from a proxy in front of it
+        // "OK" alone, without the data rows of the answer (a refusal is answered as it is)
+        EmptyOkAfterWork,
     };
 
     // The largest request body served; a larger one gets "ERR" and is not kept.

@@ -26,9 +26,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("lose-answer"),
                       QStringLiteral("Does the work of the next request to the service and then "
                                      "loses its answer, as a network can: drop (the connection "
-                                     "closes, the default), cut (half the answer) or 502 (a "
-                                     "proxy's error). May be repeated."),
-                      QStringLiteral("service[:drop|cut|502]")});
+                                     "closes, the default), cut (half the answer), 502 (a "
+                                     "proxy's error) or empty (\"OK\" without its data, such as "
+                                     "a registration without its number). May be repeated."),
+                      QStringLiteral("service[:drop|cut|502|empty]")});
     parser.process(app);
 
     SimServer server(parser.value(QStringLiteral("data")));
@@ -44,14 +45,16 @@ int main(int argc, char **argv)
     const std::map<QString, SimServer::Failure> perdidas = {
         {QStringLiteral("drop"), SimServer::Failure::DropAfterWork},
         {QStringLiteral("cut"), SimServer::Failure::CutAfterWork},
-        {QStringLiteral("502"), SimServer::Failure::BadGatewayAfterWork}};
+        {QStringLiteral("502"), SimServer::Failure::BadGatewayAfterWork},
+        {QStringLiteral("empty"), SimServer::Failure::EmptyOkAfterWork}};
     for (const QString &opcion : parser.values(QStringLiteral("lose-answer"))) {
         const QString servicio = opcion.section(u':', 0, 0).trimmed();
         const QString como = opcion.contains(u':') ? opcion.section(u':', 1).trimmed().toLower()
                                                    : QStringLiteral("drop");
         const auto perdida = perdidas.find(como);
         if (servicio.isEmpty() || perdida == perdidas.end()) {
-            std::fprintf(stderr, "velna-sim: --lose-answer takes service[:drop|cut|502], not %s\n",
+            std::fprintf(stderr,
+                         "velna-sim: --lose-answer takes service[:drop|cut|502|empty], not %s\n",
                          qPrintable(opcion));
             return 1;
         }

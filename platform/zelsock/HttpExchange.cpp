@@ -191,12 +191,25 @@ QByteArray post(const Endpoint &endpoint, const QByteArray &body, const Exchange
         if (!finished)
             settle(response.feed(s->readAll()));
     });
+    // Whatever breaks once the request went out (a reset, a record that does not decrypt, a
+    // network error) comes after the server may have done it: the answer's failure, never the
+    // connection's. Only what ends the exchange before the send is known to have asked nothing.
+    auto brokenBeforeSending = [&](const QString &what) {
+        finish(Err::Connect, where + u' ' + what +
+                                 QStringLiteral(". Verifique que esté en marcha y que la tabla "
+                                                "SRV tenga su dirección correcta."));
+    };
     QObject::connect(s, &QTcpSocket::errorOccurred, s, [&](QAbstractSocket::SocketError error) {
         if (finished)
             return;
-        if (error == QAbstractSocket::RemoteHostClosedError) {
+        if (sent) {
             response.feed(s->readAll());
-            settle(response.closed());
+            if (error == QAbstractSocket::RemoteHostClosedError)
+                settle(response.closed());
+            else
+                finish(Err::Closed, where + QStringLiteral(": la conexión falló antes de terminar "
+                                                           "la respuesta (%1).")
+                                                .arg(s->errorString()));
             return;
         }
         if (ssl && (error == QAbstractSocket::SslHandshakeFailedError || !tlsProblems.isEmpty())) {
@@ -209,13 +222,17 @@ QByteArray post(const Endpoint &endpoint, const QByteArray &body, const Exchange
                                                       : tlsProblems.join(QStringLiteral("; "))));
             return;
         }
-        finish(Err::Connect, where + u' ' + socketFailure(error, s->errorString()) +
-                                 QStringLiteral(". Verifique que esté en marcha y que la tabla "
-                                                "SRV tenga su dirección correcta."));
+        brokenBeforeSending(error == QAbstractSocket::RemoteHostClosedError
+                                ? QStringLiteral("cerró la conexión antes de recibir el pedido")
+                                : socketFailure(error, s->errorString()));
     });
     QObject::connect(s, &QTcpSocket::disconnected, s, [&] {
         if (finished)
             return;
+        if (!sent) {
+            brokenBeforeSending(QStringLiteral("cerró la conexión antes de recibir el pedido"));
+            return;
+        }
         response.feed(s->readAll());
         settle(response.closed());
     });

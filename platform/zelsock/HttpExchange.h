@@ -12,9 +12,10 @@ namespace Err {
 inline constexpr int Base = -2147221504;       // the platform's first number for a library's errors
 inline constexpr int Address = Base + 1001;    // no usable server address
 inline constexpr int Request = Base + 1002;    // the request cannot be sent as it stands
+// Connect, Tls, NotSent, Address and Request come before the request went out; the others after.
 inline constexpr int Connect = Base + 1003;    // refused, unknown host, unreachable, too slow
 inline constexpr int Timeout = Base + 1004;    // the request went out, no complete reply in time
-inline constexpr int Closed = Base + 1005;     // the connection dropped before the reply
+inline constexpr int Closed = Base + 1005;     // the connection dropped or broke before the reply
 inline constexpr int Tls = Base + 1006;        // no verified secure connection
 inline constexpr int HttpStatus = Base + 1007; // the server answered with another status than 200
 inline constexpr int Reply = Base + 1008;      // the reply is not a grid, or is too large

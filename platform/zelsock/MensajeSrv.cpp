@@ -29,6 +29,12 @@ MensajeSrv::UnknownOutcomeWatch::~UnknownOutcomeWatch()
     innermostWatch = m_outer;
 }
 
+void MensajeSrv::UnknownOutcomeWatch::note()
+{
+    for (UnknownOutcomeWatch *w = innermostWatch; w; w = w->m_outer)
+        w->m_seen = true;
+}
+
 int MensajeSrv::timeoutMs()
 {
     const QString text =
@@ -101,8 +107,7 @@ void MensajeSrv::throwUnknownOutcome(const ZelError &e) const
 {
     if (m_unknownOutcomeAdvice.isEmpty())
         throw e;
-    for (UnknownOutcomeWatch *w = innermostWatch; w; w = w->m_outer)
-        w->m_seen = true;
+    UnknownOutcomeWatch::note();
     throw ZelError(e.number(),
                    e.description() +
                        QStringLiteral(" No se sabe si el sistema central hizo lo pedido: ") +

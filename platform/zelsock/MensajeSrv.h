@@ -73,6 +73,9 @@ public:
         UnknownOutcomeWatch(const UnknownOutcomeWatch &) = delete;
         UnknownOutcomeWatch &operator=(const UnknownOutcomeWatch &) = delete;
         bool seen() const { return m_seen; }
+        // For an answer that arrived whole yet leaves the outcome unknown (a registration
+        // answered "OK" without its number): the watches in scope see it as they see a lost one.
+        static void note();
 
     private:
         friend class MensajeSrv;

@@ -189,7 +189,8 @@ TEST_P(OficializacionTest, RegistersAWholeDeclarationAndCompletesItHere)
 }
 
 // Until the central system gives a number nothing changes here: the local copy, its state, the
-// card and the print are untouched and the menus still offer "&Oficializar".
+// card and the print are untouched; the menus offer "&Oficializar" again after a refusal, and not
+// after a registration that the central system may have made (no answer, or none with a number).
 TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
 {
     const struct
@@ -223,7 +224,7 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
          },
          "El sistema central no devolvió el número de oficialización de la declaración "
          "24001IC04000101@: no se la da por oficializada y queda como estaba.",
-         false},
+         true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

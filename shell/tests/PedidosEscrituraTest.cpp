@@ -49,6 +49,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -229,6 +230,8 @@ public: // the table of requests drives the fixture
             out << m.title + u'|' + m.text;
         return out;
     }
+
+    void incierto(const Pedido &p, Failure falla, const QStringList &dice);
 
     CDataBase &base() { return db(); }
     SimServer &sim() { return m_sim->server(); }
@@ -536,57 +539,78 @@ const struct
     {"a proxy's 502 after the work", Failure::BadGatewayAfterWork, "estado HTTP 502"},
 };
 
+// Sends p from its window with velna-sim doing the work and then answering as `falla` says, and
+// checks that the outcome was taken as unknown: the box says `dice`, sent once and done once, the
+// button that would send it again off, nothing stored here lost.
+void PedidosEscrituraTest::incierto(const Pedido &p, Failure falla, const QStringList &dice)
+{
+    m_sim->renew();
+    Inicio::gCuit = Despachante;
+    Constantes::gIddtActual.clear();
+    ZonaFranca::gRefDeclaracion.clear();
+    entraEstado(MenuStates::Estado::Conexion);
+    if (p.prepara)
+        p.prepara(*this);
+    const QString servicio = QString::fromLatin1(p.servicio);
+    const int hechos = p.hechos(*this);
+    const QStringList antes = huella();
+    m_servicio = servicio;
+    m_falla = falla;
+    m_pedidosAntes.reset();
+    m_dialogs->clear();
+    m_encendido.reset();
+    m_alcanzados.clear();
+    m_guardadas.clear();
+
+    p.envia(*this);
+
+    if (!m_pedidosAntes) {
+        ADD_FAILURE() << "the window never came to the send";
+        return;
+    }
+    EXPECT_EQ(sim().requestCount(servicio), *m_pedidosAntes + 1) << "sent once, and no more";
+    EXPECT_EQ(p.hechos(*this), hechos + 1) << "velna-sim did it once";
+    EXPECT_TRUE(m_encendido.has_value()) << "the window was left before the second press";
+    EXPECT_FALSE(m_encendido.value_or(true)) << "the button that sends it again is off";
+    const QStringList vistas = cajas();
+    EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+    const QString caja = vistas.value(0);
+    for (const QString &parte : dice)
+        EXPECT_TRUE(caja.contains(parte)) << caja.toStdString();
+    QStringList esperada = antes + m_guardadas;
+    QStringList quedo = huella();
+    esperada.sort();
+    quedo.sort();
+    EXPECT_EQ(quedo, esperada) << "nothing stored here is lost or half-written";
+    EXPECT_TRUE(m_alcanzados.isEmpty()) << m_alcanzados.join(u' ').toStdString();
+    sim().clearFailures();
+}
+
 TEST_P(PedidosEscrituraTest, AnAnswerLostOrUnreadableAfterTheWorkIsAnUnknownOutcome)
 {
     for (const Pedido &p : Pedidos) {
         for (const auto &f : Fallas) {
             SCOPED_TRACE(std::string(p.ventana) + ": " + f.nombre);
-            m_sim->renew();
-            Inicio::gCuit = Despachante;
-            Constantes::gIddtActual.clear();
-            ZonaFranca::gRefDeclaracion.clear();
-            entraEstado(MenuStates::Estado::Conexion);
-            if (p.prepara)
-                p.prepara(*this);
-            const QString servicio = QString::fromLatin1(p.servicio);
-            const int hechos = p.hechos(*this);
-            const QStringList antes = huella();
-            m_servicio = servicio;
-            m_falla = f.falla;
-            m_pedidosAntes.reset();
-            m_dialogs->clear();
-            m_encendido.reset();
-            m_alcanzados.clear();
-            m_guardadas.clear();
-
-            p.envia(*this);
-
-            if (!m_pedidosAntes) {
-                ADD_FAILURE() << "the window never came to the send";
-                continue;
-            }
-            EXPECT_EQ(sim().requestCount(servicio), *m_pedidosAntes + 1)
-                << "sent once, and no more";
-            EXPECT_EQ(p.hechos(*this), hechos + 1) << "velna-sim did it once";
-            EXPECT_TRUE(m_encendido.has_value()) << "the window was left before the second press";
-            EXPECT_FALSE(m_encendido.value_or(true)) << "the button that sends it again is off";
-            const QStringList vistas = cajas();
-            EXPECT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
-            const QString caja = vistas.value(0);
-            for (const QString &parte :
-                 {QString::fromUtf8(f.motivo),
-                  QStringLiteral("No se sabe si el sistema central hizo lo pedido"),
-                  QString::fromUtf8(p.mirar)})
-                EXPECT_TRUE(caja.contains(parte)) << caja.toStdString();
-            QStringList esperada = antes + m_guardadas;
-            QStringList quedo = huella();
-            esperada.sort();
-            quedo.sort();
-            EXPECT_EQ(quedo, esperada) << "nothing stored here is lost or half-written";
-            EXPECT_TRUE(m_alcanzados.isEmpty()) << m_alcanzados.join(u' ').toStdString();
-            sim().clearFailures();
+            incierto(p, f.falla,
+                     {QString::fromUtf8(f.motivo),
+                      QStringLiteral("No se sabe si el sistema central hizo lo pedido"),
+                      QString::fromUtf8(p.mirar)});
         }
     }
+}
+
+// A registration answered "OK" without its number may have been made: Oficializar stays off as
+// for a lost answer, and the box says to look it up first.
+TEST_P(PedidosEscrituraTest, ARegistrationAnsweredWithoutItsNumberIsAnUnknownOutcome)
+{
+    const Pedido &oficializar = Pedidos[std::size(Pedidos) - 1];
+    ASSERT_EQ(std::string(oficializar.servicio), "or_oficializa");
+    incierto(
+        oficializar, Failure::EmptyOkAfterWork,
+        {QStringLiteral("no devolvió el número de oficialización de la declaración ") + Registrar,
+         QStringLiteral("Consulte en el sistema central si quedó oficializada antes de "
+                        "oficializarla de nuevo"),
+         QString::fromUtf8(oficializar.mirar)});
 }
 
 } // namespace

@@ -98,6 +98,17 @@ TEST_F(SimProgramTest, LoseAnswerLosesTheNextAnswerOfItsServiceOnly)
     m_sim.terminate();
     m_sim.waitForFinished(10000);
 
+    // "empty": the work done, and "OK" alone in place of the answer's rows.
+    start({QStringLiteral("--store"), file, QStringLiteral("--lose-answer"),
+           QStringLiteral("sd_ddt:empty")});
+    const quint16 again = listeningPort();
+    ASSERT_NE(again, 0);
+    EXPECT_EQ(ask(again, QStringLiteral("sd_ddt"), R"([["24001IC04000101S"]])"),
+              (SimServer::Grid{{"OK"}}));
+    EXPECT_GE(ask(again, QStringLiteral("sd_ddt"), R"([["24001IC04000101S"]])").size(), 2);
+    m_sim.terminate();
+    m_sim.waitForFinished(10000);
+
     start({QStringLiteral("--store"), file, QStringLiteral("--lose-answer"),
            QStringLiteral("sd_ddt:slowly")});
     ASSERT_TRUE(m_sim.waitForFinished(30000));

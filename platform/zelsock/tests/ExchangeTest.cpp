@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <sys/socket.h>
+
 namespace {
 
 using Failure = SimServer::Failure;
@@ -402,9 +406,9 @@ TEST_F(ExchangeTest, ReadsAChunkedReply)
     EXPECT_EQ(grid.grid(), (ZelSock::Grid{{"OK", "x"}}));
 }
 
-QSslServer *tlsServer()
+// The test authority's server certificate for 127.0.0.1 and localhost.
+QSslConfiguration serverTls()
 {
-    auto *server = new QSslServer;
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setLocalCertificate(
         QSslCertificate::fromPath(QStringLiteral(ZELSOCK_TEST_DATA "/server.pem")).value(0));
@@ -412,7 +416,13 @@ QSslServer *tlsServer()
     EXPECT_TRUE(key.open(QIODevice::ReadOnly));
     conf.setPrivateKey(QSslKey(&key, QSsl::Rsa));
     conf.setPeerVerifyMode(QSslSocket::VerifyNone);
-    server->setSslConfiguration(conf);
+    return conf;
+}
+
+QSslServer *tlsServer()
+{
+    auto *server = new QSslServer;
+    server->setSslConfiguration(serverTls());
     return server;
 }
 
@@ -449,6 +459,272 @@ TEST_F(ExchangeTest, HttpsVerifiesTheServerAgainstTheTrustedAuthorities)
     const ZelError m = failureOf(missingCa);
     EXPECT_EQ(m.number(), ZelSock::Err::Tls);
     EXPECT_TRUE(m.description().contains(u"no-existe.pem")) << m.what();
+}
+
+// The central system behind TLS, signed by the test authority: it takes the connection and
+// passes it on to velna-sim in plain HTTP. It speaks TLS 1.2, whose session ticket is part of the
+// handshake, so that the server's first application-data record is the answer's (in 1.3 the
+// tickets come in such records before it, and Qt cannot keep a server from sending them).
+class TlsFront
+{
+public:
+    explicit TlsFront(quint16 backend) : m_backend(backend)
+    {
+        QSslConfiguration conf = serverTls();
+        conf.setProtocol(QSsl::TlsV1_2);
+        m_server.setSslConfiguration(conf);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server,
+                         [this] { accept(); });
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void accept()
+    {
+        while (auto *tls = qobject_cast<QSslSocket *>(m_server.nextPendingConnection())) {
+            auto *backend = new QTcpSocket(tls);
+            QObject::connect(tls, &QTcpSocket::readyRead, backend,
+                             [tls, backend] { backend->write(tls->readAll()); });
+            QObject::connect(backend, &QTcpSocket::readyRead, tls,
+                             [tls, backend] { tls->write(backend->readAll()); });
+            QObject::connect(backend, &QTcpSocket::disconnected, tls,
+                             [tls] { tls->disconnectFromHost(); });
+            QObject::connect(tls, &QTcpSocket::disconnected, backend,
+                             [backend] { backend->disconnectFromHost(); });
+            backend->connectToHost(QHostAddress::LocalHost, m_backend);
+            backend->write(tls->readAll());
+        }
+    }
+
+    QSslServer m_server;
+    quint16 m_backend;
+};
+
+// A loopback proxy in front of a server: it passes the request on and does to the server's
+// answer what a network or a proxy can. Over TLS 1.2 the answer is what the server sends after
+// the client's first application-data record, its request.
+class FaultProxy
+{
+public:
+    enum class Way {
+        Pass,          // everything passed on
+        Refuse,        // nobody listens
+        CloseOnAccept, // the connection closed as soon as it is taken
+        Reset,         // a reset instead of the answer
+        FlipHeader,    // the first byte of the answer's first record flipped
+        FlipSealed,    // a byte of the content of that record flipped
+        Cut,           // half of the first piece of the answer, then the connection closed
+        Stall,         // the answer held back
+    };
+
+    FaultProxy(quint16 upstream, bool tls, Way way) : m_upstream(upstream), m_tls(tls), m_way(way)
+    {
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server,
+                         [this] { accept(); });
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        m_port = m_server.serverPort();
+        if (way == Way::Refuse)
+            m_server.close();
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    struct Link
+    {
+        QTcpSocket *client = nullptr;
+        QTcpSocket *server = nullptr;
+        QByteArray clientHead; // the client's bytes until its first application-data record
+        qint64 fromServer = 0;
+        qint64 answerAt = -1; // where the server's answer starts in what it sent
+        bool over = false;    // the answer was dropped, cut or held: nothing more goes on
+    };
+
+    static bool hasApplicationRecord(const QByteArray &head)
+    {
+        for (qsizetype at = 0; at + 5 <= head.size();
+             at += 5 + (quint8(head[at + 3]) << 8 | quint8(head[at + 4]))) {
+            if (head[at] == 23)
+                return true;
+        }
+        return false;
+    }
+
+    static void reset(QTcpSocket *socket)
+    {
+        const linger now{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+    }
+
+    void accept()
+    {
+        while (QTcpSocket *client = m_server.nextPendingConnection()) {
+            if (m_way == Way::CloseOnAccept) {
+                client->disconnectFromHost();
+                continue;
+            }
+            auto link = std::make_shared<Link>();
+            link->client = client;
+            link->server = new QTcpSocket(client);
+            link->answerAt = m_tls ? -1 : 0;
+            QObject::connect(client, &QTcpSocket::readyRead, client, [link] {
+                const QByteArray bytes = link->client->readAll();
+                if (link->answerAt < 0) {
+                    link->clientHead += bytes;
+                    if (hasApplicationRecord(link->clientHead))
+                        link->answerAt = link->fromServer;
+                }
+                link->server->write(bytes);
+            });
+            QObject::connect(client, &QTcpSocket::disconnected, link->server,
+                             [link] { link->server->disconnectFromHost(); });
+            QObject::connect(link->server, &QTcpSocket::readyRead, client,
+                             [this, link] { passAnswer(*link); });
+            QObject::connect(link->server, &QTcpSocket::disconnected, client, [link] {
+                if (!link->over)
+                    link->client->disconnectFromHost();
+            });
+            link->server->connectToHost(QHostAddress::LocalHost, m_upstream);
+        }
+    }
+
+    void passAnswer(Link &link)
+    {
+        QByteArray bytes = link.server->readAll();
+        const qint64 at = link.fromServer;
+        link.fromServer += bytes.size();
+        if (link.over)
+            return;
+        if (link.answerAt < 0 || link.fromServer <= link.answerAt) {
+            link.client->write(bytes);
+            return;
+        }
+        const qint64 before = qMax<qint64>(0, link.answerAt - at);
+        link.client->write(bytes.left(before));
+        bytes.remove(0, before);
+        const qint64 answerOffset = at + before - link.answerAt;
+        switch (m_way) {
+        case Way::Pass:
+        case Way::Refuse:
+        case Way::CloseOnAccept:
+            link.client->write(bytes);
+            break;
+        case Way::FlipHeader:
+        case Way::FlipSealed: {
+            // A record's header is its first five bytes.
+            const qint64 i = (m_way == Way::FlipHeader ? 0 : 5) - answerOffset;
+            if (i >= 0 && i < bytes.size())
+                bytes[i] = char(bytes[i] ^ 0xff);
+            link.client->write(bytes);
+            break;
+        }
+        case Way::Reset:
+            link.over = true;
+            reset(link.client);
+            break;
+        case Way::Cut:
+            link.over = true;
+            link.client->write(bytes.left(bytes.size() / 2));
+            link.client->disconnectFromHost();
+            break;
+        case Way::Stall:
+            link.over = true;
+            break;
+        }
+    }
+
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    quint16 m_upstream;
+    bool m_tls;
+    Way m_way;
+};
+
+// Over plain HTTP and over TLS alike, a send that reached a central system that did the work,
+// whatever then happened to its answer (a reset, a damaged or undecryptable record, an answer cut
+// on the wire or by the server, none in time, a proxy's 502), has an unknown outcome; only what
+// ends before the request went out is known not to have been sent.
+TEST_F(ExchangeTest, EveryFailureAfterTheSendIsAnUnknownOutcomeOnEitherTransport)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    int done = 0;
+    m_sim.server().setHandler(
+        QStringLiteral("sd_alta"), [&done](const QString &, const SimServer::Grid &) {
+            ++done;
+            return SimServer::Grid{{QStringLiteral("OK"), QStringLiteral("ALTA-%1").arg(done)}};
+        });
+    setting(MensajeSrv::CaFileSetting, QStringLiteral(ZELSOCK_TEST_DATA "/ca.pem"));
+    using Way = FaultProxy::Way;
+    const struct
+    {
+        const char *name;
+        Way way;
+        std::optional<Failure> server; // what velna-sim itself does
+        bool unknownOverHttp;          // false: known not to have been sent
+        bool unknownOverTls;
+        bool worked; // the central system did the work
+    } cases[] = {
+        {"the answer passed on whole", Way::Pass, {}, false, false, true},
+        {"refused before anything was sent", Way::Refuse, {}, false, false, false},
+        // Plain HTTP wrote the request into the connection; TLS never ended its handshake.
+        {"the connection closed as soon as taken", Way::CloseOnAccept, {}, true, false, false},
+        {"a reset in place of the answer", Way::Reset, {}, true, true, true},
+        {"the header of the answer's first record damaged", Way::FlipHeader, {}, true, true, true},
+        {"the content of the answer's first record damaged", Way::FlipSealed, {}, true, true, true},
+        {"the answer cut on the wire", Way::Cut, {}, true, true, true},
+        {"no answer within the time-out", Way::Stall, {}, true, true, true},
+        {"the connection closed by the server after the work", Way::Pass, Failure::DropAfterWork,
+         true, true, true},
+        {"the answer cut short by the server", Way::Pass, Failure::CutAfterWork, true, true, true},
+        {"a proxy's 502 after the work", Way::Pass, Failure::BadGatewayAfterWork, true, true, true},
+    };
+    for (const auto &c : cases) {
+        for (const bool tls : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (tls ? ", https" : ", http"));
+            setting(MensajeSrv::TimeoutSetting,
+                    c.way == Way::Stall ? QStringLiteral("0,5") : QStringLiteral("10"));
+            if (c.server)
+                m_sim.server().injectFailure(QStringLiteral("sd_alta"), *c.server);
+            std::optional<TlsFront> front;
+            if (tls)
+                front.emplace(m_sim.port());
+            const FaultProxy proxy(tls ? front->port() : m_sim.port(), tls, c.way);
+            const int before = done;
+            MensajeSrv grid = request(QStringLiteral("sd_alta"));
+            grid.setHost(
+                (tls ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("127.0.0.1:%1"))
+                    .arg(proxy.port()));
+            grid.setUnknownOutcomeAdvice(QStringLiteral("consulte las altas."));
+            const MensajeSrv::UnknownOutcomeWatch watch;
+            const ZelError e = failureOf(grid);
+            m_sim.server().clearFailures();
+            EXPECT_EQ(done, before + (c.worked ? 1 : 0)) << "done once, or not at all";
+            if (c.way == Way::Pass && !c.server) {
+                EXPECT_EQ(e.number(), 0) << e.what();
+                EXPECT_EQ(grid.grid(),
+                          (ZelSock::Grid{{"OK", QStringLiteral("ALTA-%1").arg(done)}}));
+                continue;
+            }
+            const bool unknown = tls ? c.unknownOverTls : c.unknownOverHttp;
+            EXPECT_EQ(watch.seen(), unknown) << e.what();
+            if (unknown) {
+                EXPECT_NE(e.number(), ZelSock::Err::Connect) << e.what();
+                EXPECT_NE(e.number(), ZelSock::Err::Tls) << e.what();
+                EXPECT_TRUE(e.description().endsWith(
+                    QStringLiteral(" No se sabe si el sistema central hizo lo pedido: consulte "
+                                   "las altas.")))
+                    << e.what();
+            } else {
+                EXPECT_EQ(e.number(), ZelSock::Err::Connect) << e.what();
+                EXPECT_TRUE(e.description().contains(u"Verifique que esté en marcha")) << e.what();
+                EXPECT_FALSE(e.description().contains(u"No se sabe")) << e.what();
+            }
+            EXPECT_TRUE(e.description().contains(QString::number(proxy.port()))) << e.what();
+            EXPECT_EQ(grid.Celda(0, 0), u"pedido") << "the grid keeps the request";
+        }
+    }
 }
 
 } // namespace
