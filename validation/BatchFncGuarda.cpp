@@ -144,13 +144,25 @@ bool GuardaItemPresupuestado(CAraCall &pAra, const QString &pNart, QString &pErr
     }
 }
 
-bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pErrText)
+bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pErrText,
+                       bool pBorraLiquidacion)
 {
+    KillPoint::reached("validation.before-send");
     pErrText = QStringLiteral("0");
     const bool ok = ZelOfic::EnviaOficializacion(Constantes::gIddtActual, pNart, ZelOfic::OficItem,
                                                  pIdRed, pErrText, false, true);
     KillPoint::reached("validation.after-send");
-    BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, pNart, ok);
+    {
+        // A settlement made before this item changed must not outlive its mark, nor go while
+        // nothing was sent.
+        Transaction marca(Inicio::baseDeDatos());
+        if (pBorraLiquidacion) {
+            ItemDb::BorraDatosLiq(Constantes::gIddtActual);
+            KillPoint::reached("validation.settlement-deleted");
+        }
+        BCompartido::ActualizaEstadoItem(Constantes::gIddtActual, pNart, ok);
+        marca.commit();
+    }
     KillPoint::reached("validation.after-mark");
     return ok;
 }

@@ -67,7 +67,10 @@ bool GuardaItemPresupuestado(CAraCall &pAra, const QString &pNart, QString &pErr
 
 // The item sent to the central system (operation type 1) and its state written from the
 // outcome: valid when the send succeeded, else invalid with the message number in pErrText.
-bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pErrText);
+// With pBorraLiquidacion (the first send of a run) the declaration's stored settlement is
+// deleted in the same store as that state: never before a send, never apart from its mark.
+bool EnviaItemServidor(const QString &pNart, const QString &pIdRed, QString &pErrText,
+                       bool pBorraLiquidacion = false);
 // The run log's description of an item that was not sent: the text of message pErrText, or,
 // when the central system may hold it (an UnknownOutcomeWatch saw it), that the outcome is
 // unknown and the next run sends it again.

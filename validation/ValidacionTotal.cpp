@@ -3,8 +3,8 @@
 #include "BatchFncTotal.h"
 
 #include "AraCallFnc.h"
-#include "BatchFncVerif.h"
 #include "BCompartidoLog.h"
+#include "BatchFncVerif.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
@@ -12,7 +12,6 @@
 #include "ErrorTexto.h"
 #include "EstadoDb.h"
 #include "Globals.h"
-#include "ItemDb.h"
 #include "LecturasDeCorrida.h"
 #include "MensajeSrv.h"
 #include "Recordset.h"
@@ -157,13 +156,11 @@ void Item::guardaYEnvia(CAraCall &pAra, bool &pEnviado)
     if (TieneDocs(m_nart))
         return;
     m_ventana.Progreso(StringTable::text(652), 10);
-    // The declaration's stored settlement goes before the first item is sent: a run cut after
-    // an item was marked valid must not leave the settlement made before it.
-    if (!pEnviado)
-        ItemDb::BorraDatosLiq(Constantes::gIddtActual);
+    // The declaration's stored settlement goes with the first item's mark after its send: a
+    // run that sends nothing keeps it.
     errText = QStringLiteral("0");
     const MensajeSrv::UnknownOutcomeWatch incierto;
-    if (!EnviaItemServidor(m_nart, m_ventana.IdRed(), errText))
+    if (!EnviaItemServidor(m_nart, m_ventana.IdRed(), errText, !pEnviado))
         registra(m_nartext, QStringLiteral("Enviando Datos al Servidor"), QString(),
                  TextoEnvioFallido(errText, incierto.seen()));
     pEnviado = true;

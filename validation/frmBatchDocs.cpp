@@ -464,12 +464,10 @@ void frmBatch::cmdOK_Click()
             if (nart == anterior)
                 continue;
             anterior = nart;
-            // The stored settlement goes before the first item is sent, as in the run.
-            if (!enviado)
-                ItemDb::BorraDatosLiq(Constantes::gIddtActual);
+            // The stored settlement goes with the first item's mark, as in the run.
             QString errText = QStringLiteral("0");
             const MensajeSrv::UnknownOutcomeWatch incierto;
-            if (!BatchFnc::EnviaItemServidor(nart, gIdRed, errText))
+            if (!BatchFnc::EnviaItemServidor(nart, gIdRed, errText, !enviado))
                 BCompartido::GrabaErrorLog(nart, QStringLiteral("Enviando Datos al Servidor"),
                                            QString(),
                                            BatchFnc::TextoEnvioFallido(errText, incierto.seen()));

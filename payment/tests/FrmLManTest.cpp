@@ -377,6 +377,32 @@ TEST_P(FrmLManTest, BenefitsAreEnteredInTheirDialog)
             teclea(d.adcBase, QString::fromUtf8(base));
             QTest::mouseClick(d.cmdInsert, Qt::LeftButton);
         };
+        // The amount is the base times the percentage over 100, rounded to the cent half away
+        // from zero.
+        beneficios([&](frmBNF &d) {
+            const struct
+            {
+                const char *coef, *base, *importe;
+            } importes[] = {
+                {"50", "1,25", "0,63"},   // 0,625
+                {"25", "2,50", "0,63"},   // 0,625
+                {"50", "1,01", "0,51"},   // 0,505
+                {"50", "0,35", "0,18"},   // 0,175
+                {"10", "1,04", "0,10"},   // 0,104
+                {"12,5", "0,52", "0,07"}, // 0,065
+                {"33", "1000", "330,00"},
+            };
+            for (const auto &c : importes) {
+                SCOPED_TRACE(std::string(c.coef) + " % of " + c.base);
+                inserta(d, "500", c.coef, c.base);
+                ASSERT_EQ(d.lstBNF->topLevelItemCount(), 1);
+                EXPECT_EQ(d.lstBNF->topLevelItem(0)->text(3), QString::fromUtf8(c.importe));
+                d.lstBNF->setCurrentItem(d.lstBNF->topLevelItem(0));
+                QTest::mouseClick(d.cmdBaja, Qt::LeftButton);
+            }
+            EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'|').toStdString();
+            QTest::keyClick(d.lstBNF, Qt::Key_Escape);
+        });
         beneficios([&](frmBNF &d) {
             inserta(d, "500", "*", "200");
             EXPECT_EQ(fila(*d.lstBNF, 0), "Reintegro parcial|*|200,00|200,00|500");

@@ -15,14 +15,16 @@
 #include "ZelInfo.h"
 #include "frmDescrip.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QAbstractItemModelTester>
 #include <QTreeView>
 
 #include <algorithm>
@@ -621,6 +623,38 @@ TEST_P(FEligeIddtTest, AtMostTwentyAtATime)
             EXPECT_EQ(rs.value(0).toInt(), 0);
         }
     }
+}
+
+// More declarations than the picker shows: its vertical scroll bar stands beside the columns,
+// every column shows its widest value whole, and no horizontal scroll bar appears.
+TEST_P(FEligeIddtTest, MoreDeclarationsThanItShowsLeaveEveryColumnWhole)
+{
+    db().Execute(QStringLiteral("DELETE FROM DDT"));
+    for (int i = 1; i <= 60; ++i)
+        declaracion(
+            QStringLiteral("05001IC04%1X").arg(i, 6, 10, QLatin1Char('0')),
+            {{"NDDTIMMIOE", QStringLiteral("305%1").arg(i, 8, 10, QLatin1Char('0'))},
+             {"LDDTNOMFOD", QStringLiteral("Proveedor de artículos de ferretería %1").arg(i)},
+             {"IEXT", QStringLiteral("EXT-%1").arg(i, 10, 10, QLatin1Char('0'))}});
+    abre(Qt::Key_F4, [&](FEligeIddt &p) {
+        QTest::qWait(100);
+        QTreeView *lista = p.LVDdt;
+        ASSERT_EQ(lista->model()->rowCount(), 60);
+        EXPECT_TRUE(lista->verticalScrollBar()->isVisible()) << "all the rows fit";
+        EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
+        const QHeaderView *cabecera = lista->header();
+        const QFontMetrics fm(lista->font());
+        for (int c = 0; c < lista->model()->columnCount(); ++c) {
+            int ancho = 0;
+            for (int f = 0; f < 60; ++f)
+                ancho = qMax(ancho,
+                             fm.horizontalAdvance(lista->model()->index(f, c).data().toString()));
+            EXPECT_GE(cabecera->sectionSize(c), ancho) << "column " << c << " is cut";
+            EXPECT_LE(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c),
+                      lista->viewport()->width())
+                << "column " << c << " lies behind the scroll bar";
+        }
+    });
 }
 
 // A click on a column heading sorts by it, flipping one order for the whole list; the next

@@ -1,6 +1,7 @@
 #include "LacrumTest.h"
 
 #include "Cp1252.h"
+#include "SignVerify.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,97 @@ TEST_F(SignVerify, ChangingOneCharacterOfTextOrSignatureFails)
         EXPECT_EQ(verify(Token, changed, keys.rsaPublic), 0) << "signature position " << i;
     }
     EXPECT_EQ(logLines(), QStringList());
+}
+
+// Two fixed keys whose signatures end in padding: 1024 bits sign 128 bytes, which end in "=",
+// and 1040 bits sign 130 bytes, which end in "==". The character before the padding carries
+// unused low bits; the next letter differs from it there alone.
+const char *const Clave1024 = R"(-----BEGIN PRIVATE KEY-----
+MIICeAIBADANBgkqhkiG9w0BAQEFAASCAmIwggJeAgEAAoGBALX+H8ZIVmPpnfVI
+5f2uuW6nB1+KaZodUE0rN6knfPXBwafkF/J+mncK9/dq4vHq8VLdj4kjQRfminsZ
+vRMQAxYVL6QdChwhTcWs5kxVRkGKN/z0DgLDS6xUS4PbIVPQNOB6xqDCRi5ik5mN
+rtKcIGNeHXNN6FTtB0PnuwkpRf/fAgMBAAECgYEAgp3MuEaamkLFN5IGXzfTpnMC
+e7Ofbxiy1W+7FxBcQxW4o4K1HTl4KxAYP97a2r3ATbTum4JN6ZVwtkEWzmOjkjH1
+q/qEheP+WkdMimZpOBts+yDm+Mi0/cXjxXPFEv7UMFzzdjUp2HJKWQpolXkIAk96
+PzQoRoCwX4QGl4XtMUECQQDxyyeteXcHwmGNWsfjUzcUzUwd6yYHpBZB5J+4fJt1
+5zP36EdSvwQm1lIKA/vCHleOtjDtvL/q1A6qF8qSJzRJAkEAwK9/Mxr+nhUT2J94
+wpFdSsi5xh+WZOOo0opb5c2Ay3ihr15X0jxD9yWbhdXm7mYhBHoZFenoV06o1xvP
+8xNC5wJBALnxcGbwtP/rlReei3+fPAmsQ2/yqQFRR6iOx+GZOfh2v7lTEJ5qtSek
+w9xd6dsDeHQQWhpJgBF32Hsn5ql0qrkCQChb2fm7Wr+DzK9f36xpRDAo0PiVnyus
+n6zRvCPrImH792nDCgQICXhX0TZ8Mi2XCK1mYaC8aKT43daIhcr1KtsCQQDlE4a8
+yxLMySsnid25J1nQuFkmZX8QVf757DjH7kaAIdrJRHZm+a17f/TzVRif5OpqB3dB
+EPl49CDnA+d3bvSf
+-----END PRIVATE KEY-----
+)";
+const char *const Clave1040 = R"(-----BEGIN PRIVATE KEY-----
+MIICfgIBADANBgkqhkiG9w0BAQEFAASCAmgwggJkAgEAAoGDALHKpbb/JY0SGBQf
+U+lKOzCbCRZYY3WTLTLXbzdiev40Wxqh0lyDUzX9ekp5dfutYoyJ9VjD/E/FA2mz
+coSuvN0iNM3amVLQmubkvzC/P4fLyhdP+oESqkFcVmbpP2WoOUYM2y1an+17cHOF
+BPIpMEtJVdMVo73fFt7peDjvmVZyTSsCAwEAAQKBgilpWzoJqhR2z3b4aRIgwTKs
+GezDf78mHdQGzBfpb16AkWvdn2L/D8W2meJ48htCIn87rxMS61UlPYtESftPvBwB
+dTwGBxGhKNxdRJh2pyYe+v9FGwwOGw3/YsPn3Q1pJoK6OAwqG76K62Q/MFgO0FVm
+MWdSSvMa5qyqP2Wt5nPVOdECQgDcq7l65v5kyjrluI1xbOpCM+mthZQfyccEtp68
+iH8gYN6gzD4yCqpQOdVJpET/CeeZghQGjUsUs5lx+dKr+sTcKQJCAM5BgJueLcT8
+pYpIw4NDNitC3yjbNW/ZzND4k+HhXdMdnhLUDX0EzKHsu/KGZ6pq+vQE37Misd0L
+/J/MJaD5NQkzAkFoJ7GrPd4zCnTUOtCgCc1kJAaWvWbVvjJumhfAWxjN2osaEG0G
+x5vts+5lDOD4E9+5x/jVwtj+U2sIrebu/7TtSQJBDqJjJ6d/g9yROlCTXrrkGwmx
+n8p97iO7/o/EnmBJMfOGBbv6AQbYJh0P8NNMg7D3gVzfKmypxg9Vq1jmypckBjUC
+QUGtKlHLXPZ3PmkbFjFK6DKfFaqR3P0G/lOUT7wZH9HF2szCTvWIbboZCKIETv2P
+pFpRZYPPnR78ExIUl5Vytame
+-----END PRIVATE KEY-----
+)";
+
+TEST_F(SignVerify, TheCharacterBeforeThePaddingCountsWhole)
+{
+    const QString alfabeto =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    const struct
+    {
+        const char *clave;
+        const char *privada;
+        QString relleno;
+    } casos[] = {{"1024", Clave1024, QStringLiteral("=")},
+                 {"1040", Clave1040, QStringLiteral("==")}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.clave);
+        const QString privada = QStringLiteral("rsa%1.pem").arg(QLatin1String(c.clave));
+        const QString publica = QStringLiteral("rsa%1.pub").arg(QLatin1String(c.clave));
+        writeFile(privada, c.privada);
+        ASSERT_EQ(
+            runOpenssl({QStringLiteral("pkey"), QStringLiteral("-in"), tempPath(privada),
+                        QStringLiteral("-pubout"), QStringLiteral("-out"), tempPath(publica)}),
+            0);
+        const QString firma = signText(Token, tempPath(privada));
+        ASSERT_EQ(firma.size() - firma.indexOf(u'='), c.relleno.size()) << firma.toStdString();
+        EXPECT_EQ(verify(Token, firma, tempPath(publica)), 1);
+
+        const qsizetype ultima = firma.size() - c.relleno.size() - 1;
+        QString cambiada = firma;
+        cambiada[ultima] = alfabeto.at(alfabeto.indexOf(firma[ultima]) + 1);
+        EXPECT_EQ(verify(Token, cambiada, tempPath(publica)), 0)
+            << firma.mid(ultima).toStdString() << " became " << cambiada.mid(ultima).toStdString();
+    }
+    EXPECT_EQ(logLines(), QStringList());
+}
+
+// The decoder takes the one canonical text of some bytes: unused bits before the padding set
+// are no text of any bytes.
+TEST(Base64Decoder, TakesOnlyTheCanonicalText)
+{
+    const struct
+    {
+        const char *texto;
+        std::optional<std::string> bytes;
+    } casos[] = {
+        {"QQ==", "A"},          {"QUI=", "AB"},         {"QUJD", "ABC"},
+        {"QR==", std::nullopt}, {"QUJ=", std::nullopt}, {"Qg==", "B"},
+    };
+    for (const auto &c : casos) {
+        const std::optional<lacrum::Bytes> leido = lacrum::DecodeBase64(c.texto);
+        EXPECT_EQ(leido.has_value(), c.bytes.has_value()) << c.texto;
+        if (leido && c.bytes)
+            EXPECT_EQ(std::string(leido->begin(), leido->end()), *c.bytes) << c.texto;
+    }
 }
 
 TEST_F(SignVerify, VerifyRefusesBadInputsWithTheirLogLines)

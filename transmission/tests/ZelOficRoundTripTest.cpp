@@ -461,6 +461,104 @@ TEST_P(RoundTrip, TheHeaderRowCarriesEveryColumnInItsPlace)
             << "DDT cell " << i << " (" << (celdas[i].columna ? celdas[i].columna : "-") << ")";
 }
 
+// Every cell of the item row in its place and wire form, from an item with every column filled
+// with a value of its own: insurance (cell 30) and freight (cell 31) among them.
+TEST_P(RoundTrip, TheItemRowCarriesEveryColumnInItsPlace)
+{
+    const struct
+    {
+        const char *columna;
+        Value valor;
+        QString celda;
+    } celdas[] = {
+        {"NART", "0001", "1"},
+        {"NARTEXT", "0012", "12"},
+        {"CARTTYP", "C02", "C02"},
+        {"NARTPRDFIN", "0003", "3"},
+        {"NARTAPU", "0004", "4"},
+        {"IESPNCE", "1234.56.78.9001A", "1234.56.78.9001A"},
+        {"IESPNALGAT", "C06", "C06"},
+        {"IDDT", D, D},
+        {"IDDTAPU", apu, apu},
+        {"IARTESPAPU", "C09", "C09"},
+        {"LARTTXT", "C10", "C10"},
+        {"IDVD", "C11", "C11"},
+        {"ICPL", "C12", "C12"},
+        {"IBNF", "C13", "C13"},
+        {"ISRG", "C14", "C14"},
+        {"DARTIMPONI", QDate(2024, 2, 15), "15022024"},
+        {"CARTCIRVIS", "C16", "C16"},
+        {"CARTETA", "C17", "C17"},
+        {"CARTSTUDEV", "C18", "C18"},
+        {"CARTSBITEM", "C19", "C19"},
+        {"CARTUSO", "C20", "C20"},
+        {"QARTKGRNET", dec("21.125"), "21.125"},
+        {"CARTPAYORI", "C22", "C22"},
+        {"CARTUNTDCL", "C23", "C23"},
+        {"QARTUNTDCL", dec("24.5"), "24.50"},
+        {"CARTUNTEST", "C25", "C25"},
+        {"QARTUNTEST", dec("26.26"), "26.26"},
+        {"QARTUNTAPU", dec("27"), "27.00"},
+        {"QARTUNTDSP", dec("28.28"), "28.28"},
+        {"MARTFOB", dec("29.29"), "29.29"},
+        {"MARTASS", dec("30.3"), "30.30"},
+        {"MARTFLE", dec("31.31"), "31.31"},
+        {"MARTAJUDED", dec("32.32"), "32.32"},
+        {"MARTAJUINC", dec("33.33"), "33.33"},
+        {"MARTBASIMP", dec("34.34"), "34.34"},
+        {"MARTUNITAR", dec("35.123456"), "35.123456"},
+        {"MARTPREOFI", dec("36.36"), "36.36"},
+        {"CARTUNTOFI", "C37", "C37"},
+        {"MARTCOEFIC", dec("0.380038"), "0.380038"},
+        {"MARTFOBDOL", dec("39.39"), "39.39"},
+        {"MARTBASDIV", dec("40.4"), "40.40"},
+        {"LISTA", "C41", "C41"},
+        {"CARTPAYPRC", "C42", "C42"},
+        {"CARTUNDE", "C43", "C43"},
+        {"MARTVALDE", dec("44.44"), "44.44"},
+        {"QARTDE", dec("45.45"), "45.45"},
+        {"CARTPRO", "C46", "C46"},
+        {"MARTINSTMP", dec("47.47"), "47.47"},
+        {"MARTINSCON", dec("48.48"), "48.48"},
+        {"IEXT", "C49", "C49"},
+        {"CARTLMAN", "C50", "C50"},
+        {"CARTCRTTPF", "C51", "C51"},
+        {"MARTMONDSP", dec("52.52"), "52.52"},
+        {"MARTCANDOL", dec("53.53"), "53.53"},
+        {"CARTNORMA", "C54", "C54"},
+        {"CARTVERIF", "C55", "C55"},
+        {"CARTREGLA", "C56", "C56"},
+        {"CARTPAGREG", "C57", "C57"},
+        {"CARTCALDST", "C58", "C58"},
+        {"QARTVALST", dec("59.5959"), "59.5959"},
+        {"CARTCODEAN", "C60", "C60"},
+        {"CARTCATAL", "C61", "C61"},
+        {"CARTCRC", "C62", "C62"},
+        {"NARTCUPO", "C63", "C63"},
+        {"CARTCUPO", "C64", "C64"},
+        {"CARTOCUPO", "C65", "C65"},
+        {"NARTOCUPO", "C66", "C66"},
+    };
+    ASSERT_EQ(std::size(celdas), 67u);
+    for (const auto &c : celdas) {
+        if (qstrcmp(c.columna, "IDDT") != 0 && qstrcmp(c.columna, "NART") != 0)
+            db().Execute(QStringLiteral("UPDATE ART SET %1 = ? WHERE IDDT = ? AND NART = '0001'")
+                             .arg(QLatin1String(c.columna)),
+                         {c.valor, D});
+    }
+    QString err;
+    ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, "0000", ZelOfic::OficDeclaracion, err, true, true))
+        << err.toStdString();
+    ASSERT_TRUE(ZelOfic::EnviaOficializacion(D, "0001", ZelOfic::OficItem, err))
+        << err.toStdString();
+    const auto art = store().filas(D, "ART", "0001");
+    ASSERT_EQ(art.size(), 1);
+    ASSERT_EQ(art[0].size(), 67);
+    for (int i = 0; i < 67; ++i)
+        EXPECT_EQ(art[0][i], celdas[i].celda)
+            << "ART cell " << i << " (" << celdas[i].columna << ")";
+}
+
 // Deleting the declaration reaches every table its messages read; another declaration's
 // advantage stays.
 TEST_P(RoundTrip, DeletingTheDeclarationEmptiesEveryTable)

@@ -144,6 +144,38 @@ TEST_P(ValidacionCaidaTest, AnItemMarkedValidNeverLeavesTheEarlierSettlementStor
     EXPECT_EQ(FilasTexto(db(), liquidacion), QStringList{QStringLiteral("0")});
 }
 
+// The settlement the declaration had stored goes only with the mark of an item whose send went
+// out, in one store: a run cut before its first send, or between that deletion and the mark it
+// goes with, keeps it; one cut after that mark has it gone.
+TEST_P(ValidacionCaidaTest, ACutRunKeepsTheSettlementUnlessTheFirstMarkTookIt)
+{
+    const struct
+    {
+        const char *muereEn;
+        const char *liquidacion; // LIQ rows left
+        const char *primero;     // the first item's state
+        bool envia;              // the first item reached velna-sim
+    } casos[] = {
+        {"validation.before-send", "1", "I", false},
+        {"validation.settlement-deleted", "1", "I", true},
+        {"validation.after-mark", "0", "V", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.muereEn);
+        db().Execute(QStringLiteral("DELETE FROM LIQ"));
+        db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, MLIQ) VALUES (?, 100)"), {IdCaida});
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'I', CARTSTUDEV = 'I'"));
+        const int antes = m_sim->server().requestCount(QStringLiteral("so_art_c"));
+        const KilledChild::Run caida = valida(QString::fromLatin1(c.muereEn));
+        ASSERT_TRUE(caida.killed) << caida.output.toStdString();
+        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT COUNT(*) FROM LIQ")),
+                  QStringList{QString::fromLatin1(c.liquidacion)});
+        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT CARTETA FROM ART WHERE NART = '0001'")),
+                  QStringList{QString::fromLatin1(c.primero)});
+        EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_art_c")) > antes, c.envia);
+    }
+}
+
 class VentanaCaida : public frmBatch
 {
 public:

@@ -133,17 +133,61 @@ public:
     void MuestraErroresDocumentos() override { listas++; }
     // With cancelaAlEnviar, "&Cancelar" is pressed as the first item goes to the central
     // system; the click is taken while the run waits for that reply.
+    // With cancelaAlEmpezar, it is pressed as the first item starts, before anything is sent.
     void Progreso(const QString &pCartel, int pInc) override
     {
         if (cancelaAlEnviar && pCartel == u"Enviando Datos al Servidor...") {
             cancelaAlEnviar = false;
             QMetaObject::invokeMethod(cmdCancel, "click", Qt::QueuedConnection);
         }
+        if (cancelaAlEmpezar && pCartel == u"Iniciando...") {
+            cancelaAlEmpezar = false;
+            cmdCancel->click();
+        }
         frmBatch::Progreso(pCartel, pInc);
     }
     int listas = 0;
     bool cancelaAlEnviar = false;
+    bool cancelaAlEmpezar = false;
 };
+
+// The settlement the declaration had stored goes with the mark of the first item sent, and
+// only then: a run cancelled before it sends keeps it, one cancelled once an item went out and
+// one that sends every item do not.
+TEST_P(ValidacionSimTest, TheStoredSettlementGoesOnlyWithAnItemSent)
+{
+    const struct
+    {
+        const char *caso;
+        bool alEmpezar, alEnviar;
+        const char *liquidacion; // LIQ and LIT rows left
+        bool envia;
+    } casos[] = {
+        {"cancelled before its first send", true, false, "1|1", false},
+        {"cancelled as its first item goes out", false, true, "0|0", true},
+        {"a run that sends every item", false, false, "0|0", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("DELETE FROM LIQ"));
+        db().Execute(QStringLiteral("DELETE FROM LIT"));
+        db().Execute(QStringLiteral("INSERT INTO LIQ (ILIQ, MLIQ) VALUES (?, 100)"), {Id});
+        db().Execute(QStringLiteral("INSERT INTO LIT (ILIQ, CLITTAX, CLITTYP, MLIT) "
+                                    "VALUES (?, '010', 'PAG', 100)"),
+                     {Id});
+        db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'I', CARTSTUDEV = 'I'"));
+        const int antes = m_sim->server().requestCount(QStringLiteral("so_art_c"));
+        Ventana v;
+        v.gIdRed = QStringLiteral("USR0001");
+        v.cancelaAlEmpezar = c.alEmpezar;
+        v.cancelaAlEnviar = c.alEnviar;
+        QTest::mouseClick(v.cmdValidar, Qt::LeftButton);
+        EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_art_c")) > antes, c.envia);
+        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT (SELECT COUNT(*) FROM LIQ), "
+                                                  "(SELECT COUNT(*) FROM LIT)")),
+                  QStringList{QString::fromLatin1(c.liquidacion)});
+    }
+}
 
 TEST_P(ValidacionSimTest, ACancelInTheMiddleLeavesEachItemWhollyDoneOrUntouched)
 {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTest>
@@ -188,8 +189,9 @@ private:
     int m_cuenta = 0;
 };
 
-// A list that must show its columns whole, with one row (no vertical scroll bar) and the header
-// stretching its last column over what is left, in a window laid out around it: alone, or on a
+// A list that must show its columns whole, the header stretching its last column over what is
+// left, in a window laid out around it: alone, with one row or with more rows than it shows (its
+// vertical scroll bar then takes room beside the columns, never over the last of them), or on a
 // tab page between a row of fields wider than the list and a column of buttons. The window opens
 // as wide as the columns ask (or the fields), keeps its size while nobody touches it, and a broker
 // who widens it can narrow it back: what the stretch gave the last column is never asked for
@@ -205,9 +207,13 @@ TEST_F(AnchoSegunFuenteTest, AWholeListAsksForItsColumnsAndNoMore)
         const char *caso;
         int columnas;
         bool enSolapa;
-    } casos[] = {{"the list alone", pantalla.width() / 2 / porColumna, false},
-                 {"on a page with fields and buttons", pantalla.width() / 4 / porColumna, true},
-                 {"more columns than the screen holds", 2 * pantalla.width() / porColumna, false}};
+        int filas;
+    } casos[] = {
+        {"the list alone", pantalla.width() / 2 / porColumna, false, 1},
+        {"more rows than the list shows", pantalla.width() / 2 / porColumna, false, 200},
+        {"on a page with fields and buttons", pantalla.width() / 4 / porColumna, true, 1},
+        {"more rows than the list shows, on a page", pantalla.width() / 4 / porColumna, true, 200},
+        {"more columns than the screen holds", 2 * pantalla.width() / porColumna, false, 1}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         ASSERT_GE(c.columnas, 1);
@@ -218,7 +224,9 @@ TEST_F(AnchoSegunFuenteTest, AWholeListAsksForItsColumnsAndNoMore)
             cabeceras << cabecera.arg(i + 10);
         lista->setHeaderLabels(cabeceras);
         lista->setRootIsDecorated(false);
-        new QTreeWidgetItem(lista, QStringList(QStringLiteral("0001")));
+        for (int i = 1; i <= c.filas; ++i)
+            new QTreeWidgetItem(lista,
+                                QStringList(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))));
         auto *todo = new QVBoxLayout(&ventana);
         if (c.enSolapa) {
             auto *solapas = new QTabWidget;
@@ -259,8 +267,10 @@ TEST_F(AnchoSegunFuenteTest, AWholeListAsksForItsColumnsAndNoMore)
             EXPECT_EQ(redimensiones.cuenta(), 0);
         }
         const int columnas = c.columnas * porColumna;
+        EXPECT_EQ(lista->verticalScrollBar()->isVisible(), c.filas > 1) << "the rows it shows";
         if (columnas + 100 < pantalla.width()) {
             EXPECT_GE(lista->viewport()->width(), columnas) << "a column hides";
+            EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
         } else {
             EXPECT_LE(ventana.frameGeometry().width(), pantalla.width());
             EXPECT_LT(lista->viewport()->width(), columnas);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,11 +88,33 @@ TEST(FocoDeVentanasTest, QtsOwnBoxesKeepTheirWays)
     EXPECT_EQ(marcoDeFoco(&caja), nullptr);
 }
 
+// Runs `haz` each time the window becomes active, before the window's own handling of it.
+class AlActivarse : public QObject
+{
+public:
+    AlActivarse(QWidget *ventana, std::function<void()> haz) : m_haz(std::move(haz))
+    {
+        ventana->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            m_haz();
+        return false;
+    }
+
+private:
+    std::function<void()> m_haz;
+};
+
 // What a window shows as it opens, and where the first key typed goes: a tab strip first in the
-// tab order, a data-entry field holding a value, a plain field, a button the window chose.
+// tab order, a data-entry field holding a value, a plain field, that field chosen by the window
+// before it shows, a button the window chose.
 TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
 {
-    enum class Primero { Solapas, Ninguno, Boton };
+    enum class Primero { Solapas, Ninguno, Campo, Boton };
     const struct
     {
         const char *caso;
@@ -103,6 +126,7 @@ TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
         {"a tab strip first in the tab order, a field holding 1", Primero::Solapas, "1", "2", "2"},
         {"no focus given, an empty field", Primero::Ninguno, "", "7", "7"},
         {"no focus given, a field holding a code", Primero::Ninguno, "ARBUE", "F", "F"},
+        {"the window gave the focus to its field holding 1", Primero::Campo, "1", "2", "2"},
         {"the window gave the focus to its button", Primero::Boton, "1", " ", "1"},
     };
     for (const auto &c : casos) {
@@ -127,8 +151,16 @@ TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
         todo->addWidget(boton);
         if (c.antes == Primero::Solapas)
             solapas->tabBar()->setFocus();
+        else if (c.antes == Primero::Campo)
+            campo->SetFocus();
         else if (c.antes == Primero::Boton)
             boton->setFocus();
+        // The window fills its fields as it becomes active, as a form's activation does: after
+        // Qt has put the focus back on the field it gave it to.
+        const AlActivarse llena(&ventana, [&] {
+            if (c.antes == Primero::Campo)
+                campo->setText(QString::fromLatin1(c.valor));
+        });
         ventana.show();
         ASSERT_TRUE(ModalSafety::activate(&ventana));
         asentado();
