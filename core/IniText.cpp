@@ -406,6 +406,10 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
         return refuse("el valor lleva un salto de línea o un carácter nulo");
     if (settings && has(value, "\"\\"))
         return refuse("el archivo no guarda comillas ni \"\\\" tal como se escriben");
+    if (settings && (notUtf8(value) != std::string_view::npos ||
+                     notUtf8(name) != std::string_view::npos ||
+                     notUtf8(section) != std::string_view::npos))
+        return refuse("no es texto UTF-8");
     const bool quoted = settings && (has(value, ",;") || (!value.empty() && (blank(value.front()) ||
                                                                              blank(value.back()))));
     const std::string written = quoted ? std::string(Quote) + std::string(value) + std::string(Quote)
