@@ -139,9 +139,11 @@ std::string describe(const Problem &problem, std::string_view file)
         if (!problem.section.empty())
             text += " de la sección [" + problem.section + "]";
         text += " no se lee tal como está escrita: ";
-    } else if (!problem.section.empty()) {
+    } else if (problem.header) {
         text += ", la sección [" + problem.section + "] no se lee tal como está escrita: ";
     } else {
+        if (!problem.section.empty())
+            text += " (sección [" + problem.section + "])";
         text += ": ";
     }
     return text + problem.why + ".";
@@ -161,9 +163,10 @@ std::optional<Document::Line> Document::classify(std::string_view whole,
                                                   const std::string &section,
                                                   Problem *problem) const
 {
-    const auto refuse = [&](std::string sec, std::string name, std::string why) {
+    const auto refuse = [&](std::string sec, std::string name, std::string why,
+                            bool header = false) {
         if (problem)
-            *problem = Problem{0, std::move(sec), std::move(name), std::move(why)};
+            *problem = Problem{0, std::move(sec), std::move(name), std::move(why), header};
         return std::nullopt;
     };
     const bool settings = m_reading == Reading::Settings;
@@ -186,18 +189,21 @@ std::optional<Document::Line> Document::classify(std::string_view whole,
     if (t.front() == '[') {
         const std::size_t close = settings ? t.find(']') : (t.back() == ']' ? t.size() - 1 : t.npos);
         if (close == std::string_view::npos)
-            return refuse(std::string(t.substr(1)), {}, "le falta el \"]\" que cierra su nombre");
+            return refuse(std::string(t.substr(1)), {}, "le falta el \"]\" que cierra su nombre",
+                          true);
         const std::string name(trimmed(t.substr(1, close - 1)));
         const std::string_view rest = trimmed(t.substr(close + 1));
         if (!rest.empty() && rest.front() != ';')
-            return refuse(name, {}, "lleva texto después del \"]\"");
+            return refuse(name, {}, "lleva texto después del \"]\"", true);
         if (name.empty())
-            return refuse({}, {}, "una sección no tiene nombre");
+            return refuse({}, {}, "no tiene nombre", true);
         if (settings && has(name, "%\\/[]\";"))
             return refuse(name, {}, "su nombre lleva \"%\", \"\\\", \"/\", corchetes, comillas o "
-                                    "\";\", que se leen de otro modo");
+                                    "\";\", que se leen de otro modo",
+                          true);
         if (!settings && normalizedPath(name) != name)
-            return refuse(name, {}, "la clave tiene partes vacías o con blancos en los bordes");
+            return refuse(name, {}, "la clave tiene partes vacías o con blancos en los bordes",
+                          true);
         line.kind = Kind::Section;
         line.section = name;
         return line;

@@ -30,6 +30,7 @@ struct Problem
     std::string section; // of the line; empty before the first section
     std::string name;    // the setting the line writes; empty when it writes none
     std::string why;     // in the program's language
+    bool header = false; // the line names the section
 };
 
 // A key path as the registry keeps it: every part trimmed, empty parts dropped.
