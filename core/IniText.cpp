@@ -294,8 +294,9 @@ bool Document::parse(std::string_view bytes)
             const auto [first, added] = seenSections.emplace(key, number);
             if (!added && m_reading == Reading::Literal)
                 return fail({number, section, {},
-                             "la clave está escrita dos veces (también en la línea " +
-                                 std::to_string(first->second) + ")"});
+                             "está escrita dos veces (también en la línea " +
+                                 std::to_string(first->second) + ")",
+                             true});
         } else if (read->kind == Kind::Value) {
             std::string group = m_reading == Reading::Literal ? lowered(section) : section;
             if (m_reading == Reading::Settings && sameName(group, "General"))
