@@ -58,6 +58,12 @@ com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, voi
     return factory->CreateInstance(nullptr, iid, object);
 }
 
+QString registryProblem()
+{
+    com::ComponentRegistry registry(com::ComponentRegistry::defaultPath());
+    return registry.load() ? QString() : QString::fromStdString(registry.problem());
+}
+
 com::HRESULT createObject(const com::CLSID &clsid, const com::IID &iid, void **object)
 {
     return createObject(QString::fromStdString(com::toString(clsid)), iid, object);
