@@ -450,6 +450,8 @@ void FTrfDec::BItemSig_Click()
         }
         AgregaCTCNart(m_nart);
         MuestraItem(QStringLiteral("%1").arg(LaNartext->text().toInt() + 1, 4, 10, QLatin1Char('0')));
+        // The next key is a certificate of the item now shown, as after the load.
+        UtilFnc::FocoAlPrimerCampo(FItem);
     } catch (const std::exception &e) {
         reloj.pausa();
         errorBoton(this, e);
@@ -466,6 +468,8 @@ void FTrfDec::BItmAnt_Click()
         }
         AgregaCTCNart(m_nart);
         MuestraItem(QStringLiteral("%1").arg(LaNartext->text().toInt() - 1, 4, 10, QLatin1Char('0')));
+        // The next key is a certificate of the item now shown, as after the load.
+        UtilFnc::FocoAlPrimerCampo(FItem);
     } catch (const std::exception &e) {
         reloj.pausa();
         errorBoton(this, e);

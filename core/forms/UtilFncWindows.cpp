@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -104,6 +105,25 @@ void ReseteaControles(QWidget *window)
             field->setIsTextOk(false);
             field->setTypeUse(Entrel::UseNotApplicable);
         }
+    }
+}
+
+void FocoAlPrimerCampo(QWidget *shown)
+{
+    QWidget *window = shown->window();
+    for (QWidget *control : FormOrder::controls(window)) {
+        if (!shown->isAncestorOf(control))
+            continue;
+        QWidget *recibe = control;
+        if (auto *campo = qobject_cast<Entrel *>(control))
+            recibe = campo->lineEdit();
+        const auto *edit = qobject_cast<QLineEdit *>(recibe);
+        if (!edit || edit->isReadOnly() || !edit->isEnabled() || !edit->isVisibleTo(window) ||
+            !(edit->focusPolicy() & Qt::TabFocus))
+            continue;
+        // As Tab brings a broker there: what the field holds is selected, the key replaces it.
+        recibe->setFocus(Qt::TabFocusReason);
+        return;
     }
 }
 
