@@ -2,6 +2,7 @@
 
 #include "Entrel.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -348,20 +349,43 @@ void campo(Entrel *campo, const QString &muestra)
         edit->setMinimumWidth(ancho);
 }
 
-void rotulo(QLabel *rotulo)
+namespace {
+
+// The window of a control placed by hand holds it, and its margin beside it.
+void ventanaHasta(QWidget *control)
 {
-    const int ancho = rotulo->sizeHint().width();
-    if (rotulo->width() >= ancho)
-        return;
-    rotulo->resize(ancho, rotulo->height());
-    QWidget *ventana = rotulo->window();
-    const int derecha = rotulo->mapTo(ventana, QPoint(ancho, 0)).x() + MargenVentana;
+    QWidget *ventana = control->window();
+    const int derecha = control->mapTo(ventana, QPoint(control->width(), 0)).x() + MargenVentana;
     if (ventana->width() >= derecha)
         return;
     if (ventana->minimumWidth() == ventana->maximumWidth())
         ventana->setFixedWidth(derecha);
     else
         ventana->resize(derecha, ventana->height());
+}
+
+} // namespace
+
+void rotulo(QLabel *rotulo)
+{
+    const int ancho = rotulo->sizeHint().width();
+    if (rotulo->width() >= ancho)
+        return;
+    rotulo->resize(ancho, rotulo->height());
+    ventanaHasta(rotulo);
+}
+
+void botones(std::initializer_list<QAbstractButton *> grupo)
+{
+    int ancho = 0;
+    for (const QAbstractButton *boton : grupo)
+        ancho = std::max({ancho, boton->width(), boton->sizeHint().width()});
+    for (QAbstractButton *boton : grupo) {
+        if (boton->width() >= ancho)
+            continue;
+        boton->resize(ancho, boton->height());
+        ventanaHasta(boton);
+    }
 }
 
 int rotulosSobreCampos(std::initializer_list<std::pair<QLabel *, QWidget *>> columnas)

@@ -7,6 +7,7 @@
 #include <utility>
 
 class Entrel;
+class QAbstractButton;
 class QLabel;
 class QTreeView;
 class QWidget;
@@ -37,6 +38,11 @@ void campo(Entrel *campo, const QString &muestra);
 
 // A label placed by hand at least as wide as its caption; its window grows to hold it.
 void rotulo(QLabel *rotulo);
+
+// Buttons placed by hand, a column of them or one alone: each at least as wide as its caption
+// needs with the style's margins, and all of them as wide as the widest, so that a column stays
+// even; their window grows to hold them.
+void botones(std::initializer_list<QAbstractButton *> grupo);
 
 // A row of captions placed by hand over their fields, left to right: each caption, and its
 // field with it, at least as wide as its text, and what follows in the row moved over by as

@@ -791,7 +791,8 @@ const QList<Ventana> &ventanas()
                  tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
                  pulsa(f.BSufijos);
              });
-         }},
+         },
+         "lstSelect"},
         // The packages window's picker of the manifests a title's fractions lie in.
         {"FEligeIdso", Estado::Declaracion,
          [](VentanasTest &t) {
