@@ -336,6 +336,19 @@ void listaEntera(QTreeView *lista)
     new ListaEntera(lista);
 }
 
+void midePendientes(QWidget *ventana)
+{
+    // Measured in the style the window shows with: frames and scroll bars are the polished
+    // ones.
+    ventana->ensurePolished();
+    for (QTimer *pendiente : ventana->findChildren<QTimer *>(QStringLiteral("medidaPendiente")))
+        static_cast<MedidaPendiente *>(pendiente)->ahora();
+    for (QObject *entera : ventana->findChildren<QObject *>(QStringLiteral("listaEntera")))
+        static_cast<ListaEntera *>(entera)->ajusta();
+    if (QLayout *disposicion = ventana->layout())
+        disposicion->activate();
+}
+
 void campo(Entrel *campo, const QString &muestra)
 {
     QLineEdit *edit = campo->lineEdit();

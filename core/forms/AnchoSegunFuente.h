@@ -33,6 +33,11 @@ void columnas(QTreeView *lista, TextoDeCelda texto);
 // has room: beyond that the list scrolls.
 void listaEntera(QTreeView *lista);
 
+// What the window's lists have still to measure, measured now, and the window as large as its
+// layout then needs: a window placed before it shows (centred) is placed at the size it shows
+// at.
+void midePendientes(QWidget *ventana);
+
 // A field at least wide enough for `muestra`, a longest value of it, in the field's font.
 void campo(Entrel *campo, const QString &muestra);
 

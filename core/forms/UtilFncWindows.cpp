@@ -1,5 +1,6 @@
 #include "UtilFncWindows.h"
 
+#include "AnchoSegunFuente.h"
 #include "Entrel.h"
 #include "FormOrder.h"
 #include "Twips.h"
@@ -67,6 +68,8 @@ void CentraForm(QWidget *window)
     // corner stood in the middle of the screen and the form ran off it.
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
+    // Lists that widen once their rows are measured would widen it after it was centred.
+    AnchoSegunFuente::midePendientes(window);
     // The room panels leave; a form taller or wider than it keeps its title bar and its left
     // edge in sight.
     const QRect area = screen->availableGeometry();
