@@ -349,6 +349,45 @@ void midePendientes(QWidget *ventana)
         disposicion->activate();
 }
 
+void filasEnteras(QTreeView *lista)
+{
+    QWidget *ventana = lista->window();
+    if (QLayout *disposicion = ventana->layout())
+        disposicion->activate();
+    const QAbstractItemModel *modelo = lista->model();
+    int filas = 0;
+    for (int f = 0; f < modelo->rowCount(); ++f)
+        filas += std::max(lista->sizeHintForRow(f), 0);
+    const QHeaderView *cabecera = lista->header();
+    const int titulos = cabecera->isHidden() ? 0 : cabecera->sizeHint().height();
+    // Columns wider than the list bring a sideways scroll bar under the rows.
+    const int barra = cabecera->length() > lista->viewport()->width()
+                          ? lista->horizontalScrollBar()->sizeHint().height()
+                          : 0;
+    const int falta = filas + titulos + barra + 2 * lista->frameWidth() - lista->height();
+    if (falta <= 0)
+        return;
+    int crece = falta;
+    if (const QScreen *pantalla = ventana->screen()) {
+        // Before a window manager has framed the window its frame is not known: room for a
+        // title bar.
+        const int marco = ventana->testAttribute(Qt::WA_WState_Created) &&
+                                  ventana->frameGeometry().height() > ventana->height()
+                              ? ventana->frameGeometry().height() - ventana->height()
+                              : 5 * MargenVentana;
+        crece = std::min(crece, pantalla->availableGeometry().height() - ventana->height() - marco);
+    }
+    if (crece <= 0)
+        return;
+    lista->setMinimumHeight(lista->height() + crece);
+    if (ventana->minimumHeight() == ventana->maximumHeight())
+        ventana->setFixedHeight(ventana->height() + crece);
+    else
+        ventana->resize(ventana->width(), ventana->height() + crece);
+    if (QLayout *disposicion = ventana->layout())
+        disposicion->activate();
+}
+
 void campo(Entrel *campo, const QString &muestra)
 {
     QLineEdit *edit = campo->lineEdit();

@@ -38,6 +38,11 @@ void listaEntera(QTreeView *lista);
 // at.
 void midePendientes(QWidget *ventana);
 
+// The list, once filled, at least as tall as its rows, so that the last of them (a total) is not
+// left below its fold; its window grows with it, as far as the screen has room: beyond that the
+// list scrolls. Called before the window shows.
+void filasEnteras(QTreeView *lista);
+
 // A field at least wide enough for `muestra`, a longest value of it, in the field's font.
 void campo(Entrel *campo, const QString &muestra);
 
