@@ -4,10 +4,26 @@
 #include "Screen.h"
 #include "StringTable.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+
+namespace {
+
+// Room the title bar takes besides the title: the window's icon and its buttons.
+constexpr int MarcoTitulo = 120;
+
+} // namespace
+
+int anchoParaTitulo(const QString &titulo)
+{
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titulo) +
+           MarcoTitulo;
+}
 
 frmInputBox::frmInputBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -55,6 +71,13 @@ void frmInputBox::InitForm(const QString &prompt, const QString &title)
 {
     lblInput->setText(prompt);
     setWindowTitle(title.isEmpty() ? StringTable::text(554) : title);
+    // The box sizes itself from the prompt; a longer title would be cut in the title bar.
+    if (m_anchoTitulo)
+        layout()->removeItem(m_anchoTitulo);
+    delete m_anchoTitulo;
+    m_anchoTitulo = new QSpacerItem(anchoParaTitulo(windowTitle()), 0, QSizePolicy::Minimum,
+                                    QSizePolicy::Minimum);
+    layout()->addItem(m_anchoTitulo);
     Screen::setMousePointer(Screen::MousePointer::Default);
     adcInput->setFocus();
     exec();

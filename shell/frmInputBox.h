@@ -5,6 +5,11 @@
 class Entrel;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
+
+// How wide a window must be for its title bar to show `titulo` whole beside the window's icon
+// and buttons.
+int anchoParaTitulo(const QString &titulo);
 
 // The one-field input dialog: the caller may set the field's mask and list before InitForm,
 // and reads Selection afterwards (empty when cancelled).
@@ -37,4 +42,5 @@ private:
     QPushButton *cmdAceptar;
     QPushButton *cmdCancelar;
     QString m_selection;
+    QSpacerItem *m_anchoTitulo = nullptr;
 };
