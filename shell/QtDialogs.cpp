@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "AnchoSegunFuente.h"
 #include "Entrel.h"
 #include "Globals.h"
 #include "frmError.h"
@@ -114,8 +115,8 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const Dialogs::MessageBox &b
     dialog.setDefaultButton(toButton(box.defaultAnswer));
     // A box sizes itself from its text alone; a longer title would be cut in the title bar.
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-        grid->addItem(new QSpacerItem(anchoParaTitulo(titulo), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Minimum),
+        grid->addItem(new QSpacerItem(AnchoSegunFuente::anchoDeTitulo(titulo), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     // A box of no window while none of the program's has the focus (the start-up, a refused

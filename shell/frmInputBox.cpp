@@ -1,29 +1,15 @@
 #include "frmInputBox.h"
 
+#include "AnchoSegunFuente.h"
 #include "Entrel.h"
 #include "Screen.h"
 #include "StringTable.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-
-namespace {
-
-// Room the title bar takes besides the title: the window's icon and its buttons.
-constexpr int MarcoTitulo = 120;
-
-} // namespace
-
-int anchoParaTitulo(const QString &titulo)
-{
-    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titulo) +
-           MarcoTitulo;
-}
 
 frmInputBox::frmInputBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -75,8 +61,8 @@ void frmInputBox::InitForm(const QString &prompt, const QString &title)
     if (m_anchoTitulo)
         layout()->removeItem(m_anchoTitulo);
     delete m_anchoTitulo;
-    m_anchoTitulo = new QSpacerItem(anchoParaTitulo(windowTitle()), 0, QSizePolicy::Minimum,
-                                    QSizePolicy::Minimum);
+    m_anchoTitulo = new QSpacerItem(AnchoSegunFuente::anchoDeTitulo(windowTitle()), 0,
+                                    QSizePolicy::Minimum, QSizePolicy::Minimum);
     layout()->addItem(m_anchoTitulo);
     Screen::setMousePointer(Screen::MousePointer::Default);
     adcInput->setFocus();

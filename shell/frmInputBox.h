@@ -7,10 +7,6 @@ class QLabel;
 class QPushButton;
 class QSpacerItem;
 
-// How wide a window must be for its title bar to show `titulo` whole beside the window's icon
-// and buttons.
-int anchoParaTitulo(const QString &titulo);
-
 // The one-field input dialog: the caller may set the field's mask and list before InitForm,
 // and reads Selection afterwards (empty when cancelled).
 class frmInputBox : public QDialog

@@ -3,6 +3,7 @@
 #include "Entrel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -31,6 +32,8 @@ namespace {
 constexpr int MargenCelda = 16;
 // Room between a window's edge and what is placed nearest to it.
 constexpr int MargenVentana = 8;
+// Room the title bar takes besides the title: the window's icon and its buttons.
+constexpr int MarcoTitulo = 120;
 
 // Shaping every value of a long list costs more than loading it. The advances of its single
 // characters, summed, come within a pixel of the shaped width of plain text (kerning is all
@@ -417,6 +420,19 @@ void ventanaHasta(QWidget *control)
 }
 
 } // namespace
+
+int anchoDeTitulo(const QString &titulo)
+{
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titulo) +
+           MarcoTitulo;
+}
+
+void titulo(QWidget *ventana)
+{
+    const int ancho = anchoDeTitulo(ventana->windowTitle());
+    if (ventana->minimumWidth() < ancho)
+        ventana->setMinimumWidth(ancho);
+}
 
 void rotulo(QLabel *rotulo)
 {

@@ -46,6 +46,13 @@ void filasEnteras(QTreeView *lista);
 // A field at least wide enough for `muestra`, a longest value of it, in the field's font.
 void campo(Entrel *campo, const QString &muestra);
 
+// How wide a window must be for its title bar to show `titulo` whole beside the window's icon
+// and buttons.
+int anchoDeTitulo(const QString &titulo);
+
+// The window at least as wide as its title needs, so that its title bar does not cut it.
+void titulo(QWidget *ventana);
+
 // A label placed by hand at least as wide as its caption; its window grows to hold it.
 void rotulo(QLabel *rotulo);
 
