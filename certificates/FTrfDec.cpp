@@ -518,7 +518,10 @@ void FTrfDec::BOk_Click()
             LaMensaje->clear();
             // It may have been transferred: a second press could transfer it twice.
             if (incierto.seen()) {
-                BOk->setEnabled(false);
+                // Nothing is sent from here any more: moving through the items would only take
+                // the focus from Cancelar, the one way left.
+                for (QPushButton *b : {BOk, BItemSig, BItmAnt})
+                    b->setEnabled(false);
                 BCancelar->setFocus();
                 return;
             }
