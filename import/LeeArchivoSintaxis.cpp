@@ -8,8 +8,10 @@
 #include "UtilFncText.h"
 #include "ZelError.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -121,67 +123,96 @@ bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor, 
     return false;
 }
 
+LectorLineas::LectorLineas(QIODevice &device, qsizetype tamPieza)
+    : m_device(device), m_tamPieza(tamPieza)
+{
+}
+
+bool LectorLineas::siguiente(QByteArray &linea)
+{
+    for (;;) {
+        const qsizetype cr = m_buffer.indexOf('\r', m_pos);
+        // A CR at the end of what was read may still be followed by its LF.
+        if (cr >= 0 && (cr + 1 < m_buffer.size() || m_fin)) {
+            linea = m_buffer.mid(m_pos, cr - m_pos);
+            m_pos = cr + 1;
+            if (m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
+                ++m_pos;
+            return true;
+        }
+        if (m_fin) {
+            if (m_pos >= m_buffer.size())
+                return false;
+            linea = m_buffer.mid(m_pos);
+            m_pos = m_buffer.size();
+            return true;
+        }
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+        const QByteArray pieza = m_device.read(m_tamPieza);
+        if (pieza.isEmpty()) {
+            m_fin = true;
+            m_fallo = m_device.atEnd() ? false : true;
+        }
+        m_buffer += pieza;
+    }
+}
+
 QList<QByteArray> SeparaLineas(const QByteArray &bytes)
 {
+    QByteArray copia = bytes;
+    QBuffer buffer(&copia);
+    buffer.open(QIODevice::ReadOnly);
+    LectorLineas lector(buffer);
     QList<QByteArray> lineas;
-    qsizetype inicio = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (bytes[i] != '\r')
-            continue;
-        lineas.append(bytes.mid(inicio, i - inicio));
-        if (i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < n)
-        lineas.append(bytes.mid(inicio));
+    QByteArray linea;
+    while (lector.siguiente(linea))
+        lineas.append(linea);
     return lineas;
 }
 
-bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso)
-{
-    QFile file(archivo);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ZelError(53, QStringLiteral("No se puede leer el archivo: ") + file.errorString(),
-                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ZelError(57, QStringLiteral("Error al leer el archivo: ") + file.errorString(),
-                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
-    file.close();
-    return VerificaSintaxisBytes(bytes, rs, paso);
-}
+namespace {
 
-bool EsUtf8(const QByteArray &bytes)
+// Names and many values (codes, item numbers) recur line after line: the rows share one copy
+// of each text rather than each holding its own. A file of values all different stops adding
+// to the table once it is large.
+class Textos
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    return !utf8.hasError() && !texto.isEmpty();
-}
+public:
+    QString comun(const QString &texto)
+    {
+        const auto it = m_vistos.constFind(texto);
+        if (it != m_vistos.cend())
+            return *it;
+        if (m_vistos.size() < MaxComunes)
+            m_vistos.insert(texto, texto);
+        return texto;
+    }
 
-bool ArchivoEnUtf8(const QString &archivo)
-{
-    QFile file(archivo);
-    return file.open(QIODevice::ReadOnly) && EsUtf8(file.readAll());
-}
+private:
+    static constexpr qsizetype MaxComunes = 1 << 16;
+    QHash<QString, QString> m_vistos;
+};
 
-bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso)
+bool verificaLineas(QIODevice &device, Recordset &rs, const Paso &paso)
 {
-    CreaEstructura(rs);
     int nroLinea = 0;
     int bloque = 0;
     int item = 0;
     QString tabla;
     bool filaNueva = true;
     bool hayError = false;
+    bool conFilas = false;
+    Textos textos;
+    QList<Value> fila(rs.fieldCount());
 
-    const QList<QByteArray> lineas = SeparaLineas(bytes);
-    for (const QByteArray &crudo : lineas) {
+    LectorLineas lector(device);
+    QByteArray crudo;
+    for (;;) {
         if (gCancelar)
             return false;
+        if (!lector.siguiente(crudo))
+            break;
         if (paso)
             paso();
         ++nroLinea;
@@ -211,8 +242,8 @@ bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &p
         }
         if (clase == Clase::Tabla) {
             controlaTamano(nombre, TamTabla, QString(), nroLinea, hayError);
-            tabla = nombre;
-            if (tabla == u"ART")
+            tabla = textos.comun(Recorta(nombre, TamTabla));
+            if (nombre == u"ART")
                 ++item;
             if (filaNueva)
                 ++bloque;
@@ -222,21 +253,90 @@ bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &p
         if (nombre != u"CDDTIMPEXP") {
             controlaTamano(nombre, TamCampo, QString(), nroLinea, hayError);
             controlaTamano(valor, TamValor, nombre, nroLinea, hayError);
-            AgregaRegistro(rs, tabla, nombre, valor, bloque, item, QString::number(nroLinea), 0);
+            // The rows are accepted as they come: the pass ends by accepting them all anyway.
+            fila[0] = tabla;
+            fila[1] = textos.comun(Recorta(nombre, TamCampo));
+            fila[2] = textos.comun(Recorta(valor, TamValor));
+            fila[3] = QString::number(nroLinea);
+            fila[4] = bloque;
+            fila[5] = item;
+            fila[6] = 0;
+            rs.appendAccepted(fila);
+            conFilas = true;
         }
         filaNueva = true;
     }
 
     if (!Constantes::gArchivoBatchLog.isEmpty() && QFileInfo::exists(Constantes::gArchivoBatchLog))
         return false;
-    if (rs.recordCount() == 0) {
+    if (!conFilas) {
         AgregaError(QString(), FuenteSintaxis(), QString(), StringTable::text(956));
         return false;
     }
-    if (hayError)
+    return !hayError;
+}
+
+} // namespace
+
+bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso)
+{
+    QFile file(archivo);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ZelError(53, QStringLiteral("No se puede leer el archivo: ") + file.errorString(),
+                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
+    CreaEstructura(rs);
+    const bool leido = verificaLineas(file, rs, paso);
+    if (file.error() != QFileDevice::NoError)
+        throw ZelError(57, QStringLiteral("Error al leer el archivo: ") + file.errorString(),
+                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
+    return leido;
+}
+
+bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso)
+{
+    CreaEstructura(rs);
+    QByteArray copia = bytes;
+    QBuffer buffer(&copia);
+    buffer.open(QIODevice::ReadOnly);
+    return verificaLineas(buffer, rs, paso);
+}
+
+bool EsUtf8(const QByteArray &bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
         return false;
-    rs.updateBatch();
-    return true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError() && !texto.isEmpty();
+}
+
+bool ArchivoEnUtf8(const QString &archivo)
+{
+    QFile file(archivo);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Taken a line at a time: a CR is never part of a UTF-8 sequence, so the file reads as
+    // UTF-8 throughout exactly when each of its lines does.
+    LectorLineas lector(file);
+    QByteArray linea;
+    bool fueraDeAscii = false;
+    bool conTexto = false;
+    int lineas = 0;
+    while (lector.siguiente(linea)) {
+        ++lineas;
+        if (std::all_of(linea.begin(), linea.end(),
+                        [](char b) { return (unsigned char)b < 0x80; })) {
+            conTexto = conTexto || !linea.isEmpty();
+            continue;
+        }
+        fueraDeAscii = true;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString texto = utf8.decode(linea);
+        if (utf8.hasError())
+            return false;
+        conTexto = conTexto || !texto.isEmpty();
+    }
+    return fueraDeAscii && (conTexto || lineas > 1) && !lector.fallo();
 }
 
 } // namespace LeeArchivo
