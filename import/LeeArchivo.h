@@ -86,6 +86,7 @@ private:
     qsizetype m_tamPieza;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qsizetype m_buscado = 0; // where the search for the next CR goes on
     bool m_fin = false;
     bool m_fallo = false;
 };

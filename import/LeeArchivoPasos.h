@@ -47,8 +47,8 @@ bool EsCampoFijoDDT(const QString &campo);
 
 // The largest file a declaration can give, from the columns of its tables in the catalogue.
 qint64 TamanoMaximoArchivo(const QList<CatalogColumn> &catalogo);
-// The refusal of a file past that size: it names the file, its size and the limit.
-QString ArchivoDemasiadoGrande(const QString &archivo, qint64 tamano, qint64 limite);
+// The refusal of a file past that size, naming its size and the limit.
+QString ArchivoDemasiadoGrande(qint64 tamano, qint64 limite);
 
 // --- The insertion.
 

@@ -131,11 +131,12 @@ LectorLineas::LectorLineas(QIODevice &device, qsizetype tamPieza)
 bool LectorLineas::siguiente(QByteArray &linea)
 {
     for (;;) {
-        const qsizetype cr = m_buffer.indexOf('\r', m_pos);
+        // A long line is searched once: the search goes on where the last one stopped.
+        const qsizetype cr = m_buffer.indexOf('\r', std::max(m_pos, m_buscado));
         // A CR at the end of what was read may still be followed by its LF.
         if (cr >= 0 && (cr + 1 < m_buffer.size() || m_fin)) {
             linea = m_buffer.mid(m_pos, cr - m_pos);
-            m_pos = cr + 1;
+            m_pos = m_buscado = cr + 1;
             if (m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
                 ++m_pos;
             return true;
@@ -147,12 +148,14 @@ bool LectorLineas::siguiente(QByteArray &linea)
             m_pos = m_buffer.size();
             return true;
         }
+        m_buscado = cr >= 0 ? cr : m_buffer.size();
         m_buffer.remove(0, m_pos);
+        m_buscado -= m_pos;
         m_pos = 0;
         const QByteArray pieza = m_device.read(m_tamPieza);
         if (pieza.isEmpty()) {
             m_fin = true;
-            m_fallo = m_device.atEnd() ? false : true;
+            m_fallo = !m_device.atEnd();
         }
         m_buffer += pieza;
     }

@@ -3,7 +3,6 @@
 
 #include "CDataBase.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 
@@ -87,12 +86,13 @@ qint64 TamanoMaximoArchivo(const QList<CatalogColumn> &catalogo)
     return total;
 }
 
-QString ArchivoDemasiadoGrande(const QString &archivo, qint64 tamano, qint64 limite)
+QString ArchivoDemasiadoGrande(qint64 tamano, qint64 limite)
 {
+    // The error list keeps 100 characters of a text: the file is named by the error file
+    // beside it and by the list's title.
     const QLocale local(QLocale::Spanish, QLocale::Argentina);
-    return QStringLiteral("El archivo %1 ocupa %2 bytes: ninguna declaración ocupa más de %3 "
-                          "bytes (999 ítems con sus subítems, textos y documentos). No se lee.")
-        .arg(QFileInfo(archivo).fileName(), local.toString(tamano), local.toString(limite));
+    return QStringLiteral("El archivo ocupa %1 bytes y ninguna declaración pasa de %2: no se lee.")
+        .arg(local.toString(tamano), local.toString(limite));
 }
 
 } // namespace LeeArchivo

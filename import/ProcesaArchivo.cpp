@@ -124,7 +124,7 @@ bool Corrida::ejecuta()
         if (tamano > limite) {
             panel.hide();
             AgregaError(QString(), QStringLiteral("Archivo"), QString(),
-                        ArchivoDemasiadoGrande(m_archivo, tamano, limite));
+                        ArchivoDemasiadoGrande(tamano, limite));
             escribeErrores();
             return fin();
         }
