@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace LeeArchivo {
 
@@ -31,14 +32,56 @@ QString lineaNro(int linea)
 }
 
 // Bytes the code page leaves undefined, and NUL, which no text of the file can carry.
-bool byteInvalido(unsigned char byte)
+bool conByteInvalido(const QByteArray &bytes)
 {
-    return byte == 0 || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
-           byte == 0x9D;
+    for (const char b : {'\x00', '\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        if (std::memchr(bytes.constData(), b, std::size_t(bytes.size())))
+            return true;
+    }
+    return false;
+}
+
+// Whether every byte satisfies a test made on eight bytes at once: a file's bytes are
+// looked at one by one only where a line needs it.
+template<typename Palabra>
+bool todos(const QByteArray &bytes, Palabra palabra, bool (*byte)(unsigned char))
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (!palabra(w))
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (!byte(static_cast<unsigned char>(p[i])))
+            return false;
+    }
+    return true;
+}
+
+bool enAscii(const QByteArray &bytes)
+{
+    return todos(
+        bytes, [](quint64 w) { return (w & 0x8080808080808080ULL) == 0; },
+        [](unsigned char b) { return b < 0x80; });
+}
+
+// Blank: empty or only spaces (a tab is no space), tested before the line is decoded; the code
+// page gives a space only for the byte 0x20.
+bool enBlanco(const QByteArray &bytes)
+{
+    return todos(
+        bytes, [](quint64 w) { return w == 0x2020202020202020ULL; },
+        [](unsigned char b) { return b == 0x20; });
 }
 
 QString decodifica(const QByteArray &bytes)
 {
+    if (enAscii(bytes))
+        return QString::fromLatin1(bytes);
     const std::u16string text =
         Cp1252::toUtf16(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return QString::fromStdU16String(text);
@@ -220,16 +263,15 @@ bool verificaLineas(QIODevice &device, Recordset &rs, const Paso &paso)
             paso();
         ++nroLinea;
 
-        if (std::any_of(crudo.begin(), crudo.end(),
-                        [](char c) { return byteInvalido(static_cast<unsigned char>(c)); })) {
+        if (conByteInvalido(crudo)) {
             AgregaError(QString(), FuenteSintaxis(), QString(),
                         QStringLiteral("Carácter no válido en el archivo.") + lineaNro(nroLinea));
             hayError = true;
             continue;
         }
-        QString linea = decodifica(crudo);
-        if (UtilFnc::TrimBlancos(linea).isEmpty())
+        if (enBlanco(crudo))
             continue;
+        QString linea = decodifica(crudo);
 
         Clase clase;
         QString nombre, valor, mensaje;
@@ -306,7 +348,7 @@ bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &p
 
 bool EsUtf8(const QByteArray &bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
+    if (enAscii(bytes))
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString texto = utf8.decode(bytes);
@@ -327,8 +369,7 @@ bool ArchivoEnUtf8(const QString &archivo)
     int lineas = 0;
     while (lector.siguiente(linea)) {
         ++lineas;
-        if (std::all_of(linea.begin(), linea.end(),
-                        [](char b) { return (unsigned char)b < 0x80; })) {
+        if (enAscii(linea)) {
             conTexto = conTexto || !linea.isEmpty();
             continue;
         }

@@ -81,7 +81,8 @@ qint64 TamanoMaximoArchivo(const QList<CatalogColumn> &catalogo)
     qint64 total = 0;
     for (const auto &f : filas) {
         const QString tabla = QString::fromLatin1(f.tabla);
-        total += f.veces * (1 + tabla.size() + 1 + LineaFin + registro.value(tabla));
+        if (registro.contains(tabla))
+            total += f.veces * (1 + tabla.size() + 1 + LineaFin + registro.value(tabla));
     }
     return total;
 }
