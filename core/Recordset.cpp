@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -639,6 +640,31 @@ void Recordset::updateBatch()
         rebuildView(newCurrent);
     else
         rebuildView();
+}
+
+void Recordset::appendAccepted(const QList<Value> &values)
+{
+    if (!m_open)
+        throw closedRecordset();
+    if (m_db || values.size() != m_fields.size())
+        throw std::logic_error("appendAccepted: a fabricated record set and one value a field");
+    endEdit();
+    const int added = rowCount();
+    appendRow(&values, nullptr, Status::Unmodified);
+    if (!m_filter && m_filterGroup == FilterNone && m_view.size() == added) {
+        // Every earlier row is in view: the view grows at the end, and a position at EOF
+        // stays at EOF.
+        const bool alFinal = m_pos == m_view.size();
+        m_view.append(added);
+        if (alFinal)
+            m_pos = int(m_view.size());
+    } else {
+        const int actual = (m_pos >= 0 && m_pos < m_view.size() && !m_onDeleted) ? m_view[m_pos] : -1;
+        if (actual >= 0)
+            rebuildView(actual);
+        else
+            rebuildView();
+    }
 }
 
 Recordset::Status Recordset::status() const

@@ -134,6 +134,9 @@ public:
     void cancelUpdate();
     void cancelBatch();
     void updateBatch();
+    // A row appended to a fabricated record set as if added and accepted at once: a large fill
+    // keeps no pending copy of each row. The current row does not move.
+    void appendAccepted(const QList<Value> &values);
     Status status() const;
     bool hasPendingChanges() const;
 

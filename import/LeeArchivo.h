@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class Recordset;
 
 // Reading of the declaration files written by other broker software.
@@ -67,13 +68,35 @@ enum class Clase { Tabla, Campo };
 // empty table name and for an empty value ("<COLUMN>-Valor erroneo.").
 bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor, QString &mensaje);
 
-// The lines of a file's bytes: each ends at CR LF or at a lone CR; a lone LF stays inside
-// its line. A last line without an end counts too.
+// The lines of a device read a piece at a time, so that a file is never held whole: each
+// ends at CR LF or at a lone CR; a lone LF stays inside its line. A last line without an end
+// counts too.
+class LectorLineas
+{
+public:
+    static constexpr qsizetype TamPieza = 64 * 1024;
+    explicit LectorLineas(QIODevice &device, qsizetype tamPieza = TamPieza);
+    // The next line without its end; False at the end of the device.
+    bool siguiente(QByteArray &linea);
+    // The device stopped giving bytes before its end.
+    bool fallo() const { return m_fallo; }
+
+private:
+    QIODevice &m_device;
+    qsizetype m_tamPieza;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qsizetype m_buscado = 0; // where the search for the next CR goes on
+    bool m_fin = false;
+    bool m_fallo = false;
+};
+
+// The lines of a file's bytes, as LectorLineas splits them.
 QList<QByteArray> SeparaLineas(const QByteArray &bytes);
 
-// Reads the file into the work record set; False when it recorded an error, was cancelled,
-// or the batch-run log appeared. Bytes are Windows-1252; a NUL or a byte that page leaves
-// undefined is an error of its line.
+// Reads the file into the work record set a line at a time; False when it recorded an error,
+// was cancelled, or the batch-run log appeared. Bytes are Windows-1252; a NUL or a byte that
+// page leaves undefined is an error of its line.
 bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso = {});
 // The same over bytes already read.
 bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso = {});

@@ -111,7 +111,11 @@ bool VerificaCampos(Recordset &rs, const Paso &paso, const Rotulo &rotulo)
     const QString rotuloEntrada = StringTable::text(949);
     bool resultado = true;
 
-    // Each known line gets the type of its column.
+    // Each known line gets the type of its column. The types are accepted a batch at a time:
+    // a changed row stays a full copy of its values until it is accepted, and a whole file of
+    // them would take many times the file's size.
+    constexpr int Lote = 1 << 16;
+    int pendientes = 0;
     rs.setFilter(QString());
     for (const QString &tabla : TablasDeclaracion()) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -129,6 +133,10 @@ bool VerificaCampos(Recordset &rs, const Paso &paso, const Rotulo &rotulo)
                 continue;
             }
             rs.setValue(Tipo, tipoDe(col->dataType));
+            if (++pendientes == Lote) {
+                rs.updateBatch();
+                pendientes = 0;
+            }
         }
     }
     rs.updateBatch();

@@ -183,6 +183,9 @@ bool VerificaDatos(Recordset &rs, const Paso &paso)
     for (const CatalogColumn &c : catalogo)
         porNombre.insert(c.table + u'.' + c.column, &c);
 
+    // The rewritten numbers are accepted a batch at a time, as the field pass does its types.
+    constexpr int Lote = 1 << 16;
+    int pendientes = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString tabla = texto(rs, Tabla);
         const QString campo = texto(rs, Campo);
@@ -196,8 +199,13 @@ bool VerificaDatos(Recordset &rs, const Paso &paso)
             valido = ValidaFecha(valor, mensaje);
         } else if (col->dataType == u"numeric") {
             valido = ValidaNumero(valor, col->precision - col->scale, col->scale, mensaje);
-            if (valido)
+            if (valido && valor.contains(u'.')) {
                 rs.setValue(Valor, QString(valor).replace(u'.', u','));
+                if (++pendientes == Lote) {
+                    rs.updateBatch();
+                    pendientes = 0;
+                }
+            }
         } else if (col->dataType == u"int") {
             valido = ValidaNumero(valor, 10, 0, mensaje);
         } else if (col->dataType == u"varchar" && col->length > 0 && valor.size() > col->length) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+struct CatalogColumn;
 class Recordset;
 class QWidget;
 
@@ -41,6 +42,13 @@ bool ValidaNumero(const QString &valor, int enteros, int decimales, QString &men
 // always keeps. A plain search of the name followed by "|" in the list text.
 bool EsCampoFijoART(const QString &campo);
 bool EsCampoFijoDDT(const QString &campo);
+
+// --- The size of a file.
+
+// The largest file a declaration can give, from the columns of its tables in the catalogue.
+qint64 TamanoMaximoArchivo(const QList<CatalogColumn> &catalogo);
+// The refusal of a file past that size, naming its size and the limit.
+QString ArchivoDemasiadoGrande(qint64 tamano, qint64 limite);
 
 // --- The insertion.
 

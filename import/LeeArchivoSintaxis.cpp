@@ -8,11 +8,14 @@
 #include "UtilFncText.h"
 #include "ZelError.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace LeeArchivo {
 
@@ -29,14 +32,56 @@ QString lineaNro(int linea)
 }
 
 // Bytes the code page leaves undefined, and NUL, which no text of the file can carry.
-bool byteInvalido(unsigned char byte)
+bool conByteInvalido(const QByteArray &bytes)
 {
-    return byte == 0 || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
-           byte == 0x9D;
+    for (const char b : {'\x00', '\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        if (std::memchr(bytes.constData(), b, std::size_t(bytes.size())))
+            return true;
+    }
+    return false;
+}
+
+// Whether every byte satisfies a test made on eight bytes at once: a file's bytes are
+// looked at one by one only where a line needs it.
+template<typename Palabra>
+bool todos(const QByteArray &bytes, Palabra palabra, bool (*byte)(unsigned char))
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (!palabra(w))
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (!byte(static_cast<unsigned char>(p[i])))
+            return false;
+    }
+    return true;
+}
+
+bool enAscii(const QByteArray &bytes)
+{
+    return todos(
+        bytes, [](quint64 w) { return (w & 0x8080808080808080ULL) == 0; },
+        [](unsigned char b) { return b < 0x80; });
+}
+
+// Blank: empty or only spaces (a tab is no space), tested before the line is decoded; the code
+// page gives a space only for the byte 0x20.
+bool enBlanco(const QByteArray &bytes)
+{
+    return todos(
+        bytes, [](quint64 w) { return w == 0x2020202020202020ULL; },
+        [](unsigned char b) { return b == 0x20; });
 }
 
 QString decodifica(const QByteArray &bytes)
 {
+    if (enAscii(bytes))
+        return QString::fromLatin1(bytes);
     const std::u16string text =
         Cp1252::toUtf16(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return QString::fromStdU16String(text);
@@ -121,81 +166,112 @@ bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor, 
     return false;
 }
 
+LectorLineas::LectorLineas(QIODevice &device, qsizetype tamPieza)
+    : m_device(device), m_tamPieza(tamPieza)
+{
+}
+
+bool LectorLineas::siguiente(QByteArray &linea)
+{
+    for (;;) {
+        // A long line is searched once: the search goes on where the last one stopped.
+        const qsizetype cr = m_buffer.indexOf('\r', std::max(m_pos, m_buscado));
+        // A CR at the end of what was read may still be followed by its LF.
+        if (cr >= 0 && (cr + 1 < m_buffer.size() || m_fin)) {
+            linea = m_buffer.mid(m_pos, cr - m_pos);
+            m_pos = m_buscado = cr + 1;
+            if (m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
+                ++m_pos;
+            return true;
+        }
+        if (m_fin) {
+            if (m_pos >= m_buffer.size())
+                return false;
+            linea = m_buffer.mid(m_pos);
+            m_pos = m_buffer.size();
+            return true;
+        }
+        m_buscado = cr >= 0 ? cr : m_buffer.size();
+        m_buffer.remove(0, m_pos);
+        m_buscado -= m_pos;
+        m_pos = 0;
+        const QByteArray pieza = m_device.read(m_tamPieza);
+        if (pieza.isEmpty()) {
+            m_fin = true;
+            m_fallo = !m_device.atEnd();
+        }
+        m_buffer += pieza;
+    }
+}
+
 QList<QByteArray> SeparaLineas(const QByteArray &bytes)
 {
+    QByteArray copia = bytes;
+    QBuffer buffer(&copia);
+    buffer.open(QIODevice::ReadOnly);
+    LectorLineas lector(buffer);
     QList<QByteArray> lineas;
-    qsizetype inicio = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (bytes[i] != '\r')
-            continue;
-        lineas.append(bytes.mid(inicio, i - inicio));
-        if (i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < n)
-        lineas.append(bytes.mid(inicio));
+    QByteArray linea;
+    while (lector.siguiente(linea))
+        lineas.append(linea);
     return lineas;
 }
 
-bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso)
-{
-    QFile file(archivo);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ZelError(53, QStringLiteral("No se puede leer el archivo: ") + file.errorString(),
-                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ZelError(57, QStringLiteral("Error al leer el archivo: ") + file.errorString(),
-                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
-    file.close();
-    return VerificaSintaxisBytes(bytes, rs, paso);
-}
+namespace {
 
-bool EsUtf8(const QByteArray &bytes)
+// Names and many values (codes, item numbers) recur line after line: the rows share one copy
+// of each text rather than each holding its own. A file of values all different stops adding
+// to the table once it is large.
+class Textos
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    return !utf8.hasError() && !texto.isEmpty();
-}
+public:
+    QString comun(const QString &texto)
+    {
+        const auto it = m_vistos.constFind(texto);
+        if (it != m_vistos.cend())
+            return *it;
+        if (m_vistos.size() < MaxComunes)
+            m_vistos.insert(texto, texto);
+        return texto;
+    }
 
-bool ArchivoEnUtf8(const QString &archivo)
-{
-    QFile file(archivo);
-    return file.open(QIODevice::ReadOnly) && EsUtf8(file.readAll());
-}
+private:
+    static constexpr qsizetype MaxComunes = 1 << 16;
+    QHash<QString, QString> m_vistos;
+};
 
-bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso)
+bool verificaLineas(QIODevice &device, Recordset &rs, const Paso &paso)
 {
-    CreaEstructura(rs);
     int nroLinea = 0;
     int bloque = 0;
     int item = 0;
     QString tabla;
     bool filaNueva = true;
     bool hayError = false;
+    bool conFilas = false;
+    Textos textos;
+    QList<Value> fila(rs.fieldCount());
 
-    const QList<QByteArray> lineas = SeparaLineas(bytes);
-    for (const QByteArray &crudo : lineas) {
+    LectorLineas lector(device);
+    QByteArray crudo;
+    for (;;) {
         if (gCancelar)
             return false;
+        if (!lector.siguiente(crudo))
+            break;
         if (paso)
             paso();
         ++nroLinea;
 
-        if (std::any_of(crudo.begin(), crudo.end(),
-                        [](char c) { return byteInvalido(static_cast<unsigned char>(c)); })) {
+        if (conByteInvalido(crudo)) {
             AgregaError(QString(), FuenteSintaxis(), QString(),
                         QStringLiteral("Carácter no válido en el archivo.") + lineaNro(nroLinea));
             hayError = true;
             continue;
         }
-        QString linea = decodifica(crudo);
-        if (UtilFnc::TrimBlancos(linea).isEmpty())
+        if (enBlanco(crudo))
             continue;
+        QString linea = decodifica(crudo);
 
         Clase clase;
         QString nombre, valor, mensaje;
@@ -211,8 +287,8 @@ bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &p
         }
         if (clase == Clase::Tabla) {
             controlaTamano(nombre, TamTabla, QString(), nroLinea, hayError);
-            tabla = nombre;
-            if (tabla == u"ART")
+            tabla = textos.comun(Recorta(nombre, TamTabla));
+            if (nombre == u"ART")
                 ++item;
             if (filaNueva)
                 ++bloque;
@@ -222,21 +298,89 @@ bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &p
         if (nombre != u"CDDTIMPEXP") {
             controlaTamano(nombre, TamCampo, QString(), nroLinea, hayError);
             controlaTamano(valor, TamValor, nombre, nroLinea, hayError);
-            AgregaRegistro(rs, tabla, nombre, valor, bloque, item, QString::number(nroLinea), 0);
+            // The rows are accepted as they come: the pass ends by accepting them all anyway.
+            fila[0] = tabla;
+            fila[1] = textos.comun(Recorta(nombre, TamCampo));
+            fila[2] = textos.comun(Recorta(valor, TamValor));
+            fila[3] = QString::number(nroLinea);
+            fila[4] = bloque;
+            fila[5] = item;
+            fila[6] = 0;
+            rs.appendAccepted(fila);
+            conFilas = true;
         }
         filaNueva = true;
     }
 
     if (!Constantes::gArchivoBatchLog.isEmpty() && QFileInfo::exists(Constantes::gArchivoBatchLog))
         return false;
-    if (rs.recordCount() == 0) {
+    if (!conFilas) {
         AgregaError(QString(), FuenteSintaxis(), QString(), StringTable::text(956));
         return false;
     }
-    if (hayError)
+    return !hayError;
+}
+
+} // namespace
+
+bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso)
+{
+    QFile file(archivo);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ZelError(53, QStringLiteral("No se puede leer el archivo: ") + file.errorString(),
+                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
+    CreaEstructura(rs);
+    const bool leido = verificaLineas(file, rs, paso);
+    if (file.error() != QFileDevice::NoError)
+        throw ZelError(57, QStringLiteral("Error al leer el archivo: ") + file.errorString(),
+                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
+    return leido;
+}
+
+bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso)
+{
+    CreaEstructura(rs);
+    QByteArray copia = bytes;
+    QBuffer buffer(&copia);
+    buffer.open(QIODevice::ReadOnly);
+    return verificaLineas(buffer, rs, paso);
+}
+
+bool EsUtf8(const QByteArray &bytes)
+{
+    if (enAscii(bytes))
         return false;
-    rs.updateBatch();
-    return true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError() && !texto.isEmpty();
+}
+
+bool ArchivoEnUtf8(const QString &archivo)
+{
+    QFile file(archivo);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Taken a line at a time: a CR is never part of a UTF-8 sequence, so the file reads as
+    // UTF-8 throughout exactly when each of its lines does.
+    LectorLineas lector(file);
+    QByteArray linea;
+    bool fueraDeAscii = false;
+    bool conTexto = false;
+    int lineas = 0;
+    while (lector.siguiente(linea)) {
+        ++lineas;
+        if (enAscii(linea)) {
+            conTexto = conTexto || !linea.isEmpty();
+            continue;
+        }
+        fueraDeAscii = true;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString texto = utf8.decode(linea);
+        if (utf8.hasError())
+            return false;
+        conTexto = conTexto || !texto.isEmpty();
+    }
+    return fueraDeAscii && (conTexto || lineas > 1) && !lector.fallo();
 }
 
 } // namespace LeeArchivo

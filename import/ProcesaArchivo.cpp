@@ -1,6 +1,7 @@
 // The import driver: the passes in their order, the progress panel, the end of a run.
 #include "ProcesaArchivo.h"
 
+#include "CDataBase.h"
 #include "DepuraCabecera.h"
 #include "DepuraItems.h"
 #include "Dialogs.h"
@@ -117,6 +118,16 @@ bool Corrida::ejecuta()
         return fin();
     }
     try {
+        // A file larger than any declaration is refused before anything reads it.
+        const qint64 tamano = QFileInfo(m_archivo).size();
+        const qint64 limite = TamanoMaximoArchivo(Inicio::gDataBase->CatalogoColumnas());
+        if (tamano > limite) {
+            panel.hide();
+            AgregaError(QString(), QStringLiteral("Archivo"), QString(),
+                        ArchivoDemasiadoGrande(tamano, limite));
+            escribeErrores();
+            return fin();
+        }
         // A file stored before and left behind (its deletion did not happen) is not read again.
         if (const QString anterior = DeclaracionDelArchivo(m_archivo); !anterior.isEmpty()) {
             QFile::remove(m_archivo);

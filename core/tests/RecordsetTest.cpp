@@ -200,6 +200,39 @@ TEST(Recordset, AddNewAndCancelUpdate)
     EXPECT_FALSE(rs.hasPendingChanges());
 }
 
+// A row appended as accepted is stored at once (nothing pending, a later cancelBatch keeps it),
+// joins the view where the filter lets it, and leaves the current row where it was.
+TEST(Recordset, AppendAcceptedStoresTheRowWithoutMovingTheCurrentOne)
+{
+    const auto fila = [](const char *code) {
+        return QList<Value>{QString::fromLatin1(code), Value::null(), Value::null()};
+    };
+    Recordset rs = documents();
+    rs.moveFirst();
+    rs.moveNext();
+    rs.appendAccepted(fila("ACC1"));
+    EXPECT_EQ(rs.value(0).toText(), u"fac2") << "the current row stays";
+    EXPECT_FALSE(rs.hasPendingChanges());
+    rs.cancelBatch();
+    EXPECT_EQ(codes(rs), (QStringList{"FAC", "fac2", "REM", "O'X", "CRT", "ACC1"}));
+
+    rs.setFilter(QStringLiteral("CDOC = 'REM' OR CDOC = 'ACC3'"));
+    rs.appendAccepted(fila("ACC2"));
+    rs.appendAccepted(fila("ACC3"));
+    EXPECT_EQ(rs.value(0).toText(), u"REM");
+    EXPECT_EQ(codes(rs), (QStringList{"REM", "ACC3"}));
+    rs.setFilter(QString());
+    EXPECT_EQ(rs.recordCount(), 8);
+
+    // Past the last row, the position stays past the last row.
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    }
+    rs.appendAccepted(fila("ACC4"));
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.appendAccepted({Value(QStringLiteral("X"))}), std::logic_error)
+        << "one value a field";
+}
+
 // A row added after a delete, under a filter, or with the set unfiltered again lands where
 // the rows of the set say, and becomes the current row.
 TEST(Recordset, AddedRowsJoinTheViewUnderEveryFilterState)

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "ZelError.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -73,8 +74,22 @@ TEST(SeparaLineas, EndsLinesAtCrLfOrALoneCr)
         {"", {}, "empty file"},
         {"a\r\r\nb", {"a", "", "b"}, "CR then CR LF: an empty line between"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(LeeArchivo::SeparaLineas(c.bytes), c.lineas) << c.why;
+        // Read a piece at a time, a CR LF split between two pieces is still one line end.
+        for (qsizetype pieza = 1; pieza <= 3; ++pieza) {
+            QByteArray bytes = c.bytes;
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            LeeArchivo::LectorLineas lector(buffer, pieza);
+            QList<QByteArray> lineas;
+            QByteArray linea;
+            while (lector.siguiente(linea))
+                lineas.append(linea);
+            EXPECT_EQ(lineas, c.lineas) << c.why << ", pieces of " << pieza;
+            EXPECT_FALSE(lector.fallo());
+        }
+    }
 }
 
 class VerificaSintaxisTest : public ImportTest

@@ -7,18 +7,23 @@
 #include "Globals.h"
 #include "Inicio.h"
 #include "LeeArchivo.h"
+#include "LeeArchivoPasos.h"
 #include "MainMenu.h"
 #include "MenuFnc.h"
 #include "ModalWatch.h"
 #include "ProcesaArchivo.h"
+#include "Recordset.h"
 #include "Registry.h"
 #include "frmRecupASCII_DDT.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -271,6 +276,43 @@ TEST_P(LecturaArchivosTest, AMissingFileGetsAnErrorFileBesideItsPath)
     EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("NOESTA.ERR")),
               QStringList{"-9999\tArchivo\tNo se encuentra el archivo.\t"});
     EXPECT_EQ(cajas(), QStringList{Finalizada});
+}
+
+// A file larger than any declaration can be is refused before anything reads it: the error
+// file names its size and the limit, nothing is stored, and the file stays as it was. The
+// file's tail is a hole, so the test writes next to nothing; read, it would be a syntax fault.
+TEST_P(LecturaArchivosTest, AFileLargerThanAnyDeclarationIsRefusedUnread)
+{
+    const qint64 limite = LeeArchivo::TamanoMaximoArchivo(db().CatalogoColumnas());
+    ASSERT_GT(limite, qint64(100) * 1000 * 1000) << "999 items of 300 sub-items each fit";
+    QString ruta = escribe(QStringLiteral("GRANDE.TXT"), Limpio);
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.resize(limite + 1));
+    }
+    const QDateTime escrito = QFileInfo(ruta).lastModified();
+    const auto cuenta = [this](const char *tabla) {
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla)), {}, rs);
+        return rs.value(0).toInt();
+    };
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+    const QLocale local(QLocale::Spanish, QLocale::Argentina);
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("GRANDE.ERR")),
+              QStringList(QStringLiteral("-9999\tArchivo\tEl archivo ocupa %1 bytes y ninguna "
+                                         "declaración pasa de %2: no se lee.\t")
+                              .arg(local.toString(limite + 1), local.toString(limite))));
+    EXPECT_EQ(ventanas.formas, QStringList{"frmVerErrores"});
+    EXPECT_EQ(cajas(), QStringList{Finalizada}) << "no UTF-8 notice: nothing was read";
+    EXPECT_EQ(cuenta("DDT"), 0);
+    EXPECT_EQ(cuenta("ARCHIVO_CARGADO"), 0);
+    EXPECT_EQ(QFileInfo(ruta).size(), limite + 1) << "the file stays";
+    EXPECT_EQ(QFileInfo(ruta).lastModified(), escrito);
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(Limpio.size()), Limpio);
+    EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
 }
 
 TEST_P(LecturaArchivosTest, TheHeaderFindingsReplaceAnOlderErrorFile)
