@@ -198,11 +198,18 @@ function(zel_speed_up_tree dir)
 endfunction()
 
 # Registers a GoogleTest executable as SHARDS CTest entries that each run one slice of its
-# cases, so that a large suite runs on every core instead of holding the run back on one.
+# cases, so that a large suite runs on every core instead of holding the run back on one; the
+# arguments after SHARDS are passed to each. GoogleTest deals the cases out in turn, and the
+# SQLite and PostgreSQL cases of a test come one after the other: an even number of shards
+# would give every PostgreSQL case to half of them, so the number is odd.
 function(zel_add_sharded_test name target shards)
+    math(EXPR odd "${shards} % 2")
+    if(NOT odd)
+        message(FATAL_ERROR "zel_add_sharded_test(${name}): ${shards} shards; take an odd number")
+    endif()
     math(EXPR last "${shards} - 1")
     foreach(i RANGE ${last})
-        add_test(NAME ${name}-${i} COMMAND ${target})
+        add_test(NAME ${name}-${i} COMMAND ${target} ${ARGN})
         set_tests_properties(${name}-${i} PROPERTIES
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
     endforeach()

@@ -76,13 +76,25 @@ void insertRowWith(CDataBase &db, const QList<CatalogColumn> &catalogue, const Q
                values);
 }
 
+std::map<QString, QList<FieldInfo>> columnsOf(CDataBase &db)
+{
+    std::map<QString, QList<FieldInfo>> out;
+    for (const QString &table : tablesOf(db))
+        out[table] = db.columns(table);
+    return out;
+}
+
 SchemaSnapshot SchemaSnapshot::of(CDataBase &db)
 {
+    return of(db, columnsOf(db));
+}
+
+SchemaSnapshot SchemaSnapshot::of(CDataBase &db, std::map<QString, QList<FieldInfo>> columns)
+{
     SchemaSnapshot s;
-    for (const QString &table : tablesOf(db)) {
-        s.columns[table] = db.columns(table);
-        s.rows[table] = rowsOf(db, table, s.columns[table]);
-    }
+    s.columns = std::move(columns);
+    for (const auto &[table, kept] : s.columns)
+        s.rows[table] = rowsOf(db, table, kept);
     return s;
 }
 
@@ -175,12 +187,22 @@ void defaultServerRowsNameTheSetting(const QString &table, const QList<FieldInfo
 // server rows and sign-in pages name the central system of the setting.
 void SchemaSnapshot::expectKeptIn(CDataBase &db) const
 {
+    std::map<QString, QList<FieldInfo>> now;
+    for (const auto &entry : columns)
+        now[entry.first] = db.columns(entry.first);
+    expectKeptIn(db, now);
+}
+
+void SchemaSnapshot::expectKeptIn(CDataBase &db,
+                                  const std::map<QString, QList<FieldInfo>> &nowColumns) const
+{
     const bool upgradedServers = serversNameTheSetting(db);
     const bool upgradedPages = signInPagesNameTheSetting(db);
     for (const auto &[table, kept] : columns) {
         SCOPED_TRACE(table.toStdString());
-        const QList<FieldInfo> now = db.columns(table);
-        ASSERT_FALSE(now.isEmpty()) << "the table is gone";
+        const auto there = nowColumns.find(table);
+        ASSERT_FALSE(there == nowColumns.end() || there->second.isEmpty()) << "the table is gone";
+        const QList<FieldInfo> &now = there->second;
         QList<int> widths;
         for (const FieldInfo &c : kept) {
             const auto there = std::find_if(now.begin(), now.end(), [&](const FieldInfo &n) {
@@ -250,14 +272,21 @@ void SchemaUpgradeFixture::useMigrations(const QStringList &files,
 {
     const QString folder = tempPath(QStringLiteral("migrations-%1").arg(++m_folders));
     ASSERT_TRUE(QDir().mkpath(folder));
+    m_folder = folder;
     for (const QString &file : files)
-        ASSERT_TRUE(QFile::copy(QStringLiteral(":/zel/migrations/") + file, folder + u'/' + file));
+        addMigration(file);
     for (const auto &[name, text] : extra) {
         QFile f(folder + u'/' + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
     CDataBase::setMigrationFolder(folder);
+}
+
+void SchemaUpgradeFixture::addMigration(const QString &file)
+{
+    ASSERT_FALSE(m_folder.isEmpty());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/zel/migrations/") + file, m_folder + u'/' + file));
 }
 
 std::unique_ptr<CDataBase> SchemaUpgradeFixture::open()

@@ -16,49 +16,67 @@
 
 namespace {
 
-// An older schema filled with one row in every table, then upgraded.
+// An older schema filled with rows in every table, then upgraded.
 class SchemaUpgradeTest : public SchemaUpgradeFixture
 {
 protected:
-    static Value sampleOf(int type)
+    // The fill numbered n gives every column a value of its own, so that a table filled again
+    // at a later version does not meet an earlier row's key. A whole number has fewer digits
+    // than the fixed-width texts some became, which zero-fill it; a decimal stays whole and
+    // below 100: the narrowest decimal column has two whole digits.
+    static Value sampleOf(int type, int n)
     {
         switch (type) {
         case AdType::SmallInt:
         case AdType::Integer:
         case AdType::TinyInt:
         case AdType::BigInt:
-            return Value(97);
+            return Value(100 + n);
         case AdType::Single:
         case AdType::Double:
-            return Value(1.5);
+            return Value(1.5 + n);
         case AdType::Currency:
         case AdType::Decimal:
         case AdType::Numeric:
-            return Value(Decimal(1));
+            return Value(Decimal(1 + n));
         case AdType::Date:
         case AdType::DBDate:
         case AdType::DBTime:
         case AdType::DBTimeStamp:
-            return Value(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+            return Value(QDateTime(QDate(2024, 3, 15).addDays(n), QTime(10, 30)));
         case AdType::Boolean:
             return Value(true);
         default:
-            return Value(QStringLiteral("ZQ9"));
+            return Value(QStringLiteral("ZQ%1").arg(n));
         }
     }
 
-    // One row in every table, a value in every column.
-    static void fill(CDataBase &db)
+    static bool sameColumns(const QList<FieldInfo> &a, const QList<FieldInfo> &b)
     {
-        for (const QString &table : tablesOf(db)) {
-            const QList<FieldInfo> columns = db.columns(table);
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const FieldInfo &x, const FieldInfo &y) {
+                              return x.name.compare(y.name, Qt::CaseInsensitive) == 0 &&
+                                     x.type == y.type;
+                          });
+    }
+
+    // A row with a value in every column (fill number n) in every table of the database (now,
+    // a snapshot of it, which then holds the new rows too) whose columns are not those it had
+    // when last filled (filled, the snapshot then): with the rows already there, every table
+    // then holds a row filled at the database's version.
+    static void fill(CDataBase &db, int n, SchemaSnapshot &now, const SchemaSnapshot &filled = {})
+    {
+        for (const auto &[table, columns] : now.columns) {
+            const auto earlier = filled.columns.find(table);
+            if (earlier != filled.columns.end() && sameColumns(earlier->second, columns))
+                continue;
             QStringList names;
             QStringList marks;
             QList<Value> values;
             for (const FieldInfo &c : columns) {
                 names.append(c.name);
                 marks.append(QStringLiteral("?"));
-                values.append(sampleOf(c.type));
+                values.append(sampleOf(c.type, n));
             }
             try {
                 db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -67,37 +85,59 @@ protected:
             } catch (const ZelError &e) {
                 ADD_FAILURE() << "cannot fill " << table.toStdString() << ": " << e.what();
             }
+            now.rows[table] = rowsOf(db, table, columns);
         }
     }
-
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgradeTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &info) { return backendName(info).toStdString(); });
 
-// Each earlier version in turn: a database made and filled by that version, then opened by this
-// program, ends at the newest version with all it held.
-TEST_P(SchemaUpgradeTest, AFilledDatabaseOfEveryEarlierVersionReachesTheNewest)
+// One database taken through the migrations one at a time, filled at every version: each
+// migration keeps every row the database held before it, those filled at the version just
+// before and those of every earlier version (which lack the later columns). Each migration
+// runs once, on one database: the test grows with their number, not with its square.
+TEST_P(SchemaUpgradeTest, EachMigrationKeepsEveryRowOfADatabaseFilledBeforeIt)
 {
-    for (qsizetype applied = 1; applied < m_files.size(); ++applied) {
-        SCOPED_TRACE("filled at " + m_files[applied - 1].toStdString());
-        useNewDatabase();
-        useMigrations(m_files.first(applied));
-        SchemaSnapshot before;
-        {
-            auto older = open();
-            ASSERT_TRUE(older);
-            ASSERT_EQ(older->schemaVersion(), migrationVersion(m_files[applied - 1]));
-            fill(*older);
-            before = SchemaSnapshot::of(*older);
-        }
-        CDataBase::setMigrationFolder(QString());
+    useNewDatabase();
+    useMigrations({});
+    SchemaSnapshot before;
+    for (qsizetype applied = 1; applied <= m_files.size(); ++applied) {
+        const QString &file = m_files[applied - 1];
+        SCOPED_TRACE("through " + file.toStdString());
+        addMigration(file);
         auto db = open();
         ASSERT_TRUE(db);
-        EXPECT_EQ(db->schemaVersion(), migrationVersion(m_files.last()));
-        before.expectKeptIn(*db);
+        ASSERT_EQ(db->schemaVersion(), migrationVersion(file));
+        SchemaSnapshot now = SchemaSnapshot::of(*db);
+        before.expectKeptIn(*db, now.columns);
+        if (applied < m_files.size())
+            fill(*db, static_cast<int>(applied), now, before);
+        before = std::move(now);
     }
+}
+
+// A database made and filled at the oldest version, opened by this program: it ends at the
+// newest version with all it held, every migration applied in one upgrade.
+TEST_P(SchemaUpgradeTest, AFilledDatabaseOfTheOldestVersionReachesTheNewest)
+{
+    useNewDatabase();
+    useMigrations(m_files.first(1));
+    SchemaSnapshot before;
+    {
+        auto older = open();
+        ASSERT_TRUE(older);
+        ASSERT_EQ(older->schemaVersion(), migrationVersion(m_files.first()));
+        before = SchemaSnapshot::of(*older);
+        fill(*older, 0, before);
+    }
+    ASSERT_FALSE(before.rows.empty());
+    CDataBase::setMigrationFolder(QString());
+    auto db = open();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->schemaVersion(), migrationVersion(m_files.last()));
+    before.expectKeptIn(*db);
 }
 
 // The numbers kept as fixed-width digit texts: a database filled while they were whole numbers
@@ -457,8 +497,8 @@ TEST_P(SchemaUpgradeTest, AFailingMigrationUndoesTheWholeUpgradeAndSaysWhich)
     {
         auto db = open();
         ASSERT_TRUE(db);
-        fill(*db);
         before = SchemaSnapshot::of(*db);
+        fill(*db, 0, before);
     }
 
     useMigrations(m_files, {{good, "CREATE TABLE ZQ_NUEVA (A INTEGER PRIMARY KEY);\n"
