@@ -145,10 +145,21 @@ bool EnviaPago(const QString &pIliq)
     QString errText;
     if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_pago"), msg, 2100, 15, errText))
         return false;
-    if (msg->Celda(0, 0) != u"OK")
+    // A status the program does not know may stand for a payment done: it is told, never
+    // taken silently for a refusal that lets the broker pay again.
+    if (msg->Celda(0, 0) != u"OK") {
+        Dialogs::message(
+            QStringLiteral("El sistema central respondió al pago de la liquidación %1 con un "
+                           "estado que este programa no conoce («%2»): consulte en "
+                           "Recaudación, Pagar/Garantizar una liquidación pendiente, si sigue "
+                           "pendiente antes de pagarla de nuevo.")
+                .arg(pIliq, msg->Celda(0, 0)),
+            Catalogo::ObtieneMensaje(50), Dialogs::Icon::Critical);
         return false;
+    }
     if (msg->Filas() == 1) {
-        Dialogs::message(msg->Celda(0, 1), Catalogo::ObtieneMensaje(50), Dialogs::Icon::Critical);
+        Dialogs::message(ZelSrv::MotivoRechazo(msg->Celda(0, 1)), Catalogo::ObtieneMensaje(50),
+                         Dialogs::Icon::Critical);
         return false;
     }
     return true;

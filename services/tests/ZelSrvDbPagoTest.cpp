@@ -263,6 +263,12 @@ TEST_P(PagoTest, TheReplyStatusDecides)
     liq();
     const QString refusal = QStringLiteral("50 - Pago de liquidaciones");
     const QString client = ServiceTest::mensaje(2100);
+    const QString desconocido =
+        QStringLiteral("El sistema central respondió al pago de la liquidación %1 con un estado "
+                       "que este programa no conoce («%2»): consulte en Recaudación, "
+                       "Pagar/Garantizar una liquidación pendiente, si sigue pendiente antes de "
+                       "pagarla de nuevo.")
+            .arg(iliq());
     const struct
     {
         const char *name;
@@ -273,8 +279,22 @@ TEST_P(PagoTest, TheReplyStatusDecides)
     } cases[] = {
         {"OK with rows", {{"OK"}, {"a"}, {"b"}}, true, {}, {}},
         {"OK alone", {{"OK", "Saldo insuficiente"}}, false, "Saldo insuficiente", refusal},
-        {"another status", {{"PEND"}, {"a"}}, false, {}, {}},
-        {"ok in lower case", {{"ok"}, {"a"}}, false, {}, {}},
+        {"OK alone without a reason",
+         {{"OK", "  "}},
+         false,
+         QStringLiteral("El sistema central rechazó el pedido sin decir el motivo."),
+         refusal},
+        // A status the program does not know may hide a payment done: never a silent refusal.
+        {"another status",
+         {{"PEND"}, {"a"}},
+         false,
+         desconocido.arg(QStringLiteral("PEND")),
+         refusal},
+        {"ok in lower case",
+         {{"ok"}, {"a"}},
+         false,
+         desconocido.arg(QStringLiteral("ok")),
+         refusal},
         {"!OK", {{"!OK", "x"}}, false, ServiceTest::mensaje(15), client},
         {"ERR", {{"ERR", "Servicio suspendido"}}, false, "Servicio suspendido", client},
     };
