@@ -300,7 +300,7 @@ bool FTrfDec::cargaDeclaracion()
     if (!ZelSrv::LlamaServicio(QStringLiteral("sd_gtrfddt"), msg, error) || !msg)
         return falla(Catalogo::ObtieneMensaje(16));
     if (msg->Celda(0, 0) != u"OK")
-        return falla(msg->Celda(0, 1));
+        return falla(ZelSrv::MotivoRechazo(msg->Celda(0, 1)));
     if (msg->Filas() < 3)
         return falla(QStringLiteral("No se encontraron items para la destinacion"));
     LaMensaje->setText(QStringLiteral("Muestra informacion gral. de la declaracion"));
@@ -531,7 +531,7 @@ void FTrfDec::BOk_Click()
         if (msg->Celda(0, 0) != u"OK") {
             reloj.pausa();
             LaMensaje->clear();
-            caja(msg->Celda(0, 1), tituloTrf(), this);
+            caja(ZelSrv::MotivoRechazo(msg->Celda(0, 1)), tituloTrf(), this);
             return;
         }
         reloj.pausa();

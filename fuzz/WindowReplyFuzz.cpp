@@ -1,8 +1,10 @@
 // The windows' own readers of the central system's replies, each over any reply: the first byte
 // of the input chooses the window and its request (guarantees, deposits, sub-accounts,
 // certificate registration, free zone, origin, load notice, drawback, quotas, officialized
-// declarations, messages, product catalogue), the rest is the reply every service answers (rows
-// split at new lines, cells at tabs), served by a velna-sim of the run's own. The windows are
+// declarations, messages, product catalogue, tariff nomenclature, certificate position, package
+// query, transfer to the centraliser), the rest is the reply every service answers (rows split
+// at new lines, cells at tabs), served by a velna-sim of the run's own; the windows that ask
+// several times read one part per request, between form feeds. The windows are
 // made afresh for each input, offscreen, and driven through their buttons and field checks
 // with the fields already taken; a window that opens a picker has it left at once. Whatever
 // the reply, the window either fills its rows (or takes the answer) or says why in a box whose
@@ -16,6 +18,7 @@
 #include "Cupos.h"
 #include "DrawBack.h"
 #include "Entrel.h"
+#include "FTrfDec.h"
 #include "FuzzDatabase.h"
 #include "FuzzDialogs.h"
 #include "FuzzSim.h"
@@ -27,8 +30,10 @@
 #include "ZelInfo.h"
 #include "frmAnuDdt.h"
 #include "frmAvCarga.h"
+#include "frmConBultos.h"
 #include "frmConCupos.h"
 #include "frmConGtias.h"
+#include "frmConPosAra.h"
 #include "frmConsResCupos.h"
 #include "frmConstitGtias.h"
 #include "frmCtc.h"
@@ -47,6 +52,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -98,19 +104,20 @@ void prepara()
         picker.show();
         QCoreApplication::processEvents();
         picker.hide();
-        picker.LVItem->clear();
+        frmPosiCuit::Descarga();
     }
     CDataBase &db = Fuzz::database();
     Fuzz::cajas().anotaTextos = true;
     ZelInfo::setControl(new Instalacion);
     // The services the windows below ask for.
-    Fuzz::sirveRespuesta(db, {"sd_cge",          "sd_gar2",      "sd_ipr",        "sd_cma",
-                              "sd_ccm",          "sd_consgar",   "sd_regctc",     "sd_infpre",
-                              "sd_actpre",       "sd_infanu",    "sd_actanu",     "sd_zonfra",
-                              "sd_meritem",      "sd_histo",     "sd_pac",        "sd_acar",
-                              "sd_avc",          "sd_dbk",       "sd_ingdbk",     "sd_catprod",
-                              "sd_consacuerdos", "sd_conscupos", "sd_conscupres", "sd_valcupos",
-                              "sd_consddt",      "sd_gmsg",      "sd_sdmsg"});
+    Fuzz::sirveRespuesta(
+        db, {"sd_cge",          "sd_gar2",      "sd_ipr",        "sd_cma",      "sd_ccm",
+             "sd_consgar",      "sd_regctc",    "sd_infpre",     "sd_actpre",   "sd_infanu",
+             "sd_actanu",       "sd_zonfra",    "sd_meritem",    "sd_histo",    "sd_pac",
+             "sd_acar",         "sd_avc",       "sd_dbk",        "sd_ingdbk",   "sd_catprod",
+             "sd_consacuerdos", "sd_conscupos", "sd_conscupres", "sd_valcupos", "sd_consddt",
+             "sd_gmsg",         "sd_sdmsg",     "sa_cons",       "sd_zur",      "sg_sufval",
+             "sd_mani",         "sd_lineas",    "sd_constld",    "sd_ctrfddt"});
     db.setOperDate(QStringLiteral("15/03/2026"));
     // The message texts, so that a numbered message says what it says in the program.
     const SimTable &err = SimTable::load(QStringLiteral(VELNA_SIM_DATA "/telecarga/ERR.txt"));
@@ -156,6 +163,13 @@ void tomados(QWidget &ventana, std::initializer_list<std::pair<Entrel *, QString
 // What a call did with the reply: true when it filled the window or took the answer; the
 // driver then asks for no box. False asks for a box.
 using Llamada = std::function<bool()>;
+
+template <typename T> T *hijo(QWidget &ventana, const char *nombre)
+{
+    T *w = ventana.findChild<T *>(QLatin1String(nombre));
+    Fuzz::require(w, "the window has the control");
+    return w;
+}
 
 const Llamada llamadas[] = {
     // Guarantees: the constitution, and the read of a guarantee with its deposits.
@@ -422,7 +436,77 @@ const Llamada llamadas[] = {
         return mensajes.UpdateMessages(QStringLiteral("T1"), QStringLiteral("ZEL-1"), Inicio::gCuit,
                                        QStringLiteral("15/03/2026"));
     },
+    // From here on the windows read one reply part per request.
+    // Tariff nomenclature: the keys under a key, then the description of the first one listed.
+    [] {
+        frmConPosAra f;
+        tomados(f, {{f.adcCod, QStringLiteral("8471.30")}});
+        f.cmdAcept_Click();
+        if (!f.cmdBorrar->isEnabled())
+            return false;
+        for (int fila = 1; fila < Fuzz::filas(); ++fila) {
+            const QString clave = Fuzz::celda(fila, 0);
+            bool listada = false;
+            for (int i = 0; i < f.lstDesc->topLevelItemCount() && !listada; ++i)
+                listada = f.lstDesc->topLevelItem(i)->text(0) == clave;
+            Fuzz::require(listada, "every key of the reply is listed");
+        }
+        for (int i = 0; i < f.lstDesc->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *fila = f.lstDesc->topLevelItem(i);
+            if (fila->text(0).trimmed().isEmpty())
+                continue;
+            f.lstDesc->setCurrentItem(fila);
+            fila->setSelected(true);
+            f.BuscaDescSuf();
+            break;
+        }
+        return true;
+    },
+    // A certificate's position checked against the nomenclature.
+    [] {
+        frmCtc f;
+        if (!f.CallSaCons(QStringLiteral("8471.30.12")))
+            return false;
+        bool nombrada = false;
+        for (int fila = 1; fila < Fuzz::filas() && !nombrada; ++fila) {
+            const QString clave = Fuzz::celda(fila, 0);
+            nombrada =
+                clave == u"8471.30.12" || (clave.size() == 15 && clave.startsWith(u"8471.30.12"));
+        }
+        Fuzz::require(nombrada, "a position taken is one the reply names");
+        return true;
+    },
+    // The package query: the titles, the lines and the transfers of a transport document.
+    [] {
+        frmConBultos f;
+        hijo<Entrel>(f, "adcPref")->setText(QStringLiteral("HBL"));
+        Entrel *numero = hijo<Entrel>(f, "adcNro");
+        numero->setText(QStringLiteral("5501"));
+        bool rechazo = false;
+        Q_EMIT numero->CheckValue(rechazo);
+        if (rechazo)
+            return false;
+        Fuzz::require(hijo<QTreeWidget>(f, "lstTras")->topLevelItemCount() <=
+                          qMax(0, Fuzz::filasDe(2) - 1),
+                      "a transfer is listed once per reply row at most");
+        return true;
+    },
+    // The transfer of a declaration to the centraliser, its items backed.
+    [] {
+        FTrfDec f;
+        f.CreaRsItemsCtc();
+        f.AgregaRegItem(QStringLiteral("0001"), QStringLiteral("0001"),
+                        QStringLiteral("8471.30.12"), QStringLiteral("07"), Decimal(10), Decimal());
+        f.AgregaRegCtc(QStringLiteral("0001"), QStringLiteral("CTC00000000003"), 1, 1, 0);
+        f.MuestraItem(QStringLiteral("0001"));
+        f.AcIddtext->setText(QStringLiteral("24001EC01000203Y"));
+        f.BOk_Click();
+        return f.result() == QDialog::Accepted;
+    },
 };
+
+// The first call whose window asks several times.
+constexpr size_t primeraEnTurnos = 25;
 
 } // namespace
 
@@ -438,17 +522,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     prepara();
-    Fuzz::tomaRespuesta(data + 1, size - 1);
+    const size_t llamada = data[0] % std::size(llamadas);
+    if (llamada < primeraEnTurnos)
+        Fuzz::tomaRespuesta(data + 1, size - 1);
+    else
+        Fuzz::tomaTurnos(data + 1, size - 1);
     // Whatever a call stores is undone, so that one input never meets another's rows.
     Transaction deshecha(Fuzz::database());
     Fuzz::cajas().textos.clear();
     bool tomada = false;
     try {
-        tomada = llamadas[data[0] % std::size(llamadas)]();
+        tomada = llamadas[llamada]();
     } catch (const ZelError &e) {
         Fuzz::require(!e.description().trimmed().isEmpty(), "a failure says why");
         tomada = true;
     }
+    // A picker is never left loaded: as a static it would go after Qt's own at the exit.
+    frmPosiCuit::Descarga();
     for (const QString &texto : Fuzz::cajas().textos)
         Fuzz::require(!texto.trimmed().isEmpty(), "a box says something");
     Fuzz::require(tomada || !Fuzz::cajas().textos.isEmpty(),

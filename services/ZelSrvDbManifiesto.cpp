@@ -10,6 +10,8 @@
 #include "ZelError.h"
 #include "ZelSrv.h"
 
+#include <QSet>
+
 #include <limits>
 #include <memory>
 
@@ -155,8 +157,11 @@ bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const Q
         Recordset titulos;
         qint16 cantidad = 0;
         QString clave = QStringLiteral(" ");
+        // A page that ends where an earlier one did would be asked for again and again.
+        QSet<QString> pedidas;
         auto msg = std::make_unique<MensajeSrv>();
         for (bool masPaginas = true; masPaginas;) {
+            pedidas.insert(clave);
             msg->Limpia();
             msg->PoneCelda(0, 0, pPrefijo + pNumero);
             if (!pManifiesto.isEmpty())
@@ -198,6 +203,12 @@ bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const Q
                 titulos.setValue(columnasTitulo, esPrimeraFraccion(titulos));
                 titulos.updateBatch();
             }
+            if (masPaginas && pedidas.contains(clave))
+                throw ZelError(5,
+                               QStringLiteral("El sistema central volvió a dar los títulos que "
+                                              "siguen al manifiesto %1: la consulta se detiene.")
+                                   .arg(clave.trimmed()),
+                               QStringLiteral("ZelSrvDb.ConsultaManifiesto"));
         }
 
         if (pRsTitulos.isOpen())

@@ -145,8 +145,17 @@ bool EnviaPago(const QString &pIliq)
     QString errText;
     if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_pago"), msg, 2100, 15, errText))
         return false;
-    if (msg->Celda(0, 0) != u"OK")
+    // A status the program does not know may stand for a payment done: it is told as an
+    // unknown outcome, never taken silently for a refusal that lets the broker pay again.
+    if (msg->Celda(0, 0) != u"OK") {
+        Dialogs::message(
+            msg->unknownOutcomeText(
+                QStringLiteral("El sistema central respondió al pago de la liquidación %1 con un "
+                               "estado que este programa no conoce («%2»).")
+                    .arg(pIliq, msg->Celda(0, 0))),
+            Catalogo::ObtieneMensaje(50), Dialogs::Icon::Critical);
         return false;
+    }
     if (msg->Filas() == 1) {
         // A refusal says why; "OK" alone neither registers nor refuses, and the payment may
         // have been registered.

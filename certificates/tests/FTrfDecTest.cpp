@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <string_view>
+
 namespace {
 
 const QString Declaracion = QStringLiteral("24001EC01000203Y");
@@ -112,6 +114,34 @@ TEST_P(FTrfDecTest, TransfersOnceWithALinePerItem)
     }));
     EXPECT_EQ(cajas(), QStringList{TituloTrf + QStringLiteral("|La destinación ") + Declaracion +
                                    QStringLiteral(" ya fue transferida al centralizador")});
+}
+
+// A refusal without a reason, of the declaration's data or of the transfer, still says that
+// the central system refused; the form stays with its lines.
+TEST_P(FTrfDecTest, ARefusalWithoutReasonSaysSo)
+{
+    const QString sinMotivo =
+        TituloTrf + QStringLiteral("|El sistema central rechazó el pedido sin decir el motivo.");
+    for (const char *servicio : {"sd_gtrfddt", "sd_ctrfddt"}) {
+        SCOPED_TRACE(servicio);
+        const SimServer::Handler real = m_sim.server().handler(QString::fromLatin1(servicio));
+        m_sim.server().setHandler(QString::fromLatin1(servicio),
+                                  [](const QString &, const SimServer::Grid &) {
+                                      return SimServer::Grid{{"ERR", " "}};
+                                  });
+        EXPECT_FALSE(conForm([&](FTrfDec &f) {
+            if (servicio == std::string_view("sd_gtrfddt")) {
+                carga(f);
+                EXPECT_EQ(cajas(), QStringList{sinMotivo});
+                EXPECT_TRUE(f.FIngDec->isEnabled());
+            } else {
+                transfiere(f);
+                EXPECT_EQ(cajas(), QStringList{sinMotivo});
+                EXPECT_EQ(f.lVCtc->topLevelItemCount(), 1);
+            }
+        }));
+        m_sim.server().setHandler(QString::fromLatin1(servicio), real);
+    }
 }
 
 // The declaration number: its check letter and office; a declaration without items.

@@ -94,8 +94,13 @@ std::unique_ptr<MensajeSrv> Vorn::pide(const QString &servicio, const QStringLis
         throw;
     }
     const QString status = msg->Celda(0, 0);
+    // A refusal without its reason still names what was refused.
     if (status == u"ERR")
-        refuse(msg->Celda(0, 1), miembro);
+        refuse(msg->Celda(0, 1).trimmed().isEmpty()
+                   ? QStringLiteral("El sistema central rechazó el pedido %1 sin decir el motivo.")
+                         .arg(servicio)
+                   : msg->Celda(0, 1),
+               miembro);
     if (status.isEmpty() || status == u"!OK")
         refuse(QStringLiteral("El sistema central no aceptó el pedido %1.").arg(servicio), miembro);
     return msg;

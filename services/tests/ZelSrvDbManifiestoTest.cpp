@@ -246,6 +246,12 @@ TEST_P(ManifiestoTest, APageThatFailsLeavesNoPartialResult)
          {{"OK"}, titleRow("24001MANIABCDEFG")},
          0,
          QStringLiteral("Error: 13 ( sd_mani - No coinciden los tipos)")},
+        // Asked for what follows it, the server would answer the same page for ever.
+        {"the same page again",
+         first,
+         0,
+         QStringLiteral("Error: 5 ( sd_mani - El sistema central volvió a dar los títulos que "
+                        "siguen al manifiesto 24001MANI000007H: la consulta se detiene.)")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

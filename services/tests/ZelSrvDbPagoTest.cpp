@@ -263,6 +263,17 @@ TEST_P(PagoTest, TheReplyStatusDecides)
     liq();
     const QString refusal = QStringLiteral("50 - Pago de liquidaciones");
     const QString client = ServiceTest::mensaje(2100);
+    // What the box adds to what is missing: the payment may have gone through.
+    const QString incierto =
+        QStringLiteral(" No se sabe si el sistema central hizo lo pedido: consulte en "
+                       "Recaudación, Pagar/Garantizar una liquidación pendiente, si la "
+                       "liquidación %1 sigue pendiente antes de pagarla de nuevo; esta ventana "
+                       "ya no la paga.")
+            .arg(iliq());
+    const QString desconocido =
+        QStringLiteral("El sistema central respondió al pago de la liquidación %1 con un estado "
+                       "que este programa no conoce («%2»).")
+            .arg(iliq());
     const struct
     {
         const char *name;
@@ -273,8 +284,25 @@ TEST_P(PagoTest, TheReplyStatusDecides)
     } cases[] = {
         {"OK with rows", {{"OK"}, {"a"}, {"b"}}, true, {}, {}},
         {"OK alone", {{"OK", "Saldo insuficiente"}}, false, "Saldo insuficiente", refusal},
-        {"another status", {{"PEND"}, {"a"}}, false, {}, {}},
-        {"ok in lower case", {{"ok"}, {"a"}}, false, {}, {}},
+        {"OK alone without a reason",
+         {{"OK", "  "}},
+         false,
+         QStringLiteral("El sistema central no confirmó el pago de la liquidación %1 ni dijo por "
+                        "qué lo rechazaba.")
+                 .arg(iliq()) +
+             incierto,
+         refusal},
+        // A status the program does not know may hide a payment done: never a silent refusal.
+        {"another status",
+         {{"PEND"}, {"a"}},
+         false,
+         desconocido.arg(QStringLiteral("PEND")) + incierto,
+         refusal},
+        {"ok in lower case",
+         {{"ok"}, {"a"}},
+         false,
+         desconocido.arg(QStringLiteral("ok")) + incierto,
+         refusal},
         {"!OK", {{"!OK", "x"}}, false, ServiceTest::mensaje(15), client},
         {"ERR", {{"ERR", "Servicio suspendido"}}, false, "Servicio suspendido", client},
     };

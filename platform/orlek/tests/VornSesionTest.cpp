@@ -152,6 +152,21 @@ TEST_P(VornSesionTest, NoServerOrNoAnswerIsAnError)
     EXPECT_EQ(error->number(), Vorn::RefusalNumber);
 }
 
+// A refusal without a reason still tells the broker which request was refused.
+TEST_P(VornSesionTest, ARefusalWithoutReasonNamesTheRequest)
+{
+    for (const char *motivo : {"", "   "}) {
+        sim->server().injectFailure(QStringLiteral("or_ingreso"), SimServer::Failure::Err,
+                                    QString::fromLatin1(motivo));
+        const auto error = raised([&] { ingresa(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->number(), Vorn::RefusalNumber);
+        EXPECT_EQ(error->description(),
+                  u"El sistema central rechazó el pedido or_ingreso sin decir el motivo.");
+        sim->server().clearFailures();
+    }
+}
+
 TEST_P(VornSesionTest, TheServicesOwnServerRowComesBeforeTheDefault)
 {
     SimFixture other;
