@@ -28,7 +28,10 @@ inline QStringList ladosSinAnillo(QWidget *control)
     const QColor texto = ventana->palette().color(QPalette::WindowText);
     const int m = std::max(1, control->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
                                                             nullptr, control));
-    const QRect r(control->mapTo(ventana, QPoint()), control->size());
+    // What is seen of the control: a part that what holds it cuts off shows no ring either.
+    QRect r(control->mapTo(ventana, QPoint()), control->size());
+    for (const QWidget *p = control->parentWidget(); p && p != ventana; p = p->parentWidget())
+        r &= QRect(p->mapTo(ventana, QPoint()), p->size());
     const auto pintado = [&](QPoint p) {
         const QPoint enImagen = p * escala;
         return imagen.rect().contains(enImagen) && QColor(imagen.pixel(enImagen)) == texto;

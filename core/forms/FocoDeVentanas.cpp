@@ -122,6 +122,18 @@ bool sinLugarAlrededor(const QWidget *w)
     return false;
 }
 
+// The part of `w` that what holds it leaves in sight, in its own coordinates.
+QRect loQueSeVe(const QWidget *w)
+{
+    QRect r = w->rect();
+    QPoint desde;
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        desde += p->pos();
+        r &= p->parentWidget()->rect().translated(-desde);
+    }
+    return r;
+}
+
 // The ring drawn inside the edge of a control that has no room around it, over what it shows.
 class AnilloInterior : public QWidget
 {
@@ -153,7 +165,8 @@ protected:
 private:
     void ajusta()
     {
-        const QRect todo = parentWidget()->rect();
+        // Within what is seen of the control: a part that what holds it cuts off is not shown.
+        const QRect todo = loQueSeVe(parentWidget());
         const int m = grosorDelAnillo(parentWidget());
         setGeometry(todo);
         setMask(QRegion(todo).subtracted(QRegion(todo.adjusted(m, m, -m, -m))));
