@@ -61,6 +61,8 @@ QTreeWidget *lista(QWidget *parent, const char *nombre, const QStringList &colum
     l->setSortingEnabled(false);
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AnchoSegunFuente::columnas(l);
+    // Its window widens with its columns, so that none hides behind a horizontal scroll bar.
+    AnchoSegunFuente::listaEntera(l);
     return l;
 }
 

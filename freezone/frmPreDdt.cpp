@@ -143,7 +143,11 @@ void frmPreDdt::BPrezfAceptar_Click()
             SFgeneral->setEnabled(false);
             BPrezfPresentar->setEnabled(true);
             BPrezfRecomenzar->setEnabled(true);
-            BPrezfPresentar->setFocus();
+            // The next key goes to the items shown, as to the first thing of the page: a
+            // presentation is sent by its own button, never by an Enter meant for the list.
+            if (LVItem->topLevelItemCount() > 0)
+                LVItem->setCurrentItem(LVItem->topLevelItem(0));
+            LVItem->setFocus();
         } else {
             BPrezfAceptar->setEnabled(true);
             adECdec->SetFocus();

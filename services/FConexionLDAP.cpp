@@ -96,6 +96,8 @@ void FConexionLDAP::showEvent(QShowEvent *event)
 
 void FConexionLDAP::Form_Activate()
 {
+    // The browser holds the keys from the start, so that the page has them as soon as it shows.
+    WebBrowser1->setFocus(Qt::OtherFocusReason);
     m_paginas.ObtienePaginas();
     WebBrowser1->setUrl(QUrl(m_paginas.paginaInicio()));
 }
@@ -119,6 +121,7 @@ void FConexionLDAP::DocumentComplete(bool ok)
     case ClaveFiscal::Pagina::Nada:
         return;
     case ClaveFiscal::Pagina::Inicio:
+        enfocaPagina();
         WebBrowser1->page()->runJavaScript(
             QStringLiteral("document.documentElement ? document.documentElement.innerText : ''"),
             [this, self = QPointer<FConexionLDAP>(this)](const QVariant &texto) {
@@ -127,6 +130,7 @@ void FConexionLDAP::DocumentComplete(bool ok)
             });
         return;
     case ClaveFiscal::Pagina::Otra:
+        enfocaPagina();
         ubica(-5400, -1820, Picture1->width() * 15 + 11000, Picture1->height() * 15 + 2500);
         return;
     }
@@ -175,6 +179,26 @@ void FConexionLDAP::accesoDenegado(const QString &texto)
         return;
     }
     ubica(-150, -300, 20000, 20000);
+}
+
+// The first key lands in the page's first field (the CUIT of the login page), unless the page
+// put the focus somewhere itself: without it the keys typed as the page shows are lost.
+void FConexionLDAP::enfocaPagina()
+{
+    WebBrowser1->setFocus(Qt::OtherFocusReason);
+    WebBrowser1->page()->runJavaScript(QStringLiteral(
+        "(function () {"
+        "  var a = document.activeElement;"
+        "  if (a && a !== document.body && a !== document.documentElement) return;"
+        "  var campos = document.querySelectorAll('input, select, textarea');"
+        "  for (var i = 0; i < campos.length; ++i) {"
+        "    var c = campos[i];"
+        "    if (c.disabled || c.readOnly || !(c.offsetWidth || c.offsetHeight) ||"
+        "        /^(hidden|submit|button|image|reset)$/i.test(c.type)) continue;"
+        "    c.focus();"
+        "    return;"
+        "  }"
+        "})()"));
 }
 
 void FConexionLDAP::ubica(int left, int top, int width, int height)

@@ -38,6 +38,7 @@ private:
     void paginaFallida(const QUrl &direccion, const QString &motivo);
     void terminaEnPaginaFin(const QString &direccion);
     void accesoDenegado(const QString &texto);
+    void enfocaPagina();
     void ubica(int left, int top, int width, int height);
 
     QWidget *Picture1;

@@ -9,6 +9,7 @@
 #include "FBultos.h"
 #include "FEligeIddt.h"
 #include "FItem.h"
+#include "FocoDeVentanas.h"
 #include "Globals.h"
 #include "Inicio.h"
 #include "MainMenu.h"
@@ -147,6 +148,8 @@ FMain::FMain()
         auto *atajo = new QShortcut(tecla, FMsgs, nullptr, nullptr, Qt::WindowShortcut);
         connect(atajo, &QShortcut::activated, BMsgOk, &QPushButton::click);
     }
+    // Its text and its button show the focus as a box's do, though it is no box of its own.
+    anilloEnPanel(FMsgs);
     // The sign-in that stopped at the messages goes on.
     connect(this, &FMain::mensajesLeidos, this, [this] { muestraErrores([this] { ConectarZel(); }); });
 

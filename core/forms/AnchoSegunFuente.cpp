@@ -197,6 +197,17 @@ public:
 
     void ajusta()
     {
+        // A column that becomes the last shown (the list built, the columns after it hidden)
+        // has not been stretched yet: its size then is its least.
+        const QHeaderView *cabecera = m_lista->header();
+        int ultima = -1;
+        for (int v = cabecera->count() - 1; v >= 0 && ultima < 0; --v)
+            if (!cabecera->isSectionHidden(cabecera->logicalIndex(v)))
+                ultima = cabecera->logicalIndex(v);
+        if (ultima != m_ultima) {
+            m_ultima = ultima;
+            m_ultimaSinEstirar = ultima >= 0 ? cabecera->sectionSize(ultima) : 0;
+        }
         const int ancho = std::min(necesita(), m_tope);
         if (m_lista->minimumWidth() != ancho)
             m_lista->setMinimumWidth(ancho);
@@ -231,8 +242,13 @@ private:
             columnas += cabecera->sectionSize(c);
             ultima = c;
         }
+        // The header stretches its last column over the room left, but never below the size
+        // that column had before it stretched (the header's default, or the form's), which a
+        // narrow caption and narrow values do not reach.
         if (ultima >= 0 && cabecera->stretchLastSection())
-            columnas += std::max(cabecera->sectionSizeHint(ultima), medidos.value(ultima)) -
+            columnas += std::max({cabecera->sectionSizeHint(ultima), medidos.value(ultima),
+                                  cabecera->minimumSectionSize(),
+                                  ultima == m_ultima ? m_ultimaSinEstirar : 0}) -
                         cabecera->sectionSize(ultima);
         const int barra = m_lista->verticalScrollBar()->sizeHint().width();
         return columnas + 2 * m_lista->frameWidth() + barra;
@@ -265,6 +281,10 @@ private:
 
     QTreeView *m_lista;
     int m_tope = std::numeric_limits<int>::max();
+    // The last shown column, and its size when it became the last, before the header stretched
+    // it: the least the header stretches it to.
+    int m_ultima = -1;
+    int m_ultimaSinEstirar = 0;
 };
 
 // `texto(fila, columna)` is the text of a cell of the list's model.

@@ -16,6 +16,10 @@ class QWidget;
 // Once for the program (main and the test programs), as Enter on a focused button is.
 void instalaFocoDeVentanas();
 
+// The controls of `panel`, a part of a window that is no dialog (the main window's message panel),
+// are ringed as a dialog's are.
+void anilloEnPanel(QWidget *panel);
+
 // The ring of a dialog, for tests: shown around the focused list, button, box, strip, shown
 // text or preview, hidden while a field has the focus; null before it first stood anywhere.
 QFocusFrame *marcoDeFoco(const QWidget *ventana);

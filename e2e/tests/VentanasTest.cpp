@@ -3,7 +3,9 @@
 // keeps its size and leaves the processor idle, also once a window manager has resized it; it
 // fits a 1600x1000 screen with its buttons on it; the first key typed lands in its first field
 // (or the list or button the window is made to start on), replacing the value the field opens
-// with; and the control with the focus shows it.
+// with; and the control with the focus shows it, a ring seen all round it. The windows of the
+// free zone are reached as its authorised user reaches them, through the fiscal-key sign-in.
+#include "AnilloVisible.h"
 #include "BMainLookups.h"
 #include "CaratulaDb.h"
 #include "CaratulaGrabaDatos.h"
@@ -11,6 +13,8 @@
 #include "DbTest.h"
 #include "Entrel.h"
 #include "FBultos.h"
+#include "FConexion.h"
+#include "FConexionLDAP.h"
 #include "FCaratula.h"
 #include "FEligeIddt.h"
 #include "FItem.h"
@@ -25,9 +29,11 @@
 #include "MainMenu.h"
 #include "MenuFnc.h"
 #include "ModalWatch.h"
+#include "MotorWeb.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "ShellTest.h"
+#include "ScopedEnv.h"
 #include "SimFixture.h"
 #include "ProgramaEnMarcha.h"
 #include "Teclado.h"
@@ -38,7 +44,12 @@
 #include "frmConBultos.h"
 #include "frmConGtias.h"
 #include "frmConstitGtias.h"
+#include "frmAnuDdt.h"
 #include "frmError.h"
+#include "frmHistorico.h"
+#include "frmMercaderia.h"
+#include "frmPosiCuit.h"
+#include "frmPreDdt.h"
 #include "frmLiqMan.h"
 #include "frmNewImpresion.h"
 #include "frmPresup.h"
@@ -47,6 +58,7 @@
 #include "frmReimpresion.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
@@ -57,11 +69,13 @@
 #include <QFocusFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -70,8 +84,11 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <ctime>
+#include <unistd.h>
 #include <functional>
 #include <optional>
 
@@ -99,7 +116,9 @@ enum class Estado {
     Refusada,
     // A declaration of a subregime that carries gross income.
     IngresosBrutos,
-    PostEmbarque
+    PostEmbarque,
+    // Signed in with the fiscal key as the free zone's authorised user (agent type 13).
+    ZonaFranca
 };
 
 class VentanasTest;
@@ -116,6 +135,9 @@ struct Ventana
     const char *primero = nullptr;
     // What else is seen of the focus in this window, once the first key has gone in.
     std::function<void(QWidget *)> ademas = {};
+    // The state the window is checked in, brought about with the broker's keys once it is up:
+    // a declaration loaded, a list filled by a query.
+    std::function<void(QWidget *)> llena = {};
 };
 
 // The key typed first, another where the field holds that one: either replaces what the field
@@ -509,7 +531,121 @@ protected:
             << "every item validated: " << vistos();
     }
 
+    // The fiscal-key sign-in: the site's public key and the signing library the program checks
+    // its tokens with, as `make run` registers them.
+    void claveFiscal()
+    {
+        // Chromium refuses to run as root with its sandbox, as the program's start-up knows.
+        MotorWeb::PreparaParaUsuario(::geteuid());
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ClavePublica"),
+                              QStringLiteral(VELNA_SIM_DATA "/clave_fiscal_pub.pem"));
+        m_componentes.emplace("ZEL_COMPONENTS",
+                              QFile::encodeName(tempPath(QStringLiteral("components.ini"))));
+        QProcess regsvr;
+        regsvr.start(QStringLiteral(REGSVR_PATH), {QStringLiteral(LACRUM_PATH)});
+        ASSERT_TRUE(regsvr.waitForFinished(30000));
+        ASSERT_EQ(regsvr.exitCode(), 0);
+    }
+
+    // Acciones, "Conexión con clave fiscal", `menu` (Titular o Apoderado, Autorizado): the
+    // CUIT and the key typed on the site's page as soon as it shows, then the office 001; the
+    // messages of the day read. Keys typed before the page has the focus in its CUIT are lost,
+    // and the sign-in with them.
+    void ingresaConClaveFiscal(const char *menu, const QString &cuit, const QString &clave)
+    {
+        claveFiscal();
+        if (HasFatalFailure())
+            return;
+        {
+            CuandoAbra<FConexion> oficina([](FConexion &f) {
+                QLineEdit *aduana = hijo<Entrel>(&f, "AcAduana")->lineEdit();
+                aduana->selectAll();
+                QTest::keyClicks(aduana, QStringLiteral("001"));
+                QTest::keyClick(aduana, Qt::Key_Return);
+            });
+            CuandoAbra<FConexionLDAP> sitio([&](FConexionLDAP &f) {
+                paginaCargada(f);
+                if (HasFatalFailure())
+                    return;
+                tecleaEnPagina(f, QStringLiteral("cuit"), cuit);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                tecleaEnPagina(f, QStringLiteral("clave"), clave);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 30000))
+                    << "the site never reached its end page";
+            });
+            orden(menu);
+        }
+        FMain &w = FMain::Carga();
+        ASSERT_EQ(Inicio::gCuit, cuit) << vistos();
+        ASSERT_TRUE(w.FMsgs->isVisibleTo(&w)) << "the messages of the day";
+        pulsa(w.BMsgOk);
+        m_dialogs->clear();
+    }
+
+    // What the page's script answers, once it has.
+    static QVariant script(QWebEnginePage *pagina, const QString &codigo)
+    {
+        QVariant resultado;
+        bool hecho = false;
+        pagina->runJavaScript(codigo, [&](const QVariant &r) {
+            resultado = r;
+            hecho = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hecho; }, 30000)) << "the page's script";
+        return resultado;
+    }
+
+    // The site's login page shown and the window done with it, as the broker sees it ready: its
+    // cursor blinks in a field of the page (the browser learns of it from the page a moment
+    // after the page has put it there).
+    static void paginaCargada(FConexionLDAP &f)
+    {
+        auto *estado = hijo<QLabel>(&f, "Panel1");
+        ASSERT_TRUE(estado);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return estado->text() == u"Listo." &&
+                       script(f.browser()->page(),
+                              QStringLiteral("document.getElementById('clave') !== null"))
+                           .toBool();
+            },
+            30000))
+            << "the login page never showed: " << estado->text().toStdString();
+        asienta(&f);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return script(f.browser()->page(),
+                              QStringLiteral("document.hasFocus() && document.activeElement "
+                                             "!== null && document.activeElement.tagName == "
+                                             "'INPUT'"))
+                    .toBool();
+            },
+            5000))
+            << "no field of the page has the focus: keys typed now are lost";
+    }
+
+    // `texto` typed with the keys into the page's field `campo`, which has the focus. The engine
+    // offscreen now and then drops the text of the keys typed right after its page took the
+    // focus, whatever the window does: the field is then emptied and the keys typed again.
+    static void tecleaEnPagina(FConexionLDAP &f, const QString &campo, const QString &texto)
+    {
+        const QString valor =
+            QStringLiteral("document.getElementById('%1').value").arg(campo);
+        for (int vez = 0; vez < 10; ++vez) {
+            QWidget *aqui = QApplication::focusWidget();
+            ASSERT_TRUE(aqui && f.browser()->isAncestorOf(aqui)) << nombre(aqui);
+            QTest::keyClicks(aqui, texto);
+            if (script(f.browser()->page(), valor).toString() == texto)
+                return;
+            script(f.browser()->page(), valor + QStringLiteral(" = ''; true"));
+            QTest::qWait(AsientaMs);
+        }
+        ADD_FAILURE() << "the keys never reached " << campo.toStdString();
+    }
+
     int m_declaraciones = 0;
+    std::optional<ScopedEnv> m_componentes;
 };
 ZEL_DB_TEST_SUITE(VentanasTest);
 
@@ -625,9 +761,32 @@ void revisa(QWidget *v, const Ventana &c)
         const QFocusFrame *anillo = marcoDeFoco(v);
         EXPECT_TRUE(anillo && anillo->isVisible() && anillo->widget() == foco)
             << clase << ": nothing marks the focus on " << nombre(foco);
+        // A list's seen, not only there: what holds it (a page of tabs, a frame it fills) does
+        // not cut it off.
+        if (qobject_cast<const QAbstractItemView *>(foco))
+            EXPECT_EQ(AnilloVisible::ladosSinAnillo(foco), QStringList())
+                << clase << ": the ring of " << nombre(foco) << " is not seen on those sides";
     }
     if (c.ademas)
         c.ademas(v);
+}
+
+// Every column of each of the free-zone window's lists named whole, the lists filled.
+void columnasDeLaZonaFranca(QWidget *v, std::initializer_list<const char *> listas)
+{
+    for (const char *lista : listas)
+        columnasEnteras(v, lista);
+}
+
+// The merchandise query of the importer of velna-sim's free-zone goods, with `criterio` (the
+// deposit or the position) typed in its field, accepted.
+void consultaMercaderia(QWidget *v, const char *criterio, const QString &valor)
+{
+    auto &f = *qobject_cast<frmMercaderia *>(v);
+    tecleaCampo(f.adECcuit, QStringLiteral("30701234568"));
+    tecleaCampo(hijo<Entrel>(&f, criterio), valor);
+    pulsa(f.BConzfAceptar);
+    ASSERT_GT(f.LVMerc->topLevelItemCount(), 0) << "the query listed nothing";
 }
 
 // The windows, by the state of the road they open from. Each row opens its window with the
@@ -931,6 +1090,64 @@ const QList<Ventana> &ventanas()
              t.postEmbarque(QStringLiteral("23001EC01000716W"),
                             [](FPostCar &c) { VentanasTest::itemsPresupuestados(c, 3); });
          }},
+
+        // The free zone, as its authorised user finds it: each window empty as it opens, then
+        // with what its query or its declaration fills it with, every column of its lists whole.
+        {"frmPreDdt", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuPreDdt"); }},
+        // A declared declaration loaded: the items shown take the next key, not "Presentar".
+        {"frmPreDdt", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuPreDdt"); }, "LVItem",
+         [](QWidget *v) { columnasDeLaZonaFranca(v, {"LVItem", "LVDoc"}); },
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmPreDdt *>(v);
+             tecleaCampo(f.adECdec, QStringLiteral("26001ZFI1000001P"));
+             pulsa(f.BPrezfAceptar);
+             ASSERT_TRUE(f.BPrezfPresentar->isEnabled()) << "the declaration never loaded";
+         }},
+        {"frmAnuDdt", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuAnuDdt"); }},
+        // Loaded, the reason of the annulment takes the next key.
+        {"frmAnuDdt", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuAnuDdt"); }, nullptr,
+         {},
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmAnuDdt *>(v);
+             tecleaCampo(f.adECdec, QStringLiteral("26001ZFI1000004S"));
+             pulsa(f.BAnuzfAceptar);
+             ASSERT_TRUE(f.BAnuZFAnular->isEnabled()) << "the declaration never loaded";
+         }},
+        {"frmHistorico", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuHistorico"); }},
+        // The goods items of a declaration and position that has two, to pick one of.
+        {"frmPosiCuit", Estado::ZonaFranca,
+         [](VentanasTest &t) {
+             CuandoAbra<frmHistorico> historico([](frmHistorico &f) {
+                 tecleaCampo(f.adECdest, QStringLiteral("26001ZFI1000001P"));
+                 tecleaCampo(f.adECpos, QStringLiteral("8471.30.12.100G"));
+                 pulsa(f.BConzfAceptar);
+             });
+             t.orden("mnuHistorico");
+         },
+         "LVItem", [](QWidget *v) { columnasDeLaZonaFranca(v, {"LVItem"}); }},
+        // The history of the item picked: the declarations it comes from, on a page of their own.
+        {"frmHistorico", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuHistorico"); },
+         "LVPre", [](QWidget *v) { columnasDeLaZonaFranca(v, {"LVPre", "LVDev"}); },
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmHistorico *>(v);
+             CuandoAbra<frmPosiCuit> items([](frmPosiCuit &p) {
+                 QTest::keyClick(p.LVItem, Qt::Key_Home);
+                 QTest::keyClick(p.LVItem, Qt::Key_Return);
+             });
+             tecleaCampo(f.adECdest, QStringLiteral("26001ZFI1000001P"));
+             tecleaCampo(f.adECpos, QStringLiteral("8471.30.12.100G"));
+             pulsa(f.BConzfAceptar);
+             ASSERT_TRUE(f.adSFgeneral->isVisible()) << "the history never loaded";
+         }},
+        {"frmMercaderia", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuPorDeposito"); }},
+        {"frmMercaderia", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuPorPosicion"); }},
+        // The goods of a taxpayer in a deposit, and of a taxpayer under a position.
+        {"frmMercaderia", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuPorDeposito"); },
+         "LVMerc", [](QWidget *v) { columnasDeLaZonaFranca(v, {"LVMerc"}); },
+         [](QWidget *v) { consultaMercaderia(v, "adECDep", QStringLiteral("ZF01")); }},
+        {"frmMercaderia", Estado::ZonaFranca, [](VentanasTest &t) { t.orden("mnuPorPosicion"); },
+         "LVMerc", [](QWidget *v) { columnasDeLaZonaFranca(v, {"LVMerc"}); },
+         [](QWidget *v) { consultaMercaderia(v, "adECpos", QStringLiteral("8471.30.12.100G")); }},
     };
     return tabla;
 }
@@ -956,7 +1173,10 @@ void VentanasTest::recorreUna(const Ventana &c)
                 [&c](QWidget *w) { return QLatin1String(w->metaObject()->className()) == c.clase; },
                 [&](QWidget *w) {
                     vista = true;
-                    revisa(w, c);
+                    if (c.llena)
+                        c.llena(w);
+                    if (!HasFatalFailure())
+                        revisa(w, c);
                     cierra(w);
                 },
                 ModalWatch::Options{.comeUpMs = 30000});
@@ -1163,6 +1383,99 @@ TEST_P(VentanasTest, TheNextKeyAfterAMove)
                 return;
         }
     }
+}
+
+// The free-zone user signs in with the fiscal key as an authorised person, the only way velna-sim
+// ships for agent type 13: the free-zone menus are on.
+TEST_P(VentanasTest, SignedInForTheFreeZone)
+{
+    ingresaConClaveFiscal("MnuConexClaveExt", QStringLiteral("30709998885"),
+                          QStringLiteral("zonafranca"));
+    if (HasFatalFailure())
+        return;
+    recorre(Estado::ZonaFranca);
+}
+
+// "Conexión con clave fiscal", from each of its two commands: once its page has shown, the first
+// key lands in the CUIT; the window fits the screen and stays still, its processor idle. (The
+// page is the site's; the window lays itself out once the page has loaded.)
+TEST_P(VentanasTest, TheFiscalKeyPage)
+{
+    claveFiscal();
+    if (HasFatalFailure())
+        return;
+    for (const char *menu : {"MnuConexClaveTit", "MnuConexClaveExt"}) {
+        SCOPED_TRACE(menu);
+        bool vista = false;
+        {
+            CuandoAbra<FConexionLDAP> sitio([&](FConexionLDAP &f) {
+                vista = true;
+                paginaCargada(f);
+                if (HasFatalFailure())
+                    return;
+                // The page's focus is in its CUIT, and what is typed goes there.
+                EXPECT_EQ(script(f.browser()->page(),
+                                 QStringLiteral("document.activeElement.id"))
+                              .toString(),
+                          u"cuit");
+                tecleaEnPagina(f, QStringLiteral("cuit"), QStringLiteral("20314567898"));
+                QWidget *aqui = QApplication::focusWidget();
+
+                const QRect antes = f.geometry();
+                const Movimientos movimientos(&f);
+                QElapsedTimer reloj;
+                reloj.start();
+                const qint64 proceso = tiempoDeProceso();
+                QTest::qWait(QuietaMs);
+                const qint64 usado = tiempoDeProceso() - proceso;
+                EXPECT_EQ(f.geometry(), antes) << "the window moved or resized itself";
+                EXPECT_TRUE(movimientos.vistos().isEmpty())
+                    << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
+                EXPECT_LT(usado, reloj.nsecsElapsed() / 4)
+                    << "the processor busy: " << usado / 1000000 << " ms";
+                EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
+                QTest::keyClick(aqui, Qt::Key_Escape);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
+            });
+            orden(menu);
+        }
+        EXPECT_TRUE(vista);
+        EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+        m_dialogs->clear();
+    }
+}
+
+// The messages of the day in the main window's panel: "Ok" holds the focus as the sign-in
+// leaves it there, and Tab takes it to the text and back; each is seen ringed.
+TEST_P(VentanasTest, TheMessagesOfTheDayShowTheirFocus)
+{
+    m_dialogs->answerInput(QStringLiteral("1234"));
+    {
+        CuandoAbra<FConexion> ingreso([](FConexion &f) {
+            QLineEdit *oficina = hijo<Entrel>(&f, "AcAduana")->lineEdit();
+            oficina->selectAll();
+            QTest::keyClicks(oficina, QStringLiteral("001"));
+            QTest::keyClick(oficina, Qt::Key_Return);
+        });
+        tecla(Qt::Key_F2);
+    }
+    FMain &w = FMain::Carga();
+    ASSERT_TRUE(w.FMsgs->isVisibleTo(&w)) << vistos();
+    esperaActiva(&w);
+    asienta(&w);
+    for (QWidget *enfocado : {static_cast<QWidget *>(w.BMsgOk), static_cast<QWidget *>(w.TMsgs),
+                              static_cast<QWidget *>(w.BMsgOk)}) {
+        SCOPED_TRACE(enfocado->objectName().toStdString());
+        if (QApplication::focusWidget() != enfocado)
+            llegaConTab(enfocado);
+        ASSERT_EQ(QApplication::focusWidget(), enfocado);
+        espera();
+        EXPECT_EQ(AnilloVisible::ladosSinAnillo(enfocado), QStringList());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    espera();
+    EXPECT_FALSE(w.FMsgs->isVisible());
+    m_dialogs->clear();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "FocoDeVentanas.h"
 
+#include "AnilloVisible.h"
 #include "Entrel.h"
 #include "ModalWatch.h"
 #include "SolapasTeclado.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QFocusFrame>
 #include <QImage>
 #include <QLineEdit>
@@ -212,6 +214,165 @@ TEST(FocoDeVentanasTest, ATabbedWindowClosesCleanly)
         asentado();
         ventana.reset();
         asentado();
+    }
+}
+
+// A window that gives the focus itself as it shows (its show handler) or as it becomes active.
+class VentanaQueElige : public QDialog
+{
+public:
+    enum class Cuando { AlMostrarse, AlActivarse };
+    VentanaQueElige(Cuando cuando) : m_cuando(cuando) {}
+    QWidget *elegido = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        if (m_cuando == Cuando::AlMostrarse)
+            elegido->setFocus();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QDialog::changeEvent(event);
+        if (m_cuando == Cuando::AlActivarse && event->type() == QEvent::ActivationChange &&
+            isActiveWindow() && !m_hecho) {
+            m_hecho = true;
+            elegido->setFocus();
+        }
+    }
+
+private:
+    Cuando m_cuando;
+    bool m_hecho = false;
+};
+
+// What the window chose as it showed or became active stands, a list or a button first in the
+// tab order with a field after it too: the first key goes there, not to the field.
+TEST(FocoDeVentanasTest, WhatTheWindowFocusesAsItShowsOrBecomesActiveStands)
+{
+    enum class Que { SegundoCampo, Lista, Boton };
+    using Cuando = VentanaQueElige::Cuando;
+    const struct
+    {
+        const char *caso;
+        Que que;
+        Cuando cuando;
+    } casos[] = {
+        {"its second field, as it shows", Que::SegundoCampo, Cuando::AlMostrarse},
+        {"its list, first in the tab order, as it shows", Que::Lista, Cuando::AlMostrarse},
+        {"its button, first in the tab order, as it shows", Que::Boton, Cuando::AlMostrarse},
+        {"its list, first in the tab order, as it becomes active", Que::Lista,
+         Cuando::AlActivarse},
+        {"its button, first in the tab order, as it becomes active", Que::Boton,
+         Cuando::AlActivarse},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        VentanaQueElige ventana(c.cuando);
+        auto *todo = new QVBoxLayout(&ventana);
+        auto *lista = new QTreeWidget;
+        new QTreeWidgetItem(lista, {QStringLiteral("0001")});
+        auto *boton = new QPushButton(QStringLiteral("Aceptar"));
+        auto *campo = new QLineEdit;
+        auto *segundo = new QLineEdit;
+        bool pulsado = false;
+        QObject::connect(boton, &QPushButton::clicked, [&pulsado] { pulsado = true; });
+        // The control chosen first in the tab order, the fields after it; the second field after
+        // the first.
+        QList<QWidget *> orden{campo, segundo, lista, boton};
+        if (c.que == Que::Lista)
+            orden = {lista, campo, segundo, boton};
+        else if (c.que == Que::Boton)
+            orden = {boton, campo, segundo, lista};
+        for (QWidget *w : orden)
+            todo->addWidget(w);
+        ventana.elegido = c.que == Que::SegundoCampo ? static_cast<QWidget *>(segundo)
+                          : c.que == Que::Lista      ? static_cast<QWidget *>(lista)
+                                                     : boton;
+        ventana.show();
+        ASSERT_TRUE(ModalSafety::activate(&ventana));
+        asentado();
+
+        QWidget *foco = QApplication::focusWidget();
+        if (foco != ventana.elegido) {
+            ADD_FAILURE() << "the focus is on "
+                          << (foco ? foco->metaObject()->className() : "nothing");
+            continue;
+        }
+        const QString tecla = c.que == Que::Boton ? QStringLiteral(" ") : QStringLiteral("7");
+        QTest::keyClicks(foco, tecla);
+        asentado();
+        EXPECT_EQ(campo->text(), QString());
+        EXPECT_EQ(segundo->text(), c.que == Que::SegundoCampo ? QStringLiteral("7") : QString());
+        EXPECT_EQ(pulsado, c.que == Que::Boton);
+        if (c.que != Que::SegundoCampo) {
+            QFocusFrame *marco = marcoDeFoco(&ventana);
+            ASSERT_TRUE(marco);
+            EXPECT_EQ(marco->widget(), ventana.elegido);
+            EXPECT_EQ(AnilloVisible::ladosSinAnillo(ventana.elegido), QStringList());
+        }
+    }
+}
+
+// A list with no room around it, a page of a tab control or the whole of its frame, shows its
+// ring all round: drawn outside it, what holds it would cut it off. One with room around it
+// shows it too.
+TEST(FocoDeVentanasTest, AListWithNoRoomAroundItShowsItsRing)
+{
+    enum class Donde { Pagina, LlenaSuMarco, ConLugar };
+    const struct
+    {
+        const char *caso;
+        Donde donde;
+    } casos[] = {
+        {"a page of a tab control", Donde::Pagina},
+        {"the whole of its frame", Donde::LlenaSuMarco},
+        {"room around it", Donde::ConLugar},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDialog ventana;
+        auto *todo = new QVBoxLayout(&ventana);
+        auto *campo = new QLineEdit;
+        todo->addWidget(campo);
+        auto *lista = new QTreeWidget;
+        lista->setHeaderLabels({QStringLiteral("Ítem"), QStringLiteral("Posición")});
+        new QTreeWidgetItem(lista, {QStringLiteral("0001"), QStringLiteral("4501.10.00.000A")});
+        if (c.donde == Donde::Pagina) {
+            auto *solapas = new QTabWidget;
+            solapas->addTab(lista, QStringLiteral("Items"));
+            solapas->addTab(new QWidget, QStringLiteral("Documentos"));
+            todo->addWidget(solapas);
+        } else if (c.donde == Donde::LlenaSuMarco) {
+            auto *marco = new QFrame;
+            auto *dentro = new QVBoxLayout(marco);
+            dentro->setContentsMargins(0, 0, 0, 0);
+            dentro->addWidget(lista);
+            todo->addWidget(marco);
+        } else {
+            todo->addWidget(lista);
+        }
+        ventana.show();
+        ASSERT_TRUE(ModalSafety::activate(&ventana));
+        asentado();
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        asentado();
+        if (c.donde == Donde::Pagina && QApplication::focusWidget() != lista) {
+            // The tab strip comes first; the list follows it.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            asentado();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), lista);
+        EXPECT_EQ(AnilloVisible::ladosSinAnillo(lista), QStringList());
+        // Back on the field, no ring is left on the list.
+        QTest::keyClick(lista, Qt::Key_Tab, Qt::ShiftModifier);
+        asentado();
+        if (QApplication::focusWidget() != campo)
+            campo->setFocus(Qt::BacktabFocusReason);
+        asentado();
+        EXPECT_EQ(AnilloVisible::ladosSinAnillo(lista).size(), 4);
     }
 }
 
