@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "ArchivoAcotado.h"
 #include "Dialogs.h"
 #include "Globals.h"
 #include "StringTable.h"
@@ -38,6 +39,8 @@ WriteResult write(const QString &app, const QString &name, const QString &value)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return WriteResult::Refused;
+    if (!settingsFileRefused().isEmpty())
+        return WriteResult::Failed;
     QSettings settings(path, QSettings::IniFormat);
     // A file that cannot be read or parsed is left alone rather than replaced.
     if (settings.status() != QSettings::NoError)
@@ -74,10 +77,15 @@ QString settingsFilePath()
            QStringLiteral("/ZelVelna/settings.ini");
 }
 
+QString settingsFileRefused()
+{
+    return ArchivoAcotado::Excede(settingsFilePath(), ArchivoAcotado::MaxConfiguracion);
+}
+
 QString RegGetValor(const QString &app, const QString &name)
 {
     const QString path = settingsFilePath();
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) || !settingsFileRefused().isEmpty())
         return QString();
     QSettings settings(path, QSettings::IniFormat);
     if (!openForReading(settings))

@@ -104,6 +104,10 @@ void Main(InstanciaUnica &instancia)
     }
     instancia.alPedirPaso(adelanteVentanaPrincipal);
 
+    // Every setting would read as empty: a new work folder and database in the wrong place.
+    if (const QString rechazo = Registry::settingsFileRefused(); !rechazo.isEmpty())
+        refuse(rechazo, tituloAplicacion());
+
     if (!LocInfo::ConfigRegionalOk())
         refuse(LocInfo::MensajeConfigRegional(), StringTable::text(801));
 
