@@ -110,6 +110,8 @@ bool ComponentRegistry::load()
         return true;
     if (error || status.type() != std::filesystem::file_type::regular)
         return false;
+    if (const auto size = std::filesystem::file_size(m_path, error); error || size > MaxFileBytes)
+        return false;
     std::ifstream in(m_path, std::ios::binary);
     if (!in)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,11 @@ public:
 
     const std::string &path() const { return m_path; }
 
-    // Reads the file; a missing file is an empty registry. False when it cannot be read.
+    // A few keys per component: a larger file is no registry of ours.
+    static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
+
+    // Reads the file; a missing file is an empty registry. False when it cannot be read or is
+    // larger than MaxFileBytes (then left unread).
     bool load();
     // Replaces the file as a whole (a reader never sees half of it), creating its folder.
     bool save() const;

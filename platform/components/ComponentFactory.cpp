@@ -3,6 +3,7 @@
 #include "ComponentRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QtDebug>
 
@@ -31,8 +32,15 @@ com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, voi
     *object = nullptr;
 
     com::ComponentRegistry registry(com::ComponentRegistry::defaultPath());
-    if (!registry.load())
+    if (!registry.load()) {
+        const QString ruta = QFile::decodeName(registry.path().c_str());
+        qWarning().noquote() << QStringLiteral("component registry \"%1\" not read: %2 bytes, "
+                                               "at most %3")
+                                    .arg(ruta)
+                                    .arg(QFileInfo(ruta).size())
+                                    .arg(com::ComponentRegistry::MaxFileBytes);
         return com::REGDB_E_READREGDB;
+    }
     const std::optional<com::CLSID> clsid = classId(registry, classOrProgId);
     if (!clsid)
         return com::REGDB_E_CLASSNOTREG;

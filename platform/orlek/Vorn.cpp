@@ -1,5 +1,6 @@
 #include "Vorn.h"
 
+#include "ArchivoAcotado.h"
 #include "Registry.h"
 #include "ZelError.h"
 
@@ -121,6 +122,11 @@ QString Vorn::IdInstalacion()
         }
     }
 
+    // The settings reader takes the whole file into memory: a wrong file is told unread.
+    if (const QString excede =
+            ArchivoAcotado::Excede(m_settingsPath, ArchivoAcotado::MaxConfiguracion);
+        !excede.isEmpty())
+        throw ZelError(FileAccessNumber, excede, QStringLiteral("Vorn.IdInstalacion"));
     QSettings settings(m_settingsPath, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         fail(QStringLiteral("No se puede leer"), m_settingsPath);
