@@ -450,6 +450,8 @@ void FTrfDec::BItemSig_Click()
         }
         AgregaCTCNart(m_nart);
         MuestraItem(QStringLiteral("%1").arg(LaNartext->text().toInt() + 1, 4, 10, QLatin1Char('0')));
+        // The next key is a certificate of the item now shown, as after the load.
+        UtilFnc::FocoAlPrimerCampo(FItem);
     } catch (const std::exception &e) {
         reloj.pausa();
         errorBoton(this, e);
@@ -466,6 +468,8 @@ void FTrfDec::BItmAnt_Click()
         }
         AgregaCTCNart(m_nart);
         MuestraItem(QStringLiteral("%1").arg(LaNartext->text().toInt() - 1, 4, 10, QLatin1Char('0')));
+        // The next key is a certificate of the item now shown, as after the load.
+        UtilFnc::FocoAlPrimerCampo(FItem);
     } catch (const std::exception &e) {
         reloj.pausa();
         errorBoton(this, e);
@@ -514,7 +518,10 @@ void FTrfDec::BOk_Click()
             LaMensaje->clear();
             // It may have been transferred: a second press could transfer it twice.
             if (incierto.seen()) {
-                BOk->setEnabled(false);
+                // Nothing is sent from here any more: moving through the items would only take
+                // the focus from Cancelar, the one way left.
+                for (QPushButton *b : {BOk, BItemSig, BItmAnt})
+                    b->setEnabled(false);
                 BCancelar->setFocus();
                 return;
             }

@@ -233,9 +233,22 @@ bool frmCtc::CallSdRegCtc(QString &pIctc)
                       this);
             return false;
         }
+        // Accepted without the certificate's identifier: it may have been registered, and a
+        // second press could register it twice. The rows stay under the provisional number.
+        if (msg->Celda(0, 1).trimmed().isEmpty()) {
+            cajaError(msg->unknownOutcomeText(
+                          QStringLiteral("El sistema central no devolvió el identificador del "
+                                         "certificado %1.")
+                              .arg(numero)),
+                      QString::fromUtf16(TituloRegistro), this);
+            m_registroIncierto = true;
+            habilitaRegistrar();
+            BSalir->setFocus();
+            return false;
+        }
         // A reply without a status cannot say that the certificate was registered: the rows
         // stay, to be registered again.
-        if (estado.trimmed().isEmpty() || msg->Celda(0, 1).trimmed().isEmpty()) {
+        if (estado.trimmed().isEmpty()) {
             cajaError(QStringLiteral("Error en el servicio de registro"), StringTable::text(100),
                       this);
             return false;

@@ -3,62 +3,62 @@
 #include "ArchivoAcotado.h"
 #include "Dialogs.h"
 #include "Globals.h"
+#include "IniText.h"
 #include "StringTable.h"
 #include "ZelError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace Registry {
 namespace {
 
-enum class WriteResult { Written, Refused, Failed };
-
-// The key as stored when one exists that differs only in case, else the name itself.
-QString storedKey(QSettings &settings, const QString &name)
+// The settings file as it stands, and why it cannot be taken when it cannot.
+struct Archivo
 {
-    const QStringList keys = settings.childKeys();
-    for (const QString &key : keys) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return key;
+    QString path;
+    bool exists = false;
+    bool readable = true;
+    int readError = 0;
+    Ini::Document file{Ini::Reading::Settings};
+    QString problema;
+};
+
+Archivo lee()
+{
+    Archivo a;
+    a.path = settingsFilePath();
+    std::string bytes, error;
+    // Read whole into memory: a file larger than any settings file is refused unread.
+    if (!Ini::readFile(QFile::encodeName(a.path).toStdString(), bytes,
+                       ArchivoAcotado::MaxConfiguracion, &a.exists, &error)) {
+        a.readError = errno;
+        a.readable = false;
+        a.exists = true;
+        a.problema = a.readError == EFBIG
+                         ? QString::fromStdString(error)
+                         : QStringLiteral("No se puede leer el archivo de configuración \"%1\": %2.")
+                               .arg(a.path, QString::fromLocal8Bit(error));
+    } else if (!a.file.parse(bytes)) {
+        a.problema = QString::fromStdString(Ini::describe(*a.file.problem(), a.path.toStdString())) +
+                     QStringLiteral(" El programa no usa ni modifica el archivo hasta que se "
+                                    "corrija.");
     }
-    return name;
+    return a;
 }
 
-bool openForReading(QSettings &settings)
+bool accessDenied(int error)
 {
-    return settings.status() == QSettings::NoError;
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
-WriteResult write(const QString &app, const QString &name, const QString &value)
+void refuseWrite(const QString &text)
 {
-    const QString path = settingsFilePath();
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return WriteResult::Refused;
-    if (!settingsFileRefused().isEmpty())
-        return WriteResult::Failed;
-    QSettings settings(path, QSettings::IniFormat);
-    // A file that cannot be read or parsed is left alone rather than replaced.
-    if (settings.status() != QSettings::NoError)
-        return WriteResult::Failed;
-    settings.beginGroup(app);
-    settings.setValue(storedKey(settings, name), value);
-    settings.endGroup();
-    settings.sync();
-    switch (settings.status()) {
-    case QSettings::NoError:
-        // The file may hold the database password in clear: for its owner only.
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return WriteResult::Written;
-    case QSettings::AccessError:
-        return WriteResult::Refused;
-    default:
-        return WriteResult::Failed;
-    }
+    Dialogs::message(text, StringTable::text(100), Dialogs::Icon::Critical);
 }
 
 QString trimmedValue(const QString &app, const QString &name)
@@ -77,39 +77,51 @@ QString settingsFilePath()
            QStringLiteral("/ZelVelna/settings.ini");
 }
 
-QString settingsFileRefused()
-{
-    return ArchivoAcotado::Excede(settingsFilePath(), ArchivoAcotado::MaxConfiguracion);
-}
-
 QString RegGetValor(const QString &app, const QString &name)
 {
-    const QString path = settingsFilePath();
-    if (!QFileInfo::exists(path) || !settingsFileRefused().isEmpty())
+    const Archivo a = lee();
+    if (!a.problema.isEmpty())
         return QString();
-    QSettings settings(path, QSettings::IniFormat);
-    if (!openForReading(settings))
-        return QString();
-    settings.beginGroup(app);
-    const QVariant value = settings.value(storedKey(settings, name));
-    // Values are text; a list (a comma in an unquoted value) reads back joined as written.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(u',');
-    return value.toString();
+    const std::optional<std::string> value = a.file.value(app.toStdString(), name.toStdString());
+    return value ? QString::fromStdString(*value) : QString();
 }
 
 bool RegSetValor(const QString &app, const QString &name, const QString &value)
 {
-    switch (write(app, name, value)) {
-    case WriteResult::Written:
-        return true;
-    case WriteResult::Refused:
-        Dialogs::message(StringTable::text(946), StringTable::text(100), Dialogs::Icon::Critical);
-        return false;
-    case WriteResult::Failed:
+    Archivo a = lee();
+    // Rewritten, the file would lose what it does not say as written: it is left as it is.
+    if (!a.readable && a.readError != EFBIG) {
+        if (accessDenied(a.readError))
+            refuseWrite(StringTable::text(946));
         return false;
     }
-    return false;
+    if (!a.problema.isEmpty()) {
+        refuseWrite(a.problema + QStringLiteral("\r\nNo se guardó la configuración \"%1\".")
+                                     .arg(name));
+        return false;
+    }
+    std::string why;
+    if (!a.file.setValue(app.toStdString(), name.toStdString(), value.toStdString(), &why)) {
+        refuseWrite(QStringLiteral("No se puede guardar la configuración \"%1\" en \"%2\": %3.")
+                        .arg(name, a.path, QString::fromStdString(why)));
+        return false;
+    }
+    if (!a.exists && !QDir().mkpath(QFileInfo(a.path).absolutePath())) {
+        refuseWrite(StringTable::text(946));
+        return false;
+    }
+    // The file may hold the database password in clear: for its owner only.
+    if (!Ini::writeFile(QFile::encodeName(a.path).toStdString(), a.file.text(), 0600, true)) {
+        if (accessDenied(errno))
+            refuseWrite(StringTable::text(946));
+        return false;
+    }
+    return true;
+}
+
+QString problemaConfiguracion()
+{
+    return lee().problema;
 }
 
 bool RegExisteValor(const QString &app, const QString &name)
@@ -145,10 +157,23 @@ QString RegGetZelOut(const QString &app)
 } // namespace Registry
 
 namespace Paths {
+namespace {
+
+// A setting that names a folder or a file, trimmed. A settings file that does not read as it
+// is written raises, naming the file and the setting: a misreading never names a folder.
+QString leido(const QString &name, const QString &source)
+{
+    const QString problema = Registry::problemaConfiguracion();
+    if (!problema.isEmpty())
+        throw ZelError(ZelError::DomainNumber, problema, source);
+    return Registry::RegGetValor(QString::fromUtf16(ApplicationName), name).trimmed();
+}
+
+} // namespace
 
 QString workFolder()
 {
-    QString folder = Registry::RegGetExe(QString::fromUtf16(ApplicationName));
+    QString folder = leido(QStringLiteral("EXE"), QStringLiteral("Paths.workFolder"));
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                  QStringLiteral("/ZelVelna");
@@ -166,8 +191,7 @@ QString workFile(const QString &name)
 
 QString dataFile(const QString &setting, const char *environment, const QString &fileName)
 {
-    const QString value =
-        Registry::RegGetValor(QString::fromUtf16(ApplicationName), setting).trimmed();
+    const QString value = leido(setting, QStringLiteral("Paths.dataFile"));
     if (!value.isEmpty())
         return value;
     const QString fromEnvironment = qEnvironmentVariable(environment);
@@ -179,7 +203,7 @@ QString dataFile(const QString &setting, const char *environment, const QString 
 
 QString outFolder()
 {
-    QString folder = Registry::RegGetZelOut(QString::fromUtf16(ApplicationName));
+    QString folder = leido(QStringLiteral("ZELOUT"), QStringLiteral("Paths.outFolder"));
     folder.replace(u'\\', u'/');
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -198,9 +222,9 @@ QString outFolder()
 
 void instalaCarpetaSalida()
 {
-    const QString app = QString::fromUtf16(ApplicationName);
-    if (Registry::RegGetZelOut(app).isEmpty())
-        Registry::RegSetValor(app, QStringLiteral("ZelOut"), outFolder());
+    if (leido(QStringLiteral("ZELOUT"), QStringLiteral("Paths.instalaCarpetaSalida")).isEmpty())
+        Registry::RegSetValor(QString::fromUtf16(ApplicationName), QStringLiteral("ZelOut"),
+                              outFolder());
 }
 
 } // namespace Paths

@@ -4,13 +4,23 @@
 
 // Named text settings of the installation, grouped under an application name (callers pass
 // Constantes::gAplicacion). Names compare without regard to case. The store is an INI file:
-// $ZEL_CONFIG when set, else "ZelVelna/settings.ini" in the user's XDG config folder.
+// $ZEL_CONFIG when set, else "ZelVelna/settings.ini" in the user's XDG config folder. It is
+// taken only as it is written (Ini::Reading::Settings): a file with a line that its INI
+// reading takes otherwise ("w, x" read as a list, "ab;cd" cut at the ";", a "" or quotes
+// inside taken away) is not used, and never rewritten. A write changes the setting's line
+// only: comments, other settings and sections, and their order stay as they were.
 namespace Registry {
 
-// The stored value, untrimmed; the empty text when missing or on any failure.
+// The stored value, untrimmed; the empty text when missing or on any failure, a settings file
+// that does not read as written included.
 QString RegGetValor(const QString &app, const QString &name);
-// True when written. A write the file system refuses shows text 946 under title 100.
+// True when written. A write the file system refuses shows text 946 under title 100; a file
+// that does not read as written, and a value the file would read back otherwise (quotes, a
+// ""), are refused with a message naming the file and the setting, and nothing is written.
 bool RegSetValor(const QString &app, const QString &name, const QString &value);
+// Why the settings file cannot be taken, naming the file, the line and the setting; empty when
+// it reads as written or there is none.
+QString problemaConfiguracion();
 // True when the value, trimmed, is not empty.
 bool RegExisteValor(const QString &app, const QString &name);
 
@@ -32,7 +42,8 @@ QString settingsFileRefused();
 namespace Paths {
 
 // The work folder: setting "EXE", else the user's XDG data folder "ZelVelna".
-// Always ends with "/"; created when missing.
+// Always ends with "/"; created when missing. These raise, naming the file and the setting,
+// for a settings file that does not read as written, rather than make another folder.
 QString workFolder();
 // A file in the work folder.
 QString workFile(const QString &name);

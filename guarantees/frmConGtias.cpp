@@ -2,6 +2,7 @@
 #include "frmConGtias.h"
 #include "ui_frmConGtias.h"
 
+#include "AnchoSegunFuente.h"
 #include "BPrgnListas.h"
 #include "CDataBase.h"
 #include "CajaError.h"
@@ -85,6 +86,9 @@ frmConGtias::frmConGtias(QWidget *parent)
             &frmConGtias::lstDec_ColumnClick);
 
     InitCarteles();
+    // The guarantees' numbers, names and amounts whole, whatever the desktop's font.
+    AnchoSegunFuente::columnas(lstDec);
+    AnchoSegunFuente::listaEntera(lstDec);
     UtilFnc::LimpiaForm(this);
     gpCGAR_IGAR.clear();
 }

@@ -232,13 +232,24 @@ bool frmConstitGtias::ExecCGE(const QString &pBgarblo)
         return false;
     }
     reloj.pausa();
-    if (msg->Filas() == 1) {
-        caja(ZelSrv::MotivoRechazo(msg->Celda(0, 1)), Catalogo::ObtieneMensaje(49), this);
+    const QString garantia = msg->Filas() > 1 ? msg->Celda(1, 0).trimmed() : QString();
+    if (garantia.isEmpty()) {
+        const QString motivo = msg->Celda(0, 1).trimmed();
+        if (msg->Filas() == 1 && !motivo.isEmpty()) {
+            caja(motivo, Catalogo::ObtieneMensaje(49), this);
+            return false;
+        }
+        // Neither the guarantee's number nor a reason for refusing it: it may have been done.
+        caja(msg->unknownOutcomeText(
+                 QStringLiteral("El sistema central no devolvió el número de la garantía.")),
+             Catalogo::ObtieneMensaje(49), this);
+        cmdOk->setEnabled(false);
+        cmdCancel->setFocus();
         return false;
     }
-    Dialogs::message(
-        StringTable::text(534) + msg->Celda(1, 0) + QStringLiteral("\r\n") + DescOper(),
-        StringTable::text(535), Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
+    Dialogs::message(StringTable::text(534) + garantia + QStringLiteral("\r\n") + DescOper(),
+                     StringTable::text(535), Dialogs::Icon::Information, Dialogs::Buttons::Ok,
+                     this);
     return true;
 }
 

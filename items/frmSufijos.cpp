@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 using Twips::make;
@@ -118,6 +120,9 @@ frmSufijos::frmSufijos(QWidget *parent) : QDialog(parent, SufijosFlags)
         b->setAutoDefault(false);
     for (QLabel *rotulo : {lblSel, Label1, Label2, lblTit})
         AnchoSegunFuente::rotulo(rotulo);
+    // The caption of the field stands over it, no wider than it.
+    if (adcSufVal->width() < Label2->width())
+        adcSufVal->resize(Label2->width(), adcSufVal->height());
     for (QTreeWidget *lista : {lstSelect, lstMan, lstAuto})
         AnchoSegunFuente::columnas(lista);
 
@@ -160,6 +165,22 @@ void frmSufijos::InitCarteles()
     cmdDel->setText(StringTable::text(655));
     cmdInsert->setText(StringTable::text(580));
     cmdAuto->setText(StringTable::text(695));
+    // Placed in twips, the buttons are as wide as their captions in the desktop's font.
+    AnchoSegunFuente::botones({cmdAuto, cmdSel, cmdNinguna, cmdRecomen});
+    AnchoSegunFuente::botones({cmdInsert, cmdDel});
+    const int entreBotones = cmdCancel->x() - (cmdValid->x() + cmdValid->width());
+    AnchoSegunFuente::botones({cmdValid, cmdCancel});
+    cmdCancel->move(std::max(cmdCancel->x(), cmdValid->x() + cmdValid->width() + entreBotones),
+                    cmdCancel->y());
+    AnchoSegunFuente::botones({cmdCancel});
+}
+
+// Where the dialog starts, and starts again: the answers the item has. Neither path is chosen
+// yet, as the input field would choose the manual one on being left; "Automático" is one
+// access key away.
+void frmSufijos::aLaPrimera()
+{
+    lstSelect->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSufijos::InitForm(QWidget *owner)
@@ -201,6 +222,7 @@ void frmSufijos::InitForm(QWidget *owner)
     if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     setWindowModality(Qt::ApplicationModal);
+    aLaPrimera();
     exec();
 }
 
@@ -256,10 +278,6 @@ void frmSufijos::adcSufVal_CheckValue(bool &reject)
 void frmSufijos::adcSufVal_Validate(bool &cancel)
 {
     if (adcSufVal->typeUse() == 3)
-        return;
-    // The field takes the first focus when the dialog opens: left untouched and empty it
-    // chooses no path, or "Automático" could never be pressed from the keyboard.
-    if (adcSufVal->value().toText().isEmpty() && adcSufVal->text().isEmpty())
         return;
     // The field's own validation ran before this event; its refusal is already in cancel.
     cmdAuto->setEnabled(false);
@@ -508,6 +526,7 @@ void frmSufijos::cmdRecomen_Click()
     adcSufVal->setTypeUse(2);
     cmdNinguna->setEnabled(false);
     cmdSel->setEnabled(false);
+    aLaPrimera();
 }
 
 bool frmSufijos::VerificaCompletos() const

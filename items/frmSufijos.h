@@ -38,6 +38,7 @@ public:
 
 private:
     void InitCarteles();
+    void aLaPrimera();
     void CargaSufijosGrupo(const QString &prefijo);
     void SiguienteGrupo();
     bool ValidaTexto(QString &texto) const;

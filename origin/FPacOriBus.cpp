@@ -2,6 +2,7 @@
 #include "FPacOriBus.h"
 #include "ui_FPacOriBus.h"
 
+#include "AnchoSegunFuente.h"
 #include "Entrel.h"
 #include "FPacOri.h"
 #include "Globals.h"
@@ -31,6 +32,7 @@ FPacOriBus::FPacOriBus(FPacOri *pacOri)
     connect(cmdSalir, &QPushButton::clicked, this, &FPacOriBus::cmdSalir_Click);
     // The close box and Escape leave as "Salir" does: rejecting writes nothing.
     Form_Load();
+    AnchoSegunFuente::titulo(this);
     UtilFnc::CentraForm(this);
 }
 

@@ -1,6 +1,7 @@
 // The manifest picker: the manifests of a title or of one fraction group, and their details.
 #include "FEligeIdso.h"
 
+#include "AnchoSegunFuente.h"
 #include "BCompartido.h"
 #include "BMainLookups.h"
 #include "CDataBase.h"
@@ -89,8 +90,13 @@ FEligeIdso::FEligeIdso()
     principal->addWidget(LVInfo);
     principal->addLayout(botones);
     principal->setSizeConstraint(QLayout::SetFixedSize);
-    for (QTreeWidget *lista : {LVLmani, LVInfo})
-        lista->setFixedSize(Twips::toPixels(7680), Twips::toPixels(5370));
+    // The designed size at the least; wider where the manifests' columns need it.
+    for (QTreeWidget *lista : {LVLmani, LVInfo}) {
+        lista->setFixedHeight(Twips::toPixels(5370));
+        lista->setMinimumWidth(Twips::toPixels(7680));
+    }
+    AnchoSegunFuente::columnas(LVLmani);
+    AnchoSegunFuente::listaEntera(LVLmani);
 
     connect(BOk, &QPushButton::clicked, this, [this] { BOk_Click(); });
     connect(cmdOkMan, &QPushButton::clicked, this, [this] { BOk_Click(); });

@@ -1,5 +1,6 @@
 // The manual liquidation window: its opening, entry fields, concept lines and acceptance.
 #include "FrmLMan.h"
+#include "AnchoSegunFuente.h"
 #include "BPrgnListas.h"
 #include "ui_FrmLMan.h"
 
@@ -157,6 +158,9 @@ void FrmLMan::InitCarteles()
                           StringTable::text(571), StringTable::text(772), StringTable::text(773),
                           QStringLiteral("clqatax")},
                          {2500, 900, 1700, 1700, 600, 772, 0}, {1, 2, 3});
+    // The captions and amounts whole, whatever the desktop's font.
+    AnchoSegunFuente::columnas(lstLiq);
+    AnchoSegunFuente::listaEntera(lstLiq);
 }
 
 void FrmLMan::Form_Load()

@@ -3,6 +3,7 @@
 #include "fPresupPost.h"
 #include "ui_fPresupPost.h"
 
+#include "AnchoSegunFuente.h"
 #include "ArchivoAcotado.h"
 #include "BMainLookups.h"
 #include "BPresGralDb.h"
@@ -237,6 +238,8 @@ void fPresupPost::InitPostPrgn(QWidget *pOwner, const QString &pIddtext, const Q
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
         CargaPresupuesto();
+        // What is to be paid, the last row, in sight as the window opens.
+        AnchoSegunFuente::filasEnteras(LvLiqGen);
     }
     if (pOwner && pOwner != parentWidget())
         setParent(pOwner, windowFlags());

@@ -99,6 +99,11 @@ void frmPresupLQA::Form_Load()
     // them.
     AnchoSegunFuente::columnas(lstLQA);
     AnchoSegunFuente::columnas(lstDVD);
+    // Every column in sight, none behind a sideways scroll bar, and a reference of its longest
+    // length whole in its field.
+    AnchoSegunFuente::listaEntera(lstLQA);
+    AnchoSegunFuente::listaEntera(lstDVD);
+    AnchoSegunFuente::campo(adcRef, QString(adcRef->maxLength(), u'X'));
 }
 
 void frmPresupLQA::InitForm(bool &pOkLQA, QWidget *pPadre)

@@ -457,6 +457,9 @@ bool FPostItem::SeMueve(bool pSiguiente)
         clave = numero == 2 ? QString() : QStringLiteral("%1").arg(numero - 2, 4, 10, QLatin1Char('0'));
     }
     CargaItem(clave);
+    // The next key is the item now shown: the button pressed, or the field it was pressed
+    // from, would take it.
+    UtilFnc::FocoAlPrimerCampo(StItem->currentWidget());
     return true;
 }
 

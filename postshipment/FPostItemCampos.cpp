@@ -84,6 +84,9 @@ void FPostItem::ConectaCampos()
     LVSItem->setColumnWidth(2, 1440 / 15);
     LVSItem->setColumnWidth(3, 1440 / 15);
     LVSItem->setColumnHidden(4, true);
+    // The last column has no caption and no width of its own: it repeats the unit price of the
+    // first, for the program's own use.
+    LVSItem->setColumnHidden(5, true);
 
     // The cancellation entry.
     if (acIddtApu) {

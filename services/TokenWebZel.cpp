@@ -24,11 +24,13 @@ std::int32_t verifySign(const QString &texto, const QString &firma, const QStrin
     com::HRESULT creado = com::E_FAIL;
     const com::ComPtr<lacrum::Iversign> versign =
         Components::create<lacrum::Iversign>(lacrum::CLSID_versign, &creado);
-    if (!versign)
-        throw ZelError(429,
-                       QStringLiteral("No se puede crear el componente de firma (0x%1).")
-                           .arg(quint32(creado), 8, 16, QLatin1Char('0')),
-                       Fuente);
+    if (!versign) {
+        QString texto = QStringLiteral("No se puede crear el componente de firma (0x%1).")
+                            .arg(quint32(creado), 8, 16, QLatin1Char('0'));
+        if (creado == com::REGDB_E_READREGDB)
+            texto += u' ' + Components::registryProblem();
+        throw ZelError(429, texto.trimmed(), Fuente);
+    }
     com::Bstr text(units(texto)), sign(units(firma)), key(units(rutaPub));
     std::int32_t salida = 0;
     const com::HRESULT hr = versign->VerifySign(text.address(), sign.address(), key.address(),

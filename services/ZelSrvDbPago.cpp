@@ -148,7 +148,16 @@ bool EnviaPago(const QString &pIliq)
     if (msg->Celda(0, 0) != u"OK")
         return false;
     if (msg->Filas() == 1) {
-        Dialogs::message(msg->Celda(0, 1), Catalogo::ObtieneMensaje(50), Dialogs::Icon::Critical);
+        // A refusal says why; "OK" alone neither registers nor refuses, and the payment may
+        // have been registered.
+        const QString motivo = msg->Celda(0, 1).trimmed();
+        Dialogs::message(motivo.isEmpty()
+                             ? msg->unknownOutcomeText(
+                                   QStringLiteral("El sistema central no confirmó el pago de la "
+                                                  "liquidación %1 ni dijo por qué lo rechazaba.")
+                                       .arg(pIliq))
+                             : motivo,
+                         Catalogo::ObtieneMensaje(50), Dialogs::Icon::Critical);
         return false;
     }
     return true;

@@ -104,9 +104,12 @@ void Main(InstanciaUnica &instancia)
     }
     instancia.alPedirPaso(adelanteVentanaPrincipal);
 
-    // Every setting would read as empty: a new work folder and database in the wrong place.
-    if (const QString rechazo = Registry::settingsFileRefused(); !rechazo.isEmpty())
-        refuse(rechazo, tituloAplicacion());
+    // A settings file read otherwise than it is written would start on other folders or
+    // another database ("w, x" read as "w,x" names a new, empty work folder): it is told and
+    // left as it is.
+    const QString problema = Registry::problemaConfiguracion();
+    if (!problema.isEmpty())
+        refuse(StringTable::text(813) + QStringLiteral("\r\n") + problema, tituloAplicacion());
 
     if (!LocInfo::ConfigRegionalOk())
         refuse(LocInfo::MensajeConfigRegional(), StringTable::text(801));
@@ -129,6 +132,9 @@ void Main(InstanciaUnica &instancia)
         if (isLocalServer(Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("SRV"))) &&
             !ServidorLocalInstalado())
             refuse(StringTable::text(813), tituloAplicacion());
+
+        // Only a copy that runs names its output folder.
+        Paths::instalaCarpetaSalida();
 
         gDataBase = new CDataBase;
         gDataBase->setOperDate(QStringLiteral("30/12/3000"));

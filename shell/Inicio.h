@@ -22,11 +22,13 @@ QString textoError(const std::exception &error);
 
 // The program's entry point. Refuses a second running copy first (asking the running one to
 // come forward), and a start where the single-instance lock cannot be made, so that a refused
-// copy touches nothing of the running one; then checks the regional settings, the work folder
-// (a relative one is refused) and the embedded database, creates the database object, clears
-// the work files, opens the database under the splash window, cleans up this installation's
-// leftovers and shows the main window in the not-connected state. Every check that fails
-// shows its box, never under the splash, and ends the program (ExitHook).
+// copy touches nothing of the running one; then checks the settings file (one that does not
+// read as it is written is told and left as it is), the regional settings, the work folder (a
+// relative one is refused) and the embedded database, names the output folder when none is
+// set, creates the database object, clears the work files, opens the database under the
+// splash window, cleans up this installation's leftovers and shows the main window in the
+// not-connected state. Every check that fails shows its box, never under the splash, and ends
+// the program (ExitHook).
 void Main(InstanciaUnica &instancia);
 
 // The work done while the splash window is on the screen; closes it at the end. Errors reach

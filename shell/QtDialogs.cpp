@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "AnchoSegunFuente.h"
 #include "Entrel.h"
 #include "Globals.h"
 #include "frmError.h"
@@ -28,9 +29,6 @@
 namespace {
 
 using Dialogs::Answer;
-
-// Room the title bar takes besides the title: the window's icon and its buttons.
-constexpr int MarcoTitulo = 120;
 
 constexpr std::pair<Answer, QMessageBox::StandardButton> ButtonOf[] = {
     {Answer::Ok, QMessageBox::Ok},         {Answer::Cancel, QMessageBox::Cancel},
@@ -95,18 +93,30 @@ QMessageBox::Icon iconOf(Dialogs::Icon icon)
 
 } // namespace
 
+namespace {
+
+// The program's questions set "¿" and "?" off by spaces: a line may not break there, or a
+// wrapped question ends with a "?" alone on its last line.
+QString signosConSuPalabra(QString texto)
+{
+    texto.replace(QStringLiteral(" ?"), QStringLiteral("\u00A0?"));
+    texto.replace(QStringLiteral("¿ "), QStringLiteral("¿\u00A0"));
+    return texto;
+}
+
+} // namespace
+
 Dialogs::Answer QtDialogs::message(QWidget *parent, const Dialogs::MessageBox &box)
 {
     // A box without a title of its own bears the program's title, not the process's name.
     const QString titulo = box.title.isEmpty() ? QString::fromUtf16(ApplicationTitle) : box.title;
-    QMessageBox dialog(iconOf(box.icon), titulo, box.text, buttonsOf(box.buttons), parent);
+    QMessageBox dialog(iconOf(box.icon), titulo, signosConSuPalabra(box.text),
+                       buttonsOf(box.buttons), parent);
     dialog.setDefaultButton(toButton(box.defaultAnswer));
     // A box sizes itself from its text alone; a longer title would be cut in the title bar.
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-        const int ancho = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                              .horizontalAdvance(titulo) +
-                          MarcoTitulo;
-        grid->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->addItem(new QSpacerItem(AnchoSegunFuente::anchoDeTitulo(titulo), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     // A box of no window while none of the program's has the focus (the start-up, a refused

@@ -1,5 +1,6 @@
 #include "frmInputBox.h"
 
+#include "AnchoSegunFuente.h"
 #include "Entrel.h"
 #include "Screen.h"
 #include "StringTable.h"
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 frmInputBox::frmInputBox(QWidget *parent)
@@ -55,6 +57,13 @@ void frmInputBox::InitForm(const QString &prompt, const QString &title)
 {
     lblInput->setText(prompt);
     setWindowTitle(title.isEmpty() ? StringTable::text(554) : title);
+    // The box sizes itself from the prompt; a longer title would be cut in the title bar.
+    if (m_anchoTitulo)
+        layout()->removeItem(m_anchoTitulo);
+    delete m_anchoTitulo;
+    m_anchoTitulo = new QSpacerItem(AnchoSegunFuente::anchoDeTitulo(windowTitle()), 0,
+                                    QSizePolicy::Minimum, QSizePolicy::Minimum);
+    layout()->addItem(m_anchoTitulo);
     Screen::setMousePointer(Screen::MousePointer::Default);
     adcInput->setFocus();
     exec();

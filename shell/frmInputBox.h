@@ -5,6 +5,7 @@
 class Entrel;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 // The one-field input dialog: the caller may set the field's mask and list before InitForm,
 // and reads Selection afterwards (empty when cancelled).
@@ -37,4 +38,5 @@ private:
     QPushButton *cmdAceptar;
     QPushButton *cmdCancelar;
     QString m_selection;
+    QSpacerItem *m_anchoTitulo = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "InstanciaUnica.h"
 #include "MotorWeb.h"
 #include "QtDialogs.h"
-#include "Registry.h"
 #include "frmDescrip.h"
 #include "frmError.h"
 
@@ -32,7 +31,6 @@ int main(int argc, char **argv)
     EntrelPaste::install();
     installDescripcionWindow();
     Identificacion::instalaPrograma();
-    Paths::instalaCarpetaSalida();
 
     InstanciaUnica instancia;
     Inicio::Main(instancia);

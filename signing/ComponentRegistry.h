@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "IniText.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,10 @@ namespace com {
 // "CLSID\{...}\InprocServer32", each with a default value and named values, kept in an INI
 // file: one section per key, named by its full path, in tree order; "@" names the default
 // value. Key and value names
-// compare without regard to case, as in the registry. Other components' keys in the same
-// file are kept as they are.
+// compare without regard to case, as in the registry. A file is taken only as it is written
+// (see Ini::Reading::Literal): a key written twice, a line outside any key or that is no
+// "name=value", a key path with empty parts make it refused. Saving changes only the lines of
+// the keys changed: other components' keys, comments and the order stay byte for byte.
 class ComponentRegistry
 {
 public:
@@ -27,12 +30,15 @@ public:
     const std::string &path() const { return m_path; }
 
     // A few keys per component: a larger file is no registry of ours.
-    static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
+    static constexpr std::uint64_t MaxFileBytes = 1024 * 1024;
 
-    // Reads the file; a missing file is an empty registry. False when it cannot be read or is
-    // larger than MaxFileBytes (then left unread).
+    // Reads the file; a missing file is an empty registry. False when it cannot be read, is
+    // larger than MaxFileBytes (then left unread), or does not read as it is written;
+    // problem() then says why, naming the file and the key, or the file's size and the limit.
     bool load();
-    // Replaces the file as a whole (a reader never sees half of it), creating its folder.
+    const std::string &problem() const { return m_problem; }
+    // Replaces the file as a whole (a reader never sees half of it), creating its folder; the
+    // file keeps its mode.
     bool save() const;
 
     bool hasKey(std::string_view key) const;
@@ -40,8 +46,8 @@ public:
     std::optional<std::string> value(std::string_view key, std::string_view name = {}) const;
     // Creates the key and the keys above it.
     void createKey(std::string_view key);
-    // Creates the key as createKey does. False for a value that the file cannot hold
-    // (a line break).
+    // Creates the key as createKey does. False for a value or a name that the file would not
+    // read back as it is (a line break, blanks at its edges).
     bool setValue(std::string_view key, std::string_view name, std::string_view value);
     // Removes the key with every key below it.
     void removeTree(std::string_view key);
@@ -50,23 +56,18 @@ public:
     // Every key, in tree order: each key right before the keys below it.
     std::vector<std::string> keys() const;
 
-    friend bool operator==(const ComponentRegistry &, const ComponentRegistry &) = default;
+    // The same file's text.
+    friend bool operator==(const ComponentRegistry &a, const ComponentRegistry &b)
+    {
+        return a.m_path == b.m_path && a.m_file == b.m_file;
+    }
 
 private:
-    struct Key
-    {
-        std::string path;
-        std::vector<std::pair<std::string, std::string>> values;
-
-        friend bool operator==(const Key &, const Key &) = default;
-    };
-
-    Key *find(std::string_view key);
-    const Key *find(std::string_view key) const;
-    Key &ensure(std::string_view key);
+    void ensure(std::string_view key);
 
     std::string m_path;
-    std::vector<Key> m_keys;
+    Ini::Document m_file{Ini::Reading::Literal};
+    std::string m_problem;
 };
 
 } // namespace com

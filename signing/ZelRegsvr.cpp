@@ -50,6 +50,10 @@ int main(int argc, char **argv)
     if (!com::succeeded(result)) {
         std::fprintf(stderr, "zel-regsvr: %s of %s in %s failed (0x%08X)\n", entry, path.c_str(),
                      registry.c_str(), unsigned(result));
+        // A registry that does not read as it is written is left as it is: say where.
+        com::ComponentRegistry file(registry);
+        if (!file.load())
+            std::fprintf(stderr, "zel-regsvr: %s\n", file.problem().c_str());
         return 1;
     }
     std::printf("zel-regsvr: %s %s in %s\n", unregister ? "removed" : "registered", path.c_str(),

@@ -4,6 +4,7 @@
 // and a list's header, and each cell of a list, measured in its widget's font against the
 // room the widget gives it at its present size.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -14,6 +15,8 @@
 #include <QStyleOptionButton>
 #include <QTreeView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace TextosCortados {
 
@@ -88,6 +91,30 @@ inline QStringList de(QWidget *ventana)
         }
     }
     return cortados;
+}
+
+// "window: title (needs N px, has M)" when the window's title bar cannot show its title whole:
+// the frame narrower than the title in the title bar's font and the frame's icon and three
+// buttons beside it with the room between them (five squares as high as the title bar, or as
+// the style's where the frame is not known or thinner). Empty when it can.
+inline QStringList titulo(QWidget *ventana)
+{
+    const QString texto = ventana->windowTitle();
+    if (texto.isEmpty())
+        return {};
+    const int marco = ventana->geometry().top() - ventana->frameGeometry().top();
+    const int barra =
+        std::max(marco, ventana->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, ventana));
+    const int necesita =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(texto) +
+        5 * barra;
+    const int tiene = ventana->frameGeometry().width();
+    if (necesita <= tiene)
+        return {};
+    return {QStringLiteral("%1: title \"%2\" (needs %3 px, has %4)")
+                .arg(ventana->objectName(), texto)
+                .arg(necesita)
+                .arg(tiene)};
 }
 
 } // namespace TextosCortados

@@ -1,5 +1,6 @@
 #include "frmErroresComp.h"
 
+#include "AnchoSegunFuente.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "StringTable.h"
@@ -32,6 +33,9 @@ frmErroresComp::frmErroresComp(QWidget *parent)
     lstErr->setRootIsDecorated(false);
     lstErr->setColumnCount(3);
     lstErr->setMinimumSize(Twips::toPixels(10200), Twips::toPixels(4320));
+    // A finding's whole text, however long, as far as the screen has room.
+    AnchoSegunFuente::columnas(lstErr);
+    AnchoSegunFuente::listaEntera(lstErr);
     cmdOk = new QPushButton(this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);

@@ -1,4 +1,5 @@
 #include "CtcFixture.h"
+#include "Entrel.h"
 #include "FTrfDec.h"
 #include "SimServices.h"
 #include "WhenModal.h"
@@ -7,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -90,9 +92,12 @@ TEST_P(FTrfDecTest, TransfersOnceWithALinePerItem)
         EXPECT_EQ(f.LaQartuntdsp->text(), u"0,00");
         EXPECT_FALSE(f.BItemSig->isEnabled());
         EXPECT_EQ(f.lVCtc->topLevelItemCount(), 0);
+        // The next key is the certificate of the item shown, as after the load.
+        EXPECT_TRUE(f.AcICtc->lineEdit()->hasFocus());
         linea(f, "CTC00000000004", "1");
         pulsa(f.BItmAnt);
         EXPECT_EQ(f.lVCtc->topLevelItemCount(), 2);
+        EXPECT_TRUE(f.AcICtc->lineEdit()->hasFocus());
         pulsa(f.BOk);
     }));
     EXPECT_EQ(cajas(), QStringList{"ZUR|La declaracion fue centralizada exitosamente"});

@@ -2,6 +2,8 @@
 
 #include "Entrel.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -30,6 +32,8 @@ namespace {
 constexpr int MargenCelda = 16;
 // Room between a window's edge and what is placed nearest to it.
 constexpr int MargenVentana = 8;
+// Room the title bar takes besides the title: the window's icon and its buttons.
+constexpr int MarcoTitulo = 120;
 
 // Shaping every value of a long list costs more than loading it. The advances of its single
 // characters, summed, come within a pixel of the shaped width of plain text (kerning is all
@@ -335,6 +339,58 @@ void listaEntera(QTreeView *lista)
     new ListaEntera(lista);
 }
 
+void midePendientes(QWidget *ventana)
+{
+    // Measured in the style the window shows with: frames and scroll bars are the polished
+    // ones.
+    ventana->ensurePolished();
+    for (QTimer *pendiente : ventana->findChildren<QTimer *>(QStringLiteral("medidaPendiente")))
+        static_cast<MedidaPendiente *>(pendiente)->ahora();
+    for (QObject *entera : ventana->findChildren<QObject *>(QStringLiteral("listaEntera")))
+        static_cast<ListaEntera *>(entera)->ajusta();
+    if (QLayout *disposicion = ventana->layout())
+        disposicion->activate();
+}
+
+void filasEnteras(QTreeView *lista)
+{
+    QWidget *ventana = lista->window();
+    if (QLayout *disposicion = ventana->layout())
+        disposicion->activate();
+    const QAbstractItemModel *modelo = lista->model();
+    int filas = 0;
+    for (int f = 0; f < modelo->rowCount(); ++f)
+        filas += std::max(lista->sizeHintForRow(f), 0);
+    const QHeaderView *cabecera = lista->header();
+    const int titulos = cabecera->isHidden() ? 0 : cabecera->sizeHint().height();
+    // Columns wider than the list bring a sideways scroll bar under the rows.
+    const int barra = cabecera->length() > lista->viewport()->width()
+                          ? lista->horizontalScrollBar()->sizeHint().height()
+                          : 0;
+    const int falta = filas + titulos + barra + 2 * lista->frameWidth() - lista->height();
+    if (falta <= 0)
+        return;
+    int crece = falta;
+    if (const QScreen *pantalla = ventana->screen()) {
+        // Before a window manager has framed the window its frame is not known: room for a
+        // title bar.
+        const int marco = ventana->testAttribute(Qt::WA_WState_Created) &&
+                                  ventana->frameGeometry().height() > ventana->height()
+                              ? ventana->frameGeometry().height() - ventana->height()
+                              : 5 * MargenVentana;
+        crece = std::min(crece, pantalla->availableGeometry().height() - ventana->height() - marco);
+    }
+    if (crece <= 0)
+        return;
+    lista->setMinimumHeight(lista->height() + crece);
+    if (ventana->minimumHeight() == ventana->maximumHeight())
+        ventana->setFixedHeight(ventana->height() + crece);
+    else
+        ventana->resize(ventana->width(), ventana->height() + crece);
+    if (QLayout *disposicion = ventana->layout())
+        disposicion->activate();
+}
+
 void campo(Entrel *campo, const QString &muestra)
 {
     QLineEdit *edit = campo->lineEdit();
@@ -348,20 +404,56 @@ void campo(Entrel *campo, const QString &muestra)
         edit->setMinimumWidth(ancho);
 }
 
-void rotulo(QLabel *rotulo)
+namespace {
+
+// The window of a control placed by hand holds it, and its margin beside it.
+void ventanaHasta(QWidget *control)
 {
-    const int ancho = rotulo->sizeHint().width();
-    if (rotulo->width() >= ancho)
-        return;
-    rotulo->resize(ancho, rotulo->height());
-    QWidget *ventana = rotulo->window();
-    const int derecha = rotulo->mapTo(ventana, QPoint(ancho, 0)).x() + MargenVentana;
+    QWidget *ventana = control->window();
+    const int derecha = control->mapTo(ventana, QPoint(control->width(), 0)).x() + MargenVentana;
     if (ventana->width() >= derecha)
         return;
     if (ventana->minimumWidth() == ventana->maximumWidth())
         ventana->setFixedWidth(derecha);
     else
         ventana->resize(derecha, ventana->height());
+}
+
+} // namespace
+
+int anchoDeTitulo(const QString &titulo)
+{
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titulo) +
+           MarcoTitulo;
+}
+
+void titulo(QWidget *ventana)
+{
+    const int ancho = anchoDeTitulo(ventana->windowTitle());
+    if (ventana->minimumWidth() < ancho)
+        ventana->setMinimumWidth(ancho);
+}
+
+void rotulo(QLabel *rotulo)
+{
+    const int ancho = rotulo->sizeHint().width();
+    if (rotulo->width() >= ancho)
+        return;
+    rotulo->resize(ancho, rotulo->height());
+    ventanaHasta(rotulo);
+}
+
+void botones(std::initializer_list<QAbstractButton *> grupo)
+{
+    int ancho = 0;
+    for (const QAbstractButton *boton : grupo)
+        ancho = std::max({ancho, boton->width(), boton->sizeHint().width()});
+    for (QAbstractButton *boton : grupo) {
+        if (boton->width() >= ancho)
+            continue;
+        boton->resize(ancho, boton->height());
+        ventanaHasta(boton);
+    }
 }
 
 int rotulosSobreCampos(std::initializer_list<std::pair<QLabel *, QWidget *>> columnas)

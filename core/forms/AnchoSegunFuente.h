@@ -7,6 +7,7 @@
 #include <utility>
 
 class Entrel;
+class QAbstractButton;
 class QLabel;
 class QTreeView;
 class QWidget;
@@ -32,11 +33,33 @@ void columnas(QTreeView *lista, TextoDeCelda texto);
 // has room: beyond that the list scrolls.
 void listaEntera(QTreeView *lista);
 
+// What the window's lists have still to measure, measured now, and the window as large as its
+// layout then needs: a window placed before it shows (centred) is placed at the size it shows
+// at.
+void midePendientes(QWidget *ventana);
+
+// The list, once filled, at least as tall as its rows, so that the last of them (a total) is not
+// left below its fold; its window grows with it, as far as the screen has room: beyond that the
+// list scrolls. Called before the window shows.
+void filasEnteras(QTreeView *lista);
+
 // A field at least wide enough for `muestra`, a longest value of it, in the field's font.
 void campo(Entrel *campo, const QString &muestra);
 
+// How wide a window must be for its title bar to show `titulo` whole beside the window's icon
+// and buttons.
+int anchoDeTitulo(const QString &titulo);
+
+// The window at least as wide as its title needs, so that its title bar does not cut it.
+void titulo(QWidget *ventana);
+
 // A label placed by hand at least as wide as its caption; its window grows to hold it.
 void rotulo(QLabel *rotulo);
+
+// Buttons placed by hand, a column of them or one alone: each at least as wide as its caption
+// needs with the style's margins, and all of them as wide as the widest, so that a column stays
+// even; their window grows to hold them.
+void botones(std::initializer_list<QAbstractButton *> grupo);
 
 // A row of captions placed by hand over their fields, left to right: each caption, and its
 // field with it, at least as wide as its text, and what follows in the row moved over by as

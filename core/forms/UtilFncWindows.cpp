@@ -1,5 +1,6 @@
 #include "UtilFncWindows.h"
 
+#include "AnchoSegunFuente.h"
 #include "Entrel.h"
 #include "FormOrder.h"
 #include "Twips.h"
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -66,6 +68,8 @@ void CentraForm(QWidget *window)
     // corner stood in the middle of the screen and the form ran off it.
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
+    // Lists that widen once their rows are measured would widen it after it was centred.
+    AnchoSegunFuente::midePendientes(window);
     // The room panels leave; a form taller or wider than it keeps its title bar and its left
     // edge in sight.
     const QRect area = screen->availableGeometry();
@@ -104,6 +108,25 @@ void ReseteaControles(QWidget *window)
             field->setIsTextOk(false);
             field->setTypeUse(Entrel::UseNotApplicable);
         }
+    }
+}
+
+void FocoAlPrimerCampo(QWidget *shown)
+{
+    QWidget *window = shown->window();
+    for (QWidget *control : FormOrder::controls(window)) {
+        if (!shown->isAncestorOf(control))
+            continue;
+        QWidget *recibe = control;
+        if (auto *campo = qobject_cast<Entrel *>(control))
+            recibe = campo->lineEdit();
+        const auto *edit = qobject_cast<QLineEdit *>(recibe);
+        if (!edit || edit->isReadOnly() || !edit->isEnabled() || !edit->isVisibleTo(window) ||
+            !(edit->focusPolicy() & Qt::TabFocus))
+            continue;
+        // As Tab brings a broker there: what the field holds is selected, the key replaces it.
+        recibe->setFocus(Qt::TabFocusReason);
+        return;
     }
 }
 

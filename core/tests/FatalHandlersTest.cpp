@@ -233,13 +233,19 @@ TEST_F(FatalHandlersTest, EndsWithTheLogWrittenWhateverTheWorkFolder)
          tempPath(QStringLiteral("new/work/DbgError.dbg"))},
         {"folder that cannot be created (parent is a file)",
          tempPath(QStringLiteral("plainfile/work/")), fallbackLog()},
-        {"backslash form of the setting", tempPath(QStringLiteral("win\\")),
-         tempPath(QStringLiteral("win/DbgError.dbg"))},
+        // Hand-written: the file reads "win\" as an escape; no folder is made of it.
+        {"backslash form of the setting", QString(), fallbackLog()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(c.expectedLog);
-        setWorkFolder(c.workFolder);
+        if (c.workFolder.isEmpty()) {
+            QFile settings(qEnvironmentVariable("ZEL_CONFIG"));
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            settings.write("[ZelVelna]\nEXE=" + tempPath(QStringLiteral("win\\")).toUtf8() + "\n");
+        } else {
+            setWorkFolder(c.workFolder);
+        }
         m_steps.clear();
         m_recorder->clear();
         for (bool data : {false, true}) {

@@ -51,13 +51,25 @@ TEST_F(RegistryTest, TheSettingsFileIsTheOwnersOnly)
     EXPECT_TRUE(QFile::permissions(Registry::settingsFilePath()).testFlags(ownerOnly));
 }
 
+// What the program writes reads back as it was, blanks, "," and ";" included; a value the file
+// cannot hold as written (quotes, "\") is refused with a message and stores nothing.
 TEST_F(RegistryTest, ValuesAreTextAsStored)
 {
-    const QString values[] = {QStringLiteral("  (LOCAL) "), QStringLiteral("a,b;c=d"),
-                              QStringLiteral("año \"x\" \\y"), QString()};
-    for (const QString &v : values) {
+    const QString kept[] = {QStringLiteral("  (LOCAL) "), QStringLiteral("a,b;c=d"),
+                            QStringLiteral("año x=y"), QStringLiteral("@x"), QString()};
+    for (const QString &v : kept) {
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), v));
         EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("SRV")), v);
+    }
+    for (const char *v : {"año \"x\"", "c:\\x", "@@x", "two\nlines"}) {
+        SCOPED_TRACE(v);
+        m_dialogs->clear();
+        const QByteArray before = readRaw();
+        EXPECT_FALSE(Registry::RegSetValor(app, QStringLiteral("SRV"), QString::fromUtf8(v)));
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_TRUE(m_dialogs->messages()[0].text.contains(u"\"SRV\""));
+        EXPECT_TRUE(m_dialogs->messages()[0].text.contains(Registry::settingsFilePath()));
+        EXPECT_EQ(readRaw(), before);
     }
     EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("NeverWritten")), QString());
     EXPECT_EQ(Registry::RegGetValor(QStringLiteral("OtherApp"), QStringLiteral("SRV")), QString());

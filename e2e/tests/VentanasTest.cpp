@@ -32,6 +32,7 @@
 #include "ProgramaEnMarcha.h"
 #include "Teclado.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "ZelOfic.h"
 #include "frmBatch.h"
 #include "frmConBultos.h"
@@ -583,6 +584,12 @@ void revisa(QWidget *v, const Ventana &c)
             << "\" out of reach";
     }
 
+    // Every text whole: the captions of labels, buttons and lists, the lists' cells, and the
+    // title in its title bar.
+    const QStringList cortados = TextosCortados::de(v) + TextosCortados::titulo(v);
+    EXPECT_TRUE(cortados.isEmpty())
+        << clase << " cuts " << cortados.join(QStringLiteral("; ")).toStdString();
+
     // The first key goes where the window starts or the tab order says, and the focus is seen.
     QWidget *foco = QApplication::focusWidget();
     QWidget *esperado = nullptr;
@@ -791,7 +798,8 @@ const QList<Ventana> &ventanas()
                  tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
                  pulsa(f.BSufijos);
              });
-         }},
+         },
+         "lstSelect"},
         // The packages window's picker of the manifests a title's fractions lie in.
         {"FEligeIdso", Estado::Declaracion,
          [](VentanasTest &t) {
@@ -1026,6 +1034,135 @@ TEST_P(VentanasTest, WithADeclarationOpen)
     }
     abre(id);
     recorre(Estado::Declaracion);
+}
+
+// ---- The next key after a window moves to another record or starts again ----
+
+// A window that moves to another record or loads itself again, and the keys that do it.
+struct Movimiento
+{
+    const char *caso;
+    // The class of the window that moves.
+    const char *clase;
+    // PostEmbarque or Declaracion.
+    Estado estado;
+    std::function<void(VentanasTest &)> abre;
+    std::function<void(QWidget *)> mueve;
+    // Where its Part puts the focus after the move; nullptr: the first field of what it shows,
+    // where a typed key replaces what the field holds.
+    const char *primero = nullptr;
+};
+
+const QList<Movimiento> &movimientos()
+{
+    static const QList<Movimiento> tabla = {
+        {"Item Siguiente", "FPostItem", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000701Z"),
+                            [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
+         },
+         // Tab to the button and Space: the last item, where the button turns itself off.
+         [](QWidget *v) {
+             auto &f = *qobject_cast<FPostItem *>(v);
+             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
+             llegaConTab(f.BItemSig);
+             QTest::keyClick(f.BItemSig, Qt::Key_Space);
+             espera();
+             EXPECT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002"));
+         }},
+        {"Item Anterior", "FPostItem", Estado::PostEmbarque,
+         [](VentanasTest &t) {
+             t.postEmbarque(QStringLiteral("23001EC01000702R"),
+                            [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
+         },
+         // Alt+S from the net kilos, then Tab to "Item Anterior" and Space: the first item,
+         // where the button turns itself off.
+         [](QWidget *v) {
+             auto &f = *qobject_cast<FPostItem *>(v);
+             pulsaAcceso(f.BItemSig, Qt::Key_S);
+             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002"));
+             llegaConTab(f.BItmAnt);
+             QTest::keyClick(f.BItmAnt, Qt::Key_Space);
+             espera();
+             EXPECT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
+         }},
+        // The value suffixes: the walk's next group, and starting again, which brings the
+        // dialog back to where it opens.
+        {"Automático", "frmSufijos", Estado::Declaracion,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F7, [](FItem &f) {
+                 tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+                 tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+                 pulsa(f.BSufijos);
+             });
+         },
+         [](QWidget *v) { pulsaAcceso(hijo<QPushButton>(v, "cmdAuto"), Qt::Key_A); }, "cmdSel"},
+        {"Recomenzar", "frmSufijos", Estado::Declaracion,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F7, [](FItem &f) {
+                 tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+                 tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+                 pulsa(f.BSufijos);
+             });
+         },
+         [](QWidget *v) {
+             pulsaAcceso(hijo<QPushButton>(v, "cmdAuto"), Qt::Key_A);
+             pulsaAcceso(hijo<QPushButton>(v, "cmdRecomen"), Qt::Key_R);
+         },
+         "lstSelect"},
+    };
+    return tabla;
+}
+
+// After the move the next key lands where the window's Part puts the focus, or else in the
+// first field of what it shows, replacing what that field holds.
+TEST_P(VentanasTest, TheNextKeyAfterAMove)
+{
+    ingresa();
+    for (const Estado estado : {Estado::PostEmbarque, Estado::Declaracion}) {
+        if (estado == Estado::Declaracion)
+            abre(declaracion());
+        for (const Movimiento &m : movimientos()) {
+            if (m.estado != estado)
+                continue;
+            SCOPED_TRACE(m.caso);
+            bool visto = false;
+            {
+                ModalWatch watch(
+                    [&m](QWidget *w) {
+                        return QLatin1String(w->metaObject()->className()) == m.clase;
+                    },
+                    [&](QWidget *v) {
+                        visto = true;
+                        asienta(v);
+                        m.mueve(v);
+                        QWidget *foco = QApplication::focusWidget();
+                        QWidget *esperado =
+                            m.primero ? v->findChild<QWidget *>(QString::fromLatin1(m.primero))
+                                      : primerCampo(v);
+                        if (esperado && foco && esperado->isAncestorOf(foco))
+                            esperado = foco;
+                        EXPECT_EQ(foco, esperado) << "the focus is on " << nombre(foco)
+                                                  << ", not on " << nombre(esperado);
+                        if (foco && foco == esperado && escribe(foco)) {
+                            const QString antes = textoDe(foco);
+                            const QString tecla = antes == Tecla ? OtraTecla : Tecla;
+                            QTest::keyClicks(foco, tecla);
+                            espera();
+                            EXPECT_EQ(textoDe(foco), tecla)
+                                << nombre(foco) << " held \"" << antes.toStdString() << "\"";
+                        }
+                        cierra(v);
+                    },
+                    ModalWatch::Options{.comeUpMs = 30000});
+                m.abre(*this);
+            }
+            EXPECT_TRUE(visto) << m.clase << " never opened: " << vistos();
+            m_dialogs->clear();
+            if (HasFatalFailure())
+                return;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "GarantiasFixture.h"
 #include "Globals.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 #include "frmDetGar.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -102,6 +104,19 @@ TEST_P(frmConGtiasTest, QueryListsTheDeclarantsGuaranteesUntilTheWindowIsLeft)
     });
     EXPECT_FALSE(QFile::exists(ConsGar::ArchivoCGar()));
     EXPECT_TRUE(m_form->gpCGAR_IGAR.isEmpty()) << "no detail was opened";
+}
+
+// Every column of the list whole once a query has filled it: the numbers, the importers' names
+// and the amounts, with no part of a column behind a sideways scroll bar.
+TEST_P(frmConGtiasTest, ListsEveryColumnWhole)
+{
+    abre([&] {
+        tecleaCampo(m_form->adcDisp, QStringLiteral("N"));
+        consulta();
+        ASSERT_EQ(m_form->lstDec->topLevelItemCount(), 8);
+        EXPECT_EQ(TextosCortados::de(m_form.get()), QStringList());
+        EXPECT_FALSE(m_form->lstDec->horizontalScrollBar()->isVisible());
+    });
 }
 
 // The cash-guarantee form's filters keep only the rows of that state and type, in the list

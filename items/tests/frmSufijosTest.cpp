@@ -5,14 +5,18 @@
 #include "ItemDb.h"
 #include "ModalWatch.h"
 #include "SimFixture.h"
+#include "TextosCortados.h"
 #include "ValidaFixture.h"
 #include "WhenModal.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -232,35 +236,47 @@ TEST_P(frmSufijosTest, TypedAnswersWithinTheirLimits)
     }
 }
 
-// The dialog opens with the first key in its field; a broker who leaves it untouched for
-// "Automático" (Alt+A) still walks the groups, and one who types a code there and leaves it
-// (Tab) takes the manual path.
-TEST_P(frmSufijosTest, TheFieldThatTakesTheFirstKeyChoosesAPathOnlyOnceTyped)
+// The dialog opens on the answers the item has, neither path chosen: "Automático" (Alt+A) walks
+// the groups at once; Tab to the input field and out of it takes the manual path whatever was
+// typed there, and "Recomenzar" (Alt+R) brings the dialog back to where it opened.
+TEST_P(frmSufijosTest, OpensWithNeitherPathChosenAndLeavingTheFieldTakesTheManualOne)
 {
     const struct
     {
-        const char *tecleado;
+        const char *caso;
+        // Typed in the input field, reached by Tab; nothing when the field is not visited.
+        std::optional<const char *> tecleado;
         bool automatico;
-    } cases[] = {{"", true}, {"QB01", false}};
+    } cases[] = {{"Alt+A at once", std::nullopt, true},
+                 {"a code typed", "QB01", false},
+                 {"the field passed through", "", false}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.tecleado);
+        SCOPED_TRACE(c.caso);
         frmSufijos form;
         form.gZUR = m_posicion;
         form.gSufijo.clear();
         const WhenModal modal([&](QWidget *w) {
             activa(w);
-            auto *campo = hijo<Entrel>(w, "adcSufVal");
-            for (int i = 0; i < 50 && !campo->lineEdit()->hasFocus(); ++i)
-                QTest::qWait(10);
-            ASSERT_TRUE(campo->lineEdit()->hasFocus()) << "the first key goes elsewhere";
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.tecleado));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::qWait(50);
-            if (c.automatico)
+            const auto alt = [](char letra) {
                 QTest::keySequence(QApplication::focusWidget(),
-                                   QKeySequence(QStringLiteral("Alt+A")));
-            QTest::qWait(250);
-            QApplication::processEvents();
+                                   QKeySequence(QStringLiteral("Alt+%1").arg(QLatin1Char(letra))));
+                QTest::qWait(250);
+                QApplication::processEvents();
+            };
+            auto *campo = hijo<Entrel>(w, "adcSufVal");
+            auto *seleccion = hijo<QTreeWidget>(w, "lstSelect");
+            EXPECT_TRUE(seleccion->hasFocus())
+                << "the focus opens on " << QApplication::focusWidget()->objectName().toStdString();
+            if (c.tecleado) {
+                for (int i = 0; i < 5 && !campo->lineEdit()->hasFocus(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(campo->lineEdit()->hasFocus()) << "Tab never reaches the field";
+                QTest::keyClicks(campo->lineEdit(), QLatin1String(*c.tecleado));
+                QTest::keyClick(campo->lineEdit(), Qt::Key_Tab);
+                QTest::qWait(50);
+            } else {
+                alt('A');
+            }
             if (c.automatico) {
                 EXPECT_EQ(filas(w, "lstAuto"), (QStringList{"QB01", "QB02"}));
                 EXPECT_TRUE(activo(w, "cmdNinguna"));
@@ -268,12 +284,47 @@ TEST_P(frmSufijosTest, TheFieldThatTakesTheFirstKeyChoosesAPathOnlyOnceTyped)
             } else {
                 EXPECT_TRUE(filas(w, "lstAuto").isEmpty());
                 EXPECT_FALSE(activo(w, "cmdAuto"));
+                EXPECT_FALSE(activo(w, "cmdSel"));
                 EXPECT_TRUE(activo(w, "cmdValid"));
+                EXPECT_TRUE(activo(w, "cmdRecomen"));
             }
+            // Starting again: the dialog as it opened, the focus where it opened.
+            alt('R');
+            EXPECT_TRUE(seleccion->hasFocus())
+                << "after Recomenzar the focus is on "
+                << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_TRUE(activo(w, "cmdAuto"));
+            EXPECT_EQ(campo->typeUse(), 2);
+            alt('A');
+            EXPECT_EQ(filas(w, "lstAuto"), (QStringList{"QB01", "QB02"}));
             QTest::keyClick(w, Qt::Key_Escape);
         });
         form.InitForm();
     }
+}
+
+// Every caption whole in the desktop's font: the buttons placed in twips as wide as their
+// captions with the style's margins, and the input field's caption no wider than the field.
+TEST_P(frmSufijosTest, ShowsEveryCaptionWhole)
+{
+    frmSufijos form;
+    form.gZUR = m_posicion;
+    form.gSufijo.clear();
+    const WhenModal modal([&](QWidget *w) {
+        activa(w);
+        EXPECT_EQ(TextosCortados::de(w), QStringList());
+        for (QPushButton *b : w->findChildren<QPushButton *>()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+            EXPECT_TRUE(w->rect().contains(b->geometry())) << b->objectName().toStdString();
+        }
+        auto *campo = hijo<Entrel>(w, "adcSufVal");
+        auto *rotulo = hijo<QLabel>(w, "Label2");
+        EXPECT_LE(rotulo->geometry().right(), campo->geometry().right())
+            << "\"Ingreso Manual:\" runs past its field";
+        EXPECT_TRUE(w->rect().contains(campo->geometry()));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    form.InitForm();
 }
 
 TEST_P(frmSufijosTest, OpensOnTheSuffixTextItHas)

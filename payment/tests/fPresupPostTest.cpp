@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -335,6 +336,12 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
                                u"Tasa de estadística|425.000,00"_qs, u".|"_qs,
                                u"TOTAL a Pagar|1.425.000,00"_qs}));
         const QTreeWidgetItem *total = f.LvLiqGen->topLevelItem(8);
+        // In sight as the window opens, not below the fold of the list.
+        const QRect enLista = f.LvLiqGen->visualItemRect(total);
+        EXPECT_TRUE(f.LvLiqGen->viewport()->rect().contains(enLista))
+            << "the total at " << enLista.y() << "-" << enLista.bottom() << " in a list "
+            << f.LvLiqGen->viewport()->height() << " high";
+        EXPECT_TRUE(f.isVisible() && f.screen()->availableGeometry().contains(f.frameGeometry()));
         EXPECT_TRUE(total->font(1).bold());
         EXPECT_EQ(total->foreground(1).color(), QColor(192, 0, 0));
         // The permit's header benefit; a concept without a description shows its code.

@@ -5,12 +5,17 @@
 #include "Globals.h"
 #include "ScriptedDialogs.h"
 #include "TecleaCampo.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -137,6 +142,38 @@ TEST_P(frmPresupLQATest, AcceptsWhenEveryDocumentHasItsPresence)
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
     EXPECT_EQ(documentos(),
               (QStringList{QStringLiteral("TIT|S|T-1"), QStringLiteral("CER|N|")}));
+}
+
+// Every column of both lists in sight, and a reference of the longest length the field takes
+// shown whole as it is typed.
+TEST_P(frmPresupLQATest, ShowsItsColumnsAndAWholeReference)
+{
+    abre([&](frmPresupLQA &d) {
+        for (const QTreeWidget *l : {d.lstLQA, d.lstDVD})
+            EXPECT_FALSE(l->horizontalScrollBar()->isVisible()) << l->objectName().toStdString();
+        EXPECT_EQ(TextosCortados::de(&d), QStringList());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.window()));
+        d.lstDVD->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.lstDVD, Qt::Key_Home);
+        QTest::keyClick(d.lstDVD, Qt::Key_Return);
+        tecleaCampo(d.adcPresen, QStringLiteral("S"));
+        const QString referencia = QStringLiteral("BL MSCU4589271 PUERTO BUENOS AIRES 2026");
+        ASSERT_EQ(referencia.size(), d.adcRef->maxLength());
+        QLineEdit *campo = d.adcRef->lineEdit();
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, referencia);
+        ASSERT_EQ(campo->text(), referencia);
+        QStyleOptionFrame opcion;
+        opcion.initFrom(campo);
+        const int necesita =
+            campo->style()
+                ->sizeFromContents(
+                    QStyle::CT_LineEdit, &opcion,
+                    QSize(campo->fontMetrics().horizontalAdvance(referencia), campo->height()),
+                    campo)
+                .width();
+        EXPECT_GE(campo->width(), necesita) << "the reference is cut";
+    });
 }
 
 TEST_P(frmPresupLQATest, RefusesWhatTheDocumentsDoNotAllow)

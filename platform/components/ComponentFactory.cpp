@@ -3,7 +3,6 @@
 #include "ComponentRegistry.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QtDebug>
 
@@ -33,12 +32,8 @@ com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, voi
 
     com::ComponentRegistry registry(com::ComponentRegistry::defaultPath());
     if (!registry.load()) {
-        const QString ruta = QFile::decodeName(registry.path().c_str());
-        qWarning().noquote() << QStringLiteral("component registry \"%1\" not read: %2 bytes, "
-                                               "at most %3")
-                                    .arg(ruta)
-                                    .arg(QFileInfo(ruta).size())
-                                    .arg(com::ComponentRegistry::MaxFileBytes);
+        qWarning().noquote() << "component registry not read:"
+                             << QString::fromStdString(registry.problem());
         return com::REGDB_E_READREGDB;
     }
     const std::optional<com::CLSID> clsid = classId(registry, classOrProgId);
@@ -64,6 +59,12 @@ com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, voi
     if (!com::succeeded(found))
         return found;
     return factory->CreateInstance(nullptr, iid, object);
+}
+
+QString registryProblem()
+{
+    com::ComponentRegistry registry(com::ComponentRegistry::defaultPath());
+    return registry.load() ? QString() : QString::fromStdString(registry.problem());
 }
 
 com::HRESULT createObject(const com::CLSID &clsid, const com::IID &iid, void **object)

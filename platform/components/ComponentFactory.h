@@ -16,6 +16,8 @@ namespace Components {
 // DllGetClassObject in it) or what the library's class factory answered.
 com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, void **object);
 com::HRESULT createObject(const com::CLSID &clsid, const com::IID &iid, void **object);
+// Why the registry answers REGDB_E_READREGDB, naming its file and the key; empty when it reads.
+QString registryProblem();
 
 // The same for interface I; empty on failure, with the answer in *result when asked.
 template <class I, class Name>

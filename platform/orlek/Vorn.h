@@ -46,11 +46,12 @@ public:
     // Member 4: the agent type of the signed-in user.
     QString TipoAgente() const;
     // Member 5: this installation's identifier, a random identifier made at the first call on
-    // an installation and kept in the settings file. Raises when it cannot be kept, for an
-    // identifier in the file that a row lock or a request cannot carry (longer than
-    // MaxIdInstalacion, or not printable), and for one the settings file does not read as it
-    // is written (a bare comma or ";", quotes inside, a "\"); such a file is never rewritten,
-    // nor one without an identifier whose other lines a rewrite would lose.
+    // an installation and kept in the settings file (only its line is written). Raises when it
+    // cannot be kept, for an identifier in the file that a row lock or a request cannot carry
+    // (longer than MaxIdInstalacion, or not printable), and for a file that does not read as it
+    // is written (Ini::Reading::Settings: a bare comma or ";", quotes inside, a "\", a line
+    // that is no "name=value"), naming the file, the line and the setting; such a file is
+    // never rewritten.
     QString IdInstalacion() override;
     // The width of the columns that hold the identifier of the installation holding a lock.
     static constexpr int MaxIdInstalacion = 50;

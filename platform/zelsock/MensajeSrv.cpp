@@ -107,12 +107,14 @@ void MensajeSrv::throwUnknownOutcome(const ZelError &e) const
 {
     if (m_unknownOutcomeAdvice.isEmpty())
         throw e;
+    throw ZelError(e.number(), unknownOutcomeText(e.description()), e.source());
+}
+
+QString MensajeSrv::unknownOutcomeText(const QString &missing) const
+{
     UnknownOutcomeWatch::note();
-    throw ZelError(e.number(),
-                   e.description() +
-                       QStringLiteral(" No se sabe si el sistema central hizo lo pedido: ") +
-                       m_unknownOutcomeAdvice,
-                   e.source());
+    return missing + QStringLiteral(" No se sabe si el sistema central hizo lo pedido: ") +
+           m_unknownOutcomeAdvice;
 }
 
 void MensajeSrv::Ejecuta()

@@ -59,6 +59,11 @@ public:
     // reading as a plain failure; a refused connection stays one.
     void setUnknownOutcomeAdvice(const QString &advice) { m_unknownOutcomeAdvice = advice; }
 
+    // For a reply that came whole and accepted, yet without the number or data the request was
+    // for: the central system may have done it. The watches in scope see it as a lost reply,
+    // and the box's text is `missing` followed by what a lost reply says.
+    QString unknownOutcomeText(const QString &missing) const;
+
     const ZelSock::Grid &grid() const { return m_rows; }
 
     // Notes, while it lives, whether a request with unknown-outcome advice (one that registers

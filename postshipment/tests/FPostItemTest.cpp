@@ -216,6 +216,8 @@ TEST_P(FPostItemTest, WalksTheItemsWithTheKeyboard)
     EXPECT_TRUE(f.BItemSig->isEnabled());
     for (const Paso &p : {Paso{Qt::Key_S, "0002", true, true}, Paso{Qt::Key_S, "0003", true, false},
                           Paso{Qt::Key_A, "0002", true, true}, Paso{Qt::Key_A, "0001", false, true}}) {
+        // From the net kilos, the last field of the tab, where the broker typed last.
+        f.AcQartkgrnet->lineEdit()->setFocus();
         alt(&f, p.tecla);
         SCOPED_TRACE(p.mostrado);
         EXPECT_EQ(f.LaNartextDesc->text(), QString::fromLatin1(p.mostrado));
@@ -223,6 +225,14 @@ TEST_P(FPostItemTest, WalksTheItemsWithTheKeyboard)
         EXPECT_EQ(f.BItmAnt->isEnabled(), p.anterior);
         EXPECT_EQ(f.BItemSig->isEnabled(), p.siguiente);
         EXPECT_EQ(f.StItem->currentIndex(), 0);
+        // The next key is the item's, in the first field of the tab shown, replacing its value.
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_EQ(foco, f.AcMartajuinc->lineEdit())
+            << "the focus is on "
+            << (foco ? foco->parentWidget()->objectName().toStdString() : std::string("nothing"));
+        QTest::keyClick(foco, Qt::Key_7);
+        EXPECT_EQ(f.AcMartajuinc->lineEdit()->text(), QStringLiteral("7"));
+        QTest::keyClick(foco, Qt::Key_Backspace);
     }
     for (const char *n : {"0001", "0002", "0003"})
         EXPECT_EQ(estadoItem(n), QStringLiteral("V")) << n;
@@ -351,6 +361,10 @@ TEST_P(FPostItemTest, SubItemsAreTakenStoredAndChecked)
     FPostItem &f = abre();
     ASSERT_TRUE(f.StItem->isTabEnabled(1));
     ASSERT_EQ(f.LVSItem->topLevelItemCount(), 2);
+    // Every column the list shows is named.
+    for (int c = 0; c < f.LVSItem->columnCount(); ++c)
+        if (!f.LVSItem->isColumnHidden(c))
+            EXPECT_FALSE(f.LVSItem->headerItem()->text(c).isEmpty()) << "column " << c;
     EXPECT_EQ(f.LaCantTotDesc->text(), QStringLiteral("100,00"));
     EXPECT_EQ(f.LaCantTotDesc->text(), f.AcQartuntdcl->text()) << "the total is the item's";
     EXPECT_EQ(f.AcQartuntdcl->typeUse(), 3) << "an item with sub-items takes their sum";

@@ -8,6 +8,7 @@
 #include "Recordset.h"
 #include "Registry.h"
 #include "Screen.h"
+#include "TextosCortados.h"
 #include "WhenModal.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 namespace {
@@ -94,6 +96,55 @@ TEST_F(InputBoxTest, TheTypedCaseIsKeptWhereTheCallerAsks)
             QTest::keyClick(edit, Qt::Key_Return);
         });
         EXPECT_EQ(dialogos.input(nullptr, box), std::optional<QString>(QString::fromUtf8(c.esperado)));
+    }
+}
+
+// The box is as wide as its title needs, however short its prompt: "Impresión de Reversos" asks
+// for a number of copies in a few words.
+TEST_F(InputBoxTest, TheTitleShowsWhole)
+{
+    QtDialogs dialogos;
+    QStringList cortados;
+    const WhenModal modal([&](QWidget *w) {
+        cortados = TextosCortados::titulo(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    dialogos.input(nullptr, {QStringLiteral("Ingrese la cantidad de copias que desea."),
+                             QStringLiteral("Impresión de Reversos"), QStringLiteral("1")});
+    EXPECT_EQ(cortados, QStringList());
+}
+
+// A question wrapped over lines keeps its "?" with the word before it, and its "¿" with the word
+// after: neither stands alone at a line's end or start.
+TEST_F(InputBoxTest, AWrappedQuestionKeepsItsMarksWithTheirWords)
+{
+    for (const char *pregunta :
+         {"¿ Desea guardar el archivo de Backup en el directorio predeterminado ?",
+          "¿ Esta seguro que desea perder los datos de la Base de Datos actual ?",
+          "El archivo ya existe, ¿ Desea sobre escribir ?"}) {
+        SCOPED_TRACE(pregunta);
+        QtDialogs dialogos;
+        QStringList lineas;
+        const WhenModal modal([&](QWidget *w) {
+            const auto *texto = w->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_TRUE(texto);
+            QTextLayout disposicion(texto->text(), texto->font());
+            disposicion.beginLayout();
+            for (QTextLine l = disposicion.createLine(); l.isValid();
+                 l = disposicion.createLine()) {
+                l.setLineWidth(texto->contentsRect().width());
+                lineas << texto->text().mid(l.textStart(), l.textLength()).trimmed();
+            }
+            disposicion.endLayout();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        dialogos.message(nullptr, {QString::fromUtf8(pregunta), QStringLiteral("ZUR"),
+                                   Dialogs::Icon::Question, Dialogs::Buttons::YesNo});
+        ASSERT_FALSE(lineas.isEmpty());
+        for (const QString &linea : lineas) {
+            EXPECT_NE(linea, u"?") << lineas.join(u'|').toStdString();
+            EXPECT_FALSE(linea.endsWith(u'¿')) << lineas.join(u'|').toStdString();
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -243,6 +244,11 @@ TEST_P(FEligeIddtTest, EachModeListsTheBrokersDeclarationsAtTheOffice)
             EXPECT_EQ(FEligeIddt::gModo, c.modo);
             EXPECT_EQ(p.windowTitle(), QLatin1String(c.caption));
             EXPECT_EQ(p.parentWidget(), &w());
+            // Centred at the size it shows at, its columns measured, from the first opening
+            // (give or take its side border, which no window has before it first shows).
+            const QRect area = p.screen()->availableGeometry();
+            const int borde = (p.frameGeometry().width() - p.width()) / 2;
+            EXPECT_NEAR(p.frameGeometry().center().x(), area.center().x(), borde + 1) << c.caption;
             EXPECT_EQ(filas(p), c.ids) << c.caption;
             EXPECT_EQ(p.LVDdt->selectionMode(), c.seleccion);
             EXPECT_EQ(seleccionadas(p), QStringList{A});

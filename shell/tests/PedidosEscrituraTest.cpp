@@ -48,6 +48,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -599,18 +600,41 @@ TEST_P(PedidosEscrituraTest, AnAnswerLostOrUnreadableAfterTheWorkIsAnUnknownOutc
     }
 }
 
-// A registration answered "OK" without its number may have been made: Oficializar stays off as
-// for a lost answer, and the box says to look it up first.
-TEST_P(PedidosEscrituraTest, ARegistrationAnsweredWithoutItsNumberIsAnUnknownOutcome)
+// The requests whose "OK" carries what they were made for (a number the window shows or keeps),
+// what the box says when it comes without it, and how it tells that the outcome is unknown. The
+// other requests of the table are answered "OK" alone, and are done then.
+const struct
 {
-    const Pedido &oficializar = Pedidos[std::size(Pedidos) - 1];
-    ASSERT_EQ(std::string(oficializar.servicio), "or_oficializa");
-    incierto(
-        oficializar, Failure::EmptyOkAfterWork,
-        {QStringLiteral("no devolvió el número de oficialización de la declaración ") + Registrar,
-         QStringLiteral("Consulte en el sistema central si quedó oficializada antes de "
-                        "oficializarla de nuevo"),
-         QString::fromUtf8(oficializar.mirar)});
+    const char *servicio;
+    const char *falta;
+    const char *incierto;
+} SinNumero[] = {
+    {"sd_avc", "no devolvió el identificador del aviso",
+     "No se sabe si el sistema central hizo lo pedido"},
+    {"sd_cge", "no devolvió el número de la garantía",
+     "No se sabe si el sistema central hizo lo pedido"},
+    {"sd_regctc", "no devolvió el identificador del certificado",
+     "No se sabe si el sistema central hizo lo pedido"},
+    {"sd_pago", "no confirmó el pago de la liquidación",
+     "No se sabe si el sistema central hizo lo pedido"},
+    {"or_oficializa", "no devolvió el número de oficialización de la declaración 24001IC04000101@",
+     "Consulte en el sistema central si quedó oficializada antes de oficializarla de nuevo"},
+};
+
+// The central system did the work and answered "OK" without the number: it may have been done,
+// so the window offers no second send, as after a lost answer, and the box says where to look.
+TEST_P(PedidosEscrituraTest, AnOkWithoutItsNumberAfterTheWorkIsAnUnknownOutcome)
+{
+    for (const auto &s : SinNumero) {
+        const Pedido *p =
+            std::find_if(std::begin(Pedidos), std::end(Pedidos),
+                         [&](const Pedido &q) { return qstrcmp(q.servicio, s.servicio) == 0; });
+        ASSERT_NE(p, std::end(Pedidos)) << s.servicio;
+        SCOPED_TRACE(p->ventana);
+        incierto(*p, Failure::EmptyOkAfterWork,
+                 {QString::fromUtf8(s.falta), QString::fromUtf8(s.incierto),
+                  QString::fromUtf8(p->mirar)});
+    }
 }
 
 } // namespace

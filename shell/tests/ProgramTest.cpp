@@ -1,10 +1,14 @@
+#include "InstanciaUnica.h"
 #include "MigrationFiles.h"
 #include "ScopedEnv.h"
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -74,6 +78,53 @@ TEST_F(ZelProgram, StartsOnAFreshInstallationAndStaysUp)
 
     zel.terminate();
     EXPECT_TRUE(zel.waitForFinished(10000));
+}
+
+// A copy refused as "already running" writes nothing: the settings file of the running copy
+// (without an output folder, which a start names) keeps its bytes and its time. The refused
+// copy asks the running one to come forward right before it shows its box.
+TEST_F(ZelProgram, ARefusedSecondCopyLeavesTheSettingsFileAsItIs)
+{
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", tempPath(QStringLiteral("run")).toLocal8Bit());
+    const ScopedEnv home("HOME", tempPath(QStringLiteral("home")).toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("run"))));
+    ASSERT_TRUE(QFile::setPermissions(tempPath(QStringLiteral("run")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("home"))));
+    const QString settingsPath = qEnvironmentVariable("ZEL_CONFIG");
+    const QByteArray texto = "[ZelVelna]\n; comentario\nEXE=" +
+                             tempPath(QStringLiteral("work/")).toUtf8() + "\n";
+    QFile settings(settingsPath);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(texto);
+    // A minute back, so that a write of the same second would show.
+    ASSERT_TRUE(settings.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    settings.close();
+    const QDateTime written = QFileInfo(settingsPath).lastModified();
+
+    InstanciaUnica running;
+    ASSERT_TRUE(running.tomar());
+    bool asked = false;
+    running.alPedirPaso([&asked] { asked = true; });
+
+    QProcess zel;
+    zel.setProgram(QStringLiteral(ZEL_PATH));
+    zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    zel.start();
+    ASSERT_TRUE(zel.waitForStarted(10000)) << zel.errorString().toStdString();
+    const QDeadlineTimer deadline(60000);
+    while (!asked && !deadline.hasExpired() && zel.state() == QProcess::Running)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(asked) << "the refused copy did not reach its box";
+    EXPECT_EQ(zel.state(), QProcess::Running) << "its box waits for the user";
+    zel.kill();
+    zel.waitForFinished(10000);
+
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), texto);
+    EXPECT_EQ(QFileInfo(settingsPath).lastModified(), written);
+    EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("home/.local/share/ZelVelna/ZelOut"))));
 }
 
 } // namespace

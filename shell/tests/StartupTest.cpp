@@ -13,8 +13,10 @@
 #include "Vorn.h"
 #include "frmSplash.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -195,6 +197,40 @@ TEST_F(StartupTest, RegionalSettingsNotAsRequiredEndTheProgramFirst)
     EXPECT_EQ(FMain::instance(), nullptr);
 }
 
+// A settings file written by hand that the file reads otherwise than it is written ("w, x"
+// read as the list "w", "x" and joined as "w,x") would start on a new, empty work folder: the
+// start says which file and setting, and ends with the file and the folders as they were.
+TEST_F(StartupTest, ASettingsFileReadOtherwiseThanWrittenEndsTheStartAndStaysAsItIs)
+{
+    const QByteArray texto = "[ZelVelna]\n; comentario del despachante\nEXE=" +
+                             tempPath(QStringLiteral("w, x/")).toUtf8() +
+                             "\nDBPassword=ab;cd\n";
+    QFile settings(Registry::settingsFilePath());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(texto);
+    settings.close();
+    const QDateTime written = QFileInfo(settings).lastModified();
+
+    SplashWatcher splash;
+    EXPECT_EQ(start(), 1);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    const Dialogs::MessageBox box = m_dialogs->messages()[0];
+    EXPECT_TRUE(box.text.startsWith(u"El sistema no esta instalado correctamente.\r\n"))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("En \"%1\", línea 3, la configuración \"EXE\"")
+                                      .arg(Registry::settingsFilePath())))
+        << box.text.toStdString();
+    EXPECT_EQ(box.title, u"ZUR");
+    EXPECT_EQ(splash.shown, 0);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), texto);
+    EXPECT_EQ(QFileInfo(settings).lastModified(), written);
+    EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("w,x"))));
+    EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("w, x"))));
+    EXPECT_TRUE(workFilesKept());
+    EXPECT_EQ(Inicio::gDataBase, nullptr);
+}
+
 TEST_F(StartupTest, AnUnusableEmbeddedDatabaseEndsTheProgram)
 {
     // A work folder that cannot exist: its parent is a file.
@@ -340,18 +376,32 @@ TEST_F(StartupTest, ARelativeWorkFolderIsRefusedBeforeItMakesAnything)
     QDir().mkpath(tempPath(QStringLiteral("cwd")));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tempPath(QStringLiteral("cwd"))));
-    for (const char *exe : {"work", "./zel/", "C:\\ZEL\\"}) {
+    for (const char *exe : {"work", "./zel/", "C:/ZEL/", "C:\\ZEL\\"}) {
         SCOPED_TRACE(exe);
         m_dialogs->clear();
-        ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(exe)));
+        // A Windows path with "\" can only be written by hand: the file reads it otherwise.
+        const bool aMano = QByteArray(exe).contains('\\');
+        if (aMano) {
+            QFile settings(Registry::settingsFilePath());
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            settings.write(QByteArray("[ZelVelna]\nEXE=") + exe + "\n");
+        } else {
+            ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(exe)));
+        }
         SplashWatcher splash;
         EXPECT_EQ(start(), 1);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         const Dialogs::MessageBox box = m_dialogs->messages()[0];
-        EXPECT_EQ(box.text, QStringLiteral("El sistema no esta instalado correctamente.\r\nLa "
-                                           "carpeta de trabajo (\"EXE\" en la configuración) no "
-                                           "es una ruta completa: \"%1\".")
-                                .arg(QString::fromUtf8(exe)));
+        if (aMano)
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral(
+                "El sistema no esta instalado correctamente.\r\nEn \"%1\", línea 2, la "
+                "configuración \"EXE\"").arg(Registry::settingsFilePath())))
+                << box.text.toStdString();
+        else
+            EXPECT_EQ(box.text, QStringLiteral("El sistema no esta instalado correctamente.\r\nLa "
+                                               "carpeta de trabajo (\"EXE\" en la configuración) "
+                                               "no es una ruta completa: \"%1\".")
+                                    .arg(QString::fromUtf8(exe)));
         EXPECT_EQ(box.title, u"ZUR");
         EXPECT_EQ(splash.shown, 0);
         EXPECT_EQ(Inicio::gDataBase, nullptr);

@@ -82,35 +82,47 @@ TEST_F(ComponentRegistryFile, SavesAndLoadsTheWholeFile)
 TEST_F(ComponentRegistryFile, ReadsAHandWrittenFile)
 {
     write("r.ini", "; written by hand\r\n"
-                   "stray=before any section\r\n"
                    "[ Lacrum.versign\\CLSID ]\r\n"
                    "@ = {F7CB4349-BF83-4D4E-B881-5E27588F6AA5}\r\n"
                    "# another comment\r\n"
-                   "no equals sign here\r\n"
-                   "[]\r\n"
-                   "lost=in an unnamed section\r\n");
+                   "Path = /opt/zel, lib;x\r\n");
     ComponentRegistry registry(path("r.ini"));
-    ASSERT_TRUE(registry.load());
+    ASSERT_TRUE(registry.load()) << registry.problem();
     EXPECT_EQ(registry.keys(),
               (std::vector<std::string>{"Lacrum.versign", "Lacrum.versign\\CLSID"}));
     EXPECT_EQ(registry.value("Lacrum.versign\\CLSID"), "{F7CB4349-BF83-4D4E-B881-5E27588F6AA5}");
+    EXPECT_EQ(registry.value("Lacrum.versign\\CLSID", "path"), "/opt/zel, lib;x");
 }
 
-// Blanks at the edges of a key's parts and empty parts are not kept: a key read from a hand-
-// written file saves to a file that reads back as the same registry.
-TEST_F(ComponentRegistryFile, AHandWrittenKeyReadsBackAsItWasSaved)
+// A line that the registry would read otherwise than it is written (dropped, merged, cut or
+// renamed) makes the file refused, naming the file, the line and the key.
+TEST_F(ComponentRegistryFile, RefusesWhatItWouldReadOtherwise)
 {
-    write("h.ini", "[CLSID \\ {A}]\n@=a\n"
-                   "[\\Lacrum.versign\\\\CLSID\t]\n@=b\n"
-                   "[ \\ ]\nlost=in a key of no name\n");
-    ComponentRegistry registry(path("h.ini"));
-    ASSERT_TRUE(registry.load());
-    EXPECT_EQ(registry.keys(), (std::vector<std::string>{"CLSID", "CLSID\\{A}", "Lacrum.versign",
-                                                         "Lacrum.versign\\CLSID"}));
-    ASSERT_TRUE(registry.save());
-    ComponentRegistry again(path("h.ini"));
-    ASSERT_TRUE(again.load());
-    EXPECT_EQ(again, registry);
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *named; // in the problem besides the file
+    } cases[] = {
+        {"a value before any section", "stray=x\n[A]\n@=a\n", "línea 1"},
+        {"a line that is no name=value", "[A]\nno equals sign here\n", "línea 2"},
+        {"a section without a name", "[A]\n@=a\n[]\nlost=x\n", "línea 3"},
+        {"a section not closed", "[A\n@=a\n", "línea 1"},
+        {"text after the section", "[A] x\n@=a\n", "línea 1"},
+        {"a blank-edged part", "[CLSID \\ {A}]\n@=a\n", "[CLSID \\ {A}]"},
+        {"an empty part", "[CLSID\\\\{A}]\n@=a\n", "línea 1"},
+        {"a key written twice", "[A]\n@=a\n[a]\nx=b\n", "línea 3"},
+        {"a value written twice", "[A]\nName=a\nNAME=b\n", "\"NAME\""},
+        {"a value without a name", "[A]\n=a\n", "línea 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write("bad.ini", c.text);
+        ComponentRegistry registry(path("bad.ini"));
+        EXPECT_FALSE(registry.load());
+        EXPECT_NE(registry.problem().find(path("bad.ini")), std::string::npos) << registry.problem();
+        EXPECT_NE(registry.problem().find(c.named), std::string::npos) << registry.problem();
+    }
 }
 
 // Each key above a deep key is made once: a key 40 parts deep gives 40 keys (made again for

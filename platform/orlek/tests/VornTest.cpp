@@ -78,11 +78,11 @@ TEST_F(VornTest, AnIdentifierThatCannotBeKeptIsAnError)
 
 // The identifier as the file holds it, hand-edited or damaged: one a row lock and a request can
 // carry, read exactly as it is written, is taken (blanks around it and quotes around the whole
-// dropped) and the file stays as it is; an empty one is made anew and written, unless the file
-// has lines the settings file cannot read, which a rewrite would lose. One that the settings
-// file would read otherwise than it is written (a comma makes a list, a ";" starts a comment,
-// quotes and "\" are taken away), one too long for the lock column and one with a control
-// character are refused naming the file, which stays as it was.
+// dropped) and the file stays as it is; an empty one is made anew and written. A file that the
+// settings file would read otherwise than it is written (a comma makes a list, a ";" starts a
+// comment, quotes and "\" are taken away, a line is no "name=value"), an identifier too long
+// for the lock column and one with a control character are refused naming the file, which
+// stays as it was.
 TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
 {
     const QString largo(Vorn::MaxIdInstalacion, u'A');
@@ -90,7 +90,7 @@ TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
     {
         const char *caso;
         QByteArray archivo;
-        QString id; // empty: a new one; "-": refused; "!": refused, the file unreadable
+        QString id; // empty: a new one; "-": refused
     } casos[] = {
         {"as written", "[Orlek]\nIdInstalacion=ZEL-7\n", QStringLiteral("ZEL-7")},
         {"CR LF lines", "[Orlek]\r\nIdInstalacion=ZEL-7\r\n", QStringLiteral("ZEL-7")},
@@ -103,10 +103,10 @@ TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
         {"empty", "[Orlek]\nIdInstalacion=\n", QString()},
         {"no file's worth", "", QString()},
         {"beside a line that cannot be read", "[Orlek]\nsin igual\nIdInstalacion=ZEL-7\n",
-         QStringLiteral("ZEL-7")},
+         QStringLiteral("-")},
         {"empty beside a line that cannot be read", "[Orlek]\nsin igual\nIdInstalacion=\n",
-         QStringLiteral("!")},
-        {"none, and a line that cannot be read", "sin igual\n", QStringLiteral("!")},
+         QStringLiteral("-")},
+        {"none, and a line that cannot be read", "sin igual\n", QStringLiteral("-")},
         {"a comma", "[Orlek]\nIdInstalacion=ZEL,7\n", QStringLiteral("-")},
         {"a trailing comma", "[Orlek]\nIdInstalacion=ZEL7,\n", QStringLiteral("-")},
         {"a semicolon", "[Orlek]\nIdInstalacion=ZEL;7\n", QStringLiteral("-")},
@@ -137,14 +137,13 @@ TEST_F(VornTest, TheIdentifierInTheFileIsTakenOnlyWhenALockCanCarryIt)
             return bytes;
         };
         Vorn vorn(settingsPath());
-        if (c.id == u"-" || c.id == u"!") {
+        if (c.id == u"-") {
             try {
                 vorn.IdInstalacion();
                 ADD_FAILURE() << "taken";
             } catch (const ZelError &e) {
                 EXPECT_TRUE(e.description().contains(settingsPath())) << e.description().toStdString();
-                EXPECT_TRUE(e.description().contains(c.id == u"-" ? QStringLiteral("no es válido")
-                                                                  : QStringLiteral("no se pueden leer")))
+                EXPECT_TRUE(e.description().contains(QStringLiteral("no es válido")))
                     << e.description().toStdString();
             }
             EXPECT_EQ(archivo(), c.archivo) << "the file stays as it was";
