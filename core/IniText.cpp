@@ -452,7 +452,9 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
         last = m_lines.size() - 1;
     }
     std::size_t at = *last + 1;
-    for (std::size_t i = at; i < endOfSection(*last); ++i) {
+    // Measured once: a section of many lines (a file padded with blank lines) is walked once.
+    const std::size_t end = endOfSection(*last);
+    for (std::size_t i = at; i < end; ++i) {
         if (m_lines[i].kind == Kind::Value)
             at = i + 1;
     }
