@@ -452,7 +452,9 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
         last = m_lines.size() - 1;
     }
     std::size_t at = *last + 1;
-    for (std::size_t i = at; i < endOfSection(*last); ++i) {
+    // Measured once: a section of many lines (a file padded with blank lines) is walked once.
+    const std::size_t end = endOfSection(*last);
+    for (std::size_t i = at; i < end; ++i) {
         if (m_lines[i].kind == Kind::Value)
             at = i + 1;
     }
@@ -478,7 +480,8 @@ std::string Document::text() const
     return out;
 }
 
-bool readFile(const std::string &path, std::string &bytes, bool *exists, std::string *error)
+bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes, bool *exists,
+              std::string *error)
 {
     bytes.clear();
     if (exists)
@@ -493,6 +496,18 @@ bool readFile(const std::string &path, std::string &bytes, bool *exists, std::st
             *error = std::strerror(errno);
         return false;
     }
+    // `size` empty when the file grew past its measure while read.
+    const auto tooLarge = [&](const std::string &size) {
+        if (error)
+            *error = "El archivo \"" + path + "\" " +
+                     (size.empty() ? std::string("pasa de") : "mide " + size + " bytes, más de") +
+                     " los " + std::to_string(maxBytes) +
+                     " bytes que puede tener; no se leyó ni se cambió nada.";
+        bytes.clear();
+        ::close(fd);
+        errno = EFBIG;
+        return false;
+    };
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error)
@@ -501,6 +516,8 @@ bool readFile(const std::string &path, std::string &bytes, bool *exists, std::st
         errno = EISDIR;
         return false;
     }
+    if (std::uint64_t(st.st_size) > maxBytes)
+        return tooLarge(std::to_string(st.st_size));
     char buffer[8192];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -514,6 +531,8 @@ bool readFile(const std::string &path, std::string &bytes, bool *exists, std::st
         }
         if (n == 0)
             break;
+        if (bytes.size() + std::uint64_t(n) > maxBytes)
+            return tooLarge(std::string());
         bytes.append(buffer, std::size_t(n));
     }
     ::close(fd);

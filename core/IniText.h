@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,9 +100,11 @@ private:
     std::optional<Problem> m_problem;
 };
 
-// Reads a whole file. False when it cannot be read; *exists tells a missing file.
-bool readFile(const std::string &path, std::string &bytes, bool *exists = nullptr,
-              std::string *error = nullptr);
+// Reads a whole file. False when it cannot be read; *exists tells a missing file. A file larger
+// than maxBytes (or growing past it while read) is refused unread: errno is then EFBIG and
+// *error the whole sentence for the broker, naming the file, its size and the limit.
+bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes,
+              bool *exists = nullptr, std::string *error = nullptr);
 // Replaces the file by text as a whole (a reader never sees half of it), through a link to the
 // file it names. An existing file keeps its mode, less the group's and others' access when
 // ownerOnly; a new one is made with newMode (less the umask unless ownerOnly). The folder must

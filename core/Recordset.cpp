@@ -1,5 +1,6 @@
 #include "Recordset.h"
 
+#include "ArchivoAcotado.h"
 #include "CDataBase.h"
 #include "RecordsetFilter.h"
 #include "ZelError.h"
@@ -1248,7 +1249,14 @@ Recordset Recordset::openFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw ZelError(3002, QStringLiteral("No se puede abrir el archivo '%1'.").arg(path),
                        QStringLiteral("Zel"));
-    const QByteArray text = file.readAll();
+    // A file larger than any table is refused unread; within the limit it is mapped rather
+    // than copied, so that only the rows it holds take memory.
+    ArchivoAcotado::Verifica(path, ArchivoAcotado::MaxConjunto, QStringLiteral("Zel"));
+    const uchar *mapped = file.isSequential() || file.size() == 0 ? nullptr
+                                                                   : file.map(0, file.size());
+    const QByteArray text =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+               : ArchivoAcotado::Lee(file, ArchivoAcotado::MaxConjunto, QStringLiteral("Zel"));
     {
         Recordset rs;
         PlainReader plain(text);

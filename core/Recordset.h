@@ -141,6 +141,7 @@ public:
     bool hasPendingChanges() const;
 
     // Saving: a file of our own format (JSON), reopened disconnected with its pending changes.
+    // A file larger than ArchivoAcotado::MaxConjunto is refused before it is read.
     void save(const QString &path) const;
     static Recordset openFile(const QString &path);
 

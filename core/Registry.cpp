@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "ArchivoAcotado.h"
 #include "Dialogs.h"
 #include "Globals.h"
 #include "IniText.h"
@@ -32,12 +33,16 @@ Archivo lee()
     Archivo a;
     a.path = settingsFilePath();
     std::string bytes, error;
-    if (!Ini::readFile(QFile::encodeName(a.path).toStdString(), bytes, &a.exists, &error)) {
+    // Read whole into memory: a file larger than any settings file is refused unread.
+    if (!Ini::readFile(QFile::encodeName(a.path).toStdString(), bytes,
+                       ArchivoAcotado::MaxConfiguracion, &a.exists, &error)) {
         a.readError = errno;
         a.readable = false;
         a.exists = true;
-        a.problema = QStringLiteral("No se puede leer el archivo de configuración \"%1\": %2.")
-                         .arg(a.path, QString::fromLocal8Bit(error));
+        a.problema = a.readError == EFBIG
+                         ? QString::fromStdString(error)
+                         : QStringLiteral("No se puede leer el archivo de configuración \"%1\": %2.")
+                               .arg(a.path, QString::fromLocal8Bit(error));
     } else if (!a.file.parse(bytes)) {
         a.problema = QString::fromStdString(Ini::describe(*a.file.problem(), a.path.toStdString())) +
                      QStringLiteral(" El programa no usa ni modifica el archivo hasta que se "
@@ -85,7 +90,7 @@ bool RegSetValor(const QString &app, const QString &name, const QString &value)
 {
     Archivo a = lee();
     // Rewritten, the file would lose what it does not say as written: it is left as it is.
-    if (!a.readable) {
+    if (!a.readable && a.readError != EFBIG) {
         if (accessDenied(a.readError))
             refuseWrite(StringTable::text(946));
         return false;

@@ -4,6 +4,7 @@
 #include "ui_fPresupPost.h"
 
 #include "AnchoSegunFuente.h"
+#include "ArchivoAcotado.h"
 #include "BMainLookups.h"
 #include "BPresGralDb.h"
 #include "BPrgnMotivos.h"
@@ -316,6 +317,10 @@ Decimal fPresupPost::SumaBeneficiosCaratula()
 
 void fPresupPost::CargaPresupuesto()
 {
+    // The motives kept for Cancel are read whole: a wrong file is told before anything is
+    // emptied.
+    ArchivoAcotado::Verifica(BPrgn::ArchivoMotivosGarantia(), ArchivoAcotado::MaxConjunto,
+                             QStringLiteral("fPresupPost.CargaPresupuesto"));
     CDataBase &db = Inicio::baseDeDatos();
     for (QTreeWidget *l : {LvLiqGen, LvBen, LvSubCta, LVGar})
         l->clear();
@@ -514,7 +519,8 @@ void fPresupPost::guardaMotivos()
     QFile archivo(BPrgn::ArchivoMotivosGarantia());
     mMotivosAntes.reset();
     if (archivo.open(QIODevice::ReadOnly))
-        mMotivosAntes = archivo.readAll();
+        mMotivosAntes = ArchivoAcotado::Lee(archivo, ArchivoAcotado::MaxConjunto,
+                                            QStringLiteral("fPresupPost.guardaMotivos"));
     else
         mMotivosAntes = QByteArray(); // no file: Cancel leaves none
     mHabiaMotivos = archivo.exists();

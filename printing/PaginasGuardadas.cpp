@@ -1,5 +1,6 @@
 #include "PaginasGuardadas.h"
 
+#include "ArchivoAcotado.h"
 #include "Impresoras.h"
 #include "ZelError.h"
 
@@ -43,6 +44,8 @@ int Paginas(const QString &archivo)
 {
     if (!QFileInfo(archivo).isFile())
         throw ZelError(53, QStringLiteral("File not found: %1").arg(archivo), Fuente);
+    // Larger than any print of ours: not handed to the readers, which would take minutes on it.
+    ArchivoAcotado::Verifica(archivo, ArchivoAcotado::MaxImpresion, Fuente);
     const QString info = corre(
         QStringLiteral("pdfinfo"), {QStringLiteral("--"), archivo},
         QStringLiteral("No se encontró pdfinfo (poppler-utils), que lee los archivos de "

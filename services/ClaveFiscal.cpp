@@ -1,5 +1,6 @@
 #include "ClaveFiscal.h"
 
+#include "ArchivoAcotado.h"
 #include "CatalogoServidor.h"
 #include "Dialogs.h"
 #include "Globals.h"
@@ -102,9 +103,17 @@ void ClaveFiscal::ProcesaToken(const QString &consulta, const QString &rutaPub)
     TokenWebZel tokenWeb;
     tokenWeb.setTokenBase64(parametro(consulta.mid(inicio, fin - inicio)));
     tokenWeb.setSignBase64(parametro(consulta.mid(fin + 6)));
+    const QString errorFirma =
+        QStringLiteral("Se Produjo un Error con la firma y no se pudo realizar la conexion. "
+                       "Intente nuevamente en unos minutos.");
+    // The key file is read whole by the signing library: a wrong file is told, never read.
+    if (const QString excede = ArchivoAcotado::Excede(rutaPub, ArchivoAcotado::MaxClavesPem);
+        !excede.isEmpty()) {
+        caja(errorFirma + u'\n' + excede);
+        return;
+    }
     if (!tokenWeb.FirmaValida(rutaPub)) {
-        caja(QStringLiteral("Se Produjo un Error con la firma y no se pudo realizar la conexion. "
-                            "Intente nuevamente en unos minutos."));
+        caja(errorFirma);
         return;
     }
     Inicio::gCuit = tokenWeb.CUIT();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArchivoAcotado.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,9 +13,8 @@
 // does not match what the archive declares, is refused.
 namespace ResguardoZip {
 
-// The largest entry a backup can hold: far beyond any table of an office, well within what
-// the record-set reader can take.
-inline constexpr quint64 MaxEntrada = quint64(1) << 30;
+// The largest entry a backup can hold: the largest table file the record-set reader takes.
+inline constexpr quint64 MaxEntrada = quint64(ArchivoAcotado::MaxConjunto);
 // Deflate cannot shrink data more than about 1032 to 1.
 inline constexpr quint64 MaxRazon = 1100;
 

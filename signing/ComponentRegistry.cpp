@@ -3,6 +3,7 @@
 #include "UserFolders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,8 +74,8 @@ bool ComponentRegistry::load()
     m_problem.clear();
     std::string bytes, error;
     bool exists = true;
-    if (!Ini::readFile(m_path, bytes, &exists, &error)) {
-        m_problem = "No se puede leer \"" + m_path + "\": " + error + ".";
+    if (!Ini::readFile(m_path, bytes, MaxFileBytes, &exists, &error)) {
+        m_problem = errno == EFBIG ? error : "No se puede leer \"" + m_path + "\": " + error + ".";
         return false;
     }
     if (!m_file.parse(bytes)) {

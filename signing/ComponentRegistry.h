@@ -29,8 +29,12 @@ public:
 
     const std::string &path() const { return m_path; }
 
-    // Reads the file; a missing file is an empty registry. False when it cannot be read, or
-    // does not read as it is written; problem() then says why, naming the file and the key.
+    // A few keys per component: a larger file is no registry of ours.
+    static constexpr std::uint64_t MaxFileBytes = 1024 * 1024;
+
+    // Reads the file; a missing file is an empty registry. False when it cannot be read, is
+    // larger than MaxFileBytes (then left unread), or does not read as it is written;
+    // problem() then says why, naming the file and the key, or the file's size and the limit.
     bool load();
     const std::string &problem() const { return m_problem; }
     // Replaces the file as a whole (a reader never sees half of it), creating its folder; the

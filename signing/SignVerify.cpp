@@ -54,6 +54,28 @@ bool IsRegularFile(const std::string &path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+// A PEM key file: a 16384-bit key with its certificate chain fits in a fraction of it. A
+// larger file is no key file and is not read (OpenSSL would scan all of it).
+constexpr std::uintmax_t MaxKeyFileBytes = 256 * 1024;
+
+// A regular file within the bound; a larger one is logged with its size and the bound.
+bool IsKeyFile(const std::string &path)
+{
+    if (!IsRegularFile(path))
+        return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    if (size > MaxKeyFileBytes) {
+        LogError("ERROR - El archivo de la clave " + path + " mide " + std::to_string(size) +
+                 " bytes, mas de los " + std::to_string(MaxKeyFileBytes) +
+                 " que puede tener; no se leyo");
+        return false;
+    }
+    return true;
+}
+
 // Leaves the calling thread's OpenSSL error queue as it was found empty, so that the caller's
 // own OpenSSL users do not read our failures as theirs.
 struct ClearErrorsOnExit
@@ -162,7 +184,7 @@ std::optional<Bytes> SignBuffer(std::string_view text, const std::string &keyFil
         LogError("ERROR 1.- No puedo crear el BIO de la clave");
         return std::nullopt;
     }
-    if (!IsRegularFile(keyFile) || BIO_read_filename(file.get(), keyFile.c_str()) <= 0) {
+    if (!IsKeyFile(keyFile) || BIO_read_filename(file.get(), keyFile.c_str()) <= 0) {
         LogError("ERROR 2.- No puedo leer el archivo de la clave privada");
         return std::nullopt;
     }
@@ -192,7 +214,7 @@ int VerifyBuffer(std::string_view text, std::span<const unsigned char> signature
                  const std::string &keyFile)
 {
     const ClearErrorsOnExit clearErrors;
-    BioPtr file(IsRegularFile(keyFile) ? BIO_new_file(keyFile.c_str(), "r") : nullptr);
+    BioPtr file(IsKeyFile(keyFile) ? BIO_new_file(keyFile.c_str(), "r") : nullptr);
     if (!file) {
         LogError("Error 1 - inicializando public_key bio");
         return -1;

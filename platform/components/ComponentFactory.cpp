@@ -31,8 +31,11 @@ com::HRESULT createObject(const QString &classOrProgId, const com::IID &iid, voi
     *object = nullptr;
 
     com::ComponentRegistry registry(com::ComponentRegistry::defaultPath());
-    if (!registry.load())
+    if (!registry.load()) {
+        qWarning().noquote() << "component registry not read:"
+                             << QString::fromStdString(registry.problem());
         return com::REGDB_E_READREGDB;
+    }
     const std::optional<com::CLSID> clsid = classId(registry, classOrProgId);
     if (!clsid)
         return com::REGDB_E_CLASSNOTREG;

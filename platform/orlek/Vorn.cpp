@@ -1,5 +1,6 @@
 #include "Vorn.h"
 
+#include "ArchivoAcotado.h"
 #include "IniText.h"
 #include "Registry.h"
 #include "ZelError.h"
@@ -11,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -70,8 +72,12 @@ QString Vorn::IdInstalacion()
     const std::string ruta = QFile::encodeName(m_settingsPath).toStdString();
     std::string bytes, error;
     bool existe = true;
-    if (!Ini::readFile(ruta, bytes, &existe, &error))
+    // Read whole into memory: a file larger than any identifier's file is told unread.
+    if (!Ini::readFile(ruta, bytes, ArchivoAcotado::MaxConfiguracion, &existe, &error)) {
+        if (errno == EFBIG)
+            failAs(QString::fromStdString(error));
         fail(QStringLiteral("No se puede leer"), m_settingsPath);
+    }
     // A file that reads otherwise than it is written (a comma makes a list, a ";" starts a
     // comment, quotes and "\" are taken away) is told, never replaced nor cut: the row locks
     // taken under the identifier would be orphaned, and the broker's lines lost.

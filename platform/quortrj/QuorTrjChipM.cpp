@@ -1,5 +1,6 @@
 #include "QuorTrjChipM.h"
 
+#include "ArchivoAcotado.h"
 #include "Dialogs.h"
 #include "Globals.h"
 #include "Registry.h"
@@ -62,7 +63,7 @@ std::optional<QByteArray> leeTarjeta(const QString &ruta)
     }
     if (!file.open(QIODevice::ReadOnly))
         throw ZelError(75, QStringLiteral("No se puede leer la tarjeta %1.").arg(ruta), Fuente);
-    return file.readAll();
+    return ArchivoAcotado::Lee(file, ArchivoAcotado::MaxClavesPem, Fuente);
 }
 
 BioPtr memoria(const QByteArray &pem)

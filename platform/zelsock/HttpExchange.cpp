@@ -1,5 +1,6 @@
 #include "HttpExchange.h"
 
+#include "ArchivoAcotado.h"
 #include "Dialogs.h"
 #include "GridJson.h"
 #include "HttpResponse.h"
@@ -124,6 +125,11 @@ QByteArray post(const Endpoint &endpoint, const QByteArray &body, const Exchange
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
         if (!options.caFile.isEmpty()) {
+            // Read whole by the certificate reader: a wrong file is told unread.
+            if (const QString excede =
+                    ArchivoAcotado::Excede(options.caFile, ArchivoAcotado::MaxCertificados);
+                !excede.isEmpty())
+                raise(Err::Tls, excede);
             const QList<QSslCertificate> extra = QSslCertificate::fromPath(
                 options.caFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
             if (extra.isEmpty())
