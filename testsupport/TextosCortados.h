@@ -108,7 +108,9 @@ inline QStringList titulo(QWidget *ventana)
     const int necesita =
         QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(texto) +
         5 * barra;
-    const int tiene = ventana->frameGeometry().width();
+    // A frame reported narrower than its window is one the window manager has not given yet
+    // (seen under load): the window's own width is what it has then.
+    const int tiene = std::max(ventana->frameGeometry().width(), ventana->width());
     if (necesita <= tiene)
         return {};
     return {QStringLiteral("%1: title \"%2\" (needs %3 px, has %4)")
