@@ -13,6 +13,7 @@
 #include "FuzzDatabase.h"
 #include "FuzzDialogs.h"
 #include "FuzzSim.h"
+#include "FuzzTurnos.h"
 #include "Globals.h"
 #include "ItemDb.h"
 #include "Recordset.h"
@@ -185,20 +186,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
-        return 0;
     prepara();
-    Fuzz::tomaTurnos(data + 1, size - 1);
-    // Whatever a call stores is undone, so that one input never meets another's rows.
-    Transaction deshecha(Fuzz::database());
-    Fuzz::cajas().textos.clear();
-    try {
-        llamadas[data[0] % std::size(llamadas)]();
-    } catch (const ZelError &e) {
-        // A reply that cannot be read may be raised to the caller, which shows it.
-        Fuzz::require(!e.description().trimmed().isEmpty(), "a failure says why");
-    }
-    for (const QString &texto : Fuzz::cajas().textos)
-        Fuzz::require(!texto.trimmed().isEmpty(), "a box says something");
-    return 0;
+    return Fuzz::correEnTurnos(data, size, llamadas);
 }
