@@ -18,7 +18,8 @@ void AgregaRegla(const QString &pIddt, const QString &pNart, const QString &pReg
                  const Value &pAzar, const QString &pCorrida)
 {
     Inicio::baseDeDatos().Execute(
-        QStringLiteral("INSERT INTO RGD (IDDT, NART, KRGLID, AZAR, CORRIDA) VALUES (?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO RGD (IDDT, NART, KRGLID, AZAR, CORRIDA) VALUES (?, ?, ?, ?, ?)"),
         {Value(pIddt), Value(pNart), Value(pRegla), pAzar, Value(pCorrida)});
 }
 
@@ -38,8 +39,11 @@ bool LeeReglas(const QString &pIddt, const QString &pNart, Recordset &pRs)
 
 bool SumasMercosur(const QString &pIddt, Recordset &pRs)
 {
+    // PTR first: SQLite takes the tables of a CROSS JOIN in the order written, and would
+    // otherwise walk every mark of the declaration to spare the grouping its sort. Run once per
+    // stored item, that grew with the square of the items.
     return Inicio::baseDeDatos().GetRs(
-        QStringLiteral("SELECT SUM(VALOR) AS valor, NART AS nart FROM MRK, PTR "
+        QStringLiteral("SELECT SUM(VALOR) AS valor, NART AS nart FROM PTR CROSS JOIN MRK "
                        "WHERE IDDT = ? AND MARCA = LPTRNAT AND CTPT = 'MRCMER' GROUP BY NART"),
         {Value(pIddt)}, pRs);
 }
