@@ -104,15 +104,27 @@ void OficStore::guarda(const QString &declaracion, const QList<Bloque> &bloques)
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     db.transaction();
     try {
+        // Prepared once for all the blocks: an item's send holds some thirty rows.
+        QSqlQuery borra(db);
+        compruebaSql(borra, borra.prepare(QStringLiteral(
+                                "DELETE FROM fila WHERE declaracion = ? AND tabla = ? AND item = ?")));
+        QSqlQuery agrega(db);
+        compruebaSql(agrega,
+                     agrega.prepare(QStringLiteral("INSERT INTO fila (declaracion, tabla, item, "
+                                                   "orden, celdas) VALUES (?, ?, ?, ?, ?)")));
         for (const Bloque &b : bloques) {
-            ejecuta(m_connection,
-                QStringLiteral("DELETE FROM fila WHERE declaracion = ? AND tabla = ? AND item = ?"),
-                {declaracion, b.tabla, b.item});
-            for (qsizetype i = 0; i < b.filas.size(); ++i)
-                ejecuta(m_connection,
-                    QStringLiteral("INSERT INTO fila (declaracion, tabla, item, orden, celdas) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {declaracion, b.tabla, b.item, qint64(i), celdas(b.filas[i])});
+            borra.bindValue(0, declaracion);
+            borra.bindValue(1, b.tabla);
+            borra.bindValue(2, b.item);
+            compruebaSql(borra, borra.exec());
+            for (qsizetype i = 0; i < b.filas.size(); ++i) {
+                agrega.bindValue(0, declaracion);
+                agrega.bindValue(1, b.tabla);
+                agrega.bindValue(2, b.item);
+                agrega.bindValue(3, qint64(i));
+                agrega.bindValue(4, celdas(b.filas[i]));
+                compruebaSql(agrega, agrega.exec());
+            }
         }
     } catch (...) {
         db.rollback();

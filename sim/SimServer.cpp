@@ -36,18 +36,20 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 responder.write(renderGrid(error(QStringLiteral("Pedido demasiado grande"))), Json);
                 return;
             }
+            std::optional<Grid> received;
+            if (Grid grid; parseGrid(request.body(), grid))
+                received = std::move(grid);
             // Kept only for services that exist or that a test set up: a name made up per
             // request would otherwise grow the server for ever.
             if (m_handlers.count(key) || m_failures.count(key)) {
                 ++m_counts[key];
-                Grid received;
-                if (parseGrid(request.body(), received))
-                    m_last[key] = received;
+                if (received)
+                    m_last[key] = *received;
             }
 
             const auto it = m_failures.find(key);
             if (it == m_failures.end()) {
-                responder.write(answer(instance, service, request.body()), Json);
+                responder.write(answer(instance, service, received), Json);
                 return;
             }
             const Injection injection = it->second;
@@ -88,16 +90,16 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 responder.socket()->abort();
                 return;
             case Failure::DropAfterWork:
-                answer(instance, service, request.body());
+                answer(instance, service, received);
                 responder.socket()->abort();
                 return;
             case Failure::CutAfterWork: {
-                const QByteArray body = answer(instance, service, request.body());
+                const QByteArray body = answer(instance, service, received);
                 responder.write(body.left(body.size() / 2), Json);
                 return;
             }
             case Failure::EmptyOkAfterWork: {
-                const QByteArray body = answer(instance, service, request.body());
+                const QByteArray body = answer(instance, service, received);
                 Grid done;
                 const bool ok =
                     parseGrid(body, done) && !done.isEmpty() && done.first().value(0) == u"OK";
@@ -105,7 +107,7 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                 return;
             }
             case Failure::BadGatewayAfterWork:
-                answer(instance, service, request.body());
+                answer(instance, service, received);
                 responder.write(QByteArrayLiteral("<html><body>502 Bad Gateway</body></html>"),
                                 QByteArrayLiteral("text/html"),
                                 QHttpServerResponder::StatusCode::BadGateway);
@@ -113,7 +115,7 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
             case Failure::Slow: {
                 // The thread stays free (the client may share it); the answer waits on a timer
                 // and is dropped when the client has gone meanwhile.
-                const QByteArray body = answer(instance, service, request.body());
+                const QByteArray body = answer(instance, service, received);
                 QPointer<QTcpSocket> socket = responder.socket();
                 auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
                 QTimer::singleShot(injection.delayMs, this, [this, pending, socket, body, service] {
@@ -226,16 +228,15 @@ QByteArray SimServer::renderGrid(const Grid &grid)
 }
 
 QByteArray SimServer::answer(const QString &instance, const QString &service,
-                             const QByteArray &body)
+                             const std::optional<Grid> &request)
 {
-    Grid request;
-    if (!parseGrid(body, request))
+    if (!request)
         return renderGrid(error(QStringLiteral("Pedido mal formado")));
     const auto it = m_handlers.find(service.toLower());
     if (it == m_handlers.end())
         return renderGrid(error(QStringLiteral("Servicio inexistente: ") + service));
     try {
-        return renderGrid(it->second(instance, request));
+        return renderGrid(it->second(instance, *request));
     } catch (const std::exception &e) {
         // A fault in the simulator's own data, told to the client as the central system would.
         return renderGrid(

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 // Serves the request-grid protocol on loopback: POST /<instance>/<service> with a JSON body
 // (an array of rows, each an array of text cells), answered with a grid of the same form whose
@@ -89,7 +90,8 @@ private:
         bool once = false;
     };
 
-    QByteArray answer(const QString &instance, const QString &service, const QByteArray &body);
+    QByteArray answer(const QString &instance, const QString &service,
+                      const std::optional<Grid> &request);
 
     SimData m_data;
     QHttpServer m_server;
