@@ -41,11 +41,17 @@ const bool ptrProceduresRegistered = [] {
 
 namespace {
 
+// The procedure's rows; while a run keeps reference rows (LecturasDeCorrida), read once per
+// procedure and inputs: the budget of every item asks the same few list rows.
 template <typename Result, typename Body>
-Result lookUp(CDataBase &db, const QString &procedure, const QString &suffix, Body &&read)
+Result lookUp(CDataBase &db, const QString &procedure, const QString &suffix,
+              const QList<Value> &inputs, Recordset (*copia)(const Recordset &), Body &&read)
 {
     try {
-        Recordset rs = db.ExecSPRs(procedure);
+        Recordset rs;
+        CDataBasePrivate::leeReferencia(
+            db, QStringLiteral("PTR"), CDataBasePrivate::claveDeLectura(procedure, inputs),
+            [&] { return db.ExecSPRs(procedure); }, rs, copia);
         Result result = read(rs);
         db.ClearParamSP();
         return result;
@@ -72,6 +78,7 @@ QString CDataBase::NatLNat(const QString &pCtpt, const QString &pCptrnat)
     AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
     AddParamSP(QStringLiteral("@CPTRNAT_2"), 200, 1, 10, pCptrnat);
     return lookUp<QString>(*this, QStringLiteral("sp_NatLNat"), QStringLiteral("CDataBase.NatLNat"),
+                           {Value(pCtpt), Value(pCptrnat)}, &Query::copiaLeida,
                            [](Recordset &rs) {
                                return rs.eof() && rs.bof() ? QString() : rs.value(0).toText();
                            });
@@ -84,6 +91,7 @@ qint16 CDataBase::NatPtr(const QString &pCtpt, const QString &pCptrnat)
     AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
     AddParamSP(QStringLiteral("@CPTRNAT_2"), 200, 1, 10, pCptrnat);
     return lookUp<qint16>(*this, QStringLiteral("sp_NatPtr"), QStringLiteral("CDataBase.gDB.NatPtr"),
+                          {Value(pCtpt), Value(pCptrnat)}, &Query::copiaLeida,
                           [](Recordset &rs) -> qint16 {
                               return rs.eof() && rs.bof() ? qint16(-1) : toInt16(rs.value(0));
                           });
@@ -96,6 +104,7 @@ QString CDataBase::PtrCNat(const QString &pCtpt, qint16 pAptr)
     AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
     AddParamSP(QStringLiteral("@APTR_2"), 3, 1, 0, int(pAptr));
     return lookUp<QString>(*this, QStringLiteral("sp_PtrCNat"), QStringLiteral("CDataBase.PtrCNat"),
+                           {Value(pCtpt), Value(int(pAptr))}, &Query::copiaLeida,
                            [](Recordset &rs) {
                                return rs.eof() && rs.bof() ? QString() : rs.value(0).toText();
                            });
@@ -108,6 +117,7 @@ QString CDataBase::PtrLNat(const QString &pCtpt, qint16 pAptr)
     AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
     AddParamSP(QStringLiteral("@APTR_2"), 3, 1, 0, int(pAptr));
     return lookUp<QString>(*this, QStringLiteral("sp_PtrLNat"), QStringLiteral("CDataBase.PtrLNat"),
+                           {Value(pCtpt), Value(int(pAptr))}, &Query::copiaLeida,
                            [](Recordset &rs) {
                                return rs.eof() && rs.bof() ? QString() : rs.value(0).toText();
                            });
@@ -121,6 +131,7 @@ QString CDataBase::PtrNat(const QString &pCtpt, qint16 pAptr, QString &pCptrnat)
     AddParamSP(QStringLiteral("@CTPT_1"), 200, 1, 10, pCtpt);
     AddParamSP(QStringLiteral("@APTR_2"), 3, 1, 0, int(pAptr));
     return lookUp<QString>(*this, QStringLiteral("sp_PtrNat"), QStringLiteral("CDataBase.PtrNat"),
+                           {Value(pCtpt), Value(int(pAptr))}, &Query::copiaLeida,
                            [&](Recordset &rs) {
                                if (rs.eof() && rs.bof())
                                    return QString();

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -51,6 +52,12 @@ void olvidaReferencias(const CDataBase *db, const QString &sql);
 bool leeReferencia(CDataBase &db, const QString &table, const QString &sql,
                    const QList<Value> &params, Recordset &pRs,
                    Recordset (*copia)(const Recordset &));
+// The same for rows of table that leer reads, kept under clave (see claveDeLectura).
+bool leeReferencia(CDataBase &db, const QString &table, const QString &clave,
+                   const std::function<Recordset()> &leer, Recordset &pRs,
+                   Recordset (*copia)(const Recordset &));
+// The key of a read by its text (statement or procedure) and values.
+QString claveDeLectura(const QString &texto, const QList<Value> &params);
 
 // Raises for a name that cannot stand in SQL text as an identifier.
 void requireIdentifiers(std::initializer_list<QString> names);

@@ -21,7 +21,7 @@ struct Referencias
     int scopes = 0;
     quint64 corrida = 0;
     std::map<QString, Recordset> rows; // by statement and values
-    QSet<QString> tables;           // upper case
+    QSet<QString> tables;              // upper case
 };
 
 // The reference rows kept, by database, while a run keeps them. Only the thread that owns
@@ -173,30 +173,47 @@ LecturasDeCorrida::~LecturasDeCorrida()
 
 namespace CDataBasePrivate {
 
-// A validity look-up, answered from the run's reference rows when a run keeps them.
+// A look-up of reference rows, answered from the run's kept rows when a run keeps them.
+bool leeReferencia(CDataBase &db, const QString &table, const QString &clave,
+                   const std::function<Recordset()> &leer, Recordset &pRs,
+                   Recordset (*copia)(const Recordset &))
+{
+    Referencias *r = referenciasDe(&db);
+    if (!r) {
+        pRs = leer();
+    } else if (const auto it = r->rows.find(clave); it != r->rows.end()) {
+        pRs = copia(it->second);
+    } else {
+        Recordset leido = leer();
+        r->rows.emplace(clave, copia(leido));
+        r->tables.insert(table.toUpper());
+        pRs = std::move(leido);
+    }
+    return !(pRs.eof() && pRs.bof());
+}
+
 bool leeReferencia(CDataBase &db, const QString &table, const QString &sql,
                    const QList<Value> &params, Recordset &pRs,
                    Recordset (*copia)(const Recordset &))
 {
-    Referencias *r = referenciasDe(&db);
-    if (!r)
-        return db.GetRs(sql, params, pRs);
-    QString clave = sql;
+    return leeReferencia(
+        db, table, claveDeLectura(sql, params),
+        [&] {
+            Recordset leido;
+            db.GetRs(sql, params, leido);
+            return leido;
+        },
+        pRs, copia);
+}
+
+QString claveDeLectura(const QString &texto, const QList<Value> &params)
+{
+    QString clave = texto;
     for (const Value &v : params) {
         clave += QChar(0x1f);
         clave += v.isNull() ? QStringLiteral("\x1e") : v.toText();
     }
-    const auto it = r->rows.find(clave);
-    if (it == r->rows.end()) {
-        Recordset leido;
-        db.GetRs(sql, params, leido);
-        r->rows.emplace(clave, copia(leido));
-        r->tables.insert(table.toUpper());
-        pRs = std::move(leido);
-    } else {
-        pRs = copia(it->second);
-    }
-    return !(pRs.eof() && pRs.bof());
+    return clave;
 }
 
 } // namespace CDataBasePrivate

@@ -735,6 +735,50 @@ TEST_P(CDataBaseTest, ARunKeepsReferenceRowsUntilTheirTableIsWritten)
     EXPECT_EQ(abreviatura("A"), u"outside");
 }
 
+// The look-ups of the lists are kept by a run as well, per look-up and inputs, and forgotten
+// when the list is written.
+TEST_P(CDataBaseTest, ARunKeepsListLookUpsUntilTheListIsWritten)
+{
+    addPtr(QStringLiteral("TABON"), 1, QStringLiteral("S"), QStringLiteral("Sí"));
+    addPtr(QStringLiteral("TABON"), 2, QStringLiteral("N"), QStringLiteral("No"));
+    const QString tabon = QStringLiteral("TABON");
+    // What every look-up answers of the row of code "S" and option 1, joined by "|".
+    auto respuestas = [&] {
+        QString nat;
+        const QString lnat = db().PtrNat(tabon, 1, nat);
+        return QStringList{db().NatLNat(tabon, QStringLiteral("S")),
+                           QString::number(db().NatPtr(tabon, QStringLiteral("S"))),
+                           db().PtrCNat(tabon, 1), db().PtrLNat(tabon, 1), lnat + u'/' + nat}
+            .join(u'|');
+    };
+    const LecturasDeCorrida corrida(db());
+    EXPECT_EQ(respuestas(), u"Sí|1|S|Sí|Sí/S");
+    EXPECT_EQ(db().PtrCNat(tabon, 2), u"N") << "other inputs read their own row";
+    EXPECT_EQ(db().NatLNat(tabon, QStringLiteral("N")), u"No");
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *after;
+    } cases[] = {
+        {"the description changed",
+         "UPDATE PTR SET LPTRNAT = 'Si' WHERE CTPT = 'TABON' AND APTR = 1", "Si|1|S|Si|Si/S"},
+        {"the option renumbered",
+         "UPDATE PTR SET APTR = 3 WHERE CTPT = 'TABON' AND CPTRNAT = 'S'", "Si|3|||/"},
+        {"the row deleted", "DELETE FROM PTR WHERE CTPT = 'TABON' AND CPTRNAT = 'S'", "|-1|||/"},
+        {"a row inserted",
+         "INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES ('TABON', 1, 'S', 'Sí')",
+         "Sí|1|S|Sí|Sí/S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QString::fromUtf8(c.sql));
+        EXPECT_EQ(respuestas(), QString::fromUtf8(c.after));
+        EXPECT_EQ(db().PtrCNat(tabon, 2), u"N");
+    }
+    EXPECT_EQ(db().paramCount(), 0);
+}
+
 TEST_P(CDataBaseTest, ExclusiveTableLockSerialisesTwoWorkstations)
 {
     db().Execute(QStringLiteral("INSERT INTO PRM VALUES ('Cnt', '0')"));
