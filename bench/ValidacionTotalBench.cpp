@@ -1,10 +1,14 @@
 #include "Aim.h"
+#include "AraCallFnc.h"
 #include "BatchFncTotal.h"
+#include "BatchFncVerif.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CaratulaDb.h"
 #include "Decimal.h"
+#include "DocsPresup.h"
 #include "Globals.h"
+#include "LecturasDeCorrida.h"
 #include "OficStore.h"
 #include "RatioReporter.h"
 #include "Recordset.h"
@@ -12,6 +16,7 @@
 #include "SimBench.h"
 #include "SimServer.h"
 #include "Telecarga.h"
+#include "ValidacionDb.h"
 #include "ZelInfo.h"
 #include "ZelOfic.h"
 #include "frmBatch.h"
@@ -26,8 +31,8 @@
 #include <cstdio>
 
 // The total validation of a 999-item declaration against velna-sim, per item: the run in its
-// window (progress, cancel points, log) against the very steps it runs for an item (the
-// calculation object made and loaded, the budget, the store and the send), called directly.
+// window (progress, cancel points, log) against the very steps it runs for an item (the checks,
+// the calculation object made and loaded, the budget, the store and the send), called directly.
 // The items are of the position with two models, whose budget needs three calculations.
 
 namespace {
@@ -102,7 +107,10 @@ void RunPerItem(benchmark::State &state)
 }
 BENCHMARK(RunPerItem)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the run does for one item, without its window, log and cancel points.
+// What the run does for one item, called directly: its field-rule row, the field, list and
+// sub-item checks, the calculation object made and loaded, the budget and the other agencies'
+// check, the item's row, the store, its documents and the send; without the run's window,
+// progress, title, cancel points and log. Under the same kept reference rows as the run.
 void BudgetStoreSend(benchmark::State &state)
 {
     CDataBase &db = *Inicio::gDataBase;
@@ -111,20 +119,34 @@ void BudgetStoreSend(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         invalida(db);
-        db.GetRs(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? ORDER BY NARTEXT"), {D}, items,
-                 CDataBase::Updatable);
         state.ResumeTiming();
+        const LecturasDeCorrida referencias(db);
+        db.GetRs(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? AND CARTETA = ? ORDER BY "
+                                "NARTEXT"),
+                 {D, Constantes::gInvalido}, items, CDataBase::Updatable);
+        bool primero = true;
         for (; !items.eof(); items.moveNext()) {
             CAraCall &ara = ventana.NuevoAraCall();
             const QString n = items.value(QStringLiteral("NART")).toText();
             QString err = QStringLiteral("0");
-            if (!ara.InitItem(D) ||
-                (BatchFnc::LoadAraProperties(items, ara, ventana.AraPresup, 0), false) ||
-                !ara.PresupuestarItem() || !BatchFnc::GuardaItemPresupuestado(ara, n, err) ||
-                !BatchFnc::EnviaItemServidor(n, QStringLiteral("usuario1"), err)) {
+            Recordset nox;
+            const bool hecho =
+                ara.InitItem(D) && (ara.Nart = n, true) &&
+                ValidacionDb::FilaNox(Constantes::gIstaActual,
+                                      items.value(QStringLiteral("CARTTYP")).toText(), nox) &&
+                !BatchFnc::VerificaItem(ventana, items, nox, ara) &&
+                (BatchFnc::LoadAraProperties(items, ara, ventana.AraPresup, 0), true) &&
+                ara.PresupuestarItem() && AraCallFnc::CheckSito_DB(ara) &&
+                (items.setValue(QStringLiteral("martcoefic"), ara.Martcoefic), items.update(),
+                 items.updateBatch(), true) &&
+                BatchFnc::GuardaItemPresupuestado(ara, n, err) && BatchFnc::GuardaDocsPresup(ara) &&
+                !BatchFnc::TieneDocs(n) &&
+                BatchFnc::EnviaItemServidor(n, QStringLiteral("usuario1"), err, primero);
+            if (!hecho) {
                 state.SkipWithError("an item failed");
                 return;
             }
+            primero = false;
         }
     }
 }
