@@ -10,9 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <memory>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace Registry {
 namespace {
@@ -51,6 +56,40 @@ Archivo lee()
     return a;
 }
 
+// The settings file as last read, kept while it stands as it stood then: every request to the
+// central system and many windows read a setting. A file changed less than two seconds before
+// it was looked at is read again each time, since the kernel stamps files from a clock that
+// moves in ticks: a second change so soon could leave every time of the file as it was.
+std::shared_ptr<const Archivo> leeRecordado()
+{
+    struct Recordado
+    {
+        QString path;
+        struct stat st = {};
+        std::shared_ptr<const Archivo> archivo;
+    };
+    static QMutex mutex;
+    static Recordado ultimo;
+    const auto mismo = [](const struct stat &a, const struct stat &b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+               a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+               a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    };
+    const QString path = settingsFilePath();
+    struct timespec ahora = {};
+    ::clock_gettime(CLOCK_REALTIME, &ahora);
+    struct stat st = {};
+    const bool hay = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    const bool asentado = hay && st.st_mtim.tv_sec + 2 < ahora.tv_sec &&
+                          st.st_ctim.tv_sec + 2 < ahora.tv_sec;
+    const QMutexLocker lock(&mutex);
+    if (asentado && ultimo.archivo && ultimo.path == path && mismo(st, ultimo.st))
+        return ultimo.archivo;
+    auto archivo = std::make_shared<const Archivo>(lee());
+    ultimo = asentado ? Recordado{path, st, archivo} : Recordado{};
+    return archivo;
+}
+
 bool accessDenied(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -79,10 +118,10 @@ QString settingsFilePath()
 
 QString RegGetValor(const QString &app, const QString &name)
 {
-    const Archivo a = lee();
-    if (!a.problema.isEmpty())
+    const std::shared_ptr<const Archivo> a = leeRecordado();
+    if (!a->problema.isEmpty())
         return QString();
-    const std::optional<std::string> value = a.file.value(app.toStdString(), name.toStdString());
+    const std::optional<std::string> value = a->file.value(app.toStdString(), name.toStdString());
     return value ? QString::fromStdString(*value) : QString();
 }
 
@@ -121,7 +160,7 @@ bool RegSetValor(const QString &app, const QString &name, const QString &value)
 
 QString problemaConfiguracion()
 {
-    return lee().problema;
+    return leeRecordado()->problema;
 }
 
 bool RegExisteValor(const QString &app, const QString &name)

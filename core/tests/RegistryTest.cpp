@@ -4,7 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <functional>
+#include <vector>
+
+#include <stdio.h>
 
 namespace {
 
@@ -73,6 +80,61 @@ TEST_F(RegistryTest, ValuesAreTextAsStored)
     }
     EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("NeverWritten")), QString());
     EXPECT_EQ(Registry::RegGetValor(QStringLiteral("OtherApp"), QStringLiteral("SRV")), QString());
+}
+
+// A file that has stood unchanged for a while is not read again for every setting; any change
+// to it is still seen by the next read, though its size stays the same.
+TEST_F(RegistryTest, ASettledFileIsReadAnewOnceItChanges)
+{
+    // Files the kernel stamped seconds ago, each read as the program reads a settled file.
+    const QString folder = QFileInfo(Registry::settingsFilePath()).absolutePath();
+    std::vector<QString> files;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(folder + QStringLiteral("/settled%1.ini").arg(i));
+        QFile f(files.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[ZelVelna]\nEXE=/aa/\n");
+    }
+    QThread::msleep(3100);
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> change;
+        const char *after; // EXE as read after the change
+    } cases[] = {
+        {"rewritten in place",
+         [](const QString &path) {
+             QFile f(path);
+             return f.open(QIODevice::ReadWrite) && f.seek(16) && f.write("bb") == 2;
+         },
+         "/bb/"},
+        {"replaced by another file",
+         [](const QString &path) {
+             QFile f(path + QStringLiteral(".new"));
+             return f.open(QIODevice::WriteOnly) && f.write("[ZelVelna]\nEXE=/bb/\n") > 0 &&
+                    (f.close(), ::rename(QFile::encodeName(f.fileName()).constData(),
+                                         QFile::encodeName(path).constData()) == 0);
+         },
+         "/bb/"},
+        {"made to read otherwise than written",
+         [](const QString &path) {
+             QFile f(path);
+             return f.open(QIODevice::ReadWrite) && f.seek(16) && f.write("\"") == 1;
+         },
+         ""},
+    };
+    const QByteArray saved = qgetenv("ZEL_CONFIG");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        qputenv("ZEL_CONFIG", QFile::encodeName(files[i]));
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("EXE")), u"/aa/");
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("EXE")), u"/aa/");
+        ASSERT_TRUE(cases[i].change(files[i]));
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("EXE")),
+                  QString::fromLatin1(cases[i].after));
+        EXPECT_EQ(Registry::problemaConfiguracion().isEmpty(), *cases[i].after != 0);
+    }
+    qputenv("ZEL_CONFIG", saved);
 }
 
 TEST_F(RegistryTest, TrimmedReaders)
