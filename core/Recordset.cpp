@@ -229,20 +229,23 @@ void Recordset::keepRows(const QList<bool> &keep)
     }
     for (RecordsetColumn &column : m_columns)
         column.keepRows(keep);
+    // In place: a large set does not hold its rows' states and ids twice.
     EditTable edits;
-    QList<quint8> state;
-    QList<int> ids;
+    int kept = 0;
     for (int i = 0; i < keep.size(); ++i) {
         if (!keep[i])
             continue;
         if (std::unique_ptr<Edit> edit = m_edits.take(i))
-            edits.set(int(state.size()), std::move(edit));
-        state.append(m_state[i]);
-        ids.append(m_ids[i]);
+            edits.set(kept, std::move(edit));
+        m_state[kept] = m_state[i];
+        m_ids[kept] = m_ids[i];
+        ++kept;
     }
     m_edits = std::move(edits);
-    m_state = std::move(state);
-    m_ids = std::move(ids);
+    m_state.resize(kept);
+    m_state.squeeze();
+    m_ids.resize(kept);
+    m_ids.squeeze();
 }
 
 // --- current row -----------------------------------------------------------------------------
@@ -341,9 +344,16 @@ int Recordset::viewIndexOf(Bookmark bookmark) const
 {
     // Rows are only ever added at the end, with the next id, and keep their order: the view's
     // ids grow along it.
-    const auto at = std::lower_bound(m_view.cbegin(), m_view.cend(), bookmark,
-                                     [this](int row, Bookmark b) { return rowId(row) < b; });
-    return at != m_view.cend() && rowId(*at) == bookmark ? int(at - m_view.cbegin()) : -1;
+    int low = 0;
+    int high = m_view.size();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (rowId(m_view[mid]) < bookmark)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low < m_view.size() && rowId(m_view[low]) == bookmark ? low : -1;
 }
 
 void Recordset::rebuildView()

@@ -251,7 +251,54 @@ private:
     QList<int> m_ids;
     int m_nextRowId = 0;
 
-    QList<int> m_view; // rows visible under the filter, in order
+    // The rows visible under the filter, in order. While they are every row from the first
+    // (no filter, nothing deleted since the last write) it keeps only their count.
+    class RowView
+    {
+    public:
+        int size() const { return m_all ? m_count : int(m_rows.size()); }
+        bool isEmpty() const { return size() == 0; }
+        int operator[](int i) const { return m_all ? i : m_rows[i]; }
+        void clear()
+        {
+            m_all = true;
+            m_count = 0;
+            m_rows = QList<int>();
+        }
+        void append(int row)
+        {
+            if (m_all && row == m_count) {
+                ++m_count;
+                return;
+            }
+            listAll();
+            m_rows.append(row);
+        }
+        void removeAt(int i)
+        {
+            if (m_all && i == m_count - 1) {
+                --m_count;
+                return;
+            }
+            listAll();
+            m_rows.removeAt(i);
+        }
+
+    private:
+        void listAll()
+        {
+            if (!m_all)
+                return;
+            m_rows.resize(m_count);
+            for (int i = 0; i < m_count; ++i)
+                m_rows[i] = i;
+            m_all = false;
+        }
+        bool m_all = true;
+        int m_count = 0;
+        QList<int> m_rows;
+    };
+    RowView m_view;
     int m_pos = -1;    // index into m_view; -1 BOF, m_view.size() EOF
     bool m_open = false;
     bool m_onDeleted = false;
