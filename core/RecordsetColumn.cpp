@@ -10,8 +10,9 @@ namespace {
 constexpr qsizetype MaxPacked = 4096;
 constexpr qsizetype PackBlock = 1 << 16;
 constexpr quint16 WideFlag = 0x8000;
-// Strings longer than this are not remembered: the table would keep them alive.
-constexpr qsizetype MaxSeenLength = 256;
+// The table keeps alive the strings it remembers: the long ones only up to a budget.
+constexpr qsizetype ShortSeen = 256;
+constexpr qsizetype LongSeenBudget = 1 << 20; // characters
 constexpr std::size_t MaxSeen = 4096;
 
 bool oneByteEach(const QString &text)
@@ -87,11 +88,13 @@ quint64 RecordsetColumn::textWord(const QString &text)
         return NullText;
     const qsizetype n = text.size();
     Seen *seen = nullptr;
-    if (n > 0 && n <= MaxSeenLength) {
+    if (n > 0 && n <= MaxPacked) {
         // The table grows with the column, and starts afresh when it does.
         const std::size_t want = std::min(MaxSeen, std::bit_ceil(std::size_t(m_size / 16) + 8));
-        if (m_seen.size() < want)
+        if (m_seen.size() < want) {
             m_seen.assign(want, Seen{});
+            m_longSeen = 0;
+        }
         const quint64 where = quint64(quintptr(text.constData()));
         seen = &m_seen[std::size_t((where * 0x9E3779B97F4A7C15ULL) >> 40) & (m_seen.size() - 1)];
         if (seen->text.constData() == text.constData() && seen->text.size() == n) {
@@ -110,8 +113,16 @@ quint64 RecordsetColumn::textWord(const QString &text)
     } else {
         word = packedWord(text);
     }
-    if (seen)
-        *seen = Seen{text, word};
+    if (seen) {
+        const auto longChars = [](const Seen &e) {
+            return e.text.size() > ShortSeen ? e.text.size() : 0;
+        };
+        const qsizetype longer = m_longSeen - longChars(*seen) + (n > ShortSeen ? n : 0);
+        if (longer <= LongSeenBudget) {
+            *seen = Seen{text, word};
+            m_longSeen = longer;
+        }
+    }
     return word;
 }
 
@@ -211,6 +222,7 @@ void RecordsetColumn::compactTexts()
     std::swap(old.m_whole, m_whole);
     std::swap(old.m_packs, m_packs);
     m_seen.clear();
+    m_longSeen = 0;
     m_textBytes = 0;
     m_deadBytes = 0;
     QList<quint64> moved(old.m_whole.size(), NullText);
@@ -281,6 +293,7 @@ void RecordsetColumn::becomeAny()
     m_whole = {};
     m_packs = {};
     std::vector<Seen>().swap(m_seen);
+    m_longSeen = 0;
     m_textBytes = 0;
     m_deadBytes = 0;
 }

@@ -184,6 +184,7 @@ private:
         quint64 word = 0;
     };
     std::vector<Seen> m_seen;
+    qsizetype m_longSeen = 0;  // characters of the long strings it keeps alive
     qsizetype m_textBytes = 0; // bytes of whole and packed texts
     qsizetype m_deadBytes = 0; // of them, those no cell names any more
 };

@@ -248,6 +248,16 @@ TEST(RecordsetColumn, TextsComeBackHoweverTheyAreHeld)
                  c.set(i, i % 2 ? Value(wide) : Value::null());
              c.appendText(same);
          }},
+        {"long strings, each in many cells, past what the column remembers of them",
+         [&](TextColumn &c) {
+             QList<QString> largos;
+             for (int k = 0; k < 400; ++k)
+                 largos.append(QString(3000 + k, QChar(k % 2 ? u'a' : 0x20AC)));
+             for (int i = 0; i < 4000; ++i)
+                 c.appendText(largos[(i * 7) % largos.size()]);
+             for (int i = 0; i < 4000; i += 9)
+                 c.set(i, largos[i % 13]);
+         }},
         {"a string changed in place after it went in",
          [](TextColumn &c) {
              QString t = QStringLiteral("abcdefghij");
