@@ -93,11 +93,11 @@ void LecturaDeArchivoGrande(benchmark::State &state, const QString &ruta, Medida
         QElapsedTimer reloj;
         reloj.start();
         Recordset rs;
-        // Where the peak is reached, pass by pass.
+        // Where the peak is reached and the time goes, pass by pass.
         const auto marca = [&](const char *paso, bool bien) {
-            std::printf("after the %s pass: %.1fx the file, %d rows%s\n", paso,
+            std::printf("after the %s pass: %.1fx the file, %d rows, %.1f s%s\n", paso,
                         double(kbDe("VmHWM:") - antes) * 1024.0 / double(bytes), rs.recordCount(),
-                        bien ? "" : " (with findings)");
+                        reloj.elapsed() / 1000.0, bien ? "" : " (with findings)");
             return bien;
         };
         const bool ok = marca("syntax", LeeArchivo::VerificaSintaxis(ruta, rs)) &&

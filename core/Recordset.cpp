@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -83,10 +84,7 @@ void Recordset::appendField(const QString &name, int type, int definedSize)
     for (int i = 0; i < rowCount(); ++i)
         column.append(Value());
     m_columns.append(std::move(column));
-    for (const auto &edit : m_edits) {
-        if (edit)
-            edit->values.append(Value());
-    }
+    m_edits.forEach([](int, Edit &edit) { edit.values.append(Value()); });
 }
 
 void Recordset::open()
@@ -169,10 +167,27 @@ QList<Value> Recordset::originalValues(int row) const
 
 Recordset::Edit &Recordset::setEdit(int row, Edit edit)
 {
-    if (row >= int(m_edits.size()))
-        m_edits.resize(row + 1);
-    m_edits[row] = std::make_unique<Edit>(std::move(edit));
-    return *m_edits[row];
+    return m_edits.set(row, std::make_unique<Edit>(std::move(edit)));
+}
+
+Recordset::Edit &Recordset::EditTable::set(int row, std::unique_ptr<Edit> edit)
+{
+    const std::size_t b = std::size_t(row) >> Bits;
+    if (b >= m_blocks.size())
+        m_blocks.resize(b + 1);
+    if (!m_blocks[b])
+        m_blocks[b] = std::make_unique<Block>();
+    std::unique_ptr<Edit> &at = (*m_blocks[b])[row & Mask];
+    at = std::move(edit);
+    return *at;
+}
+
+std::unique_ptr<Recordset::Edit> Recordset::EditTable::take(int row)
+{
+    const std::size_t b = std::size_t(row) >> Bits;
+    if (b >= m_blocks.size() || !m_blocks[b])
+        return nullptr;
+    return std::move((*m_blocks[b])[row & Mask]);
 }
 
 // A row at the end: stored with its original values, or (original null) added with `values`.
@@ -214,22 +229,23 @@ void Recordset::keepRows(const QList<bool> &keep)
     }
     for (RecordsetColumn &column : m_columns)
         column.keepRows(keep);
-    std::vector<std::unique_ptr<Edit>> edits;
-    QList<quint8> state;
-    QList<int> ids;
+    // In place: a large set does not hold its rows' states and ids twice.
+    EditTable edits;
+    int kept = 0;
     for (int i = 0; i < keep.size(); ++i) {
         if (!keep[i])
             continue;
-        if (i < int(m_edits.size()) && m_edits[i]) {
-            edits.resize(state.size() + 1);
-            edits.back() = std::move(m_edits[i]);
-        }
-        state.append(m_state[i]);
-        ids.append(m_ids[i]);
+        if (std::unique_ptr<Edit> edit = m_edits.take(i))
+            edits.set(kept, std::move(edit));
+        m_state[kept] = m_state[i];
+        m_ids[kept] = m_ids[i];
+        ++kept;
     }
     m_edits = std::move(edits);
-    m_state = std::move(state);
-    m_ids = std::move(ids);
+    m_state.resize(kept);
+    m_state.squeeze();
+    m_ids.resize(kept);
+    m_ids.squeeze();
 }
 
 // --- current row -----------------------------------------------------------------------------
@@ -278,9 +294,11 @@ void Recordset::setValue(int index, const Value &value)
     requireCurrent("write");
     beginEdit();
     const int row = m_view[m_pos];
-    Edit &edit = editOf(row) ? *m_edits[row] : setEdit(row, Edit{originalValues(row), 0});
-    edit.values[index] = value;
-    edit.touch(index);
+    Edit *edit = m_edits.get(row);
+    if (!edit)
+        edit = &setEdit(row, Edit{originalValues(row), 0});
+    edit->values[index] = value;
+    edit->touch(index);
     if (rowStatus(row) == Status::Unmodified)
         setRowStatus(row, Status::Modified);
 }
@@ -324,11 +342,18 @@ bool Recordset::rowVisible(int rowIndex) const
 
 int Recordset::viewIndexOf(Bookmark bookmark) const
 {
-    for (int i = 0; i < m_view.size(); ++i) {
-        if (rowId(m_view[i]) == bookmark)
-            return i;
+    // Rows are only ever added at the end, with the next id, and keep their order: the view's
+    // ids grow along it.
+    int low = 0;
+    int high = m_view.size();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (rowId(m_view[mid]) < bookmark)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    return -1;
+    return low < m_view.size() && rowId(m_view[low]) == bookmark ? low : -1;
 }
 
 void Recordset::rebuildView()
@@ -620,16 +645,15 @@ void Recordset::updateBatch()
     QList<bool> keep(rowCount(), true);
     for (int i = 0; i < rowCount(); ++i)
         keep[i] = rowStatus(i) != Status::Deleted;
-    for (int row = 0; row < int(m_edits.size()); ++row) {
-        const Edit *edit = m_edits[row].get();
-        if (!edit || !keep[row])
-            continue;
+    m_edits.forEach([&](int row, const Edit &edit) {
+        if (!keep[row])
+            return;
         const bool stored = rowStored(row);
         for (int c = 0; c < m_columns.size(); ++c) {
-            if (!stored || edit->isTouched(c))
-                m_columns[c].set(row, edit->values.at(c));
+            if (!stored || edit.isTouched(c))
+                m_columns[c].set(row, edit.values.at(c));
         }
-    }
+    });
     m_edits.clear();
     for (quint8 &state : m_state)
         state = StoredBit | quint8(Status::Unmodified);

@@ -7,8 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CDataBase;
@@ -172,16 +174,58 @@ private:
         bool isTouched(int field) const { return (touched >> (field < 63 ? field : 63)) & 1; }
         void touch(int field) { touched |= quint64(1) << (field < 63 ? field : 63); }
     };
-    const Edit *editOf(int row) const
+    // The edits by row, in blocks of rows allocated where a row has one: a few thousand
+    // changed rows of a set of millions take a few blocks, not a pointer for every row.
+    class EditTable
     {
-        return row < int(m_edits.size()) ? m_edits[row].get() : nullptr;
-    }
+    public:
+        const Edit *get(int row) const
+        {
+            const std::size_t b = std::size_t(row) >> Bits;
+            return b < m_blocks.size() && m_blocks[b] ? (*m_blocks[b])[row & Mask].get() : nullptr;
+        }
+        Edit *get(int row)
+        {
+            return const_cast<Edit *>(std::as_const(*this).get(row));
+        }
+        Edit &set(int row, std::unique_ptr<Edit> edit);
+        std::unique_ptr<Edit> take(int row);
+        void clear() { std::vector<std::unique_ptr<Block>>().swap(m_blocks); }
+        // Every edit, in row order.
+        template<typename F>
+        void forEach(F f) const
+        {
+            for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+                if (!m_blocks[b])
+                    continue;
+                for (int i = 0; i <= Mask; ++i) {
+                    if (const Edit *edit = (*m_blocks[b])[i].get())
+                        f(int(b << Bits) + i, *edit);
+                }
+            }
+        }
+        template<typename F>
+        void forEach(F f)
+        {
+            for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+                if (!m_blocks[b])
+                    continue;
+                for (int i = 0; i <= Mask; ++i) {
+                    if (Edit *edit = (*m_blocks[b])[i].get())
+                        f(int(b << Bits) + i, *edit);
+                }
+            }
+        }
+
+    private:
+        static constexpr int Bits = 10;
+        static constexpr int Mask = (1 << Bits) - 1;
+        using Block = std::array<std::unique_ptr<Edit>, std::size_t(1) << Bits>;
+        std::vector<std::unique_ptr<Block>> m_blocks;
+    };
+    const Edit *editOf(int row) const { return m_edits.get(row); }
     Edit &setEdit(int row, Edit edit);
-    void dropEdit(int row)
-    {
-        if (row < int(m_edits.size()))
-            m_edits[row].reset();
-    }
+    void dropEdit(int row) { m_edits.take(row); }
     int rowId(int row) const { return m_idsByPosition ? row : m_ids[row]; }
     void appendRow(const QList<Value> *original, const QList<Value> *values, Status status);
     void keepRows(const QList<bool> &keep);
@@ -201,13 +245,60 @@ private:
     // since) stays beside them, so that a record set read and not changed stays compact.
     QList<RecordsetColumn> m_columns;
     QList<quint8> m_state;               // one a row
-    std::vector<std::unique_ptr<Edit>> m_edits; // by row, up to the last row with one
+    EditTable m_edits;
     // What a bookmark names, kept while rows come and go: the position, until a row leaves.
     bool m_idsByPosition = true;
     QList<int> m_ids;
     int m_nextRowId = 0;
 
-    QList<int> m_view; // rows visible under the filter, in order
+    // The rows visible under the filter, in order. While they are every row from the first
+    // (no filter, nothing deleted since the last write) it keeps only their count.
+    class RowView
+    {
+    public:
+        int size() const { return m_all ? m_count : int(m_rows.size()); }
+        bool isEmpty() const { return size() == 0; }
+        int operator[](int i) const { return m_all ? i : m_rows[i]; }
+        void clear()
+        {
+            m_all = true;
+            m_count = 0;
+            m_rows = QList<int>();
+        }
+        void append(int row)
+        {
+            if (m_all && row == m_count) {
+                ++m_count;
+                return;
+            }
+            listAll();
+            m_rows.append(row);
+        }
+        void removeAt(int i)
+        {
+            if (m_all && i == m_count - 1) {
+                --m_count;
+                return;
+            }
+            listAll();
+            m_rows.removeAt(i);
+        }
+
+    private:
+        void listAll()
+        {
+            if (!m_all)
+                return;
+            m_rows.resize(m_count);
+            for (int i = 0; i < m_count; ++i)
+                m_rows[i] = i;
+            m_all = false;
+        }
+        bool m_all = true;
+        int m_count = 0;
+        QList<int> m_rows;
+    };
+    RowView m_view;
     int m_pos = -1;    // index into m_view; -1 BOF, m_view.size() EOF
     bool m_open = false;
     bool m_onDeleted = false;

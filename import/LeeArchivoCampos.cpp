@@ -9,9 +9,12 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace LeeArchivo {
 
@@ -83,13 +86,6 @@ QString clave(const QString &tabla, const QString &columna)
     return tabla + u'.' + columna;
 }
 
-// The lines of one section: column and bookmark, in file order.
-struct Seccion
-{
-    QString tabla;
-    QList<QPair<QString, Recordset::Bookmark>> campos;
-};
-
 } // namespace PasoCampos
 
 bool VerificaCampos(Recordset &rs, const Paso &paso, const Rotulo &rotulo)
@@ -143,24 +139,62 @@ bool VerificaCampos(Recordset &rs, const Paso &paso, const Rotulo &rotulo)
     if (gCancelar)
         return true;
 
-    // The tables in order of first appearance and the lines of each section.
+    // The tables in order of first appearance, each section's table (that of its last line)
+    // and, of its lines, those that name a column some table may not leave null: a file of
+    // millions of lines keeps a few bytes a section rather than a copy of every name.
     QStringList tablas;
-    QHash<int, Seccion> secciones;
+    QHash<QString, int> idNoNula;
+    for (const QList<const CatalogColumn *> &cols : std::as_const(noNulas)) {
+        for (const CatalogColumn *c : cols) {
+            if (!idNoNula.contains(c->column))
+                idNoNula.insert(c->column, int(idNoNula.size()));
+        }
+    }
+    struct LineaNoNula
+    {
+        int bloque;
+        int columna; // its id in idNoNula
+        Recordset::Bookmark marca;
+    };
+    std::vector<LineaNoNula> lineas;
+    const int filas = rs.recordCount();
+    // By section number, -1 for none: the numbers the syntax pass gives, then any other.
+    std::vector<int> tablaDe;
+    QHash<int, int> tablaDeFueraDeRango;
     int n = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString tabla = texto(rs, Tabla);
-        if (!tablas.contains(tabla))
+        qsizetype t = tablas.indexOf(tabla);
+        if (t < 0) {
+            t = tablas.size();
             tablas.append(tabla);
+        }
         n = int(rs.value(Bloque).toInt());
-        Seccion &s = secciones[n];
-        s.tabla = tabla;
-        s.campos.append({texto(rs, Campo), rs.bookmark()});
+        if (n >= 0 && n <= filas) {
+            if (std::size_t(n) >= tablaDe.size())
+                tablaDe.resize(std::size_t(n) + 1, -1);
+            tablaDe[std::size_t(n)] = int(t);
+        } else {
+            tablaDeFueraDeRango.insert(n, int(t));
+        }
+        const auto id = idNoNula.constFind(texto(rs, Campo));
+        if (id != idNoNula.cend())
+            lineas.push_back({n, *id, rs.bookmark()});
     }
+    const auto tablaDeSeccion = [&](int b) -> qsizetype {
+        if (b >= 0 && b <= filas)
+            return std::size_t(b) < tablaDe.size() ? tablaDe[std::size_t(b)] : -1;
+        return tablaDeFueraDeRango.value(b, -1);
+    };
+    // A section's lines together, in file order.
+    std::stable_sort(lineas.begin(), lineas.end(),
+                     [](const LineaNoNula &a, const LineaNoNula &b) { return a.bloque < b.bloque; });
 
     // Every section carries the columns its table may not leave null.
     const qsizetype total = tablas.size() * n;
     qsizetype contador = 0;
-    for (const QString &tabla : tablas) {
+    for (qsizetype t = 0; t < tablas.size(); ++t) {
+        const QString &tabla = tablas[t];
         for (int b = 1; b <= n; ++b) {
             ++contador;
             if (rotulo)
@@ -168,20 +202,26 @@ bool VerificaCampos(Recordset &rs, const Paso &paso, const Rotulo &rotulo)
                        QString::number(total));
             if (avanza())
                 return true;
-            const auto s = secciones.constFind(b);
-            if (s == secciones.cend() || s->tabla != tabla)
+            if (tablaDeSeccion(b) != t)
                 continue;
+            const auto desde = std::lower_bound(
+                lineas.cbegin(), lineas.cend(), b,
+                [](const LineaNoNula &l, int bloque) { return l.bloque < bloque; });
+            auto hasta = desde;
+            while (hasta != lineas.cend() && hasta->bloque == b)
+                ++hasta;
             for (const CatalogColumn *col : noNulas.value(tabla)) {
-                const auto linea = std::find_if(s->campos.cbegin(), s->campos.cend(),
-                                                [col](const auto &c) { return c.first == col->column; });
-                if (linea == s->campos.cend()) {
+                const int id = idNoNula.value(col->column);
+                const auto linea = std::find_if(desde, hasta,
+                                                [id](const LineaNoNula &l) { return l.columna == id; });
+                if (linea == hasta) {
                     if (!exenta(tabla, col->column)) {
                         error(StringTable::text(972) + col->column + StringTable::text(973) +
                               col->table + QStringLiteral(", campo = ") + col->column);
                         resultado = false;
                     }
                 } else if (seQuita(tabla, col->column)) {
-                    rs.setBookmark(linea->second);
+                    rs.setBookmark(linea->marca);
                     rs.deleteCurrent();
                 }
             }

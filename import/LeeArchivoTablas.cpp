@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 namespace LeeArchivo {
 
 namespace {
@@ -149,34 +152,86 @@ void VerificaRepetidos(Recordset &rs, bool &encontrado)
     const QString nombreTabla = tabla(rs);
     // A block's key joins all its key rows, wherever they stand: the header check adds each
     // package line's number after the file's rows, and it is that number which tells apart
-    // two package lines of one type.
+    // two package lines of one type. The keys of a large file are first compared by a hash
+    // of each, worked out as its rows come; only blocks whose hashes meet are joined in full.
     struct Clave
     {
-        QString texto;
-        int item = 0;
+        int bloque;
+        int item;
+        quint64 huella;
     };
-    QList<int> orden;
-    QHash<int, Clave> claves;
+    std::vector<Clave> claves; // in order of first appearance
+    const int filas = rs.recordCount();
+    const int limite = 2 * filas + 1024; // a block number past it is looked up in the hash
+    std::vector<int> claveDe;           // by block number, the index in claves plus one
+    QHash<int, int> claveDeResto;
+    const auto busca = [&](int b) -> int {
+        if (b >= 0 && b < limite)
+            return std::size_t(b) < claveDe.size() ? claveDe[std::size_t(b)] - 1 : -1;
+        return claveDeResto.value(b, -1);
+    };
+    const auto anota = [&](int b, int i) {
+        if (b >= 0 && b < limite) {
+            if (std::size_t(b) >= claveDe.size())
+                claveDe.resize(std::size_t(b) + 1, 0);
+            claveDe[std::size_t(b)] = i + 1;
+        } else {
+            claveDeResto.insert(b, i);
+        }
+    };
     for (; !rs.eof(); rs.moveNext()) {
         const int b = bloque(rs);
-        auto c = claves.find(b);
-        if (c == claves.end()) {
-            orden.append(b);
-            c = claves.insert(b, Clave{QString(), int(rs.value(5).toInt())});
+        int i = busca(b);
+        if (i < 0) {
+            i = int(claves.size());
+            claves.push_back({b, int(rs.value(5).toInt()), 0xcbf29ce484222325ULL});
+            anota(b, i);
         }
-        c->texto += UtilFnc::LeeCampoTexto(rs.value(2));
+        // FNV-1a over the characters: the hash of a join is that of its parts in turn.
+        quint64 h = claves[std::size_t(i)].huella;
+        for (const QChar c : UtilFnc::LeeCampoTexto(rs.value(2))) {
+            h = (h ^ (c.unicode() & 0xFF)) * 0x100000001b3ULL;
+            h = (h ^ (c.unicode() >> 8)) * 0x100000001b3ULL;
+        }
+        claves[std::size_t(i)].huella = h;
+    }
+
+    // The blocks whose hash another shares, and then their keys in full.
+    std::vector<int> porHuella(claves.size());
+    for (std::size_t i = 0; i < claves.size(); ++i)
+        porHuella[i] = int(i);
+    std::sort(porHuella.begin(), porHuella.end(), [&claves](int a, int b) {
+        return claves[std::size_t(a)].huella < claves[std::size_t(b)].huella;
+    });
+    std::vector<bool> dudosa(claves.size(), false);
+    bool hayDudosas = false;
+    for (std::size_t k = 1; k < porHuella.size(); ++k) {
+        const int a = porHuella[k - 1];
+        const int b = porHuella[k];
+        if (claves[std::size_t(a)].huella == claves[std::size_t(b)].huella)
+            dudosa[std::size_t(a)] = dudosa[std::size_t(b)] = hayDudosas = true;
+    }
+    if (!hayDudosas)
+        return;
+    QHash<int, QString> textos;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const int i = busca(bloque(rs));
+        if (dudosa[std::size_t(i)])
+            textos[i] += UtilFnc::LeeCampoTexto(rs.value(2));
     }
     QSet<QString> vistas;
-    for (const int b : orden) {
-        const Clave c = claves.value(b);
-        if (vistas.contains(c.texto)) {
-            AgregaError(QStringLiteral("%1").arg(c.item, 4, 10, QLatin1Char('0')),
+    for (std::size_t i = 0; i < claves.size(); ++i) {
+        if (!dudosa[i])
+            continue;
+        const QString texto = textos.value(int(i));
+        if (vistas.contains(texto)) {
+            AgregaError(QStringLiteral("%1").arg(claves[i].item, 4, 10, QLatin1Char('0')),
                         QStringLiteral("Verificación de Registros."), QString(),
                         QStringLiteral("Existen registros repetidos en la tabla ") + nombreTabla);
             encontrado = true;
             return;
         }
-        vistas.insert(c.texto);
+        vistas.insert(texto);
     }
 }
 

@@ -384,6 +384,92 @@ TEST(Recordset, SavedFileReopensWithValuesAndPendingChanges)
     EXPECT_THROW(Recordset::openFile(dir.filePath(QStringLiteral("missing"))), ZelError);
 }
 
+// A large set filled as the import fills its work set (rows appended as accepted, the same
+// strings in many rows, short, long and wide texts, numbers past four bytes), then changed,
+// cut and changed again, reads back from its file with its values and pending changes, and
+// its bookmarks still name their rows.
+TEST(Recordset, ALargeFilledSetChangedAndSavedReadsBackTheSame)
+{
+    constexpr int Rows = 3000;
+    const QString tabla = QStringLiteral("SBT");
+    const QString largo(5000, u'L');
+    const QString ancho = QStringLiteral("Descripci\u00F3n \u20AC \u65E5\u672C");
+    Recordset rs;
+    rs.appendField(QStringLiteral("TABLA"), AdType::VarChar, 3);
+    rs.appendField(QStringLiteral("VALOR"), AdType::VarChar, 0);
+    rs.appendField(QStringLiteral("LINEA"), AdType::VarChar, 10);
+    rs.appendField(QStringLiteral("BLOQUE"), AdType::Integer);
+    rs.open();
+    const auto valor = [&](int i) -> Value {
+        switch (i % 6) {
+        case 0:
+            return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        case 1:
+            return QStringLiteral("7790000%1").arg(i);
+        case 2:
+            return i % 600 == 2 ? largo : ancho;
+        case 3:
+            return QStringLiteral("");
+        case 4:
+            return Value::null();
+        default:
+            return QString();
+        }
+    };
+    for (int i = 0; i < Rows; ++i)
+        rs.appendAccepted({tabla, valor(i), QString::number(i + 1),
+                           i == Rows - 2 ? Value(qint64(1) << 40) : Value(i / 10)});
+    rs.moveFirst();
+    rs.find(QStringLiteral("LINEA = '2500'"));
+    const auto mark = rs.bookmark();
+
+    // Changes written, rows dropped, then changes left pending.
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const int i = int(rs.value(2).toText().toInt()) - 1;
+        if (i % 7 == 0)
+            rs.setValue(1, QStringLiteral("cambiado %1").arg(i));
+        else if (i % 13 == 0)
+            rs.deleteCurrent();
+    }
+    rs.updateBatch();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const int i = int(rs.value(2).toText().toInt()) - 1;
+        if (i % 5 == 0)
+            rs.setValue(1, i % 2 ? Value(ancho) : Value(QStringLiteral("pendiente")));
+    }
+    rs.moveLast();
+    rs.deleteCurrent();
+    rs.addNew();
+    rs.setValue(0, tabla);
+    rs.setValue(2, QStringLiteral("nueva"));
+
+    const auto filas = [](Recordset &r) {
+        QStringList out;
+        for (r.moveFirst(); !r.eof(); r.moveNext()) {
+            QString fila = QString::number(int(r.status()));
+            for (int c = 0; c < r.fieldCount(); ++c) {
+                const Value v = r.value(c);
+                fila += u'|' + (v.isNull() ? QStringLiteral("null") : v.toText());
+            }
+            out.append(fila);
+        }
+        return out;
+    };
+    const QStringList antes = filas(rs);
+    ASSERT_EQ(antes.size(), Rows - (Rows / 13 - Rows / 91) - 1 + 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rs.TMP"));
+    rs.save(path);
+    Recordset back = Recordset::openFile(path);
+    EXPECT_EQ(filas(back), antes);
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.value(2).toText(), u"2500");
+
+    back.updateBatch();
+    rs.updateBatch();
+    EXPECT_EQ(filas(back), filas(rs));
+}
+
 // The backup and the batch log come back through the file reader: a value that does not fit
 // its field is refused with the field and the row, never read as 0, False or a wild date.
 TEST(Recordset, SavedFileWithValuesThatDoNotFitTheirFieldsIsRefused)
