@@ -114,11 +114,12 @@ BENCHMARK(RunPerItem)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime
 void BudgetStoreSend(benchmark::State &state)
 {
     CDataBase &db = *Inicio::gDataBase;
-    Ventana ventana;
-    Recordset items;
     for (auto _ : state) {
         state.PauseTiming();
         invalida(db);
+        // The object of the run's window, made afresh as the run's is.
+        Ventana ventana;
+        Recordset items;
         state.ResumeTiming();
         const LecturasDeCorrida referencias(db);
         db.GetRs(QStringLiteral("SELECT * FROM ART WHERE IDDT = ? AND CARTETA = ? ORDER BY "
