@@ -23,6 +23,10 @@ QString SimFixture::copyData(const QString &target, const QDate &operationDate)
     QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
+        // What a velna-sim started on the shipped data received (make run's, say) is no data,
+        // and its journal comes and goes while it writes.
+        if (it.fileName().startsWith(QStringLiteral("recibidas.sqlite")))
+            continue;
         const QString copy = target + u'/' + source.relativeFilePath(file);
         QDir().mkpath(QFileInfo(copy).path());
         if (!QFile::copy(file, copy))

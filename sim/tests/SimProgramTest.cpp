@@ -22,8 +22,12 @@ protected:
         }
     }
 
-    void start(const QStringList &arguments)
+    // Its store in a folder of the test's own: by default it is written into the shipped data,
+    // which other tests copy while this one runs.
+    void start(QStringList arguments)
     {
+        if (!arguments.contains(QStringLiteral("--store")))
+            arguments << QStringLiteral("--store") << m_store.filePath(QStringLiteral("recibidas.sqlite"));
         m_sim.setProgram(QStringLiteral(VELNA_SIM_PATH));
         m_sim.setArguments(arguments);
         m_sim.start();
@@ -48,6 +52,7 @@ protected:
         return grid(post(port, QStringLiteral("/PRUEBA/") + service, body));
     }
 
+    QTemporaryDir m_store;
     QProcess m_sim;
 };
 
