@@ -13,6 +13,7 @@
 #include "FuzzDatabase.h"
 #include "FuzzDialogs.h"
 #include "FuzzSim.h"
+#include "FuzzSupport.h"
 #include "FuzzTurnos.h"
 #include "Globals.h"
 #include "ItemDb.h"
@@ -35,13 +36,7 @@ void prepara()
         return;
     hecho = true;
     // The calls set the wait pointer, as they do under the program's window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zel-fuzz";
-    static char *argv[] = {name, nullptr};
-    // Kept to the end of the process, like the database: Qt's routines run after the statics.
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    (void)app;
+    Fuzz::offscreenApplication<QGuiApplication>();
     CDataBase &db = Fuzz::database();
     Fuzz::cajas().anotaTextos = true;
     Fuzz::sirveRespuesta(db,

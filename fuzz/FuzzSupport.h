@@ -22,6 +22,22 @@ inline void ensureApplication()
     static QCoreApplication app(argc, argv);
 }
 
+// The offscreen GUI application (App: QGuiApplication or QApplication) that readers showing
+// boxes or windows need, made once. Kept to the end of the process, like the database: Qt's
+// routines run after the statics.
+template <typename App>
+App &offscreenApplication()
+{
+    static App *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "zel-fuzz";
+        static char *argv[] = {name, nullptr};
+        return new App(argc, argv);
+    }();
+    return *app;
+}
+
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));

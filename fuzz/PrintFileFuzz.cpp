@@ -12,14 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zel-fuzz";
-        static char *argv[] = {name, nullptr};
-        // Kept to the end of the process: Qt's routines run after the statics.
-        new QGuiApplication(argc, argv);
-    }
+    Fuzz::offscreenApplication<QGuiApplication>();
     const QString archivo = QDir(dir.path()).filePath(QStringLiteral("D0001.imp"));
     {
         QFile f(archivo);

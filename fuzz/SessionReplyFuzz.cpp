@@ -14,6 +14,7 @@
 #include "FuzzDatabase.h"
 #include "FuzzDialogs.h"
 #include "FuzzSim.h"
+#include "FuzzSupport.h"
 #include "FuzzTurnos.h"
 #include "Globals.h"
 #include "Inicio.h"
@@ -39,13 +40,7 @@ void prepara()
     if (hecho)
         return;
     hecho = true;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zel-fuzz";
-    static char *argv[] = {name, nullptr};
-    // Kept to the end of the process, like the database: Qt's routines run after the statics.
-    static QApplication *app = new QApplication(argc, argv);
-    (void)app;
+    Fuzz::offscreenApplication<QApplication>();
     CDataBase &db = Fuzz::database();
     Fuzz::cajas().anotaTextos = true;
     Fuzz::sirveRespuesta(

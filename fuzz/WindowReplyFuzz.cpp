@@ -22,6 +22,7 @@
 #include "FuzzDatabase.h"
 #include "FuzzDialogs.h"
 #include "FuzzSim.h"
+#include "FuzzSupport.h"
 #include "Globals.h"
 #include "PacRomSrv.h"
 #include "Quelob.h"
@@ -89,13 +90,7 @@ void prepara()
     if (hecho)
         return;
     hecho = true;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zel-fuzz";
-    static char *argv[] = {name, nullptr};
-    // Kept to the end of the process, like the database: Qt's routines run after the statics.
-    static QApplication *app = new QApplication(argc, argv);
-    app->installEventFilter(new DejaModales);
+    Fuzz::offscreenApplication<QApplication>().installEventFilter(new DejaModales);
     // The font library keeps what it reads at the first window shown for the process's life:
     // read here, before the first input, so that it is not taken for that input's leak.
     {
