@@ -78,8 +78,9 @@ inline QStringList conTab(QWidget *desde, int veces)
     EXPECT_TRUE(ModalSafety::activate(window));
     QStringList visitados{nombre(QApplication::focusWidget())};
     for (int i = 0; i < veces; ++i) {
-        if (!window->isActiveWindow())
+        if (!window->isActiveWindow()) {
             EXPECT_TRUE(ModalSafety::activate(window));
+        }
         QWidget *foco = QApplication::focusWidget();
         if (!foco)
             break;

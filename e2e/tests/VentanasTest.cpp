@@ -763,9 +763,10 @@ void revisa(QWidget *v, const Ventana &c)
             << clase << ": nothing marks the focus on " << nombre(foco);
         // A list's seen, not only there: what holds it (a page of tabs, a frame it fills) does
         // not cut it off.
-        if (qobject_cast<const QAbstractItemView *>(foco))
+        if (qobject_cast<const QAbstractItemView *>(foco)) {
             EXPECT_EQ(AnilloVisible::ladosSinAnillo(foco), QStringList())
                 << clase << ": the ring of " << nombre(foco) << " is not seen on those sides";
+        }
     }
     if (c.ademas)
         c.ademas(v);

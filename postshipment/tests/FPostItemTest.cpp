@@ -363,8 +363,9 @@ TEST_P(FPostItemTest, SubItemsAreTakenStoredAndChecked)
     ASSERT_EQ(f.LVSItem->topLevelItemCount(), 2);
     // Every column the list shows is named.
     for (int c = 0; c < f.LVSItem->columnCount(); ++c)
-        if (!f.LVSItem->isColumnHidden(c))
+        if (!f.LVSItem->isColumnHidden(c)) {
             EXPECT_FALSE(f.LVSItem->headerItem()->text(c).isEmpty()) << "column " << c;
+        }
     EXPECT_EQ(f.LaCantTotDesc->text(), QStringLiteral("100,00"));
     EXPECT_EQ(f.LaCantTotDesc->text(), f.AcQartuntdcl->text()) << "the total is the item's";
     EXPECT_EQ(f.AcQartuntdcl->typeUse(), 3) << "an item with sub-items takes their sum";

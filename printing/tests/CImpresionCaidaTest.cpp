@@ -135,8 +135,9 @@ TEST_P(CImpresionCaidaTest, EachKillLeavesEveryRowWithItsFileAndTheEarlierPrintW
 
         // Started again: the list finishes what the crash left and shows every row.
         EXPECT_EQ(lista(), c.tras);
-        if (cpSuelto)
+        if (cpSuelto) {
             EXPECT_FALSE(QFile::exists(carpeta() + CpCaida)) << "the replaced file, left behind";
+        }
         EXPECT_TRUE(m_dialogs->messages().isEmpty());
         EXPECT_TRUE(QDir(carpeta()).entryList({QStringLiteral("*.nuevo")}, QDir::Files).isEmpty());
 

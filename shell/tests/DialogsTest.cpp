@@ -88,7 +88,7 @@ TEST_F(InputBoxTest, TheTypedCaseIsKeptWhereTheCallerAsks)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caso);
         QtDialogs dialogos;
-        Dialogs::InputBox box{QStringLiteral("Ingrese una Descripción:"), QStringLiteral("T")};
+        Dialogs::InputBox box{QStringLiteral("Ingrese una Descripción:"), QStringLiteral("T"), {}};
         box.upperCase = c.mayusculas;
         const WhenModal modal([](QWidget *w) {
             auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();

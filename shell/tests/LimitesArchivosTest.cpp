@@ -376,8 +376,9 @@ TEST_P(LimitesArchivosTest, EveryFileFromOutsideIsReadOnlyWithinItsLimit)
         EXPECT_TRUE(refusado.dicho.contains(ruta)) << refusado.dicho.toStdString();
         EXPECT_EQ(contenido(), antes) << "nothing stored nor emptied";
         EXPECT_EQ(QFileInfo(ruta).size(), pasado) << "the file is left as it is";
-        if (!disperso)
+        if (!disperso) {
             EXPECT_EQ(QCryptographicHash::hash(leeTodo(ruta), QCryptographicHash::Sha256), huella);
+        }
         for (const Dialogs::MessageBox &m : m_dialogs->messages())
             EXPECT_FALSE(m.text.isEmpty());
 

@@ -267,8 +267,9 @@ TEST(Base64Decoder, TakesOnlyTheCanonicalText)
     for (const auto &c : casos) {
         const std::optional<lacrum::Bytes> leido = lacrum::DecodeBase64(c.texto);
         EXPECT_EQ(leido.has_value(), c.bytes.has_value()) << c.texto;
-        if (leido && c.bytes)
+        if (leido && c.bytes) {
             EXPECT_EQ(std::string(leido->begin(), leido->end()), *c.bytes) << c.texto;
+        }
     }
 }
 

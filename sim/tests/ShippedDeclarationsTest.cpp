@@ -211,12 +211,14 @@ TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
             EXPECT_TRUE(hay("telecarga/PAY.txt", "CPAY", art[42]));
             const QString posicion = SimText::position(art[5]);
             for (const SimTable::Row &dato : t("datos_posicion.txt").where(QStringLiteral("posicion"), posicion))
-                if (dato[QStringLiteral("clave")] == u"UMM")
+                if (dato[QStringLiteral("clave")] == u"UMM") {
                     EXPECT_EQ(art[25], dato[QStringLiteral("valor")]) << "statistical unit";
+                }
             // The lines that may cancel it and its balances name the same position.
             for (const SimTable::Row &c : t("cancelaciones.txt").where(QStringLiteral("identificador"), numero))
-                if (c[QStringLiteral("item")] == item)
+                if (c[QStringLiteral("item")] == item) {
                     EXPECT_EQ(c[QStringLiteral("posicion")], art[5]);
+                }
 
             // Sub-items with the position's suffixes add up to the item.
             const auto subitems = [&] {

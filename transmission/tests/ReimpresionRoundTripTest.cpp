@@ -448,8 +448,9 @@ TEST_P(Recupera, AHeldDeclarationIsDownloadedAgainAfterItsCleanUp)
                                   "D.IDDT = L.ILIQ WHERE D.IDDTEXT = ?"),
                    {tenida}, liq);
         EXPECT_FALSE(liq.eof()) << "the settlement row names its declaration";
-        if (!liq.eof())
+        if (!liq.eof()) {
             EXPECT_EQ(liq.value(1).toText(), tenida);
+        }
         ASSERT_TRUE(Catalogo::BorraDetallado(tenida, QString()));
         EXPECT_EQ(huella(), antes) << "nothing of the download is left";
     }

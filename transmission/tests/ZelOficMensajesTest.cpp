@@ -248,8 +248,9 @@ TEST_P(Mensajes, AMessageWhoseAnswerIsLostSaysTheOutcomeIsUnknown)
                 << shown[0].text.toStdString();
             m_sim.server().clearFailures();
             // The item deleted above is the central system's no more: put it back.
-            if (c.tipo == 6)
+            if (c.tipo == 6) {
                 ASSERT_TRUE(envia(1, err));
+            }
         }
     }
 }

@@ -315,8 +315,9 @@ TEST_P(Sdcanc, APostShipmentLineCountsWhatThePermitCancelledOnIt)
         EXPECT_EQ(r.pasa, c.pasa);
         EXPECT_EQ(r.disponible, *Decimal::parseDot(QString::fromLatin1(c.disponible)));
         EXPECT_EQ(r.msg, c.pasa ? QStringLiteral("0") : mensaje(2112));
-        if (c.lineas)
+        if (c.lineas) {
             EXPECT_EQ(c.lineas->recordCount(), c.lineas == &vacio ? 0 : 4) << "left unfiltered";
+        }
     }
 }
 
