@@ -32,9 +32,6 @@ QString RegGetZelOut(const QString &app);
 
 // Where the settings file lives.
 QString settingsFilePath();
-// Why the settings file is neither read nor written (it is larger than any settings file);
-// empty when it is used. The settings then read as empty and writes fail.
-QString settingsFileRefused();
 
 } // namespace Registry
 

@@ -396,7 +396,7 @@ TEST_P(ConversionTest, ANewIdentifierAlreadyTakenIsRefused)
     EXPECT_EQ(filasBajo(Provisorio), 0);
 }
 
-// The field checks, in the order the Part gives them; each refusal keeps the form open and
+// The field checks, in the order the form makes them; each refusal keeps the form open and
 // downloads nothing.
 TEST_P(ConversionTest, FieldChecksRefuseBeforeAnyDownload)
 {

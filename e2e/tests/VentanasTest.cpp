@@ -1269,7 +1269,7 @@ struct Movimiento
     Estado estado;
     std::function<void(VentanasTest &)> abre;
     std::function<void(QWidget *)> mueve;
-    // Where its Part puts the focus after the move; nullptr: the first field of what it shows,
+    // Where the window puts the focus after the move; nullptr: the first field of what it shows,
     // where a typed key replaces what the field holds.
     const char *primero = nullptr;
 };
@@ -1335,7 +1335,7 @@ const QList<Movimiento> &movimientos()
     return tabla;
 }
 
-// After the move the next key lands where the window's Part puts the focus, or else in the
+// After the move the next key lands where the window puts the focus, or else in the
 // first field of what it shows, replacing what that field holds.
 TEST_P(VentanasTest, TheNextKeyAfterAMove)
 {

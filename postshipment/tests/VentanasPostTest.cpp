@@ -1,6 +1,6 @@
-// The dialogs of the post-shipment forms are fixed dialogs, as their Parts have them: shown,
-// each keeps the size it opens with, so that a window manager offers neither resizing nor
-// maximising it, and none asks for a minimise or maximise box.
+// The dialogs of the post-shipment forms are fixed dialogs: shown, each keeps the size it opens
+// with, so that a window manager offers neither resizing nor maximising it, and none asks for a
+// minimise or maximise box.
 #include "DbTest.h"
 #include "FPostCar.h"
 #include "FPostItem.h"

@@ -206,7 +206,7 @@ TEST_P(ReimpresionLectoresTest, ABlockIsReadFromItsOpeningToItsClosingRow)
                 << c.why;
         }
     }
-    // The out-of-order message of the Part.
+    // Blocks out of their order: the reader's own message.
     const MensajeSrv g = grilla({{"TRC"}, {"TRC"}});
     qint32 fila = 0;
     const auto error = falla([&] { Reimpresion::GetBUL(g, fila); });
