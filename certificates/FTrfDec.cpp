@@ -516,12 +516,10 @@ void FTrfDec::BOk_Click()
         if (!ZelSrv::LlamaServicio(QStringLiteral("sd_ctrfddt"), msg, error) || !msg) {
             reloj.pausa();
             LaMensaje->clear();
-            // It may have been transferred: a second press could transfer it twice.
+            // It may have been transferred: a second press could transfer it twice. The items
+            // and their lines stay to be looked at; moving through them sends nothing.
             if (incierto.seen()) {
-                // Nothing is sent from here any more: moving through the items would only take
-                // the focus from Cancelar, the one way left.
-                for (QPushButton *b : {BOk, BItemSig, BItmAnt})
-                    b->setEnabled(false);
+                BOk->setEnabled(false);
                 BCancelar->setFocus();
                 return;
             }

@@ -233,8 +233,9 @@ bool frmCtc::CallSdRegCtc(QString &pIctc)
                       this);
             return false;
         }
-        // Accepted without the certificate's identifier: it may have been registered, and a
-        // second press could register it twice. The rows stay under the provisional number.
+        // Any other status, an empty one too, registered it, and (0,1) is its identifier.
+        // Without one the certificate may or may not be registered, and a second press could
+        // register it twice: the rows stay under the provisional number.
         if (msg->Celda(0, 1).trimmed().isEmpty()) {
             cajaError(msg->unknownOutcomeText(
                           QStringLiteral("El sistema central no devolvió el identificador del "
@@ -244,13 +245,6 @@ bool frmCtc::CallSdRegCtc(QString &pIctc)
             m_registroIncierto = true;
             habilitaRegistrar();
             BSalir->setFocus();
-            return false;
-        }
-        // A reply without a status cannot say that the certificate was registered: the rows
-        // stay, to be registered again.
-        if (estado.trimmed().isEmpty()) {
-            cajaError(QStringLiteral("Error en el servicio de registro"), StringTable::text(100),
-                      this);
             return false;
         }
         pIctc = msg->Celda(0, 1);

@@ -396,18 +396,8 @@ bool frmAvCarga::GeneraAviso()
     if (codigo == u"NODDT")
         return rechaza(8022, BCancel);
     const QString aviso = msg->Celda(1, 0);
-    if (aviso.trimmed().isEmpty()) {
-        // Accepted without the notice's identifier: it may have been made all the same, and a
-        // second OK could make another one.
-        Dialogs::message(
-            msg->unknownOutcomeText(Catalogo::ObtieneMensaje(8023) +
-                                    QStringLiteral(" El sistema central no devolvió el "
-                                                   "identificador del aviso.")),
-            tituloAviso(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
-        BOk->setEnabled(false);
-        BCancel->setFocus();
-        return false;
-    }
+    if (aviso.isEmpty())
+        return rechaza(8023, BCancel);
     Dialogs::message(StringTable::text(Generado) + aviso, tituloAviso(), Dialogs::Icon::Information,
                      Dialogs::Buttons::Ok, this);
     return true;

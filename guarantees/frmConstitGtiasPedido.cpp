@@ -232,22 +232,14 @@ bool frmConstitGtias::ExecCGE(const QString &pBgarblo)
         return false;
     }
     reloj.pausa();
-    const QString garantia = msg->Filas() > 1 ? msg->Celda(1, 0).trimmed() : QString();
-    if (garantia.isEmpty()) {
-        const QString motivo = msg->Celda(0, 1).trimmed();
-        if (msg->Filas() == 1 && !motivo.isEmpty()) {
-            caja(motivo, Catalogo::ObtieneMensaje(49), this);
-            return false;
-        }
-        // Neither the guarantee's number nor a reason for refusing it: it may have been done.
-        caja(msg->unknownOutcomeText(
-                 QStringLiteral("El sistema central no devolvió el número de la garantía.")),
-             Catalogo::ObtieneMensaje(49), this);
-        cmdOk->setEnabled(false);
-        cmdCancel->setFocus();
+    // The status row alone is the central system's refusal, its reason in (0,1); any row
+    // after it means done, and the guarantee's number is shown as it came.
+    if (msg->Filas() == 1) {
+        caja(ZelSrv::MotivoRechazo(msg->Celda(0, 1)), Catalogo::ObtieneMensaje(49), this);
         return false;
     }
-    Dialogs::message(StringTable::text(534) + garantia + QStringLiteral("\r\n") + DescOper(),
+    Dialogs::message(StringTable::text(534) + msg->Celda(1, 0) + QStringLiteral("\r\n") +
+                         DescOper(),
                      StringTable::text(535), Dialogs::Icon::Information, Dialogs::Buttons::Ok,
                      this);
     return true;

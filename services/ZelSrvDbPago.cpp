@@ -156,17 +156,10 @@ bool EnviaPago(const QString &pIliq)
             Catalogo::ObtieneMensaje(50), Dialogs::Icon::Critical);
         return false;
     }
+    // "OK" with the status row alone is the central system's refusal, its reason in (0,1).
     if (msg->Filas() == 1) {
-        // A refusal says why; "OK" alone neither registers nor refuses, and the payment may
-        // have been registered.
-        const QString motivo = msg->Celda(0, 1).trimmed();
-        Dialogs::message(motivo.isEmpty()
-                             ? msg->unknownOutcomeText(
-                                   QStringLiteral("El sistema central no confirmó el pago de la "
-                                                  "liquidación %1 ni dijo por qué lo rechazaba.")
-                                       .arg(pIliq))
-                             : motivo,
-                         Catalogo::ObtieneMensaje(50), Dialogs::Icon::Critical);
+        Dialogs::message(ZelSrv::MotivoRechazo(msg->Celda(0, 1)), Catalogo::ObtieneMensaje(50),
+                         Dialogs::Icon::Critical);
         return false;
     }
     return true;

@@ -251,9 +251,8 @@ TEST_P(CtcRegistroTest, LinesKeepTheListOrder)
     }));
 }
 
-// "Registrar" needs lines; a reply without status registers nothing and keeps the rows; a
-// reply that cannot be had says so.
-TEST_P(CtcRegistroTest, RegistrationFailuresKeepTheCertificate)
+// "Registrar" needs lines: without any nothing is stored or sent.
+TEST_P(CtcRegistroTest, RegistrationNeedsLines)
 {
     EXPECT_FALSE(conForm(0, [&](frmCtc &f) {
         cabecera(f);
@@ -262,22 +261,89 @@ TEST_P(CtcRegistroTest, RegistrationFailuresKeepTheCertificate)
     }));
     EXPECT_EQ(cajas(), QStringList{"ZUR - Error|Error: Debe informar lineas de insumos"});
     EXPECT_TRUE(keti().isEmpty());
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_regctc")), 0);
+}
 
-    m_sim.server().setHandler(QStringLiteral("sd_regctc"),
-                              [](const QString &, const SimServer::Grid &) {
-                                  return SimServer::Grid{{"", "CTC00000000077"}};
-                              });
-    EXPECT_FALSE(conForm(0, [&](frmCtc &f) {
-        cabecera(f);
-        inserta(f, A);
-        pulsa(f.BReg);
-        EXPECT_TRUE(f.isVisible());
-    }));
-    const QStringList vistas = cajas();
-    ASSERT_EQ(vistas.size(), 1);
-    EXPECT_TRUE(vistas[0].endsWith(u"|Error en el servicio de registro")) << vistas[0].toStdString();
-    EXPECT_EQ(keti(), QStringList{"2|20314567898"});
-    EXPECT_EQ(kiim(), QStringList{"2|1|3901.10.00|01|2,50"});
+// What the answer to a registration says, "Registrar" pressed with Enter. "!OK" or "ERR" refuses
+// it: its text (or the words for a refusal that gives none) under "Servicio de registracion del
+// certificado", the rows stay and Enter on "Registrar" sends it again. Any other status, an empty
+// one too, registered it with the identifier in (0,1): shown, the rows gone, the form closed. An
+// answer without the identifier may or may not have registered it: the outcome is unknown,
+// "Registrar" goes off and the rows stay under the provisional number.
+TEST_P(CtcRegistroTest, TheAnswerDecidesWhetherItWasRegistered)
+{
+    enum Resultado { Registrado, Rechazado, Incierto };
+    const QString titulo = QStringLiteral("Servicio de registracion del certificado|");
+    const struct
+    {
+        const char *nombre;
+        SimServer::Grid respuesta;
+        Resultado resultado;
+        QString caja; // the whole box, or for an unknown outcome its first words
+    } casos[] = {
+        {"an empty status with the identifier",
+         {{"", "CTC00000000077"}},
+         Registrado,
+         "ZUR|Identificador del Certificado : CTC00000000077"},
+        {"another status with the identifier",
+         {{"REGISTRADO", "CTC00000000078"}, {"x"}},
+         Registrado,
+         "ZUR|Identificador del Certificado : CTC00000000078"},
+        {"!OK", {{"!OK", "Clase vencida"}}, Rechazado, titulo + "Clase vencida"},
+        {"ERR without a text",
+         {{"ERR"}},
+         Rechazado,
+         titulo + "El sistema central rechazó el pedido sin decir el motivo."},
+        {"OK without the identifier", {{"OK", " "}}, Incierto, titulo},
+        {"an empty status without the identifier", {{""}}, Incierto, titulo},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const SimServer::Grid respuesta = c.respuesta;
+        m_sim.server().setHandler(QStringLiteral("sd_regctc"),
+                                  [respuesta](const QString &, const SimServer::Grid &) {
+                                      return respuesta;
+                                  });
+        const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_regctc"));
+        int numero = 0;
+        const bool cerrado = conForm(0, [&](frmCtc &f) {
+            numero = int(f.AcKieti->value().toInt());
+            cabecera(f);
+            inserta(f, A);
+            f.BReg->setFocus();
+            pulsaEnter(f.BReg);
+            const QStringList vistas = cajas();
+            ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
+            if (c.resultado != Incierto) {
+                EXPECT_EQ(vistas[0], c.caja);
+            } else {
+                EXPECT_TRUE(vistas[0].startsWith(c.caja)) << vistas[0].toStdString();
+                for (const QString &parte :
+                     {QStringLiteral("no devolvió el identificador del certificado %1").arg(numero),
+                      QStringLiteral("No se sabe si el sistema central hizo lo pedido"),
+                      QStringLiteral("número provisorio %1").arg(numero)})
+                    EXPECT_TRUE(vistas[0].contains(parte)) << vistas[0].toStdString();
+            }
+            if (c.resultado == Registrado)
+                return;
+            EXPECT_EQ(f.BReg->isEnabled(), c.resultado == Rechazado);
+            f.BReg->setFocus();
+            pulsaEnter(f.BReg);
+            EXPECT_EQ(cajas().size(), c.resultado == Rechazado ? 1 : 0) << "sent again or not";
+        });
+        EXPECT_EQ(cerrado, c.resultado == Registrado);
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_regctc")),
+                  pedidos + (c.resultado == Rechazado ? 2 : 1));
+        if (c.resultado == Registrado) {
+            EXPECT_TRUE(keti().isEmpty());
+            EXPECT_TRUE(kiim().isEmpty());
+        } else {
+            EXPECT_EQ(keti(), QStringList{QStringLiteral("%1|20314567898").arg(numero)});
+            EXPECT_EQ(kiim(), QStringList{QStringLiteral("%1|1|3901.10.00|01|2,50").arg(numero)});
+        }
+        exec(QStringLiteral("DELETE FROM KIIM"));
+        exec(QStringLiteral("DELETE FROM KETI"));
+    }
 }
 
 // The registration went out and its answer never came (too late, or the connection closed): the

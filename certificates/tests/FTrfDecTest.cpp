@@ -144,6 +144,51 @@ TEST_P(FTrfDecTest, ARefusalWithoutReasonSaysSo)
     }
 }
 
+// The transfer went out and its answer was lost after velna-sim had done it: "Ac&eptar" goes
+// off, for a second press could transfer it twice, and Cancelar takes the focus; the form keeps
+// the items and their lines, and "Item &Anterior" and "Item &Siguiente", which send nothing,
+// still move through them, keys as the broker presses them.
+TEST_P(FTrfDecTest, AfterAnUnknownOutcomeOnlyAceptarIsOff)
+{
+    m_sim.server().injectFailureOnce(QStringLiteral("sd_ctrfddt"),
+                                     SimServer::Failure::DropAfterWork);
+    EXPECT_FALSE(conForm([&](FTrfDec &f) {
+        carga(f);
+        linea(f, "CTC00000000003", "1");
+        linea(f, "CTC00000000003", "2");
+        pulsaPorLetra(&f, Qt::Key_S);
+        ASSERT_EQ(f.LaNartext->text(), u"0002");
+        linea(f, "CTC00000000004", "1");
+        cajas();
+        pulsaPorLetra(&f, Qt::Key_E);
+        const QStringList vistas = cajas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].contains(QStringLiteral("No se sabe si el sistema central hizo lo "
+                                                      "pedido")))
+            << vistas[0].toStdString();
+        EXPECT_FALSE(f.BOk->isEnabled());
+        EXPECT_TRUE(f.BCancelar->hasFocus());
+        EXPECT_TRUE(f.BItmAnt->isEnabled());
+        EXPECT_FALSE(f.BItemSig->isEnabled()) << "the last item is shown";
+
+        pulsaPorLetra(&f, Qt::Key_A);
+        EXPECT_EQ(f.LaNartext->text(), u"0001");
+        EXPECT_EQ(f.lVCtc->topLevelItemCount(), 2);
+        EXPECT_FALSE(f.BItmAnt->isEnabled());
+        EXPECT_TRUE(f.BItemSig->isEnabled());
+        pulsaPorLetra(&f, Qt::Key_S);
+        EXPECT_EQ(f.LaNartext->text(), u"0002");
+        ASSERT_EQ(f.lVCtc->topLevelItemCount(), 1);
+        EXPECT_EQ(f.lVCtc->topLevelItem(0)->text(0), u"CTC00000000004");
+        EXPECT_FALSE(f.BOk->isEnabled()) << "moving through the items does not offer it again";
+        pulsaPorLetra(&f, Qt::Key_E);
+        EXPECT_TRUE(cajas().isEmpty());
+    }));
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_ctrfddt")), 1);
+    EXPECT_FALSE(SimServices::lineasTransferidas(m_sim.server(), Declaracion).isEmpty())
+        << "velna-sim did it";
+}
+
 // The declaration number: its check letter and office; a declaration without items.
 TEST_P(FTrfDecTest, DeclarationNumberChecks)
 {

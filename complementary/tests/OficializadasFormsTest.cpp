@@ -3,6 +3,7 @@
 #include "frmAvCarga.h"
 #include "frmIngDbk.h"
 
+#include "CatalogoMensajes.h"
 #include "DbTest.h"
 #include "Entrel.h"
 #include "Globals.h"
@@ -233,8 +234,10 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusals)
 }
 
 // Each refusal code of the two services gives its own message under the application's title:
-// the check's (sd_acar) keeps the number refused, the notice's (sd_avc) keeps the form open and
-// puts the focus on the date for a bad date, on Cancel otherwise.
+// the check's (sd_acar) keeps the number refused, the notice's (sd_avc) keeps the form open with
+// "&Ok" on, puts the focus on the date for a bad date, on Cancel otherwise, and the next "&Ok"
+// sends a new request. A notice answered without its identifier (cell (1,0) empty, whatever
+// else came) is message 8023 alone; only an empty cell counts as missing.
 TEST_P(OficializadasFormsTest, LoadNoticeRefusalCodesAndTheirMessages)
 {
     const SimServer::Handler verifica = m_sim.server().handler(QStringLiteral("sd_acar"));
@@ -262,7 +265,8 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusalCodesAndTheirMessages)
     } avisos[] = {
         {{{"OK", "NOPRA"}}, 8019, false},      {{{"OK", "NONUMEROSEC"}}, 8020, false},
         {{{"OK", "MALFECHA"}}, 8021, true},    {{{"OK", "NODDT"}}, 8022, false},
-        {{{"OK", ""}, {""}}, 8023, false},
+        {{{"OK", ""}, {""}}, 8023, false},     {{{"OK"}}, 8023, false},
+        {{{"OK", "OTRO"}}, 8023, false},       {{{"ACEPTADO", "nodd"}, {"", "x"}}, 8023, false},
     };
     frmAvCarga f;
     abre(f, [&] {
@@ -297,18 +301,59 @@ TEST_P(OficializadasFormsTest, LoadNoticeRefusalCodesAndTheirMessages)
                                           return a.respuesta;
                                       });
             m_dialogs->clear();
+            const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_avc"));
             pulsaTecla(&f, Qt::Key_O, f.BOk);
-            ASSERT_EQ(cajas().size(), 1) << cajas().join(u'\n').toStdString();
-            EXPECT_TRUE(cajas()[0].startsWith(QString::number(a.mensaje) + QStringLiteral(" - ")))
-                << cajas()[0].toStdString();
-            EXPECT_TRUE(cajas()[0].endsWith(u"|ZUR")) << cajas()[0].toStdString();
+            EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), pedidos + 1);
+            EXPECT_EQ(cajas(), QStringList{Catalogo::ObtieneMensaje(a.mensaje) + QStringLiteral("|ZUR")});
             EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(f.BOk->isEnabled());
             if (a.enFecha)
                 EXPECT_TRUE(f.adFecha->lineEdit()->hasFocus());
             else
                 EXPECT_TRUE(f.BCancel->hasFocus());
         }
+        // An identifier of blanks is one all the same.
+        m_sim.server().setHandler(QStringLiteral("sd_avc"),
+                                  [](const QString &, const SimServer::Grid &) {
+                                      return SimServer::Grid{{"OK", ""}, {" "}};
+                                  });
+        m_dialogs->clear();
+        pulsaTecla(&f, Qt::Key_O, f.BOk);
+        EXPECT_EQ(cajas(), QStringList{QStringLiteral("Se ha generado el Identificador de Aviso "
+                                                      "De Carga:  |ZUR")});
+        EXPECT_FALSE(f.isVisible());
     });
+}
+
+// velna-sim makes the notice and answers "OK" alone (`--lose-answer sd_avc:empty`): the form
+// reads it as a notice without its identifier, message 8023 alone with "&Ok" on, and the next
+// "&Ok" sends a new request, which velna-sim answers with the next notice.
+TEST_P(OficializadasFormsTest, LoadNoticeAnsweredOkAloneCanBeSentAgain)
+{
+    m_sim.server().injectFailureOnce(QStringLiteral("sd_avc"),
+                                     SimServer::Failure::EmptyOkAfterWork);
+    frmAvCarga f;
+    EXPECT_TRUE(abre(f, [&] {
+        tecleaCampo(f.adcIddt, Oficializada);
+        ASSERT_EQ(f.LaImpoIden->text(), u"30701234568") << cajas().join(u'\n').toStdString();
+        tecleaCampo(f.AdCalle, QStringLiteral("av. inventada"));
+        tecleaCampo(f.AdNroPta, QStringLiteral("123"));
+        tecleaCampo(f.AdLocalidad, QStringLiteral("ciudad"));
+        tecleaCampo(f.AdTelefono, QStringLiteral("4444-5555"));
+        tecleaCampo(f.adFecha, db().OperDate());
+        tecleaCampo(f.AdHora, QStringLiteral("08:30"));
+        pulsaTecla(&f, Qt::Key_O, f.BOk);
+        EXPECT_EQ(cajas(), QStringList{QStringLiteral("8023 - No hay declaraciones oficializadas "
+                                                      "para los datos de la consulta.|ZUR")});
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.BOk->isEnabled());
+        EXPECT_TRUE(f.BCancel->hasFocus());
+        m_dialogs->clear();
+        pulsaTecla(&f, Qt::Key_O, f.BOk);
+    })) << cajas().join(u'\n').toStdString();
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_avc")), 2);
+    EXPECT_EQ(cajas(), QStringList{QStringLiteral("Se ha generado el Identificador de Aviso De "
+                                                  "Carga: 24001IC04000101S02|ZUR")});
 }
 
 // Enter on the button that has the focus presses it, as on every window of the broker's desk:

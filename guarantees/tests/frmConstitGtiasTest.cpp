@@ -264,6 +264,99 @@ TEST_P(frmConstitGtiasTest, AnOperationWithoutAnswerHasAnUnknownOutcome)
     }
 }
 
+// What the answer to a constitution says: the status row alone is a refusal, its reason shown
+// under message 49 (or the words for a refusal that gives none); the dialog stays as it was with
+// "&Aceptar" on, and Alt+A sends again. A row after the status means done: its first cell is the
+// guarantee's number, shown as it comes, and the dialog closes.
+TEST_P(frmConstitGtiasTest, TheAnswerIsARefusalOrTheGuaranteesNumber)
+{
+    const QString rechazo = mensaje(49) + u'|';
+    const QString sinMotivo =
+        rechazo + QStringLiteral("El sistema central rechazó el pedido sin decir el motivo.");
+    const QString hecha = QStringLiteral("Constitución de Garantías|Garantía ID: %1\r\nIngresada");
+    const struct
+    {
+        const char *nombre;
+        SimServer::Grid respuesta;
+        QString caja;
+        bool cierra;
+    } casos[] = {
+        {"refused with its reason",
+         {{"OK", " La garantía ya existe "}},
+         rechazo + QStringLiteral("La garantía ya existe"),
+         false},
+        {"refused without a reason", {{"OK", "  "}}, sinMotivo, false},
+        {"the status row of one cell", {{"OK"}}, sinMotivo, false},
+        {"done", {{"OK"}, {"26001G000077"}}, hecha.arg(QStringLiteral("26001G000077")), true},
+        {"done, a text beside the status",
+         {{"OK", "Registrada"}, {" 26001G000077 ", "x"}},
+         hecha.arg(QStringLiteral(" 26001G000077 ")),
+         true},
+        {"done, the number empty", {{"OK"}, {""}}, hecha.arg(QString()), true},
+    };
+    const SimServer::Handler real = m_sim.server().handler(QStringLiteral("sd_cge"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const SimServer::Grid respuesta = c.respuesta;
+        m_sim.server().setHandler(QStringLiteral("sd_cge"),
+                                  [respuesta](const QString &, const SimServer::Grid &) {
+                                      return respuesta;
+                                  });
+        const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_cge"));
+        abre(0, [&](frmConstitGtias &f) {
+            nuevaGarantia(f, "99,50");
+            depositos(f, [&](frmDeposito &d) {
+                deposito(d, "23", "02", "000012352");
+                pulsa(d.cmdInsert);
+                pulsa(d.cmdAcept);
+            });
+            cajas();
+            pulsaPorLetra(&f, Qt::Key_A);
+            EXPECT_EQ(cajas(), QStringList{c.caja});
+            EXPECT_EQ(f.isVisible(), !c.cierra);
+            if (c.cierra)
+                return;
+            EXPECT_TRUE(f.cmdOk->isEnabled());
+            EXPECT_EQ(f.adcImpExp->text(), u"30701234568") << "kept as it was";
+            EXPECT_EQ(f.adcImporte->text(), u"99,50");
+            pulsaPorLetra(&f, Qt::Key_A);
+            EXPECT_EQ(cajas(), QStringList{c.caja}) << "sent again";
+            EXPECT_TRUE(f.isVisible());
+        });
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_cge")),
+                  pedidos + (c.cierra ? 1 : 2));
+    }
+    m_sim.server().setHandler(QStringLiteral("sd_cge"), real);
+
+    // velna-sim constitutes it and answers "OK" alone: the refusal it reads as, with "&Aceptar"
+    // on; pressed again, velna-sim answers the new request as it would any other.
+    SCOPED_TRACE("OK alone after the work");
+    m_sim.server().injectFailureOnce(QStringLiteral("sd_cge"),
+                                     SimServer::Failure::EmptyOkAfterWork);
+    const int garantias = int(GarStore::of(m_sim.server()).garantias().size());
+    const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_cge"));
+    abre(0, [&](frmConstitGtias &f) {
+        nuevaGarantia(f, "50");
+        depositos(f, [&](frmDeposito &d) {
+            deposito(d, "24", "01", "000012345");
+            pulsa(d.cmdInsert);
+            pulsa(d.cmdAcept);
+        });
+        cajas();
+        pulsaPorLetra(&f, Qt::Key_A);
+        EXPECT_EQ(cajas(), QStringList{sinMotivo});
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.cmdOk->isEnabled());
+        EXPECT_EQ(GarStore::of(m_sim.server()).garantias().size(), garantias + 1);
+        pulsaPorLetra(&f, Qt::Key_A);
+        EXPECT_FALSE(f.isVisible()) << cajas().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_cge")), pedidos + 2);
+    // The second guarantee velna-sim constitutes at office 001.
+    EXPECT_EQ(cajas(), QStringList{hecha.arg(Operacion.toString(QStringLiteral("yy")) +
+                                             QStringLiteral("001G000002"))});
+}
+
 // A change accepted without opening the deposits dialog sends the deposits with the
 // identifiers the central system gave them, and the guarantee's parts as read.
 TEST_P(frmConstitGtiasTest, ChangeWithoutTheDialogSendsTheDepositsAsRead)

@@ -274,6 +274,8 @@ TEST_P(PagoTest, TheReplyStatusDecides)
         QStringLiteral("El sistema central respondió al pago de la liquidación %1 con un estado "
                        "que este programa no conoce («%2»).")
             .arg(iliq());
+    const QString sinMotivo =
+        QStringLiteral("El sistema central rechazó el pedido sin decir el motivo.");
     const struct
     {
         const char *name;
@@ -281,37 +283,44 @@ TEST_P(PagoTest, TheReplyStatusDecides)
         bool result;
         QString box;
         QString title;
+        bool unknown; // the window is told that the payment may have been made
     } cases[] = {
-        {"OK with rows", {{"OK"}, {"a"}, {"b"}}, true, {}, {}},
-        {"OK alone", {{"OK", "Saldo insuficiente"}}, false, "Saldo insuficiente", refusal},
-        {"OK alone without a reason",
-         {{"OK", "  "}},
-         false,
-         QStringLiteral("El sistema central no confirmó el pago de la liquidación %1 ni dijo por "
-                        "qué lo rechazaba.")
-                 .arg(iliq()) +
-             incierto,
-         refusal},
+        {"OK with rows", {{"OK"}, {"a"}, {"b"}}, true, {}, {}, false},
+        {"OK with one more row", {{"OK"}, {}}, true, {}, {}, false},
+        // "OK" with the status row alone is the central system's refusal.
+        {"OK alone", {{"OK", "Saldo insuficiente"}}, false, "Saldo insuficiente", refusal, false},
+        {"OK alone without a reason", {{"OK", "  "}}, false, sinMotivo, refusal, false},
+        {"OK alone, one cell", {{"OK"}}, false, sinMotivo, refusal, false},
         // A status the program does not know may hide a payment done: never a silent refusal.
         {"another status",
          {{"PEND"}, {"a"}},
          false,
          desconocido.arg(QStringLiteral("PEND")) + incierto,
-         refusal},
+         refusal,
+         true},
         {"ok in lower case",
          {{"ok"}, {"a"}},
          false,
          desconocido.arg(QStringLiteral("ok")) + incierto,
-         refusal},
-        {"!OK", {{"!OK", "x"}}, false, ServiceTest::mensaje(15), client},
-        {"ERR", {{"ERR", "Servicio suspendido"}}, false, "Servicio suspendido", client},
+         refusal,
+         true},
+        {"another status alone",
+         {{"PEND", "x"}},
+         false,
+         desconocido.arg(QStringLiteral("PEND")) + incierto,
+         refusal,
+         true},
+        {"!OK", {{"!OK", "x"}}, false, ServiceTest::mensaje(15), client, false},
+        {"ERR", {{"ERR", "Servicio suspendido"}}, false, "Servicio suspendido", client, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const Grid reply = c.reply;
         m_sim.server().setHandler(QStringLiteral("sd_pago"),
                                   [reply](const QString &, const Grid &) { return reply; });
+        const MensajeSrv::UnknownOutcomeWatch watch;
         EXPECT_EQ(ZelSrvDb::EnviaPago(iliq()), c.result);
+        EXPECT_EQ(watch.seen(), c.unknown);
         if (c.box.isEmpty()) {
             EXPECT_TRUE(m_dialogs->messages().isEmpty());
             m_dialogs->clear();

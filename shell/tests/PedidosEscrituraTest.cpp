@@ -3,6 +3,8 @@
 // closed, no answer in time) or answers what cannot be read (an answer cut in its middle, a
 // proxy's 502): the box says that the outcome is unknown and where to look, the window offers no
 // second send, velna-sim did the work once, and nothing stored here is lost or half-written.
+// An answer that arrives whole and says what it means is taken as it says, even when velna-sim
+// did the work behind it: the window then lets the broker send again.
 #include "DbTest.h"
 #include "DeclaracionesDatos.h"
 #include "Entrel.h"
@@ -79,8 +81,8 @@ struct Pedido
     const char *mirar;   // where the box sends the broker to look
     // What must be there before the window opens: local rows, velna-sim's state, sign-in.
     std::function<void(PedidosEscrituraTest &)> prepara;
-    // Opens the window, brings it to the send and presses; then tries a second press with
-    // PedidosEscrituraTest::otraVez while the window is still up.
+    // Opens the window, brings it to the send and presses; then, while the window is still up,
+    // PedidosEscrituraTest::otraVez sees whether the button is on and presses it again.
     std::function<void(PedidosEscrituraTest &)> envia;
     // What velna-sim shows of the work done: a count that one more send moves on by one.
     std::function<int(PedidosEscrituraTest &)> hechos;
@@ -159,24 +161,36 @@ public: // the table of requests drives the fixture
         vorn.Ingresa(c, usuario, version, QStringLiteral("DESP"), aduana);
     }
 
-    // Right before the press: from here on velna-sim does the work and the answer goes wrong.
-    // The checks of the window before it (which may ask the same service) went through.
+    // Right before the press: from here on velna-sim does the work and the answer goes wrong
+    // (only for this press, when the window is to let the broker send again). The checks of the
+    // window before it (which may ask the same service) went through.
     void arma()
     {
         m_pedidosAntes = sim().requestCount(m_servicio);
-        sim().injectFailure(m_servicio, m_falla, QString(), 1500);
+        if (m_otraVezEnvia)
+            sim().injectFailureOnce(m_servicio, m_falla);
+        else
+            sim().injectFailure(m_servicio, m_falla, QString(), 1500);
     }
 
     // Right after the send, while the window is up: whether the button is still on, and a
-    // second press as a broker tries one (its access key, a click on it, Enter on it).
-    void otraVez(QWidget *ventana, QAbstractButton *boton, Qt::Key acceso)
+    // second press as a broker tries one (its access key, a click on it, Enter on it), after
+    // which `foco`, the way left, holds the focus. A window that lets the broker send again is
+    // pressed once, by the access key, and what velna-sim had done before is noted.
+    void otraVez(QWidget *ventana, QAbstractButton *boton, Qt::Key acceso, QWidget *foco)
     {
         m_encendido = boton->isEnabled();
+        if (m_otraVezEnvia) {
+            m_hechosPrimero = m_pedido->hechos(*this);
+            pulsaPorLetra(ventana, acceso);
+            return;
+        }
         pulsaPorLetra(ventana, acceso);
         QTest::mouseClick(boton, Qt::LeftButton);
         QTest::keyClick(boton, Qt::Key_Return);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+        EXPECT_TRUE(foco->hasFocus()) << foco->objectName().toStdString();
     }
 
     static void pulsa(QAbstractButton *boton)
@@ -232,7 +246,11 @@ public: // the table of requests drives the fixture
         return out;
     }
 
+    // Brings p's window to the send with velna-sim answering as `falla` says; what velna-sim
+    // had done and what this station held before are returned.
+    std::pair<int, QStringList> envia(const Pedido &p, Failure falla);
     void incierto(const Pedido &p, Failure falla, const QStringList &dice);
+    void rechazado(const Pedido &p, Failure falla, const QString &caja);
 
     CDataBase &base() { return db(); }
     SimServer &sim() { return m_sim->server(); }
@@ -264,6 +282,10 @@ public: // the table of requests drives the fixture
     QString m_servicio;
     Failure m_falla = Failure::Drop;
     std::optional<int> m_pedidosAntes;
+    const Pedido *m_pedido = nullptr;
+    // The window is to let the broker send again: otraVez presses once.
+    bool m_otraVezEnvia = false;
+    std::optional<int> m_hechosPrimero;
 };
 ZEL_DB_TEST_SUITE(PedidosEscrituraTest);
 
@@ -283,8 +305,7 @@ void avisoDeCarga(PedidosEscrituraTest &t)
         t.arma();
         pulsaPorLetra(&f, Qt::Key_O);
         ASSERT_TRUE(f.isVisible());
-        t.otraVez(&f, f.BOk, Qt::Key_O);
-        EXPECT_TRUE(f.BCancel->hasFocus());
+        t.otraVez(&f, f.BOk, Qt::Key_O, f.BCancel);
     });
 }
 
@@ -298,8 +319,7 @@ void ventajaDrawBack(PedidosEscrituraTest &t)
         pulsaPorLetra(&f, Qt::Key_A);
         ASSERT_TRUE(f.isVisible());
         EXPECT_EQ(f.AdcDec->text(), Oficializada) << "the number stays";
-        t.otraVez(&f, f.cmdAceptar, Qt::Key_A);
-        EXPECT_TRUE(f.cmdSalir->hasFocus());
+        t.otraVez(&f, f.cmdAceptar, Qt::Key_A, f.cmdSalir);
     });
 }
 
@@ -330,8 +350,7 @@ void garantiaEfectivo(PedidosEscrituraTest &t)
         t.pulsa(f.cmdOk);
         ASSERT_TRUE(f.isVisible());
         EXPECT_EQ(f.adcImpExp->text(), u"30701234568") << "kept as typed";
-        t.otraVez(&f, f.cmdOk, Qt::Key_A);
-        EXPECT_TRUE(f.cmdCancel->hasFocus());
+        t.otraVez(&f, f.cmdOk, Qt::Key_A, f.cmdCancel);
     });
 }
 
@@ -359,8 +378,7 @@ void registroCertificado(PedidosEscrituraTest &t)
         t.arma();
         t.pulsa(f.BReg);
         ASSERT_TRUE(f.isVisible());
-        t.otraVez(&f, f.BReg, Qt::Key_R);
-        EXPECT_TRUE(f.BSalir->hasFocus());
+        t.otraVez(&f, f.BReg, Qt::Key_R, f.BSalir);
     });
 }
 
@@ -372,8 +390,7 @@ void presentacionZonaFranca(PedidosEscrituraTest &t)
         ASSERT_TRUE(f.BPrezfPresentar->isEnabled()) << t.cajas().join(u'\n').toStdString();
         t.arma();
         pulsaPorLetra(&f, Qt::Key_P);
-        t.otraVez(&f, f.BPrezfPresentar, Qt::Key_P);
-        EXPECT_TRUE(f.BPrezfRecomenzar->hasFocus());
+        t.otraVez(&f, f.BPrezfPresentar, Qt::Key_P, f.BPrezfRecomenzar);
     });
 }
 
@@ -388,8 +405,7 @@ void anulacionZonaFranca(PedidosEscrituraTest &t)
         QTest::keyClicks(motivo, QStringLiteral("mercaderia mal declarada"));
         t.arma();
         pulsaPorLetra(&f, Qt::Key_N);
-        t.otraVez(&f, f.BAnuZFAnular, Qt::Key_N);
-        EXPECT_TRUE(f.BAnuzfRecomenzar->hasFocus());
+        t.otraVez(&f, f.BAnuZFAnular, Qt::Key_N, f.BAnuzfRecomenzar);
     });
 }
 
@@ -412,8 +428,8 @@ void transferenciaCentralizador(PedidosEscrituraTest &t)
         t.arma();
         t.pulsa(f.BOk);
         ASSERT_TRUE(f.isVisible());
-        t.otraVez(&f, f.BOk, Qt::Key_A);
-        EXPECT_TRUE(f.BCancelar->hasFocus());
+        // "Ac&eptar": Alt+A is "Item &Anterior", which sends nothing and stays on.
+        t.otraVez(&f, f.BOk, Qt::Key_E, f.BCancelar);
     });
 }
 
@@ -442,9 +458,9 @@ void pagoLiquidacion(PedidosEscrituraTest &t)
         t.arma();
         t.pulsa(f.BOk);
         ASSERT_TRUE(f.isVisible());
-        t.otraVez(&f, f.BOk, Qt::Key_O);
-        EXPECT_TRUE(f.BCancel->hasFocus());
-        t.pulsa(f.BCancel);
+        t.otraVez(&f, f.BOk, Qt::Key_O, f.BCancel);
+        if (f.isVisible())
+            t.pulsa(f.BCancel);
     });
     const WhenModalOf<frmLiqMan> picker([&](frmLiqMan &p) {
         tecleaCampo(p.adcIddt, Oficializada);
@@ -540,10 +556,7 @@ const struct
     {"a proxy's 502 after the work", Failure::BadGatewayAfterWork, "estado HTTP 502"},
 };
 
-// Sends p from its window with velna-sim doing the work and then answering as `falla` says, and
-// checks that the outcome was taken as unknown: the box says `dice`, sent once and done once, the
-// button that would send it again off, nothing stored here lost.
-void PedidosEscrituraTest::incierto(const Pedido &p, Failure falla, const QStringList &dice)
+std::pair<int, QStringList> PedidosEscrituraTest::envia(const Pedido &p, Failure falla)
 {
     m_sim->renew();
     Inicio::gCuit = Despachante;
@@ -552,24 +565,34 @@ void PedidosEscrituraTest::incierto(const Pedido &p, Failure falla, const QStrin
     entraEstado(MenuStates::Estado::Conexion);
     if (p.prepara)
         p.prepara(*this);
-    const QString servicio = QString::fromLatin1(p.servicio);
     const int hechos = p.hechos(*this);
     const QStringList antes = huella();
-    m_servicio = servicio;
+    m_pedido = &p;
+    m_servicio = QString::fromLatin1(p.servicio);
     m_falla = falla;
     m_pedidosAntes.reset();
     m_dialogs->clear();
     m_encendido.reset();
+    m_hechosPrimero.reset();
     m_alcanzados.clear();
     m_guardadas.clear();
 
     p.envia(*this);
+    return {hechos, antes};
+}
 
+// Sends p from its window with velna-sim doing the work and then answering as `falla` says, and
+// checks that the outcome was taken as unknown: the box says `dice`, sent once and done once, the
+// button that would send it again off, nothing stored here lost.
+void PedidosEscrituraTest::incierto(const Pedido &p, Failure falla, const QStringList &dice)
+{
+    m_otraVezEnvia = false;
+    const auto [hechos, antes] = envia(p, falla);
     if (!m_pedidosAntes) {
         ADD_FAILURE() << "the window never came to the send";
         return;
     }
-    EXPECT_EQ(sim().requestCount(servicio), *m_pedidosAntes + 1) << "sent once, and no more";
+    EXPECT_EQ(sim().requestCount(m_servicio), *m_pedidosAntes + 1) << "sent once, and no more";
     EXPECT_EQ(p.hechos(*this), hechos + 1) << "velna-sim did it once";
     EXPECT_TRUE(m_encendido.has_value()) << "the window was left before the second press";
     EXPECT_FALSE(m_encendido.value_or(true)) << "the button that sends it again is off";
@@ -587,6 +610,35 @@ void PedidosEscrituraTest::incierto(const Pedido &p, Failure falla, const QStrin
     sim().clearFailures();
 }
 
+// Sends p from its window with velna-sim doing the work and then answering as `falla` says, and
+// checks that the answer was taken for the refusal it reads as: the one box is `caja` (title|text),
+// the button is on again, and pressed once more it sends a new request, which velna-sim answers
+// as it would any other.
+void PedidosEscrituraTest::rechazado(const Pedido &p, Failure falla, const QString &caja)
+{
+    m_otraVezEnvia = true;
+    const auto [hechos, antes] = envia(p, falla);
+    m_otraVezEnvia = false;
+    if (!m_pedidosAntes) {
+        ADD_FAILURE() << "the window never came to the send";
+        return;
+    }
+    EXPECT_EQ(m_hechosPrimero.value_or(-1), hechos + 1) << "velna-sim did it";
+    EXPECT_TRUE(m_encendido.value_or(false)) << "the button is on again";
+    EXPECT_EQ(sim().requestCount(m_servicio), *m_pedidosAntes + 2)
+        << "the second press sent a new request";
+    const QStringList vistas = cajas();
+    ASSERT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
+    EXPECT_EQ(vistas[0], caja);
+    EXPECT_FALSE(vistas[1].contains(QStringLiteral("No se sabe"))) << vistas[1].toStdString();
+    QStringList quedo = huella();
+    QStringList esperada = antes;
+    esperada.sort();
+    quedo.sort();
+    EXPECT_EQ(quedo, esperada) << "nothing stored here is lost or left behind";
+    sim().clearFailures();
+}
+
 TEST_P(PedidosEscrituraTest, AnAnswerLostOrUnreadableAfterTheWorkIsAnUnknownOutcome)
 {
     for (const Pedido &p : Pedidos) {
@@ -600,32 +652,25 @@ TEST_P(PedidosEscrituraTest, AnAnswerLostOrUnreadableAfterTheWorkIsAnUnknownOutc
     }
 }
 
-// The requests whose "OK" carries what they were made for (a number the window shows or keeps),
-// what the box says when it comes without it, and how it tells that the outcome is unknown. The
-// other requests of the table are answered "OK" alone, and are done then.
-const struct
-{
-    const char *servicio;
-    const char *falta;
-    const char *incierto;
-} SinNumero[] = {
-    {"sd_avc", "no devolvió el identificador del aviso",
-     "No se sabe si el sistema central hizo lo pedido"},
-    {"sd_cge", "no devolvió el número de la garantía",
-     "No se sabe si el sistema central hizo lo pedido"},
-    {"sd_regctc", "no devolvió el identificador del certificado",
-     "No se sabe si el sistema central hizo lo pedido"},
-    {"sd_pago", "no confirmó el pago de la liquidación",
-     "No se sabe si el sistema central hizo lo pedido"},
-    {"or_oficializa", "no devolvió el número de oficialización de la declaración 24001IC04000101@",
-     "Consulte en el sistema central si quedó oficializada antes de oficializarla de nuevo"},
-};
-
-// The central system did the work and answered "OK" without the number: it may have been done,
-// so the window offers no second send, as after a lost answer, and the box says where to look.
+// The central system did the work and answered without what the request was made for: it may
+// have been done, so the window offers no second send, as after a lost answer, and the box says
+// what is missing and where to look. The other requests of the table are answered "OK" alone and
+// done then, or take "OK" alone for what it says (below).
 TEST_P(PedidosEscrituraTest, AnOkWithoutItsNumberAfterTheWorkIsAnUnknownOutcome)
 {
-    for (const auto &s : SinNumero) {
+    const struct
+    {
+        const char *servicio;
+        const char *falta;
+        const char *incierto;
+    } casos[] = {
+        {"sd_regctc", "no devolvió el identificador del certificado",
+         "No se sabe si el sistema central hizo lo pedido"},
+        {"or_oficializa",
+         "no devolvió el número de oficialización de la declaración 24001IC04000101@",
+         "Consulte en el sistema central si quedó oficializada antes de oficializarla de nuevo"},
+    };
+    for (const auto &s : casos) {
         const Pedido *p =
             std::find_if(std::begin(Pedidos), std::end(Pedidos),
                          [&](const Pedido &q) { return qstrcmp(q.servicio, s.servicio) == 0; });
@@ -634,6 +679,33 @@ TEST_P(PedidosEscrituraTest, AnOkWithoutItsNumberAfterTheWorkIsAnUnknownOutcome)
         incierto(*p, Failure::EmptyOkAfterWork,
                  {QString::fromUtf8(s.falta), QString::fromUtf8(s.incierto),
                   QString::fromUtf8(p->mirar)});
+    }
+}
+
+// "OK" with the status row alone, as velna-sim's `--lose-answer <service>:empty` answers after
+// doing the work: a payment and a guarantee read it as refused without a reason, a load notice
+// as made without its identifier (message 8023). The window says so, with no word of an unknown
+// outcome, and its button is on again: the broker may correct and send again.
+TEST_P(PedidosEscrituraTest, AnOkAloneIsTakenForWhatItSays)
+{
+    const struct
+    {
+        const char *servicio;
+        const char *caja; // title|text
+    } casos[] = {
+        {"sd_avc", "ZUR|8023 - No hay declaraciones oficializadas para los datos de la consulta."},
+        {"sd_cge", "49 - Constitución de garantías|El sistema central rechazó el pedido sin decir "
+                   "el motivo."},
+        {"sd_pago", "50 - Pago electrónico|El sistema central rechazó el pedido sin decir el "
+                    "motivo."},
+    };
+    for (const auto &c : casos) {
+        const Pedido *p =
+            std::find_if(std::begin(Pedidos), std::end(Pedidos),
+                         [&](const Pedido &q) { return qstrcmp(q.servicio, c.servicio) == 0; });
+        ASSERT_NE(p, std::end(Pedidos)) << c.servicio;
+        SCOPED_TRACE(p->ventana);
+        rechazado(*p, Failure::EmptyOkAfterWork, QString::fromUtf8(c.caja));
     }
 }
 
