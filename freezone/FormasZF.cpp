@@ -2,6 +2,7 @@
 
 #include "AnchoSegunFuente.h"
 #include "Entrel.h"
+#include "UtilFncWindows.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -15,6 +16,13 @@ QLabel *rotulo(QWidget *parent, const char *nombre, const QString &texto)
 {
     auto *l = new QLabel(texto, parent);
     l->setObjectName(QLatin1String(nombre));
+    return l;
+}
+
+QLabel *descripcion(QWidget *parent, const char *nombre)
+{
+    auto *l = rotulo(parent, nombre);
+    l->setMinimumWidth(l->fontMetrics().averageCharWidth() * 40);
     return l;
 }
 
@@ -60,8 +68,10 @@ QTreeWidget *lista(QWidget *parent, const char *nombre, const QStringList &colum
     l->setRootIsDecorated(false);
     l->setSortingEnabled(false);
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AnchoSegunFuente::columnas(l);
-    // Its window widens with its columns, so that none hides behind a horizontal scroll bar.
+    // Its window is as wide as its columns when it is placed; the rows that come once it shows
+    // wrap their words within the list rather than widen the window or hide behind a
+    // horizontal scroll bar.
+    AnchoSegunFuente::columnasQueCaben(l);
     AnchoSegunFuente::listaEntera(l);
     return l;
 }
@@ -74,6 +84,8 @@ void ventanaFija(QWidget *window, const char *nombre, const QString &titulo)
     window->setWindowTitle(titulo);
     if (auto *d = qobject_cast<QDialog *>(window))
         d->setModal(true);
+    // The size it is centred with is the one it keeps, whatever a declaration or a query brings.
+    UtilFnc::TamanoDefinitivo(window);
 }
 
 } // namespace FormasZF

@@ -230,13 +230,13 @@ void ArmaFilasDeclaracion(QWidget *pMarco, QGridLayout *pGrilla, FilasDeclaracio
     using namespace FormasZF;
     f.Ladestinacion = rotulo(pMarco, "Ladestinacion");
     f.LAdestdesc = valor(pMarco, "LAdestdesc", 5);
-    f.LAdestinaciondesc = rotulo(pMarco, "LAdestinaciondesc");
+    f.LAdestinaciondesc = descripcion(pMarco, "LAdestinaciondesc");
     f.LAimportador = rotulo(pMarco, "LAimportador");
     f.LAimpdesc = valor(pMarco, "LAimpdesc", 11);
-    f.LAimpodesc = rotulo(pMarco, "LAimpodesc");
+    f.LAimpodesc = descripcion(pMarco, "LAimpodesc");
     f.LAdeclarante = rotulo(pMarco, "LAdeclarante");
     f.LAdecdesc = valor(pMarco, "LAdecdesc", 11);
-    f.LAdeclarantedesc = rotulo(pMarco, "LAdeclarantedesc");
+    f.LAdeclarantedesc = descripcion(pMarco, "LAdeclarantedesc");
     const QList<QList<QLabel *>> filas = {{f.Ladestinacion, f.LAdestdesc, f.LAdestinaciondesc},
                                           {f.LAimportador, f.LAimpdesc, f.LAimpodesc},
                                           {f.LAdeclarante, f.LAdecdesc, f.LAdeclarantedesc}};

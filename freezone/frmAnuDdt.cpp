@@ -49,7 +49,7 @@ frmAnuDdt::frmAnuDdt(QWidget *parent) : QDialog(parent)
     LAitemdesc = valor(d, "LAitemdesc", 5);
     LAcventa = rotulo(d, "LAcventa");
     LAvendesc = valor(d, "LAvendesc", 5);
-    LAvenddesc = rotulo(d, "LAvenddesc");
+    LAvenddesc = descripcion(d, "LAvenddesc");
     LAautosusp = rotulo(d, "LAautosusp");
     LAautdesc = valor(d, "LAautdesc", 5);
     LAdias = rotulo(d, "LAdias");
@@ -59,7 +59,7 @@ frmAnuDdt::frmAnuDdt(QWidget *parent) : QDialog(parent)
     LApagdesc = valor(d, "LApagdesc", 5);
     LAdepo = rotulo(d, "LAdepo");
     LAdepdesc = valor(d, "LAdepdesc", 5);
-    LAdepddesc = rotulo(d, "LAdepddesc");
+    LAdepddesc = descripcion(d, "LAdepddesc");
     LAmonfob = rotulo(d, "LAmonfob");
     LAdevfobdesc = valor(d, "LAdevfobdesc", 4);
     LAmonfobdesc = valor(d, "LAmonfobdesc", 12, true);

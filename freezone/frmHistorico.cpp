@@ -112,6 +112,12 @@ frmHistorico::frmHistorico(QWidget *parent) : QDialog(parent)
                   {QStringLiteral("Destinación"), QStringLiteral("Fecha"), QStringLiteral("DEP"),
                    QStringLiteral("CUIT"), QStringLiteral("Pos.Arancelaria"),
                    QStringLiteral("Unid."), QStringLiteral("Cantidad"), QStringLiteral("Estado")});
+    AnchoSegunFuente::muestras(LVPre, {Muestra::Declaracion, Muestra::Deposito, Muestra::Cuit,
+                                       Muestra::Posicion, Muestra::Unidad, Muestra::Cantidad,
+                                       Muestra::Estado});
+    AnchoSegunFuente::muestras(LVDev, {Muestra::Declaracion, Muestra::Fecha, Muestra::Deposito,
+                                       Muestra::Cuit, Muestra::Posicion, Muestra::Unidad,
+                                       Muestra::Cantidad, Muestra::Estado});
     STdest->addTab(LVPre, QStringLiteral("Declaraciones Precedentes  "));
     STdest->addTab(LVDev, QStringLiteral("Declaraciones Derivadas  "));
     STdest->setMinimumWidth(fontMetrics().horizontalAdvance(QString(90, u'X')));

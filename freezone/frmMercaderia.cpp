@@ -103,6 +103,9 @@ frmMercaderia::frmMercaderia(QWidget *parent) : QDialog(parent)
                     QStringLiteral("Cantidad"), QStringLiteral("Monto"), QStringLiteral("Saldo"),
                     QStringLiteral("Estado")});
     LVMerc->setMinimumWidth(fontMetrics().horizontalAdvance(QString(95, u'X')));
+    AnchoSegunFuente::muestras(LVMerc, {Muestra::Declaracion, Muestra::Fecha, Muestra::Posicion,
+                                        Muestra::Unidad, Muestra::Cantidad, Muestra::Monto,
+                                        Muestra::Monto, Muestra::Estado});
     LVMerc->setMinimumHeight(fontMetrics().height() * 14);
     auto *resultado = new QVBoxLayout(adSFgeneral);
     resultado->addWidget(LVMerc);

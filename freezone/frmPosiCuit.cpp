@@ -1,6 +1,7 @@
 // The goods-item picker of the free-zone history.
 #include "frmPosiCuit.h"
 
+#include "AnchoSegunFuente.h"
 #include "FormasZF.h"
 #include "StringTable.h"
 #include "UtilFncWindows.h"
@@ -51,6 +52,8 @@ frmPosiCuit::frmPosiCuit() : QDialog(nullptr)
     for (int c = 4; c < 10; ++c)
         LVItem->setColumnHidden(c, true);
     LVItem->setMinimumWidth(fontMetrics().horizontalAdvance(QString(50, u'X')));
+    AnchoSegunFuente::muestras(
+        LVItem, {Muestra::Item, Muestra::Deposito, Muestra::Unidad, Muestra::Cantidad});
     auto *marcoLayout = new QVBoxLayout(fraSFgeneral);
     marcoLayout->addWidget(LVItem);
     LAitemdesc = rotulo(this, "LAitemdesc");

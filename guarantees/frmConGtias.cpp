@@ -46,7 +46,8 @@ frmConGtias::frmConGtias(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(ConGtiasFlags);
-    UtilFnc::TamanoFijo(this);
+    // Placed at the size it keeps: a query's guarantees wrap within the list.
+    UtilFnc::TamanoDefinitivo(this);
     setModal(true);
     adcDde = ui->adcDde;
     adcHta = ui->adcHta;
@@ -87,7 +88,7 @@ frmConGtias::frmConGtias(QWidget *parent)
 
     InitCarteles();
     // The guarantees' numbers, names and amounts whole, whatever the desktop's font.
-    AnchoSegunFuente::columnas(lstDec);
+    AnchoSegunFuente::columnasQueCaben(lstDec);
     AnchoSegunFuente::listaEntera(lstDec);
     UtilFnc::LimpiaForm(this);
     gpCGAR_IGAR.clear();

@@ -60,7 +60,8 @@ frmSubCuenta::frmSubCuenta(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(SubCuentaFlags);
-    UtilFnc::TamanoFijo(this);
+    // Placed at the size it keeps: a query's sub-accounts wrap within the list.
+    UtilFnc::TamanoDefinitivo(this);
     setModal(true);
     AdcAduReg = ui->AdcAduReg;
     adcImport = ui->adcImport;
@@ -151,7 +152,8 @@ void frmSubCuenta::InitCarteles()
     for (int c : {5, 6})
         lstResp->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     lstResp->setColumnHidden(7, true);
-    AnchoSegunFuente::columnas(lstResp);
+    AnchoSegunFuente::columnasQueCaben(lstResp);
+    AnchoSegunFuente::listaEntera(lstResp);
 }
 
 void frmSubCuenta::InitForm(const QString &p_Origen_LLamada, const QString &p_TipoSubCuenta,

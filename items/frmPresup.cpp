@@ -161,11 +161,13 @@ frmPresup::frmPresup(QWidget *parent) : QDialog(parent, PresupFlags)
 
     InitCarteles();
     ajustaFilaDocumento();
-    // The design's widths at least; a caption, an amount or a motive never cut.
+    // The design's widths where the values leave room; a caption, an amount, a motive or a
+    // reference never cut: the texts wrap within the window's fixed width rather than run
+    // behind a sideways scroll bar.
     anchosPresup(lstHead, {2310, 1125, 1260, 980, 945, 2010});
     anchosPresup(lstBody, {2280, 3345, 990, 2265});
-    AnchoSegunFuente::columnas(lstHead);
-    AnchoSegunFuente::columnas(lstBody);
+    AnchoSegunFuente::columnasQueCaben(lstHead);
+    AnchoSegunFuente::columnasQueCaben(lstBody);
 }
 
 frmPresup::~frmPresup() = default;

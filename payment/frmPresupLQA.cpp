@@ -13,6 +13,7 @@
 #include "Globals.h"
 #include "ItemDb.h"
 #include "UtilFncValidation.h"
+#include "UtilFncWindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -97,13 +98,15 @@ void frmPresupLQA::Form_Load()
     connect(adcPresen, &Entrel::ListRequest, this, &frmPresupLQA::adcPresen_ListRequest);
     // The concepts' and documents' descriptions come from the reference tables: no column cuts
     // them.
-    AnchoSegunFuente::columnas(lstLQA);
-    AnchoSegunFuente::columnas(lstDVD);
+    AnchoSegunFuente::columnasQueCaben(lstLQA);
+    AnchoSegunFuente::columnasQueCaben(lstDVD);
     // Every column in sight, none behind a sideways scroll bar, and a reference of its longest
-    // length whole in its field.
+    // length whole in its field; the window keeps the size it opens with, whatever document is
+    // taken up for editing.
     AnchoSegunFuente::listaEntera(lstLQA);
     AnchoSegunFuente::listaEntera(lstDVD);
     AnchoSegunFuente::campo(adcRef, QString(adcRef->maxLength(), u'X'));
+    UtilFnc::TamanoDefinitivo(this);
 }
 
 void frmPresupLQA::InitForm(bool &pOkLQA, QWidget *pPadre)

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 void frmTablas::InitForm(const QString &tipo, QWidget *owner)
 {
     frmTablas form(tipo, owner);
@@ -67,6 +69,7 @@ frmTablas::frmTablas(const QString &tipo, QWidget *owner)
     InitCarteles();
     RestTablas::CargaTablas(m_tipo, m_tablas);
     LlenaLista();
+    anchoDeLineas();
 
     connect(cmdAcep, &QPushButton::clicked, this, &frmTablas::cmdAcep_Click);
     connect(cmdTodo, &QPushButton::clicked, this, &frmTablas::cmdTodo_Click);
@@ -122,6 +125,22 @@ void frmTablas::LlenaLista()
         lstTablas->addItem(linea);
     }
     lstTablas->repaint();
+}
+
+// The list as wide as its longest line, check box and code included, beside the scroll bar its
+// lines need: a table's name never runs behind a sideways scroll bar.
+void frmTablas::anchoDeLineas()
+{
+    lstTablas->ensurePolished();
+    int lineas = 0;
+    for (int i = 0; i < lstTablas->count(); ++i)
+        lineas = std::max(lineas, lstTablas->sizeHintForIndex(lstTablas->model()->index(i, 0))
+                                      .width());
+    const int ancho = lineas + 2 * (lstTablas->frameWidth() + lstTablas->spacing()) +
+                      lstTablas->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                      lstTablas);
+    if (lstTablas->minimumWidth() < ancho)
+        lstTablas->setMinimumWidth(ancho);
 }
 
 void frmTablas::lstTablas_ItemCheck()

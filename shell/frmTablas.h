@@ -34,6 +34,7 @@ private:
     void InitCarteles();
     bool Confirma();
     void LlenaLista();
+    void anchoDeLineas();
 
     void cmdAcep_Click();
     void cmdTodo_Click();

@@ -15,6 +15,7 @@
 #include "Screen.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "UtilFncWindows.h"
 #include "ZelSrvMascara.h"
 #include "frmErroresComp.h"
 
@@ -99,6 +100,9 @@ frmBatch::frmBatch(QWidget *parent)
     layout->addStretch();
     layout->addLayout(botones);
     setMinimumWidth(Twips::toPixels(9510));
+    // The documents stage has its room from the start: the run turning into it neither widens
+    // nor lengthens the window it placed over the main window.
+    UtilFnc::TamanoDefinitivo(this, {fraDocs});
 
     connect(cmdValidar, &QPushButton::clicked, this, &frmBatch::cmdValidar_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBatch::cmdCancel_Click);

@@ -108,7 +108,9 @@ void frmBatch::construyeDocumentos()
     int columna = 0;
     for (int ancho : {3105, 2850, 900, 2070})
         lstBody->setColumnWidth(columna++, Twips::toPixels(ancho));
-    AnchoSegunFuente::columnas(lstBody);
+    // A long description or reference wraps within the list rather than hide behind a sideways
+    // scroll bar.
+    AnchoSegunFuente::columnasQueCaben(lstBody);
 
     const auto boton = [this](const char *nombre, const QString &caption, int left) {
         auto *b = make<QPushButton>(fraDocs, nombre);
@@ -172,10 +174,6 @@ bool frmBatch::MuestraDocumentos()
     gRsDocs.setFilter(QString());
     tituloDocumentos(nartext);
     fraDocs->show();
-    // The window's own width is set, so its layout does not widen it: the captions may have
-    // made the frame wider than that, and the window grows with it rather than cut it.
-    layout()->activate();
-    setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
     cmdValidar->setEnabled(false);
     cmdAnt->setEnabled(true);
     cmdSig->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "StringTable.h"
 #include "Twips.h"
 #include "UtilFnc.h"
+#include "UtilFncWindows.h"
 #include "ZelError.h"
 
 #include <QFile>
@@ -33,9 +34,9 @@ frmErroresComp::frmErroresComp(QWidget *parent)
     lstErr->setRootIsDecorated(false);
     lstErr->setColumnCount(3);
     lstErr->setMinimumSize(Twips::toPixels(10200), Twips::toPixels(4320));
-    // A finding's whole text, however long, as far as the screen has room.
-    AnchoSegunFuente::columnas(lstErr);
-    AnchoSegunFuente::listaEntera(lstErr);
+    // A finding's whole text, however long: it wraps within the list, whose window keeps the
+    // size it was placed with.
+    AnchoSegunFuente::columnasQueCaben(lstErr);
     cmdOk = new QPushButton(this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);
@@ -46,6 +47,7 @@ frmErroresComp::frmErroresComp(QWidget *parent)
     layout->addWidget(lstErr);
     layout->addLayout(botones);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    UtilFnc::TamanoDefinitivo(this);
 }
 
 void frmErroresComp::InitCarteles()

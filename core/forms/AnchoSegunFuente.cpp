@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 
@@ -208,6 +209,13 @@ public:
             m_ultima = ultima;
             m_ultimaSinEstirar = ultima >= 0 ? cabecera->sectionSize(ultima) : 0;
         }
+        // A window whose size was decided as it showed keeps it: what comes in afterwards is
+        // wrapped or scrolled within the list.
+        QWidget *ventana = m_lista->window();
+        if (ventana->isVisible() &&
+            ventana->findChild<QObject *>(QStringLiteral("tamanoDefinitivo"),
+                                          Qt::FindDirectChildrenOnly))
+            return;
         const int ancho = std::min(necesita(), m_tope);
         if (m_lista->minimumWidth() != ancho)
             m_lista->setMinimumWidth(ancho);
@@ -337,7 +345,172 @@ void vigila(QTreeView *lista, std::function<void()> mide)
     QObject::connect(modelo, &QAbstractItemModel::modelReset, pendiente, programa);
 }
 
+// The widest word of a text, as the lines of a wrapped cell break at blanks.
+int palabraMasAncha(const QFontMetrics &fm, const QString &texto)
+{
+    int ancho = 0;
+    for (const QStringView palabra : QStringView(texto).split(u' ', Qt::SkipEmptyParts))
+        ancho = std::max(ancho, fm.horizontalAdvance(palabra.toString()));
+    return ancho;
+}
+
+// A list's rows as high as their wrapped cells need: a tree view asks a cell's height without
+// its column's width, and would give a wrapped cell one line.
+class DelegadoQueEnvuelve : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem conAncho(option);
+        if (const auto *lista = qobject_cast<const QTreeView *>(option.widget))
+            conAncho.rect = QRect(0, 0, lista->columnWidth(index.column()),
+                                  option.fontMetrics.height());
+        return QStyledItemDelegate::sizeHint(conAncho, index);
+    }
+};
+
+// Keeps a list's columns within the list's own width (see columnasQueCaben).
+class Cabida : public QObject
+{
+public:
+    explicit Cabida(QTreeView *lista) : QObject(lista), m_lista(lista)
+    {
+        setObjectName(QStringLiteral("cabida"));
+        for (int c = 0; c < lista->model()->columnCount(); ++c)
+            m_disenio.append(lista->columnWidth(c));
+        // A width the form or the user sets later counts as the form's.
+        connect(lista->header(), &QHeaderView::sectionResized, this,
+                [this](int columna, int, int ancho) {
+                    // The header's stretch of its last column is no one's choice.
+                    const QHeaderView *cabecera = m_lista->header();
+                    if (m_ajustando || (cabecera->stretchLastSection() &&
+                                        cabecera->visualIndex(columna) ==
+                                            cabecera->count() - 1 - cabecera->hiddenSectionCount()))
+                        return;
+                    if (m_disenio.size() <= columna)
+                        m_disenio.resize(columna + 1);
+                    m_disenio[columna] = ancho;
+                });
+        lista->setWordWrap(true);
+        lista->setUniformRowHeights(false);
+        lista->setItemDelegate(new DelegadoQueEnvuelve(lista));
+        lista->installEventFilter(this);
+    }
+
+    void ajusta()
+    {
+        const QAbstractItemModel *modelo = m_lista->model();
+        const QFontMetrics fm(m_lista->font());
+        const QFontMetrics fmCabecera(m_lista->header()->font());
+        QList<int> columnas;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (!m_lista->isColumnHidden(c))
+                columnas.append(c);
+        if (columnas.isEmpty())
+            return;
+        // What each column wants (its header and its longest value on one line, or the form's
+        // width where that is more) and the least it can do with (its header and its longest
+        // word, its values wrapped).
+        QList<int> quiere, minimo, unaLinea;
+        for (const int c : columnas) {
+            const int titulo =
+                fmCabecera.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString());
+            int valores = 0, palabras = 0;
+            for (int f = 0; f < modelo->rowCount(); ++f) {
+                const QString texto = modelo->index(f, c).data().toString();
+                valores = std::max(valores, fm.horizontalAdvance(texto));
+                palabras = std::max(palabras, palabraMasAncha(fm, texto));
+            }
+            const int menos = std::max(titulo, palabras) + MargenCelda;
+            minimo.append(menos);
+            unaLinea.append(std::max(menos, valores + MargenCelda));
+            quiere.append(std::max(unaLinea.last(), m_disenio.value(c)));
+        }
+        // The room of the rows beside a vertical scroll bar, whether or not it shows, so that
+        // the bar coming or going never changes the widths.
+        const int hueco = m_lista->width() - 2 * m_lista->frameWidth() -
+                          m_lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                        m_lista);
+        int total = 0;
+        for (const int q : quiere)
+            total += q;
+        QList<int> anchos = quiere;
+        if (total > hueco) {
+            // First what the form's widths give beyond the values, then the wrapping columns,
+            // each in proportion to what it can give.
+            const auto cede = [&](const QList<int> &hasta) {
+                int puede = 0;
+                for (qsizetype k = 0; k < anchos.size(); ++k)
+                    puede += anchos[k] - hasta[k];
+                const int falta = total - hueco;
+                if (puede <= 0 || falta <= 0)
+                    return;
+                int dado = 0;
+                for (qsizetype k = 0; k < anchos.size(); ++k) {
+                    const int parte = int(std::ceil(double(anchos[k] - hasta[k]) * falta / puede));
+                    const int menos = std::min({parte, anchos[k] - hasta[k], falta - dado});
+                    anchos[k] -= menos;
+                    dado += menos;
+                }
+                total -= dado;
+            };
+            cede(unaLinea);
+            cede(minimo);
+        }
+        bool cambio = false;
+        m_ajustando = true;
+        for (qsizetype k = 0; k < columnas.size(); ++k) {
+            if (m_lista->columnWidth(columnas[k]) != anchos[k]) {
+                m_lista->setColumnWidth(columnas[k], anchos[k]);
+                cambio = true;
+            }
+        }
+        m_ajustando = false;
+        // The rows' heights follow their columns' widths.
+        if (cambio)
+            m_lista->doItemsLayout();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_lista && event->type() == QEvent::Resize)
+            ajusta();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeView *m_lista;
+    QList<int> m_disenio;
+    bool m_ajustando = false;
+};
+
 } // namespace
+
+void columnasQueCaben(QTreeView *lista)
+{
+    auto *cabida = new Cabida(lista);
+    vigila(lista, [cabida] { cabida->ajusta(); });
+}
+
+void muestras(QTreeView *lista, const QStringList &valores)
+{
+    const QAbstractItemModel *modelo = lista->model();
+    const QFontMetrics fm(lista->font());
+    const QFontMetrics fmCabecera(lista->header()->font());
+    for (int c = 0; c < std::min(modelo->columnCount(), int(valores.size())); ++c) {
+        const int ancho =
+            std::max(fm.horizontalAdvance(valores[c]),
+                     fmCabecera.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString())) +
+            MargenCelda;
+        if (lista->columnWidth(c) < ancho)
+            lista->setColumnWidth(c, ancho);
+    }
+    if (ListaEntera *entera = ListaEntera::de(lista))
+        entera->ajusta();
+}
 
 void columnas(QTreeView *lista)
 {

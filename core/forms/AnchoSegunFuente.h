@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -32,6 +33,18 @@ void columnas(QTreeView *lista, TextoDeCelda texto);
 // column hides behind a horizontal scroll bar; its window grows with it, as far as the screen
 // has room: beyond that the list scrolls.
 void listaEntera(QTreeView *lista);
+
+// The list keeps the width its window gives it: each shown column as wide as its header and
+// its values, or the width the form gave it where that is more, while they all fit; where they
+// do not, the columns give up what the form's widths add, then the columns of words give up
+// room, each down to its header and its longest word, and their values wrap onto more lines.
+// Kept so whenever rows come or change and when the list is resized. The form's widths are
+// set before.
+void columnasQueCaben(QTreeView *lista);
+
+// Each column at least as wide as `valores`, the widest value it holds by its format, one per
+// column, and its header: a list sized before its rows come.
+void muestras(QTreeView *lista, const QStringList &valores);
 
 // What the window's lists have still to measure, measured now, and the window as large as its
 // layout then needs: a window placed before it shows (centred) is placed at the size it shows

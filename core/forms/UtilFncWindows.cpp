@@ -52,11 +52,65 @@ protected:
     }
 };
 
+// The size of a window whose size is decided before it shows: the size its layout needs with
+// its lists measured, or more where it was given more.
+class TamanoAlMostrar : public QObject
+{
+public:
+    explicit TamanoAlMostrar(QWidget *ventana) : QObject(ventana)
+    {
+        setObjectName(QStringLiteral("tamanoDefinitivo"));
+        ventana->installEventFilter(this);
+    }
+
+    static TamanoAlMostrar *de(QWidget *ventana)
+    {
+        return ventana->findChild<TamanoAlMostrar *>(QStringLiteral("tamanoDefinitivo"),
+                                                     Qt::FindDirectChildrenOnly);
+    }
+
+    void decide()
+    {
+        auto *ventana = static_cast<QWidget *>(parent());
+        AnchoSegunFuente::midePendientes(ventana);
+        QSize tamano = ventana->testAttribute(Qt::WA_Resized) ? ventana->size()
+                                                               : ventana->sizeHint();
+        if (const QLayout *disposicion = ventana->layout())
+            tamano = tamano.expandedTo(disposicion->totalMinimumSize());
+        tamano = tamano.expandedTo(ventana->minimumSize());
+        if (ventana->minimumSize() != tamano || ventana->maximumSize() != tamano)
+            ventana->setFixedSize(tamano);
+        // From now on its layout arranges what it holds within that size and asks the window
+        // for nothing.
+        if (QLayout *disposicion = ventana->layout())
+            disposicion->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Before the dialog places itself over its owner, which it does as it shows.
+        if (watched == parent() && event->type() == QEvent::Show)
+            decide();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void TamanoFijo(QWidget *window)
 {
     new FijaAlMostrar(window);
+}
+
+void TamanoDefinitivo(QWidget *window, std::initializer_list<QWidget *> ocultos)
+{
+    for (QWidget *oculto : ocultos) {
+        QSizePolicy politica = oculto->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        oculto->setSizePolicy(politica);
+    }
+    new TamanoAlMostrar(window);
 }
 
 void CentraForm(QWidget *window)
@@ -70,6 +124,8 @@ void CentraForm(QWidget *window)
         window->adjustSize();
     // Lists that widen once their rows are measured would widen it after it was centred.
     AnchoSegunFuente::midePendientes(window);
+    if (TamanoAlMostrar *tamano = TamanoAlMostrar::de(window))
+        tamano->decide();
     // The room panels leave; a form taller or wider than it keeps its title bar and its left
     // edge in sight.
     const QRect area = screen->availableGeometry();

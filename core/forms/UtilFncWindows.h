@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QTreeView;
 class QWidget;
 
@@ -15,6 +17,12 @@ void CentraForm(QWidget *window);
 // window manager offers neither resizing nor maximising it; it grows only when what it shows
 // needs more room.
 void TamanoFijo(QWidget *window);
+// A window of fixed size whose size is decided before it is placed and shown, and kept: what
+// it holds hidden then (a stage, a result frame) keeps its room while hidden, its lists are
+// measured first, and nothing it takes in once shown (a list's rows, a label's text, a frame
+// that shows) widens it or moves it off the place it was given: what comes in makes do with
+// the room there is (lists wrap or scroll). CentraForm places it at that size.
+void TamanoDefinitivo(QWidget *window, std::initializer_list<QWidget *> ocultos = {});
 // Clears the window: every data-entry field becomes empty, not validated and optional (use
 // 2); every label whose name ends in "DESC" (any case) is emptied; every list view loses
 // its rows.

@@ -6,6 +6,7 @@
 // with; and the control with the focus shows it, a ring seen all round it. The windows of the
 // free zone are reached as its authorised user reaches them, through the fiscal-key sign-in.
 #include "AnilloVisible.h"
+#include "BatchFncDocumentos.h"
 #include "BMainLookups.h"
 #include "CaratulaDb.h"
 #include "CaratulaGrabaDatos.h"
@@ -54,6 +55,7 @@
 #include "frmNewImpresion.h"
 #include "frmPresup.h"
 #include "frmPresupGral.h"
+#include "frmPresupLQA.h"
 #include "frmRecupASCII_DDT.h"
 #include "frmReimpresion.h"
 
@@ -138,6 +140,9 @@ struct Ventana
     // The state the window is checked in, brought about with the broker's keys once it is up:
     // a declaration loaded, a list filled by a query.
     std::function<void(QWidget *)> llena = {};
+    // Where the middle of its frame stands, given the main window's frame and its own size;
+    // by default over the middle of the main window.
+    std::function<QPoint(const QRect &principal, const QSize &marco)> lugar = {};
 };
 
 // The key typed first, another where the field holds that one: either replaces what the field
@@ -184,6 +189,33 @@ protected:
 private:
     QWidget *m_ventana;
     QStringList m_vistos;
+};
+
+// The size a window of a class has right after it has shown, the first time while this lasts
+// (what it does on its own showing, the placing over its owner included, done; nothing it takes
+// in afterwards yet).
+class AlMostrarse : public QObject
+{
+public:
+    explicit AlMostrarse(const char *clase) : m_clase(clase) { qApp->installEventFilter(this); }
+    ~AlMostrarse() override { qApp->removeEventFilter(this); }
+
+    std::optional<QSize> tamano() const { return m_tamano; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent && !m_tamano && watched->isWidgetType()) {
+            const auto *w = static_cast<const QWidget *>(watched);
+            if (w->isWindow() && QLatin1String(w->metaObject()->className()) == m_clase)
+                m_tamano = w->size();
+        }
+        return false;
+    }
+
+private:
+    QLatin1String m_clase;
+    std::optional<QSize> m_tamano;
 };
 
 // Waits until the window has gone one settling period untouched, a few seconds at the most: a
@@ -274,8 +306,14 @@ void columnasEnteras(QWidget *ventana, const char *lista)
             continue;
         const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
         int ancho = fmCabecera.horizontalAdvance(titulo);
-        for (int f = 0; f < modelo->rowCount(); ++f)
-            ancho = std::max(ancho, fm.horizontalAdvance(modelo->index(f, c).data().toString()));
+        // A list that wraps its cells needs room for each word (its lines' height the cut-text
+        // check sees); one that does not, for each value on one line.
+        for (int f = 0; f < modelo->rowCount(); ++f) {
+            const QString valor = modelo->index(f, c).data().toString();
+            for (const QString &parte :
+                 l->wordWrap() ? valor.split(u' ', Qt::SkipEmptyParts) : QStringList{valor})
+                ancho = std::max(ancho, fm.horizontalAdvance(parte));
+        }
         const int desde = cabecera->sectionViewportPosition(c);
         const int hasta = desde + cabecera->sectionSize(c);
         EXPECT_GE(cabecera->sectionSize(c), ancho) << lista << ": \"" << titulo.toStdString()
@@ -650,11 +688,38 @@ protected:
 ZEL_DB_TEST_SUITE(VentanasTest);
 
 // What is checked of a window once it is up and active.
-void revisa(QWidget *v, const Ventana &c)
+void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
 {
     const std::string clase = c.clase;
     // What the window does as it opens settles first, as it does before the broker's first key.
     asienta(v);
+
+    // It showed at the size it has once its data are in (a declaration loaded, a query's rows,
+    // a stage of its own), and stands where it was placed: over the middle of the main window,
+    // or where its own placing puts it. A window that grew after it was placed has moved its
+    // middle to the right or down.
+    if (alMostrarse) {
+        EXPECT_EQ(v->size(), *alMostrarse)
+            << clase << " grew after it was shown: " << alMostrarse->width() << "x"
+            << alMostrarse->height() << " -> " << v->width() << "x" << v->height();
+    }
+    if (!v->isMaximized()) {
+        const QRect principal = FMain::Carga().frameGeometry();
+        const QRect marco = v->frameGeometry();
+        const QPoint esperado = c.lugar ? c.lugar(principal, marco.size()) : principal.center();
+        // Placed before a window manager framed it, its frame was guessed from its owner's (a
+        // dialog placed over its owner) or not counted: under a manager its middle ends up to a
+        // few title bars and borders off. A window placed at a size it then outgrew, or where
+        // its placing does not put it, stands much farther.
+        const QSize holgura = (marco.size() - v->size()) * 3 + QSize(16, 16);
+        const QPoint desvio = marco.center() - esperado;
+        EXPECT_TRUE(std::abs(desvio.x()) <= holgura.width() &&
+                    std::abs(desvio.y()) <= holgura.height())
+            << clase << " stands " << desvio.x() << "," << desvio.y()
+            << " px from where it belongs (" << esperado.x() << "," << esperado.y()
+            << "), at " << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+            << marco.height();
+    }
 
     // Left alone: the same place and size, nothing laid out again, the processor idle.
     const QRect antes = v->geometry();
@@ -779,6 +844,45 @@ void columnasDeLaZonaFranca(QWidget *v, std::initializer_list<const char *> list
         columnasEnteras(v, lista);
 }
 
+// The longest reference a broker types for a document: as many characters as its field takes.
+const QString ReferenciaLarga = QStringLiteral("BL MSCU4589271 PUERTO BUENOS AIRES 2026");
+
+// Every document a budget can ask for, as the broker's answer puts it back in the list: each
+// kind of the reference table with its description and moment, presented under the longest
+// reference. Rows already listed are answered in place.
+void todosLosDocumentos(QTreeWidget *lista)
+{
+    CDataBase &db = Inicio::baseDeDatos();
+    const QStringList documentos =
+        filasDe(db, QStringLiteral("SELECT CDOC, LDOCDESC, CDOCMOM FROM DOC"));
+    ASSERT_FALSE(documentos.isEmpty()) << "no document kinds downloaded";
+    for (const QString &d : documentos) {
+        const QStringList c = d.split(u'|');
+        BatchFnc::AgregaDocumentoLista(lista, c[1].trimmed(),
+                                       db.NatLNat(QStringLiteral("DOCMOM"), c[2]),
+                                       Constantes::gSi, ReferenciaLarga, QString(), c[0]);
+    }
+    espera();
+}
+
+// The item budget's concepts as long as a broker sees them: each tax's description beside each
+// guarantee motive, with a budget's large amounts.
+void todosLosConceptos(QTreeWidget *lista)
+{
+    CDataBase &db = Inicio::baseDeDatos();
+    const QStringList motivos = filasDe(db, QStringLiteral("SELECT LMGAABR FROM MGA"));
+    const QStringList impuestos = filasDe(
+        db, QStringLiteral("SELECT LPTRNAT FROM PTR WHERE CTPT = 'CODTAX'"));
+    ASSERT_FALSE(motivos.isEmpty()) << "no guarantee motives downloaded";
+    ASSERT_FALSE(impuestos.isEmpty()) << "no taxes downloaded";
+    for (qsizetype i = 0; i < std::max(motivos.size(), impuestos.size()); ++i)
+        new QTreeWidgetItem(lista, {impuestos[i % impuestos.size()].trimmed(),
+                                    QStringLiteral("1.234.567,50"), QStringLiteral("24.691.350,00"),
+                                    QStringLiteral("100,00"), QStringLiteral("G"),
+                                    motivos[i % motivos.size()].trimmed()});
+    espera();
+}
+
 // The merchandise query of the importer of velna-sim's free-zone goods, with `criterio` (the
 // deposit or the position) typed in its field, accepted.
 void consultaMercaderia(QWidget *v, const char *criterio, const QString &valor)
@@ -830,6 +934,18 @@ const QList<Ventana> &ventanas()
         {"frmSubCuenta", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuSubcuenta"); }},
         {"frmDecOfic", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuDecOfic"); }},
         {"frmConGtias", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuGarantias"); }},
+        // The available guarantees of the road's importer listed, its name shown.
+        {"frmConGtias", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuGarantias"); },
+         "lstDec", {},
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmConGtias *>(v);
+             tecleaCampo(f.adcCUIT, QStringLiteral("30701234568"));
+             ASSERT_FALSE(f.lblNomImp->text().isEmpty()) << "the importer's name never came";
+             tecleaCampo(f.adcDisp, QStringLiteral("S"));
+             pulsa(f.cmdCons);
+             ASSERT_GT(f.lstDec->topLevelItemCount(), 0) << "the query listed nothing";
+             f.lstDec->setFocus(Qt::TabFocusReason);
+         }},
         {"frmConBultos", Estado::Conexion, [](VentanasTest &t) { t.orden("MnuConsBul"); }},
         {"frmCruceExpo", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuConsCruceExp"); }},
         {"frmConstitGtias", Estado::Conexion, [](VentanasTest &t) { t.orden("mnuIngresar"); }},
@@ -911,8 +1027,15 @@ const QList<Ventana> &ventanas()
          "cmdValidar"},
         {"FBultos", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F12); },
          "AcCddtpfxtit"},
+        // Over the main window, a little above its middle: its top a third and a half down the
+        // room the main window leaves it.
         {"frmNewImpresion", Estado::Declaracion,
-         [](VentanasTest &t) { t.tecla(Qt::Key_I, Qt::ControlModifier); }},
+         [](VentanasTest &t) { t.tecla(Qt::Key_I, Qt::ControlModifier); }, nullptr, {}, {},
+         [](const QRect &principal, const QSize &marco) {
+             return QPoint(principal.center().x(),
+                           principal.top() + int((principal.height() - marco.height()) / 3.5) +
+                               marco.height() / 2);
+         }},
         {"FCaratula", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F4); }},
         // The preview of the provisional print.
         {"frmPreviewImpresion", Estado::Declaracion,
@@ -935,6 +1058,20 @@ const QList<Ventana> &ventanas()
              });
          },
          "lstHead"},
+        // With every concept and document a budget can show, at their longest.
+        {"frmPresup", Estado::Declaracion,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 pulsa(f.BPresup);
+             });
+         },
+         "lstHead", {},
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmPresup *>(v);
+             todosLosConceptos(f.lstHead);
+             todosLosDocumentos(f.lstBody);
+         }},
         {"frmDescrip", Estado::Declaracion,
          [](VentanasTest &t) {
              t.enItem(Qt::Key_F8, [](FItem &f) {
@@ -970,6 +1107,16 @@ const QList<Ventana> &ventanas()
              t.tecla(Qt::Key_F12);
          },
          "LVLmani"},
+        // F11 turned into its documents stage by the run: the documents the items' budgets ask
+        // for. (Last of its state: the run budgets and stores the declaration's items.)
+        {"frmBatch", Estado::Declaracion, [](VentanasTest &t) { t.tecla(Qt::Key_F11); },
+         "cmdSig", {},
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmBatch *>(v);
+             pulsaAcceso(f.cmdValidar, Qt::Key_V);
+             ASSERT_TRUE(f.fraDocs->isVisible()) << "the run ended without its documents stage";
+             todosLosDocumentos(f.lstBody);
+         }},
 
         {"frmPresupGral", Estado::Validada,
          [](VentanasTest &t) { t.tecla(Qt::Key_G, Qt::ControlModifier); }, "LvLiqGen"},
@@ -979,6 +1126,19 @@ const QList<Ventana> &ventanas()
              t.tecla(Qt::Key_G, Qt::ControlModifier);
          },
          "lstLQA"},
+        // A document of the header's taken up for its answer.
+        {"frmPresupLQA", Estado::Validada,
+         [](VentanasTest &t) {
+             CuandoAbra<frmPresupGral> presupuesto([](frmPresupGral &b) { pulsa(b.BPresCar); });
+             t.tecla(Qt::Key_G, Qt::ControlModifier);
+         },
+         "adcPresen", {},
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmPresupLQA *>(v);
+             ASSERT_GT(f.lstDVD->topLevelItemCount(), 0) << "the header asks for no document";
+             tomaFila(f.lstDVD, f.lstDVD->topLevelItem(0));
+             ASSERT_FALSE(f.lblDvdDoc->text().isEmpty()) << "the document was not taken up";
+         }},
         // Ready to be registered, as its general budget leaves it once accepted (which needs
         // its payments and guarantees typed): it is kept as a model under the name typed
         // (Ctrl+H).
@@ -1170,6 +1330,7 @@ void VentanasTest::recorreUna(const Ventana &c)
         SCOPED_TRACE(c.clase);
         bool vista = false;
         {
+            const AlMostrarse alMostrarse(c.clase);
             ModalWatch watch(
                 [&c](QWidget *w) { return QLatin1String(w->metaObject()->className()) == c.clase; },
                 [&](QWidget *w) {
@@ -1177,7 +1338,7 @@ void VentanasTest::recorreUna(const Ventana &c)
                     if (c.llena)
                         c.llena(w);
                     if (!HasFatalFailure())
-                        revisa(w, c);
+                        revisa(w, c, alMostrarse.tamano());
                     cierra(w);
                 },
                 ModalWatch::Options{.comeUpMs = 30000});

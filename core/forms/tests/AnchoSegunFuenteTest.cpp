@@ -1,6 +1,8 @@
 #include "AnchoSegunFuente.h"
 
 #include "TestEnvironment.h"
+#include "TextosCortados.h"
+#include "UtilFncWindows.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -319,6 +321,61 @@ TEST_F(AnchoSegunFuenteTest, AWholeListLoadedBeforeItsWindowShowsOpensAtItsWidth
     }
     EXPECT_GE(lista->viewport()->width(), QFontMetrics(lista->font()).horizontalAdvance(valor))
         << "the value is cut";
+}
+
+// A list in a window whose size is decided as it shows: the rows that come once it is up wrap
+// their words within the list, each cell whole, rather than widen the window or hide behind a
+// sideways scroll bar; values of one word keep a line of their own; the form's widths stay
+// where the values leave room.
+TEST_F(AnchoSegunFuenteTest, AListThatKeepsItsWidthWrapsWhatDoesNotFit)
+{
+    const QString referencia = QStringLiteral("BL MSCU4589271 PUERTO BUENOS AIRES 2026");
+    const struct
+    {
+        const char *caso;
+        QStringList fila;
+        bool envuelve;
+    } casos[] = {
+        {"short values: the form's widths", {QStringLiteral("FACT"), QStringLiteral("S"),
+                                              QStringLiteral("R-1")}, false},
+        {"a long description and reference",
+         {QStringLiteral("Certificado de inspección posterior de la mercadería"),
+          QStringLiteral("S"), referencia},
+         true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDialog ventana;
+        auto *todo = new QVBoxLayout(&ventana);
+        auto *lista = new QTreeWidget;
+        lista->setObjectName(QStringLiteral("lista"));
+        lista->setRootIsDecorated(false);
+        lista->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Presencia"),
+                                QStringLiteral("Referencia")});
+        lista->setFixedWidth(320);
+        for (int col = 0; col < 3; ++col)
+            lista->setColumnWidth(col, 90);
+        todo->addWidget(lista);
+        AnchoSegunFuente::columnasQueCaben(lista);
+        UtilFnc::TamanoDefinitivo(&ventana);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        const QSize alMostrar = ventana.size();
+        const int unaLinea = lista->visualItemRect(new QTreeWidgetItem(lista, {QStringLiteral("x")}))
+                                 .height();
+        auto *fila = new QTreeWidgetItem(lista, c.fila);
+        QTest::qWait(100);
+        EXPECT_EQ(ventana.size(), alMostrar) << "the rows widened the window";
+        EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(TextosCortados::de(&ventana), QStringList());
+        EXPECT_EQ(lista->visualItemRect(fila).height() > unaLinea, c.envuelve);
+        if (!c.envuelve) {
+            EXPECT_EQ(lista->columnWidth(0), 90) << "the form's width";
+        }
+        // The single letter never wraps, its header whole.
+        EXPECT_GE(lista->columnWidth(1),
+                  QFontMetrics(lista->header()->font()).horizontalAdvance(QStringLiteral("Presencia")));
+    }
 }
 
 } // namespace

@@ -169,6 +169,37 @@ TEST_F(FormsTest, TamanoFijoKeepsTheOpeningSizeAndGrowsWithWhatItShows)
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
+// A window whose size is decided before it shows: a frame hidden then keeps its room, so that
+// the window is centred at the size it keeps when the frame shows; a field that later asks for
+// more room does not widen it.
+TEST_F(FormsTest, TamanoDefinitivoIsDecidedBeforeTheWindowIsCentred)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *field = new QLineEdit(&dialog);
+    layout->addWidget(field);
+    auto *etapa = new QLineEdit(&dialog);
+    etapa->setMinimumSize(500, 300);
+    layout->addWidget(etapa);
+    UtilFnc::TamanoDefinitivo(&dialog, {etapa});
+    etapa->hide();
+    UtilFnc::CentraForm(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect centrada = dialog.frameGeometry();
+    const QRect area = dialog.screen()->availableGeometry();
+    EXPECT_GE(dialog.width(), 500);
+    EXPECT_GE(dialog.height(), 300);
+    EXPECT_LE(qAbs(centrada.center().x() - area.center().x()), 2);
+    EXPECT_LE(qAbs(centrada.center().y() - area.center().y()), 2);
+
+    etapa->show();
+    field->setMinimumWidth(dialog.width() + 200);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.frameGeometry(), centrada);
+}
+
 // Widths are measured in the window's font, as the procedure measures them.
 class AjustaTextoTest : public FormsTest
 {
