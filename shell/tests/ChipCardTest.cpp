@@ -279,6 +279,55 @@ TEST_F(ChipCardTest, TheChangeOfPinReplacesTheCardWholeOnlyWhenBothNewPinsAgree)
     EXPECT_EQ(Inicio::gCuit, u"20314567898") << "the card keeps its certificate";
 }
 
+// The card after a change of PIN is read with the limit of a card file: a new card that would
+// pass it is not written, the card says so in its box, and the old PIN still opens it. Here the
+// card's key came with shorter encryption parameters than the change writes, and the limit is
+// lowered to the card's own size.
+TEST_F(ChipCardTest, ANewCardPastTheLimitItIsReadWithIsNotWritten)
+{
+    creaTarjeta();
+    const QByteArray entera = contenido(m_tarjeta);
+    const qsizetype fin = entera.indexOf("-----END ENCRYPTED PRIVATE KEY-----\n");
+    ASSERT_GT(fin, 0);
+    const qsizetype corte = fin + qsizetype(qstrlen("-----END ENCRYPTED PRIVATE KEY-----\n"));
+    const QString clave = tempPath(QStringLiteral("clave.pem")),
+                  corta = tempPath(QStringLiteral("corta.pem"));
+    {
+        QFile f(clave);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(entera.left(corte));
+    }
+    QProcess openssl;
+    openssl.start(QStringLiteral(OPENSSL_TOOL),
+                  {QStringLiteral("pkcs8"), QStringLiteral("-topk8"), QStringLiteral("-in"), clave,
+                   QStringLiteral("-passin"), QStringLiteral("pass:") + Pin, QStringLiteral("-v2"),
+                   QStringLiteral("aes-256-cbc"), QStringLiteral("-v2prf"),
+                   QStringLiteral("hmacWithSHA1"), QStringLiteral("-passout"),
+                   QStringLiteral("pass:") + Pin, QStringLiteral("-out"), corta});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const QByteArray tarjeta = contenido(corta) + entera.mid(corte);
+    {
+        QFile f(m_tarjeta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tarjeta);
+    }
+    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxClavesPem, tarjeta.size());
+    m_dialogs->answerInput(Pin);
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    EXPECT_FALSE(opera("ChkPass"));
+    const auto cajas = m_dialogs->messages();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_TRUE(cajas[0].text.contains(m_tarjeta) &&
+                cajas[0].text.contains(QString::number(tarjeta.size())) &&
+                cajas[0].text.contains(u"no se escribió"))
+        << cajas[0].text.toStdString();
+    EXPECT_EQ(contenido(m_tarjeta), tarjeta);
+    m_dialogs->answerInput(Pin);
+    EXPECT_TRUE(opera("Conexion")) << "the old PIN opens the card";
+}
+
 TEST_F(ChipCardTest, OfficialNumbersAreRecordedOnTheCardOfTheDeclarant)
 {
     creaTarjeta();
