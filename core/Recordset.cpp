@@ -956,7 +956,16 @@ void Recordset::save(const QString &path) const
                 ",\"type\":" + QByteArray::number(f.type) + '}';
     }
     json += "],\"rows\":[";
+    // A file that the reader would refuse is not written: a table of a backup past the limit
+    // would be backed up and never restored.
+    const qint64 tope = ArchivoAcotado::Vigente(ArchivoAcotado::MaxConjunto);
+    const auto cabe = [&] {
+        if (json.size() > tope)
+            ArchivoAcotado::VerificaEscritura(path, json.size(), ArchivoAcotado::MaxConjunto,
+                                              QStringLiteral("Zel"));
+    };
     for (int i = 0; i < rowCount(); ++i) {
+        cabe();
         json += i > 0 ? ",{\"o\":" : "{\"o\":";
         appendValues(json, originalValues(i));
         json += ",\"s\":\"";
@@ -968,6 +977,7 @@ void Recordset::save(const QString &path) const
     json += "],\"zelRecordset\":1}";
     // The JSON reader drops a byte-order mark that opens a text, so the mark travels escaped.
     json.replace("\xEF\xBB\xBF", "\\ufeff");
+    cabe();
     QSaveFile file(path);
     // The explicit flush: a buffered write that fails only when commit() flushes it (a full
     // disk, a file size limit) would otherwise be committed cut short.
@@ -1273,14 +1283,26 @@ Recordset Recordset::openFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw ZelError(3002, QStringLiteral("No se puede abrir el archivo '%1'.").arg(path),
                        QStringLiteral("Zel"));
-    // A file larger than any table is refused unread; within the limit it is mapped rather
-    // than copied, so that only the rows it holds take memory.
+    const auto noEsConjunto = [&path] {
+        return ZelError(3709,
+                        QStringLiteral("El archivo '%1' no es un conjunto de registros.").arg(path),
+                        QStringLiteral("Zel"));
+    };
+    // A file larger than any table is refused unread; so is one that does not open as a JSON
+    // object (after a byte-order mark and blanks), which is no record set whatever follows.
     ArchivoAcotado::Verifica(path, ArchivoAcotado::MaxConjunto, QStringLiteral("Zel"));
-    const uchar *mapped = file.isSequential() || file.size() == 0 ? nullptr
-                                                                   : file.map(0, file.size());
+    {
+        const QByteArray inicio = file.peek(64);
+        qsizetype i = inicio.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        while (i < inicio.size() && std::strchr(" \t\r\n", inicio[i]) && inicio[i] != '\0')
+            ++i;
+        if (i < inicio.size() && inicio[i] != '{')
+            throw noEsConjunto();
+    }
+    // Read, never mapped: a mapped file cut short by another program ends the process at the
+    // first page past its new end, where a read tells it.
     const QByteArray text =
-        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
-               : ArchivoAcotado::Lee(file, ArchivoAcotado::MaxConjunto, QStringLiteral("Zel"));
+        ArchivoAcotado::Lee(file, ArchivoAcotado::MaxConjunto, QStringLiteral("Zel"));
     {
         Recordset rs;
         PlainReader plain(text);
@@ -1296,9 +1318,7 @@ Recordset Recordset::openFile(const QString &path)
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     const QJsonObject root = doc.object();
     if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("zelRecordset")).toInt() != 1)
-        throw ZelError(3709,
-                       QStringLiteral("El archivo '%1' no es un conjunto de registros.").arg(path),
-                       QStringLiteral("Zel"));
+        throw noEsConjunto();
     auto damaged = [&](const QString &what) {
         return ZelError(3709,
                         QStringLiteral("El archivo del conjunto de registros '%1' está dañado: %2.")

@@ -143,7 +143,8 @@ public:
     bool hasPendingChanges() const;
 
     // Saving: a file of our own format (JSON), reopened disconnected with its pending changes.
-    // A file larger than ArchivoAcotado::MaxConjunto is refused before it is read.
+    // A file larger than ArchivoAcotado::MaxConjunto is refused before it is read, and a record
+    // set whose file would be larger is refused before anything is written.
     void save(const QString &path) const;
     static Recordset openFile(const QString &path);
 

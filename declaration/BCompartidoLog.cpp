@@ -1,5 +1,6 @@
 #include "BCompartidoLog.h"
 
+#include "ArchivoAcotado.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "ZelError.h"
@@ -160,6 +161,9 @@ bool agregaEnSuLugar(const QString &ruta, const QStringList &fila)
         return ZelError(3004, QStringLiteral("No se puede escribir el archivo '%1'.").arg(ruta),
                         QStringLiteral("Zel"));
     };
+    // A log its readers would refuse is not grown: the row is refused as a full disk is.
+    ArchivoAcotado::VerificaEscritura(ruta, tamano + agregado.size() - cola.size(),
+                                      ArchivoAcotado::MaxConjunto, QStringLiteral("Zel"));
     // Room first, as blanks after the closing brace, which a reader passes over: a log that
     // cannot grow is cut back and keeps what it had.
     const QByteArray blancos(agregado.size() - cola.size(), ' ');

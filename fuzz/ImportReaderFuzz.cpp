@@ -3,6 +3,7 @@
 // field and data passes and the check runs record their findings rather than fail; and a file
 // that passed the reading passes is either refused with a message and nothing of it stored,
 // or stored whole: every block of the file one row of its table under the new number.
+#include "CargasDb.h"
 #include "DepuraCabecera.h"
 #include "DepuraItems.h"
 #include "FuzzDatabase.h"
@@ -130,7 +131,7 @@ void almacena(CDataBase &db, Recordset &rs, const QString &archivo)
         antes[t] = cuenta(db, t);
 
     QString numero;
-    LeeArchivo::InsertaDeclaracion(rs, numero, archivo);
+    LeeArchivo::InsertaDeclaracion(rs, numero, archivo, CargasDb::DeArchivo(archivo));
     if (numero.isEmpty()) {
         Fuzz::require(!sinErrores(), "a refused declaration says why");
         for (const QString &t : columnaDeclaracion().keys())

@@ -1,5 +1,6 @@
 #include "CargasDb.h"
 
+#include "ArchivoAcotado.h"
 #include "CDataBase.h"
 #include "Recordset.h"
 #include "UtilFnc.h"
@@ -15,10 +16,22 @@ Huella DeArchivo(const QString &archivo)
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash suma(QCryptographicHash::Sha256);
-    if (!suma.addData(&f))
+    // No further than it measured: a file still growing is no content yet.
+    const ArchivoAcotado::Medida medida = ArchivoAcotado::Mide(f);
+    if (medida.tamano < 0)
         return {};
-    return {f.size(), QString::fromLatin1(suma.result().toHex())};
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    QByteArray pieza(64 * 1024, Qt::Uninitialized);
+    for (qint64 falta = medida.tamano; falta > 0;) {
+        const qint64 n = f.read(pieza.data(), std::min<qint64>(falta, pieza.size()));
+        if (n <= 0)
+            return {};
+        suma.addData(QByteArrayView(pieza.constData(), n));
+        falta -= n;
+    }
+    if (ArchivoAcotado::Mide(f) != medida)
+        return {};
+    return {medida.tamano, QString::fromLatin1(suma.result().toHex())};
 }
 
 QString DeclaracionCargada(CDataBase &db, const Huella &huella)

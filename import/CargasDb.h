@@ -13,9 +13,11 @@ struct Huella
 {
     qint64 tamano = -1;
     QString suma; // SHA-256, hex
+    bool operator==(const Huella &) const = default;
 };
 
-// The huella of a file as it stands on disk; tamano -1 when it cannot be read.
+// The huella of a file as it stands on disk, of the bytes it measured when opened; tamano -1
+// when it cannot be read, or changes while it is read.
 Huella DeArchivo(const QString &archivo);
 
 // The external number of the declaration the same content became, while that declaration is

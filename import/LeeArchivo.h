@@ -8,8 +8,13 @@
 #include <functional>
 #include <memory>
 
+class QCryptographicHash;
 class QIODevice;
 class Recordset;
+
+namespace CargasDb {
+struct Huella;
+}
 
 // Reading of the declaration files written by other broker software.
 namespace LeeArchivo {
@@ -75,15 +80,22 @@ class LectorLineas
 {
 public:
     static constexpr qsizetype TamPieza = 64 * 1024;
-    explicit LectorLineas(QIODevice &device, qsizetype tamPieza = TamPieza);
+    // Reads no more than `tope` bytes (none: to the end), each fed to `suma` when given.
+    explicit LectorLineas(QIODevice &device, qsizetype tamPieza = TamPieza, qint64 tope = -1,
+                          QCryptographicHash *suma = nullptr);
     // The next line without its end; False at the end of the device.
     bool siguiente(QByteArray &linea);
     // The device stopped giving bytes before its end.
     bool fallo() const { return m_fallo; }
+    // The bytes taken from the device so far.
+    qint64 leidos() const { return m_leidos; }
 
 private:
     QIODevice &m_device;
     qsizetype m_tamPieza;
+    qint64 m_tope;
+    QCryptographicHash *m_suma;
+    qint64 m_leidos = 0;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_buscado = 0; // where the search for the next CR goes on
@@ -96,16 +108,21 @@ QList<QByteArray> SeparaLineas(const QByteArray &bytes);
 
 // Reads the file into the work record set a line at a time; False when it recorded an error,
 // was cancelled, or the batch-run log appeared. Bytes are Windows-1252; a NUL or a byte that
-// page leaves undefined is an error of its line.
-bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso = {});
+// page leaves undefined is an error of its line. It reads no more than the file measured when
+// it was opened (or `medido`, what the caller measured before), and raises when the file does
+// not measure that, or changes, while it is read: another program is still writing it. What
+// it read, size and fingerprint, goes to `leido`.
+bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso = {},
+                      CargasDb::Huella *leido = nullptr, qint64 medido = -1);
 // The same over bytes already read.
 bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso = {});
 
 // True when the bytes hold letters past ASCII and read as UTF-8 throughout: a file saved in
 // UTF-8 rather than Windows-1252, whose accents would be stored garbled ("Ã‘" for "Ñ").
 bool EsUtf8(const QByteArray &bytes);
-// The same for a file; False when it cannot be read (the syntax pass reports that).
-bool ArchivoEnUtf8(const QString &archivo);
+// The same for a file, of its first `medido` bytes at most (none: what it measures when
+// opened); False when it cannot be read (the syntax pass reports that).
+bool ArchivoEnUtf8(const QString &archivo, qint64 medido = -1);
 
 // --- The table-structure and repeated-record passes.
 

@@ -130,7 +130,8 @@ Insercion ArmaInsert(Recordset &rs, const QList<Recordset::Bookmark> &lineas)
     return out;
 }
 
-void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
+void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo,
+                        const CargasDb::Huella &leido, QString *conservado)
 {
     using namespace PasoInserta;
     CDataBase &db = *Inicio::gDataBase;
@@ -230,9 +231,9 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
     }
     rs.updateBatch();
 
-    // The content is recorded with the declaration, so that a crash before the file's deletion
-    // cannot let it be stored a second time.
-    const CargasDb::Huella huella = CargasDb::DeArchivo(archivo);
+    // The content read is recorded with the declaration, so that a crash before the file's
+    // deletion cannot let it be stored a second time.
+    const CargasDb::Huella &huella = leido;
     try {
         Transaction transaccion(db);
         if (huella.tamano < 0)
@@ -241,9 +242,9 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
                            QStringLiteral("LeeArchivo.InsertaDeclaracion"));
         const QString anterior = CargasDb::DeclaracionCargada(db, huella);
         if (!anterior.isEmpty()) {
-            QFile::remove(archivo);
+            const bool quitado = QuitaArchivoLeido(archivo, huella);
             AgregaError(QString(), QStringLiteral("Inserción de la Declaración."), QString(),
-                        YaCargado(archivo, anterior));
+                        YaCargado(archivo, anterior, quitado));
             return;
         }
         for (auto it = bloques.cbegin(); it != bloques.cend(); ++it) {
@@ -267,18 +268,44 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo)
     }
     numero = nuevo;
     KillPoint::reached("import.after-commit");
-    QFile::remove(archivo);
+    // Content another program wrote after the read was never imported: it stays.
+    if (!QuitaArchivoLeido(archivo, huella) && conservado)
+        *conservado = ArchivoConservado(archivo);
 }
 
-QString YaCargado(const QString &archivo, const QString &declaracion)
+QString YaCargado(const QString &archivo, const QString &declaracion, bool quitado)
 {
-    return QStringLiteral("%1 ya se cargó como la declaración %2; se quita de la carpeta.")
+    return (quitado ? QStringLiteral("%1 ya se cargó como la declaración %2; se quita de la "
+                                     "carpeta.")
+                    : QStringLiteral("%1 ya se cargó como la declaración %2; cambió después y "
+                                     "queda en la carpeta."))
         .arg(QFileInfo(archivo).fileName(), declaracion);
 }
 
-QString DeclaracionDelArchivo(const QString &archivo)
+QString DeclaracionDelArchivo(const QString &archivo, CargasDb::Huella *huella)
 {
-    return CargasDb::DeclaracionCargada(*Inicio::gDataBase, CargasDb::DeArchivo(archivo));
+    const CargasDb::Huella contenido = CargasDb::DeArchivo(archivo);
+    if (huella)
+        *huella = contenido;
+    return CargasDb::DeclaracionCargada(*Inicio::gDataBase, contenido);
+}
+
+bool QuitaArchivoLeido(const QString &archivo, const CargasDb::Huella &leido)
+{
+    if (!QFileInfo::exists(archivo))
+        return true;
+    if (CargasDb::DeArchivo(archivo) != leido)
+        return false;
+    // A deletion that fails (a read-only folder) leaves the file, as the load always did.
+    QFile::remove(archivo);
+    return true;
+}
+
+QString ArchivoConservado(const QString &archivo)
+{
+    return QStringLiteral("El archivo %1 cambió después de leído y no se borró: se cargó lo que "
+                          "tenía al leerlo.")
+        .arg(QFileInfo(archivo).fileName());
 }
 
 } // namespace LeeArchivo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CargasDb.h"
 #include "Dialogs.h"
 #include "LeeArchivo.h"
 #include "Value.h"
@@ -49,6 +50,9 @@ bool EsCampoFijoDDT(const QString &campo);
 qint64 TamanoMaximoArchivo(const QList<CatalogColumn> &catalogo);
 // The refusal of a file past that size, naming its size and the limit.
 QString ArchivoDemasiadoGrande(qint64 tamano, qint64 limite);
+// The refusal of a file that another program changed while it was read: the size it had when
+// measured, the size it has now (the same: rewritten; -1: it cannot be measured any more).
+QString ArchivoCambiado(qint64 medido, qint64 ahora);
 
 // --- The insertion.
 
@@ -56,14 +60,25 @@ QString ArchivoDemasiadoGrande(qint64 tamano, qint64 limite);
 // transaction, its states invalid; then deletes the input file. `numero` is the new number,
 // or empty when nothing was stored: any refused statement rolls the whole declaration back and
 // records why in the error list. The key lines it adds stay in the work record set.
+// `leido` is what the syntax pass read of the file: it is recorded with the declaration, and
+// the file is deleted only while it still holds exactly that; a file changed since is kept,
+// and `conservado` says so.
 // A file whose content was stored before, while that declaration exists, is refused (the
 // error names it) and deleted, as its load would have deleted it.
-void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo);
+void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo,
+                        const CargasDb::Huella &leido, QString *conservado = nullptr);
 // The external number of the declaration the file's content became when it was loaded before,
-// while that declaration exists; empty for a file never stored.
-QString DeclaracionDelArchivo(const QString &archivo);
-// The refusal of a file loaded before: it names the file and the declaration.
-QString YaCargado(const QString &archivo, const QString &declaracion);
+// while that declaration exists; empty for a file never stored. The content looked at goes to
+// `huella`.
+QString DeclaracionDelArchivo(const QString &archivo, CargasDb::Huella *huella = nullptr);
+// The refusal of a file loaded before: it names the file and the declaration, and whether the
+// file was deleted or kept (changed since it was read).
+QString YaCargado(const QString &archivo, const QString &declaracion, bool quitado = true);
+// Deletes the input file when it still holds what was read; False, the file kept, when
+// another program changed it since. A file already gone is no file to keep.
+bool QuitaArchivoLeido(const QString &archivo, const CargasDb::Huella &leido);
+// The notice of a stored file kept because it changed after it was read.
+QString ArchivoConservado(const QString &archivo);
 // The INSERT of one block, given its lines in order: column names from the lines (the field
 // pass has checked them against the catalogue), values as bound parameters typed by TIPO.
 struct Insercion

@@ -1,7 +1,10 @@
 // The work record set of an import and the syntax pass that fills it from the file.
 #include "LeeArchivo.h"
 
+#include "ArchivoAcotado.h"
+#include "CargasDb.h"
 #include "Cp1252.h"
+#include "LeeArchivoPasos.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "StringTable.h"
@@ -9,6 +12,7 @@
 #include "ZelError.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -166,8 +170,9 @@ bool SeparaLinea(QString &linea, Clase &clase, QString &nombre, QString &valor, 
     return false;
 }
 
-LectorLineas::LectorLineas(QIODevice &device, qsizetype tamPieza)
-    : m_device(device), m_tamPieza(tamPieza)
+LectorLineas::LectorLineas(QIODevice &device, qsizetype tamPieza, qint64 tope,
+                           QCryptographicHash *suma)
+    : m_device(device), m_tamPieza(tamPieza), m_tope(tope), m_suma(suma)
 {
 }
 
@@ -195,11 +200,15 @@ bool LectorLineas::siguiente(QByteArray &linea)
         m_buffer.remove(0, m_pos);
         m_buscado -= m_pos;
         m_pos = 0;
-        const QByteArray pieza = m_device.read(m_tamPieza);
+        const qint64 pide = m_tope < 0 ? m_tamPieza : std::min<qint64>(m_tamPieza, m_tope - m_leidos);
+        const QByteArray pieza = pide > 0 ? m_device.read(pide) : QByteArray();
         if (pieza.isEmpty()) {
             m_fin = true;
-            m_fallo = !m_device.atEnd();
+            m_fallo = pide > 0 && !m_device.atEnd();
         }
+        m_leidos += pieza.size();
+        if (m_suma)
+            m_suma->addData(pieza);
         m_buffer += pieza;
     }
 }
@@ -240,7 +249,7 @@ private:
     QHash<QString, QString> m_vistos;
 };
 
-bool verificaLineas(QIODevice &device, Recordset &rs, const Paso &paso)
+bool verificaLineas(LectorLineas &lector, Recordset &rs, const Paso &paso)
 {
     int nroLinea = 0;
     int bloque = 0;
@@ -252,7 +261,6 @@ bool verificaLineas(QIODevice &device, Recordset &rs, const Paso &paso)
     Textos textos;
     QList<Value> fila(rs.fieldCount());
 
-    LectorLineas lector(device);
     QByteArray crudo;
     for (;;) {
         if (gCancelar)
@@ -323,18 +331,39 @@ bool verificaLineas(QIODevice &device, Recordset &rs, const Paso &paso)
 
 } // namespace
 
-bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso)
+bool VerificaSintaxis(const QString &archivo, Recordset &rs, const Paso &paso,
+                      CargasDb::Huella *leido, qint64 medido)
 {
+    const QString fuente = QStringLiteral("LeeArchivo.VerificaSintaxis");
     QFile file(archivo);
     if (!file.open(QIODevice::ReadOnly))
         throw ZelError(53, QStringLiteral("No se puede leer el archivo: ") + file.errorString(),
-                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
+                       fuente);
+    const auto cambiado = [&](qint64 antes, qint64 ahora) {
+        return ZelError(ZelError::DomainNumber, ArchivoCambiado(antes, ahora), fuente);
+    };
     CreaEstructura(rs);
-    const bool leido = verificaLineas(file, rs, paso);
+    const ArchivoAcotado::Medida medida = ArchivoAcotado::Mide(file);
+    if (medido < 0)
+        medido = medida.tamano;
+    else if (medida.tamano != medido)
+        throw cambiado(medido, medida.tamano);
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    LectorLineas lector(file, LectorLineas::TamPieza, std::max<qint64>(medido, 0), &suma);
+    const bool bien = verificaLineas(lector, rs, paso);
     if (file.error() != QFileDevice::NoError)
         throw ZelError(57, QStringLiteral("Error al leer el archivo: ") + file.errorString(),
-                       QStringLiteral("LeeArchivo.VerificaSintaxis"));
-    return leido;
+                       fuente);
+    if (gCancelar)
+        return bien;
+    // A file cut short or still growing is refused whole: its rows are no declaration anyone
+    // wrote.
+    const ArchivoAcotado::Medida despues = ArchivoAcotado::Mide(file);
+    if (lector.leidos() != medido || despues != medida)
+        throw cambiado(medido, despues.tamano);
+    if (leido)
+        *leido = {medido, QString::fromLatin1(suma.result().toHex())};
+    return bien;
 }
 
 bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &paso)
@@ -343,7 +372,8 @@ bool VerificaSintaxisBytes(const QByteArray &bytes, Recordset &rs, const Paso &p
     QByteArray copia = bytes;
     QBuffer buffer(&copia);
     buffer.open(QIODevice::ReadOnly);
-    return verificaLineas(buffer, rs, paso);
+    LectorLineas lector(buffer);
+    return verificaLineas(lector, rs, paso);
 }
 
 bool EsUtf8(const QByteArray &bytes)
@@ -355,14 +385,16 @@ bool EsUtf8(const QByteArray &bytes)
     return !utf8.hasError() && !texto.isEmpty();
 }
 
-bool ArchivoEnUtf8(const QString &archivo)
+bool ArchivoEnUtf8(const QString &archivo, qint64 medido)
 {
     QFile file(archivo);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     // Taken a line at a time: a CR is never part of a UTF-8 sequence, so the file reads as
     // UTF-8 throughout exactly when each of its lines does.
-    LectorLineas lector(file);
+    LectorLineas lector(file, LectorLineas::TamPieza,
+                        medido < 0 ? std::max<qint64>(ArchivoAcotado::Mide(file).tamano, 0)
+                                   : medido);
     QByteArray linea;
     bool fueraDeAscii = false;
     bool conTexto = false;

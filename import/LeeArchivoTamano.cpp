@@ -96,4 +96,14 @@ QString ArchivoDemasiadoGrande(qint64 tamano, qint64 limite)
         .arg(local.toString(tamano), local.toString(limite));
 }
 
+QString ArchivoCambiado(qint64 medido, qint64 ahora)
+{
+    const QLocale local(QLocale::Spanish, QLocale::Argentina);
+    const QString luego = ahora < 0         ? QStringLiteral("luego ilegible")
+                          : ahora == medido ? QStringLiteral("luego reescrito")
+                                            : QStringLiteral("luego %1").arg(local.toString(ahora));
+    return QStringLiteral("El archivo cambió mientras se leía (medía %1 bytes, %2): no se lee.")
+        .arg(local.toString(medido), luego);
+}
+
 } // namespace LeeArchivo

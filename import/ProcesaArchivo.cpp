@@ -2,6 +2,7 @@
 #include "ProcesaArchivo.h"
 
 #include "CDataBase.h"
+#include "CargasDb.h"
 #include "DepuraCabecera.h"
 #include "DepuraItems.h"
 #include "Dialogs.h"
@@ -75,6 +76,8 @@ private:
     FMain &m_main;
     QString &m_archivo;
     QString m_archivoErrores;
+    qint64 m_tamano = -1;      // the file's size, checked against the limit
+    CargasDb::Huella m_leido;  // what the syntax pass read of it
     Recordset m_rs;
     bool m_hayErrores = false; // a check that lets the run go on found errors
 };
@@ -129,17 +132,20 @@ bool Corrida::ejecuta()
             return fin();
         }
         // A file stored before and left behind (its deletion did not happen) is not read again.
-        if (const QString anterior = DeclaracionDelArchivo(m_archivo); !anterior.isEmpty()) {
-            QFile::remove(m_archivo);
+        CargasDb::Huella anteriorHuella;
+        if (const QString anterior = DeclaracionDelArchivo(m_archivo, &anteriorHuella);
+            !anterior.isEmpty()) {
+            const bool quitado = QuitaArchivoLeido(m_archivo, anteriorHuella);
             panel.hide();
             AgregaError(QString(), QStringLiteral("Archivo"), QString(),
-                        YaCargado(m_archivo, anterior));
+                        YaCargado(m_archivo, anterior, quitado));
             escribeErrores();
             return fin();
         }
+        m_tamano = tamano;
         // The exchange file is Windows-1252; one saved in UTF-8 would store its accents
         // garbled, so the broker is told before anything is read into the declaration.
-        if (ArchivoEnUtf8(m_archivo)) {
+        if (ArchivoEnUtf8(m_archivo, tamano)) {
             const Dialogs::MessageBox aviso{
                 QStringLiteral("El archivo %1 está grabado en UTF-8, no en Windows-1252 como lo "
                                "pide el formato de intercambio: sus letras acentuadas y eñes se "
@@ -183,7 +189,9 @@ bool Corrida::ejecuta()
 Corrida::Fin Corrida::verificaArchivo()
 {
     const Paso paso = [this] { avanza(*m_main.pgrLee); };
-    if (!VerificaSintaxis(m_archivo, m_rs, paso))
+    // No further than the size checked against the limit: a file that grew since, or grows
+    // while read, is refused by the pass.
+    if (!VerificaSintaxis(m_archivo, m_rs, paso, &m_leido, m_tamano))
         return Fin::PasoFallido;
     if (gCancelar)
         return Fin::Terminada;
@@ -232,13 +240,16 @@ bool Corrida::almacena()
         escribeErrores();
     Screen::setMousePointer(Screen::MousePointer::Busy);
     QString numero;
-    InsertaDeclaracion(m_rs, numero, m_archivo);
+    QString conservado; // why the file stays in its folder, when it changed after it was read
+    InsertaDeclaracion(m_rs, numero, m_archivo, m_leido, &conservado);
     Screen::setMousePointer(Screen::MousePointer::Default);
     bool resultado = false;
     if (!numero.isEmpty()) {
         Dialogs::message(QStringLiteral("El archivo se ha cargado con éxito.\r\n"
                                         "El número provisorio de la declaración es: ") +
-                             numero,
+                             numero +
+                             (conservado.isEmpty() ? QString()
+                                                   : QStringLiteral("\r\n\r\n") + conservado),
                          conAvisos ? Inicio::tituloAplicacion()
                                    : QStringLiteral("Lectura de Archivos"),
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, &m_main);

@@ -1,6 +1,7 @@
 // The print run: sending the staged sheets to a printer or to registered print files.
 #include "CImpresion.h"
 
+#include "ArchivoAcotado.h"
 #include "ArchivoDurable.h"
 #include "CDataBase.h"
 #include "Dialogs.h"
@@ -168,6 +169,10 @@ void CImpresion::GuardaArchivo(const QString &diseno, qint16 pDde, qint16 pHta,
         MotorInforme::Salida salida(MotorInforme::Pdf(nuevo));
         paginas = dibujaInforme(diseno, Rango(pDde, pHta), salida);
         salida.Termina();
+        // A file that the stored-prints list could not print again is not kept.
+        ArchivoAcotado::VerificaEscritura(path, QFileInfo(nuevo).size(),
+                                          ArchivoAcotado::MaxImpresion,
+                                          ModuloSalida + QStringLiteral("GuardaArchivo"));
         KillPoint::reached("print.before-rename");
         if (paginas > 0 || !m_registroAbierto)
             ArchivoDurable::Instala(nuevo, path);

@@ -2,6 +2,7 @@
 #include "frmImpArchivo.h"
 #include "ui_frmImpArchivo.h"
 
+#include "ArchivoAcotado.h"
 #include "ArchivoDurable.h"
 #include "CDataBase.h"
 #include "CImpresion.h"
@@ -261,9 +262,9 @@ void frmImpArchivo::cmdGrabar_Click()
         // is complete beside it.
         const QString provisorio = destino + QStringLiteral(".tmp");
         QFile::remove(provisorio);
-        QFile fuente(origen);
-        if (!fuente.copy(provisorio))
-            throw ZelError(75, fuente.errorString(), QStringLiteral("frmImpArchivo.cmdGrabar_Click"));
+        // Within the limit of a print file and no further than it measured.
+        ArchivoAcotado::Copia(origen, provisorio, ArchivoAcotado::MaxImpresion,
+                              QStringLiteral("frmImpArchivo.cmdGrabar_Click"));
         if ((elegido.exists() && !QFile::remove(destino)) || !QFile::rename(provisorio, destino)) {
             QFile::remove(provisorio);
             throw ZelError(75, QStringLiteral("No se pudo escribir %1.").arg(destino),

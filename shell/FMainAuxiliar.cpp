@@ -97,11 +97,12 @@ void FMain::MnuCopiaResg_Click()
     bool hecho = false;
     QString carpeta;
     QString nombre;
+    QString motivo; // why the backup was not made, when it is known
     if (eligeDestino(this, carpeta, nombre)) {
         Screen::setMousePointer(Screen::MousePointer::Busy);
         // One level, as a backup folder is usually a new folder beside others.
         if (QDir(carpeta).exists() || QDir().mkdir(carpeta))
-            hecho = Resguardo::GuardarResguardo(carpeta, nombre);
+            hecho = Resguardo::GuardarResguardo(carpeta, nombre, &motivo);
     }
     Screen::setMousePointer(Screen::MousePointer::Default);
     if (hecho)
@@ -111,8 +112,10 @@ void FMain::MnuCopiaResg_Click()
                          Inicio::tituloAplicacion(), Dialogs::Icon::Information,
                          Dialogs::Buttons::Ok, this);
     else
-        Dialogs::message(StringTable::text(820), Inicio::tituloAplicacion(),
-                         Dialogs::Icon::Critical, Dialogs::Buttons::Ok, this);
+        Dialogs::message(motivo.isEmpty() ? StringTable::text(820)
+                                          : StringTable::text(820) + QStringLiteral("\n\n") + motivo,
+                         Inicio::tituloAplicacion(), Dialogs::Icon::Critical,
+                         Dialogs::Buttons::Ok, this);
 }
 
 void FMain::MnuRecResg_Click()

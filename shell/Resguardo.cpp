@@ -137,7 +137,15 @@ void Guarda(CDataBase &db, const QString &carpeta, const QString &nombre)
         Recordset rs;
         if (MantenimientoDb::LeeTabla(db, tabla, rs)) {
             const QString archivo = trabajo.filePath(tabla);
-            rs.save(archivo);
+            try {
+                rs.save(archivo);
+            } catch (const ZelError &e) {
+                // Above all a table whose file the restore would refuse: no archive is written.
+                throw ZelError(e.number(),
+                               QStringLiteral("La tabla %1 no se puede resguardar. %2")
+                                   .arg(tabla, e.description()),
+                               e.source());
+            }
             entradas.append({tabla, archivo});
         }
     }
@@ -145,12 +153,16 @@ void Guarda(CDataBase &db, const QString &carpeta, const QString &nombre)
     transaccion.commit();
 }
 
-bool GuardarResguardo(const QString &carpeta, const QString &nombre)
+bool GuardarResguardo(const QString &carpeta, const QString &nombre, QString *motivo)
 {
     try {
         Q_ASSERT(Inicio::gDataBase);
         Guarda(*Inicio::gDataBase, carpeta, nombre);
         return true;
+    } catch (const std::exception &e) {
+        if (motivo)
+            *motivo = ErrorTexto::descripcion(e);
+        return false;
     } catch (...) {
         return false;
     }

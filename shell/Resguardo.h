@@ -23,8 +23,8 @@ QStringList TablasResguardo();
 // transaction that is committed once the archive is complete: a backup that fails changes
 // nothing. Raises on failure.
 void Guarda(CDataBase &db, const QString &carpeta, const QString &nombre);
-// Guarda, answering True on success and False on any failure.
-bool GuardarResguardo(const QString &carpeta, const QString &nombre);
+// Guarda, answering True on success and False on any failure, whose reason goes to `motivo`.
+bool GuardarResguardo(const QString &carpeta, const QString &nombre, QString *motivo = nullptr);
 
 // The tables named by the entries of an open archive, in archive order. Every entry is checked
 // first, and the archive refused (raising, nothing changed) when an entry is not named like a

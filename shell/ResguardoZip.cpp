@@ -123,10 +123,10 @@ Lector::~Lector() = default;
 
 QString TamanoAbsurdo(const Entrada &e)
 {
-    if (e.tamano > MaxEntrada)
+    if (e.tamano > MaxEntrada())
         return QStringLiteral("declara %1 bytes, más de los %2 que puede tener una tabla.")
             .arg(e.tamano)
-            .arg(MaxEntrada);
+            .arg(MaxEntrada());
     if (e.tamano > 0 && e.tamano > e.comprimido * MaxRazon)
         return QStringLiteral("declara %1 bytes, que sus %2 bytes comprimidos no pueden contener.")
             .arg(e.tamano)

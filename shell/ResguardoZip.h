@@ -14,7 +14,10 @@
 namespace ResguardoZip {
 
 // The largest entry a backup can hold: the largest table file the record-set reader takes.
-inline constexpr quint64 MaxEntrada = quint64(ArchivoAcotado::MaxConjunto);
+inline quint64 MaxEntrada()
+{
+    return quint64(ArchivoAcotado::Vigente(ArchivoAcotado::MaxConjunto));
+}
 // Deflate cannot shrink data more than about 1032 to 1.
 inline constexpr quint64 MaxRazon = 1100;
 

@@ -8,12 +8,16 @@
 #include <openssl/pem.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace lacrum {
 namespace {
@@ -58,22 +62,50 @@ bool IsRegularFile(const std::string &path)
 // larger file is no key file and is not read (OpenSSL would scan all of it).
 constexpr std::uintmax_t MaxKeyFileBytes = 256 * 1024;
 
-// A regular file within the bound; a larger one is logged with its size and the bound.
-bool IsKeyFile(const std::string &path)
+// The key file's bytes: a regular file within the bound, read no further than it measured when
+// opened. A larger one is logged with its size and the bound; one that another program cuts
+// short, grows or rewrites while it is read is logged and not used.
+std::optional<std::string> ReadKeyFile(const std::string &path)
 {
     if (!IsRegularFile(path))
-        return false;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return false;
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat before;
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode))
+        return std::nullopt;
+    const std::uintmax_t size = std::uintmax_t(before.st_size);
     if (size > MaxKeyFileBytes) {
         LogError("ERROR - El archivo de la clave " + path + " mide " + std::to_string(size) +
                  " bytes, mas de los " + std::to_string(MaxKeyFileBytes) +
                  " que puede tener; no se leyo");
-        return false;
+        return std::nullopt;
     }
-    return true;
+    std::string bytes(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    struct stat after;
+    if (done != size || ::fstat(fd, &after) != 0 || after.st_size != before.st_size ||
+        after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+        after.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
+        LogError("ERROR - El archivo de la clave " + path +
+                 " cambio mientras se leia; no se uso");
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 // Leaves the calling thread's OpenSSL error queue as it was found empty, so that the caller's
@@ -179,13 +211,14 @@ std::optional<Bytes> SignBuffer(std::string_view text, const std::string &keyFil
         LogError("Error 0.- No puedo inicializar el metodo de HASHing");
         return std::nullopt;
     }
-    BioPtr file(BIO_new(BIO_s_file()));
-    if (!file) {
-        LogError("ERROR 1.- No puedo crear el BIO de la clave");
+    const std::optional<std::string> pem = ReadKeyFile(keyFile);
+    if (!pem) {
+        LogError("ERROR 2.- No puedo leer el archivo de la clave privada");
         return std::nullopt;
     }
-    if (!IsKeyFile(keyFile) || BIO_read_filename(file.get(), keyFile.c_str()) <= 0) {
-        LogError("ERROR 2.- No puedo leer el archivo de la clave privada");
+    BioPtr file(BIO_new_mem_buf(pem->data(), int(pem->size())));
+    if (!file) {
+        LogError("ERROR 1.- No puedo crear el BIO de la clave");
         return std::nullopt;
     }
     const PkeyPtr key(PEM_read_bio_PrivateKey(file.get(), nullptr, NoPassphrase, nullptr));
@@ -214,7 +247,8 @@ int VerifyBuffer(std::string_view text, std::span<const unsigned char> signature
                  const std::string &keyFile)
 {
     const ClearErrorsOnExit clearErrors;
-    BioPtr file(IsKeyFile(keyFile) ? BIO_new_file(keyFile.c_str(), "r") : nullptr);
+    const std::optional<std::string> pem = ReadKeyFile(keyFile);
+    BioPtr file(pem ? BIO_new_mem_buf(pem->data(), int(pem->size())) : nullptr);
     if (!file) {
         LogError("Error 1 - inicializando public_key bio");
         return -1;

@@ -1,5 +1,6 @@
 #include "BCompartidoLog.h"
 
+#include "ArchivoAcotado.h"
 #include "Globals.h"
 #include "Recordset.h"
 #include "TestEnvironment.h"
@@ -318,6 +319,41 @@ TEST_F(BatchLogTest, ALogThatCannotGrowKeepsItsRows)
                                QStringLiteral("d"));
     wholeRewrite(expected, {"4", "op", "1", "d"});
     EXPECT_EQ(bytesOf(Constantes::gArchivoBatchLog), bytesOf(expected));
+}
+
+// The log is read back with the limit of a record-set file: a row that would take it past that
+// limit is refused as a row the disk cannot take, and the log keeps its rows, whether the row
+// goes in place or the log is written whole. The limit is lowered for the test.
+TEST_F(BatchLogTest, ALogIsNotGrownPastTheLimitItIsReadWith)
+{
+    Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
+    BCompartido::GrabaErrorLog(QStringLiteral("1"), QStringLiteral("op"), QStringLiteral("1"),
+                               QStringLiteral("d"));
+    const QByteArray before = bytesOf(Constantes::gArchivoBatchLog);
+    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxConjunto, before.size() + 60);
+    for (const bool enSuLugar : {true, false}) {
+        SCOPED_TRACE(enSuLugar ? "in place" : "whole");
+        if (!enSuLugar) {
+            // Another program touched it: the log is read and written whole.
+            const timespec antes[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Constantes::gArchivoBatchLog).constData(),
+                                  antes, 0),
+                      0);
+        }
+        try {
+            BCompartido::GrabaErrorLog(QStringLiteral("2"), QStringLiteral("op"),
+                                       QStringLiteral("1"), QString(100, u'x'));
+            ADD_FAILURE() << "written";
+        } catch (const ZelError &e) {
+            EXPECT_TRUE(e.description().contains(Constantes::gArchivoBatchLog) &&
+                        e.description().contains(QString::number(before.size() + 60)))
+                << e.description().toStdString();
+        }
+        EXPECT_EQ(bytesOf(Constantes::gArchivoBatchLog), before);
+    }
+    BCompartido::GrabaErrorLog(QStringLiteral("3"), QStringLiteral("op"), QStringLiteral("1"),
+                               QStringLiteral("d"));
+    EXPECT_EQ(rows(Constantes::gArchivoBatchLog).size(), 2) << "a row that fits goes in";
 }
 
 TEST(TextoAntesDeBarra, TheWordsBeforeTheFirstBarOnTheirLine)

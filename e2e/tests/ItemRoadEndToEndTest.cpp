@@ -15,6 +15,7 @@
 #include "FMain.h"
 #include "Identificacion.h"
 #include "ItemRoadDatos.h"
+#include "LeeArchivoPasos.h"
 #include "MainMenu.h"
 #include "OrdenTab.h"
 #include "FrmLMan.h"
@@ -24,6 +25,7 @@
 #include "ShellTest.h"
 #include "SimFixture.h"
 #include "SimServer.h"
+#include "StringTable.h"
 #include "TecleaCampo.h"
 #include "ProgramaEnMarcha.h"
 #include "Teclado.h"
@@ -72,6 +74,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -1833,6 +1836,65 @@ TEST_P(ItemRoadEndToEndTest, AFileWithTwoPackageLinesOfOneTypeIsStoredAndShown)
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     tecla(Qt::Key_F6);
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());
+}
+
+// Another program rewrites the file after the passes have read it and before the store: the
+// declaration is what was read, the box says that the file stays, and the file keeps what was
+// never imported.
+TEST_P(ItemRoadEndToEndTest, AFileRewrittenWhileImportedIsStoredAsReadAndKept)
+{
+    ingresa();
+    ASSERT_TRUE(accion("MnuIng")->isEnabled()) << "signed in: " << vistos();
+    const QString carpeta = tempPath(QStringLiteral("Despachos")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = carpeta + QStringLiteral("REESCRITO.TXT");
+    const auto escribe = [&ruta](const QByteArray &bytes) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    escribe(archivoDelCamino());
+    QByteArray otro = archivoDelCamino();
+    otro.replace("MDDTFOB=3000", "MDDTFOB=3100");
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
+
+    // Written again once the table pass shows its text: the syntax pass is over.
+    FMain &w = FMain::Carga();
+    bool reescrito = false;
+    QTimer escritor;
+    escritor.setInterval(0);
+    QObject::connect(&escritor, &QTimer::timeout, [&] {
+        if (!reescrito && w.lblMensajes->text() == StringTable::text(948)) {
+            reescrito = true;
+            escribe(otro);
+        }
+    });
+    escritor.start();
+    m_dialogs->clear();
+    {
+        CuandoAbra<frmRecupASCII_DDT> carga([](frmRecupASCII_DDT &f) {
+            QLineEdit *campo = f.ACCaminoArchCompl->lineEdit();
+            QTest::keyClicks(campo, QStringLiteral("REESCRITO"));
+            QTest::keyClick(campo, Qt::Key_Return);
+        });
+        orden("mnuInterLectArchivos");
+    }
+    escritor.stop();
+    ASSERT_TRUE(reescrito);
+    const QList<Dialogs::MessageBox> cajas = m_dialogs->messages();
+    const QString cargado = QStringLiteral("El archivo se ha cargado con éxito.\r\n"
+                                           "El número provisorio de la declaración es: ");
+    ASSERT_EQ(cajas.size(), 1) << vistos();
+    ASSERT_TRUE(cajas[0].text.startsWith(cargado)) << vistos();
+    const QString aviso = QStringLiteral("\r\n\r\n") + LeeArchivo::ArchivoConservado(ruta);
+    EXPECT_TRUE(cajas[0].text.endsWith(aviso)) << vistos();
+    const QString id = cajas[0].text.mid(cargado.size()).chopped(aviso.size());
+    ASSERT_EQ(id.size(), 16) << vistos();
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT MDDTFOB FROM DDT WHERE IDDT = ?"), {id}),
+              QStringList{QStringLiteral("3000.00")});
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the file stays";
+    EXPECT_EQ(f.readAll(), otro);
 }
 
 } // namespace

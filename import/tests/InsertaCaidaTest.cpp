@@ -81,7 +81,7 @@ TEST_P(InsertaCaidaTest, AFileWhoseDeclarationWasDeletedLoadsAgain)
     ASSERT_TRUE(LeeArchivo::VerificaCampos(rs));
     ASSERT_TRUE(LeeArchivo::VerificaDatos(rs));
     QString primero;
-    LeeArchivo::InsertaDeclaracion(rs, primero, ruta);
+    LeeArchivo::InsertaDeclaracion(rs, primero, ruta, CargasDb::DeArchivo(ruta));
     ASSERT_FALSE(primero.isEmpty()) << errores().join(u'\n').toStdString();
     db().Execute(QStringLiteral("DELETE FROM ART"));
     db().Execute(QStringLiteral("DELETE FROM BUL"));
@@ -93,7 +93,7 @@ TEST_P(InsertaCaidaTest, AFileWhoseDeclarationWasDeletedLoadsAgain)
     ASSERT_TRUE(LeeArchivo::VerificaCampos(otra));
     ASSERT_TRUE(LeeArchivo::VerificaDatos(otra));
     QString segundo;
-    LeeArchivo::InsertaDeclaracion(otra, segundo, ruta);
+    LeeArchivo::InsertaDeclaracion(otra, segundo, ruta, CargasDb::DeArchivo(ruta));
     ASSERT_FALSE(segundo.isEmpty()) << errores().join(u'\n').toStdString();
     EXPECT_NE(segundo, primero);
     EXPECT_EQ(filas(QStringLiteral("SELECT IDDT FROM ARCHIVO_CARGADO")), QStringList{segundo});
@@ -116,11 +116,12 @@ TEST(InsertaCaidaHijo, DISABLED_Carga)
     // A file stored before is refused by the insertion itself, whatever the passes say.
     if (QFile::exists(ruta)) {
         Recordset rs;
-        ASSERT_TRUE(LeeArchivo::VerificaSintaxis(ruta, rs));
+        CargasDb::Huella leido;
+        ASSERT_TRUE(LeeArchivo::VerificaSintaxis(ruta, rs, {}, &leido));
         ASSERT_TRUE(LeeArchivo::VerificaTablas(rs));
         ASSERT_TRUE(LeeArchivo::VerificaCampos(rs));
         ASSERT_TRUE(LeeArchivo::VerificaDatos(rs));
-        LeeArchivo::InsertaDeclaracion(rs, numero, ruta);
+        LeeArchivo::InsertaDeclaracion(rs, numero, ruta, leido);
     }
     std::cout << "NUMERO=" << numero.toStdString() << "\n";
     if (LeeArchivo::gRsErrores) {

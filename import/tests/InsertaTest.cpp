@@ -17,7 +17,7 @@ protected:
         f.write(bytes);
         f.close();
         Recordset rs;
-        EXPECT_TRUE(LeeArchivo::VerificaSintaxis(ruta, rs));
+        EXPECT_TRUE(LeeArchivo::VerificaSintaxis(ruta, rs, {}, &m_leido));
         EXPECT_TRUE(LeeArchivo::VerificaTablas(rs));
         EXPECT_TRUE(LeeArchivo::VerificaCampos(rs));
         EXPECT_TRUE(LeeArchivo::VerificaDatos(rs));
@@ -30,6 +30,8 @@ protected:
         EXPECT_TRUE(db().GetRs(sql, params, rs)) << sql.toStdString();
         return rs.eof() ? Value() : rs.value(0);
     }
+
+    CargasDb::Huella m_leido; // what the syntax pass read of the last file written
 };
 ZEL_DB_TEST_SUITE(InsertaTest);
 
@@ -53,7 +55,7 @@ TEST_P(InsertaTest, ACleanDeclarationIsStoredWhole)
     QString ruta;
     Recordset rs = verificado(Declaracion, ruta);
     QString numero;
-    LeeArchivo::InsertaDeclaracion(rs, numero, ruta);
+    LeeArchivo::InsertaDeclaracion(rs, numero, ruta, m_leido);
     ASSERT_EQ(numero, QStringLiteral("00001IC04000001@")) << errores().join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(ruta)) << "the input goes once stored";
     EXPECT_EQ(Constantes::gIstaActual, u"IC04");
@@ -120,7 +122,7 @@ TEST_P(InsertaTest, PackageLinesKeepTheNumberTheHeaderCheckGave)
                                QStringLiteral("003"), 5, 0, QString(), 200);
     rs.updateBatch();
     QString numero;
-    LeeArchivo::InsertaDeclaracion(rs, numero, ruta);
+    LeeArchivo::InsertaDeclaracion(rs, numero, ruta, m_leido);
     ASSERT_EQ(numero.size(), 16) << errores().join(u'\n').toStdString();
     EXPECT_EQ(filas(QStringLiteral("SELECT NBULLIG, CBULEXT FROM BUL WHERE IDDT = ? "
                                    "ORDER BY NBULLIG"),
@@ -138,7 +140,7 @@ TEST_P(InsertaTest, ARefusedStatementStoresNothingAndKeepsTheInput)
                               "[ART]\r\nQARTKGRNET=1\r\n",
                               ruta);
     QString numero = QStringLiteral("viejo");
-    LeeArchivo::InsertaDeclaracion(rs, numero, ruta);
+    LeeArchivo::InsertaDeclaracion(rs, numero, ruta, m_leido);
     EXPECT_TRUE(numero.isEmpty());
     EXPECT_TRUE(QFile::exists(ruta));
     for (const char *tabla : {"DDT", "TRC", "ART"})
@@ -151,7 +153,7 @@ TEST_P(InsertaTest, ARefusedStatementStoresNothingAndKeepsTheInput)
     // The number it drew stays used.
     LeeArchivo::gRsErrores.reset();
     Recordset otro = verificado(Declaracion, ruta);
-    LeeArchivo::InsertaDeclaracion(otro, numero, ruta);
+    LeeArchivo::InsertaDeclaracion(otro, numero, ruta, m_leido);
     EXPECT_EQ(numero, QStringLiteral("00001IC04000002@"));
 }
 

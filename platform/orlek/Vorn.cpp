@@ -99,8 +99,15 @@ QString Vorn::IdInstalacion()
         id = QUuid::createUuid().toString(QUuid::Id128).toUpper();
         // An identifier that is not kept would change at the next start and orphan the row
         // locks taken under it. Only its line is written.
-        if (!archivo.setValue(Seccion, Clave, id.toStdString()) ||
-            !Ini::writeFile(ruta, archivo.text(), 0644, false))
+        if (!archivo.setValue(Seccion, Clave, id.toStdString()))
+            fail(QStringLiteral("No se puede guardar el identificador de instalación en"),
+                 m_settingsPath);
+        // Not past the size the file is read with: the next start would refuse it.
+        if (const QString noCabe = ArchivoAcotado::NoCabe(
+                m_settingsPath, qint64(archivo.text().size()), ArchivoAcotado::MaxConfiguracion);
+            !noCabe.isEmpty())
+            failAs(noCabe);
+        if (!Ini::writeFile(ruta, archivo.text(), 0644, false))
             fail(QStringLiteral("No se puede guardar el identificador de instalación en"),
                  m_settingsPath);
     }

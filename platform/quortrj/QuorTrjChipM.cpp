@@ -17,6 +17,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -178,14 +179,24 @@ bool QuorTrjChipM::Opera(QString &operacion, QString &texto2, QString &texto3, Q
                          QString &texto5, QString &texto6)
 {
     const QString ruta = RutaTarjeta();
+    // The card file is the broker's to replace: one that cannot be read or written, or is no
+    // card, fails the operation with its own box, as a wrong PIN does, and the program goes on.
+    const auto conLaTarjeta = [](const std::function<bool()> &paso) {
+        try {
+            return paso();
+        } catch (const ZelError &e) {
+            mensaje(e.description());
+            return false;
+        }
+    };
     if (operacion == u"Conexion")
-        return conexion(ruta);
+        return conLaTarjeta([&] { return conexion(ruta); });
     if (operacion == u"ChkPass")
-        return cambioDeClave(ruta);
+        return conLaTarjeta([&] { return cambioDeClave(ruta); });
     if (operacion == u"Hist")
-        return historico(ruta, texto3, texto4, texto5);
+        return conLaTarjeta([&] { return historico(ruta, texto3, texto4, texto5); });
     if (operacion == u"ALTO")
-        return alta(ruta, texto3);
+        return conLaTarjeta([&] { return alta(ruta, texto3); });
     throw ZelError(5, QStringLiteral("Operación de tarjeta desconocida: %1").arg(operacion), Fuente);
 }
 
@@ -251,6 +262,8 @@ bool QuorTrjChipM::cambioDeClave(const QString &ruta)
         throw tarjetaDanada(ruta, QStringLiteral("no se pudo cifrar la clave"));
     char *data = nullptr;
     const long size = BIO_get_mem_data(out.get(), &data);
+    // Never a card that the next sign-in would refuse as past its size.
+    ArchivoAcotado::VerificaEscritura(ruta, size, ArchivoAcotado::MaxClavesPem, Fuente);
     // The card is replaced whole: a failure leaves the old PIN working.
     QSaveFile file(ruta);
     if (!file.open(QIODevice::WriteOnly) || file.write(data, size) != size || !file.commit())

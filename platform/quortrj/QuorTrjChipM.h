@@ -16,8 +16,9 @@
 //   "ALTO"      the filing of a post-shipment: asks the PIN; the card must be the one of the
 //               property `cuit` (when set) and of the user of text 3 (first 16 characters).
 // False when the operation did not succeed (no card in the reader, PIN refused or not given,
-// another card); the card shows its own message through the dialogs seam. A card file that
-// cannot be read as a card raises an error.
+// another card, a card file that cannot be read or written or is no card: damaged, cut short,
+// past its size); the card shows its own message through the dialogs seam. Only an operation
+// of no name above raises.
 class QuorTrjChipM
 {
 public:

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -125,13 +126,19 @@ QByteArray post(const Endpoint &endpoint, const QByteArray &body, const Exchange
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
         if (!options.caFile.isEmpty()) {
-            // Read whole by the certificate reader: a wrong file is told unread.
-            if (const QString excede =
-                    ArchivoAcotado::Excede(options.caFile, ArchivoAcotado::MaxCertificados);
-                !excede.isEmpty())
-                raise(Err::Tls, excede);
-            const QList<QSslCertificate> extra = QSslCertificate::fromPath(
-                options.caFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+            // Read within its limit and no further than it measured: a wrong file is told
+            // unread, one that changes while read is told too.
+            QByteArray pem;
+            QFile archivo(options.caFile);
+            if (archivo.open(QIODevice::ReadOnly)) {
+                try {
+                    pem = ArchivoAcotado::Lee(archivo, ArchivoAcotado::MaxCertificados,
+                                              QStringLiteral("ZelSock"));
+                } catch (const ZelError &e) {
+                    raise(Err::Tls, e.description());
+                }
+            }
+            const QList<QSslCertificate> extra = QSslCertificate::fromData(pem, QSsl::Pem);
             if (extra.isEmpty())
                 raise(Err::Tls, QStringLiteral("El archivo de certificados \"%1\" no existe o no "
                                                "contiene certificados.")

@@ -1,3 +1,4 @@
+#include "ArchivoAcotado.h"
 #include "CImpresion.h"
 #include "CImpresionFixture.h"
 #include "DbTest.h"
@@ -127,6 +128,34 @@ TEST_P(CImpresionSalida, LaserCopiesToFilesAreSavedAndTheFirstRegistered)
     EXPECT_EQ(vistos[0].input.prompt,
               u"Ingrese una Descripción para este archivo, menor a 50 caracteres.");
     EXPECT_EQ(vistos[0].input.title, QStringLiteral("Impresión de ") + Numero);
+}
+
+// A print file larger than the stored-prints list reads is not kept: the print fails naming
+// the file and the limit, leaves no file and registers nothing, and the earlier print of the
+// declaration stays with its row. The limit is lowered for the test.
+TEST_P(CImpresionSalida, APrintFilePastTheLimitItIsReadWithIsNotKept)
+{
+    previo(QStringLiteral("CL"));
+    const QStringList antes = registro();
+    const QStringList archivosAntes = archivos();
+    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxImpresion, 2000);
+    m_dialogs->answerMessage(Dialogs::Answer::Yes); // replace the earlier print
+    m_dialogs->answerInput(QStringLiteral("Despacho"));
+    try {
+        imprime(0, 1, 5);
+        ADD_FAILURE() << "printed: " << archivos().join(u' ').toStdString();
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.description().contains(en(QStringLiteral("CL") + Numero +
+                                                 QStringLiteral(".imp"))) &&
+                    e.description().contains(u"2000") &&
+                    e.description().contains(u"no se escribió"))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(archivos(), archivosAntes);
+    QFile previa(en(QStringLiteral("CL") + Numero + QStringLiteral(".imp")));
+    ASSERT_TRUE(previa.open(QIODevice::ReadOnly));
+    EXPECT_EQ(previa.readAll(), "antes");
+    EXPECT_EQ(registro(), antes);
 }
 
 // The broker answers the replacement question and the description before the transaction

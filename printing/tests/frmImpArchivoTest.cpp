@@ -1,3 +1,4 @@
+#include "ArchivoAcotado.h"
 #include "DbTest.h"
 #include "Globals.h"
 #include "PdfPalabras.h"
@@ -517,6 +518,29 @@ TEST_P(frmImpArchivoTest, CopyingOffersTheFileInItsFolderAndWritesAnEqualCopy)
     EXPECT_EQ(m_dialogs->messages().at(0).title, u"ZUR");
     EXPECT_EQ(m_dialogs->messages().at(0).icon, Icon::Critical);
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("otra.imp"))));
+}
+
+// A copy takes no more than a print file can be: past that, the copy's own message names the
+// file and the limit, and no copy is left. The limit is lowered for the test.
+TEST_P(frmImpArchivoTest, APrintFilePastItsLimitIsNotCopied)
+{
+    archivo(QStringLiteral("CL1.imp"), 2);
+    registra(QStringLiteral("IDDT1"), QStringLiteral("CL"), QStringLiteral("CL1.imp"));
+    const QString origen = QDir(m_carpeta).filePath(QStringLiteral("CL1.imp"));
+    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxImpresion, 1000);
+    ASSERT_GT(QFileInfo(origen).size(), 1000);
+    abre();
+    eligeLinea(QStringLiteral("CL1.imp"));
+    const QString destino = tempPath(QStringLiteral("copia.imp"));
+    m_dialogs->answerFile(destino);
+    pulsa('g');
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    const QString dicho = m_dialogs->messages().at(0).text;
+    EXPECT_TRUE(dicho.startsWith(u"Error al Copiar: ") && dicho.contains(origen) &&
+                dicho.contains(u"más de los 1000"))
+        << dicho.toStdString();
+    EXPECT_FALSE(QFile::exists(destino));
+    EXPECT_FALSE(QFile::exists(destino + QStringLiteral(".tmp")));
 }
 
 TEST_P(frmImpArchivoTest, CopyingAFileWhoseFolderIsGoneOffersTheHomeFolder)

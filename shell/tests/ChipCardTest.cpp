@@ -1,5 +1,6 @@
 #include "Identificacion.h"
 
+#include "ArchivoAcotado.h"
 #include "Globals.h"
 #include "QuorTrjChipM.h"
 #include "Registry.h"
@@ -168,37 +169,86 @@ TEST_F(ChipCardTest, AFailedCardOperationLeavesEveryValueAsItWas)
     }
 }
 
-TEST_F(ChipCardTest, ACardThatIsNotACardEndsTheProgram)
+// A card file is the broker's to replace: one that is no card fails each operation with the
+// card's own box, as a wrong PIN does, never the end of the program; the values stay as they
+// were and the file as it is.
+TEST_F(ChipCardTest, ACardThatIsNotACardFailsWithTheCardsOwnBox)
 {
+    const auto escribe = [](const QString &ruta, const QByteArray &bytes) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
     const struct
     {
         const char *caso;
         std::function<void(ChipCardTest &)> prepara;
+        const char *dice; // in the box
+        QStringList operaciones = {"Conexion", "ChkPass", "ALTO"};
     } cases[] = {
         {"key without PIN",
          [](ChipCardTest &t) {
              t.creaTarjeta(t.m_tarjeta, QStringLiteral("/CN=U/serialNumber=20314567898/OU=T"),
                            Pin, false);
-         }},
+         },
+         "su clave no está protegida por un PIN"},
         {"no certificate",
-         [](ChipCardTest &t) {
-             QFile f(t.m_tarjeta);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("-----BEGIN ENCRYPTED PRIVATE KEY-----\nAAAA\n-----END ENCRYPTED PRIVATE KEY-----\n");
-         }},
+         [&](ChipCardTest &t) {
+             escribe(t.m_tarjeta, "-----BEGIN ENCRYPTED PRIVATE KEY-----\nAAAA\n-----END "
+                                  "ENCRYPTED PRIVATE KEY-----\n");
+         },
+         "no tiene certificado"},
+        // Only the sign-in takes the CUIT from the card.
         {"certificate without CUIT",
-         [](ChipCardTest &t) { t.creaTarjeta(t.m_tarjeta, QStringLiteral("/CN=USR0001/OU=T")); }},
+         [](ChipCardTest &t) { t.creaTarjeta(t.m_tarjeta, QStringLiteral("/CN=USR0001/OU=T")); },
+         "le faltan la CUIT", {"Conexion"}},
+        {"empty", [&](ChipCardTest &t) { escribe(t.m_tarjeta, QByteArray()); },
+         "no tiene certificado"},
+        {"cut in half",
+         [&](ChipCardTest &t) {
+             t.creaTarjeta();
+             const QByteArray entera = t.contenido(t.m_tarjeta);
+             escribe(t.m_tarjeta, entera.left(entera.size() / 2));
+         },
+         "dañada"},
+        {"past its size",
+         [&](ChipCardTest &t) {
+             t.creaTarjeta();
+             const QByteArray entera = t.contenido(t.m_tarjeta);
+             escribe(t.m_tarjeta,
+                     entera + QByteArray(ArchivoAcotado::MaxClavesPem + 1 - entera.size(), '\n'));
+         },
+         "262144"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.caso);
-        QFile::remove(m_tarjeta);
-        c.prepara(*this);
-        m_dialogs->clear();
-        m_dialogs->answerInput(Pin);
-        EXPECT_EQ(endsWith([this] { opera("Conexion"); }), 1);
-        ASSERT_EQ(m_dialogs->errorWindows().size(), 1);
-        EXPECT_TRUE(m_dialogs->errorWindows()[0].detail.contains(u"CallTrj"));
-        EXPECT_TRUE(m_dialogs->errorWindows()[0].detail.contains(u"dañada"));
+        for (const QString &operacion : c.operaciones) {
+            SCOPED_TRACE(std::string(c.caso) + ", " + operacion.toStdString());
+            QFile::remove(m_tarjeta);
+            c.prepara(*this);
+            const QByteArray archivo = contenido(m_tarjeta);
+            valoresPrevios();
+            const QStringList antes = valores();
+            m_dialogs->clear();
+            // Every PIN the operation could ask for: the current one and the new one twice.
+            for (int i = 0; i < 3; ++i)
+                m_dialogs->answerInput(Pin);
+            std::optional<int> fin;
+            bool hecho = true;
+            fin = endsWith(
+                [&] { hecho = opera(operacion.toLatin1().constData(), QStringLiteral("USR0001")); });
+            EXPECT_EQ(fin, std::nullopt) << "the program ended";
+            EXPECT_FALSE(hecho);
+            EXPECT_TRUE(m_dialogs->errorWindows().isEmpty());
+            const auto cajas = m_dialogs->messages();
+            ASSERT_EQ(cajas.size(), 1);
+            EXPECT_EQ(cajas[0].title, u"Tarjeta");
+            EXPECT_EQ(cajas[0].icon, Dialogs::Icon::Exclamation);
+            EXPECT_TRUE(cajas[0].text.contains(QString::fromUtf8(c.dice)) &&
+                        cajas[0].text.contains(m_tarjeta))
+                << cajas[0].text.toStdString();
+            EXPECT_EQ(valores(), antes);
+            EXPECT_EQ(contenido(m_tarjeta), archivo) << "the card file is left as it is";
+        }
     }
 }
 
@@ -227,6 +277,55 @@ TEST_F(ChipCardTest, TheChangeOfPinReplacesTheCardWholeOnlyWhenBothNewPinsAgree)
     m_dialogs->answerInput(QStringLiteral("1111"));
     EXPECT_TRUE(opera("Conexion"));
     EXPECT_EQ(Inicio::gCuit, u"20314567898") << "the card keeps its certificate";
+}
+
+// The card after a change of PIN is read with the limit of a card file: a new card that would
+// pass it is not written, the card says so in its box, and the old PIN still opens it. Here the
+// card's key came with shorter encryption parameters than the change writes, and the limit is
+// lowered to the card's own size.
+TEST_F(ChipCardTest, ANewCardPastTheLimitItIsReadWithIsNotWritten)
+{
+    creaTarjeta();
+    const QByteArray entera = contenido(m_tarjeta);
+    const qsizetype fin = entera.indexOf("-----END ENCRYPTED PRIVATE KEY-----\n");
+    ASSERT_GT(fin, 0);
+    const qsizetype corte = fin + qsizetype(qstrlen("-----END ENCRYPTED PRIVATE KEY-----\n"));
+    const QString clave = tempPath(QStringLiteral("clave.pem")),
+                  corta = tempPath(QStringLiteral("corta.pem"));
+    {
+        QFile f(clave);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(entera.left(corte));
+    }
+    QProcess openssl;
+    openssl.start(QStringLiteral(OPENSSL_TOOL),
+                  {QStringLiteral("pkcs8"), QStringLiteral("-topk8"), QStringLiteral("-in"), clave,
+                   QStringLiteral("-passin"), QStringLiteral("pass:") + Pin, QStringLiteral("-v2"),
+                   QStringLiteral("aes-256-cbc"), QStringLiteral("-v2prf"),
+                   QStringLiteral("hmacWithSHA1"), QStringLiteral("-passout"),
+                   QStringLiteral("pass:") + Pin, QStringLiteral("-out"), corta});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const QByteArray tarjeta = contenido(corta) + entera.mid(corte);
+    {
+        QFile f(m_tarjeta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tarjeta);
+    }
+    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxClavesPem, tarjeta.size());
+    m_dialogs->answerInput(Pin);
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    EXPECT_FALSE(opera("ChkPass"));
+    const auto cajas = m_dialogs->messages();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_TRUE(cajas[0].text.contains(m_tarjeta) &&
+                cajas[0].text.contains(QString::number(tarjeta.size())) &&
+                cajas[0].text.contains(u"no se escribió"))
+        << cajas[0].text.toStdString();
+    EXPECT_EQ(contenido(m_tarjeta), tarjeta);
+    m_dialogs->answerInput(Pin);
+    EXPECT_TRUE(opera("Conexion")) << "the old PIN opens the card";
 }
 
 TEST_F(ChipCardTest, OfficialNumbersAreRecordedOnTheCardOfTheDeclarant)

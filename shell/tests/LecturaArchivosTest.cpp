@@ -14,6 +14,7 @@
 #include "ProcesaArchivo.h"
 #include "Recordset.h"
 #include "Registry.h"
+#include "StringTable.h"
 #include "frmRecupASCII_DDT.h"
 
 #include <QAction>
@@ -352,6 +353,50 @@ TEST_P(LecturaArchivosTest, TheCancelButtonDuringTheSyntaxPassWritesWhatWasFound
               QStringList{QString::fromUtf8(
                   "-9999\tVerificación de Sintaxis.\tError de sintaxis. Linea Nº 2\t")});
     EXPECT_EQ(cajas(), QStringList{Finalizada});
+}
+
+// A file that another program is still writing while the syntax pass reads it: refused whole,
+// the error file saying what it measured, nothing stored, and the file left to its writer.
+TEST_P(LecturaArchivosTest, AFileStillBeingWrittenIsRefusedAndLeftToItsWriter)
+{
+    QByteArray contenido = Limpio;
+    for (int i = 0; i < 2000; ++i)
+        contenido += "[ART]\r\nNARTEXT=0001\r\n";
+    QString ruta = escribe(QStringLiteral("CRECE.TXT"), contenido);
+    const QByteArray linea = "[ART]\r\nNARTEXT=0002\r\n";
+    FMain &main = *FMain::instance();
+    // A line more each time the syntax pass moves its bar, a few thousand at most.
+    int agregadas = 0;
+    QTimer escritor;
+    escritor.setInterval(0);
+    QObject::connect(&escritor, &QTimer::timeout, [&] {
+        if (main.lblMensajes->text() != StringTable::text(947) || main.pgrLee->value() <= 1 ||
+            agregadas >= 3000)
+            return;
+        QFile f(ruta);
+        if (f.open(QIODevice::Append) && f.write(linea) == linea.size())
+            ++agregadas;
+    });
+    escritor.start();
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(main, ruta));
+    escritor.stop();
+    ASSERT_GT(agregadas, 0) << "the other program wrote while the pass read";
+    const QLocale local(QLocale::Spanish, QLocale::Argentina);
+    const QStringList err = leeErr(m_carpeta + QStringLiteral("CRECE.ERR"));
+    ASSERT_EQ(err.size(), 1) << err.join(u'\n').toStdString();
+    EXPECT_TRUE(err[0].startsWith(QStringLiteral("-9999\tArchivo\tEl archivo cambió mientras se "
+                                                 "leía (medía %1 bytes, luego ")
+                                      .arg(local.toString(contenido.size()))))
+        << err[0].toStdString();
+    EXPECT_EQ(ventanas.formas, QStringList{"frmVerErrores"});
+    EXPECT_EQ(cajas(), QStringList{Finalizada});
+    for (const char *tabla : {"DDT", "ART", "ARCHIVO_CARGADO"}) {
+        Recordset rs;
+        db().GetRs(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla)), {}, rs);
+        EXPECT_EQ(rs.value(0).toInt(), 0) << tabla;
+    }
+    EXPECT_EQ(QFileInfo(ruta).size(), contenido.size() + agregadas * linea.size());
 }
 
 } // namespace

@@ -272,11 +272,11 @@ const QList<Lector> &lectores()
          [](Fixture &t) { return t.tarjeta(); }, '\n',
          [](Fixture &t, const QString &) {
              t.m_dialogs->answerInput(Pin);
-             return deError([] {
-                 QuorTrjChipM card;
-                 QString op = QStringLiteral("Conexion"), a, b, c, d, e;
-                 return card.Opera(op, a, b, c, d, e) ? card.cuit : QString();
-             });
+             // A card file refused is told in the card's own box.
+             QuorTrjChipM card;
+             QString op = QStringLiteral("Conexion"), a, b, c, d, e;
+             return card.Opera(op, a, b, c, d, e) ? Resultado{t.avisos(), card.cuit}
+                                                  : Resultado{t.avisos(), QString()};
          },
          "20314567898"},
         {"public key of the sign-in site", ArchivoAcotado::MaxClavesPem,

@@ -1,3 +1,4 @@
+#include "ArchivoAcotado.h"
 #include "DbTest.h"
 #include "FMain.h"
 #include "Globals.h"
@@ -437,10 +438,75 @@ TEST_P(ResguardoTest, ABackupThatCannotBeWrittenChangesNothing)
     m_dialogs->answerInput(QStringLiteral("Copia"));
     m_dialogs->answerMessage(Dialogs::Answer::Yes); // replace it
     FMain::instance()->MnuCopiaResg_Click();
-    EXPECT_EQ(m_dialogs->messages().last().text, StringTable::text(820));
+    // The failure message, and why.
+    const QString dicho = m_dialogs->messages().last().text;
+    EXPECT_TRUE(dicho.startsWith(StringTable::text(820) + QStringLiteral("\n\n")) &&
+                dicho.contains(archivo()))
+        << dicho.toStdString();
     EXPECT_EQ(filas(db(), QStringLiteral("ART"), QStringLiteral("CARTETA = 'V'")), 4);
     EXPECT_EQ(filas(db(), QStringLiteral("DDT"), QStringLiteral("CDDTCIRVIS IS NULL")), 2);
     EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();
+}
+
+// A table whose file the restore would refuse as past its limit is not backed up: the command
+// says which table and the limit, leaves no archive (an earlier one of that name as it was), no
+// work file, and the states as they were. Within the limit the same tables are backed up and
+// restored. The limit is lowered for the test.
+TEST_P(ResguardoTest, ATableTheRestoreWouldRefuseIsNotBackedUp)
+{
+    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxConjunto, 64 * 1024);
+    {
+        Transaction t(db());
+        for (int i = 1; i <= 1500; ++i)
+            db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT) VALUES (?, '0001', ?)"),
+                         {D1, QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))});
+        t.commit();
+    }
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("BAK"), carpeta());
+    const auto copia = [this](bool reemplaza) {
+        m_dialogs->clear();
+        m_dialogs->answerMessage(Dialogs::Answer::Yes);
+        m_dialogs->answerMessage(Dialogs::Answer::Yes);
+        m_dialogs->answerInput(QStringLiteral("Copia"));
+        if (reemplaza)
+            m_dialogs->answerMessage(Dialogs::Answer::Yes);
+        FMain::instance()->MnuCopiaResg_Click();
+        return m_dialogs->messages().last();
+    };
+    for (const bool habia : {false, true}) {
+        SCOPED_TRACE(habia ? "over an earlier archive" : "a new archive");
+        if (habia) {
+            QFile viejo(archivo());
+            ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+            viejo.write("el resguardo de ayer");
+        }
+        const Dialogs::MessageBox caja = copia(habia);
+        EXPECT_EQ(caja.icon, Dialogs::Icon::Critical);
+        EXPECT_TRUE(caja.text.startsWith(StringTable::text(820) + QStringLiteral("\n\n")) &&
+                    caja.text.contains(u"La tabla SBT no se puede resguardar") &&
+                    caja.text.contains(u"65536"))
+            << caja.text.toStdString();
+        if (habia) {
+            QFile viejo(archivo());
+            ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(viejo.readAll(), "el resguardo de ayer");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(archivo())) << "no half backup";
+        }
+        EXPECT_EQ(filas(db(), QStringLiteral("ART"), QStringLiteral("CARTETA = 'V'")), 4);
+        EXPECT_EQ(filas(db(), QStringLiteral("DDT"), QStringLiteral("CDDTCIRVIS IS NULL")), 2);
+        EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();
+    }
+
+    db().Execute(QStringLiteral("DELETE FROM SBT WHERE ISBT <> '0000'"));
+    EXPECT_TRUE(copia(true).text.startsWith(StringTable::text(819)));
+    const std::string respaldado = contenido(db(), Tablas);
+    db().Execute(QStringLiteral("DELETE FROM SBT"));
+    ASSERT_TRUE(recupera(archivo())) << "what was backed up is restored";
+    db().Execute(QStringLiteral("UPDATE ART SET CARTETA = 'N', CARTSTUDEV = 'N'"));
+    db().Execute(QStringLiteral(
+        "UPDATE DDT SET CDDTSTUBUL = 'V', CDDTSTUSGG = 'V', CDDTSTUDEV = 'N'"));
+    EXPECT_EQ(contenido(db(), Tablas), respaldado);
 }
 
 TEST_P(ResguardoTest, TheRestoreCommandShowsItsProgressAndCleansUp)
@@ -542,9 +608,9 @@ TEST_P(ResguardoTest, HostileArchivesAreRefusedBeforeAnythingChanges)
                  const ResguardoZip::Lector lector(hostil);
                  ASSERT_EQ(lector.entradas().size(), 1);
                  ASSERT_GT(lector.entradas()[0].comprimido * ResguardoZip::MaxRazon,
-                           ResguardoZip::MaxEntrada + 1);
+                           ResguardoZip::MaxEntrada() + 1);
              }
-             declaraTamano(hostil, quint32(ResguardoZip::MaxEntrada + 1));
+             declaraTamano(hostil, quint32(ResguardoZip::MaxEntrada() + 1));
          },
          "más de los 1073741824"},
         {"a size its compressed data cannot hold",

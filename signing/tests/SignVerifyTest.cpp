@@ -1,5 +1,6 @@
 #include "LacrumTest.h"
 
+#include "ArchivoSinMedida.h"
 #include "Cp1252.h"
 #include "SignVerify.h"
 
@@ -318,6 +319,30 @@ TEST_F(SignVerify, VerifyRefusesBadInputsWithTheirLogLines)
         EXPECT_EQ(verify(Token, c.signature, c.keyFile), 0);
         EXPECT_EQ(logLines(), c.log);
     }
+}
+
+// A key file is read no further than it measured when opened: one that gives more than it
+// measured (here a file that measures nothing and gives a whole key) is read as what it
+// measured, and neither verifies nor signs.
+TEST_F(SignVerify, AKeyFileIsReadNoFurtherThanItMeasured)
+{
+    const TestKeys &keys = TestKeys::get();
+    const auto lee = [](const QString &ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString good = signText(Token, keys.rsaPrivate);
+    const ArchivoSinMedida publica(lee(keys.rsaPublic));
+    const ArchivoSinMedida privada(lee(keys.rsaPrivate));
+    ASSERT_TRUE(lee(publica.ruta()).contains("-----BEGIN PUBLIC KEY-----"));
+    QFile::remove(logPath());
+    EXPECT_EQ(verify(Token, good, publica.ruta()), 0);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral(">> Error 2 - inicializando public_key evp")});
+    QFile::remove(logPath());
+    EXPECT_EQ(signText(Token, privada.ruta()), QString());
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral(
+                              ">> ERROR 3.- No puedo obtener la clave privada del archivo (aunque "
+                              "lo puede abrir)")});
 }
 
 TEST_F(SignVerify, SignRefusesBadKeysWithTheirLogLines)

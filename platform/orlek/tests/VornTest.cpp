@@ -1,4 +1,5 @@
 #include "Vorn.h"
+#include "ArchivoAcotado.h"
 #include "Registry.h"
 #include "TestEnvironment.h"
 #include "ZelError.h"
@@ -74,6 +75,38 @@ TEST_F(VornTest, AnIdentifierThatCannotBeKeptIsAnError)
     plain.close();
     Vorn vorn(tempPath(QStringLiteral("plainfile/orlek.ini")));
     EXPECT_THROW(vorn.IdInstalacion(), ZelError);
+}
+
+// The file is read within the limit of a settings file: a new identifier that would take it
+// past that limit is not written (the next start would refuse the file), and the file stays as
+// it was, its name and the limit told.
+TEST_F(VornTest, AnIdentifierThatWouldTakeTheFilePastItsLimitIsNotWritten)
+{
+    QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+    QByteArray comentarios;
+    const QByteArray linea = "; " + QByteArray(97, 'c') + '\n';
+    while (comentarios.size() + linea.size() <= ArchivoAcotado::MaxConfiguracion - 20)
+        comentarios += linea;
+    // Ten bytes short of the limit: the identifier's line does not fit.
+    comentarios += "; " + QByteArray(ArchivoAcotado::MaxConfiguracion - 10 - comentarios.size() - 3,
+                                     'c') + '\n';
+    ASSERT_EQ(comentarios.size(), ArchivoAcotado::MaxConfiguracion - 10);
+    {
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(comentarios);
+    }
+    try {
+        Vorn(settingsPath()).IdInstalacion();
+        ADD_FAILURE() << "an identifier was written";
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.description().contains(settingsPath()) &&
+                    e.description().contains(QString::number(ArchivoAcotado::MaxConfiguracion)))
+            << e.description().toStdString();
+    }
+    QFile f(settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), comentarios);
 }
 
 // The identifier as the file holds it, hand-edited or damaged: one a row lock and a request can

@@ -1,6 +1,7 @@
 #include "HttpExchange.h"
 #include "MensajeSrv.h"
 
+#include "ArchivoSinMedida.h"
 #include "Globals.h"
 #include "Registry.h"
 #include "SimFixture.h"
@@ -459,6 +460,27 @@ TEST_F(ExchangeTest, HttpsVerifiesTheServerAgainstTheTrustedAuthorities)
     const ZelError m = failureOf(missingCa);
     EXPECT_EQ(m.number(), ZelSock::Err::Tls);
     EXPECT_TRUE(m.description().contains(u"no-existe.pem")) << m.what();
+}
+
+// The file of trusted authorities is read no further than it measured when opened: one that
+// gives more than it measured (here a file that measures nothing and gives the whole authority)
+// trusts nothing it did not measure.
+TEST_F(ExchangeTest, TheAuthoritiesFileIsReadNoFurtherThanItMeasured)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n[[\"OK\",\"s\"]]", tlsServer());
+    QFile ca(QStringLiteral(ZELSOCK_TEST_DATA "/ca.pem"));
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    const ArchivoSinMedida sinMedida(ca.readAll());
+    setting(MensajeSrv::CaFileSetting, sinMedida.ruta());
+    MensajeSrv grid = request();
+    grid.setHost(QStringLiteral("https://127.0.0.1:%1").arg(server.port()));
+    const ZelError e = failureOf(grid);
+    EXPECT_EQ(e.number(), ZelSock::Err::Tls) << e.what();
+    EXPECT_TRUE(e.description().contains(sinMedida.ruta()) &&
+                e.description().contains(u"no contiene certificados"))
+        << e.what();
 }
 
 // The central system behind TLS, signed by the test authority: it takes the connection and
