@@ -1,5 +1,6 @@
 #include "Tarvel.h"
 
+#include "GoldenActual.h"
 #include "SimFixture.h"
 #include "TestEnvironment.h"
 
@@ -118,12 +119,14 @@ TEST_F(TarvelTest, SendsTheInputListsAsRecordedForAKnownDeclaration)
     QFile file(golden);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
     const QByteArray expected = file.readAll().trimmed();
+    QString escrito;
     if (actual != expected) {
-        QFile out(golden + QStringLiteral(".actual"));
+        escrito = GoldenActual::ruta(QStringLiteral("arasrv-item.json"));
+        QFile out(escrito);
         if (out.open(QIODevice::WriteOnly))
             out.write(actual + '\n');
     }
-    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual, expected) << "the request sent is in " << escrito.toStdString();
 }
 
 TEST_F(TarvelTest, ReadsEveryKindOfResult)
