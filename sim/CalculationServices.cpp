@@ -153,6 +153,20 @@ QList<QStringList> otherResults(SimData &data, const CalcRequest &req, const QSt
     return rows;
 }
 
+// Whether the header input names the export indicator (option 1 of PTR IMPEXP); a request
+// without it is an import's.
+bool isExport(SimData &data, const CalcRequest &req)
+{
+    const QString indicador = req.value(QStringLiteral("CAR"), QStringLiteral("CDDTIMPEXP"));
+    if (indicador.isEmpty())
+        return false;
+    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
+                                      .where(QStringLiteral("CTPT"), QStringLiteral("IMPEXP")))
+        if (r[QStringLiteral("CPTRNAT")] == indicador)
+            return r[QStringLiteral("APTR")] == u"1";
+    return false;
+}
+
 // One item run: concepts on the converted amounts, benefits of the claimed advantages, the
 // other results of the position.
 SimServer::Grid itemRun(SimData &data, const CalcRequest &req)
@@ -174,12 +188,25 @@ SimServer::Grid itemRun(SimData &data, const CalcRequest &req)
     const Decimal fob = number(req, itm, QStringLiteral("MARTFOB"));
     const Decimal fle = number(req, itm, QStringLiteral("MARTFLE"));
     const Decimal ass = number(req, itm, QStringLiteral("MARTASS"));
+    const Decimal inc = number(req, itm, QStringLiteral("MARTAJUINC"));
+    const Decimal ded = number(req, itm, QStringLiteral("MARTAJUDED"));
+    const Decimal cif = fob + fle + ass + inc - ded;
+    // The customs value, the taxable base as the declaration reckons it: an import's CIF; an
+    // export's FOB and adjustments less its inputs imported temporarily, times its coefficient.
+    Decimal valorEnAduana = cif;
+    if (isExport(data, req)) {
+        Decimal coeficiente = number(req, itm, QStringLiteral("MARTCOEFIC"));
+        if (coeficiente == Decimal())
+            coeficiente = Decimal(1);
+        valorEnAduana =
+            (fob + inc - ded - number(req, itm, QStringLiteral("MARTINSTMP"))) * coeficiente;
+    }
     const std::map<QString, Decimal> bases = {
         {QStringLiteral("FOB"), fob},
         {QStringLiteral("FLE"), fle},
         {QStringLiteral("ASS"), ass},
-        {QStringLiteral("CIF"), fob + fle + ass + number(req, itm, QStringLiteral("MARTAJUINC")) -
-                                    number(req, itm, QStringLiteral("MARTAJUDED"))},
+        {QStringLiteral("CIF"), cif},
+        {QStringLiteral("VA"), valorEnAduana},
     };
 
     QList<QStringList> rows;

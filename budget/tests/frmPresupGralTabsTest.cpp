@@ -416,32 +416,59 @@ TEST_P(frmPresupGralTabsTest, DepositFieldsAreCheckedAsTyped)
 }
 
 // "Co&nsultar" opens the sub-account query with the importer and the central office fixed;
-// the deposit chosen fills the fields with the smaller of its balance and the local balance.
+// the deposit chosen fills the fields and proposes the smaller of its balance and what is still
+// to pay in its currency: the local balance for a peso deposit, the dollar one for a dollar
+// deposit (velna-sim's 000012346 has 980.000,00 left, 000012345 15.230,75).
 TEST_P(frmPresupGralTabsTest, SubAccountQueryProposesTheChosenDeposit)
 {
-    abre(Decimal(), Decimal(1000), Decimal(50));
-    solapa(frmPresupGral::SolapaSubCta);
+    const struct
     {
-        WhenModal consulta([&](QWidget *w) {
-            auto *c = qobject_cast<frmSubCuenta *>(w);
-            ASSERT_TRUE(c);
-            EXPECT_EQ(c->adcImport->text(), u"30701234568");
-            EXPECT_EQ(c->AdcAduReg->text(), u"000");
-            tecleaCampo(c->adcDde, QStringLiteral("01/01/2024"));
-            pulsa(c->cmdCons);
-            ASSERT_EQ(c->lstResp->topLevelItemCount(), 4);
-            dobleClic(c->lstResp, 1);
-            QTest::keyClick(c, Qt::Key_Escape);
-        });
-        pulsa(f->BConsSubCta);
+        const char *caso;
+        const char *numero;
+        const char *cuenta;
+        int local, dolar;
+        const char *importe;
+    } casos[] = {
+        {"a peso deposit beyond the local balance", "000012346", "PES", 1000, 50, "1.000,00"},
+        {"a dollar deposit beyond the dollar balance", "000012345", "DOL", 1000, 50, "50,00"},
+        {"a dollar deposit short of the dollar balance", "000012345", "DOL", 1000, 20000,
+         "15.230,75"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        abre(Decimal(), Decimal(c.local), Decimal(c.dolar));
+        solapa(frmPresupGral::SolapaSubCta);
+        {
+            WhenModal consulta([&](QWidget *w) {
+                auto *q = qobject_cast<frmSubCuenta *>(w);
+                ASSERT_TRUE(q);
+                EXPECT_EQ(q->adcImport->text(), u"30701234568");
+                EXPECT_EQ(q->AdcAduReg->text(), u"000");
+                tecleaCampo(q->adcDde, QStringLiteral("01/01/2024"));
+                pulsa(q->cmdCons);
+                ASSERT_EQ(q->lstResp->topLevelItemCount(), 4);
+                int fila = -1;
+                for (int i = 0; i < q->lstResp->topLevelItemCount() && fila < 0; ++i)
+                    for (int col = 0; col < q->lstResp->columnCount(); ++col)
+                        if (q->lstResp->topLevelItem(i)->text(col) == QLatin1String(c.numero))
+                            fila = i;
+                ASSERT_GE(fila, 0) << c.numero << " is not listed";
+                dobleClic(q->lstResp, fila);
+                QTest::keyClick(q, Qt::Key_Escape);
+            });
+            pulsa(f->BConsSubCta);
+        }
+        cajas();
+        EXPECT_EQ(f->adcYear->text(), u"24");
+        EXPECT_EQ(f->AcSubCta->text(), QLatin1String(c.cuenta));
+        EXPECT_EQ(f->adcMedio->text(), u"01");
+        EXPECT_EQ(f->adcNro->text(), QLatin1String(c.numero));
+        EXPECT_EQ(f->adcImporte->text(), QLatin1String(c.importe));
+        if (QLatin1String(c.cuenta) == u"PES") {
+            EXPECT_EQ(f->lblSaldo->text(), u"50,00")
+                << "the whole local balance is the whole dollar one";
+        }
     }
-    cajas();
-    EXPECT_EQ(f->adcYear->text(), u"24");
-    EXPECT_EQ(f->AcSubCta->text(), u"PES");
-    EXPECT_EQ(f->adcMedio->text(), u"01");
-    EXPECT_EQ(f->adcNro->text(), u"000012346");
-    EXPECT_EQ(f->adcImporte->text(), u"1.000,00");
-    EXPECT_EQ(f->lblSaldo->text(), u"50,00") << "the whole local balance is the whole dollar one";
 }
 
 // The certificate number of ten digits, with or without dashes, is shown in its display

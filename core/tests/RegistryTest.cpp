@@ -2,9 +2,11 @@
 #include "Registry.h"
 #include "TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include <stdio.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -133,6 +137,85 @@ TEST_F(RegistryTest, ASettledFileIsReadAnewOnceItChanges)
         EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("EXE")),
                   QString::fromLatin1(cases[i].after));
         EXPECT_EQ(Registry::problemaConfiguracion().isEmpty(), *cases[i].after != 0);
+    }
+    qputenv("ZEL_CONFIG", saved);
+}
+
+// A file put back as it was stamped, same size, same modification time to the nanosecond (a
+// copy that keeps its times, a restore, `touch -r`), is read anew once it has settled again:
+// what stands for the old one is more than its size and modification time.
+TEST_F(RegistryTest, AFileReplacedWithTheSameSizeAndTimesIsReadAnewOnceSettled)
+{
+    const QString folder = QFileInfo(Registry::settingsFilePath()).absolutePath();
+    const auto escribe = [](const QString &path, const char *texto) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(texto) > 0;
+    };
+    const auto orden = [](const QStringList &args) {
+        QProcess p;
+        p.start(args.first(), args.mid(1));
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    };
+    // Until every time of the file is more than two seconds old, as the reader wants a file
+    // to stand before it keeps it.
+    const auto asentado = [](const QString &path) {
+        for (int i = 0; i < 60; ++i) {
+            struct stat st = {};
+            struct timespec ahora = {};
+            ::clock_gettime(CLOCK_REALTIME, &ahora);
+            if (::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+                st.st_mtim.tv_sec + 2 < ahora.tv_sec && st.st_ctim.tv_sec + 2 < ahora.tv_sec)
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    };
+    const struct
+    {
+        const char *name;
+        // Replaces `path` by `otro`, a file of the same size whose times are those of `path`.
+        std::function<bool(const QString &path, const QString &otro)> reemplaza;
+    } cases[] = {
+        {"copied over with its times kept (cp -p)",
+         [&](const QString &path, const QString &otro) {
+             return orden({QStringLiteral("cp"), QStringLiteral("-p"), otro, path});
+         }},
+        {"another file given its times (touch -r) and renamed over it",
+         [&](const QString &path, const QString &otro) {
+             return orden({QStringLiteral("touch"), QStringLiteral("-r"), path, otro}) &&
+                    orden({QStringLiteral("mv"), otro, path});
+         }},
+    };
+    const auto archivo = [&](size_t i) {
+        return folder + QStringLiteral("/repuesto%1.ini").arg(i);
+    };
+    const auto otroDe = [](const QString &path) { return path + QStringLiteral(".otro"); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(escribe(archivo(i), "[ZelVelna]\nEXE=/aa/\n"));
+        ASSERT_TRUE(escribe(otroDe(archivo(i)), "[ZelVelna]\nEXE=/bb/\n"));
+        // Both stamped alike, with a fraction of a second, long ago.
+        ASSERT_TRUE(orden({QStringLiteral("touch"), QStringLiteral("-d"),
+                           QStringLiteral("2024-03-15 10:20:30.123456789"), archivo(i),
+                           otroDe(archivo(i))}));
+    }
+    const QByteArray saved = qgetenv("ZEL_CONFIG");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QString path = archivo(i);
+        const QString otro = otroDe(path);
+        ASSERT_TRUE(asentado(path));
+        qputenv("ZEL_CONFIG", QFile::encodeName(path));
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("EXE")), u"/aa/");
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("EXE")), u"/aa/") << "kept";
+
+        ASSERT_TRUE(cases[i].reemplaza(path, otro));
+        const QFileInfo info(path);
+        ASSERT_EQ(info.size(), 20);
+        ASSERT_EQ(info.lastModified(), QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30, 123)))
+            << "the modification time is the old file's";
+        ASSERT_TRUE(asentado(path));
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("EXE")), u"/bb/");
     }
     qputenv("ZEL_CONFIG", saved);
 }

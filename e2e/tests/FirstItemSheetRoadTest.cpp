@@ -90,6 +90,11 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
     // With the general budget, the item's duty to pay takes the first general line of its
     // concept, the one to guarantee (motive 01), as the lines are matched by concept alone.
     // Amounts in the settlement currency, the dollar: the FOB in dollars is the item's FOB.
+    // Item 0001: FOB 1.300, freight 300 and insurance 30 of the declaration's FOB 3.000 in its
+    // share, 130 and 13: customs value 1.443, in dollars and in the FOB currency alike; its
+    // duty 010, 5% of it, 72,15; its guarantee 031, 10% of the freight, 13. The duty to pay
+    // of the declaration adds the 6% of items 0002 and 0003 on their customs values, 555 and
+    // 1.332: 72,15 + 33,30 + 79,92 = 185,37.
     const QStringList golden = {
         QStringLiteral("38=0001"),
         QStringLiteral("39=N"),
@@ -115,7 +120,7 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
         QStringLiteral("61=CI2 =    "),
         QStringLiteral("145="),
         QStringLiteral("62=0,00"),
-        QStringLiteral("63=1.300,00"),
+        QStringLiteral("63=1.443,00"),
         QStringLiteral("69="),
         QStringLiteral("65=0,00"),
         QStringLiteral("66="),
@@ -130,7 +135,7 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
         QStringLiteral("82=75,48"),
         QStringLiteral("86=( 010 ) Derecho de importación"),
         QStringLiteral("87=P"),
-        QStringLiteral("88=178,22"),
+        QStringLiteral("88=185,37"),
         QStringLiteral("92=( 011 ) Tasa de estadística (01)"),
         QStringLiteral("93=G"),
         QStringLiteral("94=392,94"),
@@ -140,12 +145,12 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
         QStringLiteral("104=( 031 ) IVA adicional (03)"),
         QStringLiteral("105=G"),
         QStringLiteral("106=13,00"),
-        QStringLiteral("131=65,00"),
+        QStringLiteral("131=72,15"),
         QStringLiteral("132=13,00"),
         QStringLiteral("133=0,00"),
         QStringLiteral("71=5,00"),
         QStringLiteral("72=P"),
-        QStringLiteral("73=65,00"),
+        QStringLiteral("73=72,15"),
         QStringLiteral("101=10,00"),
         QStringLiteral("102=G"),
         QStringLiteral("103=13,00")};
@@ -199,16 +204,23 @@ TEST_P(FirstItemSheetRoadTest, TheFirstItemAndTheSettlementPrintAsGolden)
                 return p.caja;
         return QRectF();
     };
+    // The same text may stand in several fields: the one in the field's box.
+    const auto dondeEn = [&](const QString &texto, const QRectF &box) {
+        for (const Palabra &p : palabras)
+            if (p.texto == texto && box.contains(p.caja.center()))
+                return p.caja;
+        return donde(texto);
+    };
     const QRectF numero = donde(QStringLiteral("0001"));
     ASSERT_FALSE(numero.isNull()) << "the item number is on the page";
     const QPointF origen = numero.topLeft() - caja("c38").topLeft();
     for (const auto &[campo, texto] :
          {std::pair{"c45", "BRASIL"}, std::pair{"c53", "65,00000"}, std::pair{"c68", "1.443,00"},
           std::pair{"c76", "1.085,58"}, std::pair{"c94", "392,94"}, std::pair{"c100", "56,61"}}) {
-        const QRectF donde_ = donde(QString::fromLatin1(texto));
-        ASSERT_FALSE(donde_.isNull()) << texto << " is not on the page";
         // A point of slack: text is set inside its box, a little below its top.
         const QRectF box = caja(campo).translated(origen).adjusted(-2, -2, 2, 2);
+        const QRectF donde_ = dondeEn(QString::fromLatin1(texto), box);
+        ASSERT_FALSE(donde_.isNull()) << texto << " is not on the page";
         EXPECT_TRUE(box.contains(donde_.center())) << texto;
     }
 }

@@ -3,9 +3,9 @@
 #include <QString>
 
 // What the walk of the item road types, all of it in velna-sim's data as it ships:
-//   position 4501.10.00.000A (chapter 45: 5% duty on the FOB, 10% on the freight to guarantee,
-//     an inspection certificate to present after the release), statistical unit 07, no
-//     suffixes;
+//   position 4501.10.00.000A (chapter 45: 5% duty on the customs value, 10% on the freight to
+//     guarantee, an inspection certificate to present after the release), statistical unit
+//     07, no suffixes;
 //   advantage V001;
 //   the line 0001/0001 of the temporary import 24001IT14000102Y of the same position, 500
 //     units left; the cancelling item declares exactly the quantity it cancels, with no

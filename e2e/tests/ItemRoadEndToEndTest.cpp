@@ -712,14 +712,18 @@ protected:
                 solapaGral(frmPresupGral::SolapaGarantia);
                 // One guarantee per motive, each for what the settlement's lines of that motive
                 // guarantee, in dollars: the value in doubt of the items priced below their
-                // reference, the suspensive regime's duty and the additional VAT.
-                EXPECT_EQ(b.LaTotGar->text(), u"651,35");
+                // reference, the suspensive regime's duty and the additional VAT. The VAT (03)
+                // is 10% of the freight of the chapter 45 items 0002, 0003 and 0008 (FOB 1000,
+                // 600 and 50, freight a tenth of it: 10 + 6 + 0,50) and 10% of what the items
+                // pay, 208,13, among it their 5% on the customs value (FOB, a tenth of freight
+                // and a hundredth of insurance: 55,50 + 33,30 + 2,78): 16,50 + 20,81.
+                EXPECT_EQ(b.LaTotGar->text(), u"652,25");
                 const struct
                 {
                     const char *garantia, *motivo, *monto;
                 } lineas[] = {{"24001G000002", "01", "579,42"},
                               {"24001G000010", "02", "35,52"},
-                              {"24001G000009", "03", "36,41"}};
+                              {"24001G000009", "03", "37,31"}};
                 for (const auto &l : lineas) {
                     tecleaCampo(b.AcCLGPGAR, QString::fromLatin1(l.garantia));
                     tecleaCampo(b.AcCLGPMGA, QString::fromLatin1(l.motivo));
@@ -1267,9 +1271,9 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
         pulsa(b.cmdOK);
     };
     EXPECT_EQ(validacionTotal(certificado),
-              QStringList{QStringLiteral("0007|Liquidación Manual [LMan]|El ítem requiere "
-                                         "liquidación manual: no se presupuesta en la "
-                                         "validación total.")});
+              QStringList{QStringLiteral("0007|Liquidación Manual [LMan]|El ítem requiere una "
+                                         "liquidación manual que no se hizo: queda sin "
+                                         "presupuestar.")});
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
     EXPECT_EQ(filasDe(db(),
                       QStringLiteral("SELECT NART, CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ? "

@@ -52,7 +52,6 @@ ZEL_DB_TEST_SUITE(AnulacionTest);
 // state; asked again, velna-sim holds it annulled and refuses a second annulment with its text.
 TEST_P(AnulacionTest, AnnulsADeclarationWithAReason)
 {
-    const QString anulada = db().PtrLNat(QStringLiteral("ETADDT"), 8);
     const QString motivo = QStringLiteral("error en la mercaderia declarada por el i");
     ASSERT_EQ(motivo.size(), 41);
     enVentana([&](frmAnuDdt &f) {
@@ -85,7 +84,7 @@ TEST_P(AnulacionTest, AnnulsADeclarationWithAReason)
         ASSERT_EQ(pedido.size(), 1) << "one row, no closing row";
         EXPECT_EQ(pedido[0].value(4), motivo.left(40).toUpper());
         EXPECT_EQ(pedido[0].value(1), ZonaFranca::gRefDeclaracion);
-        EXPECT_EQ(f.LAestadodesc->text(), anulada);
+        EXPECT_EQ(f.LAestadodesc->text(), u"Anulada") << "the annulled state of the download";
         EXPECT_FALSE(f.BAnuZFAnular->isEnabled());
         EXPECT_FALSE(f.SFdespacho->isEnabled());
 

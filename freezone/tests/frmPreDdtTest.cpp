@@ -62,7 +62,6 @@ ZEL_DB_TEST_SUITE(PresentacionTest);
 // refused with its text while the state shown stays.
 TEST_P(PresentacionTest, PresentsADeclarationOnceAndTheSecondTimeIsRefused)
 {
-    const QString presentada = db().PtrLNat(QStringLiteral("ETADDT"), 6);
     enVentana([&](frmPreDdt &f) {
         EXPECT_EQ(f.windowTitle(), u"Zona Franca (Presentación)");
         EXPECT_FALSE(f.SFdespacho->isVisible());
@@ -79,7 +78,7 @@ TEST_P(PresentacionTest, PresentsADeclarationOnceAndTheSecondTimeIsRefused)
         EXPECT_EQ(f.LAdestdesc->text(), u"ZFI1");
         EXPECT_EQ(f.LAdestinaciondesc->text(), u"Ingreso a zona franca");
         EXPECT_EQ(filas(f.LVItem), (QStringList{"0001|8471.30.12.100G|84713012|L01|UN|120",
-                                                "0002|4501.10.00.000A|45011000||KG|2500,500",
+                                                "0002|4501.10.00.000A|45011000||KG|2500.500",
                                                 "0003|8471.30.12.100G|84713012|L01|UN|40"}));
         EXPECT_EQ(
             filas(f.LVDoc),
@@ -92,7 +91,7 @@ TEST_P(PresentacionTest, PresentsADeclarationOnceAndTheSecondTimeIsRefused)
 
         tecla(f, Qt::Key_P);
         EXPECT_EQ(mensajes(), QStringList{QStringLiteral("ZUR|Declaración Presentada")});
-        EXPECT_EQ(f.LAestadodesc->text(), presentada);
+        EXPECT_EQ(f.LAestadodesc->text(), u"Presentada") << "the presented state of the download";
         EXPECT_FALSE(f.BPrezfPresentar->isEnabled());
         const Grid pedido = m_sim.server().lastRequest(QStringLiteral("sd_actpre"));
         ASSERT_EQ(pedido.size(), 5);

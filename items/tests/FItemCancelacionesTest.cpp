@@ -33,7 +33,7 @@ protected:
         db().Execute(QStringLiteral("UPDATE STA SET CSTASAL = 'N', CSTAREGZF = 'N'"));
         db().Execute(QStringLiteral("UPDATE STA SET CSTADBK = 'DI' WHERE ISTA = 'IT14'"));
         for (const auto &[ctpt, aptr, cptrnat] :
-             {std::tuple{"ETADDT", 6, "CONF"}, std::tuple{"ETADDT", 7, "ANUL"},
+             {std::tuple{"ETADDT", 6, "PRES"}, std::tuple{"ETADDT", 8, "ANUL"},
               std::tuple{"ESN", 2, "DI"}, std::tuple{"PROCDDT", 1, "P1"}})
             db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES (?, ?, ?)"),
                          {QString::fromLatin1(ctpt), aptr, QString::fromLatin1(cptrnat)});

@@ -29,7 +29,7 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO STA (ISTA, DSTAEFF, DSTAFIN) VALUES ('IT14', ?, ?)"),
                      {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
         db().Execute(QStringLiteral("UPDATE STA SET CSTASAL = 'N', CSTAREGZF = 'N'"));
-        ptr("ETADDT", 6, "CONF");
+        ptr("ETADDT", 6, "PRES");
         ptr("PROCDDT", 1, "P1");
         mensajes({2001, 2002, 2051, 2052, 2064, 2112, 2135});
     }

@@ -56,9 +56,10 @@ TEST_P(FItemPresupuestoSimTest, TypedItemIsBudgetedAndItsStoredBudgetShownAgain)
     EXPECT_EQ(f.lblProgreso->text(), u"Finalizando");
 
     AraCallFnc::LlenaScreenPresup(*f.gAraCall, m_conceptos, m_documentos, m_beneficios);
-    // The engine charges 5% of the FOB and 10% of the freight spread over the item (the form's
-    // declaration totals: FOB 1000, freight 50) under motive 03.
-    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|50,00|1.000,00|5,00|P| \n"
+    // The engine charges 5% of the customs value and 10% of the freight spread over the item
+    // (the form's declaration totals: FOB 1000, freight 50, insurance 100, so the item of FOB
+    // 1000 is worth 1150) under motive 03.
+    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|57,50|1.150,00|5,00|P| \n"
                                   "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
     EXPECT_EQ(filas(m_documentos), "Certificado de inspección|Previo|N||NO");
     EXPECT_EQ(m_beneficios.topLevelItemCount(), 0);
@@ -78,7 +79,7 @@ TEST_P(FItemPresupuestoSimTest, TypedItemIsBudgetedAndItsStoredBudgetShownAgain)
     QTreeWidget documentos, conceptos, beneficios;
     FItemPresupuesto::CargaPresupDB(*f.gAraCall, documentos, conceptos);
     EXPECT_FALSE(FItemPresupuesto::CargaBenefDB(*f.gAraCall, beneficios, conceptos));
-    EXPECT_EQ(filas(conceptos, true), "Derecho de importación|50,00|1.000,00|5,00|P| \n"
+    EXPECT_EQ(filas(conceptos, true), "Derecho de importación|57,50|1.150,00|5,00|P| \n"
                                       "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
     EXPECT_EQ(filas(documentos), "Certificado de inspección|Previo|S|CI-77|");
 
@@ -134,7 +135,7 @@ TEST_P(FItemPresupuestoSimTest, ButtonShowsTheFreshBudgetInItsWindow)
         });
         QTest::mouseClick(f.BPresup, Qt::LeftButton);
     }
-    EXPECT_EQ(conceptos, "Derecho de importación|50,00|1.000,00|5,00|P| \n"
+    EXPECT_EQ(conceptos, "Derecho de importación|57,50|1.150,00|5,00|P| \n"
                          "Tasa sobre el flete|5,00|50,00|10,00|G|Flete")
         << "one amount format, fresh or stored";
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();

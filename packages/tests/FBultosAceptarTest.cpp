@@ -216,6 +216,49 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), antes);
 }
 
+// Lines of the earlier declaration, from the central system: a line clears at most what it has
+// available, all of it included; more is refused as it is typed.
+TEST_P(FBultosAceptarTest, LinesOfTheEarlierDeclarationClearAllTheyHaveAvailable)
+{
+    db().Execute(QStringLiteral("UPDATE STA SET CSTADEPALM = 'O'"));
+    abre([&](FBultos &f) {
+        ASSERT_EQ(f.origenBultos(), 1);
+        QTreeWidget *lista = f.LVBul;
+        const auto saca = [&](const char *naturaleza) {
+            for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = lista->topLevelItem(i);
+                if (item->text(0) != QLatin1String(naturaleza))
+                    continue;
+                const QPoint centro = lista->visualItemRect(item).center();
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, centro);
+                QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, centro);
+                return;
+            }
+            ADD_FAILURE() << "no line " << naturaleza;
+        };
+        // velna-sim's 24001IC04000101M: 10 boxes and 2 pallets available.
+        saca("CJ");
+        EXPECT_EQ(campo(f, "AcQbuldso")->text(), QStringLiteral("10"));
+        tecleaCampo(campo(f, "AcQbuldeclar"), QStringLiteral("11"));
+        ASSERT_EQ(mensajes().size(), 1);
+        EXPECT_TRUE(mensajes().first().startsWith(u"5024")) << mensajes().first().toStdString();
+        m_dialogs->clear();
+        tecleaCampo(campo(f, "AcQbuldeclar"), QStringLiteral("10"));
+        pulsa(f, "BInsBul");
+        saca("PL");
+        tecleaCampo(campo(f, "AcQbuldeclar"), QStringLiteral("2"));
+        pulsa(f, "BInsBul");
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
+        pulsa(f, "BOk");
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(FBultos::Cargado(), nullptr) << "the accept closes the window";
+    EXPECT_EQ(filas(QStringLiteral("SELECT CBULNATEMB, QBULDSO, QBULDECLAR FROM BUL ORDER BY "
+                                   "CBULNATEMB")),
+              (QStringList{QStringLiteral("CJ|10|10"), QStringLiteral("PL|2|2")}));
+    EXPECT_EQ(envios(), 1);
+}
+
 TEST_P(FBultosAceptarTest, ARefusedSendKeepsTheStoreWithThePackagesToBeSent)
 {
     bulto(1, QStringLiteral("CJ"), 2, 2, 7);

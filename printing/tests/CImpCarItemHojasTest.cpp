@@ -1,6 +1,7 @@
 // A declaration of five items printed as the print run does: sheets 2 to 5 are the
 // continuation sheets of items 0002 to 0005, compared with their expected rows.
 #include "CImpCarItem.h"
+#include "GoldenActual.h"
 #include "GoldenFilas.h"
 #include "ImpItemFixture.h"
 
@@ -258,10 +259,12 @@ TEST_P(CImpCarItemHojasTest, SheetsTwoToFiveHoldTheItemsAfterTheFirst)
     imprime();
     const QStringList filas = filasImp();
     const QStringList esperado = GoldenFilas::lee(goldenHojasItem());
-    if (filas != esperado)
-        GoldenFilas::escribe(goldenHojasItem() + QStringLiteral(".actual"), filas);
-    EXPECT_EQ(filas, esperado) << "actual rows written to " << goldenHojasItem().toStdString()
-                               << ".actual";
+    QString actual;
+    if (filas != esperado) {
+        actual = GoldenActual::ruta(QStringLiteral("hojas-item.txt"));
+        GoldenFilas::escribe(actual, filas);
+    }
+    EXPECT_EQ(filas, esperado) << "the rows printed are in " << actual.toStdString();
 }
 
 } // namespace

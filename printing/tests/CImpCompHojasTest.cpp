@@ -1,6 +1,7 @@
 // The complementary sheets of a whole declaration, stored as the program stores its rows and
 // printed in the order of a print run, against the golden image of the sheets.
 #include "CImpCompFixture.h"
+#include "GoldenActual.h"
 #include "GoldenFilas.h"
 
 #include "BatchFncResultadosDb.h"
@@ -161,9 +162,12 @@ TEST_P(CImpCompHojasTest, EveryComplementarySheetMatchesTheGoldenImage)
     const qint32 ultima = imprime();
     const QStringList filas = filasImp();
     const QStringList golden = GoldenFilas::lee(goldenPath());
-    if (filas != golden)
-        GoldenFilas::escribe(goldenPath() + QStringLiteral(".actual"), filas);
-    EXPECT_EQ(filas, golden) << "actual rows written beside the golden file";
+    QString actual;
+    if (filas != golden) {
+        actual = GoldenActual::ruta(QStringLiteral("complementarias.txt"));
+        GoldenFilas::escribe(actual, filas);
+    }
+    EXPECT_EQ(filas, golden) << "the rows printed are in " << actual.toStdString();
 
     // Sub-items and third parties each overflow their first sheet.
     EXPECT_EQ(comp().CancelacionesDesde(), 4);

@@ -1,5 +1,7 @@
 #include "PdfPalabras.h"
 
+#include "GoldenActual.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -100,7 +102,11 @@ void comparaConPaginaGolden(const QString &pdf, const QString &base, const QStri
             distintos +=
                 qAbs(int(a.pixelColor(x, y).value()) - int(g.pixelColor(x, y).value())) > 64;
     const double parte = double(distintos) / (a.width() * a.height());
-    if (parte > 0.0001)
-        actual.save(golden.filePath(nombre + QStringLiteral(".actual.png")));
-    EXPECT_LE(parte, 0.0001) << nombre.toStdString() << ": " << distintos << " pixels differ";
+    QString guardada;
+    if (parte > 0.0001) {
+        guardada = GoldenActual::ruta(nombre + QStringLiteral(".png"));
+        actual.save(guardada, "PNG");
+    }
+    EXPECT_LE(parte, 0.0001) << nombre.toStdString() << ": " << distintos
+                             << " pixels differ; the page rendered is " << guardada.toStdString();
 }

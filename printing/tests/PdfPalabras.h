@@ -29,5 +29,6 @@ ControlDiseno controlDe(const QString &diseno, const QString &nombre);
 // The first page of a PDF against the checked-in image golden/<nombre>.png, rasterized
 // coarsely (40 dpi, grey): a few pixels may differ (antialiasing), a box moved by a fifth of an
 // inch or a missing text may not. ZEL_UPDATE_GOLDEN=1 rewrites the image; a mismatch leaves
-// the new one beside it as <nombre>.actual.png. `base` names the rendered file, without ".png".
+// the new one in the build folder (GoldenActual) and names it. `base` names the rendered file,
+// without ".png".
 void comparaConPaginaGolden(const QString &pdf, const QString &base, const QString &nombre);

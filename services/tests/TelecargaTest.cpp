@@ -38,7 +38,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         int rows;
     };
     const Expected expected[] = {
-        {"PTR", "17/12/2026", 201}, {"ERR", "15/12/2026", 0}, {"SRV", "02/01/2024", 3},
+        {"PTR", "18/12/2026", 202}, {"ERR", "18/12/2026", 0}, {"SRV", "02/01/2024", 3},
         {"BUR", "02/01/2024", 6},  {"DOC", "15/01/2024", 8},  {"STA", "16/12/2026", 9},
         {"GEN", "16/12/2026", 6},  {"NOX", "16/12/2026", 10},  {"ORG", "02/01/2024", 4},
         {"PAY", "02/01/2024", 9},  {"TAX", "01/02/2024", 9},  {"MGA", "01/12/2026", 4},

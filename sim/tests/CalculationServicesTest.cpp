@@ -82,6 +82,63 @@ TEST(CalculationServices, MalformedRequestsAreRefusedWithTheReason)
     }
 }
 
+// Chapter 45's duty 010 is charged on the item's customs value: an import's FOB, freight,
+// insurance and adjustments; an export's FOB and adjustments less the inputs imported
+// temporarily, times its coefficient (0 counts as 1), as the program reckons its taxable base.
+TEST(CalculationServices, TheDutyIsChargedOnTheCustomsValue)
+{
+    SimServer server(QStringLiteral(VELNA_SIM_DATA));
+    ASSERT_NE(server.listen(0), 0);
+    const SimServer::Grid pedido = {{"ARA", "S", "0"},
+                                    {"ITM", "NIVEL", "I", ""},
+                                    {"ITM", "IESPNCE", "4501.10.00.0000", ""},
+                                    {"ITM", "MARTFOB", "1000.00", ""},
+                                    {"ITM", "MARTFLE", "100.00", ""},
+                                    {"ITM", "MARTASS", "10.00", ""},
+                                    {"ITM", "MARTAJUINC", "50.00", ""},
+                                    {"ITM", "MARTAJUDED", "20.00", ""},
+                                    {"ITM", "MARTINSTMP", "30.00", ""}};
+    const struct
+    {
+        const char *caso;
+        SimServer::Grid mas;
+        const char *base, *monto;
+    } casos[] = {
+        {"an import: 1000 + 100 + 10 + 50 - 20",
+         {{"CAR", "CDDTIMPEXP", "I", ""}, {"ITM", "MARTCOEFIC", "1.000000", ""}},
+         "1140.00",
+         "57.00"},
+        {"no indicator, as an import", {}, "1140.00", "57.00"},
+        {"an export: 1000 + 50 - 20 - 30",
+         {{"CAR", "CDDTIMPEXP", "E", ""}, {"ITM", "MARTCOEFIC", "1.000000", ""}},
+         "1000.00",
+         "50.00"},
+        {"an export at coefficient 0.5",
+         {{"CAR", "CDDTIMPEXP", "E", ""}, {"ITM", "MARTCOEFIC", "0.500000", ""}},
+         "500.00",
+         "25.00"},
+        {"an export at coefficient 0",
+         {{"CAR", "CDDTIMPEXP", "E", ""}, {"ITM", "MARTCOEFIC", "0.000000", ""}},
+         "1000.00",
+         "50.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        SimServer::Grid request = pedido;
+        request.append(c.mas);
+        const SimServer::Grid reply = ask(server, QStringLiteral("arasrv"), request);
+        ASSERT_FALSE(reply.isEmpty());
+        ASSERT_EQ(reply.first().value(0), u"OK") << reply.first().join(u' ').toStdString();
+        QStringList derecho;
+        for (const QStringList &row : reply)
+            if (row.value(0) == u"CON" && row.value(1) == u"010")
+                derecho = row;
+        ASSERT_FALSE(derecho.isEmpty());
+        EXPECT_EQ(derecho.value(2), QLatin1String(c.monto));
+        EXPECT_EQ(derecho.value(3), QLatin1String(c.base));
+    }
+}
+
 TEST(CalculationServices, AFaultInTheDataIsTheSimulatorsNotTheClients)
 {
     QTemporaryDir dir;

@@ -34,11 +34,11 @@ TEST_F(CancellationServices, AnswerEachLineOrItsReason)
         // the balance, the balance of any other code, that of option 1, the CUIT.
         {"ordinary line", "sd_canc", {{"24001IC04000101S", "0001", "1"}},
          {{"OK"},
-          {"IC04", "CONF", "", "31/12/2030", "8471.30.12.000B", "", "S", "150", "100",
+          {"IC04", "PRES", "", "31/12/2030", "8471.30.12.000B", "", "S", "150", "100",
            "20123456786"}}},
         {"ordinary line whose balance is the total", "sd_canc", {{"24001IC04000101S", "2", "1"}},
          {{"OK"},
-          {"IC04", "CONF", "", "31/12/2030", "3901.10.00.000C", "", "N", "80", "20.5",
+          {"IC04", "PRES", "", "31/12/2030", "3901.10.00.000C", "", "N", "80", "20.5",
            "30701234568"}}},
         {"unknown declaration", "sd_canc", {{"99001IC04000001A", "1", "1"}},
          {{"ERR", "La destinación 99001IC04000001A no se encuentra registrada"}}},

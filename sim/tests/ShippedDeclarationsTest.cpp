@@ -114,13 +114,33 @@ protected:
     }
 
     // The amounts an item's duties are reckoned on, by the base names of the treatment.
-    static QMap<QString, Decimal> basesDe(const QMap<int, QString> &art)
+    // The bases of the tariff treatment on an item's amounts; VA, the customs value, is an
+    // import's CIF and an export's FOB and adjustments less its inputs imported temporarily,
+    // times its coefficient (0 as 1).
+    static QMap<QString, Decimal> basesDe(const QMap<int, QString> &art, bool exporta)
     {
+        const Decimal cif =
+            dec(art[29]) + dec(art[31]) + dec(art[30]) + dec(art[33]) - dec(art[32]);
+        const Decimal coeficiente = dec(art[38]).isZero() ? Decimal(1) : dec(art[38]);
+        const Decimal va =
+            exporta ? (dec(art[29]) + dec(art[33]) - dec(art[32]) - dec(art[47])) * coeficiente
+                    : cif;
         return {{QStringLiteral("FOB"), dec(art[29])},
                 {QStringLiteral("FLE"), dec(art[31])},
                 {QStringLiteral("ASS"), dec(art[30])},
-                {QStringLiteral("CIF"),
-                 dec(art[29]) + dec(art[31]) + dec(art[30]) + dec(art[33]) - dec(art[32])}};
+                {QStringLiteral("CIF"), cif},
+                {QStringLiteral("VA"), va}};
+    }
+
+    // Whether a declaration's import/export code (DDT cell 22) is option 1 of PTR IMPEXP.
+    bool exporta(const QMap<int, QString> &ddt)
+    {
+        for (const SimTable::Row &r :
+             t("telecarga/PTR.txt").where(QStringLiteral("CTPT"), QStringLiteral("IMPEXP")))
+            if (r[QStringLiteral("CPTRNAT")] == ddt[22])
+                return r[QStringLiteral("APTR")] == u"1";
+        ADD_FAILURE() << "no IMPEXP code " << ddt[22].toStdString();
+        return false;
     }
 
     // The tariff treatment of a position: its own rows, else its chapter's.
@@ -244,7 +264,7 @@ TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
             }
 
             // Each duty of the item: the treatment's rate and type over its base.
-            const QMap<QString, Decimal> bases = basesDe(art);
+            const QMap<QString, Decimal> bases = basesDe(art, exporta(ddt));
             const QList<SimTable::Row> tratamiento = tratamientoDe(posicion);
             QStringList esperados, vistos;
             for (const SimTable::Row &r : tratamiento)
@@ -327,8 +347,11 @@ TEST_F(Datos, ShippedPermitsSettleWhatTheirItemsOwe)
         const auto f = filas(iddt, "permisos_embarque_filas.txt", "iddt");
         QMap<QString, Decimal> debe; // concept + kind
         QMap<QString, QString> motivo;
+        ASSERT_EQ(f.value(QStringLiteral("DDT")).size(), 1);
+        const bool deExportacion = exporta(f[QStringLiteral("DDT")].first());
+        EXPECT_TRUE(deExportacion);
         for (const auto &art : f.value(QStringLiteral("ART"))) {
-            const QMap<QString, Decimal> bases = basesDe(art);
+            const QMap<QString, Decimal> bases = basesDe(art, deExportacion);
             for (const SimTable::Row &r : tratamientoDe(SimText::position(art[5]))) {
                 if (r[QStringLiteral("modelo")] != u"*" && r[QStringLiteral("modelo")] != u"0")
                     continue;

@@ -1,4 +1,5 @@
 #include "SimData.h"
+#include "Decimal.h"
 #include "SimServer.h"
 
 #include <QDir>
@@ -128,6 +129,162 @@ TEST(SimTable, TheShippedCodesAreTheOnesTheProgramReads)
             << rsr.row(i)[QStringLiteral("ISTA")].toStdString() << " "
             << rsr.row(i)[QStringLiteral("CRSRROT")].toStdString();
 
+}
+
+// The declaration states the program reads by option: a registration writes 2, a free-zone
+// presentation shows 6 (the only state whose lines a later declaration may cancel) and an
+// annulment 8; a load notice takes 2 to 5, a storage-deposit declaration refuses 5, 7 and 8, a
+// local copy is reprinted in 2 or 3. Every state the shipped declarations and lines carry is one
+// of them.
+TEST(SimTable, TheDeclarationStatesSayWhatTheProgramTakesThemFor)
+{
+    const QDir data(QStringLiteral(VELNA_SIM_DATA));
+    const SimTable ptr = SimTable::load(data.filePath(QStringLiteral("telecarga/PTR.txt")));
+    QMap<QString, QString> descripcion; // by option
+    QMap<QString, QString> opcionDe;    // by national code
+    for (const SimTable::Row &r : ptr.where(QStringLiteral("CTPT"), QStringLiteral("ETADDT"))) {
+        EXPECT_FALSE(descripcion.contains(r[QStringLiteral("APTR")])) << "option twice";
+        descripcion.insert(r[QStringLiteral("APTR")], r[QStringLiteral("LPTRNAT")]);
+        opcionDe.insert(r[QStringLiteral("CPTRNAT")], r[QStringLiteral("APTR")]);
+    }
+    const struct
+    {
+        const char *opcion;
+        const char *descripcion; // empty: any, as long as the option is there
+    } estados[] = {{"1", "Cancelada"},  {"2", "Oficializada"}, {"3", ""},
+                   {"4", ""},           {"5", "Vencida"},      {"6", "Presentada"},
+                   {"7", "Suspendida"}, {"8", "Anulada"}};
+    for (const auto &e : estados) {
+        const QString opcion = QString::fromLatin1(e.opcion);
+        ASSERT_TRUE(descripcion.contains(opcion)) << "no state of option " << e.opcion;
+        if (*e.descripcion) {
+            EXPECT_EQ(descripcion.value(opcion), QString::fromUtf8(e.descripcion))
+                << "option " << e.opcion;
+        }
+    }
+
+    for (const char *archivo : {"cancelaciones.txt", "declaraciones.txt"}) {
+        const SimTable t = SimTable::load(data.filePath(QString::fromLatin1(archivo)));
+        for (int i = 0; i < t.size(); ++i)
+            EXPECT_TRUE(opcionDe.contains(t.row(i)[QStringLiteral("estado")]))
+                << archivo << ": " << t.row(i)[QStringLiteral("estado")].toStdString()
+                << " is no declaration state";
+    }
+    // The temporary import the README offers for cancelling is in the cancellable state.
+    const SimTable lineas = SimTable::load(data.filePath(QStringLiteral("cancelaciones.txt")));
+    const QList<SimTable::Row> temporal =
+        lineas.where(QStringLiteral("identificador"), QStringLiteral("24001IT14000102Y"));
+    ASSERT_EQ(temporal.size(), 1);
+    EXPECT_EQ(opcionDe.value(temporal.first()[QStringLiteral("estado")]), u"6");
+}
+
+// The free-zone replies write their quantities and amounts as every reply does, "." as the
+// decimal point and no thousands separator: the windows show them as they come.
+TEST(SimTable, TheFreeZoneRepliesWriteNumbersWithAPoint)
+{
+    const QDir data(QStringLiteral(VELNA_SIM_DATA));
+    const struct
+    {
+        const char *archivo;
+        QStringList columnas;
+        const char *soloTipo; // rows of this kind only, or all
+    } numeros[] = {
+        {"zona_franca_lineas.txt", {QStringLiteral("c7")}, "ART"},
+        {"zona_franca_mercaderia.txt",
+         {QStringLiteral("cantidad"), QStringLiteral("monto"), QStringLiteral("saldo")},
+         nullptr},
+        {"zona_franca_historia.txt", {QStringLiteral("cantidad")}, nullptr},
+        {"zona_franca_declaraciones.txt",
+         {QStringLiteral("fob"), QStringLiteral("flete"), QStringLiteral("seguro")},
+         nullptr},
+    };
+    for (const auto &n : numeros) {
+        const SimTable t = SimTable::load(data.filePath(QString::fromLatin1(n.archivo)));
+        ASSERT_GT(t.size(), 0) << n.archivo;
+        for (int i = 0; i < t.size(); ++i) {
+            if (n.soloTipo && t.row(i)[QStringLiteral("tipo")] != QLatin1String(n.soloTipo))
+                continue;
+            for (const QString &columna : n.columnas) {
+                const QString valor = t.row(i)[columna];
+                EXPECT_TRUE(Decimal::parseDot(valor).has_value())
+                    << n.archivo << " row " << i << ", " << columna.toStdString() << ": \""
+                    << valor.toStdString() << '"';
+            }
+        }
+    }
+}
+
+// The texts of the messages the program raises in a situation of its own say that situation:
+// the box is all the broker reads. Each text holds the words that name it (any case).
+TEST(SimTable, TheShippedMessagesSayWhatTheProgramRaisesThemFor)
+{
+    const SimTable err = SimTable::load(
+        QDir(QStringLiteral(VELNA_SIM_DATA)).filePath(QStringLiteral("telecarga/ERR.txt")));
+    QMap<int, QString> texto;
+    for (int i = 0; i < err.size(); ++i)
+        texto.insert(err.row(i)[QStringLiteral("NUMERO")].toInt(),
+                     err.row(i)[QStringLiteral("MENSAJE")]);
+    const struct
+    {
+        int numero;
+        const char *cuando;
+        std::initializer_list<const char *> palabras;
+    } mensajes[] = {
+        {58, "a manual liquidation the item needs was not made", {"liquidación manual"}},
+        {200,
+         "the destination type does not exist or does not fit the operation",
+         {"no existe", "no corresponde"}},
+        {484,
+         "the storage-deposit declaration is expired, suspended or annulled",
+         {"depósito", "vencida", "suspendida", "anulada"}},
+        {2051, "the cancelled declaration is not in the cancellable state", {"estado", "cancel"}},
+        {2052, "the cancelled declaration is past its due date", {"vencida"}},
+        {2112, "more than the line's balance is cancelled", {"saldo"}},
+        {2121,
+         "the specific or declared quantity in kilos is not the net kilos",
+         {"kilogramos", "kilos netos"}},
+        {2122,
+         "the statistical quantity in kilos is not the net kilos",
+         {"kilogramos", "kilos netos"}},
+        {2123, "the declared quantity in kilos is not the net kilos", {"kilos netos", "declarada"}},
+        {2136, "an item has a single sub-item", {"un solo subítem"}},
+        {2137,
+         "a sub-item of a position with value suffixes has none",
+         {"faltan", "sufijos", "subítem"}},
+        {2160,
+         "the statistical quantity differs from the declared one in the same unit",
+         {"estadística", "declarada", "unidades"}},
+        {2161,
+         "the specific quantity differs from the declared one in the same unit",
+         {"específica", "declarada", "unidades"}},
+        {2162,
+         "the specific quantity differs from the statistical one in the same unit",
+         {"específica", "estadística", "unidades"}},
+        {9017,
+         "the declared quantity differs from the statistical one",
+         {"declarada", "estadística"}},
+        {9024, "a sub-item lacks its value suffixes at the budget", {"sufijo", "subítem"}},
+        {9082, "a 301st sub-item", {"300", "subítems"}},
+        {5010, "the packages have no quantity to clear or weight", {"a despachar", "peso"}},
+        {5015, "a package line of weight 0", {"peso", "cero"}},
+        {5022,
+         "a quantity to clear of 0 on a line typed by hand",
+         {"a despachar", "mayor que cero"}},
+        {5024, "a quantity to clear above the available one", {"a despachar", "disponible"}},
+        {9134,
+         "the free-zone declaration has no data or its state refuses the operation",
+         {"no tiene datos", "estado"}},
+        {9135, "the free-zone declaration's term has run out", {"vencida"}},
+        {9138, "the free-zone declaration was annulled", {"anulada"}},
+    };
+    for (const auto &m : mensajes) {
+        ASSERT_TRUE(texto.contains(m.numero)) << m.numero << " is not shipped";
+        const QString t = texto.value(m.numero);
+        for (const char *palabra : m.palabras)
+            EXPECT_TRUE(t.contains(QString::fromUtf8(palabra), Qt::CaseInsensitive))
+                << m.numero << " (" << m.cuando << "): \"" << t.toStdString() << "\" lacks \""
+                << palabra << '"';
+    }
 }
 
 TEST(SimText, CuitsDatesAndPositions)

@@ -592,13 +592,14 @@ TEST_P(AraCallEntradasTest, TheListsBudgetAnItemAtTheCalculationServices)
     ASSERT_TRUE(AraCallFnc::AraLoadIngBr(Iddt, ara));
     qint32 hWnd = 0;
     ASSERT_TRUE(ara.Ejecuta(hWnd)) << ara.MensajeError().toStdString();
-    // 2 % of the item's FOB in the settlement currency.
+    // 2 % of the item's customs value in the settlement currency, from the amounts as the
+    // lists carry them: 1234.50 FOB + 100.00 freight - 10.13 insurance + 5.01 adjustment.
     ASSERT_EQ(ara.Conceptos()->Cantidad(), 1);
     QuelobConceptoRef concepto;
     ara.Conceptos()->ItemPorIndice(0, concepto);
     EXPECT_EQ(concepto->Codigo(), u"010");
-    EXPECT_EQ(concepto->Base().toDotString(2), u"1234.50");
-    EXPECT_EQ(concepto->Monto().toDotString(2), u"24.69");
+    EXPECT_EQ(concepto->Base().toDotString(2), u"1329.38");
+    EXPECT_EQ(concepto->Monto().toDotString(2), u"26.59");
 
     Mandro mandro;
     mandro.setServer(sim.host());

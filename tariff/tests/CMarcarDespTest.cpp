@@ -129,6 +129,25 @@ TEST_P(CMarcarDespTest, AnItemCertifyingBothMercosurOriginsIsRefused)
     EXPECT_TRUE(vacia.ControlarMarcas());
 }
 
+// Only the Mercosur list counts: a mark of the export-document list (MRCCCM) beside one
+// Mercosur mark is no second certification, nor is a mark named like a description of another
+// list.
+TEST_P(CMarcarDespTest, MarksOfOtherListsAreNoMercosurCertification)
+{
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                "('MRCCCM', 1, 'DEXEX1', 'DEXEX1'), "
+                                "('MRCCCM', 2, 'DEXEX2', 'DEXEX2'), "
+                                "('TIPOMARCA', 1, 'SUMA', 'SUMA')"));
+    CMarcarDesp marcas;
+    for (const char *marca : {"PAC", "DEXEX2", "SUMA"})
+        marcas.Marcas()->Agrega(QString::fromLatin1(marca), QStringLiteral("1"),
+                                QStringLiteral("R"));
+    EXPECT_TRUE(marcas.ActualizaMarcas(IddtM, QStringLiteral("0001")));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+    EXPECT_EQ(filas(QStringLiteral("SELECT NART, CARTSTUDEV, CARTETA FROM ART")),
+              (QStringList{"0001|V|V", "0002|V|V"}));
+}
+
 TEST_P(CMarcarDespTest, AFailedStoreNamesTheItemAndStoresNothing)
 {
     CMarcarDesp marcas;

@@ -45,13 +45,28 @@ TEST_P(PresupuestarItemTest, AnItemRunsThroughEveryStepInOrder)
     EXPECT_EQ(m_textos.last(), u"Finalizando");
     EXPECT_EQ(m_ara.CallNumber, 1);
     EXPECT_EQ(m_ara.Dartimponi, db().OperDate());
-    // The converted amounts reach the control, and its concepts on them come back.
+    // The converted amounts reach the control, and its concepts on them come back: the duty
+    // 5% of the customs value, 1000 FOB + 100 freight + 10 insurance + 50 - 20 adjustments,
+    // the guarantee 10% of the freight.
     EXPECT_EQ(enviado(QStringLiteral("MARTFOB")), u"1000.00");
     EXPECT_EQ(enviado(QStringLiteral("MARTFLE")), u"100.00");
     EXPECT_EQ(codigos(*m_ara.Conceptos()),
-              (QStringList{QStringLiteral("010=50.00/P"), QStringLiteral("031=10.00/G")}));
+              (QStringList{QStringLiteral("010=57.00/P"), QStringLiteral("031=10.00/G")}));
     EXPECT_EQ(m_ara.Cupos()->Cantidad(), 0);
     EXPECT_EQ(m_ara.Modelos()->Cantidad(), 0);
+}
+
+// The item's base in the FOB currency is the base of its import duty (PTR CODTAX option 1):
+// charged on the customs value, it stays the base the amounts gave, 1140 pesos in pesos.
+TEST_P(PresupuestarItemTest, TheImportDutysBaseIsTheItemsCustomsValue)
+{
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
+                                "('CODTAX', 1, '010', 'Derecho de importación'), "
+                                "('CODTAX', 15, '020', 'Derecho de exportación')"));
+    item(PosicionSimple);
+    ASSERT_TRUE(m_ara.PresupuestarItem());
+    EXPECT_EQ(m_ara.MArtBasImp.toDecimal(), Decimal(1140));
+    EXPECT_EQ(m_ara.MArtBasDiv.toDecimal(), Decimal(1140));
 }
 
 TEST_P(PresupuestarItemTest, AnAnswerThatFailsStopsTheRunWithoutAnError)

@@ -178,7 +178,8 @@ TEST_P(ChequeosItemTest, FieldChecksOfAmountsUnitsAndQuantities)
          {QStringLiteral("0001|QARTUNTDCL|2135|2135 - El valor debe ser mayor que cero."),
           QStringLiteral("0001|QARTUNTEST|1043|1043 - La cantidad declarada y la cantidad "
                          "estadística difieren en la misma unidad."),
-          QStringLiteral("0001|MONTOS|2160|2160 - El FOB del subítem debe ser mayor que cero.")}},
+          QStringLiteral("0001|MONTOS|2160|2160 - La cantidad estadística debe ser igual a la "
+                         "declarada cuando las unidades coinciden.")}},
         {"statistical quantity of 0 whatever the rule",
          {{"QARTUNTEST", dec("0")}, {"CARTUNTEST", QStringLiteral("01")}},
          {},
@@ -190,7 +191,8 @@ TEST_P(ChequeosItemTest, FieldChecksOfAmountsUnitsAndQuantities)
          {},
          {QStringLiteral("0001|QARTUNTEST|1043|1043 - La cantidad declarada y la cantidad "
                          "estadística difieren en la misma unidad."),
-          QStringLiteral("0001|MONTOS|2160|2160 - El FOB del subítem debe ser mayor que cero.")}},
+          QStringLiteral("0001|MONTOS|2160|2160 - La cantidad estadística debe ser igual a la "
+                         "declarada cuando las unidades coinciden.")}},
         {"net kilos of 0 under O",
          {{"QARTKGRNET", dec("0")}},
          {},

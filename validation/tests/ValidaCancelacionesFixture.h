@@ -57,7 +57,7 @@ public:
             return;
         declaracionEnSim(m_sim);
         for (const auto &[ctpt, aptr, cptrnat] :
-             {std::tuple{"ETADDT", 6, "CONF"}, std::tuple{"ESN", 1, "SU"},
+             {std::tuple{"ETADDT", 6, "PRES"}, std::tuple{"ESN", 1, "SU"},
               std::tuple{"ESN", 2, "DI"}, std::tuple{"PROCDDT", 1, "P1"},
               std::tuple{"ELECAN", 1, "E1"}, std::tuple{"ELECAN", 2, "E2"},
               std::tuple{"QITEMC", 2, "Q2"}})

@@ -379,3 +379,60 @@ TEST_F(AnchoSegunFuenteTest, AListThatKeepsItsWidthWrapsWhatDoesNotFit)
 }
 
 } // namespace
+
+namespace {
+
+// A row of captions placed by hand over their fields, as a form lays out a document being
+// edited: each caption that its text outgrows widens with its field, and every pair after it
+// moves right by as much, so that no two pairs overlap and the gaps between them stay; the row
+// grows by the sum.
+TEST_F(AnchoSegunFuenteTest, AWidenedCaptionPushesThePairsAfterItToTheRight)
+{
+    const QString largo = QStringLiteral("Documentación faltante de la mercadería");
+    const struct
+    {
+        const char *caso;
+        QStringList textos; // the captions, left to right
+    } casos[] = {
+        {"the first caption outgrown", {largo, QStringLiteral("Pres."), QStringLiteral("Ref.")}},
+        {"the middle caption outgrown", {QStringLiteral("Doc."), largo, QStringLiteral("Ref.")}},
+        {"two captions outgrown", {largo, QStringLiteral("Pres."), largo}},
+        {"every caption fits",
+         {QStringLiteral("Doc."), QStringLiteral("Pres."), QStringLiteral("Ref.")}},
+    };
+    constexpr int Ancho = 60, Hueco = 8;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget ventana;
+        QList<QLabel *> rotulos;
+        QList<QLineEdit *> campos;
+        for (int i = 0; i < c.textos.size(); ++i) {
+            auto *rotulo = new QLabel(c.textos[i], &ventana);
+            auto *campo = new QLineEdit(&ventana);
+            rotulo->setGeometry(10 + i * (Ancho + Hueco), 10, Ancho, 20);
+            campo->setGeometry(10 + i * (Ancho + Hueco), 32, Ancho, 24);
+            rotulos << rotulo;
+            campos << campo;
+        }
+        int crece = 0;
+        for (const QLabel *r : rotulos)
+            crece += std::max(0, r->sizeHint().width() - Ancho);
+
+        EXPECT_EQ(AnchoSegunFuente::rotulosSobreCampos(
+                      {{rotulos[0], campos[0]}, {rotulos[1], campos[1]}, {rotulos[2], campos[2]}}),
+                  crece);
+        for (int i = 0; i < rotulos.size(); ++i) {
+            EXPECT_GE(rotulos[i]->width(), rotulos[i]->sizeHint().width()) << i;
+            EXPECT_EQ(campos[i]->x(), rotulos[i]->x()) << "the field stays under its caption";
+            EXPECT_EQ(campos[i]->width(), rotulos[i]->width()) << i;
+            if (i > 0) {
+                EXPECT_EQ(rotulos[i]->x(), rotulos[i - 1]->geometry().right() + 1 + Hueco)
+                    << "pair " << i << " right after the one before it";
+                EXPECT_FALSE(campos[i]->geometry().intersects(campos[i - 1]->geometry())) << i;
+            }
+        }
+        EXPECT_EQ(rotulos.last()->geometry().right() + 1, 10 + 3 * Ancho + 2 * Hueco + crece);
+    }
+}
+
+} // namespace

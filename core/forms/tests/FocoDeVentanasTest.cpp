@@ -113,10 +113,10 @@ private:
 
 // What a window shows as it opens, and where the first key typed goes: a tab strip first in the
 // tab order, a data-entry field holding a value, a plain field, that field chosen by the window
-// before it shows, a button the window chose.
+// before it shows, a button the window chose, a field out of use before the first one in use.
 TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
 {
-    enum class Primero { Solapas, Ninguno, Campo, Boton };
+    enum class Primero { Solapas, Ninguno, Campo, Boton, Apagado };
     const struct
     {
         const char *caso;
@@ -130,11 +130,20 @@ TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
         {"no focus given, a field holding a code", Primero::Ninguno, "ARBUE", "F", "F"},
         {"the window gave the focus to its field holding 1", Primero::Campo, "1", "2", "2"},
         {"the window gave the focus to its button", Primero::Boton, "1", " ", "1"},
+        {"a field out of use first in the tab order, no focus given", Primero::Apagado, "1", "2",
+         "2"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         QDialog ventana;
         auto *todo = new QVBoxLayout(&ventana);
+        Entrel *apagado = nullptr;
+        if (c.antes == Primero::Apagado) {
+            apagado = new Entrel;
+            apagado->setText(QStringLiteral("9"));
+            apagado->setEnabled(false);
+            todo->addWidget(apagado);
+        }
         auto *solapas = new QTabWidget;
         auto *pagina = new QWidget;
         auto *enPagina = new QVBoxLayout(pagina);
@@ -172,6 +181,9 @@ TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
         QTest::keyClicks(foco, QString::fromLatin1(c.tecleado));
         asentado();
         EXPECT_EQ(campo->text(), QString::fromLatin1(c.queda));
+        if (apagado) {
+            EXPECT_EQ(apagado->text(), u"9") << "a field out of use takes no key";
+        }
         if (c.antes == Primero::Boton) {
             EXPECT_EQ(foco, boton);
             EXPECT_TRUE(pulsado);

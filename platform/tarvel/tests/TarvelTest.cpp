@@ -1,5 +1,6 @@
 #include "Tarvel.h"
 
+#include "GoldenActual.h"
 #include "SimFixture.h"
 #include "TestEnvironment.h"
 
@@ -118,12 +119,14 @@ TEST_F(TarvelTest, SendsTheInputListsAsRecordedForAKnownDeclaration)
     QFile file(golden);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
     const QByteArray expected = file.readAll().trimmed();
+    QString escrito;
     if (actual != expected) {
-        QFile out(golden + QStringLiteral(".actual"));
+        escrito = GoldenActual::ruta(QStringLiteral("arasrv-item.json"));
+        QFile out(escrito);
         if (out.open(QIODevice::WriteOnly))
             out.write(actual + '\n');
     }
-    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual, expected) << "the request sent is in " << escrito.toStdString();
 }
 
 TEST_F(TarvelTest, ReadsEveryKindOfResult)
@@ -182,18 +185,21 @@ TEST_F(TarvelTest, AModelRunOnTheSameInputsReplacesTheResultsInTheHeldLists)
     EXPECT_EQ(m_tarvel.Cupos()->Cantidad(), 0);
     EXPECT_EQ(entries(*m_tarvel.Documentos()), QStringList({"FACT=SI", "CINSP=NO"}));
 
+    // Model 2 guarantees the import duty, 12% of the customs value 1140.
     m_tarvel.DatosItem()->Item(QStringLiteral("MODELO"))->setValor(QStringLiteral("2"));
     ASSERT_TRUE(run());
-    EXPECT_EQ(concepts(*held), QStringList({"010 G 120.00 1000.00 12 02 120.00"}));
+    EXPECT_EQ(concepts(*held), QStringList({"010 G 136.80 1140.00 12 02 136.80"}));
 }
 
 TEST_F(TarvelTest, PositionsWithoutRowsOfTheirOwnTakeTheirChapters)
 {
+    // Chapter 45: the import duty 5% of the customs value 1140, relieved whole by ZF1; 10% of
+    // the freight guaranteed.
     loadItem(QStringLiteral("4567.21.00.0011"), {QStringLiteral("ZF1")});
     ASSERT_TRUE(run()) << m_tarvel.MensajeError().toStdString();
     EXPECT_EQ(concepts(*m_tarvel.Conceptos()),
-              QStringList({"010 P 50.00 1000.00 5  50.00", "031 G 10.00 100.00 10 03 10.00"}));
-    EXPECT_EQ(concepts(*m_tarvel.Beneficios()), QStringList({"010 P 50.00 50.00 100  50.00"}));
+              QStringList({"010 P 57.00 1140.00 5  57.00", "031 G 10.00 100.00 10 03 10.00"}));
+    EXPECT_EQ(concepts(*m_tarvel.Beneficios()), QStringList({"010 P 57.00 57.00 100  57.00"}));
     EXPECT_EQ(entries(*m_tarvel.Variables()), QStringList({"CANAL=N"}));
     EXPECT_EQ(entries(*m_tarvel.Documentos()), QStringList({"CI2=NO"}));
 }
