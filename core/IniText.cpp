@@ -112,20 +112,75 @@ std::size_t notUtf8(std::string_view text)
     return std::string_view::npos;
 }
 
-// QSettings reads "@@x" as "@x" and "@Type(...)" as a value of that type.
+// QSettings reads "@Type(...)" as a value of that type ("@@" is the escape of a leading "@").
 bool typeMark(std::string_view value)
 {
     if (value.size() < 2 || value.front() != '@')
         return false;
-    if (value[1] == '@')
-        return true;
     std::size_t i = 1;
     while (i < value.size() && std::isalpha(static_cast<unsigned char>(value[i])))
         ++i;
     return i < value.size() && value[i] == '(';
 }
 
-constexpr std::string_view Quote = "\"";
+// The value as QSettings reads it, for the text a person writes as it reads: the text as it
+// stands, or in one pair of quotes; "\\" and "\"" stand for "\" and quotes in both, and a
+// leading "@@" for "@". These are the format's own escapes, the ones QSettings writes. Anything
+// else it reads otherwise than written: nullopt, with *why.
+std::optional<std::string> settingsValue(std::string_view raw, std::string *why)
+{
+    const auto refuse = [why](const char *text) {
+        *why = text;
+        return std::nullopt;
+    };
+    const bool quoted = !raw.empty() && raw.front() == '"';
+    std::string out;
+    bool closed = false;
+    for (std::size_t i = quoted ? 1 : 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\\') {
+            if (i + 1 == raw.size() || (raw[i + 1] != '\\' && raw[i + 1] != '"'))
+                return refuse("una \"\\\" que no va antes de otra \"\\\" o de comillas se lee "
+                              "como escape (escriba \"\\\\\" por cada \"\\\")");
+            out += raw[++i];
+        } else if (c == '"') {
+            if (!quoted || i + 1 != raw.size())
+                return refuse("las comillas que no encierran todo el valor se quitan al leerlo "
+                              "(escriba \\\" por cada comilla del valor)");
+            closed = true;
+        } else if (!quoted && c == ',') {
+            return refuse("una coma fuera de comillas la parte en una lista (escriba el valor "
+                          "entre comillas)");
+        } else if (!quoted && c == ';') {
+            return refuse("un punto y coma fuera de comillas empieza un comentario (escriba el "
+                          "valor entre comillas)");
+        } else {
+            out += c;
+        }
+    }
+    if (quoted && !closed)
+        return refuse("las comillas que no encierran todo el valor se quitan al leerlo "
+                      "(escriba \\\" por cada comilla del valor)");
+    if (out.starts_with("@@"))
+        return out.substr(1);
+    if (typeMark(out))
+        return refuse("una \"@\" al comienzo se lee como marca de tipo (escriba \"@@\")");
+    return out;
+}
+
+// What QSettings writes for the text, read back by settingsValue as it was.
+std::string settingsText(std::string_view value)
+{
+    std::string out = value.starts_with('@') ? "@" : "";
+    for (const char c : value) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    const bool quoted = value.find_first_of(",;") != std::string_view::npos ||
+                        (!value.empty() && (blank(value.front()) || blank(value.back())));
+    return quoted ? '"' + out + '"' : out;
+}
 
 } // namespace
 
@@ -216,35 +271,24 @@ std::optional<Document::Line> Document::classify(std::string_view whole,
         return refuse(section, {},
                       "la línea no es una sección, un comentario ni \"nombre=valor\"");
     const std::string name(trimmed(t.substr(0, equals)));
-    std::string_view raw = trimmed(t.substr(equals + 1));
+    const std::string_view raw = trimmed(t.substr(equals + 1));
     if (name.empty())
         return refuse(section, {}, "un valor no tiene nombre");
     if (settings) {
         if (has(name, "%\\/\";"))
             return refuse(section, name, "su nombre lleva \"%\", \"\\\", \"/\", comillas o \";\", "
                                          "que se leen de otro modo");
-        if (has(raw, "\\"))
-            return refuse(section, name, "una \"\\\" se lee como escape");
-        const auto quotes = std::count(raw.begin(), raw.end(), '"');
-        if (quotes == 2 && raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
-            raw = raw.substr(1, raw.size() - 2);
-        } else if (quotes > 0) {
-            return refuse(section, name,
-                          "las comillas que no encierran todo el valor se quitan al leerlo");
-        } else if (has(raw, ",")) {
-            return refuse(section, name, "una coma fuera de comillas la parte en una lista "
-                                         "(escriba el valor entre comillas)");
-        } else if (has(raw, ";")) {
-            return refuse(section, name, "un punto y coma fuera de comillas empieza un "
-                                         "comentario (escriba el valor entre comillas)");
-        }
-        if (typeMark(raw))
-            return refuse(section, name, "una \"@\" al comienzo se lee como marca de tipo");
+        std::string why;
+        std::optional<std::string> value = settingsValue(raw, &why);
+        if (!value)
+            return refuse(section, name, std::move(why));
+        line.value = std::move(*value);
+    } else {
+        line.value = std::string(raw);
     }
     line.kind = Kind::Value;
     line.section = section;
     line.name = name;
-    line.value = std::string(raw);
     return line;
 }
 
@@ -411,16 +455,11 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
     const bool settings = m_reading == Reading::Settings;
     if (has(value, std::string_view("\r\n\0", 3)))
         return refuse("el valor lleva un salto de línea o un carácter nulo");
-    if (settings && has(value, "\"\\"))
-        return refuse("el archivo no guarda comillas ni \"\\\" tal como se escriben");
     if (settings && (notUtf8(value) != std::string_view::npos ||
                      notUtf8(name) != std::string_view::npos ||
                      notUtf8(section) != std::string_view::npos))
         return refuse("no es texto UTF-8");
-    const bool quoted = settings && (has(value, ",;") || (!value.empty() && (blank(value.front()) ||
-                                                                             blank(value.back()))));
-    const std::string written = quoted ? std::string(Quote) + std::string(value) + std::string(Quote)
-                                       : std::string(value);
+    const std::string written = settings ? settingsText(value) : std::string(value);
 
     // The line as it would be read back, and the section's header.
     Problem problem;

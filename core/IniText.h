@@ -13,9 +13,10 @@
 //
 // A file is taken only when it reads as it is written. Two readings are known:
 //   Settings  the INI reading of QSettings: a value may stand inside one pair of quotes; outside
-//             them a "," makes a list and a ";" starts a comment; a "\" is an escape, quotes
-//             inside are dropped, "@@" and "@Type(" mark a type; "%", "\" and "/" in a name
-//             or a section are escapes or separators.
+//             them a "," makes a list and a ";" starts a comment; "\\" and "\"" are a "\" and
+//             a quote, a "\" before anything else is another escape, quotes inside are dropped;
+//             a leading "@@" is one "@", "@Type(" marks a type; "%", "\" and "/" in a name or a
+//             section are escapes or separators. A value is written as QSettings writes it.
 //   Literal   the component registry: the text after "=" as it stands, trimmed; a section is a
 //             key path "A\B\C".
 // A line that its reading takes otherwise than it is written (or cannot take at all) makes

@@ -58,17 +58,20 @@ TEST_F(RegistryTest, TheSettingsFileIsTheOwnersOnly)
     EXPECT_TRUE(QFile::permissions(Registry::settingsFilePath()).testFlags(ownerOnly));
 }
 
-// What the program writes reads back as it was, blanks, "," and ";" included; a value the file
-// cannot hold as written (quotes, "\") is refused with a message and stores nothing.
+// What the program writes reads back as it was: blanks, ",", ";", quotes, "\\" and a leading
+// "@" included; a value no line can hold (a line break) is refused with a message and stores
+// nothing.
 TEST_F(RegistryTest, ValuesAreTextAsStored)
 {
     const QString kept[] = {QStringLiteral("  (LOCAL) "), QStringLiteral("a,b;c=d"),
-                            QStringLiteral("año x=y"), QStringLiteral("@x"), QString()};
+                            QStringLiteral("año x=y"),    QStringLiteral("@x"),
+                            QStringLiteral("año \"x\""),  QStringLiteral("c:\\x"),
+                            QStringLiteral("@@x"),        QString()};
     for (const QString &v : kept) {
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), v));
         EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("SRV")), v);
     }
-    for (const char *v : {"año \"x\"", "c:\\x", "@@x", "two\nlines"}) {
+    for (const char *v : {"two\nlines", "a\rb"}) {
         SCOPED_TRACE(v);
         m_dialogs->clear();
         const QByteArray before = readRaw();

@@ -376,23 +376,35 @@ TEST_F(StartupTest, ARelativeWorkFolderIsRefusedBeforeItMakesAnything)
     QDir().mkpath(tempPath(QStringLiteral("cwd")));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tempPath(QStringLiteral("cwd"))));
-    for (const char *exe : {"work", "./zel/", "C:/ZEL/", "C:\\ZEL\\"}) {
-        SCOPED_TRACE(exe);
+    const struct
+    {
+        const char *linea; // the line in the file; nullptr: written by the program
+        const char *exe;   // as read; nullptr: the file is refused
+    } casos[] = {
+        {nullptr, "work"},
+        {nullptr, "./zel/"},
+        {nullptr, "C:/ZEL/"},
+        {nullptr, "C:\\ZEL\\"},
+        // As QSettings wrote it for earlier versions: the format's own escapes.
+        {"EXE=C:\\\\ZEL\\\\", "C:\\ZEL\\"},
+        // As a person writes it: "\Z" and "\" at the end are escapes of another meaning.
+        {"EXE=C:\\ZEL\\", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linea ? c.linea : c.exe);
         m_dialogs->clear();
-        // A Windows path with "\" can only be written by hand: the file reads it otherwise.
-        const bool aMano = QByteArray(exe).contains('\\');
-        if (aMano) {
+        if (c.linea) {
             QFile settings(Registry::settingsFilePath());
             ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            settings.write(QByteArray("[ZelVelna]\nEXE=") + exe + "\n");
+            settings.write(QByteArray("[ZelVelna]\n") + c.linea + "\n");
         } else {
-            ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(exe)));
+            ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(c.exe)));
         }
         SplashWatcher splash;
         EXPECT_EQ(start(), 1);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         const Dialogs::MessageBox box = m_dialogs->messages()[0];
-        if (aMano)
+        if (!c.exe)
             EXPECT_TRUE(box.text.startsWith(QStringLiteral(
                 "El sistema no esta instalado correctamente.\r\nEn \"%1\", línea 2, la "
                 "configuración \"EXE\"").arg(Registry::settingsFilePath())))
@@ -401,7 +413,7 @@ TEST_F(StartupTest, ARelativeWorkFolderIsRefusedBeforeItMakesAnything)
             EXPECT_EQ(box.text, QStringLiteral("El sistema no esta instalado correctamente.\r\nLa "
                                                "carpeta de trabajo (\"EXE\" en la configuración) "
                                                "no es una ruta completa: \"%1\".")
-                                    .arg(QString::fromUtf8(exe)));
+                                    .arg(QString::fromUtf8(c.exe)));
         EXPECT_EQ(box.title, u"ZUR");
         EXPECT_EQ(splash.shown, 0);
         EXPECT_EQ(Inicio::gDataBase, nullptr);
