@@ -519,6 +519,83 @@ std::string Document::text() const
     return out;
 }
 
+std::string errorText(int code)
+{
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return "no hay permiso";
+    case EROFS:
+        return "el disco es de solo lectura";
+    case ENOSPC:
+    case EDQUOT:
+        return "no queda lugar en el disco";
+    case ENOENT:
+        return "no existe";
+    case ENOTDIR:
+        return "una parte de la ruta no es una carpeta";
+    case EISDIR:
+        return "es una carpeta";
+    case ELOOP:
+        return "los enlaces de la ruta forman un ciclo";
+    case ENAMETOOLONG:
+        return "el nombre es demasiado largo";
+    case EIO:
+        return "falló el disco";
+    default:
+        return std::strerror(code);
+    }
+}
+
+namespace {
+
+std::string parentOf(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    path.resize(slash);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path.empty() ? "/" : path;
+}
+
+std::string linkTarget(const std::string &path)
+{
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    return n < 0 ? std::string() : std::string(target, std::size_t(n));
+}
+
+// Why the path, which open() answered with ENOENT or ENOTDIR, names no file; empty when the
+// file is simply not there: every folder above it is one, and no link points to nothing. A link
+// to nothing (an office share not mounted) or a file where a folder should be is no missing
+// file: taken for one, the program would start afresh on defaults beside the broker's own.
+std::string whyNoFile(const std::string &path, int code)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return "es un enlace a \"" + linkTarget(path) + "\", que no existe";
+    for (std::string folder = parentOf(path);; folder = parentOf(folder)) {
+        if (::stat(folder.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return "\"" + folder + "\" no es una carpeta";
+            return code == ENOENT ? std::string() : errorText(code);
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return "\"" + folder + "\": " + errorText(errno);
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return "la carpeta \"" + folder + "\" es un enlace a \"" + linkTarget(folder) +
+                   "\", que no existe";
+        if (folder == "/" || folder == ".")
+            return errorText(code);
+    }
+}
+
+} // namespace
+
 bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes, bool *exists,
               std::string *error)
 {
@@ -527,12 +604,16 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
         *exists = true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if ((errno == ENOENT || errno == ENOTDIR) && exists) {
+        const int code = errno;
+        const std::string why = code == ENOENT || code == ENOTDIR ? whyNoFile(path, code)
+                                                                  : errorText(code);
+        if (why.empty() && exists) {
             *exists = false;
             return true;
         }
         if (error)
-            *error = std::strerror(errno);
+            *error = why.empty() ? errorText(code) : why;
+        errno = code;
         return false;
     }
     // `size` empty when the file grew past its measure while read.
@@ -548,9 +629,10 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
         return false;
     };
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
         if (error)
-            *error = "no es un archivo";
+            *error = stated && S_ISDIR(st.st_mode) ? errorText(EISDIR) : "no es un archivo";
         ::close(fd);
         errno = EISDIR;
         return false;
@@ -563,9 +645,11 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            const int code = errno;
             if (error)
-                *error = std::strerror(errno);
+                *error = errorText(code);
             ::close(fd);
+            errno = code;
             return false;
         }
         if (n == 0)
@@ -581,9 +665,9 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
 bool writeFile(const std::string &path, std::string_view text, unsigned newMode, bool ownerOnly,
                std::string *error)
 {
-    const auto failed = [error](int code) {
+    const auto failed = [error](int code, std::string why = {}) {
         if (error)
-            *error = std::strerror(code);
+            *error = why.empty() ? errorText(code) : std::move(why);
         errno = code;
         return false;
     };
@@ -591,8 +675,10 @@ bool writeFile(const std::string &path, std::string_view text, unsigned newMode,
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
-        if (!::realpath(path.c_str(), resolved))
-            return failed(errno);
+        if (!::realpath(path.c_str(), resolved)) {
+            const int code = errno;
+            return failed(code, code == ENOENT ? whyNoFile(path, code) : std::string());
+        }
         target = resolved;
     }
     const bool exists = ::stat(target.c_str(), &st) == 0;

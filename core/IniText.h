@@ -101,15 +101,21 @@ private:
     std::optional<Problem> m_problem;
 };
 
-// Reads a whole file. False when it cannot be read; *exists tells a missing file. A file larger
-// than maxBytes (or growing past it while read) is refused unread: errno is then EFBIG and
-// *error the whole sentence for the broker, naming the file, its size and the limit.
+// Why a file operation failed with errno `code`, in the program's language.
+std::string errorText(int code);
+
+// Reads a whole file. *exists tells a file that is simply not there: its folders are folders
+// (or missing), and no link on the way points to nothing. Anything else that cannot be read, a
+// link to nothing and a path through a file included, gives False, with errno and *error, why
+// it cannot be read. A file larger than maxBytes (or growing past it while read) is refused
+// unread: errno is then EFBIG and *error the whole sentence for the broker, naming the file,
+// its size and the limit.
 bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes,
               bool *exists = nullptr, std::string *error = nullptr);
 // Replaces the file by text as a whole (a reader never sees half of it), through a link to the
 // file it names. An existing file keeps its mode, less the group's and others' access when
 // ownerOnly; a new one is made with newMode (less the umask unless ownerOnly). The folder must
-// exist.
+// exist. *error says why it failed.
 bool writeFile(const std::string &path, std::string_view text, unsigned newMode, bool ownerOnly,
                std::string *error = nullptr);
 

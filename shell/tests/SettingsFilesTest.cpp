@@ -234,6 +234,81 @@ TEST_F(SettingsFilesTest, WhatAFileReadsOtherwiseIsRefusedAndAWriteKeepsTheRest)
     }
 }
 
+// Only a file that is not there is a first start: a link to nothing (an office share not
+// mounted), a path through a file or a folder in its place is refused, naming the file and why,
+// and nothing is made in its place or beside it.
+TEST_F(SettingsFilesTest, ALinkToNothingOrAPathThroughAFileIsNoMissingFile)
+{
+    const QString app = Constantes::gAplicacion;
+    const struct
+    {
+        const char *nombre;
+        // Why the program refuses the file; empty when it takes it.
+        std::function<QString(const QString &)> lee;
+    } lectores[] = {
+        {"settings file",
+         [this, app](const QString &ruta) {
+             m_config.set(QFile::encodeName(ruta));
+             const QString problema = Registry::problemaConfiguracion();
+             QString porQue;
+             EXPECT_FALSE(Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("073"),
+                                                &porQue));
+             EXPECT_TRUE(porQue.contains(ruta)) << porQue.toStdString();
+             EXPECT_THROW(Paths::workFolder(), ZelError);
+             return problema;
+         }},
+        {"installation identifier",
+         [](const QString &ruta) {
+             try {
+                 Vorn(ruta).IdInstalacion();
+                 return QString();
+             } catch (const ZelError &e) {
+                 return e.description();
+             }
+         }},
+        {"component registry",
+         [](const QString &ruta) {
+             com::ComponentRegistry r(QFile::encodeName(ruta).toStdString());
+             return r.load() ? QString() : QString::fromStdString(r.problem());
+         }},
+    };
+    QDir().mkpath(file("config/ZelVelna"));
+    QDir().mkpath(file("carpeta.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../oficina/montaje/archivo.ini"),
+                            file("config/ZelVelna/archivo.ini")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("montaje"), file("compartida")));
+    {
+        QFile f(file("archivo"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char *caso;
+        QString ruta;
+        QString porQue;
+    } casos[] = {
+        {"a link to nothing", file("config/ZelVelna/archivo.ini"),
+         QStringLiteral("es un enlace a \"../../oficina/montaje/archivo.ini\", que no existe")},
+        {"in a folder that is a link to nothing", file("compartida/archivo.ini"),
+         QStringLiteral("la carpeta \"%1\" es un enlace a \"montaje\", que no existe")
+             .arg(file("compartida"))},
+        {"a path through a file", file("archivo/archivo.ini"),
+         QStringLiteral("\"%1\" no es una carpeta").arg(file("archivo"))},
+        {"a folder in its place", file("carpeta.ini"), QStringLiteral("es una carpeta")},
+    };
+    for (const auto &l : lectores) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(l.nombre) + ": " + c.caso);
+            const QStringList before = contents(tempPath(QString()));
+            const QString dicho = l.lee(c.ruta);
+            EXPECT_TRUE(dicho.contains(u'"' + c.ruta + u'"')) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(c.porQue)) << dicho.toStdString();
+            EXPECT_EQ(contents(tempPath(QString())), before);
+        }
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+}
+
 // A password with ";" or "," that the program writes is written in quotes and reads back as it
 // was; written by hand, the same password is taken in quotes.
 TEST_F(SettingsFilesTest, APasswordWithASemicolonReadsBackEqual)

@@ -15,12 +15,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -229,6 +232,77 @@ TEST_F(StartupTest, ASettingsFileReadOtherwiseThanWrittenEndsTheStartAndStaysAsI
     EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("w, x"))));
     EXPECT_TRUE(workFilesKept());
     EXPECT_EQ(Inicio::gDataBase, nullptr);
+}
+
+// Only a settings file that is not there is a first start. One that is a link to nothing (an
+// office share not mounted), lies under a path through a file, or takes no write of the output
+// folder ends the start naming the file and why, and nothing is made: no database, no output
+// folder, no installation identifier.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadOrWrittenEndsTheStartAndMakesNothing)
+{
+    const auto todo = [this] {
+        QStringList found;
+        QDirIterator it(tempPath(QString()),
+                        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        found.sort();
+        return found;
+    };
+    const ScopedEnv datos("XDG_DATA_HOME",
+                          QFile::encodeName(tempPath(QStringLiteral("home/.local/share"))));
+    const ScopedEnv config("XDG_CONFIG_HOME",
+                           QFile::encodeName(tempPath(QStringLiteral("home/.config"))));
+    const QString enlace = tempPath(QStringLiteral("home/.config/ZelVelna/settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(enlace).path()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../oficina/montaje/settings.ini"), enlace));
+    {
+        QFile archivo(tempPath(QStringLiteral("archivo")));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    }
+    const QString leer = QStringLiteral("No se puede leer el archivo de configuración \"%1\": ");
+    const struct
+    {
+        const char *caso;
+        std::function<QString()> prepara; // the settings file
+        QString motivo;
+    } casos[] = {
+        {"a link to nothing",
+         [&] {
+             m_config.unset();
+             return enlace;
+         },
+         leer + QStringLiteral("es un enlace a \"../../oficina/montaje/settings.ini\", que no "
+                               "existe.")},
+        {"under a path through a file",
+         [&] {
+             const QString ruta = tempPath(QStringLiteral("archivo/settings.ini"));
+             m_config.set(QFile::encodeName(ruta));
+             return ruta;
+         },
+         leer + u'"' + tempPath(QStringLiteral("archivo")) + QStringLiteral("\" no es una carpeta.")},
+        {"no write of the output folder", [&] { return ajustesSinEscritura(); },
+         QStringLiteral("No se guardó la configuración \"ZelOut\" en \"%1\": el nombre es "
+                        "demasiado largo.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_config.set(QFile::encodeName(tempPath(QStringLiteral("settings.ini"))));
+        const QString ruta = c.prepara();
+        m_dialogs->clear();
+        const QStringList antes = todo();
+        SplashWatcher splash;
+        EXPECT_EQ(start(), 1);
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        const Dialogs::MessageBox box = m_dialogs->messages()[0];
+        EXPECT_EQ(box.text, StringTable::text(813) + QStringLiteral("\r\n") + c.motivo.arg(ruta));
+        EXPECT_EQ(box.title, u"ZUR");
+        EXPECT_EQ(box.icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(splash.shown, 0);
+        EXPECT_EQ(Inicio::gDataBase, nullptr);
+        EXPECT_EQ(todo(), antes) << "nothing is made";
+    }
 }
 
 TEST_F(StartupTest, AnUnusableEmbeddedDatabaseEndsTheProgram)
