@@ -433,8 +433,10 @@ void Document::addSection(std::string_view section, std::string_view before)
     if (!before.empty()) {
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             if (m_lines[i].kind == Kind::Section && sameSection(m_lines[i].section, before)) {
-                insert(i, {}, {});
-                insert(i, header, {});
+                // Above the comments that stand over that section: they are its own.
+                const std::size_t at = commentsAbove(i);
+                insert(at, {}, {});
+                insert(at, header, {});
                 return;
             }
         }
@@ -478,7 +480,10 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
         Line &line = m_lines[i];
         if (line.kind == Kind::Value && sameSection(line.section, section) &&
             sameName(line.name, name)) {
-            // Only the value changes: the name keeps the spelling the file gives it.
+            // A value already there keeps its line as written; else only the value changes:
+            // the name keeps the spelling the file gives it.
+            if (line.value == value)
+                return true;
             line.text = line.name + "=" + written;
             line.value = std::string(value);
             return true;
@@ -505,10 +510,27 @@ void Document::removeSection(std::string_view section)
 {
     for (std::size_t i = 0; i < m_lines.size();) {
         if (m_lines[i].kind == Kind::Section && sameSection(m_lines[i].section, section))
-            m_lines.erase(m_lines.begin() + long(i), m_lines.begin() + long(endOfSection(i)));
+            m_lines.erase(m_lines.begin() + long(i), m_lines.begin() + long(ownEnd(i)));
         else
             ++i;
     }
+}
+
+std::size_t Document::commentsAbove(std::size_t at) const
+{
+    std::size_t first = at;
+    for (std::size_t i = at; i > 0 && m_lines[i - 1].kind != Kind::Section &&
+                             m_lines[i - 1].kind != Kind::Value;
+         --i) {
+        if (m_lines[i - 1].kind == Kind::Comment)
+            first = i - 1;
+    }
+    return first;
+}
+
+std::size_t Document::ownEnd(std::size_t header) const
+{
+    return std::max(header + 1, commentsAbove(endOfSection(header)));
 }
 
 std::string Document::text() const

@@ -65,9 +65,11 @@ public:
     // file would read back otherwise; the document is then unchanged.
     bool setValue(std::string_view section, std::string_view name, std::string_view value,
                   std::string *why = nullptr);
-    // Adds an empty section right before the section `before` (at the end when it is missing).
+    // Adds an empty section right before the section `before` and the comments above it (at
+    // the end when it is missing).
     void addSection(std::string_view section, std::string_view before = {});
-    // Removes the section's lines: its header and everything up to the next section.
+    // Removes the section's lines: its header and everything up to the next section, but for
+    // the comments at its end: they stand over the next section (or end the file) and stay.
     void removeSection(std::string_view section);
 
     // The file's bytes.
@@ -94,6 +96,10 @@ private:
     std::string lineEnd() const;
     // The index right after the section's last line.
     std::size_t endOfSection(std::size_t header) const;
+    // The first comment of the comments and blank lines right before `at`; `at` when none.
+    std::size_t commentsAbove(std::size_t at) const;
+    // endOfSection less the comments at the section's end.
+    std::size_t ownEnd(std::size_t header) const;
     void insert(std::size_t at, std::string text, const std::string &section);
 
     Reading m_reading;
