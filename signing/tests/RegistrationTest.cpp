@@ -202,6 +202,10 @@ TEST_F(Registration, TheToolNamesTheRegistryAndWhyItCannotBeUsed)
     writeFile(QStringLiteral("plain-file"), "x");
     writeFile(QStringLiteral("bad.ini"), "[A]\nsin igual\n");
     QDir().mkpath(tempPath(QStringLiteral("folder.ini")));
+    // Its name leaves no room beside it for the copy a write makes first.
+    const QString sinEscritura = tempPath(QString(251, u'r') + QStringLiteral(".ini"));
+    writeFile(QFileInfo(sinEscritura).fileName(),
+              "[" + QByteArray::fromStdString(ClassKey) + "\\InprocServer32]\n@=/old/lib.so\n");
     // An office share that is not mounted.
     const QString link = tempPath(QStringLiteral("home/.config/ZelVelna/components.ini"));
     QDir().mkpath(QFileInfo(link).path());
@@ -220,6 +224,9 @@ TEST_F(Registration, TheToolNamesTheRegistryAndWhyItCannotBeUsed)
          QStringLiteral("es una carpeta")},
         {"a line that is no name=value", tempPath(QStringLiteral("bad.ini")),
          QStringLiteral("línea 2")},
+        {"a file that takes no write", sinEscritura,
+         QStringLiteral("No se puede escribir \"%1\": el nombre es demasiado largo")
+             .arg(sinEscritura)},
     };
     const QStringList before = everything();
     for (const auto &c : cases) {
