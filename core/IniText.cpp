@@ -519,9 +519,8 @@ void Document::removeSection(std::string_view section)
 std::size_t Document::commentsAbove(std::size_t at) const
 {
     std::size_t first = at;
-    for (std::size_t i = at; i > 0 && m_lines[i - 1].kind != Kind::Section &&
-                             m_lines[i - 1].kind != Kind::Value;
-         --i) {
+    for (std::size_t i = at;
+         i > 0 && m_lines[i - 1].kind != Kind::Section && m_lines[i - 1].kind != Kind::Value; --i) {
         if (m_lines[i - 1].kind == Kind::Comment)
             first = i - 1;
     }
@@ -627,8 +626,8 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
-        const std::string why = code == ENOENT || code == ENOTDIR ? whyNoFile(path, code)
-                                                                  : errorText(code);
+        const std::string why =
+            code == ENOENT || code == ENOTDIR ? whyNoFile(path, code) : errorText(code);
         if (why.empty() && exists) {
             *exists = false;
             return true;

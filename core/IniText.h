@@ -60,9 +60,10 @@ public:
     // The sections in the file's order, as written.
     std::vector<std::string> sections() const;
 
-    // Rewrites the value's line, or adds one at the end of its section (the section is added
-    // at the end of the file when missing). False, with *why, for a value or a name that the
-    // file would read back otherwise; the document is then unchanged.
+    // Rewrites the value's line (one that already holds the value stays as written), or adds
+    // one at the end of its section (the section is added at the end of the file when
+    // missing). False, with *why, for a value or a name that the file would read back
+    // otherwise; the document is then unchanged.
     bool setValue(std::string_view section, std::string_view name, std::string_view value,
                   std::string *why = nullptr);
     // Adds an empty section right before the section `before` and the comments above it (at

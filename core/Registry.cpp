@@ -46,10 +46,11 @@ Archivo lee()
         a.readable = false;
         a.exists = true;
         a.motivo = QString::fromStdString(error);
-        a.problema = a.readError == EFBIG
-                         ? a.motivo
-                         : QStringLiteral("No se puede leer el archivo de configuración \"%1\": %2.")
-                               .arg(a.path, a.motivo);
+        a.problema =
+            a.readError == EFBIG
+                ? a.motivo
+                : QStringLiteral("No se puede leer el archivo de configuración \"%1\": %2.")
+                      .arg(a.path, a.motivo);
     } else if (!a.file.parse(bytes)) {
         a.problema = QString::fromStdString(Ini::describe(*a.file.problem(), a.path.toStdString())) +
                      QStringLiteral(" El programa no usa ni modifica el archivo hasta que se "
@@ -151,8 +152,8 @@ bool escribe(const QString &app, const QString &name, const QString &value, QStr
                      accessDenied(a.readError) ? StringTable::text(946) : QString());
     if (!a.problema.isEmpty())
         return falla(QStringLiteral("el archivo no se lee tal como está escrito."),
-                     a.problema + QStringLiteral("\r\nNo se guardó la configuración \"%1\".")
-                                      .arg(name));
+                     a.problema +
+                         QStringLiteral("\r\nNo se guardó la configuración \"%1\".").arg(name));
     std::string why;
     const std::string antes = a.file.text();
     if (!a.file.setValue(app.toStdString(), name.toStdString(), value.toStdString(), &why)) {
@@ -169,8 +170,7 @@ bool escribe(const QString &app, const QString &name, const QString &value, QStr
                          .arg(QFileInfo(a.path).absolutePath()),
                      StringTable::text(946));
     // The file may hold the database password in clear: for its owner only.
-    if (!Ini::writeFile(QFile::encodeName(a.path).toStdString(), a.file.text(), 0600, true,
-                        &why)) {
+    if (!Ini::writeFile(QFile::encodeName(a.path).toStdString(), a.file.text(), 0600, true, &why)) {
         const int error = errno;
         return falla(QString::fromStdString(why) + u'.',
                      accessDenied(error) ? StringTable::text(946) : QString());

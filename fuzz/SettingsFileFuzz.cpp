@@ -171,8 +171,8 @@ void instalacion(const QByteArray &bytes)
     if (guardado == bytes) {
         Ini::Document leido(Ini::Reading::Settings);
         Fuzz::require(leido.parse(bytes.toStdString()) &&
-                          QString::fromStdString(leido.value("Orlek", "IdInstalacion")
-                                                     .value_or(std::string()))
+                          QString::fromStdString(
+                              leido.value("Orlek", "IdInstalacion").value_or(std::string()))
                                   .trimmed() == id,
                       "an identifier is taken as the file reads it");
     } else {

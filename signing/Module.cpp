@@ -94,8 +94,8 @@ com::HRESULT updateRegistry(bool install)
     const com::HRESULT result = install ? RegistryScript::registerServer(registry, library)
                                         : RegistryScript::unregisterServer(registry);
     if (!com::succeeded(result))
-        return failed("La ruta \"" + library + "\" no se puede guardar en \"" +
-                      registry.path() + "\".");
+        return failed("La ruta \"" + library + "\" no se puede guardar en \"" + registry.path() +
+                      "\".");
     // Removing what is not there writes nothing (and creates no file).
     if (registry == before)
         return com::S_OK;

@@ -284,15 +284,16 @@ TEST_F(RegistryTest, AFailedWriteStoresNothingAndSaysWhy)
         const QString ruta = c.prepara();
         m_dialogs->clear();
         QString porQue;
-        EXPECT_FALSE(Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("001"),
-                                           &porQue));
+        EXPECT_FALSE(
+            Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("001"), &porQue));
         EXPECT_TRUE(m_dialogs->messages().isEmpty());
         EXPECT_TRUE(porQue.startsWith(
             QStringLiteral("No se guardó la configuración \"ADU\" en \"%1\": ").arg(ruta)))
             << porQue.toStdString();
         EXPECT_TRUE(porQue.contains(QString::fromUtf8(c.porQue))) << porQue.toStdString();
 
-        EXPECT_FALSE(Registry::RegSetValorAvisando(app, QStringLiteral("ADU"), QStringLiteral("001")));
+        EXPECT_FALSE(
+            Registry::RegSetValorAvisando(app, QStringLiteral("ADU"), QStringLiteral("001")));
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages()[0].text, porQue);
         EXPECT_EQ(m_dialogs->messages()[0].title, u"Sistema Informático VELNA");
@@ -313,10 +314,10 @@ TEST_F(RegistryTest, AWriteWithoutRightsShowsText946Once)
     for (const bool avisando : {false, true}) {
         SCOPED_TRACE(avisando);
         m_dialogs->clear();
-        EXPECT_FALSE(avisando ? Registry::RegSetValorAvisando(app, QStringLiteral("ADU"),
-                                                              QStringLiteral("001"))
-                              : Registry::RegSetValor(app, QStringLiteral("ADU"),
-                                                      QStringLiteral("001")));
+        EXPECT_FALSE(
+            avisando
+                ? Registry::RegSetValorAvisando(app, QStringLiteral("ADU"), QStringLiteral("001"))
+                : Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("001")));
         const auto boxes = m_dialogs->messages();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].text,

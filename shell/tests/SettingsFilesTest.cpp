@@ -251,8 +251,8 @@ TEST_F(SettingsFilesTest, ALinkToNothingOrAPathThroughAFileIsNoMissingFile)
              m_config.set(QFile::encodeName(ruta));
              const QString problema = Registry::problemaConfiguracion();
              QString porQue;
-             EXPECT_FALSE(Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("073"),
-                                                &porQue));
+             EXPECT_FALSE(
+                 Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("073"), &porQue));
              EXPECT_TRUE(porQue.contains(ruta)) << porQue.toStdString();
              EXPECT_THROW(Paths::workFolder(), ZelError);
              return problema;
@@ -336,18 +336,30 @@ TEST_F(SettingsFilesTest, APasswordWithASemicolonReadsBackEqual)
 TEST_F(SettingsFilesTest, ValuesReadAndWriteAsQSettingsDoes)
 {
     const QString values[] = {
-        QStringLiteral("a\\b\"c"),        QStringLiteral("C:\\ZEL\\"),
-        QStringLiteral("\\\\oficina\\zel"), QStringLiteral("\\"),
-        QStringLiteral("\""),              QStringLiteral("\"entre comillas\""),
-        QStringLiteral("\\\""),            QStringLiteral("@"),
-        QStringLiteral("@@"),              QStringLiteral("@x"),
-        QStringLiteral("@String(x)"),      QStringLiteral("@ByteArray(ab)"),
-        QStringLiteral("ab;cd"),           QStringLiteral("a, b"),
-        QStringLiteral(" x;\\ "),          QStringLiteral("a=b"),
-        QStringLiteral("año ñandú"),       QStringLiteral("; no es comentario"),
-        QStringLiteral("#uno"),            QStringLiteral("[Otra]"),
-        QStringLiteral("x\";y"),           QStringLiteral(" \"a\" "),
-        QStringLiteral("a\tb"),            QString(),
+        QStringLiteral("a\\b\"c"),
+        QStringLiteral("C:\\ZEL\\"),
+        QStringLiteral("\\\\oficina\\zel"),
+        QStringLiteral("\\"),
+        QStringLiteral("\""),
+        QStringLiteral("\"entre comillas\""),
+        QStringLiteral("\\\""),
+        QStringLiteral("@"),
+        QStringLiteral("@@"),
+        QStringLiteral("@x"),
+        QStringLiteral("@String(x)"),
+        QStringLiteral("@ByteArray(ab)"),
+        QStringLiteral("ab;cd"),
+        QStringLiteral("a, b"),
+        QStringLiteral(" x;\\ "),
+        QStringLiteral("a=b"),
+        QStringLiteral("año ñandú"),
+        QStringLiteral("; no es comentario"),
+        QStringLiteral("#uno"),
+        QStringLiteral("[Otra]"),
+        QStringLiteral("x\";y"),
+        QStringLiteral(" \"a\" "),
+        QStringLiteral("a\tb"),
+        QString(),
     };
     const QString grupo = Constantes::gAplicacion + QStringLiteral("/DBPassword");
     int numero = 0;

@@ -281,7 +281,8 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadOrWrittenEndsTheStartAndMakesNo
              m_config.set(QFile::encodeName(ruta));
              return ruta;
          },
-         leer + u'"' + tempPath(QStringLiteral("archivo")) + QStringLiteral("\" no es una carpeta.")},
+         leer + u'"' + tempPath(QStringLiteral("archivo")) +
+             QStringLiteral("\" no es una carpeta.")},
         {"no write of the output folder", [&] { return ajustesSinEscritura(); },
          QStringLiteral("No se guardó la configuración \"ZelOut\" en \"%1\": el nombre es "
                         "demasiado largo.")},
@@ -472,7 +473,8 @@ TEST_F(StartupTest, ARelativeWorkFolderIsRefusedBeforeItMakesAnything)
             ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
             settings.write(QByteArray("[ZelVelna]\n") + c.linea + "\n");
         } else {
-            ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(c.exe)));
+            ASSERT_TRUE(
+                Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(c.exe)));
         }
         SplashWatcher splash;
         EXPECT_EQ(start(), 1);

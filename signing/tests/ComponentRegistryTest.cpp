@@ -146,7 +146,8 @@ TEST_F(ComponentRegistryFile, ReportsWhatCannotBeReadOrWritten)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));
     write("plain", "x");
-    ASSERT_TRUE(QFile::link(QStringLiteral("montaje/r.ini"), QString::fromStdString(path("link.ini"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("montaje/r.ini"), QString::fromStdString(path("link.ini"))));
     ASSERT_TRUE(QFile::link(QStringLiteral("montaje"), QString::fromStdString(path("share"))));
     const struct
     {

@@ -79,7 +79,8 @@ TEST_F(Registration, ChangesOnlyTheLinesOfTheValuesItRegisters)
               "; componentes de la oficina\n[Other.thing]\n@=another component\n");
     ASSERT_EQ(lib().registerServer(), com::S_OK);
     const QByteArray once = registryText();
-    EXPECT_TRUE(once.contains("\n; componentes de la oficina\n[Other.thing]\n@=another component\n"))
+    EXPECT_TRUE(
+        once.contains("\n; componentes de la oficina\n[Other.thing]\n@=another component\n"))
         << "a key made before another goes above that key's comment\n"
         << once.toStdString();
     ASSERT_EQ(lib().registerServer(), com::S_OK);
@@ -90,8 +91,9 @@ TEST_F(Registration, ChangesOnlyTheLinesOfTheValuesItRegisters)
     edited.replace("\n[Interface]\n", "\n; --- interfaces: no tocar\n[Interface]\n");
     edited.replace("ThreadingModel=both\n", "ThreadingModel=both\nNota=agregada a mano\n");
     edited.replace("\n[" + QByteArray::fromStdString(ClassKey) + "\\ProgID]\n",
-                   "\n[" + QByteArray::fromStdString(ClassKey) + "\\Propia]\n@=del administrador\n\n[" +
-                       QByteArray::fromStdString(ClassKey) + "\\ProgID]\n");
+                   "\n[" + QByteArray::fromStdString(ClassKey) +
+                       "\\Propia]\n@=del administrador\n\n[" + QByteArray::fromStdString(ClassKey) +
+                       "\\ProgID]\n");
     QByteArray moved = edited;
     moved.replace("@=" + library + "\n", "@=/old/liblacrum.so\n");
     ASSERT_NE(moved, edited);
@@ -191,8 +193,8 @@ TEST_F(Registration, TheToolNamesTheRegistryAndWhyItCannotBeUsed)
 {
     const auto everything = [this] {
         QStringList found;
-        QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::System | QDir::Hidden |
-                                          QDir::NoDotAndDotDot,
+        QDirIterator it(m_dir.path(),
+                        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             found << it.next();
