@@ -112,20 +112,75 @@ std::size_t notUtf8(std::string_view text)
     return std::string_view::npos;
 }
 
-// QSettings reads "@@x" as "@x" and "@Type(...)" as a value of that type.
+// QSettings reads "@Type(...)" as a value of that type ("@@" is the escape of a leading "@").
 bool typeMark(std::string_view value)
 {
     if (value.size() < 2 || value.front() != '@')
         return false;
-    if (value[1] == '@')
-        return true;
     std::size_t i = 1;
     while (i < value.size() && std::isalpha(static_cast<unsigned char>(value[i])))
         ++i;
     return i < value.size() && value[i] == '(';
 }
 
-constexpr std::string_view Quote = "\"";
+// The value as QSettings reads it, for the text a person writes as it reads: the text as it
+// stands, or in one pair of quotes; "\\" and "\"" stand for "\" and quotes in both, and a
+// leading "@@" for "@". These are the format's own escapes, the ones QSettings writes. Anything
+// else it reads otherwise than written: nullopt, with *why.
+std::optional<std::string> settingsValue(std::string_view raw, std::string *why)
+{
+    const auto refuse = [why](const char *text) {
+        *why = text;
+        return std::nullopt;
+    };
+    const bool quoted = !raw.empty() && raw.front() == '"';
+    std::string out;
+    bool closed = false;
+    for (std::size_t i = quoted ? 1 : 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\\') {
+            if (i + 1 == raw.size() || (raw[i + 1] != '\\' && raw[i + 1] != '"'))
+                return refuse("una \"\\\" que no va antes de otra \"\\\" o de comillas se lee "
+                              "como escape (escriba \"\\\\\" por cada \"\\\")");
+            out += raw[++i];
+        } else if (c == '"') {
+            if (!quoted || i + 1 != raw.size())
+                return refuse("las comillas que no encierran todo el valor se quitan al leerlo "
+                              "(escriba \\\" por cada comilla del valor)");
+            closed = true;
+        } else if (!quoted && c == ',') {
+            return refuse("una coma fuera de comillas la parte en una lista (escriba el valor "
+                          "entre comillas)");
+        } else if (!quoted && c == ';') {
+            return refuse("un punto y coma fuera de comillas empieza un comentario (escriba el "
+                          "valor entre comillas)");
+        } else {
+            out += c;
+        }
+    }
+    if (quoted && !closed)
+        return refuse("las comillas que no encierran todo el valor se quitan al leerlo "
+                      "(escriba \\\" por cada comilla del valor)");
+    if (out.starts_with("@@"))
+        return out.substr(1);
+    if (typeMark(out))
+        return refuse("una \"@\" al comienzo se lee como marca de tipo (escriba \"@@\")");
+    return out;
+}
+
+// What QSettings writes for the text, read back by settingsValue as it was.
+std::string settingsText(std::string_view value)
+{
+    std::string out = value.starts_with('@') ? "@" : "";
+    for (const char c : value) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    const bool quoted = value.find_first_of(",;") != std::string_view::npos ||
+                        (!value.empty() && (blank(value.front()) || blank(value.back())));
+    return quoted ? '"' + out + '"' : out;
+}
 
 } // namespace
 
@@ -216,35 +271,24 @@ std::optional<Document::Line> Document::classify(std::string_view whole,
         return refuse(section, {},
                       "la línea no es una sección, un comentario ni \"nombre=valor\"");
     const std::string name(trimmed(t.substr(0, equals)));
-    std::string_view raw = trimmed(t.substr(equals + 1));
+    const std::string_view raw = trimmed(t.substr(equals + 1));
     if (name.empty())
         return refuse(section, {}, "un valor no tiene nombre");
     if (settings) {
         if (has(name, "%\\/\";"))
             return refuse(section, name, "su nombre lleva \"%\", \"\\\", \"/\", comillas o \";\", "
                                          "que se leen de otro modo");
-        if (has(raw, "\\"))
-            return refuse(section, name, "una \"\\\" se lee como escape");
-        const auto quotes = std::count(raw.begin(), raw.end(), '"');
-        if (quotes == 2 && raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
-            raw = raw.substr(1, raw.size() - 2);
-        } else if (quotes > 0) {
-            return refuse(section, name,
-                          "las comillas que no encierran todo el valor se quitan al leerlo");
-        } else if (has(raw, ",")) {
-            return refuse(section, name, "una coma fuera de comillas la parte en una lista "
-                                         "(escriba el valor entre comillas)");
-        } else if (has(raw, ";")) {
-            return refuse(section, name, "un punto y coma fuera de comillas empieza un "
-                                         "comentario (escriba el valor entre comillas)");
-        }
-        if (typeMark(raw))
-            return refuse(section, name, "una \"@\" al comienzo se lee como marca de tipo");
+        std::string why;
+        std::optional<std::string> value = settingsValue(raw, &why);
+        if (!value)
+            return refuse(section, name, std::move(why));
+        line.value = std::move(*value);
+    } else {
+        line.value = std::string(raw);
     }
     line.kind = Kind::Value;
     line.section = section;
     line.name = name;
-    line.value = std::string(raw);
     return line;
 }
 
@@ -389,8 +433,10 @@ void Document::addSection(std::string_view section, std::string_view before)
     if (!before.empty()) {
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             if (m_lines[i].kind == Kind::Section && sameSection(m_lines[i].section, before)) {
-                insert(i, {}, {});
-                insert(i, header, {});
+                // Above the comments that stand over that section: they are its own.
+                const std::size_t at = commentsAbove(i);
+                insert(at, {}, {});
+                insert(at, header, {});
                 return;
             }
         }
@@ -411,16 +457,11 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
     const bool settings = m_reading == Reading::Settings;
     if (has(value, std::string_view("\r\n\0", 3)))
         return refuse("el valor lleva un salto de línea o un carácter nulo");
-    if (settings && has(value, "\"\\"))
-        return refuse("el archivo no guarda comillas ni \"\\\" tal como se escriben");
     if (settings && (notUtf8(value) != std::string_view::npos ||
                      notUtf8(name) != std::string_view::npos ||
                      notUtf8(section) != std::string_view::npos))
         return refuse("no es texto UTF-8");
-    const bool quoted = settings && (has(value, ",;") || (!value.empty() && (blank(value.front()) ||
-                                                                             blank(value.back()))));
-    const std::string written = quoted ? std::string(Quote) + std::string(value) + std::string(Quote)
-                                       : std::string(value);
+    const std::string written = settings ? settingsText(value) : std::string(value);
 
     // The line as it would be read back, and the section's header.
     Problem problem;
@@ -439,7 +480,10 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
         Line &line = m_lines[i];
         if (line.kind == Kind::Value && sameSection(line.section, section) &&
             sameName(line.name, name)) {
-            // Only the value changes: the name keeps the spelling the file gives it.
+            // A value already there keeps its line as written; else only the value changes:
+            // the name keeps the spelling the file gives it.
+            if (line.value == value)
+                return true;
             line.text = line.name + "=" + written;
             line.value = std::string(value);
             return true;
@@ -466,10 +510,26 @@ void Document::removeSection(std::string_view section)
 {
     for (std::size_t i = 0; i < m_lines.size();) {
         if (m_lines[i].kind == Kind::Section && sameSection(m_lines[i].section, section))
-            m_lines.erase(m_lines.begin() + long(i), m_lines.begin() + long(endOfSection(i)));
+            m_lines.erase(m_lines.begin() + long(i), m_lines.begin() + long(ownEnd(i)));
         else
             ++i;
     }
+}
+
+std::size_t Document::commentsAbove(std::size_t at) const
+{
+    std::size_t first = at;
+    for (std::size_t i = at;
+         i > 0 && m_lines[i - 1].kind != Kind::Section && m_lines[i - 1].kind != Kind::Value; --i) {
+        if (m_lines[i - 1].kind == Kind::Comment)
+            first = i - 1;
+    }
+    return first;
+}
+
+std::size_t Document::ownEnd(std::size_t header) const
+{
+    return std::max(header + 1, commentsAbove(endOfSection(header)));
 }
 
 std::string Document::text() const
@@ -480,6 +540,83 @@ std::string Document::text() const
     return out;
 }
 
+std::string errorText(int code)
+{
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return "no hay permiso";
+    case EROFS:
+        return "el disco es de solo lectura";
+    case ENOSPC:
+    case EDQUOT:
+        return "no queda lugar en el disco";
+    case ENOENT:
+        return "no existe";
+    case ENOTDIR:
+        return "una parte de la ruta no es una carpeta";
+    case EISDIR:
+        return "es una carpeta";
+    case ELOOP:
+        return "los enlaces de la ruta forman un ciclo";
+    case ENAMETOOLONG:
+        return "el nombre es demasiado largo";
+    case EIO:
+        return "falló el disco";
+    default:
+        return std::strerror(code);
+    }
+}
+
+namespace {
+
+std::string parentOf(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    path.resize(slash);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path.empty() ? "/" : path;
+}
+
+std::string linkTarget(const std::string &path)
+{
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    return n < 0 ? std::string() : std::string(target, std::size_t(n));
+}
+
+// Why the path, which open() answered with ENOENT or ENOTDIR, names no file; empty when the
+// file is simply not there: every folder above it is one, and no link points to nothing. A link
+// to nothing (an office share not mounted) or a file where a folder should be is no missing
+// file: taken for one, the program would start afresh on defaults beside the broker's own.
+std::string whyNoFile(const std::string &path, int code)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return "es un enlace a \"" + linkTarget(path) + "\", que no existe";
+    for (std::string folder = parentOf(path);; folder = parentOf(folder)) {
+        if (::stat(folder.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return "\"" + folder + "\" no es una carpeta";
+            return code == ENOENT ? std::string() : errorText(code);
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return "\"" + folder + "\": " + errorText(errno);
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return "la carpeta \"" + folder + "\" es un enlace a \"" + linkTarget(folder) +
+                   "\", que no existe";
+        if (folder == "/" || folder == ".")
+            return errorText(code);
+    }
+}
+
+} // namespace
+
 bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes, bool *exists,
               std::string *error)
 {
@@ -488,12 +625,16 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
         *exists = true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if ((errno == ENOENT || errno == ENOTDIR) && exists) {
+        const int code = errno;
+        const std::string why =
+            code == ENOENT || code == ENOTDIR ? whyNoFile(path, code) : errorText(code);
+        if (why.empty() && exists) {
             *exists = false;
             return true;
         }
         if (error)
-            *error = std::strerror(errno);
+            *error = why.empty() ? errorText(code) : why;
+        errno = code;
         return false;
     }
     // `size` empty when the file grew past its measure while read.
@@ -509,9 +650,10 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
         return false;
     };
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
         if (error)
-            *error = "no es un archivo";
+            *error = stated && S_ISDIR(st.st_mode) ? errorText(EISDIR) : "no es un archivo";
         ::close(fd);
         errno = EISDIR;
         return false;
@@ -524,9 +666,11 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            const int code = errno;
             if (error)
-                *error = std::strerror(errno);
+                *error = errorText(code);
             ::close(fd);
+            errno = code;
             return false;
         }
         if (n == 0)
@@ -542,9 +686,9 @@ bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxByte
 bool writeFile(const std::string &path, std::string_view text, unsigned newMode, bool ownerOnly,
                std::string *error)
 {
-    const auto failed = [error](int code) {
+    const auto failed = [error](int code, std::string why = {}) {
         if (error)
-            *error = std::strerror(code);
+            *error = why.empty() ? errorText(code) : std::move(why);
         errno = code;
         return false;
     };
@@ -552,8 +696,10 @@ bool writeFile(const std::string &path, std::string_view text, unsigned newMode,
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
-        if (!::realpath(path.c_str(), resolved))
-            return failed(errno);
+        if (!::realpath(path.c_str(), resolved)) {
+            const int code = errno;
+            return failed(code, code == ENOENT ? whyNoFile(path, code) : std::string());
+        }
         target = resolved;
     }
     const bool exists = ::stat(target.c_str(), &st) == 0;

@@ -13,9 +13,10 @@
 //
 // A file is taken only when it reads as it is written. Two readings are known:
 //   Settings  the INI reading of QSettings: a value may stand inside one pair of quotes; outside
-//             them a "," makes a list and a ";" starts a comment; a "\" is an escape, quotes
-//             inside are dropped, "@@" and "@Type(" mark a type; "%", "\" and "/" in a name
-//             or a section are escapes or separators.
+//             them a "," makes a list and a ";" starts a comment; "\\" and "\"" are a "\" and
+//             a quote, a "\" before anything else is another escape, quotes inside are dropped;
+//             a leading "@@" is one "@", "@Type(" marks a type; "%", "\" and "/" in a name or a
+//             section are escapes or separators. A value is written as QSettings writes it.
 //   Literal   the component registry: the text after "=" as it stands, trimmed; a section is a
 //             key path "A\B\C".
 // A line that its reading takes otherwise than it is written (or cannot take at all) makes
@@ -59,14 +60,17 @@ public:
     // The sections in the file's order, as written.
     std::vector<std::string> sections() const;
 
-    // Rewrites the value's line, or adds one at the end of its section (the section is added
-    // at the end of the file when missing). False, with *why, for a value or a name that the
-    // file would read back otherwise; the document is then unchanged.
+    // Rewrites the value's line (one that already holds the value stays as written), or adds
+    // one at the end of its section (the section is added at the end of the file when
+    // missing). False, with *why, for a value or a name that the file would read back
+    // otherwise; the document is then unchanged.
     bool setValue(std::string_view section, std::string_view name, std::string_view value,
                   std::string *why = nullptr);
-    // Adds an empty section right before the section `before` (at the end when it is missing).
+    // Adds an empty section right before the section `before` and the comments above it (at
+    // the end when it is missing).
     void addSection(std::string_view section, std::string_view before = {});
-    // Removes the section's lines: its header and everything up to the next section.
+    // Removes the section's lines: its header and everything up to the next section, but for
+    // the comments at its end: they stand over the next section (or end the file) and stay.
     void removeSection(std::string_view section);
 
     // The file's bytes.
@@ -93,6 +97,10 @@ private:
     std::string lineEnd() const;
     // The index right after the section's last line.
     std::size_t endOfSection(std::size_t header) const;
+    // The first comment of the comments and blank lines right before `at`; `at` when none.
+    std::size_t commentsAbove(std::size_t at) const;
+    // endOfSection less the comments at the section's end.
+    std::size_t ownEnd(std::size_t header) const;
     void insert(std::size_t at, std::string text, const std::string &section);
 
     Reading m_reading;
@@ -100,15 +108,21 @@ private:
     std::optional<Problem> m_problem;
 };
 
-// Reads a whole file. False when it cannot be read; *exists tells a missing file. A file larger
-// than maxBytes (or growing past it while read) is refused unread: errno is then EFBIG and
-// *error the whole sentence for the broker, naming the file, its size and the limit.
+// Why a file operation failed with errno `code`, in the program's language.
+std::string errorText(int code);
+
+// Reads a whole file. *exists tells a file that is simply not there: its folders are folders
+// (or missing), and no link on the way points to nothing. Anything else that cannot be read, a
+// link to nothing and a path through a file included, gives False, with errno and *error, why
+// it cannot be read. A file larger than maxBytes (or growing past it while read) is refused
+// unread: errno is then EFBIG and *error the whole sentence for the broker, naming the file,
+// its size and the limit.
 bool readFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes,
               bool *exists = nullptr, std::string *error = nullptr);
 // Replaces the file by text as a whole (a reader never sees half of it), through a link to the
 // file it names. An existing file keeps its mode, less the group's and others' access when
 // ownerOnly; a new one is made with newMode (less the umask unless ownerOnly). The folder must
-// exist.
+// exist. *error says why it failed.
 bool writeFile(const std::string &path, std::string_view text, unsigned newMode, bool ownerOnly,
                std::string *error = nullptr);
 

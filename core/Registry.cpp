@@ -29,6 +29,7 @@ struct Archivo
     bool exists = false;
     bool readable = true;
     int readError = 0;
+    QString motivo; // why it cannot be read
     Ini::Document file{Ini::Reading::Settings};
     QString problema;
 };
@@ -44,10 +45,12 @@ Archivo lee()
         a.readError = errno;
         a.readable = false;
         a.exists = true;
-        a.problema = a.readError == EFBIG
-                         ? QString::fromStdString(error)
-                         : QStringLiteral("No se puede leer el archivo de configuración \"%1\": %2.")
-                               .arg(a.path, QString::fromLocal8Bit(error));
+        a.motivo = QString::fromStdString(error);
+        a.problema =
+            a.readError == EFBIG
+                ? a.motivo
+                : QStringLiteral("No se puede leer el archivo de configuración \"%1\": %2.")
+                      .arg(a.path, a.motivo);
     } else if (!a.file.parse(bytes)) {
         a.problema = QString::fromStdString(Ini::describe(*a.file.problem(), a.path.toStdString())) +
                      QStringLiteral(" El programa no usa ni modifica el archivo hasta que se "
@@ -125,37 +128,77 @@ QString RegGetValor(const QString &app, const QString &name)
     return value ? QString::fromStdString(*value) : QString();
 }
 
-bool RegSetValor(const QString &app, const QString &name, const QString &value)
+namespace {
+
+// RegSetValor; *dicho tells a failure already shown in a box.
+bool escribe(const QString &app, const QString &name, const QString &value, QString &porQue,
+             bool &dicho)
 {
+    porQue.clear();
+    dicho = false;
+    const auto falla = [&](const QString &motivo, const QString &caja = QString()) {
+        porQue = QStringLiteral("No se guardó la configuración \"%1\" en \"%2\": %3")
+                     .arg(name, settingsFilePath(), motivo);
+        if (!caja.isEmpty()) {
+            refuseWrite(caja);
+            dicho = true;
+        }
+        return false;
+    };
     Archivo a = lee();
     // Rewritten, the file would lose what it does not say as written: it is left as it is.
-    if (!a.readable && a.readError != EFBIG) {
-        if (accessDenied(a.readError))
-            refuseWrite(StringTable::text(946));
-        return false;
-    }
-    if (!a.problema.isEmpty()) {
-        refuseWrite(a.problema + QStringLiteral("\r\nNo se guardó la configuración \"%1\".")
-                                     .arg(name));
-        return false;
-    }
+    if (!a.readable && a.readError != EFBIG)
+        return falla(QStringLiteral("no se puede leer (%1).").arg(a.motivo),
+                     accessDenied(a.readError) ? StringTable::text(946) : QString());
+    if (!a.problema.isEmpty())
+        return falla(QStringLiteral("el archivo no se lee tal como está escrito."),
+                     a.problema +
+                         QStringLiteral("\r\nNo se guardó la configuración \"%1\".").arg(name));
     std::string why;
+    const std::string antes = a.file.text();
     if (!a.file.setValue(app.toStdString(), name.toStdString(), value.toStdString(), &why)) {
-        refuseWrite(QStringLiteral("No se puede guardar la configuración \"%1\" en \"%2\": %3.")
-                        .arg(name, a.path, QString::fromStdString(why)));
-        return false;
+        const QString motivo = QString::fromStdString(why) + u'.';
+        return falla(motivo, QStringLiteral("No se puede guardar la configuración \"%1\" en "
+                                            "\"%2\": %3")
+                                 .arg(name, a.path, motivo));
     }
-    if (!a.exists && !QDir().mkpath(QFileInfo(a.path).absolutePath())) {
-        refuseWrite(StringTable::text(946));
-        return false;
-    }
+    // A value stored as it is: nothing to write.
+    if (a.exists && a.file.text() == antes)
+        return true;
+    if (!a.exists && !QDir().mkpath(QFileInfo(a.path).absolutePath()))
+        return falla(QStringLiteral("no se puede crear la carpeta \"%1\".")
+                         .arg(QFileInfo(a.path).absolutePath()),
+                     StringTable::text(946));
     // The file may hold the database password in clear: for its owner only.
-    if (!Ini::writeFile(QFile::encodeName(a.path).toStdString(), a.file.text(), 0600, true)) {
-        if (accessDenied(errno))
-            refuseWrite(StringTable::text(946));
-        return false;
+    if (!Ini::writeFile(QFile::encodeName(a.path).toStdString(), a.file.text(), 0600, true, &why)) {
+        const int error = errno;
+        return falla(QString::fromStdString(why) + u'.',
+                     accessDenied(error) ? StringTable::text(946) : QString());
     }
     return true;
+}
+
+} // namespace
+
+bool RegSetValor(const QString &app, const QString &name, const QString &value, QString *porQue)
+{
+    QString motivo;
+    bool dicho = false;
+    const bool escrito = escribe(app, name, value, motivo, dicho);
+    if (porQue)
+        *porQue = motivo;
+    return escrito;
+}
+
+bool RegSetValorAvisando(const QString &app, const QString &name, const QString &value)
+{
+    QString porQue;
+    bool dicho = false;
+    if (escribe(app, name, value, porQue, dicho))
+        return true;
+    if (!dicho)
+        refuseWrite(porQue);
+    return false;
 }
 
 QString problemaConfiguracion()
@@ -240,9 +283,12 @@ QString dataFile(const QString &setting, const char *environment, const QString 
            QStringLiteral("/ZelVelna/") + fileName;
 }
 
-QString outFolder()
+namespace {
+
+// The output folder the setting names, or the program's own when it names none; not made.
+QString carpetaSalida(const QString &source)
 {
-    QString folder = leido(QStringLiteral("ZELOUT"), QStringLiteral("Paths.outFolder"));
+    QString folder = leido(QStringLiteral("ZELOUT"), source);
     folder.replace(u'\\', u'/');
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -252,18 +298,34 @@ QString outFolder()
                        QStringLiteral("La carpeta de salida \"%1\" (configuración \"ZelOut\") no "
                                       "es una ruta completa.")
                            .arg(folder),
-                       QStringLiteral("Paths.outFolder"));
+                       source);
     if (!folder.endsWith(u'/'))
         folder += u'/';
+    return folder;
+}
+
+} // namespace
+
+QString outFolder()
+{
+    const QString folder = carpetaSalida(QStringLiteral("Paths.outFolder"));
     QDir().mkpath(folder);
     return folder;
 }
 
-void instalaCarpetaSalida()
+QString instalaCarpetaSalida()
 {
-    if (leido(QStringLiteral("ZELOUT"), QStringLiteral("Paths.instalaCarpetaSalida")).isEmpty())
-        Registry::RegSetValor(QString::fromUtf16(ApplicationName), QStringLiteral("ZelOut"),
-                              outFolder());
+    const QString source = QStringLiteral("Paths.instalaCarpetaSalida");
+    if (!leido(QStringLiteral("ZELOUT"), source).isEmpty())
+        return QString();
+    // Made only once the setting names it: a folder the setting does not name is nobody's.
+    const QString folder = carpetaSalida(source);
+    QString porQue;
+    if (!Registry::RegSetValor(QString::fromUtf16(ApplicationName), QStringLiteral("ZelOut"),
+                               folder, &porQue))
+        return porQue;
+    QDir().mkpath(folder);
+    return QString();
 }
 
 } // namespace Paths

@@ -5,7 +5,7 @@
 // does), and a value the program writes into it reads back equal both ways. As the component
 // registry (components.ini): a file that loads saves, unchanged, to its own bytes. As the
 // installation identifier file (orlek.ini): the identifier read is one a row lock and a
-// request can carry (printable, at most as long as the lock column), taken as the file writes
+// request can carry (printable, at most as long as the lock column), taken as the file reads
 // it, and kept, so that the next start reads the same, with every line of the file kept; or
 // the read says why and leaves the file as it was.
 #include "ComponentRegistry.h"
@@ -169,7 +169,12 @@ void instalacion(const QByteArray &bytes)
                   "an identifier fits the lock column");
     const QByteArray guardado = lee(ruta.toStdString());
     if (guardado == bytes) {
-        Fuzz::require(QString::fromUtf8(bytes).contains(id), "an identifier is taken as written");
+        Ini::Document leido(Ini::Reading::Settings);
+        Fuzz::require(leido.parse(bytes.toStdString()) &&
+                          QString::fromStdString(
+                              leido.value("Orlek", "IdInstalacion").value_or(std::string()))
+                                  .trimmed() == id,
+                      "an identifier is taken as the file reads it");
     } else {
         Fuzz::require(guardado.contains(id.toUtf8()), "a file is rewritten only with a new one");
         // Every line of the file is still there, in its order.

@@ -203,8 +203,10 @@ void frmRecupASCII_DDT::BAceptar_Click()
     }
     gArchivo = ruta;
     lblDirectorio->setText(carpeta);
+    // A folder not stored is told; the file chosen is read all the same.
     if (!carpeta.isEmpty())
-        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DirInterfaz"), carpeta);
+        Registry::RegSetValorAvisando(Constantes::gAplicacion, QStringLiteral("DirInterfaz"),
+                                      carpeta);
     accept();
 }
 

@@ -34,6 +34,15 @@ void muestraMensaje(int numero, const QString &titulo = QString())
     Dialogs::message(StringTable::text(numero), titulo, Dialogs::Icon::Critical);
 }
 
+// The printer kind of the print; one that cannot be stored gets text 813 and the reason.
+void guardaImpresora(const QString &tipo)
+{
+    QString porQue;
+    if (!Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("IMP"), tipo, &porQue))
+        Dialogs::message(StringTable::text(813) + QStringLiteral("\r\n") + porQue, QString(),
+                         Dialogs::Icon::Critical);
+}
+
 qint32 numero(const Entrel *campo)
 {
     return campo->text().trimmed().toInt();
@@ -237,9 +246,7 @@ void frmNewImpresion::optImprimirLaser_Click()
                                         "impresora matriz de punto. Deje seleccionada la opción "
                                         "Impresion Laser y vuelva a lanzar la impresión"),
                          QString(), Dialogs::Icon::Exclamation);
-    if (!Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("IMP"),
-                               QStringLiteral("L")))
-        muestraMensaje(813);
+    guardaImpresora(QStringLiteral("L"));
     ui->adcCopias->setTypeUse(Entrel::UseMandatory);
 }
 
@@ -251,9 +258,7 @@ void frmNewImpresion::optImprimirPunto_Click()
                                         "impresora laser. Deje seleccionada la opción Impresion "
                                         "Matriz de Punto y vuelva a lanzar la impresión"),
                          QString(), Dialogs::Icon::Exclamation);
-    if (!Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("IMP"),
-                               QStringLiteral("P")))
-        muestraMensaje(813);
+    guardaImpresora(QStringLiteral("P"));
     // A dot-matrix print makes one copy.
     ui->adcCopias->setText(QStringLiteral("1"));
     ui->adcCopias->setTypeUse(Entrel::UseShown);

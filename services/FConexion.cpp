@@ -135,8 +135,8 @@ void FConexion::AcAduana_CheckValue(bool &reject)
         reject = true;
     } else {
         Constantes::gMainHost = nodo;
-        reject = !Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ADU"),
-                                        AcAduana->text().trimmed());
+        reject = !Registry::RegSetValorAvisando(Constantes::gAplicacion, QStringLiteral("ADU"),
+                                                AcAduana->text().trimmed());
     }
     Screen::setMousePointer(Screen::MousePointer::Default);
 }

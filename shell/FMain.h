@@ -163,9 +163,10 @@ public:
     void MnuForTele_Click();
 
     // "&Generación de archivos": its check mark switches the interface files, kept in the
-    // setting "GenInter".
+    // setting "GenInter"; a switch that cannot be stored is told, and the mark shows the
+    // stored one.
     void mnuInterGenArchivos_Click();
-    static void GrabaGenInter(bool marcado);
+    static bool GrabaGenInter(bool marcado);
     // "&Depuración retornos": deletes the ".RET" files of the output folder "ZELOUT".
     void mnuInterDepuRetornos_Click();
     // "&Lectura de archivos": the import of a declaration file, every menu off but the exit

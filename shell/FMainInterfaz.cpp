@@ -19,17 +19,19 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
-void FMain::GrabaGenInter(bool marcado)
+bool FMain::GrabaGenInter(bool marcado)
 {
-    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("GenInter"),
-                          marcado ? QStringLiteral("S") : QStringLiteral("N"));
+    return Registry::RegSetValorAvisando(Constantes::gAplicacion, QStringLiteral("GenInter"),
+                                         marcado ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
 void FMain::mnuInterGenArchivos_Click()
 {
-    // The entry is checkable: its mark has already been inverted when this runs.
+    // The entry is checkable: its mark has already been inverted when this runs. A switch that
+    // was not stored shows what the registration will do.
     QAction *entrada = MainMenu::Accion(*menuBar(), QStringLiteral("mnuInterGenArchivos"));
-    GrabaGenInter(entrada->isChecked());
+    if (!GrabaGenInter(entrada->isChecked()))
+        entrada->setChecked(Registry::RegGetGenInter(Constantes::gAplicacion));
 }
 
 void FMain::mnuInterDepuRetornos_Click()

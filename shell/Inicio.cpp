@@ -133,8 +133,10 @@ void Main(InstanciaUnica &instancia)
             !ServidorLocalInstalado())
             refuse(StringTable::text(813), tituloAplicacion());
 
-        // Only a copy that runs names its output folder.
-        Paths::instalaCarpetaSalida();
+        // Only a copy that runs names its output folder. One it cannot store would be named
+        // afresh at every start, and the stored prints would find no folder set.
+        if (const QString problema = Paths::instalaCarpetaSalida(); !problema.isEmpty())
+            refuse(StringTable::text(813) + QStringLiteral("\r\n") + problema, tituloAplicacion());
 
         gDataBase = new CDataBase;
         gDataBase->setOperDate(QStringLiteral("30/12/3000"));

@@ -85,13 +85,22 @@ bool ComponentRegistry::load()
     return true;
 }
 
-bool ComponentRegistry::save() const
+bool ComponentRegistry::save(std::string *why) const
 {
+    const auto failed = [&](const std::string &reason) {
+        if (why)
+            *why = "No se puede escribir \"" + m_path + "\": " + reason + ".";
+        return false;
+    };
     std::error_code error;
     const std::filesystem::path target(m_path);
-    if (target.has_parent_path() && !std::filesystem::exists(target, error))
+    if (target.has_parent_path() && !std::filesystem::is_directory(target.parent_path(), error)) {
         std::filesystem::create_directories(target.parent_path(), error);
-    return Ini::writeFile(m_path, m_file.text(), 0644, false);
+        if (error)
+            return failed(Ini::errorText(error.value()));
+    }
+    std::string reason;
+    return Ini::writeFile(m_path, m_file.text(), 0644, false, &reason) || failed(reason);
 }
 
 bool ComponentRegistry::hasKey(std::string_view key) const

@@ -32,14 +32,15 @@ public:
     // A few keys per component: a larger file is no registry of ours.
     static constexpr std::uint64_t MaxFileBytes = 1024 * 1024;
 
-    // Reads the file; a missing file is an empty registry. False when it cannot be read, is
+    // Reads the file; a missing file is an empty registry (a link to nothing, or a path through
+    // a file, is no missing file: it cannot be read). False when it cannot be read, is
     // larger than MaxFileBytes (then left unread), or does not read as it is written;
     // problem() then says why, naming the file and the key, or the file's size and the limit.
     bool load();
     const std::string &problem() const { return m_problem; }
     // Replaces the file as a whole (a reader never sees half of it), creating its folder; the
-    // file keeps its mode.
-    bool save() const;
+    // file keeps its mode. False, with *why naming the file and the reason, when it cannot.
+    bool save(std::string *why = nullptr) const;
 
     bool hasKey(std::string_view key) const;
     // The value of a key; the empty name is the default value.

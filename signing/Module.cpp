@@ -74,23 +74,33 @@ public:
 
 VersignFactory g_factory;
 
+// Why the last registration failed, for the tool that asked for it.
+std::string g_problem;
+
 com::HRESULT updateRegistry(bool install)
 {
+    g_problem.clear();
+    const auto failed = [](std::string why) {
+        g_problem = std::move(why);
+        return com::SELFREG_E_CLASS;
+    };
     const std::string library = Module::path();
     if (library.empty())
-        return com::SELFREG_E_CLASS;
+        return failed("No se encuentra la ruta de la biblioteca.");
     com::ComponentRegistry registry(com::ComponentRegistry::defaultPath());
     if (!registry.load())
-        return com::SELFREG_E_CLASS;
+        return failed(registry.problem());
     const com::ComponentRegistry before = registry;
     const com::HRESULT result = install ? RegistryScript::registerServer(registry, library)
                                         : RegistryScript::unregisterServer(registry);
     if (!com::succeeded(result))
-        return result;
+        return failed("La ruta \"" + library + "\" no se puede guardar en \"" + registry.path() +
+                      "\".");
     // Removing what is not there writes nothing (and creates no file).
     if (registry == before)
         return com::S_OK;
-    return registry.save() ? com::S_OK : com::SELFREG_E_CLASS;
+    std::string why;
+    return registry.save(&why) ? com::S_OK : failed(why);
 }
 
 } // namespace
@@ -158,8 +168,14 @@ LACRUM_EXPORT com::HRESULT DllUnregisterServer()
     }
 }
 
+LACRUM_EXPORT const char *DllRegistrationProblem()
+{
+    return g_problem.c_str();
+}
+
 // The component factory calls these through the pointer types of the shared header.
 static_assert(std::is_same_v<decltype(&DllCanUnloadNow), com::DllCanUnloadNowFn>);
 static_assert(std::is_same_v<decltype(&DllGetClassObject), com::DllGetClassObjectFn>);
 static_assert(std::is_same_v<decltype(&DllRegisterServer), com::DllRegisterServerFn>);
 static_assert(std::is_same_v<decltype(&DllUnregisterServer), com::DllUnregisterServerFn>);
+static_assert(std::is_same_v<decltype(&DllRegistrationProblem), com::DllRegistrationProblemFn>);

@@ -40,7 +40,6 @@ com::HRESULT registerServer(com::ComponentRegistry &registry, const std::string 
     }
 
     const std::string cls = classKey();
-    registry.removeTree(cls);
     registry.setValue(cls, {}, ClassDescription);
     registry.setValue(join(cls, "ProgID"), {}, ProgId);
     registry.setValue(join(cls, "VersionIndependentProgID"), {}, VersionIndependentProgId);
@@ -50,11 +49,9 @@ com::HRESULT registerServer(com::ComponentRegistry &registry, const std::string 
     registry.setValue(server, "ThreadingModel", ThreadingModel);
 
     const std::string version = join(typeLibKey(), TypeLibrary::Version);
-    registry.removeTree(version);
     registry.setValue(version, {}, TypeLibrary::HelpString);
     registry.setValue(join(version, "0\\linux"), {}, modulePath);
     const std::string iface = interfaceKey();
-    registry.removeTree(iface);
     registry.setValue(iface, {}, TypeLibrary::InterfaceName);
     registry.setValue(join(iface, "TypeLib"), {}, com::toString(LIBID_LACRUMLib));
     registry.setValue(join(iface, "TypeLib"), "Version", TypeLibrary::Version);

@@ -44,16 +44,23 @@ int main(int argc, char **argv)
         dlclose(handle);
         return 1;
     }
+    const auto problem =
+        reinterpret_cast<com::DllRegistrationProblemFn>(dlsym(handle, "DllRegistrationProblem"));
     const com::HRESULT result = function();
+    // Copied before the library goes: the text lives in it.
+    const std::string why = problem && problem() ? problem() : "";
     dlclose(handle);
     const std::string registry = com::ComponentRegistry::defaultPath();
     if (!com::succeeded(result)) {
         std::fprintf(stderr, "zel-regsvr: %s of %s in %s failed (0x%08X)\n", entry, path.c_str(),
                      registry.c_str(), unsigned(result));
-        // A registry that does not read as it is written is left as it is: say where.
-        com::ComponentRegistry file(registry);
-        if (!file.load())
+        // Which file, and why (a library that cannot say is asked for by reading the registry):
+        // a registry that does not read as it is written is left as it is.
+        if (!why.empty()) {
+            std::fprintf(stderr, "zel-regsvr: %s\n", why.c_str());
+        } else if (com::ComponentRegistry file(registry); !file.load()) {
             std::fprintf(stderr, "zel-regsvr: %s\n", file.problem().c_str());
+        }
         return 1;
     }
     std::printf("zel-regsvr: %s %s in %s\n", unregister ? "removed" : "registered", path.c_str(),

@@ -4,6 +4,7 @@
 #include "Registry.h"
 
 #include <QDir>
+#include <QFile>
 
 void ZelTest::SetUp()
 {
@@ -26,4 +27,15 @@ void ZelTest::TearDown()
                       << m_dialogs->waits().last().text.toStdString();
     Dialogs::install(nullptr);
     resetGlobals();
+}
+
+QString ZelTest::ajustesSinEscritura()
+{
+    // The longest name a folder takes is 255 bytes; the copy adds 7 to it.
+    const QString path = tempPath(QString(251, u'a') + QStringLiteral(".ini"));
+    QFile::remove(path);
+    if (!QFile::copy(Registry::settingsFilePath(), path))
+        ADD_FAILURE() << "the settings are not copied to " << path.toStdString();
+    m_config.set(QFile::encodeName(path));
+    return path;
 }

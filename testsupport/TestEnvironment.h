@@ -18,6 +18,10 @@ protected:
     void TearDown() override;
 
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
+    // Moves the settings to a file that reads as before but takes no write, as on a disk that
+    // fails, whoever runs the test (root included): its name leaves no room beside it for the
+    // copy that every write makes first. Its path.
+    QString ajustesSinEscritura();
 
     QTemporaryDir m_dir;
     ScopedEnv m_config{"ZEL_CONFIG"};

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 
 namespace {
 
@@ -20,8 +21,9 @@ public:
         : m_dir(QStringLiteral("/tmp/zel-pgpw-%1-%2")
                     .arg(QCoreApplication::applicationPid())
                     .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))),
-          m_password(QStringLiteral("Zq-%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
-                                                 QLatin1Char('0')))
+          // With what the settings file escapes or quotes: a leading "@", "\\", quotes, ";".
+          m_password(QStringLiteral("@Zq\\\"';-%1")
+                         .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')))
     {
         QFile file(m_dir + QStringLiteral(".pw"));
         if (!file.open(QIODevice::WriteOnly))
@@ -125,6 +127,23 @@ TEST_F(PasswordServerTest, TheServerGetsThePasswordOfTheSettings)
             EXPECT_EQ(db.schemaVersion(), migrationVersion(migrationFiles().last()));
         }
     }
+}
+
+// Earlier versions wrote the settings through QSettings, the password with its escapes: the
+// broker signs in with it as it was.
+TEST_F(PasswordServerTest, APasswordQSettingsWroteReachesTheServer)
+{
+    {
+        QSettings q(Registry::settingsFilePath(), QSettings::IniFormat);
+        q.setValue(Constantes::gAplicacion + QStringLiteral("/SRV"),
+                   QStringLiteral("127.0.0.1:%1").arg(server->port()));
+        q.setValue(Constantes::gAplicacion + QStringLiteral("/DBPassword"), server->password());
+    }
+    ASSERT_EQ(Registry::problemaConfiguracion(), QString());
+    CDataBase db;
+    const std::optional<ZelError> e = openFails(db);
+    EXPECT_FALSE(e.has_value()) << (e ? e->what() : "");
+    EXPECT_TRUE(db.isOpen());
 }
 
 // An IPv6 address as the setting "SRV": in brackets with or without a port, or bare.

@@ -13,11 +13,54 @@
 #include <functional>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
+
+// A folder in which this user may create nothing while it lives: without write permission, and
+// for root, who passes over permissions, immutable where the file system lets it be made so.
+class CarpetaSinPermiso
+{
+public:
+    explicit CarpetaSinPermiso(const QString &carpeta) : m_carpeta(QFile::encodeName(carpeta))
+    {
+        ::chmod(m_carpeta.constData(), 0555);
+        if (::geteuid() == 0)
+            m_inmutable = cambiaBandera(true);
+        m_vale = ::geteuid() != 0 || m_inmutable;
+    }
+    ~CarpetaSinPermiso()
+    {
+        if (m_inmutable)
+            cambiaBandera(false);
+        ::chmod(m_carpeta.constData(), 0755);
+    }
+    explicit operator bool() const { return m_vale; }
+
+private:
+    bool cambiaBandera(bool puesta) const
+    {
+        const int fd = ::open(m_carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = puesta ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        hecho = hecho && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return hecho;
+    }
+
+    QByteArray m_carpeta;
+    bool m_inmutable = false;
+    bool m_vale = false;
+};
 
 class RegistryTest : public ZelTest
 {
@@ -62,17 +105,20 @@ TEST_F(RegistryTest, TheSettingsFileIsTheOwnersOnly)
     EXPECT_TRUE(QFile::permissions(Registry::settingsFilePath()).testFlags(ownerOnly));
 }
 
-// What the program writes reads back as it was, blanks, "," and ";" included; a value the file
-// cannot hold as written (quotes, "\") is refused with a message and stores nothing.
+// What the program writes reads back as it was: blanks, ",", ";", quotes, "\\" and a leading
+// "@" included; a value no line can hold (a line break) is refused with a message and stores
+// nothing.
 TEST_F(RegistryTest, ValuesAreTextAsStored)
 {
     const QString kept[] = {QStringLiteral("  (LOCAL) "), QStringLiteral("a,b;c=d"),
-                            QStringLiteral("año x=y"), QStringLiteral("@x"), QString()};
+                            QStringLiteral("año x=y"),    QStringLiteral("@x"),
+                            QStringLiteral("año \"x\""),  QStringLiteral("c:\\x"),
+                            QStringLiteral("@@x"),        QString()};
     for (const QString &v : kept) {
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), v));
         EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("SRV")), v);
     }
-    for (const char *v : {"año \"x\"", "c:\\x", "@@x", "two\nlines"}) {
+    for (const char *v : {"two\nlines", "a\rb"}) {
         SCOPED_TRACE(v);
         m_dialogs->clear();
         const QByteArray before = readRaw();
@@ -276,22 +322,92 @@ TEST_F(RegistryTest, BlankValueDoesNotExist)
     EXPECT_TRUE(Registry::RegExisteValor(app, QStringLiteral("ver_info")));
 }
 
-TEST_F(RegistryTest, RefusedWriteShowsTheMessageOnceAndStoresNothing)
+// A write the file system refuses for lack of rights shows text 946 once; any other failure
+// says nothing to the caller but why, naming the file, and the warning write tells the broker.
+// Nothing is stored either way.
+TEST_F(RegistryTest, AFailedWriteStoresNothingAndSaysWhy)
 {
     // A settings file whose folder cannot be created, even by root: its parent is a file.
     const QString blocker = tempPath(QStringLiteral("blocker"));
-    QFile f(blocker);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    qputenv("ZEL_CONFIG", (blocker + QStringLiteral("/settings.ini")).toLocal8Bit());
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char *caso;
+        std::function<QString()> prepara; // the settings file
+        const char *porQue;
+    } casos[] = {
+        {"a folder under a file",
+         [&] {
+             const QString ruta = blocker + QStringLiteral("/settings.ini");
+             m_config.set(QFile::encodeName(ruta));
+             return ruta;
+         },
+         "no es una carpeta"},
+        {"a link to nothing",
+         [&] {
+             const QString ruta = tempPath(QStringLiteral("enlace.ini"));
+             QFile::link(QStringLiteral("montaje/settings.ini"), ruta);
+             m_config.set(QFile::encodeName(ruta));
+             return ruta;
+         },
+         "es un enlace a \"montaje/settings.ini\", que no existe"},
+        {"a file that takes no write",
+         [&] {
+             m_config.set(QFile::encodeName(tempPath(QStringLiteral("settings.ini"))));
+             return ajustesSinEscritura();
+         },
+         "el nombre es demasiado largo"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = c.prepara();
+        m_dialogs->clear();
+        QString porQue;
+        EXPECT_FALSE(
+            Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("001"), &porQue));
+        EXPECT_TRUE(m_dialogs->messages().isEmpty());
+        EXPECT_TRUE(porQue.startsWith(
+            QStringLiteral("No se guardó la configuración \"ADU\" en \"%1\": ").arg(ruta)))
+            << porQue.toStdString();
+        EXPECT_TRUE(porQue.contains(QString::fromUtf8(c.porQue))) << porQue.toStdString();
 
-    EXPECT_FALSE(Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("001")));
-    const auto boxes = m_dialogs->messages();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].text, u"Acceso Denegado. No tiene permisos de Administrador en este equipo.");
-    EXPECT_EQ(boxes[0].title, u"Sistema Informático VELNA");
-    EXPECT_EQ(boxes[0].icon, Dialogs::Icon::Critical);
-    EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("ADU")), QString());
+        EXPECT_FALSE(
+            Registry::RegSetValorAvisando(app, QStringLiteral("ADU"), QStringLiteral("001")));
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_EQ(m_dialogs->messages()[0].text, porQue);
+        EXPECT_EQ(m_dialogs->messages()[0].title, u"Sistema Informático VELNA");
+        EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("ADU")), QString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("montaje"))));
+}
+
+TEST_F(RegistryTest, AWriteWithoutRightsShowsText946Once)
+{
+    const QString carpeta = tempPath(QStringLiteral("ajena"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    m_config.set(QFile::encodeName(carpeta + QStringLiteral("/settings.ini")));
+    const CarpetaSinPermiso sinPermiso(carpeta);
+    if (!sinPermiso)
+        GTEST_SKIP() << "this user may write anywhere";
+    for (const bool avisando : {false, true}) {
+        SCOPED_TRACE(avisando);
+        m_dialogs->clear();
+        EXPECT_FALSE(
+            avisando
+                ? Registry::RegSetValorAvisando(app, QStringLiteral("ADU"), QStringLiteral("001"))
+                : Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("001")));
+        const auto boxes = m_dialogs->messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text,
+                  u"Acceso Denegado. No tiene permisos de Administrador en este equipo.");
+        EXPECT_EQ(boxes[0].title, u"Sistema Informático VELNA");
+        EXPECT_EQ(boxes[0].icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("ADU")), QString());
+    }
 }
 
 TEST_F(RegistryTest, UnreadableStoreReadsEmptyAndIsNeverReplaced)

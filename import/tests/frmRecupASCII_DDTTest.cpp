@@ -155,6 +155,26 @@ TEST_F(frmRecupASCII_DDTTest, TheTypedNameIsCompletedAndLookedUpInTheFolder)
     EXPECT_EQ(dirInterfaz(), m_carpeta);
 }
 
+// The folder of the file taken is kept for the next import; one that cannot be kept is told,
+// naming the settings file and why, and the file is taken all the same.
+TEST_F(frmRecupASCII_DDTTest, AFolderThatCannotBeKeptIsToldAndTheFileIsTakenAllTheSame)
+{
+    crea(QStringLiteral("D0001.TXT"));
+    ponDirInterfaz(QString());
+    const QString ajustes = ajustesSinEscritura();
+    frmRecupASCII_DDT form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    acepta(form, m_carpeta + QStringLiteral("D0001"));
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(form.gArchivo, m_carpeta + QStringLiteral("D0001.TXT"));
+    EXPECT_EQ(cajas(), QStringList(QStringLiteral("Sistema Informático VELNA:No se guardó la "
+                                                  "configuración \"DirInterfaz\" en \"%1\": el "
+                                                  "nombre es demasiado largo.")
+                                       .arg(ajustes)));
+    EXPECT_EQ(dirInterfaz(), QString());
+}
+
 TEST_F(frmRecupASCII_DDTTest, TheSearchButtonFillsTheFieldAndTheFolder)
 {
     const QString otra = tempPath(QStringLiteral("Otra")) + u'/';

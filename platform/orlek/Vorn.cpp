@@ -49,6 +49,15 @@ QString Vorn::IdInstalacion()
     if (!m_idInstalacion.isEmpty())
         return m_idInstalacion;
 
+    const std::string ruta = QFile::encodeName(m_settingsPath).toStdString();
+    std::string bytes, error;
+    bool existe = true;
+    // A file that cannot be read (a link to nothing, a path through a file) is told before
+    // anything is made beside it.
+    if (!Ini::readFile(ruta, bytes, ArchivoAcotado::MaxConfiguracion, &existe, &error) &&
+        errno != EFBIG)
+        failAs(QStringLiteral("No se puede leer \"%1\": %2.")
+                   .arg(m_settingsPath, QString::fromStdString(error)));
     if (!QDir().mkpath(QFileInfo(m_settingsPath).absolutePath()))
         fail(QStringLiteral("No se puede crear la carpeta de"), m_settingsPath);
     // Two programs starting at once on a new installation must agree on one identifier.
@@ -69,18 +78,18 @@ QString Vorn::IdInstalacion()
         }
     }
 
-    const std::string ruta = QFile::encodeName(m_settingsPath).toStdString();
-    std::string bytes, error;
-    bool existe = true;
-    // Read whole into memory: a file larger than any identifier's file is told unread.
+    // Read again under the lock, whole into memory: a file larger than any identifier's file
+    // is told unread.
     if (!Ini::readFile(ruta, bytes, ArchivoAcotado::MaxConfiguracion, &existe, &error)) {
         if (errno == EFBIG)
             failAs(QString::fromStdString(error));
-        fail(QStringLiteral("No se puede leer"), m_settingsPath);
+        failAs(QStringLiteral("No se puede leer \"%1\": %2.")
+                   .arg(m_settingsPath, QString::fromStdString(error)));
     }
     // A file that reads otherwise than it is written (a comma makes a list, a ";" starts a
-    // comment, quotes and "\" are taken away) is told, never replaced nor cut: the row locks
-    // taken under the identifier would be orphaned, and the broker's lines lost.
+    // comment, quotes and a "\" before a letter are taken away) is told, never replaced nor
+    // cut: the row locks taken under the identifier would be orphaned, and the broker's lines
+    // lost.
     Ini::Document archivo(Ini::Reading::Settings);
     if (!archivo.parse(bytes))
         failAs(QString::fromStdString(Ini::describe(*archivo.problem(), m_settingsPath.toStdString())) +
@@ -99,17 +108,19 @@ QString Vorn::IdInstalacion()
         id = QUuid::createUuid().toString(QUuid::Id128).toUpper();
         // An identifier that is not kept would change at the next start and orphan the row
         // locks taken under it. Only its line is written.
-        if (!archivo.setValue(Seccion, Clave, id.toStdString()))
-            fail(QStringLiteral("No se puede guardar el identificador de instalación en"),
-                 m_settingsPath);
+        if (!archivo.setValue(Seccion, Clave, id.toStdString(), &error))
+            failAs(QStringLiteral("No se puede guardar el identificador de instalación en \"%1\": "
+                                  "%2.")
+                       .arg(m_settingsPath, QString::fromStdString(error)));
         // Not past the size the file is read with: the next start would refuse it.
         if (const QString noCabe = ArchivoAcotado::NoCabe(
                 m_settingsPath, qint64(archivo.text().size()), ArchivoAcotado::MaxConfiguracion);
             !noCabe.isEmpty())
             failAs(noCabe);
-        if (!Ini::writeFile(ruta, archivo.text(), 0644, false))
-            fail(QStringLiteral("No se puede guardar el identificador de instalación en"),
-                 m_settingsPath);
+        if (!Ini::writeFile(ruta, archivo.text(), 0644, false, &error))
+            failAs(QStringLiteral("No se puede guardar el identificador de instalación en \"%1\": "
+                                  "%2.")
+                       .arg(m_settingsPath, QString::fromStdString(error)));
     }
     m_idInstalacion = id;
     return m_idInstalacion;

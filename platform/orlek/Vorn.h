@@ -49,9 +49,10 @@ public:
     // an installation and kept in the settings file (only its line is written). Raises when it
     // cannot be kept, for an identifier in the file that a row lock or a request cannot carry
     // (longer than MaxIdInstalacion, or not printable), and for a file that does not read as it
-    // is written (Ini::Reading::Settings: a bare comma or ";", quotes inside, a "\", a line
-    // that is no "name=value"), naming the file, the line and the setting; such a file is
-    // never rewritten.
+    // is written (Ini::Reading::Settings: a bare comma or ";", quotes inside, a "\" before a
+    // letter, a line that is no "name=value"), naming the file, the line and the setting, and
+    // for one that cannot be read (a link to nothing, a path through a file), naming the file
+    // and the reason; such a file is never rewritten.
     QString IdInstalacion() override;
     // The width of the columns that hold the identifier of the installation holding a lock.
     static constexpr int MaxIdInstalacion = 50;

@@ -219,6 +219,27 @@ TEST_P(frmNewImpresionTest, TheDotMatrixSettingSelectsItsOptionAndEachSwitchWarn
     }
 }
 
+// A printer kind that cannot be stored gets text 813, with the settings file and why.
+TEST_P(frmNewImpresionTest, APrinterKindThatCannotBeStoredShows813AndWhy)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("IMP"), QStringLiteral("P"));
+    const QString ajustes = ajustesSinEscritura();
+    ASSERT_TRUE(imprime([&](frmNewImpresion &d) {
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << "the kind stored is not written again";
+        clic(hijo<QRadioButton>(&d, "optImprimirLaser"));
+    }));
+    EXPECT_EQ(imp(), QStringLiteral("P"));
+    const QStringList vistos = textos();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos[0].startsWith(u"La impresion fué generada para ser impresa en una "
+                                     u"impresora matriz de punto."));
+    EXPECT_EQ(vistos[1], QStringLiteral("El sistema no esta instalado correctamente.\r\nNo se "
+                                        "guardó la configuración \"IMP\" en \"%1\": el nombre es "
+                                        "demasiado largo.")
+                             .arg(ajustes));
+    EXPECT_EQ(m_dialogs->messages()[1].icon, Dialogs::Icon::Critical);
+}
+
 TEST_P(frmNewImpresionTest, CopiesBelowOneAreRefusedAndKeepTheFocus)
 {
     ASSERT_TRUE(imprime([&](frmNewImpresion &d) {

@@ -64,6 +64,26 @@ TEST_P(FMainInterfazTest, TheInterfaceFilesSwitchFollowsItsCheckMark)
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
 }
 
+// A switch that cannot be stored is told, naming the settings file and why, and the mark shows
+// the stored one again: the official registration generates the files by what is stored.
+TEST_P(FMainInterfazTest, ASwitchThatCannotBeStoredIsToldAndTheMarkShowsTheStoredOne)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("GenInter"), QStringLiteral("N"));
+    MenuFnc::HabilitaMenuConexion();
+    QAction *generacion = accion("mnuInterGenArchivos");
+    ASSERT_FALSE(generacion->isChecked());
+    const QString ajustes = ajustesSinEscritura();
+    generacion->trigger();
+    EXPECT_FALSE(generacion->isChecked());
+    EXPECT_EQ(genInter(), u"N");
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].text,
+              QStringLiteral("No se guardó la configuración \"GenInter\" en \"%1\": el nombre es "
+                             "demasiado largo.")
+                  .arg(ajustes));
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
+}
+
 TEST_P(FMainInterfazTest, TheReturnFilesOfTheOutputFolderAreDeleted)
 {
     const QString salida = tempPath(QStringLiteral("SALIDA"));

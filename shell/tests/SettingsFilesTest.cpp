@@ -17,7 +17,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
+#include <algorithm>
 #include <functional>
 
 namespace archivos_ini {
@@ -164,10 +166,11 @@ TEST_F(SettingsFilesTest, WhatAFileReadsOtherwiseIsRefusedAndAWriteKeepsTheRest)
     } casos[] = {
         {"a blank after a comma", "EXE=" + dir + "/w, x/", "\"EXE\"", ""},
         {"a semicolon", "DBPassword=ab;cd", "\"DBPassword\"", ""},
-        {"a backslash", "BAK=" + dir + "/bak\\sub", "\"BAK\"", ""},
+        {"a backslash before a letter", "BAK=" + dir + "/bak\\sub", "\"BAK\"", ""},
+        {"a Windows path as a person writes it", "BAK=C:\\ZEL\\", "\"BAK\"", ""},
         {"quotes inside", "DBName=Zel\"SQL\"", "\"DBName\"", ""},
         {"quotes around a part", "DBUser=\"ZEL\" x", "\"DBUser\"", ""},
-        {"a type mark", "Tipo=@@x", "\"Tipo\"", ""},
+        {"a type mark", "Tipo=@Variant(x)", "\"Tipo\"", ""},
         {"an escape in the name", "E%58E=" + dir, "\"E%58E\"", ""},
         {"a group in the name", "Otra/EXE=" + dir, "\"Otra/EXE\"", ""},
         {"bytes that are no text", "DBName=Zel\xff", "línea 7", ""},
@@ -177,6 +180,9 @@ TEST_F(SettingsFilesTest, WhatAFileReadsOtherwiseIsRefusedAndAWriteKeepsTheRest)
         {"a comment the broker wrote", "; comentario del despachante", "", ""},
         {"an unknown setting", "Desconocida=valor", "", ""},
         {"a value in quotes", "Clave=\"ab;cd, x\"", "", ""},
+        {"the format's own escapes", "DBPassword=a\\\\b\\\"c", "", ""},
+        {"a Windows path as QSettings writes it", "BAK=C:\\\\ZEL\\\\", "", ""},
+        {"a leading @ as QSettings writes it", "Tipo=@@x", "", ""},
     };
 
     for (const Archivo &a : archivos) {
@@ -228,6 +234,81 @@ TEST_F(SettingsFilesTest, WhatAFileReadsOtherwiseIsRefusedAndAWriteKeepsTheRest)
     }
 }
 
+// Only a file that is not there is a first start: a link to nothing (an office share not
+// mounted), a path through a file or a folder in its place is refused, naming the file and why,
+// and nothing is made in its place or beside it.
+TEST_F(SettingsFilesTest, ALinkToNothingOrAPathThroughAFileIsNoMissingFile)
+{
+    const QString app = Constantes::gAplicacion;
+    const struct
+    {
+        const char *nombre;
+        // Why the program refuses the file; empty when it takes it.
+        std::function<QString(const QString &)> lee;
+    } lectores[] = {
+        {"settings file",
+         [this, app](const QString &ruta) {
+             m_config.set(QFile::encodeName(ruta));
+             const QString problema = Registry::problemaConfiguracion();
+             QString porQue;
+             EXPECT_FALSE(
+                 Registry::RegSetValor(app, QStringLiteral("ADU"), QStringLiteral("073"), &porQue));
+             EXPECT_TRUE(porQue.contains(ruta)) << porQue.toStdString();
+             EXPECT_THROW(Paths::workFolder(), ZelError);
+             return problema;
+         }},
+        {"installation identifier",
+         [](const QString &ruta) {
+             try {
+                 Vorn(ruta).IdInstalacion();
+                 return QString();
+             } catch (const ZelError &e) {
+                 return e.description();
+             }
+         }},
+        {"component registry",
+         [](const QString &ruta) {
+             com::ComponentRegistry r(QFile::encodeName(ruta).toStdString());
+             return r.load() ? QString() : QString::fromStdString(r.problem());
+         }},
+    };
+    QDir().mkpath(file("config/ZelVelna"));
+    QDir().mkpath(file("carpeta.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../oficina/montaje/archivo.ini"),
+                            file("config/ZelVelna/archivo.ini")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("montaje"), file("compartida")));
+    {
+        QFile f(file("archivo"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char *caso;
+        QString ruta;
+        QString porQue;
+    } casos[] = {
+        {"a link to nothing", file("config/ZelVelna/archivo.ini"),
+         QStringLiteral("es un enlace a \"../../oficina/montaje/archivo.ini\", que no existe")},
+        {"in a folder that is a link to nothing", file("compartida/archivo.ini"),
+         QStringLiteral("la carpeta \"%1\" es un enlace a \"montaje\", que no existe")
+             .arg(file("compartida"))},
+        {"a path through a file", file("archivo/archivo.ini"),
+         QStringLiteral("\"%1\" no es una carpeta").arg(file("archivo"))},
+        {"a folder in its place", file("carpeta.ini"), QStringLiteral("es una carpeta")},
+    };
+    for (const auto &l : lectores) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(l.nombre) + ": " + c.caso);
+            const QStringList before = contents(tempPath(QString()));
+            const QString dicho = l.lee(c.ruta);
+            EXPECT_TRUE(dicho.contains(u'"' + c.ruta + u'"')) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(c.porQue)) << dicho.toStdString();
+            EXPECT_EQ(contents(tempPath(QString())), before);
+        }
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+}
+
 // A password with ";" or "," that the program writes is written in quotes and reads back as it
 // was; written by hand, the same password is taken in quotes.
 TEST_F(SettingsFilesTest, APasswordWithASemicolonReadsBackEqual)
@@ -247,6 +328,86 @@ TEST_F(SettingsFilesTest, APasswordWithASemicolonReadsBackEqual)
     f.write("[ZelVelna]\nDBPassword = \"ab;cd\" \n");
     f.close();
     EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("DBPassword")), u"ab;cd");
+}
+
+// Earlier versions wrote the settings through QSettings: whatever text it writes, the program
+// reads the same, and whatever the program writes, QSettings reads the same. The same holds for
+// the installation identifier's file, which is read the same way.
+TEST_F(SettingsFilesTest, ValuesReadAndWriteAsQSettingsDoes)
+{
+    const QString values[] = {
+        QStringLiteral("a\\b\"c"),
+        QStringLiteral("C:\\ZEL\\"),
+        QStringLiteral("\\\\oficina\\zel"),
+        QStringLiteral("\\"),
+        QStringLiteral("\""),
+        QStringLiteral("\"entre comillas\""),
+        QStringLiteral("\\\""),
+        QStringLiteral("@"),
+        QStringLiteral("@@"),
+        QStringLiteral("@x"),
+        QStringLiteral("@String(x)"),
+        QStringLiteral("@ByteArray(ab)"),
+        QStringLiteral("ab;cd"),
+        QStringLiteral("a, b"),
+        QStringLiteral(" x;\\ "),
+        QStringLiteral("a=b"),
+        QStringLiteral("año ñandú"),
+        QStringLiteral("; no es comentario"),
+        QStringLiteral("#uno"),
+        QStringLiteral("[Otra]"),
+        QStringLiteral("x\";y"),
+        QStringLiteral(" \"a\" "),
+        QStringLiteral("a\tb"),
+        QString(),
+    };
+    const QString grupo = Constantes::gAplicacion + QStringLiteral("/DBPassword");
+    int numero = 0;
+    // A new file each time: QSettings keeps what it read of a file name.
+    const auto archivo = [&] { return tempPath(QStringLiteral("q%1.ini").arg(++numero)); };
+    for (const QString &v : values) {
+        SCOPED_TRACE(v.toStdString());
+        const QString porQSettings = archivo();
+        {
+            QSettings q(porQSettings, QSettings::IniFormat);
+            q.setValue(grupo, v);
+            q.setValue(QStringLiteral("Orlek/IdInstalacion"), v);
+        }
+        m_config.set(QFile::encodeName(porQSettings));
+        // QSettings writes a control character as an escape ("\t"), which is also what a person
+        // means by "C:\temp": that file is refused rather than guessed at.
+        if (std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.unicode() < 0x20; })) {
+            EXPECT_TRUE(Registry::problemaConfiguracion().contains(u"escape"));
+        } else {
+            EXPECT_EQ(Registry::problemaConfiguracion(), QString());
+            EXPECT_EQ(Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("DBPassword")),
+                      v);
+            // The identifier is taken trimmed, and an empty one is made anew.
+            if (!v.trimmed().isEmpty() && v.trimmed() == v) {
+                try {
+                    EXPECT_EQ(Vorn(porQSettings).IdInstalacion(), v);
+                } catch (const ZelError &e) {
+                    ADD_FAILURE() << e.description().toStdString();
+                }
+            }
+        }
+
+        const QString porPrograma = archivo();
+        m_config.set(QFile::encodeName(porPrograma));
+        ASSERT_TRUE(
+            Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("DBPassword"), v));
+        QSettings q(porPrograma, QSettings::IniFormat);
+        EXPECT_EQ(q.status(), QSettings::NoError);
+        EXPECT_EQ(q.value(grupo).typeId(), QMetaType::QString);
+        EXPECT_EQ(q.value(grupo).toString(), v);
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+
+    // A new identifier reads the same through QSettings.
+    const QString orlek = archivo();
+    const QString id = Vorn(orlek).IdInstalacion();
+    EXPECT_EQ(QSettings(orlek, QSettings::IniFormat).value(QStringLiteral("Orlek/IdInstalacion")),
+              id);
 }
 
 } // namespace archivos_ini

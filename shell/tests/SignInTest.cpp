@@ -339,6 +339,27 @@ TEST_P(SignInTest, AnOfficeNotValidIsRefusedAndOkCanBePressedAgain)
     expectNotConnected("after cancel");
 }
 
+// An office the sign-in cannot store is refused, and the box names the settings file and why.
+TEST_P(SignInTest, AnOfficeThatCannotBeStoredIsRefusedAndSaysWhy)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ADU"), QStringLiteral("001"));
+    const QString ajustes = ajustesSinEscritura();
+    const WhenModal modal([&](QWidget *w) {
+        escribeYEnter(w, QStringLiteral("008"));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(pedidos("or_ingreso"), 0);
+        EXPECT_FALSE(m_dialogs->messages().isEmpty());
+        EXPECT_EQ(m_dialogs->messages().value(m_dialogs->messages().size() - 1).text,
+                  QStringLiteral("No se guardó la configuración \"ADU\" en \"%1\": el nombre es "
+                                 "demasiado largo.")
+                      .arg(ajustes));
+        pulsa(w, "BCancel");
+    });
+    main().MnuConex_Click();
+    EXPECT_EQ(Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("ADU")), u"001");
+    expectNotConnected("after cancel");
+}
+
 TEST_P(SignInTest, SignInModeParameterDecidesWhichCommandsConnect)
 {
     const struct

@@ -15,12 +15,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -231,6 +234,78 @@ TEST_F(StartupTest, ASettingsFileReadOtherwiseThanWrittenEndsTheStartAndStaysAsI
     EXPECT_EQ(Inicio::gDataBase, nullptr);
 }
 
+// Only a settings file that is not there is a first start. One that is a link to nothing (an
+// office share not mounted), lies under a path through a file, or takes no write of the output
+// folder ends the start naming the file and why, and nothing is made: no database, no output
+// folder, no installation identifier.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadOrWrittenEndsTheStartAndMakesNothing)
+{
+    const auto todo = [this] {
+        QStringList found;
+        QDirIterator it(tempPath(QString()),
+                        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        found.sort();
+        return found;
+    };
+    const ScopedEnv datos("XDG_DATA_HOME",
+                          QFile::encodeName(tempPath(QStringLiteral("home/.local/share"))));
+    const ScopedEnv config("XDG_CONFIG_HOME",
+                           QFile::encodeName(tempPath(QStringLiteral("home/.config"))));
+    const QString enlace = tempPath(QStringLiteral("home/.config/ZelVelna/settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(enlace).path()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../oficina/montaje/settings.ini"), enlace));
+    {
+        QFile archivo(tempPath(QStringLiteral("archivo")));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    }
+    const QString leer = QStringLiteral("No se puede leer el archivo de configuración \"%1\": ");
+    const struct
+    {
+        const char *caso;
+        std::function<QString()> prepara; // the settings file
+        QString motivo;
+    } casos[] = {
+        {"a link to nothing",
+         [&] {
+             m_config.unset();
+             return enlace;
+         },
+         leer + QStringLiteral("es un enlace a \"../../oficina/montaje/settings.ini\", que no "
+                               "existe.")},
+        {"under a path through a file",
+         [&] {
+             const QString ruta = tempPath(QStringLiteral("archivo/settings.ini"));
+             m_config.set(QFile::encodeName(ruta));
+             return ruta;
+         },
+         leer + u'"' + tempPath(QStringLiteral("archivo")) +
+             QStringLiteral("\" no es una carpeta.")},
+        {"no write of the output folder", [&] { return ajustesSinEscritura(); },
+         QStringLiteral("No se guardó la configuración \"ZelOut\" en \"%1\": el nombre es "
+                        "demasiado largo.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_config.set(QFile::encodeName(tempPath(QStringLiteral("settings.ini"))));
+        const QString ruta = c.prepara();
+        m_dialogs->clear();
+        const QStringList antes = todo();
+        SplashWatcher splash;
+        EXPECT_EQ(start(), 1);
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        const Dialogs::MessageBox box = m_dialogs->messages()[0];
+        EXPECT_EQ(box.text, StringTable::text(813) + QStringLiteral("\r\n") + c.motivo.arg(ruta));
+        EXPECT_EQ(box.title, u"ZUR");
+        EXPECT_EQ(box.icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(splash.shown, 0);
+        EXPECT_EQ(Inicio::gDataBase, nullptr);
+        EXPECT_EQ(todo(), antes) << "nothing is made";
+    }
+}
+
 TEST_F(StartupTest, AnUnusableEmbeddedDatabaseEndsTheProgram)
 {
     // A work folder that cannot exist: its parent is a file.
@@ -376,23 +451,36 @@ TEST_F(StartupTest, ARelativeWorkFolderIsRefusedBeforeItMakesAnything)
     QDir().mkpath(tempPath(QStringLiteral("cwd")));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tempPath(QStringLiteral("cwd"))));
-    for (const char *exe : {"work", "./zel/", "C:/ZEL/", "C:\\ZEL\\"}) {
-        SCOPED_TRACE(exe);
+    const struct
+    {
+        const char *linea; // the line in the file; nullptr: written by the program
+        const char *exe;   // as read; nullptr: the file is refused
+    } casos[] = {
+        {nullptr, "work"},
+        {nullptr, "./zel/"},
+        {nullptr, "C:/ZEL/"},
+        {nullptr, "C:\\ZEL\\"},
+        // As QSettings wrote it for earlier versions: the format's own escapes.
+        {"EXE=C:\\\\ZEL\\\\", "C:\\ZEL\\"},
+        // As a person writes it: "\Z" and "\" at the end are escapes of another meaning.
+        {"EXE=C:\\ZEL\\", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linea ? c.linea : c.exe);
         m_dialogs->clear();
-        // A Windows path with "\" can only be written by hand: the file reads it otherwise.
-        const bool aMano = QByteArray(exe).contains('\\');
-        if (aMano) {
+        if (c.linea) {
             QFile settings(Registry::settingsFilePath());
             ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            settings.write(QByteArray("[ZelVelna]\nEXE=") + exe + "\n");
+            settings.write(QByteArray("[ZelVelna]\n") + c.linea + "\n");
         } else {
-            ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(exe)));
+            ASSERT_TRUE(
+                Registry::RegSetValor(app, QStringLiteral("EXE"), QString::fromUtf8(c.exe)));
         }
         SplashWatcher splash;
         EXPECT_EQ(start(), 1);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         const Dialogs::MessageBox box = m_dialogs->messages()[0];
-        if (aMano)
+        if (!c.exe)
             EXPECT_TRUE(box.text.startsWith(QStringLiteral(
                 "El sistema no esta instalado correctamente.\r\nEn \"%1\", línea 2, la "
                 "configuración \"EXE\"").arg(Registry::settingsFilePath())))
@@ -401,7 +489,7 @@ TEST_F(StartupTest, ARelativeWorkFolderIsRefusedBeforeItMakesAnything)
             EXPECT_EQ(box.text, QStringLiteral("El sistema no esta instalado correctamente.\r\nLa "
                                                "carpeta de trabajo (\"EXE\" en la configuración) "
                                                "no es una ruta completa: \"%1\".")
-                                    .arg(QString::fromUtf8(exe)));
+                                    .arg(QString::fromUtf8(c.exe)));
         EXPECT_EQ(box.title, u"ZUR");
         EXPECT_EQ(splash.shown, 0);
         EXPECT_EQ(Inicio::gDataBase, nullptr);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,16 +140,46 @@ TEST_F(ComponentRegistryFile, ADeepKeyMakesEachKeyAboveItOnce)
     EXPECT_EQ(registry.keys().back(), clave.mid(1).toStdString());
 }
 
+// Only a file that is not there is an empty registry: a link to nothing (a share not mounted)
+// or a path through a file cannot be read, and says why.
 TEST_F(ComponentRegistryFile, ReportsWhatCannotBeReadOrWritten)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));
-    ComponentRegistry folder(path("folder.ini"));
-    EXPECT_FALSE(folder.load());
-    EXPECT_FALSE(folder.save());
-
     write("plain", "x");
-    ComponentRegistry underAFile(path("plain/r.ini"));
-    EXPECT_FALSE(underAFile.save());
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("montaje/r.ini"), QString::fromStdString(path("link.ini"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("montaje"), QString::fromStdString(path("share"))));
+    const struct
+    {
+        const char *file;
+        const char *why; // nullptr: an empty registry
+    } cases[] = {
+        {"missing.ini", nullptr},
+        {"missing/folder/r.ini", nullptr},
+        {"folder.ini", "es una carpeta"},
+        {"plain/r.ini", "no es una carpeta"},
+        {"link.ini", "es un enlace a \"montaje/r.ini\", que no existe"},
+        {"share/r.ini", "es un enlace a \"montaje\", que no existe"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ComponentRegistry registry(path(c.file));
+        EXPECT_EQ(registry.load(), c.why == nullptr);
+        if (c.why) {
+            EXPECT_NE(registry.problem().find(path(c.file)), std::string::npos)
+                << registry.problem();
+            EXPECT_NE(registry.problem().find(c.why), std::string::npos) << registry.problem();
+        }
+    }
+    for (const char *file : {"folder.ini", "plain/r.ini", "link.ini"}) {
+        SCOPED_TRACE(file);
+        ComponentRegistry registry(path(file));
+        ASSERT_TRUE(registry.setValue("A", {}, "a"));
+        std::string why;
+        EXPECT_FALSE(registry.save(&why));
+        EXPECT_NE(why.find(path(file)), std::string::npos) << why;
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("montaje"))));
 }
 
 TEST(ComponentRegistryPath, ComesFromTheEnvironment)

@@ -40,6 +40,7 @@ const LacrumLibrary &LacrumLibrary::get()
             entry<com::DllGetClassObjectFn>(handle, "DllGetClassObject"),
             entry<com::DllRegisterServerFn>(handle, "DllRegisterServer"),
             entry<com::DllUnregisterServerFn>(handle, "DllUnregisterServer"),
+            entry<com::DllRegistrationProblemFn>(handle, "DllRegistrationProblem"),
         };
     }();
     return library;

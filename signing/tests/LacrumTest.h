@@ -14,13 +14,14 @@
 
 #include <ostream>
 
-// The built library, loaded once as the program loads it, by its four entry points.
+// The built library, loaded once as the program loads it, by its entry points.
 struct LacrumLibrary
 {
     com::DllCanUnloadNowFn canUnloadNow;
     com::DllGetClassObjectFn getClassObject;
     com::DllRegisterServerFn registerServer;
     com::DllUnregisterServerFn unregisterServer;
+    com::DllRegistrationProblemFn registrationProblem;
 
     static const LacrumLibrary &get();
 };

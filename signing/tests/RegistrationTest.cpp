@@ -3,6 +3,7 @@
 #include "ComponentRegistry.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -69,34 +70,44 @@ TEST_F(Registration, WritesTheEntriesOfTheClassAndTheTypeLibrary)
     EXPECT_TRUE(QFileInfo(QString::fromStdString(libraryPath())).isAbsolute());
 }
 
-TEST_F(Registration, TwiceLeavesOneCleanSetAndOtherComponentsAlone)
+// A registration changes the lines of the values it registers and nothing else: a comment
+// stands over the key below it, and a value an administrator added under the library's own key
+// stays, as does every line of another component.
+TEST_F(Registration, ChangesOnlyTheLinesOfTheValuesItRegisters)
 {
-    {
-        com::ComponentRegistry registry(registryPath().toStdString());
-        registry.setValue("Other.thing", {}, "another component");
-        registry.setValue("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32", {},
-                          "/somewhere/libother.so");
-        ASSERT_TRUE(registry.save());
-    }
+    writeFile(QStringLiteral("components.ini"),
+              "; componentes de la oficina\n[Other.thing]\n@=another component\n");
     ASSERT_EQ(lib().registerServer(), com::S_OK);
     const QByteArray once = registryText();
+    EXPECT_TRUE(
+        once.contains("\n; componentes de la oficina\n[Other.thing]\n@=another component\n"))
+        << "a key made before another goes above that key's comment\n"
+        << once.toStdString();
     ASSERT_EQ(lib().registerServer(), com::S_OK);
     EXPECT_EQ(registryText(), once);
 
-    // Leftovers below the class's key go with a new registration; the ProgIDs are merged.
-    com::ComponentRegistry registry = load();
-    registry.setValue(ClassKey + "\\Leftover", {}, "x");
-    registry.setValue(ClassKey + "\\InprocServer32", "Stale", "x");
-    registry.setValue("Lacrum.versign\\Kept", {}, "x");
-    ASSERT_TRUE(registry.save());
+    const QByteArray library = QByteArray::fromStdString(libraryPath());
+    QByteArray edited = once;
+    edited.replace("\n[Interface]\n", "\n; --- interfaces: no tocar\n[Interface]\n");
+    edited.replace("ThreadingModel=both\n", "ThreadingModel=both\nNota=agregada a mano\n");
+    edited.replace("\n[" + QByteArray::fromStdString(ClassKey) + "\\ProgID]\n",
+                   "\n[" + QByteArray::fromStdString(ClassKey) +
+                       "\\Propia]\n@=del administrador\n\n[" + QByteArray::fromStdString(ClassKey) +
+                       "\\ProgID]\n");
+    QByteArray moved = edited;
+    moved.replace("@=" + library + "\n", "@=/old/liblacrum.so\n");
+    ASSERT_NE(moved, edited);
+    writeFile(QStringLiteral("components.ini"), moved);
     ASSERT_EQ(lib().registerServer(), com::S_OK);
-    registry = load();
-    EXPECT_FALSE(registry.hasKey(ClassKey + "\\Leftover"));
-    EXPECT_EQ(registry.value(ClassKey + "\\InprocServer32", "Stale"), std::nullopt);
-    EXPECT_EQ(registry.value("Lacrum.versign\\Kept"), "x");
-    EXPECT_EQ(registry.value("Other.thing"), "another component");
-    EXPECT_EQ(registry.value("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32"),
-              "/somewhere/libother.so");
+    EXPECT_EQ(registryText(), edited) << "only the library's path changes";
+
+    // Removed, its keys take only their own lines.
+    ASSERT_EQ(lib().unregisterServer(), com::S_OK);
+    const QByteArray left = registryText();
+    EXPECT_TRUE(left.contains("; --- interfaces: no tocar\n[Interface]\n")) << left.toStdString();
+    EXPECT_TRUE(left.contains("; componentes de la oficina\n[Other.thing]\n@=another component\n"))
+        << left.toStdString();
+    EXPECT_FALSE(left.contains(QByteArray::fromStdString(ClassKey)));
 }
 
 TEST_F(Registration, UnregisteringRemovesEverythingButTheTopKeys)
@@ -175,6 +186,67 @@ TEST_F(Registration, ToolRegistersAndRemovesALibrary)
 
     EXPECT_EQ(run({tempPath(QStringLiteral("missing.so"))}), 1);
     EXPECT_EQ(run({}), 2);
+}
+
+// A registry the tool cannot use is named with the reason, and nothing is made in its place.
+TEST_F(Registration, TheToolNamesTheRegistryAndWhyItCannotBeUsed)
+{
+    const auto everything = [this] {
+        QStringList found;
+        QDirIterator it(m_dir.path(),
+                        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        found.sort();
+        return found;
+    };
+    writeFile(QStringLiteral("plain-file"), "x");
+    writeFile(QStringLiteral("bad.ini"), "[A]\nsin igual\n");
+    QDir().mkpath(tempPath(QStringLiteral("folder.ini")));
+    // Its name leaves no room beside it for the copy a write makes first.
+    const QString sinEscritura = tempPath(QString(251, u'r') + QStringLiteral(".ini"));
+    writeFile(QFileInfo(sinEscritura).fileName(),
+              "[" + QByteArray::fromStdString(ClassKey) + "\\InprocServer32]\n@=/old/lib.so\n");
+    // An office share that is not mounted.
+    const QString link = tempPath(QStringLiteral("home/.config/ZelVelna/components.ini"));
+    QDir().mkpath(QFileInfo(link).path());
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../oficina/montaje/components.ini"), link));
+    const struct
+    {
+        const char *what;
+        QString registry;
+        QString why;
+    } cases[] = {
+        {"a link to nothing", link,
+         QStringLiteral("es un enlace a \"../../oficina/montaje/components.ini\", que no existe")},
+        {"a folder under a plain file", tempPath(QStringLiteral("plain-file/components.ini")),
+         QStringLiteral("\"%1\" no es una carpeta").arg(tempPath(QStringLiteral("plain-file")))},
+        {"a folder in place of the file", tempPath(QStringLiteral("folder.ini")),
+         QStringLiteral("es una carpeta")},
+        {"a line that is no name=value", tempPath(QStringLiteral("bad.ini")),
+         QStringLiteral("línea 2")},
+        {"a file that takes no write", sinEscritura,
+         QStringLiteral("No se puede escribir \"%1\": el nombre es demasiado largo")
+             .arg(sinEscritura)},
+    };
+    const QStringList before = everything();
+    for (const auto &c : cases) {
+        for (const QStringList &arguments :
+             {QStringList{QStringLiteral(LACRUM_PATH)},
+              QStringList{QStringLiteral("-u"), QStringLiteral(LACRUM_PATH)}}) {
+            SCOPED_TRACE(std::string(c.what) + " " + arguments.first().toStdString());
+            qputenv("ZEL_COMPONENTS", QFile::encodeName(c.registry));
+            QProcess tool;
+            tool.start(QStringLiteral(REGSVR_PATH), arguments);
+            ASSERT_TRUE(tool.waitForFinished(30000));
+            EXPECT_EQ(tool.exitCode(), 1);
+            const QString said = QString::fromUtf8(tool.readAllStandardError());
+            EXPECT_TRUE(said.contains(u'"' + c.registry + u'"')) << said.toStdString();
+            EXPECT_TRUE(said.contains(c.why)) << said.toStdString();
+            EXPECT_EQ(everything(), before);
+        }
+    }
 }
 
 } // namespace

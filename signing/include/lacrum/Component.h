@@ -266,6 +266,9 @@ using DllCanUnloadNowFn = HRESULT (*)();
 using DllGetClassObjectFn = HRESULT (*)(const CLSID &clsid, const IID &iid, void **object);
 using DllRegisterServerFn = HRESULT (*)();
 using DllUnregisterServerFn = HRESULT (*)();
+// Optional: why the last DllRegisterServer or DllUnregisterServer failed, naming the file and
+// the reason (a status code alone cannot); empty after one that did not.
+using DllRegistrationProblemFn = const char *(*)();
 
 } // namespace com
 
