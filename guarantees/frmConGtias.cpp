@@ -235,14 +235,18 @@ void frmConGtias::cmdCons_Click()
         QString error;
         if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_consgar"), msg, 2100, 401, error))
             return;
+        // Answered, the next key starts another query: it goes to the first field, its value
+        // selected, whether the query was started from a field or from its button.
         if (msg->Filas() < 2) {
             Catalogo::MuestraError(9099);
+            UtilFnc::FocoAlPrimerCampo(this);
             return;
         }
         lstDec->setEnabled(true);
         CargaGarantias(*msg);
         m_orden->ordena(1);
         lblNumero->setText(QString::number(lstDec->topLevelItemCount()));
+        UtilFnc::FocoAlPrimerCampo(this);
     } catch (const std::exception &e) {
         muestraErrorGarantias(this, e);
     }

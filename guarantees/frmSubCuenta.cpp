@@ -336,13 +336,17 @@ void frmSubCuenta::cmdCons_Click()
                              Dialogs::Icon::Critical);
             return;
         }
+        // Answered, the next key starts another query: it goes to the first field, its value
+        // selected, whether the query was started from a field or from its button.
         if (msg->Filas() == 1) {
             reloj.pausa();
             Catalogo::MuestraError(5200);
+            UtilFnc::FocoAlPrimerCampo(this);
             return;
         }
         LlenaLstResp(*msg);
         lstResp->setEnabled(true);
+        UtilFnc::FocoAlPrimerCampo(this);
     } catch (const std::exception &e) {
         muestraErrorGarantias(this, e);
     }

@@ -66,7 +66,10 @@ void FItem::BInsSbt_Click()
         bool cancel = false;
         AcCartuntdcl->NewValidate(cancel);
         if (cancel) {
+            // The field is on "Montos", hidden behind the sub-items: it takes the focus as its
+            // page comes to the front.
             AcCartuntdcl->SetFocus();
+            TInfo->setCurrentIndex(TabMontos);
             return;
         }
         if (LVSItem->topLevelItemCount() + 1 > MaximoSubitems) {

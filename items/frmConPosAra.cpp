@@ -247,8 +247,11 @@ void frmConPosAra::cmdAcept_Click()
         if (!ZelSrv::EjecutaServicio(QStringLiteral("sa_cons"), msg, ConPosAraTitulo,
                                      ConPosAraFalla, error))
             return;
+        // Answered, the next key starts another search: it goes to the first field, its value
+        // selected, whether the search was started from a field or from its button.
         if (msg->Filas() < 2) {
             claveInexistente(adcCod->value().toText(), this);
+            UtilFnc::FocoAlPrimerCampo(this);
             return;
         }
         GuardaTablaTMP(*msg);
@@ -256,6 +259,7 @@ void frmConPosAra::cmdAcept_Click()
             cmdBorrar->setEnabled(true);
         else
             Catalogo::MuestraError(16);
+        UtilFnc::FocoAlPrimerCampo(this);
     } catch (const std::exception &e) {
         muestraFalla(e, this);
     }

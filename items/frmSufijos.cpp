@@ -14,9 +14,11 @@
 #include "UtilFncText.h"
 #include "ZelError.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -144,6 +146,12 @@ frmSufijos::frmSufijos(QWidget *parent) : QDialog(parent, SufijosFlags)
     connect(cmdRecomen, &QPushButton::clicked, this, &frmSufijos::cmdRecomen_Click);
     connect(cmdValid, &QPushButton::clicked, this, &frmSufijos::cmdValid_Click);
     connect(lstAuto, &QTreeWidget::itemDoubleClicked, this, &frmSufijos::lstAuto_DblClick);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
+        if (ahora == adcSufVal->lineEdit())
+            m_recomienzosAlSalir.reset();
+        else if (antes == adcSufVal->lineEdit())
+            m_recomienzosAlSalir = m_recomienzos;
+    });
 
     // Load.
     InitCarteles();
@@ -175,9 +183,10 @@ void frmSufijos::InitCarteles()
     AnchoSegunFuente::botones({cmdCancel});
 }
 
-// Where the dialog starts, and starts again: the answers the item has. Neither path is chosen
-// yet, as the input field would choose the manual one on being left; "Automático" is one
-// access key away.
+// Where the dialog opens: the answers the item has. Neither path is chosen yet, as the input
+// field would choose the manual one on being left; "Automático" is one access key away.
+// ("Recomenzar" leaves the focus where it is: moving it would leave the field, and so choose
+// the manual path again.)
 void frmSufijos::aLaPrimera()
 {
     lstSelect->setFocus(Qt::OtherFocusReason);
@@ -278,6 +287,10 @@ void frmSufijos::adcSufVal_CheckValue(bool &reject)
 void frmSufijos::adcSufVal_Validate(bool &cancel)
 {
     if (adcSufVal->typeUse() == 3)
+        return;
+    // The field is checked once the focus has left it; a click on "Recomenzar" may have been
+    // handled in between, and the dialog then stays as starting again leaves it.
+    if (m_recomienzosAlSalir && *m_recomienzosAlSalir != m_recomienzos)
         return;
     // The field's own validation ran before this event; its refusal is already in cancel.
     cmdAuto->setEnabled(false);
@@ -516,6 +529,11 @@ void frmSufijos::lstAuto_DblClick()
 void frmSufijos::cmdRecomen_Click()
 {
     Reloj reloj;
+    ++m_recomienzos;
+    // The focus stays where it was; on a button that starting again turns off it goes to the
+    // button pressed, rather than to whatever follows it (Cancelar after Validar).
+    if (QWidget *foco = focusWidget(); foco == cmdSel || foco == cmdNinguna || foco == cmdValid)
+        cmdRecomen->setFocus(Qt::OtherFocusReason);
     lstSelect->clear();
     lstAuto->clear();
     lstMan->clear();
@@ -526,7 +544,6 @@ void frmSufijos::cmdRecomen_Click()
     adcSufVal->setTypeUse(2);
     cmdNinguna->setEnabled(false);
     cmdSel->setEnabled(false);
-    aLaPrimera();
 }
 
 bool frmSufijos::VerificaCompletos() const

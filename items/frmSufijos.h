@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class Entrel;
 class QLabel;
 class QPushButton;
@@ -67,4 +69,8 @@ private:
     QPushButton *cmdInsert, *cmdDel, *cmdAuto, *cmdSel, *cmdNinguna, *cmdRecomen, *cmdValid,
         *cmdCancel;
     bool m_preguntaCancelada = false;
+    // How many times "Recomenzar" was pressed, and how many when the input field was left
+    // (none while the field has the focus).
+    int m_recomienzos = 0;
+    std::optional<int> m_recomienzosAlSalir;
 };

@@ -13,6 +13,7 @@
 #include "Screen.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "UtilFncWindows.h"
 #include "ZelError.h"
 #include "frmPreviewImpresion.h"
 
@@ -280,14 +281,18 @@ void frmNewImpresion::chkImprimirArchivo_Click()
 
 void frmNewImpresion::cmdMasInfo_Click()
 {
+    // The next key goes to the range now shown, or back to the copies, its value selected;
+    // the button pressed, or the field it was pressed from, would lose it.
     if (m_alturaTwips == AlturaPlegada) {
         ui->cmdImprimir->setEnabled(false);
         fijaAltura(AlturaDesplegada);
+        UtilFnc::FocoAlPrimerCampo(ui->fraInferior);
     } else if (m_alturaTwips == AlturaDesplegada) {
         ui->cmdImprimir->setEnabled(true);
         fijaAltura(AlturaPlegada);
         ui->adcDesde->setText(QStringLiteral("1"));
         ui->adcHasta->setText(QString::number(m_ultimaHoja));
+        UtilFnc::FocoAlPrimerCampo(this);
     }
 }
 

@@ -331,13 +331,17 @@ void frmDecOfic::CargaConsulta()
     if (!ZelSrv::EjecutaServicio(QStringLiteral("sd_consddt"), msg, TituloConsulta, FallaConsulta,
                                  error))
         return;
+    // Answered, the next key starts another query: it goes to the first field, its value
+    // selected, whether the query was started from a field or from its button.
     if (msg->Filas() < 2) {
         Catalogo::MuestraError(SinDeclaraciones);
+        UtilFnc::FocoAlPrimerCampo(this);
         return;
     }
     lstDec->setEnabled(true);
     CargaLista(*msg);
     lblNumero->setText(QString::number(lstDec->topLevelItemCount()));
+    UtilFnc::FocoAlPrimerCampo(this);
 }
 
 void frmDecOfic::CargaLista(const MensajeSrv &pMsg)

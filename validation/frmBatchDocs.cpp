@@ -177,6 +177,9 @@ bool frmBatch::MuestraDocumentos()
     cmdValidar->setEnabled(false);
     cmdAnt->setEnabled(true);
     cmdSig->setEnabled(true);
+    // "Validar Items" went with the focus; Qt would hand it to "Cancelar", where one Return
+    // leaves the stage. As every move between items does, the focus goes to "Siguiente".
+    cmdSig->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -176,12 +176,15 @@ void FocoAlPrimerCampo(QWidget *shown)
         QWidget *recibe = control;
         if (auto *campo = qobject_cast<Entrel *>(control))
             recibe = campo->lineEdit();
-        const auto *edit = qobject_cast<QLineEdit *>(recibe);
+        auto *edit = qobject_cast<QLineEdit *>(recibe);
         if (!edit || edit->isReadOnly() || !edit->isEnabled() || !edit->isVisibleTo(window) ||
             !(edit->focusPolicy() & Qt::TabFocus))
             continue;
         // As Tab brings a broker there: what the field holds is selected, the key replaces it.
+        // A field that had the focus already (the move was made by an access key from it) gets
+        // no focus-in to select it.
         recibe->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
         return;
     }
 }

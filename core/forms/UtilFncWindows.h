@@ -27,10 +27,11 @@ void TamanoDefinitivo(QWidget *window, std::initializer_list<QWidget *> ocultos 
 // 2); every label whose name ends in "DESC" (any case) is emptied; every list view loses
 // its rows.
 void LimpiaForm(QWidget *window);
-// After a window moves to another record or loads one again, the next key goes to the first
-// field of `shown` (a tab page, a frame, the window) that takes what is typed, its value
-// selected as Tab leaves it, rather than to the button that moved it. Nothing changes when
-// `shown` has no such field.
+// After a window moves to another record, loads one again, answers a query or shows more, the
+// next key goes to the first field of `shown` (a tab page, a frame, the window) that takes what
+// is typed, its value selected as Tab leaves it (also when the field had the focus already, as
+// after an access key pressed there), rather than to the button that moved it. Nothing changes
+// when `shown` has no such field.
 void FocoAlPrimerCampo(QWidget *shown);
 // Marks every data-entry field of the window as not validated and out of use (use 4).
 void ReseteaControles(QWidget *window);

@@ -43,6 +43,7 @@
 #include "ZelOfic.h"
 #include "frmBatch.h"
 #include "frmConBultos.h"
+#include "frmConPosAra.h"
 #include "frmConGtias.h"
 #include "frmConstitGtias.h"
 #include "frmAnuDdt.h"
@@ -57,6 +58,7 @@
 #include "frmPresupGral.h"
 #include "frmPresupLQA.h"
 #include "frmRecupASCII_DDT.h"
+#include "frmSubCuenta.h"
 #include "frmReimpresion.h"
 
 #include <QAbstractButton>
@@ -119,6 +121,8 @@ enum class Estado {
     // A declaration of a subregime that carries gross income.
     IngresosBrutos,
     PostEmbarque,
+    // A declaration whose item's budget asks for documents, not validated yet.
+    Documentos,
     // Signed in with the fiscal key as the free zone's authorised user (agent type 13).
     ZonaFranca
 };
@@ -440,6 +444,8 @@ public:
     // The windows of the table that open from `estado`, each checked and closed in turn.
     void recorre(Estado estado);
     void recorreUna(const Ventana &c);
+    // The moves of the table that start from `estado`, each pressed every way a broker does.
+    void recorreMovimientos(Estado estado);
 
     using DbTest::db;
 
@@ -1418,96 +1424,217 @@ TEST_P(VentanasTest, WithADeclarationOpen)
     recorre(Estado::Declaracion);
 }
 
-// ---- The next key after a window moves to another record or starts again ----
+// ---- The next key after a move, a query or a stage ----
 
-// A window that moves to another record or loads itself again, and the keys that do it.
+// A window that moves to another record, starts again, answers a query or turns into its next
+// stage, and the button that does it.
 struct Movimiento
 {
     const char *caso;
     // The class of the window that moves.
     const char *clase;
-    // PostEmbarque or Declaracion.
+    // Conexion, PostEmbarque, Declaracion or Documentos.
     Estado estado;
     std::function<void(VentanasTest &)> abre;
-    std::function<void(QWidget *)> mueve;
-    // Where the window puts the focus after the move; nullptr: the first field of what it shows,
+    // What the broker does first, in the window opened: a field typed into keeps the focus.
+    std::function<void(QWidget *)> prepara;
+    // The button, and the letter of its access key.
+    const char *boton;
+    Qt::Key letra;
+    // What the move has done, seen in the window.
+    std::function<void(QWidget *)> hecho;
+    // Where the window puts the focus after the move; nullptr: the first field of the window,
     // where a typed key replaces what the field holds.
     const char *primero = nullptr;
+    // The focus stays where the press left it: in the field an access key was pressed from, on
+    // the button Tab brought it to.
+    bool seQueda = false;
+    // The button is the window's default: Return presses it too.
+    bool porDefecto = false;
+    // Tab from where the window opens would pass a field that leaving changes the window:
+    // Shift+Tab reaches the button.
+    bool tabAtras = false;
 };
+
+// How the broker presses the button.
+enum class Via {
+    // Alt and its letter, from where the focus is.
+    Acceso,
+    // Tab to it and Space.
+    TabEspacio,
+    // Return, where it is the window's default button.
+    Enter
+};
+
+const char *nombreDe(Via via)
+{
+    switch (via) {
+    case Via::Acceso:
+        return "access key";
+    case Via::TabEspacio:
+        return "Tab and Space";
+    case Via::Enter:
+        return "Return";
+    }
+    return "";
+}
+
+// `texto` typed into the field, replacing what it holds; the focus stays there.
+void tecleaSinSalir(Entrel *campo, const QString &texto)
+{
+    ASSERT_TRUE(campo);
+    campo->SetFocus();
+    espera();
+    ASSERT_TRUE(ModalSafety::activate(campo->window()));
+    campo->lineEdit()->selectAll();
+    QTest::keyClicks(campo->lineEdit(), texto);
+}
+
+// The value suffixes of the road's position with suffixes, from a new item.
+void abreSufijos(VentanasTest &t)
+{
+    t.enItem(Qt::Key_F7, [](FItem &f) {
+        tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
+        tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+        pulsa(f.BSufijos);
+    });
+}
 
 const QList<Movimiento> &movimientos()
 {
     static const QList<Movimiento> tabla = {
+        // The queries: their list filled, the next key starts another query.
+        {"Declaraciones Oficializadas", "frmDecOfic", Estado::Conexion,
+         [](VentanasTest &t) { t.orden("MnuDecOfic"); },
+         [](QWidget *v) {
+             tecleaSinSalir(qobject_cast<frmDecOfic *>(v)->adcDde, QStringLiteral("01012024"));
+         },
+         "cmdCons", Qt::Key_C,
+         [](QWidget *v) {
+             EXPECT_GT(qobject_cast<frmDecOfic *>(v)->lstDec->topLevelItemCount(), 0)
+                 << "the query listed nothing";
+         }},
+        {"Garantías", "frmConGtias", Estado::Conexion,
+         [](VentanasTest &t) { t.orden("MnuGarantias"); },
+         [](QWidget *v) { tecleaSinSalir(qobject_cast<frmConGtias *>(v)->adcDisp, "S"); },
+         "cmdCons", Qt::Key_C,
+         [](QWidget *v) {
+             EXPECT_GT(qobject_cast<frmConGtias *>(v)->lstDec->topLevelItemCount(), 0)
+                 << "the query listed nothing";
+         }},
+        {"Subcuenta", "frmSubCuenta", Estado::Conexion,
+         [](VentanasTest &t) { t.orden("MnuSubcuenta"); },
+         [](QWidget *v) {
+             auto &f = *qobject_cast<frmSubCuenta *>(v);
+             tecleaCampo(f.adcImport, QStringLiteral("30701234568"));
+             tecleaSinSalir(f.adcDde, QStringLiteral("01012024"));
+         },
+         "cmdCons", Qt::Key_C,
+         [](QWidget *v) {
+             EXPECT_GT(qobject_cast<frmSubCuenta *>(v)->lstResp->topLevelItemCount(), 0)
+                 << "the query listed nothing";
+         }},
+        {"Nomenclador", "frmConPosAra", Estado::Conexion,
+         [](VentanasTest &t) { t.orden("MnuNomenclador"); },
+         [](QWidget *v) {
+             tecleaSinSalir(qobject_cast<frmConPosAra *>(v)->adcCod, QStringLiteral("8471.3"));
+         },
+         "cmdAcept", Qt::Key_B,
+         [](QWidget *v) {
+             EXPECT_GT(qobject_cast<frmConPosAra *>(v)->lstDesc->topLevelItemCount(), 0)
+                 << "the query listed nothing";
+         }},
+
+        // The post-shipment items, from the field the window opens in.
         {"Item Siguiente", "FPostItem", Estado::PostEmbarque,
          [](VentanasTest &t) {
              t.postEmbarque(QStringLiteral("23001EC01000701Z"),
                             [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
          },
-         // Tab to the button and Space: the last item, where the button turns itself off.
          [](QWidget *v) {
-             auto &f = *qobject_cast<FPostItem *>(v);
-             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
-             llegaConTab(f.BItemSig);
-             QTest::keyClick(f.BItemSig, Qt::Key_Space);
-             espera();
-             EXPECT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002"));
+             EXPECT_EQ(qobject_cast<FPostItem *>(v)->LaNartextDesc->text(), u"0001");
+         },
+         "BItemSig", Qt::Key_S,
+         [](QWidget *v) {
+             EXPECT_EQ(qobject_cast<FPostItem *>(v)->LaNartextDesc->text(), u"0002");
          }},
         {"Item Anterior", "FPostItem", Estado::PostEmbarque,
          [](VentanasTest &t) {
              t.postEmbarque(QStringLiteral("23001EC01000702R"),
                             [](FPostCar &c) { pulsaAcceso(c.BItem, Qt::Key_I); });
          },
-         // Alt+S from the net kilos, then Tab to "Item Anterior" and Space: the first item,
-         // where the button turns itself off.
          [](QWidget *v) {
              auto &f = *qobject_cast<FPostItem *>(v);
              pulsaAcceso(f.BItemSig, Qt::Key_S);
-             ASSERT_EQ(f.LaNartextDesc->text(), QStringLiteral("0002"));
-             llegaConTab(f.BItmAnt);
-             QTest::keyClick(f.BItmAnt, Qt::Key_Space);
-             espera();
-             EXPECT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
-         }},
-        // The value suffixes: the walk's next group, and starting again, which brings the
-        // dialog back to where it opens.
-        {"Automático", "frmSufijos", Estado::Declaracion,
-         [](VentanasTest &t) {
-             t.enItem(Qt::Key_F7, [](FItem &f) {
-                 tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
-                 tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
-                 pulsa(f.BSufijos);
-             });
+             EXPECT_EQ(f.LaNartextDesc->text(), u"0002");
          },
-         [](QWidget *v) { pulsaAcceso(hijo<QPushButton>(v, "cmdAuto"), Qt::Key_A); }, "cmdSel"},
-        {"Recomenzar", "frmSufijos", Estado::Declaracion,
-         [](VentanasTest &t) {
-             t.enItem(Qt::Key_F7, [](FItem &f) {
-                 tecleaCampo(f.AcCarttyp, QStringLiteral("N"));
-                 tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
-                 pulsa(f.BSufijos);
-             });
-         },
+         "BItmAnt", Qt::Key_A,
          [](QWidget *v) {
-             pulsaAcceso(hijo<QPushButton>(v, "cmdAuto"), Qt::Key_A);
-             pulsaAcceso(hijo<QPushButton>(v, "cmdRecomen"), Qt::Key_R);
+             EXPECT_EQ(qobject_cast<FPostItem *>(v)->LaNartextDesc->text(), u"0001");
+         }},
+
+        // The value suffixes: the walk's first group, and starting again, from the walk and from
+        // the input field, which keeps the focus without being left.
+        // (Tab from the selected answers passes the input field, and leaving it takes the manual
+        // path.)
+        {"Automático", "frmSufijos", Estado::Declaracion, abreSufijos, {}, "cmdAuto", Qt::Key_A,
+         [](QWidget *v) { EXPECT_GT(hijo<QTreeWidget>(v, "lstAuto")->topLevelItemCount(), 0); },
+         "cmdSel", false, false, true},
+        // "Seleccionar", which was on, goes off: the button pressed takes the focus.
+        {"Recomenzar, from the walk", "frmSufijos", Estado::Declaracion, abreSufijos,
+         [](QWidget *v) { pulsaAcceso(hijo<QPushButton>(v, "cmdAuto"), Qt::Key_A); },
+         "cmdRecomen", Qt::Key_R,
+         [](QWidget *v) {
+             EXPECT_TRUE(hijo<QPushButton>(v, "cmdAuto")->isEnabled());
+             EXPECT_EQ(hijo<QTreeWidget>(v, "lstAuto")->topLevelItemCount(), 0);
          },
-         "lstSelect"},
+         "cmdRecomen"},
+        {"Recomenzar, from the field", "frmSufijos", Estado::Declaracion, abreSufijos,
+         [](QWidget *v) { llegaConTab(hijo<Entrel>(v, "adcSufVal")); }, "cmdRecomen", Qt::Key_R,
+         [](QWidget *v) {
+             EXPECT_TRUE(hijo<QPushButton>(v, "cmdAuto")->isEnabled()) << "Automático is off";
+             EXPECT_FALSE(hijo<QPushButton>(v, "cmdValid")->isEnabled());
+             EXPECT_EQ(hijo<Entrel>(v, "adcSufVal")->typeUse(), 2);
+         },
+         nullptr, true},
+
+        // "Mas Información" shows the range: the next key goes to its first field; pressed
+        // again, back to the copies.
+        {"Mas Información", "frmNewImpresion", Estado::Declaracion,
+         [](VentanasTest &t) { t.tecla(Qt::Key_I, Qt::ControlModifier); }, {}, "cmdMasInfo",
+         Qt::Key_M, [](QWidget *v) { EXPECT_TRUE(hijo<QWidget>(v, "fraInferior")->isVisible()); },
+         "adcDesde"},
+        {"Mas Información, again", "frmNewImpresion", Estado::Declaracion,
+         [](VentanasTest &t) { t.tecla(Qt::Key_I, Qt::ControlModifier); },
+         [](QWidget *v) {
+             pulsaAcceso(hijo<QPushButton>(v, "cmdMasInfo"), Qt::Key_M);
+             ASSERT_TRUE(hijo<QWidget>(v, "fraInferior")->isVisible());
+         },
+         "cmdMasInfo", Qt::Key_M,
+         [](QWidget *v) { EXPECT_FALSE(hijo<QWidget>(v, "fraInferior")->isVisible()); },
+         "adcCopias"},
+
+        // The total validation that turns into its documents stage: the next Return goes to
+        // "Siguiente", as after every move between the items, not to "Cancelar".
+        {"Validar Items", "frmBatch", Estado::Documentos,
+         [](VentanasTest &t) { t.tecla(Qt::Key_F11); }, {}, "cmdValidar", Qt::Key_V,
+         [](QWidget *v) { EXPECT_TRUE(hijo<QWidget>(v, "fraDocs")->isVisible()); }, "cmdSig",
+         false, true},
     };
     return tabla;
 }
 
-// After the move the next key lands where the window puts the focus, or else in the
-// first field of what it shows, replacing what that field holds.
-TEST_P(VentanasTest, TheNextKeyAfterAMove)
+void VentanasTest::recorreMovimientos(Estado estado)
 {
-    ingresa();
-    for (const Estado estado : {Estado::PostEmbarque, Estado::Declaracion}) {
-        if (estado == Estado::Declaracion)
-            abre(declaracion());
-        for (const Movimiento &m : movimientos()) {
-            if (m.estado != estado)
+    for (const Movimiento &m : movimientos()) {
+        if (m.estado != estado)
+            continue;
+        for (const Via via : {Via::Acceso, Via::TabEspacio, Via::Enter}) {
+            if (via == Via::Enter && !m.porDefecto)
                 continue;
-            SCOPED_TRACE(m.caso);
+            SCOPED_TRACE(QStringLiteral("%1, by %2")
+                             .arg(QString::fromUtf8(m.caso), QLatin1String(nombreDe(via)))
+                             .toStdString());
             bool visto = false;
             {
                 ModalWatch watch(
@@ -1517,11 +1644,46 @@ TEST_P(VentanasTest, TheNextKeyAfterAMove)
                     [&](QWidget *v) {
                         visto = true;
                         asienta(v);
-                        m.mueve(v);
+                        auto *boton = hijo<QPushButton>(v, m.boton);
+                        ASSERT_TRUE(boton) << m.boton;
+                        EXPECT_EQ(boton->isDefault(), m.porDefecto) << m.boton;
+                        if (m.prepara)
+                            m.prepara(v);
+                        if (HasFatalFailure())
+                            return;
+                        QWidget *desde = QApplication::focusWidget();
+                        switch (via) {
+                        case Via::Acceso:
+                            pulsaAcceso(boton, m.letra);
+                            break;
+                        case Via::TabEspacio:
+                            for (int i = 0; m.tabAtras && i < 30 && !boton->hasFocus(); ++i) {
+                                QTest::keyClick(teclado(), Qt::Key_Backtab, Qt::ShiftModifier);
+                                espera();
+                            }
+                            llegaConTab(boton);
+                            if (HasFatalFailure())
+                                return;
+                            QTest::keyClick(boton, Qt::Key_Space);
+                            break;
+                        case Via::Enter:
+                            esperaActiva(v);
+                            QTest::keyClick(teclado(), Qt::Key_Return);
+                            break;
+                        }
+                        espera();
+                        // The press may open a box that the window shows over itself.
+                        esperaActiva(v);
+                        if (m.hecho)
+                            m.hecho(v);
                         QWidget *foco = QApplication::focusWidget();
-                        QWidget *esperado =
-                            m.primero ? v->findChild<QWidget *>(QString::fromLatin1(m.primero))
-                                      : primerCampo(v);
+                        QWidget *esperado = nullptr;
+                        if (m.seQueda)
+                            esperado = via == Via::TabEspacio ? boton : desde;
+                        else if (m.primero)
+                            esperado = v->findChild<QWidget *>(QString::fromLatin1(m.primero));
+                        else
+                            esperado = primerCampo(v);
                         if (esperado && foco && esperado->isAncestorOf(foco))
                             esperado = foco;
                         EXPECT_EQ(foco, esperado) << "the focus is on " << nombre(foco)
@@ -1545,6 +1707,31 @@ TEST_P(VentanasTest, TheNextKeyAfterAMove)
                 return;
         }
     }
+}
+
+// After the move the next key lands where the window puts the focus, or else in the first field
+// of what it shows, replacing what that field holds, whichever way the button was pressed.
+TEST_P(VentanasTest, TheNextKeyAfterAMove)
+{
+    ingresa();
+    recorreMovimientos(Estado::PostEmbarque);
+    abre(declaracion());
+    recorreMovimientos(Estado::Declaracion);
+}
+
+// A query answered: the next key starts another.
+TEST_P(VentanasTest, TheNextKeyAfterAQuery)
+{
+    ingresa();
+    recorreMovimientos(Estado::Conexion);
+}
+
+// F11 on the road's declaration, whose item of chapter 45 has a document to present.
+TEST_P(VentanasTest, TheNextKeyAfterTheValidationTurnsToItsDocuments)
+{
+    ingresa();
+    abre(declaracion());
+    recorreMovimientos(Estado::Documentos);
 }
 
 // The free-zone user signs in with the fiscal key as an authorised person, the only way velna-sim

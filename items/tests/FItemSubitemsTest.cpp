@@ -11,14 +11,35 @@
 #include "WhenModal.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
+
+// The boxes as the broker sees them: a window of their own over the form, which takes the
+// activation from it and gives it back as it closes (here at once, as Enter would).
+class CajasQueSeVen : public ScriptedDialogs
+{
+public:
+    Dialogs::Answer message(QWidget *parent, const Dialogs::MessageBox &box) override
+    {
+        QDialog caja(parent ? parent->window() : nullptr);
+        caja.setWindowTitle(box.title);
+        caja.setModal(true);
+        QTimer::singleShot(0, &caja, [&caja] {
+            (void)QTest::qWaitForWindowActive(&caja);
+            caja.accept();
+        });
+        caja.exec();
+        return ScriptedDialogs::message(parent, box);
+    }
+};
 
 Decimal numSbt(const char *text)
 {
@@ -269,6 +290,65 @@ TEST_P(FItemSubitemsTest, InsertRefusalsLeaveTheListAsItWas)
         EXPECT_TRUE(shown.last().startsWith(QString::fromUtf8(c.mensaje)))
             << shown.join(u'|').toStdString();
         m_sim.server().clearFailures();
+    }
+}
+
+// A sub-item inserted before the item's declared unit is typed: the unit refuses, and the next
+// key goes to it, on "Montos" brought to the front, however "Insertar" was pressed. (The box
+// takes the activation from the form: the focus given while it is inactive goes to a field
+// hidden behind the sub-items, and Qt hands it to the first field shown, the quantity.)
+TEST_P(FItemSubitemsTest, InsertBeforeTheDeclaredUnitGoesToIt)
+{
+    auto cajas = std::make_shared<CajasQueSeVen>();
+    Dialogs::install(cajas);
+    m_dialogs = cajas;
+    enum class Como { Alt, Clic, TabEspacio };
+    for (const auto &[caso, como] : {std::pair{"Alt+I", Como::Alt}, {"a click", Como::Clic},
+                                     {"Tab to it and Space", Como::TabEspacio}}) {
+        SCOPED_TRACE(caso);
+        form().TInfo->setCurrentIndex(FItem::TabSubitem);
+        // Mandatory, as a new item's position leaves it.
+        form().AcCartuntdcl->setTypeUse(Entrel::UseMandatory);
+        form().AcCartuntdcl->setText(QString());
+        form().AcCartuntdcl->setIsTextOk(false);
+        teclea(form().AcSCant, QStringLiteral("2"));
+        teclea(form().adcQsbtUntEst, QStringLiteral("2"));
+        form().acFob->SetFocus();
+        form().acFob->lineEdit()->selectAll();
+        QTest::keyClicks(form().acFob->lineEdit(), QStringLiteral("10"));
+        mensajes();
+        switch (como) {
+        case Como::Alt:
+            QTest::keyClick(form().acFob->lineEdit(), Qt::Key_I, Qt::AltModifier);
+            for (int i = 0; i < 200 && form().BInsSbt->isDown(); ++i)
+                QTest::qWait(5);
+            break;
+        case Como::Clic:
+            QTest::mouseClick(form().BInsSbt, Qt::LeftButton);
+            break;
+        case Como::TabEspacio:
+            for (int i = 0; i < 10 && !form().BInsSbt->hasFocus(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            ASSERT_TRUE(form().BInsSbt->hasFocus());
+            QTest::keyClick(form().BInsSbt, Qt::Key_Space);
+            break;
+        }
+        // The box gone, the window manager gives the form the activation back.
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(filas(), 0);
+        EXPECT_FALSE(mensajes().isEmpty()) << "the unit says why";
+        EXPECT_EQ(form().TInfo->currentIndex(), FItem::TabMontos);
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_EQ(foco, form().AcCartuntdcl->lineEdit())
+            << "the focus is on "
+            << (foco ? foco->parentWidget()->objectName().toStdString() : std::string("nothing"));
+        QTest::keyClicks(foco, QStringLiteral("07"));
+        EXPECT_EQ(form().AcCartuntdcl->text(), QStringLiteral("07"));
     }
 }
 

@@ -238,7 +238,7 @@ TEST_P(frmSufijosTest, TypedAnswersWithinTheirLimits)
 
 // The dialog opens on the answers the item has, neither path chosen: "Automático" (Alt+A) walks
 // the groups at once; Tab to the input field and out of it takes the manual path whatever was
-// typed there, and "Recomenzar" (Alt+R) brings the dialog back to where it opened.
+// typed there, and "Recomenzar" (Alt+R) opens both paths again, the focus left where it was.
 TEST_P(frmSufijosTest, OpensWithNeitherPathChosenAndLeavingTheFieldTakesTheManualOne)
 {
     const struct
@@ -288,13 +288,129 @@ TEST_P(frmSufijosTest, OpensWithNeitherPathChosenAndLeavingTheFieldTakesTheManua
                 EXPECT_TRUE(activo(w, "cmdValid"));
                 EXPECT_TRUE(activo(w, "cmdRecomen"));
             }
-            // Starting again: the dialog as it opened, the focus where it opened.
+            // Starting again: the focus stays (on "Seleccionar", which goes off, it goes to the
+            // button pressed), and the walk is one access key away.
+            QWidget *antes = QApplication::focusWidget();
             alt('R');
-            EXPECT_TRUE(seleccion->hasFocus())
+            QWidget *despues = QApplication::focusWidget();
+            EXPECT_EQ(despues, c.automatico ? hijo<QPushButton>(w, "cmdRecomen") : antes)
                 << "after Recomenzar the focus is on "
-                << QApplication::focusWidget()->objectName().toStdString();
+                << (despues ? despues->objectName().toStdString() : std::string("nothing"));
             EXPECT_TRUE(activo(w, "cmdAuto"));
             EXPECT_EQ(campo->typeUse(), 2);
+            alt('A');
+            EXPECT_EQ(filas(w, "lstAuto"), (QStringList{"QB01", "QB02"}));
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        form.InitForm();
+    }
+}
+
+// "Recomenzar" leaves the dialog as starting again does, whatever pressed it and wherever the
+// focus was: entry, "Insertar", "Borrar" and "Automático" on, the walk's buttons and "Validar"
+// off, the lists empty, the field open with its text. A field left for it is checked once, as
+// leaving it always is; one that keeps the focus is not left, so it is not checked.
+TEST_P(frmSufijosTest, StartingAgainLeavesTheDialogAsItSaysWhereverItIsPressedFrom)
+{
+    enum class Desde { Campo, Walk, WalkDone };
+    enum class Como { Alt, Clic, TabEspacio };
+    const struct
+    {
+        const char *caso;
+        Desde desde;
+        // Typed in the input field, not left.
+        const char *tecleado;
+        Como como;
+        // Boxes of message 2140 shown.
+        int refusals;
+        // Where the focus is after it: the field, or the button.
+        const char *foco;
+    } cases[] = {
+        {"Alt+R from the empty field", Desde::Campo, "", Como::Alt, 0, "adcSufVal"},
+        {"Alt+R from a code typed", Desde::Campo, "QB01", Como::Alt, 0, "adcSufVal"},
+        {"Alt+R from a code of no group", Desde::Campo, "XX99", Como::Alt, 0, "adcSufVal"},
+        {"a click from a code typed", Desde::Campo, "QB01", Como::Clic, 0, "cmdRecomen"},
+        {"a click from a code of no group", Desde::Campo, "XX99", Como::Clic, 1, "adcSufVal"},
+        {"Tab to it and Space from a code typed", Desde::Campo, "QB01", Como::TabEspacio, 0,
+         "cmdRecomen"},
+        {"Alt+R in the middle of the walk", Desde::Walk, "", Como::Alt, 0, "cmdRecomen"},
+        {"Alt+R once every group is answered", Desde::WalkDone, "", Como::Alt, 0, "cmdRecomen"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        frmSufijos form;
+        form.gZUR = m_posicion;
+        form.gSufijo.clear();
+        m_dialogs->clear();
+        m_dialogs->answerInput(QStringLiteral("ROJO"));
+        m_dialogs->answerInput(QStringLiteral("12"));
+        const WhenModal modal([&](QWidget *w) {
+            activa(w);
+            const auto alt = [](char letra) {
+                QTest::keySequence(QApplication::focusWidget(),
+                                   QKeySequence(QStringLiteral("Alt+%1").arg(QLatin1Char(letra))));
+                QTest::qWait(250);
+                QApplication::processEvents();
+            };
+            auto *campo = hijo<Entrel>(w, "adcSufVal");
+            auto *recomenzar = hijo<QPushButton>(w, "cmdRecomen");
+            switch (c.desde) {
+            case Desde::Campo:
+                // Tab, Tab from where the dialog opens, as a broker reaches the field.
+                for (int i = 0; i < 5 && !campo->lineEdit()->hasFocus(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(campo->lineEdit()->hasFocus()) << "Tab never reaches the field";
+                QTest::keyClicks(campo->lineEdit(), QLatin1String(c.tecleado));
+                break;
+            case Desde::Walk:
+                alt('A');
+                break;
+            case Desde::WalkDone:
+                alt('A');
+                for (int i = 0; i < 10 && activo(w, "cmdSel"); ++i)
+                    alt('S');
+                ASSERT_TRUE(activo(w, "cmdValid"));
+                ASSERT_EQ(QApplication::focusWidget(), hijo<QPushButton>(w, "cmdValid"));
+                break;
+            }
+            switch (c.como) {
+            case Como::Alt:
+                alt('R');
+                break;
+            case Como::Clic:
+                QTest::mouseClick(recomenzar, Qt::LeftButton);
+                QTest::qWait(50);
+                QApplication::processEvents();
+                break;
+            case Como::TabEspacio:
+                for (int i = 0; i < 15 && !recomenzar->hasFocus(); ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QTest::qWait(20);
+                    QApplication::processEvents();
+                }
+                ASSERT_TRUE(recomenzar->hasFocus()) << "Tab never reaches Recomenzar";
+                QTest::keyClick(recomenzar, Qt::Key_Space);
+                QApplication::processEvents();
+                break;
+            }
+            int refusals = 0;
+            for (const auto &m : m_dialogs->messages())
+                refusals += m.text == mensaje(2140) ? 1 : 0;
+            EXPECT_EQ(refusals, c.refusals);
+            EXPECT_TRUE(activo(w, "cmdInsert") && activo(w, "cmdAuto") && activo(w, "cmdDel"));
+            EXPECT_FALSE(activo(w, "cmdSel") || activo(w, "cmdNinguna") || activo(w, "cmdValid"));
+            EXPECT_TRUE(activo(w, "cmdRecomen"));
+            EXPECT_EQ(campo->typeUse(), 2);
+            EXPECT_EQ(campo->text(), QLatin1String(c.tecleado));
+            EXPECT_TRUE(filas(w, "lstSelect").isEmpty() && filas(w, "lstAuto").isEmpty() &&
+                        filas(w, "lstMan").isEmpty());
+            QWidget *foco = QApplication::focusWidget();
+            QWidget *esperado = hijo<QWidget>(w, c.foco);
+            if (auto *e = qobject_cast<Entrel *>(esperado))
+                esperado = e->lineEdit();
+            EXPECT_EQ(foco, esperado) << "the focus is on "
+                                      << (foco ? foco->objectName().toStdString() : "nothing");
+            // The walk at the first press.
             alt('A');
             EXPECT_EQ(filas(w, "lstAuto"), (QStringList{"QB01", "QB02"}));
             QTest::keyClick(w, Qt::Key_Escape);

@@ -208,16 +208,22 @@ TEST_P(FPostItemTest, WalksTheItemsWithTheKeyboard)
     struct Paso
     {
         Qt::Key tecla;
+        // Where the broker typed last, the cursor at the end of what was typed: the net kilos,
+        // the last field of the tab, or the first field, which the move leaves the focus in.
+        Entrel *desde;
         const char *mostrado;
         bool anterior, siguiente;
     };
     EXPECT_EQ(f.LaNartextDesc->text(), QStringLiteral("0001"));
     EXPECT_FALSE(f.BItmAnt->isEnabled());
     EXPECT_TRUE(f.BItemSig->isEnabled());
-    for (const Paso &p : {Paso{Qt::Key_S, "0002", true, true}, Paso{Qt::Key_S, "0003", true, false},
-                          Paso{Qt::Key_A, "0002", true, true}, Paso{Qt::Key_A, "0001", false, true}}) {
-        // From the net kilos, the last field of the tab, where the broker typed last.
-        f.AcQartkgrnet->lineEdit()->setFocus();
+    for (const Paso &p :
+         {Paso{Qt::Key_S, f.AcQartkgrnet, "0002", true, true},
+          Paso{Qt::Key_S, f.AcMartajuinc, "0003", true, false},
+          Paso{Qt::Key_A, f.AcMartajuinc, "0002", true, true},
+          Paso{Qt::Key_A, f.AcQartkgrnet, "0001", false, true}}) {
+        p.desde->lineEdit()->setFocus();
+        p.desde->lineEdit()->end(false);
         alt(&f, p.tecla);
         SCOPED_TRACE(p.mostrado);
         EXPECT_EQ(f.LaNartextDesc->text(), QString::fromLatin1(p.mostrado));

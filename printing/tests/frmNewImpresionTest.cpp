@@ -358,17 +358,23 @@ TEST_P(frmNewImpresionTest, EnterPressesTheFocusedButton)
         pulsaEnter(archivo);
         EXPECT_FALSE(hijo<QWidget>(&d, "fraDetalles")->isVisible())
             << "Enter on a check box presses no button";
+        const auto llegaConTab = [](QWidget *destino) {
+            for (int i = 0; i < 20 && !destino->hasFocus() && QApplication::focusWidget(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return destino->hasFocus();
+        };
+        // "Mas Información" leaves the next key in the range it shows, then in the copies.
         QPushButton *masInfo = hijo<QPushButton>(&d, "cmdMasInfo");
-        for (int i = 0; i < 10 && !masInfo->hasFocus() && QApplication::focusWidget(); ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_TRUE(masInfo->hasFocus());
+        ASSERT_TRUE(llegaConTab(masInfo));
         pulsaEnter(masInfo);
         EXPECT_TRUE(hijo<QWidget>(&d, "fraDetalles")->isVisible());
+        EXPECT_TRUE(hijo<Entrel>(&d, "adcDesde")->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_TRUE(llegaConTab(masInfo));
         pulsaEnter(masInfo);
         EXPECT_FALSE(hijo<QWidget>(&d, "fraDetalles")->isVisible());
+        EXPECT_TRUE(hijo<Entrel>(&d, "adcCopias")->isAncestorOf(QApplication::focusWidget()));
         QPushButton *imprimir = hijo<QPushButton>(&d, "cmdImprimir");
-        QTest::keyClick(masInfo, Qt::Key_Tab);
-        ASSERT_TRUE(imprimir->hasFocus());
+        ASSERT_TRUE(llegaConTab(imprimir));
         pulsaEnter(imprimir);
     }));
     EXPECT_EQ(registrados().size(), 2) << "Enter on Imprimir printed to files";
