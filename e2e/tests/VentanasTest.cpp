@@ -710,6 +710,17 @@ void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
             << alMostrarse->height() << " -> " << v->width() << "x" << v->height();
     }
     if (!v->isMaximized()) {
+        // Under a window manager Qt learns the frame a moment after the window shows, and
+        // reads a frame of 1x1 or none meanwhile: what the broker sees is the framed window.
+        if (QGuiApplication::platformName() == u"xcb") {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QSize f = v->frameGeometry().size();
+                    return f.width() >= v->width() && f.height() > v->height();
+                },
+                5000))
+                << clase << ": the window manager never framed it";
+        }
         const QRect principal = FMain::Carga().frameGeometry();
         const QRect marco = v->frameGeometry();
         const QPoint esperado = c.lugar ? c.lugar(principal, marco.size()) : principal.center();
