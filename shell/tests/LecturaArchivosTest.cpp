@@ -329,18 +329,23 @@ TEST_P(LecturaArchivosTest, TheHeaderFindingsReplaceAnOlderErrorFile)
 
 TEST_P(LecturaArchivosTest, TheCancelButtonDuringTheSyntaxPassWritesWhatWasFound)
 {
+    // A line in error near the start and one at the end: a pass cancelled on its way never
+    // reaches the second.
     QByteArray contenido = "[DDT]\r\nHOLA\r\n";
     for (int i = 0; i < 500; ++i)
         contenido += "A=1\r\n";
+    contenido += "ADIOS\r\n";
     QString ruta = escribe(QStringLiteral("LARGO.TXT"), contenido);
     FMain &main = *FMain::instance();
-    // The button is pressed once the panel shows: the pass sees it at its next line.
+    // The button is pressed once the panel is up: the pass sees it at its next line.
+    bool pulsado = false;
     QTimer boton;
     boton.setInterval(0);
     QObject::connect(&boton, &QTimer::timeout, [&] {
-        if (main.picCancelar->isVisible() && main.pgrLee->value() > 2) {
+        if (main.picCancelar->isVisibleTo(&main) && main.pgrLee->value() > 2) {
             boton.stop();
             QTest::mouseClick(main.cmdCancelar, Qt::LeftButton);
+            pulsado = true;
         }
     });
     const QMetaObject::Connection c =
@@ -349,6 +354,7 @@ TEST_P(LecturaArchivosTest, TheCancelButtonDuringTheSyntaxPassWritesWhatWasFound
     Ventanas ventanas;
     EXPECT_FALSE(LeeArchivo::ProcesaArchivo(main, ruta));
     QObject::disconnect(c);
+    EXPECT_TRUE(pulsado) << "the pass ended before the button could be pressed";
     EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("LARGO.ERR")),
               QStringList{QString::fromUtf8(
                   "-9999\tVerificación de Sintaxis.\tError de sintaxis. Linea Nº 2\t")});
