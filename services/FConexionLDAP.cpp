@@ -121,6 +121,20 @@ void FConexionLDAP::showEvent(QShowEvent *event)
     Form_Activate();
 }
 
+bool FConexionLDAP::focusNextPrevChild(bool next)
+{
+    // The page hands the focus on past its last (or first) control. The window has nothing else
+    // to take it: it goes round to the page's other end, shown there as Tab shows it, rather
+    // than to the page with no control focused.
+    QWidget *pagina = WebBrowser1->focusProxy();
+    if (pagina && pagina->hasFocus()) {
+        pagina->clearFocus();
+        pagina->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
 void FConexionLDAP::Form_Activate()
 {
     WebBrowser1->setFocus(Qt::OtherFocusReason);

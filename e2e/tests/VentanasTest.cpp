@@ -1403,7 +1403,8 @@ TEST_P(VentanasTest, SignedInForTheFreeZone)
 
 // "Conexión con clave fiscal", from each of its two commands: the CUIT typed the moment the
 // window appears, before its page has shown, lands whole in the page's CUIT. Left alone with the
-// caret there, the window stays still, its processor idle; it fits the screen.
+// caret there, the window stays still, its processor idle; it fits the screen; each Tab stop of
+// the page, forwards and back and round its ends, shows the focus.
 TEST_P(VentanasTest, TheFiscalKeyPage)
 {
     claveFiscal();
@@ -1417,6 +1418,16 @@ TEST_P(VentanasTest, TheFiscalKeyPage)
         "  if (!document.hasFocus() || !a || a === document.body) return 'nothing';"
         "  return a.id + (a.matches(':focus-visible') ? '' : ' with no focus seen');"
         "})()");
+    const struct
+    {
+        Qt::KeyboardModifiers modificadores;
+        const char *llega;
+    } tabs[] = {
+        {Qt::NoModifier, "clave"},      {Qt::NoModifier, "ingresar"},
+        {Qt::NoModifier, "cuit"},       {Qt::ShiftModifier, "ingresar"},
+        {Qt::ShiftModifier, "clave"},   {Qt::ShiftModifier, "cuit"},
+        {Qt::ShiftModifier, "ingresar"},
+    };
     for (const char *menu : {"MnuConexClaveTit", "MnuConexClaveExt"}) {
         SCOPED_TRACE(menu);
         bool vista = false;
@@ -1455,6 +1466,17 @@ TEST_P(VentanasTest, TheFiscalKeyPage)
                 quieta("the CUIT");
                 EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
 
+                for (const auto &t : tabs) {
+                    teclea(Qt::Key_Tab, t.modificadores);
+                    const QString llega = QString::fromLatin1(t.llega);
+                    const QString visto = cuandoSea(f, foco, llega);
+                    if (visto != llega) {
+                        ADD_FAILURE()
+                            << (t.modificadores ? "Shift+Tab" : "Tab") << " should reach "
+                            << t.llega << "; the page's focus is on " << visto.toStdString();
+                        break;
+                    }
+                }
                 QTest::keyClick(teclado(), Qt::Key_Escape);
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
             });
