@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -69,6 +70,11 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(0, 0, Twips::toPixels(AnchoForm), Twips::toPixels(AltoPicture));
 
+    // The page is drawn by the processor rather than through OpenGL, which on a desktop without
+    // a graphics card goes through a software rasteriser: there every blink of the caret in a
+    // field of the page kept up to a tenth of a core busy while the window waited for the broker.
+    // Before the first browser of the run; the program draws nothing else through Qt Quick.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     WebBrowser1 = new QWebEngineView(Picture1);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setPage(new PaginaSinVentanas(WebBrowser1));
