@@ -2,11 +2,13 @@
 
 #include "Dialogs.h"
 #include "Globals.h"
+#include "TeclasRetenidas.h"
 #include "Twips.h"
 
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,6 +23,28 @@ namespace {
 constexpr int AnchoForm = 9015;
 constexpr int AltoForm = 4785;
 constexpr int AltoPicture = 4500;
+// How long the window waits for the page to hold the focus once it has put it in a field
+// (the window may not be the active one yet) before it lets the held keys go anyway.
+constexpr int EsperaDeFocoMs = 50;
+constexpr int EsperasDeFoco = 40;
+
+// Puts the focus in the page's first field unless the page put it somewhere itself; answers
+// whether the page holds the keyboard focus.
+const char *const EnfocaPrimerCampo =
+    "(function () {"
+    "  var a = document.activeElement;"
+    "  if (!a || a === document.body || a === document.documentElement) {"
+    "    var campos = document.querySelectorAll('input, select, textarea');"
+    "    for (var i = 0; i < campos.length; ++i) {"
+    "      var c = campos[i];"
+    "      if (c.disabled || c.readOnly || !(c.offsetWidth || c.offsetHeight) ||"
+    "          /^(hidden|submit|button|image|reset)$/i.test(c.type)) continue;"
+    "      c.focus();"
+    "      break;"
+    "    }"
+    "  }"
+    "  return document.hasFocus();"
+    "})()";
 
 // The site opens no other window: a request for one gets none.
 class PaginaSinVentanas : public QWebEnginePage
@@ -46,6 +70,11 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(0, 0, Twips::toPixels(AnchoForm), Twips::toPixels(AltoPicture));
 
+    // The page is drawn by the processor rather than through OpenGL, which on a desktop without
+    // a graphics card goes through a software rasteriser: there every blink of the caret in a
+    // field of the page kept up to a tenth of a core busy while the window waited for the broker.
+    // Before the first browser of the run; the program draws nothing else through Qt Quick.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     WebBrowser1 = new QWebEngineView(Picture1);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setPage(new PaginaSinVentanas(WebBrowser1));
@@ -76,6 +105,10 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QDialog::reject);
+
+    // A broker types the CUIT as the window appears; the web engine, above all the first time
+    // in a run, takes a while before its page can take keys, and loses those it gets before.
+    m_teclas = new TeclasRetenidas(this);
 }
 
 FConexionLDAP::~FConexionLDAP() = default;
@@ -94,9 +127,22 @@ void FConexionLDAP::showEvent(QShowEvent *event)
     Form_Activate();
 }
 
+bool FConexionLDAP::focusNextPrevChild(bool next)
+{
+    // The page hands the focus on past its last (or first) control. The window has nothing else
+    // to take it: it goes round to the page's other end, shown there as Tab shows it, rather
+    // than to the page with no control focused.
+    QWidget *pagina = WebBrowser1->focusProxy();
+    if (pagina && pagina->hasFocus()) {
+        pagina->clearFocus();
+        pagina->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
 void FConexionLDAP::Form_Activate()
 {
-    // The browser holds the keys from the start, so that the page has them as soon as it shows.
     WebBrowser1->setFocus(Qt::OtherFocusReason);
     m_paginas.ObtienePaginas();
     WebBrowser1->setUrl(QUrl(m_paginas.paginaInicio()));
@@ -119,6 +165,7 @@ void FConexionLDAP::DocumentComplete(bool ok)
         terminaEnPaginaFin(direccion);
         return;
     case ClaveFiscal::Pagina::Nada:
+        m_teclas->suelta();
         return;
     case ClaveFiscal::Pagina::Inicio:
         enfocaPagina();
@@ -140,6 +187,8 @@ void FConexionLDAP::paginaFallida(const QUrl &direccion, const QString &motivo)
 {
     if (m_terminada)
         return;
+    // No page will take the keys held.
+    m_teclas->suelta();
     QString texto =
         QStringLiteral("No se pudo abrir la página ") + direccion.toString(QUrl::RemoveUserInfo);
     if (!motivo.isEmpty())
@@ -160,6 +209,7 @@ void FConexionLDAP::paginaFallida(const QUrl &direccion, const QString &motivo)
 void FConexionLDAP::terminaEnPaginaFin(const QString &direccion)
 {
     m_terminada = true;
+    m_teclas->descarta();
     hide();
     ClaveFiscal::FinDeIngreso(ClaveFiscal::consulta(direccion), ClaveFiscal::RutaClavePublica());
     // Out of the browser's own signal before the modal loop ends.
@@ -172,6 +222,7 @@ void FConexionLDAP::accesoDenegado(const QString &texto)
         return;
     if (const std::optional<QString> denegado = ClaveFiscal::accesoDenegado(texto)) {
         m_terminada = true;
+        m_teclas->descarta();
         hide();
         Dialogs::message(*denegado, QString::fromUtf16(ApplicationTitle), Dialogs::Icon::None,
                          Dialogs::Buttons::Ok);
@@ -182,23 +233,31 @@ void FConexionLDAP::accesoDenegado(const QString &texto)
 }
 
 // The first key lands in the page's first field (the CUIT of the login page), unless the page
-// put the focus somewhere itself: without it the keys typed as the page shows are lost.
+// put the focus somewhere itself. The page answers whether it holds the keyboard focus: only
+// then do the keys typed meanwhile reach the field.
 void FConexionLDAP::enfocaPagina()
 {
     WebBrowser1->setFocus(Qt::OtherFocusReason);
-    WebBrowser1->page()->runJavaScript(QStringLiteral(
-        "(function () {"
-        "  var a = document.activeElement;"
-        "  if (a && a !== document.body && a !== document.documentElement) return;"
-        "  var campos = document.querySelectorAll('input, select, textarea');"
-        "  for (var i = 0; i < campos.length; ++i) {"
-        "    var c = campos[i];"
-        "    if (c.disabled || c.readOnly || !(c.offsetWidth || c.offsetHeight) ||"
-        "        /^(hidden|submit|button|image|reset)$/i.test(c.type)) continue;"
-        "    c.focus();"
-        "    return;"
-        "  }"
-        "})()"));
+    WebBrowser1->page()->runJavaScript(
+        QString::fromLatin1(EnfocaPrimerCampo),
+        [self = QPointer<FConexionLDAP>(this)](const QVariant &lista) {
+            if (self)
+                self->paginaEnfocada(lista.toBool());
+        });
+}
+
+void FConexionLDAP::paginaEnfocada(bool lista)
+{
+    if (m_terminada || !m_teclas->reteniendo())
+        return;
+    if (lista || ++m_esperasDeFoco >= EsperasDeFoco) {
+        m_teclas->suelta();
+        return;
+    }
+    QTimer::singleShot(EsperaDeFocoMs, this, [this] {
+        if (!m_terminada && m_teclas->reteniendo())
+            enfocaPagina();
+    });
 }
 
 void FConexionLDAP::ubica(int left, int top, int width, int height)

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QStatusBar;
+class TeclasRetenidas;
 class QUrl;
 class QWebEngineView;
 class QWidget;
@@ -30,6 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Form_Activate();
@@ -39,6 +41,7 @@ private:
     void terminaEnPaginaFin(const QString &direccion);
     void accesoDenegado(const QString &texto);
     void enfocaPagina();
+    void paginaEnfocada(bool lista);
     void ubica(int left, int top, int width, int height);
 
     QWidget *Picture1;
@@ -46,5 +49,8 @@ private:
     QStatusBar *StbStatus;
     QLabel *m_estado;
     ClaveFiscal m_paginas;
+    // The keys typed before the page can take them, until it can.
+    TeclasRetenidas *m_teclas;
+    int m_esperasDeFoco = 0;
     bool m_terminada = false;
 };

@@ -592,9 +592,9 @@ protected:
     }
 
     // Acciones, "Conexión con clave fiscal", `menu` (Titular o Apoderado, Autorizado): the
-    // CUIT and the key typed on the site's page as soon as it shows, then the office 001; the
-    // messages of the day read. Keys typed before the page has the focus in its CUIT are lost,
-    // and the sign-in with them.
+    // CUIT, Tab, the key and Enter typed the moment the site's window appears, before its page
+    // has shown, then the office 001; the messages of the day read. A key the window loses
+    // makes another CUIT or key, which the site refuses.
     void ingresaConClaveFiscal(const char *menu, const QString &cuit, const QString &clave)
     {
         claveFiscal();
@@ -608,13 +608,10 @@ protected:
                 QTest::keyClick(aduana, Qt::Key_Return);
             });
             CuandoAbra<FConexionLDAP> sitio([&](FConexionLDAP &f) {
-                paginaCargada(f);
-                if (HasFatalFailure())
-                    return;
-                tecleaEnPagina(f, QStringLiteral("cuit"), cuit);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                tecleaEnPagina(f, QStringLiteral("clave"), clave);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                teclea(cuit);
+                teclea(Qt::Key_Tab);
+                teclea(clave);
+                teclea(Qt::Key_Return);
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 30000))
                     << "the site never reached its end page";
             });
@@ -669,23 +666,30 @@ protected:
             << "no field of the page has the focus: keys typed now are lost";
     }
 
-    // `texto` typed with the keys into the page's field `campo`, which has the focus. The engine
-    // offscreen now and then drops the text of the keys typed right after its page took the
-    // focus, whatever the window does: the field is then emptied and the keys typed again.
-    static void tecleaEnPagina(FConexionLDAP &f, const QString &campo, const QString &texto)
+    // Keys typed as the broker types them, each into what has the focus at that moment, once:
+    // nothing looks at the page first or types them again.
+    static void teclea(const QString &texto)
     {
-        const QString valor =
-            QStringLiteral("document.getElementById('%1').value").arg(campo);
-        for (int vez = 0; vez < 10; ++vez) {
-            QWidget *aqui = QApplication::focusWidget();
-            ASSERT_TRUE(aqui && f.browser()->isAncestorOf(aqui)) << nombre(aqui);
-            QTest::keyClicks(aqui, texto);
-            if (script(f.browser()->page(), valor).toString() == texto)
-                return;
-            script(f.browser()->page(), valor + QStringLiteral(" = ''; true"));
-            QTest::qWait(AsientaMs);
-        }
-        ADD_FAILURE() << "the keys never reached " << campo.toStdString();
+        for (const QChar c : texto)
+            QTest::keyClick(teclado(), c.toLatin1());
+    }
+    static void teclea(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+    {
+        QTest::keyClick(teclado(), tecla, modificadores);
+    }
+
+    // The page's answer to `codigo` once it is `esperado` (the page takes the keys typed a
+    // moment after they were sent), or as it stands after a few seconds.
+    static QString cuandoSea(FConexionLDAP &f, const QString &codigo, const QString &esperado)
+    {
+        QString visto;
+        (void)QTest::qWaitFor(
+            [&] {
+                visto = script(f.browser()->page(), codigo).toString();
+                return visto == esperado;
+            },
+            5000);
+        return visto;
     }
 
     int m_declaraciones = 0;
@@ -1756,45 +1760,94 @@ TEST_P(VentanasTest, SignedInForTheFreeZone)
     recorre(Estado::ZonaFranca);
 }
 
-// "Conexión con clave fiscal", from each of its two commands: once its page has shown, the first
-// key lands in the CUIT; the window fits the screen and stays still, its processor idle. (The
-// page is the site's; the window lays itself out once the page has loaded.)
+// "Conexión con clave fiscal", from each of its two commands: the CUIT typed the moment the
+// window appears, before its page has shown, lands whole in the page's CUIT. Left alone with the
+// caret there, the window stays still and costs the processor no more than with the focus on
+// the page's button; it fits the screen; each Tab stop of the page, forwards and back and round
+// its ends, shows the focus.
 TEST_P(VentanasTest, TheFiscalKeyPage)
 {
     claveFiscal();
     if (HasFatalFailure())
         return;
+    const QString cuit = QStringLiteral("20314567898");
+    // Long enough for a few blinks of the caret to stand out of the measure's noise.
+    constexpr int QuietaCursorMs = 2 * QuietaMs;
+    // The control of the page with the keyboard focus, and whether it shows it.
+    const QString foco = QStringLiteral(
+        "(function () {"
+        "  var a = document.activeElement;"
+        "  if (!document.hasFocus() || !a || a === document.body) return 'nothing';"
+        "  return a.id + (a.matches(':focus-visible') ? '' : ' with no focus seen');"
+        "})()");
+    const struct
+    {
+        Qt::KeyboardModifiers modificadores;
+        const char *llega;
+    } tabs[] = {
+        {Qt::NoModifier, "clave"},      {Qt::NoModifier, "ingresar"},
+        {Qt::NoModifier, "cuit"},       {Qt::ShiftModifier, "ingresar"},
+        {Qt::ShiftModifier, "clave"},   {Qt::ShiftModifier, "cuit"},
+        {Qt::ShiftModifier, "ingresar"},
+    };
     for (const char *menu : {"MnuConexClaveTit", "MnuConexClaveExt"}) {
         SCOPED_TRACE(menu);
         bool vista = false;
         {
             CuandoAbra<FConexionLDAP> sitio([&](FConexionLDAP &f) {
                 vista = true;
+                teclea(cuit);
                 paginaCargada(f);
                 if (HasFatalFailure())
                     return;
-                // The page's focus is in its CUIT, and what is typed goes there.
-                EXPECT_EQ(script(f.browser()->page(),
-                                 QStringLiteral("document.activeElement.id"))
-                              .toString(),
-                          u"cuit");
-                tecleaEnPagina(f, QStringLiteral("cuit"), QStringLiteral("20314567898"));
-                QWidget *aqui = QApplication::focusWidget();
+                EXPECT_EQ(cuandoSea(f, QStringLiteral("document.getElementById('cuit').value"),
+                                    cuit),
+                          cuit)
+                    << "keys typed as the window appeared were lost";
+                EXPECT_EQ(script(f.browser()->page(), foco).toString(), u"cuit");
 
-                const QRect antes = f.geometry();
-                const Movimientos movimientos(&f);
-                QElapsedTimer reloj;
-                reloj.start();
-                const qint64 proceso = tiempoDeProceso();
-                QTest::qWait(QuietaMs);
-                const qint64 usado = tiempoDeProceso() - proceso;
-                EXPECT_EQ(f.geometry(), antes) << "the window moved or resized itself";
-                EXPECT_TRUE(movimientos.vistos().isEmpty())
-                    << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
-                EXPECT_LT(usado, reloj.nsecsElapsed() / 4)
-                    << "the processor busy: " << usado / 1000000 << " ms";
+                // Left alone: the same place and size, nothing laid out again; the processor
+                // time it takes.
+                const auto quieta = [&f](const char *donde) {
+                    const QRect antes = f.geometry();
+                    const Movimientos movimientos(&f);
+                    QElapsedTimer reloj;
+                    reloj.start();
+                    const qint64 proceso = tiempoDeProceso();
+                    QTest::qWait(QuietaCursorMs);
+                    const qint64 usado = tiempoDeProceso() - proceso;
+                    EXPECT_EQ(f.geometry(), antes)
+                        << "the window moved or resized itself, the focus on " << donde;
+                    EXPECT_TRUE(movimientos.vistos().isEmpty())
+                        << movimientos.vistos().join(QStringLiteral(", ")).toStdString();
+                    EXPECT_LT(usado, reloj.nsecsElapsed() / 4)
+                        << "the processor busy: " << usado / 1000000 << " ms, the focus on "
+                        << donde;
+                    return usado;
+                };
+                const qint64 conCursor = quieta("the CUIT");
                 EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
-                QTest::keyClick(aqui, Qt::Key_Escape);
+
+                for (const auto &t : tabs) {
+                    teclea(Qt::Key_Tab, t.modificadores);
+                    const QString llega = QString::fromLatin1(t.llega);
+                    const QString visto = cuandoSea(f, foco, llega);
+                    if (visto != llega) {
+                        ADD_FAILURE()
+                            << (t.modificadores ? "Shift+Tab" : "Tab") << " should reach "
+                            << t.llega << "; the page's focus is on " << visto.toStdString();
+                        break;
+                    }
+                }
+                const qint64 enBoton = quieta("the button");
+                // A caret blinks twice a second; a blink is a repaint of the page. Left with
+                // the caret in the CUIT, the window costs what it costs with the focus on the
+                // button, give or take a thirtieth of a core.
+                EXPECT_LT(conCursor - enBoton, QuietaCursorMs * 1000000LL / 30)
+                    << "the caret in the CUIT takes " << (conCursor - enBoton) / 1000000
+                    << " ms of processor in " << QuietaCursorMs
+                    << " ms more than the focus on the button";
+                QTest::keyClick(teclado(), Qt::Key_Escape);
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
             });
             orden(menu);

@@ -7,6 +7,7 @@
 #include "FConexionLDAP.h"
 #include "Globals.h"
 #include "Identificacion.h"
+#include "KilledChild.h"
 #include "MainMenu.h"
 #include "ModalWatch.h"
 #include "Registry.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,36 @@ constexpr int Espera = 30000; // ms: the longest any page may take
 ModalWatch::Options paginas()
 {
     return {.comeUpMs = Espera, .leftOpenMs = Espera};
+}
+
+// The helper processes of the web engine this program has started: none until its first page.
+int procesosDelMotor()
+{
+    const QByteArray propio = QByteArray::number(QCoreApplication::applicationPid());
+    int n = 0;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ..."
+        const QByteArray linea = stat.readAll();
+        const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() > 1 && campos[1] == propio && linea.contains("(QtWebEngine"))
+            ++n;
+    }
+    return n;
+}
+
+// Keys as a broker types them: each to whatever has the focus at that moment.
+void teclea(QWidget *ventana, const QString &texto)
+{
+    for (const QChar c : texto)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : ventana,
+                        c.toLatin1());
+}
+void teclea(QWidget *ventana, Qt::Key tecla)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : ventana, tecla);
 }
 
 class ClaveFiscalSignInTest : public DbTest
@@ -191,6 +223,71 @@ TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
     }
 }
 
+// The first window of a process starts the web engine, which takes a while to take keys: the
+// CUIT, Tab, the key and Enter typed the moment the window appears land whole, in order, and
+// sign in. Run in a process of its own, so that the engine is cold whatever ran before.
+TEST_P(ClaveFiscalSignInTest, KeysTypedAsTheFirstWindowAppearsSignIn)
+{
+    const KilledChild::Run hijo = KilledChild::run(
+        QStringLiteral("*/ClaveFiscalSignInTest.DISABLED_TypedAsTheWindowAppears/") +
+            backendName(::testing::TestParamInfo<Backend>(GetParam(), 0)),
+        QString());
+    EXPECT_EQ(hijo.exitCode, 0) << hijo.output.toStdString();
+    EXPECT_TRUE(hijo.output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << hijo.output.toStdString();
+}
+
+TEST_P(ClaveFiscalSignInTest, DISABLED_TypedAsTheWindowAppears)
+{
+    if (!KilledChild::inChild())
+        GTEST_SKIP() << "run by KeysTypedAsTheFirstWindowAppearsSignIn";
+    ASSERT_EQ(procesosDelMotor(), 0) << "the web engine was up before the window";
+    const QString cuit = QStringLiteral("20314567898");
+    const QString clave = QStringLiteral("clave1234");
+    bool ingreso = false;
+    const ModalWatch sitio(
+        [](QWidget *w) { return w->windowTitle() != u"Ingreso"; },
+        [&](QWidget *w) {
+            teclea(w, cuit);
+            teclea(w, Qt::Key_Tab);
+            teclea(w, clave);
+            // What reached the page, once it has shown: nothing is typed again.
+            auto *browser = w->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+            ASSERT_TRUE(browser);
+            const QString campos = QStringLiteral(
+                "(function () { var c = document.getElementById('cuit'),"
+                "  k = document.getElementById('clave');"
+                "  return c && k ? c.value + ' ' + k.value : ''; })()");
+            const QString esperado = cuit + u' ' + clave;
+            QString llegado;
+            (void)QTest::qWaitFor(
+                [&] {
+                    llegado = script(browser->page(), campos).toString();
+                    return llegado == esperado;
+                },
+                Espera);
+            EXPECT_EQ(llegado, esperado);
+            teclea(w, Qt::Key_Return);
+        },
+        paginas());
+    const ModalWatch formulario(
+        [](QWidget *w) { return w->windowTitle() == u"Ingreso"; },
+        [&](QWidget *m) {
+            ingreso = true;
+            QLineEdit *edit = m->findChild<Entrel *>(QStringLiteral("AcAduana"))->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("001"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        },
+        paginas());
+    FMain::instance()->MnuConexClaveTit_Click();
+
+    EXPECT_TRUE(ingreso);
+    EXPECT_EQ(Inicio::gCuit, cuit);
+    EXPECT_TRUE(m_dialogs->messages().isEmpty())
+        << m_dialogs->messages().value(0).text.toStdString();
+}
+
 TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
 {
     const ModalWatch modal(
@@ -208,37 +305,44 @@ TEST_P(ClaveFiscalSignInTest, AWrongKeyShowsTheSitesRefusalAndDoesNotConnect)
     EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("or_ingreso")), 0);
 }
 
-// Escape closes the window with the focus in a field of the site's page, as closing it does:
-// the identification failed, nothing is shown or set.
-TEST_P(ClaveFiscalSignInTest, EscapeInThePageClosesTheWindow)
+// Escape closes the window there and then, as closing it does, whether typed the moment the
+// window appears (the page still loading, the keys typed meanwhile held for it) or with the
+// focus in a field of the site's page: the identification failed, nothing is shown or set.
+TEST_P(ClaveFiscalSignInTest, EscapeClosesTheWindow)
 {
-    bool cerrada = false;
-    const ModalWatch modal(
-        [](QWidget *) { return true; },
-        [&](QWidget *w) {
-            auto *browser = w->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-            ASSERT_TRUE(browser);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return script(browser->page(),
-                                  QStringLiteral("document.getElementById('cuit') !== null"))
-                        .toBool();
-                },
-                Espera));
-            browser->setFocus();
-            script(browser->page(),
-                   QStringLiteral("document.getElementById('cuit').focus(); true"));
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            cerrada = QTest::qWaitFor([&] { return !w->isVisible(); }, 5000);
-        },
-        paginas());
-    FMain::instance()->MnuConexClaveTit_Click();
-    EXPECT_TRUE(cerrada);
-    EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
-    EXPECT_TRUE(m_dialogs->shown().isEmpty());
-    EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+    for (const bool enCampo : {false, true}) {
+        SCOPED_TRACE(enCampo ? "in a field of the page" : "as the window appears");
+        bool cerrada = false;
+        const ModalWatch modal(
+            [](QWidget *) { return true; },
+            [&](QWidget *w) {
+                auto *browser = w->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+                ASSERT_TRUE(browser);
+                if (enCampo) {
+                    ASSERT_TRUE(QTest::qWaitFor(
+                        [&] {
+                            return script(browser->page(),
+                                          QStringLiteral(
+                                              "document.getElementById('cuit') !== null"))
+                                .toBool();
+                        },
+                        Espera));
+                    browser->setFocus();
+                    script(browser->page(),
+                           QStringLiteral("document.getElementById('cuit').focus(); true"));
+                    ASSERT_TRUE(QTest::qWaitFor(
+                        [&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
+                }
+                teclea(w, Qt::Key_Escape);
+                cerrada = !w->isVisible();
+            },
+            paginas());
+        FMain::instance()->MnuConexClaveTit_Click();
+        EXPECT_TRUE(cerrada);
+        EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+        EXPECT_TRUE(m_dialogs->shown().isEmpty());
+        EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+    }
 }
 
 // With the central system out of reach, the status bar says which page could not be opened,
