@@ -90,6 +90,8 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
                            Twips::toPixels(AltoForm - AltoPicture));
     m_estado = new QLabel(StbStatus);
     m_estado->setObjectName(QStringLiteral("Panel1"));
+    // The address and the engine's reason come from outside: shown as they are, never as markup.
+    m_estado->setTextFormat(Qt::PlainText);
     StbStatus->addWidget(m_estado, 1);
 
     connect(WebBrowser1, &QWebEngineView::loadStarted, this, &FConexionLDAP::DownloadBegin);

@@ -345,34 +345,58 @@ TEST_P(ClaveFiscalSignInTest, EscapeClosesTheWindow)
     }
 }
 
-// With the central system out of reach, the status bar says which page could not be opened,
-// instead of "Listo.", and the window shows the whole of it; Escape then leaves.
+// With the central system out of reach, or a page it does not have, the status bar says which
+// page could not be opened and why, as plain text, instead of "Listo.", and the window shows
+// the whole of it; Escape then leaves.
 TEST_P(ClaveFiscalSignInTest, AnUnreachablePageIsToldWhole)
 {
-    const QString direccion = pagina();
-    m_sim->stop();
-    QString estado;
-    QStringList cortados;
-    const ModalWatch modal(
-        [](QWidget *) { return true; },
-        [&](QWidget *w) {
-            auto *panel = w->findChild<QLabel *>(QStringLiteral("Panel1"));
-            ASSERT_TRUE(panel);
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return panel->text().startsWith(u"No se pudo abrir"); }, Espera))
-                << panel->text().toStdString();
-            estado = panel->text();
-            cortados = TextosCortados::de(w);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
-                            Qt::Key_Escape);
-        },
-        paginas());
-    FMain::instance()->MnuConexClaveTit_Click();
-    EXPECT_TRUE(estado.startsWith(QStringLiteral("No se pudo abrir la página ") + direccion))
-        << estado.toStdString();
-    EXPECT_EQ(cortados, QStringList());
-    EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
-    EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+    struct Caso
+    {
+        const char *nombre;
+        bool sinSistema;
+    };
+    for (const Caso &c : {Caso{"central system stopped", true}, Caso{"no such page", false}}) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.sinSistema) {
+            m_sim.emplace();
+            Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
+            db().Execute(QStringLiteral("UPDATE URLZEL SET curlpagini = "
+                                        "'http://(VELNA)/clavefiscal/T/no-existe' "
+                                        "WHERE curltiptrj = 'T'"));
+        }
+        const QString direccion = c.sinSistema
+                                      ? pagina()
+                                      : QStringLiteral("http://127.0.0.1:%1/clavefiscal/T/no-existe")
+                                            .arg(m_sim->port());
+        if (c.sinSistema)
+            m_sim->stop();
+        QString estado;
+        Qt::TextFormat formato = Qt::AutoText;
+        QStringList cortados;
+        const ModalWatch modal(
+            [](QWidget *) { return true; },
+            [&](QWidget *w) {
+                auto *panel = w->findChild<QLabel *>(QStringLiteral("Panel1"));
+                ASSERT_TRUE(panel);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return panel->text().startsWith(u"No se pudo abrir"); }, Espera))
+                    << panel->text().toStdString();
+                estado = panel->text();
+                formato = panel->textFormat();
+                cortados = TextosCortados::de(w);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                                Qt::Key_Escape);
+            },
+            paginas());
+        FMain::instance()->MnuConexClaveTit_Click();
+        EXPECT_TRUE(estado.startsWith(QStringLiteral("No se pudo abrir la página ") + direccion +
+                                      QStringLiteral(" (")))
+            << estado.toStdString();
+        EXPECT_EQ(formato, Qt::PlainText);
+        EXPECT_EQ(cortados, QStringList());
+        EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+        EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+    }
 }
 
 TEST_P(ClaveFiscalSignInTest, ClosingTheWindowIsAFailedIdentification)
