@@ -697,6 +697,15 @@ protected:
 };
 ZEL_DB_TEST_SUITE(VentanasTest);
 
+// The window with its frame as the window manager drew it. A widget learns its frame only as it
+// moves or resizes, and the manager may tell the frame after the window's last move: the
+// widget's own frame then stays the bare window.
+static QRect marcoDe(const QWidget *v)
+{
+    const QWindow *ventana = v->windowHandle();
+    return ventana ? ventana->frameGeometry() : v->frameGeometry();
+}
+
 // What is checked of a window once it is up and active.
 void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
 {
@@ -719,14 +728,14 @@ void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
         if (QGuiApplication::platformName() == u"xcb") {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
-                    const QSize f = v->frameGeometry().size();
+                    const QSize f = marcoDe(v).size();
                     return f.width() >= v->width() && f.height() > v->height();
                 },
                 5000))
                 << clase << ": the window manager never framed it";
         }
-        const QRect principal = FMain::Carga().frameGeometry();
-        const QRect marco = v->frameGeometry();
+        const QRect principal = marcoDe(&FMain::Carga());
+        const QRect marco = marcoDe(v);
         const QPoint esperado = c.lugar ? c.lugar(principal, marco.size()) : principal.center();
         // Placed before a window manager framed it, its frame was guessed from its owner's (a
         // dialog placed over its owner) or not counted: under a manager its middle ends up to a
@@ -787,13 +796,13 @@ void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
     // On the screen whole, frame and all, its buttons within reach; and a broker's 1600x1000
     // screen holds what it needs at the least (the screen of the test programs is that one).
     // (A maximised window's manager lays its borders past the screen's edge.)
-    const QRect marco = maximizada ? v->geometry() : v->frameGeometry();
+    const QRect marco = maximizada ? v->geometry() : marcoDe(v);
     const QRect pantalla = v->screen()->availableGeometry();
     EXPECT_TRUE(pantalla.contains(marco))
         << clase << " at " << marco.x() << "," << marco.y() << " " << marco.width() << "x"
         << marco.height() << " on a screen of " << pantalla.width() << "x" << pantalla.height();
     const QSize minimo = v->minimumSize().expandedTo(v->minimumSizeHint()) +
-                         v->frameGeometry().size() - v->size();
+                         marcoDe(v).size() - v->size();
     EXPECT_LE(minimo.width(), Pantalla.width()) << clase;
     EXPECT_LE(minimo.height(), Pantalla.height()) << clase;
     for (QAbstractButton *b : v->findChildren<QAbstractButton *>()) {
