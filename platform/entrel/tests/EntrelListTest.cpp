@@ -258,7 +258,8 @@ TEST_F(EntrelListForm, ValidateWithListRefusesACodeOutsideTheList)
               QStringLiteral("El valor ingresado no figura en la lista"));
 
     a->setUpperCase(false);
-    a->setText(QStringLiteral(" br "));
+    a->lineEdit()->clear();
+    type(a, QStringLiteral(" br "));
     key(a, Qt::Key_Return);
     EXPECT_TRUE(b->hasFocus()) << "codes match without regard to case and blanks";
     EXPECT_EQ(checks.count, 1);
@@ -277,6 +278,48 @@ TEST_F(EntrelListForm, DescriptionFollowsTheCode)
     a->setText(QStringLiteral("ZZ"));
     a->RefreshDesc();
     EXPECT_EQ(desc->text(), QString());
+}
+
+// A loaded code passed over shows its description as its check would; a code chosen from the
+// list or a day from the calendar over a loaded one is the user's, checked on leaving.
+TEST_F(EntrelListForm, ACodeChosenOverALoadedOneIsTheUsers)
+{
+    answerWithQuery();
+    Checks checks;
+    countChecks(a, checks);
+    a->setText(QStringLiteral("AR"));
+    key(a, Qt::Key_Tab);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(checks.count, 0);
+    EXPECT_EQ(desc->text(), QStringLiteral("Argentina"));
+
+    a->setFocus();
+    settle();
+    key(a, Qt::Key_F4);
+    ASSERT_NE(popup(), nullptr);
+    QTest::keyClick(view(), Qt::Key_Down);
+    QTest::keyClick(view(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(a->text(), QStringLiteral("BR"));
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(checks.count, 1);
+
+    Checks checksB;
+    countChecks(b, checksB);
+    b->setTypeMask(5);
+    b->setTypeOfList(Entrel::ListDate);
+    b->setText(QStringLiteral("10/03/2005"));
+    b->setFocus();
+    settle();
+    key(b, Qt::Key_F4);
+    ASSERT_NE(b->calendarPopup(), nullptr);
+    QTableView *grid = b->calendarPopup()->calendar()->findChild<QTableView *>();
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Return);
+    settle();
+    key(b, Qt::Key_Tab);
+    EXPECT_EQ(checksB.count, 1);
 }
 
 TEST_F(EntrelListForm, TheDateOfTheQueryIsABoundValue)
