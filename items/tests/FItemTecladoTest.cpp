@@ -5,8 +5,7 @@
 #include "CAraCall.h"
 #include "Entrel.h"
 #include "FItemAceptaFixture.h"
-#include "ModalWatch.h"
-#include "OrdenTab.h"
+#include "Recorrido.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,40 +39,6 @@ protected:
             letras << QLatin1String(columna) + QStringLiteral(" = 'F'");
         db().Execute(QStringLiteral("UPDATE NOX SET %1 WHERE CARTTYP = 'N'")
                          .arg(letras.join(QStringLiteral(", "))));
-    }
-
-    // Every field Tab reaches on every page, each left as it stood with `tecla` (Tab or Enter;
-    // Tab where the focus is on no field, as Enter there would press a button): round the
-    // header and the page shown, then Ctrl+Tab to the next page. The controls visited, by name.
-    static QSet<QString> recorre(FItem &f, Qt::Key tecla = Qt::Key_Tab)
-    {
-        // Passing over fields opens no window; one that comes up fails the test and is closed.
-        const ModalWatch ninguna(
-            [](QWidget *) { return true; },
-            [](QWidget *w) {
-                ADD_FAILURE() << "a window came up: " << ModalSafety::describe(w).toStdString();
-                ModalSafety::forceClose(w);
-            },
-            ModalWatch::Options{.leftOpenMs = 2000, .expected = false, .everyTime = true});
-        QSet<QString> vistos;
-        int paginas = 0;
-        for (int i = 0; i < f.TInfo->count(); ++i)
-            paginas += f.TInfo->isTabEnabled(i) ? 1 : 0;
-        for (int p = 0; p < paginas; ++p) {
-            for (int i = 0; i < 30; ++i) {
-                QWidget *foco = QApplication::focusWidget();
-                if (!foco)
-                    break;
-                const bool enCampo = qobject_cast<Entrel *>(OrdenTab::control(foco));
-                QTest::keyClick(foco, enCampo ? tecla : Qt::Key_Tab);
-                for (int k = 0; k < 3; ++k)
-                    QCoreApplication::processEvents();
-                vistos << OrdenTab::nombre(QApplication::focusWidget());
-            }
-            if (QWidget *foco = QApplication::focusWidget())
-                QTest::keyClick(foco, Qt::Key_Tab, Qt::ControlModifier);
-        }
-        return vistos;
     }
 
     static QString estadoMostrado(FItem &f) { return f.LaCartetaDesc->text(); }
@@ -112,7 +77,7 @@ TEST_P(FItemTecladoTest, AStoredItemPassedOverStaysValidAndClosesWithoutWork)
         const QString valido = estadoMostrado(f);
         const int envios = m_sim->server().requestCount(QStringLiteral("so_art_c"));
 
-        const QSet<QString> vistos = recorre(f, c.tecla);
+        const QSet<QString> vistos = Recorrido::porCampos(f.TInfo, c.tecla);
         for (const char *campo :
              {"AcCarttyp", "AcIespnce", "AcIespnalgat", "AcCartuso", "AcCartpayori", "AcCartpayprc",
               "adcCodEAN", "AcLista", "AcMartfob", "AcMartass", "AcMartcoefic", "AcMartinstmp",
@@ -148,7 +113,7 @@ TEST_P(FItemTecladoTest, ABudgetedItemPassedOverStaysValid)
         return;
     const int envios = m_sim->server().requestCount(QStringLiteral("so_art_c"));
 
-    recorre(f);
+    Recorrido::porCampos(f.TInfo);
     EXPECT_FALSE(modificado(f)) << mostrados();
     ASSERT_TRUE(f.BOk->isEnabled());
     pulsa(f, Qt::Key_E);
