@@ -123,4 +123,88 @@ TEST_P(FItemTecladoTest, ABudgetedItemPassedOverStaysValid)
     EXPECT_TRUE(enviado().value(0).contains(QStringLiteral("800.00")));
 }
 
+// Alt and a letter or digit no button of the form answers types nothing into the field: not
+// Alt+M into the declared unit, not Alt+E into the tariff position while "Ac&eptar" is off.
+TEST_P(FItemTecladoTest, AnAltChordNoButtonAnswersTypesNothing)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    FItem &f = abre(1);
+    tecleaCampo(f.AcMartinstmp, QStringLiteral("6"));
+    ASSERT_FALSE(f.BOk->isEnabled());
+    const struct
+    {
+        Entrel *campo;
+        Qt::Key tecla;
+    } casos[] = {
+        {f.AcCartuntdcl, Qt::Key_M},
+        {f.AcIespnce, Qt::Key_E},
+        {f.AcMartfob, Qt::Key_5},
+        {f.AcCartpayori, Qt::Key_M},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        c.campo->SetFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ModalSafety::activate(&f));
+        const QString antes = c.campo->text();
+        ASSERT_FALSE(antes.isEmpty());
+        c.campo->lineEdit()->selectAll();
+        QTest::keyClick(c.campo->lineEdit(), c.tecla, Qt::AltModifier);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(c.campo->text(), antes);
+        EXPECT_EQ(FItem::Cargada(), &f);
+    }
+}
+
+// Ctrl+Tab and Ctrl+PageDown turn to the next enabled page, Ctrl+Shift+Tab and Ctrl+PageUp to
+// the previous one, round the ends.
+TEST_P(FItemTecladoTest, CtrlWithTabOrThePageKeysTurnsThePages)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    FItem &f = abre(1);
+    QList<int> abiertas;
+    for (int i = 0; i < f.TInfo->count(); ++i)
+        if (f.TInfo->isTabEnabled(i))
+            abiertas << i;
+    ASSERT_GE(abiertas.size(), 3);
+    const struct
+    {
+        const char *nombre;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        int paso;
+    } casos[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+Shift+Tab as X gives it", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+         -1},
+        {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (int desde = 0; desde < abiertas.size(); ++desde) {
+            f.TInfo->setCurrentIndex(abiertas[desde]);
+            f.AcCarttyp->SetFocus();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(ModalSafety::activate(&f));
+            QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mods);
+            for (int k = 0; k < 3; ++k)
+                QCoreApplication::processEvents();
+            const int hacia = abiertas[(desde + c.paso + abiertas.size()) % abiertas.size()];
+            EXPECT_EQ(f.TInfo->currentIndex(), hacia) << "from page " << abiertas[desde];
+        }
+    }
+    EXPECT_FALSE(modificado(f));
+}
+
 } // namespace
