@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QSet>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace Recorrido {
 
@@ -52,6 +55,56 @@ inline QSet<QString> porCampos(QTabWidget *solapas, Qt::Key tecla = Qt::Key_Tab,
             QTest::keyClick(foco, Qt::Key_Tab, Qt::ControlModifier);
     }
     return vistos;
+}
+
+// The pages of `solapas` turned from the keyboard: from each enabled page, with the focus put
+// by `enfoca` (on a field of the window), Ctrl+Tab, Ctrl+Shift+Tab (as a test sends it and as X
+// sends it), Ctrl+PageDown and Ctrl+PageUp each pressed once. What went elsewhere than the next
+// or the previous enabled page, one line each; empty when every key turned as it should.
+inline QStringList pasosDeSolapas(QTabWidget *solapas, const std::function<void()> &enfoca)
+{
+    QList<int> abiertas;
+    for (int i = 0; i < solapas->count(); ++i)
+        if (solapas->isTabEnabled(i) && solapas->isTabVisible(i))
+            abiertas << i;
+    if (abiertas.size() < 2)
+        return {QStringLiteral("fewer than two pages open")};
+    const struct
+    {
+        const char *nombre;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        int paso;
+    } teclas[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+Shift+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
+    };
+    QStringList fallos;
+    for (const auto &t : teclas) {
+        for (int desde = 0; desde < abiertas.size(); ++desde) {
+            solapas->setCurrentIndex(abiertas[desde]);
+            enfoca();
+            for (int k = 0; k < 3; ++k)
+                QCoreApplication::processEvents();
+            ModalSafety::activate(solapas->window());
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : solapas->window(), t.tecla, t.mods);
+            for (int k = 0; k < 3; ++k)
+                QCoreApplication::processEvents();
+            const int n = int(abiertas.size());
+            const int hacia = abiertas[((desde + t.paso) % n + n) % n];
+            if (solapas->currentIndex() != hacia)
+                fallos << QStringLiteral("%1 from page %2: page %3, not %4")
+                              .arg(QLatin1String(t.nombre))
+                              .arg(abiertas[desde])
+                              .arg(solapas->currentIndex())
+                              .arg(hacia);
+        }
+    }
+    return fallos;
 }
 
 } // namespace Recorrido

@@ -351,6 +351,24 @@ TEST_P(GrabaCaratulaTest, AStoredHeaderPassedOverIsNotSentAgain)
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mensajes().join(u'|').toStdString();
 }
 
+// Ctrl with Tab or the page keys turns the header's pages back and forth, past those the
+// destination type leaves closed.
+TEST_P(GrabaCaratulaTest, ThePagesTurnFromTheKeyboard)
+{
+    QString id;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        id = identificador();
+        pulsa("BOk");
+    });
+    ASSERT_EQ(Constantes::gIddtActual, id);
+    abre(1, [&](FCaratula &f) {
+        EXPECT_EQ(Recorrido::pasosDeSolapas(f.findChild<QTabWidget *>(QStringLiteral("TInfo")),
+                                            [] { entrel("AcNddtimmioe")->SetFocus(); }),
+                  QStringList());
+    });
+}
+
 // A header stored without the importer's name, as an import stores one, opens with the name
 // looked up at the central system, as typing the CUIT shows it; the stored name shows as stored.
 TEST_P(GrabaCaratulaTest, ReopeningShowsTheImportersName)

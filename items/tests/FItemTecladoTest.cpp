@@ -171,39 +171,8 @@ TEST_P(FItemTecladoTest, CtrlWithTabOrThePageKeysTurnsThePages)
     if (HasFatalFailure())
         return;
     FItem &f = abre(1);
-    QList<int> abiertas;
-    for (int i = 0; i < f.TInfo->count(); ++i)
-        if (f.TInfo->isTabEnabled(i))
-            abiertas << i;
-    ASSERT_GE(abiertas.size(), 3);
-    const struct
-    {
-        const char *nombre;
-        Qt::Key tecla;
-        Qt::KeyboardModifiers mods;
-        int paso;
-    } casos[] = {
-        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
-        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
-        {"Ctrl+Shift+Tab as X gives it", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
-         -1},
-        {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, 1},
-        {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        for (int desde = 0; desde < abiertas.size(); ++desde) {
-            f.TInfo->setCurrentIndex(abiertas[desde]);
-            f.AcCarttyp->SetFocus();
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(ModalSafety::activate(&f));
-            QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mods);
-            for (int k = 0; k < 3; ++k)
-                QCoreApplication::processEvents();
-            const int hacia = abiertas[(desde + c.paso + abiertas.size()) % abiertas.size()];
-            EXPECT_EQ(f.TInfo->currentIndex(), hacia) << "from page " << abiertas[desde];
-        }
-    }
+    EXPECT_EQ(Recorrido::pasosDeSolapas(f.TInfo, [&f] { f.AcCarttyp->SetFocus(); }),
+              QStringList());
     EXPECT_FALSE(modificado(f));
 }
 
