@@ -65,7 +65,8 @@ TEST_P(PresentacionTest, ThePagesTurnFromTheKeyboard)
 {
     enVentana([&](frmPreDdt &f) {
         pideDatos(f, QStringLiteral("26001ZFI1000001P"));
-        EXPECT_EQ(Recorrido::pasosDeSolapas(f.STpaginas, [&f] { f.STpaginas->tabBar()->setFocus(); }),
+        QTabWidget *paginas = f.STpaginas;
+        EXPECT_EQ(Recorrido::pasosDeSolapas(paginas, [paginas] { paginas->tabBar()->setFocus(); }),
                   QStringList());
     });
 }
