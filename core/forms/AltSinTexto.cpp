@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 namespace {
@@ -15,6 +17,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        // In an open menu Alt held with an entry's letter chooses it, as the menu bar's letter
+        // opened it.
+        if (qobject_cast<QMenu *>(watched) || qobject_cast<QMenuBar *>(watched))
             return false;
         const auto *tecla = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = tecla->modifiers();

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -121,6 +122,24 @@ TEST(TecladoVentanasTest, AnAltChordIsNeverText)
     asienta();
     EXPECT_EQ(c.guardados, 1) << "Alt and a button's letter press it";
     EXPECT_EQ(c.linea->text(), QStringLiteral("07"));
+}
+
+// In an open menu, Alt held with an entry's letter chooses the entry, as it does with the
+// letter alone.
+TEST(TecladoVentanasTest, AltHeldInAMenuChoosesTheEntry)
+{
+    instalaAltSinTexto();
+    Campos c;
+    QMenu menu(&c.ventana);
+    int elegidas = 0;
+    QObject::connect(menu.addAction(QStringLiteral("&Ingresar")), &QAction::triggered, &menu,
+                     [&elegidas] { ++elegidas; });
+    menu.popup(c.ventana.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_I, Qt::AltModifier);
+    asienta();
+    EXPECT_EQ(elegidas, 1);
+    EXPECT_FALSE(menu.isVisible());
 }
 
 // AltGr types the characters some layouts put on it, whether the platform gives it as the
