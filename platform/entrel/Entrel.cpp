@@ -537,12 +537,12 @@ void Entrel::pressButton()
             return;
         }
         if (m_typeOfList == ListSearch) {
-            Q_EMIT ButtonClick();
+            searchByTheForm();
             return;
         }
         std::optional<EntrelRows> rows = fetchList();
         if (!rows) {
-            Q_EMIT ButtonClick();
+            searchByTheForm();
             return;
         }
         if (!m_popup) {
@@ -553,6 +553,16 @@ void Entrel::pressButton()
     } catch (const ZelError &e) {
         showError(e);
     }
+}
+
+void Entrel::searchByTheForm()
+{
+    // What the form's search window puts in was the user's choice, as a row of the field's own
+    // list is.
+    const QString before = text();
+    Q_EMIT ButtonClick();
+    if (text() != before)
+        userEdited();
 }
 
 void Entrel::takeRow(int row)

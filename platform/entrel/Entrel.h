@@ -80,7 +80,8 @@ class QToolButton;
 // is no change of the user's: until the user edits it, or the program asks for a new check
 // with setIsTextOk(false), leaving the field does not check it, and Validate is raised as for
 // an accepted text (IsTextOk reads true and NewValidate accepts while it runs). The text stays
-// as accepted as it was, so the form-wide loops still check it. leftUnchanged() tells the
+// as accepted as it was, so the form-wide loops still check it. A text the form puts in while
+// ButtonClick is raised is the user's choice from its search window. leftUnchanged() tells the
 // Validate handlers a leave of a text the user has not edited. Moving to a widget marked with
 // setCausesValidation(widget, false) (a Cancel button), to a popup or to another window does
 // not validate.
@@ -267,6 +268,7 @@ private:
     void applyMaxLength();
     void setTextKeepingDescription(const QString &text);
     void userEdited();
+    void searchByTheForm();
     void refuse(const QString &message);
     void showError(const class ZelError &error);
 

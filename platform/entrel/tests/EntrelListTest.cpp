@@ -362,6 +362,48 @@ TEST_F(EntrelListForm, ARequestWithoutAnswerOrASearchFieldRaisesButtonClick)
     EXPECT_EQ(clicks.count(), 2);
 }
 
+// A search window the field's key opens puts its choice in as the form's code does with a
+// stored value; the choice is the user's all the same: checked on leaving, a change for the
+// form's handlers. A search closed without a choice leaves the loaded code as it was.
+TEST_F(EntrelListForm, ACodeChosenInASearchWindowIsTheUsers)
+{
+    a->setTypeOfList(Entrel::ListSearch);
+    const struct
+    {
+        const char *name;
+        QString chosen; // empty: the search closed without a choice
+        int checks;
+    } cases[] = {
+        {"a code chosen", QStringLiteral("BR"), 1},
+        {"the same code chosen again", QStringLiteral("AR"), 0},
+        {"the search closed", QString(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        a->setText(QString());
+        a->setText(QStringLiteral("AR"));
+        a->setFocus();
+        settle();
+        Checks checks;
+        countChecks(a, checks);
+        QList<bool> unchanged;
+        QObject::connect(a, &Entrel::Validate, a,
+                         [&](bool &) { unchanged << a->leftUnchanged(); });
+        QObject::connect(a, &Entrel::ButtonClick, a, [&] {
+            if (!c.chosen.isEmpty())
+                a->setValue(Value(c.chosen));
+        });
+        key(a, Qt::Key_F4);
+        key(a, Qt::Key_Tab);
+        EXPECT_TRUE(b->hasFocus());
+        EXPECT_EQ(checks.count, c.checks);
+        EXPECT_EQ(unchanged, QList<bool>{c.checks == 0});
+        QObject::disconnect(a, &Entrel::CheckValue, nullptr, nullptr);
+        QObject::disconnect(a, &Entrel::Validate, nullptr, nullptr);
+        QObject::disconnect(a, &Entrel::ButtonClick, nullptr, nullptr);
+    }
+}
+
 TEST_F(EntrelListForm, ADateFieldOpensACalendar)
 {
     b->setTypeMask(5);
