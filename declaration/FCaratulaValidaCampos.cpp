@@ -128,7 +128,8 @@ void FCaratula::conectaValidadores()
                       5000);
     });
     validate(ui->AcNddtnumcvt, [this](bool &cancel) {
-        if (!cancel)
+        // A number left as it stood is no change of the header.
+        if (!cancel && !ui->AcNddtnumcvt->leftUnchanged())
             gDDTModif = true;
     });
     checkValue(ui->AcNddtnumcvt, modifica);

@@ -89,7 +89,8 @@ void FItem::AcQartuntdcl_Validate(bool &Cancel)
 void FItem::AcMartcoefic_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcMartcoefic, Cancel);
-    if (!AcMartcoefic->text().isEmpty())
+    // A coefficient typed marks the item, accepted or not; one left as it stood is no change.
+    if (!AcMartcoefic->text().isEmpty() && !AcMartcoefic->leftUnchanged())
         BatchFnc::MarcaItemModificado(true);
 }
 

@@ -151,7 +151,9 @@ qint16 FItem::tipoCancelado() const
 void FItem::acNartApu_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(acNartApu, Cancel);
-    BatchFnc::MarcaItemModificado(true);
+    // An item number left as it stood, or an entry line left empty, is no change.
+    if (!acNartApu->leftUnchanged())
+        BatchFnc::MarcaItemModificado(true);
 }
 
 void FItem::acNSbtAPu_CheckValue(bool &Reject)

@@ -147,10 +147,7 @@ void FItem::CargaMontos(Recordset &rs)
     AcMartfob->setValue(numeroDe(rs, "MARTFOB"));
     // The shares are worked out again from the stored FOB. Its value check would mark every
     // loaded item modified, so it waits for the accept, which checks every field not accepted.
-    AcMartfob->setIsTextOk(true);
-    bool cancelar = false;
-    AcMartfob_Validate(cancelar);
-    AcMartfob->setIsTextOk(false);
+    prorrateaMontos(true);
     AcCartuntofi->setValue(textoDe(rs, "CARTUNTOFI"));
     AcMartcoefic->setValue(numeroDe(rs, "MARTCOEFIC"));
     AcMartinstmp->setValue(numeroDe(rs, "MARTINSTMP"));

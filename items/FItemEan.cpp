@@ -36,8 +36,9 @@ void FItem::conectaEan()
 
 void FItem::adcCodEAN_Validate(bool &cancel)
 {
-    // The field has validated itself on leaving; an accepted value marks the item.
-    if (!cancel)
+    // The field has validated itself on leaving; an accepted value marks the item. A code left
+    // as it stood, loaded or accepted before, is no change.
+    if (!cancel && !adcCodEAN->leftUnchanged())
         BatchFnc::MarcaItemModificado(true);
 }
 

@@ -48,6 +48,9 @@ void FItem::devuelveEstadoLista()
 
 void FItem::AcIespnalgat_Validate(bool &Cancel)
 {
+    // A position left as it stood leaves what depends on it as it is.
+    if (AcIespnalgat->leftUnchanged())
+        return;
     if (!Cancel && !AcIespnalgat->isTextOk())
         devuelveEstadoLista();
     FItemCampo::validaCampo(AcIespnalgat, Cancel);
@@ -104,5 +107,8 @@ void FItem::AcLista_CheckValue(bool &Reject)
 void FItem::AcLista_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcLista, Cancel);
-    BatchFnc::MarcaItemModificado(true);
+    // Whatever its check said, a list the broker typed marks the item; one left as it stood is
+    // no change.
+    if (!AcLista->leftUnchanged())
+        BatchFnc::MarcaItemModificado(true);
 }

@@ -301,9 +301,8 @@ bool FBultos::fLoadMani()
     };
     ui->AcDdtarvtrn->setText(fecha("DDDTARVTRN"));
     ui->AcDddtvenemb->setText(fecha("DDDTVENEMB"));
-    for (Entrel *campo : {ui->AcCddtmrqnum, ui->AcCddtdep, ui->AcCddtmdetrn, ui->AcCddtpaytrn,
-                          ui->AcCddttransp, ui->AcDdtarvtrn, ui->AcDddtvenemb})
-        campo->setIsTextOk(false);
+    // These stay not validated: the acceptance checks them again. Passed over unchanged they are
+    // no change, so leaving them does not.
     rs.close();
 
     CDataBase &db = Inicio::baseDeDatos();

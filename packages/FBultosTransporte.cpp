@@ -104,8 +104,21 @@ void FBultos::AcCddtdep_GotFocus()
     if (BMain::PesoCampo(ui->AcCddtcrpzn1) < 1)
         return;
     ui->AcCddtcrpzn1->setIsTextOk(gAcCddtcrpzn1);
-    if (!ui->AcCddtcrpzn1->isTextOk())
-        ui->AcCddtcrpzn1->SetFocus();
+    if (ui->AcCddtcrpzn1->isTextOk())
+        return;
+    // Sent back once the deposit has taken the focus whole: moved away while it is still
+    // taking it, the deposit would go on showing a caret beside the field that has the focus.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!ui->AcCddtdep->lineEdit()->hasFocus())
+                return;
+            ui->AcCddtcrpzn1->SetFocus();
+            // An empty number would hold the broker between it and the marks without a word.
+            if (ui->AcCddtcrpzn1->text().trimmed().isEmpty())
+                Catalogo::MuestraError(221);
+        },
+        Qt::QueuedConnection);
 }
 
 void FBultos::AcCddtdep_Validate(bool &cancel)

@@ -1,3 +1,4 @@
+#include "AltSinTexto.h"
 #include "BotonConEnter.h"
 #include "EntrelPaste.h"
 #include "FocoDeVentanas.h"
@@ -6,6 +7,7 @@
 #include "InstanciaUnica.h"
 #include "MotorWeb.h"
 #include "QtDialogs.h"
+#include "SolapasTeclado.h"
 #include "frmDescrip.h"
 #include "frmError.h"
 
@@ -28,6 +30,8 @@ int main(int argc, char **argv)
     installWindowUnloader();
     instalaBotonConEnter();
     instalaFocoDeVentanas();
+    instalaAltSinTexto();
+    instalaSolapasTeclado();
     EntrelPaste::install();
     installDescripcionWindow();
     Identificacion::instalaPrograma();

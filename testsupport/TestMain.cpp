@@ -1,7 +1,9 @@
+#include "AltSinTexto.h"
 #include "BotonConEnter.h"
 #include "EntrelPaste.h"
 #include "FocoDeVentanas.h"
 #include "ModalWatch.h"
+#include "SolapasTeclado.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,6 +167,8 @@ int main(int argc, char **argv)
     ModalSafety::handActivationOver();
     instalaBotonConEnter();
     instalaFocoDeVentanas();
+    instalaAltSinTexto();
+    instalaSolapasTeclado();
     EntrelPaste::install();
     ::testing::InitGoogleTest(&argc, argv);
     // Far above the slowest test on a loaded machine (a window test takes seconds, the schema

@@ -530,6 +530,14 @@ TEST_P(frmPresupGralTabsTest, TabsAreReachedByKey)
          &frmPresupGral::adcYear},
         {"Ctrl+Shift+Tab", Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, frmPresupGral::SolapaBeneficios,
          nullptr},
+        {"Ctrl+PageUp round the first", Qt::CTRL | Qt::Key_PageUp, frmPresupGral::SolapaGarantia,
+         &frmPresupGral::AcCLGPGAR},
+        {"Ctrl+PageDown past the last", Qt::CTRL | Qt::Key_PageDown,
+         frmPresupGral::SolapaBeneficios, nullptr},
+        {"Ctrl+PageDown over a disabled tab", Qt::CTRL | Qt::Key_PageDown,
+         frmPresupGral::SolapaSubCta, &frmPresupGral::adcYear},
+        {"Ctrl+Shift+Tab as X sends it", Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
+         frmPresupGral::SolapaBeneficios, nullptr},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

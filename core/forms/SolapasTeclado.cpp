@@ -2,56 +2,17 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QShortcut>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
-SolapasTeclado::SolapasTeclado(QTabWidget *solapas)
-    : QObject(solapas), m_solapas(solapas), m_barra(solapas->tabBar())
-{
-    const struct
-    {
-        QKeySequence tecla;
-        int paso;
-    } teclas[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
-                  {QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1}};
-    for (const auto &t : teclas) {
-        auto *atajo = new QShortcut(t.tecla, solapas->window(), nullptr, nullptr,
-                                    Qt::WindowShortcut);
-        const int paso = t.paso;
-        connect(atajo, &QShortcut::activated, this, [this, paso] { pasa(paso); });
-    }
-    // The bar takes Alt and a caption's letter itself; the focus follows once it has turned.
-    m_barra->installEventFilter(this);
-}
+namespace {
 
-bool SolapasTeclado::eventFilter(QObject *watched, QEvent *event)
+void entraEnPagina(QTabWidget *solapas)
 {
-    // The bar is known from the start: while the tab widget is destroyed the bar still sends
-    // its last events here, and the tab widget is no longer one to ask.
-    if (watched == m_barra && event->type() == QEvent::Shortcut)
-        QTimer::singleShot(0, this, [this] { entraEnPagina(); });
-    return QObject::eventFilter(watched, event);
-}
-
-void SolapasTeclado::pasa(int paso)
-{
-    const int paginas = m_solapas->count();
-    for (int i = 1; i < paginas; ++i) {
-        const int pagina = ((m_solapas->currentIndex() + paso * i) % paginas + paginas) % paginas;
-        if (m_solapas->isTabEnabled(pagina) && m_solapas->isTabVisible(pagina)) {
-            m_solapas->setCurrentIndex(pagina);
-            entraEnPagina();
-            return;
-        }
-    }
-}
-
-void SolapasTeclado::entraEnPagina()
-{
-    QWidget *pagina = m_solapas->currentWidget();
+    QWidget *pagina = solapas->currentWidget();
     QWidget *foco = QApplication::focusWidget();
     if (!pagina || pagina->isAncestorOf(foco))
         return;
@@ -77,4 +38,103 @@ void SolapasTeclado::entraEnPagina()
             return;
         }
     }
+}
+
+// The step a key asks for: 1 to the next page, -1 to the previous one, 0 for any other key.
+int pasoDe(const QKeyEvent &tecla)
+{
+    const Qt::KeyboardModifiers mods = tecla.modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return 0;
+    const bool shift = mods & Qt::ShiftModifier;
+    switch (tecla.key()) {
+    case Qt::Key_Tab:
+        return shift ? -1 : 1;
+    case Qt::Key_Backtab:
+        return -1;
+    case Qt::Key_PageDown:
+        return shift ? 0 : 1;
+    case Qt::Key_PageUp:
+        return shift ? 0 : -1;
+    default:
+        return 0;
+    }
+}
+
+bool conPaginas(const QTabWidget *solapas)
+{
+    return solapas->isVisible() && solapas->isEnabled() && solapas->count() > 1;
+}
+
+// The tab widget the focus is in, the innermost one; else the window's first one shown.
+QTabWidget *solapasDe(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (auto *solapas = qobject_cast<QTabWidget *>(p); solapas && conPaginas(solapas))
+            return solapas;
+    for (QTabWidget *solapas : w->window()->findChildren<QTabWidget *>())
+        if (conPaginas(solapas) && solapas->window() == w->window())
+            return solapas;
+    return nullptr;
+}
+
+class SolapasConTeclas : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const int paso = pasoDe(*static_cast<QKeyEvent *>(event));
+        if (paso == 0)
+            return false;
+        QTabWidget *solapas = solapasDe(static_cast<QWidget *>(watched));
+        if (!solapas)
+            return false;
+        SolapasTeclado::pasa(solapas, paso);
+        return true;
+    }
+};
+
+} // namespace
+
+SolapasTeclado::SolapasTeclado(QTabWidget *solapas)
+    : QObject(solapas), m_solapas(solapas), m_barra(solapas->tabBar())
+{
+    // The bar takes Alt and a caption's letter itself; the focus follows once it has turned.
+    m_barra->installEventFilter(this);
+}
+
+bool SolapasTeclado::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bar is known from the start: while the tab widget is destroyed the bar still sends
+    // its last events here, and the tab widget is no longer one to ask.
+    if (watched == m_barra && event->type() == QEvent::Shortcut)
+        QTimer::singleShot(0, this, [this] { entraEnPagina(m_solapas); });
+    return QObject::eventFilter(watched, event);
+}
+
+void SolapasTeclado::pasa(QTabWidget *solapas, int paso)
+{
+    const int paginas = solapas->count();
+    for (int i = 1; i < paginas; ++i) {
+        const int pagina = ((solapas->currentIndex() + paso * i) % paginas + paginas) % paginas;
+        if (solapas->isTabEnabled(pagina) && solapas->isTabVisible(pagina)) {
+            solapas->setCurrentIndex(pagina);
+            entraEnPagina(solapas);
+            return;
+        }
+    }
+}
+
+void instalaSolapasTeclado()
+{
+    static QPointer<SolapasConTeclas> filtro;
+    if (filtro)
+        return;
+    filtro = new SolapasConTeclas(qApp);
+    qApp->installEventFilter(filtro);
 }

@@ -8,6 +8,7 @@
 #include "MainMenu.h"
 #include "MenuFnc.h"
 #include "OficStore.h"
+#include "Recorrido.h"
 #include "ScriptedDialogs.h"
 #include "SimFixture.h"
 #include "WhenModal.h"
@@ -312,6 +313,60 @@ TEST_P(GrabaCaratulaTest, ReopeningShowsWhatWasStored)
     // On another operation date the header must be accepted again.
     db().setOperDate(QStringLiteral("16/03/2005"));
     abre(1, [&](FCaratula &f) { EXPECT_TRUE(f.gDDTModif); });
+}
+
+// A stored header passed over field by field on every page, with Tab or with Enter, is not
+// changed: accepted, it sends nothing and stays open.
+TEST_P(GrabaCaratulaTest, AStoredHeaderPassedOverIsNotSentAgain)
+{
+    QString id;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        id = identificador();
+        pulsa("BOk");
+    });
+    ASSERT_EQ(Constantes::gIddtActual, id);
+    // The agreement number open and stored.
+    db().Execute(QStringLiteral("UPDATE GEN SET NDDTNUMCVT = 'F' WHERE ISTA = 'IC04'"));
+    db().Execute(QStringLiteral("UPDATE DDT SET NDDTNUMCVT = '77' WHERE IDDTEXT = ?"), {id});
+    m_dialogs->clear();
+
+    for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+        abre(1, [&](FCaratula &f) {
+            ASSERT_FALSE(f.gDDTModif);
+            entrel("AcNddtimmioe")->SetFocus();
+            espera();
+            const QSet<QString> vistos =
+                Recorrido::porCampos(f.findChild<QTabWidget *>(QStringLiteral("TInfo")), tecla);
+            for (const char *campo : {"AcNddtimmioe", "AcNddtnumcvt", "AcMddtfob", "AcCddtdevass",
+                                      "AcMddtass", "AcAjuinc", "acPresencia"})
+                EXPECT_TRUE(vistos.contains(QLatin1String(campo))) << campo;
+            EXPECT_FALSE(f.gDDTModif);
+            const int enviados = m_sim.server().requestCount(QStringLiteral("so_ddt_c"));
+            pulsa("BOk");
+            EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("so_ddt_c")), enviados);
+        });
+    }
+    EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mensajes().join(u'|').toStdString();
+}
+
+// Ctrl with Tab or the page keys turns the header's pages back and forth, past those the
+// destination type leaves closed.
+TEST_P(GrabaCaratulaTest, ThePagesTurnFromTheKeyboard)
+{
+    QString id;
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        id = identificador();
+        pulsa("BOk");
+    });
+    ASSERT_EQ(Constantes::gIddtActual, id);
+    abre(1, [&](FCaratula &f) {
+        EXPECT_EQ(Recorrido::pasosDeSolapas(f.findChild<QTabWidget *>(QStringLiteral("TInfo")),
+                                            [] { entrel("AcNddtimmioe")->SetFocus(); }),
+                  QStringList());
+    });
 }
 
 // A header stored without the importer's name, as an import stores one, opens with the name

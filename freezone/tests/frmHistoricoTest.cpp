@@ -2,6 +2,7 @@
 
 #include "Entrel.h"
 #include "ModalWatch.h"
+#include "Recorrido.h"
 #include "TecleaCampo.h"
 #include "ZonaFrancaVentanas.h"
 #include "frmHistorico.h"
@@ -10,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -93,6 +96,17 @@ TEST_P(HistoricoTest, ThePickedItemAndItsHistory)
         ASSERT_EQ(f.LVDev->topLevelItemCount(), 2);
         EXPECT_EQ(f.LVDev->topLevelItem(0)->text(0), u"26001EC03000001Y");
         EXPECT_EQ(f.LVDev->topLevelItem(0)->text(5), u"UN");
+    });
+}
+
+// Ctrl with Tab or the page keys turns the pages of the history back and forth.
+TEST_P(HistoricoTest, ThePagesTurnFromTheKeyboard)
+{
+    enVentana([&](frmHistorico &f) {
+        const ModalWatch elige = picker(1);
+        consulta(f, QStringLiteral("26001ZFI1000001P"), QStringLiteral("8471.30.12.100G"));
+        EXPECT_EQ(Recorrido::pasosDeSolapas(f.STdest, [&f] { f.STdest->tabBar()->setFocus(); }),
+                  QStringList());
     });
 }
 

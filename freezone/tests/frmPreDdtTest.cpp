@@ -3,6 +3,7 @@
 #include "CDataBase.h"
 #include "Entrel.h"
 #include "ModalWatch.h"
+#include "Recorrido.h"
 #include "TecleaCampo.h"
 #include "ZonaFranca.h"
 #include "ZonaFrancaVentanas.h"
@@ -11,6 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -56,6 +59,17 @@ protected:
     }
 };
 ZEL_DB_TEST_SUITE(PresentacionTest);
+
+// Ctrl with Tab or the page keys turns the pages of the declaration shown back and forth.
+TEST_P(PresentacionTest, ThePagesTurnFromTheKeyboard)
+{
+    enVentana([&](frmPreDdt &f) {
+        pideDatos(f, QStringLiteral("26001ZFI1000001P"));
+        QTabWidget *paginas = f.STpaginas;
+        EXPECT_EQ(Recorrido::pasosDeSolapas(paginas, [paginas] { paginas->tabBar()->setFocus(); }),
+                  QStringList());
+    });
+}
 
 // Aceptar shows velna-sim's declaration; Presentar sends its documents and "FIN", and the
 // central system holds it presented: asked again it says so, and a second presentation is

@@ -5,6 +5,7 @@
 #include "Entrel.h"
 #include "FocoDeVentanas.h"
 #include "Globals.h"
+#include "Recorrido.h"
 #include "TecleaCampo.h"
 #include "TextosCortados.h"
 #include "WhenModal.h"
@@ -312,6 +313,18 @@ TEST_P(FPacOriTest, TheFirstKeysGoIntoTheFirstFieldOfTheTabShown)
         form.InitForm();
         EXPECT_TRUE(visto);
     }
+}
+
+// Ctrl with Tab or the page keys turns the two tabs back and forth.
+TEST_P(FPacOriTest, TheTabsTurnFromTheKeyboard)
+{
+    FPacOri form;
+    const WhenModal modal([&](QWidget *) {
+        EXPECT_EQ(Recorrido::pasosDeSolapas(form.SSTab1, [&form] { form.AcNartext->SetFocus(); }),
+                  QStringList());
+        form.CancelarForm->click();
+    });
+    form.InitForm();
 }
 
 // Tab from the last field of a tab goes to its list and then to "Insertar", each ringed while

@@ -4,10 +4,13 @@
 #include "BultosDb.h"
 #include "Entrel.h"
 #include "Globals.h"
+#include "OrdenTab.h"
+#include "Recorrido.h"
 #include "SimFixture.h"
 #include "WhenModal.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,6 +269,69 @@ TEST_P(FBultosTest, CodeListsOfTheTransportModeAndPresenceFields)
                 << campo;
             QTest::keyClick(lista->view(), Qt::Key_Escape);
         }
+    });
+}
+
+// With the transport document empty, the deposit sends the broker back to its number and says
+// why each time, and it takes the focus whole before it gives it back: no caret is left
+// standing in it beside the field that has the focus.
+TEST_P(FBultosTest, AnEmptyTransportDocumentKeepsTheFocusAndSaysWhy)
+{
+    mensaje(221, QStringLiteral("Debe informar el número del título de transporte."));
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTPFXTIT = NULL, CDDTCRPZN1 = NULL"));
+    // A caret that does not blink, so that a picture shows it.
+    const int parpadeo = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    abre([&](FBultos &f) {
+        ASSERT_EQ(QApplication::focusWidget(), f.AcCddtpfxtit->lineEdit());
+        QStringList visitados;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (int k = 0; k < 3; ++k)
+                QCoreApplication::processEvents();
+            visitados << OrdenTab::nombre(QApplication::focusWidget());
+        }
+        EXPECT_EQ(visitados, (QStringList{"AcCddtcrpzn1", "AcCddtmrqnum", "AcCddtcrpzn1",
+                                          "AcCddtmrqnum", "AcCddtcrpzn1", "AcCddtmrqnum"}));
+        QStringList textos;
+        for (const Dialogs::MessageBox &m : m_dialogs->messages())
+            textos << m.text;
+        EXPECT_EQ(textos, (QStringList(2, QStringLiteral("221 - Debe informar el número del "
+                                                          "título de transporte."))));
+
+        // The deposit draws as a field without the focus does.
+        QLineEdit *deposito = control<Entrel>(f, "AcCddtdep")->lineEdit();
+        const QImage visto = deposito->grab().toImage();
+        QFocusEvent salida(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(deposito, &salida);
+        EXPECT_TRUE(visto == deposito->grab().toImage()) << "a caret stands in the deposit";
+    });
+    QApplication::setCursorFlashTime(parpadeo);
+}
+
+// Stored transport data passed over field by field are not checked again on the way: no box,
+// no question to the central system, and the stored packages stay valid.
+TEST_P(FBultosTest, StoredTransportDataPassedOverAreNotCheckedAgain)
+{
+    // The title counts as checked: the deposit lets the broker on.
+    db().Execute(QStringLiteral("UPDATE GEN SET CDDTPRFTIT = 'O', CDDTCRPZN1 = 'O'"));
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTMRQNUM = 'S/M', CDDTDEP = 'D01', "
+                                "NDDTIMMTRN = 'BARCO', CDDTPAYTRN = '032', "
+                                "CDDTTRANSP = '30701234568'"));
+    db().Execute(QStringLiteral("INSERT INTO DVD (IDVD, NART, CDVDDOC, LDVDREFDOC, CDVDPRSDOC) "
+                                "VALUES (?, '0000', 'TIT', 'T', 'S')"),
+                 {Iddt});
+    abre([&](FBultos &f) {
+        ASSERT_TRUE(f.gEstadoLdsBul);
+        f.AcCddtpfxtit->SetFocus();
+        QCoreApplication::processEvents();
+        const QSet<QString> vistos = Recorrido::porCampos(nullptr, Qt::Key_Tab, 20);
+        for (const char *campo : {"AcCddtmrqnum", "AcCddtdep", "AcCddtmdetrn", "AcNddtimmtrn",
+                                  "AcCddttransp", "AcCddtpaytrn", "AcPresenciaDoc"})
+            EXPECT_TRUE(vistos.contains(QLatin1String(campo))) << campo;
+        EXPECT_TRUE(f.gEstadoLdsBul);
+        for (const Dialogs::MessageBox &m : m_dialogs->messages())
+            ADD_FAILURE() << m.text.toStdString();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "FEligeIdso.h"
 #include "Globals.h"
 #include "ModalDe.h"
+#include "Recorrido.h"
 #include "SimFixture.h"
 #include "TecleaCampo.h"
 
@@ -126,6 +127,18 @@ TEST_P(frmConBultosTest, OneManifestShowsTheTitleAndStepsThroughItsLines)
         EXPECT_TRUE(etiqueta(f, "lblCEmb").isEmpty()) << "a nature without description";
         EXPECT_TRUE(ant->isEnabled());
         EXPECT_FALSE(sig->isEnabled());
+    });
+}
+
+// Ctrl with Tab or the page keys turns the pages a query opened back and forth.
+TEST_P(frmConBultosTest, ThePagesTurnFromTheKeyboard)
+{
+    abre([&](frmConBultos &f) {
+        consulta(f, QStringLiteral("ARBUE"), QStringLiteral("HBL5501"));
+        auto *manifiesto = control<Entrel>(f, "adcManif");
+        EXPECT_EQ(Recorrido::pasosDeSolapas(control<QTabWidget>(f, "tabManif"),
+                                            [manifiesto] { manifiesto->SetFocus(); }),
+                  QStringList());
     });
 }
 

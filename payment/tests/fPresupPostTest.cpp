@@ -11,6 +11,7 @@
 #include "IngresoPost.h"
 #include "MenuStates.h"
 #include "Recordset.h"
+#include "Recorrido.h"
 #include "Reimpresion.h"
 #include "ScriptedDialogs.h"
 #include "SimFixture.h"
@@ -521,6 +522,16 @@ TEST_P(fPresupPostTest, DepositFieldsComeInOrderAndAnAmountOfZeroIsRefused)
         tecleaCampo(f.adcImporte, QStringLiteral("950"));
         EXPECT_TRUE(cajas().isEmpty());
         EXPECT_EQ(f.lblSaldo->text(), u"1,00") << "950 pesos at 950 a dollar";
+    });
+    EXPECT_FALSE(ok);
+}
+
+// Ctrl with Tab or the page keys turns the budget's pages back and forth.
+TEST_P(fPresupPostTest, ThePagesTurnFromTheKeyboard)
+{
+    const bool ok = presupuesto({{QStringLiteral("020"), 950000}}, [&](fPresupPost &f) {
+        EXPECT_EQ(Recorrido::pasosDeSolapas(f.TPGral, [&f] { f.TPGral->tabBar()->setFocus(); }),
+                  QStringList());
     });
     EXPECT_FALSE(ok);
 }

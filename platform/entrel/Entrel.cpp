@@ -95,6 +95,7 @@ Entrel::Entrel(QWidget *parent) : QWidget(parent)
             showDescription(QString());
         Q_EMIT Changed();
     });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(m_button, &QToolButton::clicked, this, &Entrel::pressButton);
     applyUse();
 }
@@ -108,7 +109,27 @@ QString Entrel::text() const
 
 void Entrel::setText(const QString &text)
 {
+    const QString before = m_edit->text();
     m_edit->setText(text);
+    if (m_edit->text() != before) {
+        m_programText = !m_edit->text().isEmpty();
+        m_edited = false;
+    }
+}
+
+void Entrel::userEdited()
+{
+    m_programText = false;
+    m_edited = true;
+}
+
+void Entrel::setIsTextOk(bool ok)
+{
+    m_isTextOk = ok;
+    ++m_okWrites;
+    // The program asks for the text to be checked again, whoever put it there.
+    if (!ok)
+        m_programText = false;
 }
 
 ::Value Entrel::value() const
@@ -300,7 +321,8 @@ void Entrel::showError(const ZelError &error)
 
 void Entrel::NewValidate(bool &cancel)
 {
-    if (m_validating || m_typeUse == UseShown || m_typeUse == UseNotApplicable)
+    if (m_validating || m_leavingUntouched || m_typeUse == UseShown ||
+        m_typeUse == UseNotApplicable)
         return;
     QScopedValueRollback<bool> busy(m_validating, true);
 
@@ -320,8 +342,14 @@ void Entrel::NewValidate(bool &cancel)
         cancel = true;
         return;
     }
-    if (*shown != text())
+    if (*shown != text()) {
+        // The text in its shown form is still the one its author put in.
+        const bool programText = m_programText;
+        const bool edited = m_edited;
         setText(*shown);
+        m_programText = programText;
+        m_edited = edited;
+    }
 
     // An optional field left empty holds nothing to check: it passes as it stands, so that
     // the loops that validate a whole form pass the entry lines of its lists.
@@ -329,6 +357,7 @@ void Entrel::NewValidate(bool &cancel)
         if (m_descControl)
             showDescription(QString());
         m_isTextOk = true;
+        m_edited = false;
         return;
     }
 
@@ -367,12 +396,38 @@ void Entrel::NewValidate(bool &cancel)
         }
     }
     m_isTextOk = true;
+    m_edited = false;
 }
 
 bool Entrel::validateOnLeaving()
 {
     bool cancel = false;
-    if (m_typeUse < UseShown && (!m_isTextOk || m_revalidate)) {
+    const bool unchanged = !m_edited;
+    if (m_programText && m_typeUse < UseShown) {
+        // Only looked at: nothing to check, and the form's handlers see an accepted text, so
+        // that a stored value passed over marks nothing as changed. The code's description
+        // shows as a check would have shown it.
+        if (!m_isTextOk || m_revalidate) {
+            try {
+                RefreshDesc();
+            } catch (const ZelError &e) {
+                showError(e);
+            }
+        }
+        const bool wasOk = m_isTextOk;
+        const int writes = m_okWrites;
+        m_isTextOk = true;
+        {
+            QScopedValueRollback<bool> untouched(m_leavingUntouched, true);
+            QScopedValueRollback<bool> unchanged(m_leftUnchanged, true);
+            Q_EMIT Validate(cancel);
+        }
+        if (m_okWrites == writes && m_isTextOk)
+            m_isTextOk = wasOk;
+        return !cancel;
+    }
+    const bool checks = m_typeUse < UseShown && (!m_isTextOk || m_revalidate);
+    if (checks) {
         try {
             NewValidate(cancel);
         } catch (const ZelError &e) {
@@ -380,6 +435,7 @@ bool Entrel::validateOnLeaving()
             cancel = true;
         }
     }
+    QScopedValueRollback<bool> leftUnchanged(m_leftUnchanged, unchanged);
     Q_EMIT Validate(cancel);
     return !cancel;
 }
@@ -471,6 +527,7 @@ void Entrel::pressButton()
                 m_calendar = new EntrelCalendar(this);
                 connect(m_calendar, &EntrelCalendar::chosen, this, [this](const QDate &date) {
                     setText(EntrelMask::textOf(EntrelMask::Settings{EntrelMask::Date}, date));
+                    userEdited();
                     m_edit->setFocus(Qt::OtherFocusReason);
                 });
             }
@@ -480,12 +537,12 @@ void Entrel::pressButton()
             return;
         }
         if (m_typeOfList == ListSearch) {
-            Q_EMIT ButtonClick();
+            searchByTheForm();
             return;
         }
         std::optional<EntrelRows> rows = fetchList();
         if (!rows) {
-            Q_EMIT ButtonClick();
+            searchByTheForm();
             return;
         }
         if (!m_popup) {
@@ -498,6 +555,16 @@ void Entrel::pressButton()
     }
 }
 
+void Entrel::searchByTheForm()
+{
+    // What the form's search window puts in was the user's choice, as a row of the field's own
+    // list is.
+    const QString before = text();
+    Q_EMIT ButtonClick();
+    if (text() != before)
+        userEdited();
+}
+
 void Entrel::takeRow(int row)
 {
     const EntrelRows &rows = m_popup->rows();
@@ -505,6 +572,7 @@ void Entrel::takeRow(int row)
         QScopedValueRollback<bool> keep(m_keepDescription, true);
         setText(rows.code(row));
     }
+    userEdited();
     showDescription(rows.description(row));
     m_edit->setFocus(Qt::OtherFocusReason);
 }

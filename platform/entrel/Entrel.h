@@ -76,7 +76,13 @@ class QToolButton;
 //
 // Leaving the field (Tab, Enter, a click elsewhere in the window) validates it when
 // IsTextOk is false (always with Revalidate) and then raises Validate; a refusal keeps the
-// focus in the field with its text selected. Moving to a widget marked with
+// focus in the field with its text selected. A text the program put in (setText, setValue)
+// is no change of the user's: until the user edits it, or the program asks for a new check
+// with setIsTextOk(false), leaving the field does not check it, and Validate is raised as for
+// an accepted text (IsTextOk reads true and NewValidate accepts while it runs). The text stays
+// as accepted as it was, so the form-wide loops still check it. A text the form puts in while
+// ButtonClick is raised is the user's choice from its search window. leftUnchanged() tells the
+// Validate handlers a leave of a text the user has not edited. Moving to a widget marked with
 // setCausesValidation(widget, false) (a Cancel button), to a popup or to another window does
 // not validate.
 //
@@ -155,7 +161,12 @@ public:
     ::Value value() const;
     void setValue(const ::Value &value);
     bool isTextOk() const { return m_isTextOk; }
-    void setIsTextOk(bool ok) { m_isTextOk = ok; }
+    void setIsTextOk(bool ok);
+    // While Validate is raised by leaving the field: true when the user has not edited the
+    // text since the program put it in or since it was last accepted. A handler that answers a
+    // change (marking a record modified, clearing what depended on the old value) has nothing
+    // to answer then. False at any other time.
+    bool leftUnchanged() const { return m_leftUnchanged; }
     int typeUse() const { return m_typeUse; }
     void setTypeUse(int use);
     int typeMask() const { return m_mask.kind; }
@@ -256,6 +267,8 @@ private:
     void applyUse();
     void applyMaxLength();
     void setTextKeepingDescription(const QString &text);
+    void userEdited();
+    void searchByTheForm();
     void refuse(const QString &message);
     void showError(const class ZelError &error);
 
@@ -284,4 +297,11 @@ private:
     bool m_keepDescription = false;
     bool m_validating = false;
     bool m_leavePending = false;
+    bool m_programText = false;
+    int m_okWrites = 0;
+    // Validate is being raised for a program's text left untouched.
+    bool m_leavingUntouched = false;
+    bool m_leftUnchanged = false;
+    // The user has edited the text since the program put it in or since it was accepted.
+    bool m_edited = false;
 };

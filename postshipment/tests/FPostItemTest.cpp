@@ -9,6 +9,7 @@
 #include "FPostCar.h"
 #include "Globals.h"
 #include "PostDb.h"
+#include "Recorrido.h"
 #include "Recordset.h"
 #include "ScriptedDialogs.h"
 #include "TecleaCampo.h"
@@ -530,6 +531,22 @@ TEST_P(FPostItemTest, AcceptStoresTheItemAndTheTotals)
     EXPECT_EQ(UtilFnc::LeeCampoDecimal(columna("ART", "MARTFLE", "0001")), Decimal(75));
     EXPECT_EQ(UtilFnc::LeeCampoDecimal(columna("ART", "MARTFLE", "0002")), Decimal(25));
     EXPECT_EQ(UtilFnc::LeeCampoDecimal(columna("ART", "QARTUNTDCL", "0002")), Decimal(25));
+}
+
+// Ctrl with Tab or the page keys turns the item's pages back and forth, from a field of the
+// item as from one of a page.
+TEST_P(FPostItemTest, ThePagesTurnFromTheKeyboard)
+{
+    permiso({{"0001", Decimal(100), Decimal(1000), true}});
+    // Its sub-items open their page.
+    subItem("0001", "0001", Decimal(60), Decimal(10));
+    subItem("0001", "0002", Decimal(40), Decimal(10));
+    FPostItem &f = abre();
+    for (Entrel *campo : {f.AcQartuntdcl, f.AcSCant}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        EXPECT_EQ(Recorrido::pasosDeSolapas(f.StItem, [campo] { campo->SetFocus(); }),
+                  QStringList());
+    }
 }
 
 // Red channel: the shipped quantity is the verified one and is not the broker's to change;

@@ -7,6 +7,7 @@
 #include "FuentesImpresion.h"
 #include "Globals.h"
 #include "LeeArchivo.h"
+#include "Recorrido.h"
 #include "Registry.h"
 #include "TecleaCampo.h"
 #include "WhenModal.h"
@@ -24,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -490,6 +492,19 @@ TEST_P(frmNewImpresionTest, ThePreviewCalledWithNeitherFamilyShowsTwoDisabledEmp
         clic(hijo<QPushButton>(w, "cmdImprimir"));
     });
     frmPreviewImpresion::ShowPreview(false, false, rango, &FMain::Carga());
+}
+
+// Ctrl with Tab or the page keys turns the preview's two pages back and forth.
+TEST_P(frmNewImpresionTest, ThePreviewsPagesTurnFromTheKeyboard)
+{
+    RangoImpresion rango;
+    WhenModal previa([&](QWidget *w) {
+        auto *tabs = hijo<QTabWidget>(w, "SSPrincipal");
+        EXPECT_EQ(Recorrido::pasosDeSolapas(tabs, [tabs] { tabs->tabBar()->setFocus(); }),
+                  QStringList());
+        clic(hijo<QPushButton>(w, "cmdImprimir"));
+    });
+    frmPreviewImpresion::ShowPreview(true, true, rango, &FMain::Carga());
 }
 
 TEST_P(frmNewImpresionTest, ProgressAtTheBarsMaximumChangesOnlyTheText)

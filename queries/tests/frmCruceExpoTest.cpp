@@ -5,6 +5,7 @@
 #include "DbTest.h"
 #include "Entrel.h"
 #include "Globals.h"
+#include "Recorrido.h"
 #include "ScriptedDialogs.h"
 #include "SimData.h"
 #include "SimFixture.h"
@@ -345,6 +346,10 @@ TEST_P(CruceExpoTest, CrossingFillsEveryTabAndTheResetStartsOver)
     EXPECT_EQ(m_form->STDeclaracion->currentIndex(), frmCruceExpo::TabBultos);
     QTest::keyClick(m_form->SCReiniciar, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(m_form->STDeclaracion->currentIndex(), frmCruceExpo::TabReintegros);
+    // Every key that turns pages, from every page the query opened.
+    EXPECT_EQ(Recorrido::pasosDeSolapas(m_form->STDeclaracion,
+                                        [this] { m_form->SCReiniciar->setFocus(); }),
+              QStringList());
 
     pulsa(Qt::Key_R, m_form->SCReiniciar);
     EXPECT_FALSE(m_form->STDeclaracion->isVisible());

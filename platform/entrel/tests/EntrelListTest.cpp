@@ -258,7 +258,8 @@ TEST_F(EntrelListForm, ValidateWithListRefusesACodeOutsideTheList)
               QStringLiteral("El valor ingresado no figura en la lista"));
 
     a->setUpperCase(false);
-    a->setText(QStringLiteral(" br "));
+    a->lineEdit()->clear();
+    type(a, QStringLiteral(" br "));
     key(a, Qt::Key_Return);
     EXPECT_TRUE(b->hasFocus()) << "codes match without regard to case and blanks";
     EXPECT_EQ(checks.count, 1);
@@ -277,6 +278,48 @@ TEST_F(EntrelListForm, DescriptionFollowsTheCode)
     a->setText(QStringLiteral("ZZ"));
     a->RefreshDesc();
     EXPECT_EQ(desc->text(), QString());
+}
+
+// A loaded code passed over shows its description as its check would; a code chosen from the
+// list or a day from the calendar over a loaded one is the user's, checked on leaving.
+TEST_F(EntrelListForm, ACodeChosenOverALoadedOneIsTheUsers)
+{
+    answerWithQuery();
+    Checks checks;
+    countChecks(a, checks);
+    a->setText(QStringLiteral("AR"));
+    key(a, Qt::Key_Tab);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(checks.count, 0);
+    EXPECT_EQ(desc->text(), QStringLiteral("Argentina"));
+
+    a->setFocus();
+    settle();
+    key(a, Qt::Key_F4);
+    ASSERT_NE(popup(), nullptr);
+    QTest::keyClick(view(), Qt::Key_Down);
+    QTest::keyClick(view(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(a->text(), QStringLiteral("BR"));
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(checks.count, 1);
+
+    Checks checksB;
+    countChecks(b, checksB);
+    b->setTypeMask(5);
+    b->setTypeOfList(Entrel::ListDate);
+    b->setText(QStringLiteral("10/03/2005"));
+    b->setFocus();
+    settle();
+    key(b, Qt::Key_F4);
+    ASSERT_NE(b->calendarPopup(), nullptr);
+    QTableView *grid = b->calendarPopup()->calendar()->findChild<QTableView *>();
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Return);
+    settle();
+    key(b, Qt::Key_Tab);
+    EXPECT_EQ(checksB.count, 1);
 }
 
 TEST_F(EntrelListForm, TheDateOfTheQueryIsABoundValue)
@@ -317,6 +360,48 @@ TEST_F(EntrelListForm, ARequestWithoutAnswerOrASearchFieldRaisesButtonClick)
     QTest::mouseClick(a->button(), Qt::LeftButton);
     EXPECT_EQ(requests, 1) << "a search field asks for no list";
     EXPECT_EQ(clicks.count(), 2);
+}
+
+// A search window the field's key opens puts its choice in as the form's code does with a
+// stored value; the choice is the user's all the same: checked on leaving, a change for the
+// form's handlers. A search closed without a choice leaves the loaded code as it was.
+TEST_F(EntrelListForm, ACodeChosenInASearchWindowIsTheUsers)
+{
+    a->setTypeOfList(Entrel::ListSearch);
+    const struct
+    {
+        const char *name;
+        QString chosen; // empty: the search closed without a choice
+        int checks;
+    } cases[] = {
+        {"a code chosen", QStringLiteral("BR"), 1},
+        {"the same code chosen again", QStringLiteral("AR"), 0},
+        {"the search closed", QString(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        a->setText(QString());
+        a->setText(QStringLiteral("AR"));
+        a->setFocus();
+        settle();
+        Checks checks;
+        countChecks(a, checks);
+        QList<bool> unchanged;
+        QObject::connect(a, &Entrel::Validate, a,
+                         [&](bool &) { unchanged << a->leftUnchanged(); });
+        QObject::connect(a, &Entrel::ButtonClick, a, [&] {
+            if (!c.chosen.isEmpty())
+                a->setValue(Value(c.chosen));
+        });
+        key(a, Qt::Key_F4);
+        key(a, Qt::Key_Tab);
+        EXPECT_TRUE(b->hasFocus());
+        EXPECT_EQ(checks.count, c.checks);
+        EXPECT_EQ(unchanged, QList<bool>{c.checks == 0});
+        QObject::disconnect(a, &Entrel::CheckValue, nullptr, nullptr);
+        QObject::disconnect(a, &Entrel::Validate, nullptr, nullptr);
+        QObject::disconnect(a, &Entrel::ButtonClick, nullptr, nullptr);
+    }
 }
 
 TEST_F(EntrelListForm, ADateFieldOpensACalendar)

@@ -360,6 +360,112 @@ TEST_F(EntrelForm, FieldsNotInUseAreNeitherCheckedNorReachedByTab)
     EXPECT_FALSE(b->lineEdit()->isReadOnly());
 }
 
+// A text the program put in (a stored value loaded) is no change of the user's: leaving the
+// field passes it over without its check, and the container's Validate sees an accepted text,
+// until the user edits it or the program asks for a new check. The form-wide loops still check
+// it. A text the user typed stays the user's when the field puts it in its shown form.
+TEST_F(EntrelForm, ATextTheProgramPutInIsCheckedOnLeavingOnlyOnceEdited)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> fill;
+        Qt::Key leave;
+        int checksOnLeaving;
+    };
+    const Case cases[] = {
+        {"put in by the program", [this] { a->setText(QStringLiteral("X")); }, Qt::Key_Tab, 0},
+        {"put in by the program, left with Enter", [this] { a->setText(QStringLiteral("X")); },
+         Qt::Key_Return, 0},
+        {"put in by the program, Revalidate on",
+         [this] {
+             a->setRevalidate(true);
+             a->setText(QStringLiteral("X"));
+         },
+         Qt::Key_Tab, 0},
+        {"put in by the program, then typed over",
+         [this] {
+             a->setText(QStringLiteral("X"));
+             type(a, QStringLiteral("Y"));
+         },
+         Qt::Key_Tab, 1},
+        {"put in by the program, a character rubbed out",
+         [this] {
+             a->setText(QStringLiteral("XY"));
+             a->lineEdit()->end(false);
+             key(a, Qt::Key_Backspace);
+         },
+         Qt::Key_Tab, 1},
+        {"put in by the program, marked for a new check",
+         [this] {
+             a->setText(QStringLiteral("X"));
+             a->setIsTextOk(false);
+         },
+         Qt::Key_Tab, 1},
+        {"emptied by the program, mandatory",
+         [this] {
+             a->setTypeUse(Entrel::UseMandatory);
+             a->setText(QStringLiteral("X"));
+             a->setText(QString());
+         },
+         Qt::Key_Tab, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        a->setRevalidate(false);
+        a->setTypeUse(Entrel::UseOptional);
+        a->setText(QString());
+        a->setFocus();
+        settle();
+        Checks checks;
+        countChecks(a, checks);
+        QList<bool> acceptedInValidate;
+        int checksBeforeValidate = -1;
+        int checksInValidate = -1;
+        QObject::connect(a, &Entrel::Validate, a, [&](bool &cancel) {
+            acceptedInValidate << a->isTextOk();
+            // A handler running the field's own validation, as some forms' handlers do.
+            checksBeforeValidate = checks.count;
+            a->NewValidate(cancel);
+            checksInValidate = checks.count - checksBeforeValidate;
+        });
+        c.fill();
+        key(a, c.leave);
+        EXPECT_TRUE(b->hasFocus());
+        EXPECT_EQ(checksBeforeValidate, c.checksOnLeaving);
+        ASSERT_EQ(acceptedInValidate.size(), 1);
+        EXPECT_TRUE(acceptedInValidate.first());
+        if (c.checksOnLeaving == 0) {
+            EXPECT_EQ(checksInValidate, 0);
+            EXPECT_FALSE(a->isTextOk()) << "still to be checked by the form";
+            bool cancel = false;
+            a->NewValidate(cancel);
+            EXPECT_EQ(checks.count, 1) << "the form's own check runs";
+        }
+        QObject::disconnect(a, &Entrel::CheckValue, nullptr, nullptr);
+        QObject::disconnect(a, &Entrel::Validate, nullptr, nullptr);
+    }
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
+}
+
+TEST_F(EntrelForm, ATypedValueRefusedStaysTheUsersWhenShownInItsForm)
+{
+    a->setTypeMask(7);
+    Checks checks{0, true};
+    countChecks(a, checks);
+    a->setText(QStringLiteral("10,00"));
+    a->setFocus();
+    settle();
+    a->lineEdit()->selectAll();
+    type(a, QStringLiteral("1.5"));
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(a->text(), QStringLiteral("15,00"));
+    EXPECT_TRUE(a->hasFocus());
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(checks.count, 2) << "left again unchanged, the refused value is checked again";
+    EXPECT_TRUE(a->hasFocus());
+}
+
 TEST_F(EntrelForm, AnyChangeOfTheTextAsksForValidationAgain)
 {
     QSignalSpy changed(a, &Entrel::Changed);

@@ -1,0 +1,179 @@
+// The item form driven with the keyboard alone on a stored item, against a velna-sim of the
+// test's own: fields passed over with Tab, pages turned with Ctrl and Tab or Page keys, Alt
+// chords no button answers.
+#include "BMainFields.h"
+#include "CAraCall.h"
+#include "Entrel.h"
+#include "FItemAceptaFixture.h"
+#include "Recorrido.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class FItemTecladoTest : public FItemAceptaFixture
+{
+protected:
+    // The stored item, accepted, with a value in every header field and every field open.
+    void itemGuardadoAbierto()
+    {
+        itemAceptado();
+        if (HasFatalFailure())
+            return;
+        db().Execute(QStringLiteral("UPDATE ART SET CARTPAYPRC = '203', CARTUSO = 'N', "
+                                    "CARTCODEAN = '7790001000010', MARTCOEFIC = 2, "
+                                    "CARTPAGREG = 'N', CARTCALDST = 'N', MARTINSTMP = 5, "
+                                    "IESPNALGAT = '45011000' "
+                                    "WHERE IDDT = ? AND NART = '0001'"),
+                     {Id});
+        QStringList letras;
+        for (const char *columna :
+             {"IESPNCE",    "CARTUSO",    "CARTPAYORI", "CARTPAYPRC", "CARTPAGREGS", "CARTCALDST",
+              "CARTCODEAN", "CLISTA",     "MARTFOB",    "MARTASS",    "MARTFLE",     "MARTCOEFIC",
+              "MARTAJUINC", "MARTAJUDED", "MARTPREOFI", "MARTUNITAR", "CARTUNTDCL",  "QARTUNTDCL",
+              "QARTKGRNET", "MARTINSTMP", "MARTINSCON", "ICPL",       "ISBT",        "ISRG"})
+            letras << QLatin1String(columna) + QStringLiteral(" = 'F'");
+        db().Execute(QStringLiteral("UPDATE NOX SET %1 WHERE CARTTYP = 'N'")
+                         .arg(letras.join(QStringLiteral(", "))));
+    }
+
+    static QString estadoMostrado(FItem &f) { return f.LaCartetaDesc->text(); }
+};
+ZEL_DB_TEST_SUITE(FItemTecladoTest);
+
+// A stored valid item passed over field by field, on every page, is not changed: its state
+// stays valid, "Ac&eptar" stays on, and accepting it, with its letter or with Enter on the
+// button, closes the form without storing or sending anything.
+TEST_P(FItemTecladoTest, AStoredItemPassedOverStaysValidAndClosesWithoutWork)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    const struct
+    {
+        const char *como;
+        Qt::Key tecla;
+        std::function<void(FItem &)> acepta;
+    } casos[] = {
+        {"passed with Tab, Alt+E", Qt::Key_Tab, [](FItem &f) { pulsa(f, Qt::Key_E); }},
+        {"passed with Enter, Enter on the button", Qt::Key_Return,
+         [](FItem &f) {
+             f.BOk->setFocus(Qt::TabFocusReason);
+             pulsaEnter(f.BOk);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        FItem &f = abre(1);
+        ASSERT_TRUE(f.gNoUpdate) << mostrados();
+        // The Naladisa position open too, as a new item type's rules leave it.
+        BMain::MuestraEstadoCampo(f.AcIespnalgat, QStringLiteral("F"));
+        const QString valido = estadoMostrado(f);
+        const int envios = m_sim->server().requestCount(QStringLiteral("so_art_c"));
+
+        const QSet<QString> vistos = Recorrido::porCampos(f.TInfo, c.tecla);
+        for (const char *campo :
+             {"AcCarttyp", "AcIespnce", "AcIespnalgat", "AcCartuso", "AcCartpayori", "AcCartpayprc",
+              "adcCodEAN", "AcLista", "AcMartfob", "AcMartass", "AcMartcoefic", "AcMartinstmp",
+              "AcCartuntdcl", "AcQartuntdcl", "AcQartkgrnet", "AcQartuntest"})
+            EXPECT_TRUE(vistos.contains(QLatin1String(campo))) << campo;
+        EXPECT_FALSE(modificado(f)) << mostrados();
+        EXPECT_TRUE(f.gNoUpdate);
+        EXPECT_EQ(estadoMostrado(f), valido);
+        ASSERT_TRUE(f.BOk->isEnabled());
+
+        c.acepta(f);
+        EXPECT_EQ(FItem::Cargada(), nullptr) << mostrados();
+        m_form = nullptr;
+        EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_art_c")), envios);
+        EXPECT_EQ(estadoGuardado(), u"V/V");
+    }
+}
+
+// Changed, budgeted and then passed over: what the budget accepted stays accepted, so the item
+// stays valid and is accepted and sent.
+TEST_P(FItemTecladoTest, ABudgetedItemPassedOverStaysValid)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    FItem &f = abre(1);
+    tecleaCampo(f.AcMartfob, QStringLiteral("800"));
+    ASSERT_TRUE(modificado(f));
+    presupuesta(f);
+    if (HasFatalFailure())
+        return;
+    const int envios = m_sim->server().requestCount(QStringLiteral("so_art_c"));
+
+    Recorrido::porCampos(f.TInfo);
+    EXPECT_FALSE(modificado(f)) << mostrados();
+    ASSERT_TRUE(f.BOk->isEnabled());
+    pulsa(f, Qt::Key_E);
+    EXPECT_EQ(FItem::Cargada(), nullptr) << mostrados();
+    m_form = nullptr;
+    EXPECT_GT(m_sim->server().requestCount(QStringLiteral("so_art_c")), envios);
+    EXPECT_TRUE(enviado().value(0).contains(QStringLiteral("800.00")));
+}
+
+// Alt and a letter or digit no button of the form answers types nothing into the field: not
+// Alt+M into the declared unit, not Alt+E into the tariff position while "Ac&eptar" is off.
+TEST_P(FItemTecladoTest, AnAltChordNoButtonAnswersTypesNothing)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    FItem &f = abre(1);
+    tecleaCampo(f.AcMartinstmp, QStringLiteral("6"));
+    ASSERT_FALSE(f.BOk->isEnabled());
+    const struct
+    {
+        Entrel *campo;
+        Qt::Key tecla;
+    } casos[] = {
+        {f.AcCartuntdcl, Qt::Key_M},
+        {f.AcIespnce, Qt::Key_E},
+        {f.AcMartfob, Qt::Key_5},
+        {f.AcCartpayori, Qt::Key_M},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        c.campo->SetFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ModalSafety::activate(&f));
+        const QString antes = c.campo->text();
+        ASSERT_FALSE(antes.isEmpty());
+        c.campo->lineEdit()->selectAll();
+        QTest::keyClick(c.campo->lineEdit(), c.tecla, Qt::AltModifier);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(c.campo->text(), antes);
+        EXPECT_EQ(FItem::Cargada(), &f);
+    }
+}
+
+// Ctrl+Tab and Ctrl+PageDown turn to the next enabled page, Ctrl+Shift+Tab and Ctrl+PageUp to
+// the previous one, round the ends.
+TEST_P(FItemTecladoTest, CtrlWithTabOrThePageKeysTurnsThePages)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    FItem &f = abre(1);
+    EXPECT_EQ(Recorrido::pasosDeSolapas(f.TInfo, [&f] { f.AcCarttyp->SetFocus(); }),
+              QStringList());
+    EXPECT_FALSE(modificado(f));
+}
+
+} // namespace
