@@ -28,6 +28,7 @@
 #include "StringTable.h"
 #include "TecleaCampo.h"
 #include "ProgramaEnMarcha.h"
+#include "Recorrido.h"
 #include "Teclado.h"
 #include "WhenModal.h"
 #include "frmAvCarga.h"
@@ -1160,6 +1161,29 @@ TEST_P(ItemRoadEndToEndTest, BrokerStoresBudgetsSendsChangesAndDeletesItems)
               QStringList{QStringLiteral("0003|") + ItemRoad::Ventaja});
     EXPECT_EQ(liquidados(id), (QStringList{QStringLiteral("0001|2"), QStringLiteral("0002|2"),
                                            QStringLiteral("0003|2")}));
+
+    // F8: the second item only looked at, every field of every page passed over with Tab: it
+    // stays valid, and "Ac&eptar" closes it without storing or sending anything.
+    m_dialogs->clear();
+    {
+        const int envios = m_sim->server().requestCount(QStringLiteral("so_art_c"));
+        CuandoAbra<FItem> forma([&](FItem &f) {
+            tecleaCampo(f.AcNartext, QStringLiteral("2"));
+            ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+            const QString estado = f.LaCartetaDesc->text();
+            Recorrido::porCampos(f.TInfo);
+            EXPECT_EQ(f.LaCartetaDesc->text(), estado) << "the item looked at is no longer valid";
+            ASSERT_TRUE(f.BOk->isEnabled());
+            pulsaAcceso(f.BOk, Qt::Key_E);
+        });
+        tecla(Qt::Key_F8);
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
+        EXPECT_EQ(m_sim->server().requestCount(QStringLiteral("so_art_c")), envios);
+        EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CARTETA, CARTSTUDEV FROM ART WHERE IDDT = ? "
+                                               "AND NART = '0002'"),
+                          {id}),
+                  QStringList{QStringLiteral("V|V")});
+    }
 
     // F8: the third item reopened from its number, its FOB lowered (the items may not add up
     // to more than the header's 3000), budgeted and accepted.
