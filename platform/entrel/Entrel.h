@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <optional>
+
 class QLineEdit;
 class QToolButton;
 
@@ -284,4 +286,12 @@ private:
     bool m_keepDescription = false;
     bool m_validating = false;
     bool m_leavePending = false;
+    // The value of the text last read, under the mask it was read with.
+    struct ValueOfText
+    {
+        QString text;
+        EntrelMask::Settings mask;
+        ::Value value;
+    };
+    mutable std::optional<ValueOfText> m_lastValue;
 };
