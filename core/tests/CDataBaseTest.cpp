@@ -869,4 +869,29 @@ TEST(CDataBaseNoConnection, OpenFailsWithTheConnectSuffixAndNoSecret)
     EXPECT_THROW(db.GetRs(QStringLiteral("SELECT 1"), rs), ZelError);
 }
 
+// A table or column name becomes part of a statement's text: only a plain name may.
+TEST(CDataBaseNames, OnlyAPlainNameMayBecomePartOfAStatement)
+{
+    const struct
+    {
+        QString name;
+        bool plain;
+    } cases[] = {
+        {QStringLiteral("MARTFOB"), true},
+        {QStringLiteral("_x9"), true},
+        {QStringLiteral("a"), true},
+        {QString(63, u'A'), true},
+        {QString(64, u'A'), false},
+        {QString(), false},
+        {QStringLiteral("9ART"), false},
+        {QStringLiteral("ART FOB"), false},
+        {QStringLiteral("ART;DROP"), false},
+        {QStringLiteral("ART\n"), false},
+        {QStringLiteral("ÁRT"), false},
+        {QStringLiteral("ART-1"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CDataBase::isIdentifier(c.name), c.plain) << c.name.toStdString();
+}
+
 } // namespace
