@@ -1,4 +1,5 @@
 #include "Aim.h"
+#include "AjustesAsentados.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "Entrel.h"
@@ -159,6 +160,7 @@ int main(int argc, char **argv)
         return 1;
 
     // Each side's runs shuffled among the others', so a busy moment falls on both.
+    esperaAjustesAsentados();
     Interleaved args(argc, argv, 9);
     benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;

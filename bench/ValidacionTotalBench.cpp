@@ -1,4 +1,5 @@
 #include "Aim.h"
+#include "AjustesAsentados.h"
 #include "AraCallFnc.h"
 #include "BatchFncTotal.h"
 #include "BatchFncVerif.h"
@@ -178,6 +179,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    esperaAjustesAsentados();
     Interleaved args(argc, argv, 3);
     benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
