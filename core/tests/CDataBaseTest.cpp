@@ -457,6 +457,42 @@ TEST_P(CDataBaseTest, UpdateBatchInsideATransactionFollowsIt)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM = 'T'")), 0);
 }
 
+// Write-backs of one table follow the fields each record set read, in whatever order and
+// number, one after the other: each writes its own columns under its own key.
+TEST_P(CDataBaseTest, UpdateBatchesOfOneTableWriteTheFieldsEachRead)
+{
+    db().Execute(QStringLiteral("CREATE TABLE TCAMPOS (K INTEGER PRIMARY KEY, A VARCHAR(10), "
+                                "B VARCHAR(10), C VARCHAR(10))"));
+    db().Execute(QStringLiteral("INSERT INTO TCAMPOS VALUES (1, 'a', 'b', 'c'), (2, 'a', 'b', 'c')"));
+    const struct
+    {
+        const char *select;
+        const char *field;
+        const char *value;
+    } batches[] = {
+        {"SELECT K, A FROM TCAMPOS ORDER BY K", "A", "a1"},
+        {"SELECT K, B FROM TCAMPOS ORDER BY K", "B", "b2"},
+        {"SELECT B, K FROM TCAMPOS ORDER BY K", "B", "b3"},
+        {"SELECT K, C, A FROM TCAMPOS ORDER BY K", "C", "c4"},
+        {"SELECT A, K FROM TCAMPOS ORDER BY K", "A", "a5"},
+    };
+    for (const auto &b : batches) {
+        Recordset rs;
+        ASSERT_TRUE(db().GetRs(QString::fromLatin1(b.select), {}, rs, CDataBase::Updatable));
+        rs.moveLast();
+        rs.setValue(QString::fromLatin1(b.field), QString::fromLatin1(b.value));
+        ASSERT_NO_THROW(rs.updateBatch()) << b.select;
+    }
+    Recordset check;
+    db().GetRs(QStringLiteral("SELECT K, A, B, C FROM TCAMPOS ORDER BY K"), check);
+    QStringList rows;
+    for (; !check.eof(); check.moveNext())
+        rows.append(QStringList{check.value(0).toText(), check.value(1).toText(),
+                                check.value(2).toText(), check.value(3).toText()}
+                        .join(u' '));
+    EXPECT_EQ(rows, (QStringList{"1 a b c", "2 a5 b3 c4"}));
+}
+
 // A row changed in the record set writes the fields set on it, not what it read: a field
 // another workstation changed meanwhile keeps that change; a field set back to what was read
 // writes nothing. A key-less table finds its row by every column as read.
