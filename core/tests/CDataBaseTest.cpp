@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -75,6 +76,45 @@ TEST_P(CDataBaseTest, ColumnCatalogueKeepsOrderTypesAndSizes)
     EXPECT_EQ(mga[1].type, AdType::DBTimeStamp);
     EXPECT_TRUE(db().columns(QStringLiteral("NOSUCHTABLE")).isEmpty());
     EXPECT_TRUE(db().columns(QStringLiteral("PTR; DROP TABLE PTR")).isEmpty());
+}
+
+// The columns of one table, as the download and the maintenance read them, say what the
+// catalogue of the whole schema says of every table: the same names in the same order, sized
+// texts with their size.
+TEST_P(CDataBaseTest, EveryTablesColumnsAgreeWithTheCatalogue)
+{
+    std::map<QString, QList<CatalogColumn>> porTabla;
+    for (const CatalogColumn &c : db().CatalogoColumnas())
+        porTabla[c.table].append(c);
+    ASSERT_GT(porTabla.size(), 100u);
+    for (const auto &[tabla, catalogo] : porTabla) {
+        const QList<FieldInfo> columnas = db().columns(tabla);
+        ASSERT_EQ(columnas.size(), catalogo.size()) << tabla.toStdString();
+        for (qsizetype i = 0; i < columnas.size(); ++i) {
+            const FieldInfo &f = columnas[i];
+            const CatalogColumn &c = catalogo[i];
+            const std::string donde = (tabla + u'.' + c.column).toStdString();
+            EXPECT_EQ(f.name.toUpper(), c.column) << donde;
+            if (c.dataType == u"varchar") {
+                EXPECT_EQ(f.type, AdType::VarChar) << donde;
+                EXPECT_EQ(f.definedSize, c.length) << donde;
+            } else if (c.dataType == u"ntext") {
+                // The catalogue sizes only the program's sized texts (the schema's version
+                // table has a plain one).
+                EXPECT_TRUE(f.type == AdType::VarChar || f.type == AdType::LongVarChar) << donde;
+            } else {
+                const std::map<QString, int> tipos{{QStringLiteral("numeric"), AdType::Numeric},
+                                                   {QStringLiteral("int"), AdType::Integer},
+                                                   {QStringLiteral("smallint"), AdType::SmallInt},
+                                                   {QStringLiteral("bigint"), AdType::BigInt},
+                                                   {QStringLiteral("datetime"), AdType::DBTimeStamp},
+                                                   {QStringLiteral("float"), AdType::Double}};
+                const auto tipo = tipos.find(c.dataType);
+                ASSERT_TRUE(tipo != tipos.end()) << donde << " " << c.dataType.toStdString();
+                EXPECT_EQ(f.type, tipo->second) << donde;
+            }
+        }
+    }
 }
 
 TEST_P(CDataBaseTest, GetRsWithoutRowsStillHandsBackAnOpenRecordset)
