@@ -180,7 +180,9 @@ int main(int argc, char **argv)
     }
 
     esperaAjustesAsentados();
-    Interleaved args(argc, argv, 3);
+    // A run takes seconds, and a busy machine moves one by a third: seven of each side, shuffled
+    // among each other, give medians that three did not.
+    Interleaved args(argc, argv, 7);
     benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
