@@ -76,6 +76,15 @@ TEST_P(CDataBaseTest, ColumnCatalogueKeepsOrderTypesAndSizes)
     EXPECT_EQ(mga[1].type, AdType::DBTimeStamp);
     EXPECT_TRUE(db().columns(QStringLiteral("NOSUCHTABLE")).isEmpty());
     EXPECT_TRUE(db().columns(QStringLiteral("PTR; DROP TABLE PTR")).isEmpty());
+    // Types declared plainly, as the version table and a test's own tables have them: a sized
+    // text keeps its size.
+    db().Execute(QStringLiteral("CREATE TABLE TPLANA (A VARCHAR(12), B INTEGER, C NUMERIC(10,2))"));
+    const QList<FieldInfo> plana = db().columns(QStringLiteral("tplana"));
+    ASSERT_EQ(plana.size(), 3);
+    EXPECT_EQ(plana[0].type, AdType::VarChar);
+    EXPECT_EQ(plana[0].definedSize, 12);
+    EXPECT_EQ(plana[1].type, AdType::Integer);
+    EXPECT_EQ(plana[2].type, AdType::Numeric);
 }
 
 // The columns of one table, as the download and the maintenance read them, say what the
