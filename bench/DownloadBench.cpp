@@ -1,4 +1,5 @@
 #include "Aim.h"
+#include "AjustesAsentados.h"
 #include "CDataBase.h"
 #include "Globals.h"
 #include "RatioReporter.h"
@@ -164,6 +165,7 @@ int main(int argc, char **argv)
     conectaSim(db, sim.port());
     gDb = &db;
 
+    esperaAjustesAsentados();
     Interleaved args(argc, argv, 7);
     benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;

@@ -144,7 +144,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Renderer100Sheets", Renderer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BarePdfWriter100Sheets", BarePdfWriter)
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    // Each side's runs shuffled among the other's: the medians tell the code, not the moment.
+    Interleaved args(argc, argv, 9);
+    benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Aim::report("print of 100 sheets to PDF, per sheet", reporter.time("Renderer100Sheets") / Hojas,

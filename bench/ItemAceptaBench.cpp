@@ -1,4 +1,5 @@
 #include "Aim.h"
+#include "AjustesAsentados.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "CaratulaDb.h"
@@ -341,6 +342,7 @@ int main(int argc, char **argv)
         gBodies.append(SimServer::renderGrid(sim.lastRequest(QStringLiteral("so_art_c"))));
     }
 
+    esperaAjustesAsentados();
     Interleaved args(argc, argv, 5);
     benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;

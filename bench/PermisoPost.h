@@ -5,6 +5,7 @@
 // after item), and a run signed in beside it with the downloaded reference rows.
 
 #include "Aim.h"
+#include "AjustesAsentados.h"
 #include "CatalogoIdentificadores.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -275,6 +276,7 @@ inline int comparaLados(int &argc, char **argv, const char *formulario, Lado por
 {
     if (!porFormulario(nullptr, true) || !pasosDirectos(nullptr, true))
         return 1;
+    esperaAjustesAsentados();
     for (const auto &[nombre, lado] : {std::pair{formulario, porFormulario},
                                        std::pair{directo, pasosDirectos}})
         benchmark::RegisterBenchmark(nombre,
@@ -284,14 +286,16 @@ inline int comparaLados(int &argc, char **argv, const char *formulario, Lado por
                                                  return;
                                          state.SetItemsProcessed(state.iterations() * Items);
                                      })
-            ->Iterations(3)
+            ->Iterations(1)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+    // One run a repetition, the repetitions of both sides shuffled among each other: the
+    // medians tell the code, not the machine's moment.
+    Interleaved args(argc, argv, 7);
+    benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ratio = reporter.ratio(std::string(formulario) + "/iterations:3/real_time",
-                                        std::string(directo) + "/iterations:3/real_time");
+    const double ratio = reporter.ratio(formulario, directo);
     Aim::report(que, fallo ? 0.0 : ratio, aim, Aim::AtMost);
     benchmark::Shutdown();
     return fallo || ratio <= 0 ? 1 : 0;

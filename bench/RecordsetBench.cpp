@@ -76,17 +76,20 @@ void BareFetch(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
+// The rounds of both write-backs count on: every round writes a text the rows do not hold yet,
+// whatever ran before it, so the record set always has every row to write.
+int gRound = 0;
+
 void RecordsetUpdateBatch(benchmark::State &state)
 {
-    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Recordset rs;
         gDb->GetRs(QStringLiteral("SELECT * FROM BENCH WHERE K < ?"), {Changed}, rs, CDataBase::Updatable);
-        ++round;
+        const QString text = QStringLiteral("Cambiada %1").arg(++gRound);
         state.ResumeTiming();
         for (; !rs.eof(); rs.moveNext())
-            rs.setValue(2, QStringLiteral("Cambiada %1").arg(round));
+            rs.setValue(2, text);
         rs.updateBatch();
     }
     state.SetItemsProcessed(state.iterations() * Changed);
@@ -94,15 +97,14 @@ void RecordsetUpdateBatch(benchmark::State &state)
 
 void BareUpdate(benchmark::State &state)
 {
-    int round = 0;
     for (auto _ : state) {
-        ++round;
+        const QString text = QStringLiteral("Cambiada %1").arg(++gRound);
         QSqlDatabase c = gDb->Connection();
         QSqlQuery(c).exec(QStringLiteral("BEGIN"));
         QSqlQuery q(c);
         q.prepare(QStringLiteral("UPDATE BENCH SET L = ? WHERE K = ?"));
         for (int k = 0; k < Changed; ++k) {
-            q.addBindValue(QStringLiteral("Cambiada %1").arg(round));
+            q.addBindValue(text);
             q.addBindValue(k);
             q.exec();
         }
@@ -176,7 +178,10 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BareFetch100k", BareFetch)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RecordsetUpdateBatch10k", RecordsetUpdateBatch)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareUpdate10k", BareUpdate)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    // Each side's runs shuffled among the other's, so that a busy moment falls on both and the
+    // medians tell the code.
+    Interleaved args(argc, argv, 9);
+    benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Aim::report("record set fetch of 100,000 rows / bare",

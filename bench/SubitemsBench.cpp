@@ -1,4 +1,5 @@
 #include "Aim.h"
+#include "AjustesAsentados.h"
 #include "CAraCall.h"
 #include "CDataBase.h"
 #include "Entrel.h"
@@ -154,17 +155,23 @@ int main(int argc, char **argv)
     form.AcCarttyp->setText(QStringLiteral("N"));
     form.AcNartext->setText(QStringLiteral("0001"));
     formSbt = &form;
+    // The totals and the checks work on the loaded list, whichever side runs first.
+    if (!form.CargoSubItm() || form.LVSItem->topLevelItemCount() != SubitemsBench)
+        return 1;
 
-    benchmark::Initialize(&argc, argv);
+    // Each side's runs shuffled among the others', so a busy moment falls on both.
+    esperaAjustesAsentados();
+    Interleaved args(argc, argv, 9);
+    benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string bare = "SubitemsBareQueries/iterations:20/real_time";
-    std::printf("300 sub-items / bare queries: load %.2fx, totals %.2fx, checks %.2fx\n",
-                reporter.ratio("SubitemsLoad/iterations:20/real_time", bare),
-                reporter.ratio("SubitemsTotals/iterations:20/real_time", bare),
-                reporter.ratio("SubitemsChecksBeforeBudget/iterations:20/real_time", bare));
+    const std::string bare = "SubitemsBareQueries";
+    std::printf("300 sub-items / bare queries, medians of 9 interleaved runs: load %.2fx, "
+                "totals %.2fx, checks %.2fx\n",
+                reporter.ratio("SubitemsLoad", bare), reporter.ratio("SubitemsTotals", bare),
+                reporter.ratio("SubitemsChecksBeforeBudget", bare));
     Aim::report("sub-items of one item: 300 sub-item totals / bare queries",
-                reporter.ratio("SubitemsTotals/iterations:20/real_time", bare), 2, Aim::AtMost);
+                reporter.ratio("SubitemsTotals", bare), 2, Aim::AtMost);
     benchmark::Shutdown();
     formSbt = nullptr;
     Inicio::gDataBase = nullptr;

@@ -1,4 +1,5 @@
 #include "Aim.h"
+#include "AjustesAsentados.h"
 #include "AraCallFnc.h"
 #include "BatchFncTotal.h"
 #include "BatchFncVerif.h"
@@ -178,7 +179,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    Interleaved args(argc, argv, 3);
+    esperaAjustesAsentados();
+    // A run takes seconds, and a busy machine moves one by a third: seven of each side, shuffled
+    // among each other, give medians that three did not.
+    Interleaved args(argc, argv, 7);
     benchmark::Initialize(&args.argc(), args.argv());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,11 +4,58 @@
 
 #include "CDataBasePrivate.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <map>
 #include <utility>
+
+namespace {
+
+// What a write-back works out from its table's shape and the fields its record set read: each
+// field's name as the table knows it, whether it is written and whether it identifies a row
+// (its key, else every stored column it was read with); and the statement of each shape of
+// row. The same table read with the same fields writes back with the same plan: an accepted
+// item writes its rows back one at a time.
+struct Plan
+{
+    QStringList fields;
+    CDataBasePrivate::TableShape shape;
+    QStringList names;
+    QList<char> isStored, isWhere;
+    QHash<QByteArray, QString> sql;
+};
+
+Plan &planOf(const QString &table, const QList<FieldInfo> &fields,
+             const CDataBasePrivate::TableShape &shape)
+{
+    thread_local QHash<QString, Plan> plans;
+    Plan &plan = plans[table.toLower()];
+    bool same = plan.fields.size() == fields.size() && plan.shape.stored == shape.stored &&
+                plan.shape.keys == shape.keys;
+    for (qsizetype i = 0; same && i < fields.size(); ++i)
+        same = plan.fields[i] == fields[i].name;
+    if (same)
+        return plan;
+    plan = Plan{};
+    plan.shape = shape;
+    const qsizetype count = fields.size();
+    plan.fields.reserve(count);
+    plan.names.reserve(count);
+    plan.isStored.resize(count);
+    plan.isWhere.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        plan.fields.append(fields[i].name);
+        plan.names.append(fields[i].name.toLower());
+        plan.isStored[i] = shape.stored.contains(plan.names[i]);
+        plan.isWhere[i] =
+            plan.isStored[i] && (shape.keys.isEmpty() || shape.keys.contains(plan.names[i]));
+    }
+    return plan;
+}
+
+} // namespace
 
 void CDataBase::writeBatch(Recordset &rs)
 {
@@ -19,20 +66,11 @@ void CDataBase::writeBatch(Recordset &rs)
                                       "sola tabla."),
                        QStringLiteral("Zel"));
     const QString table = rs.m_baseTable;
-    const CDataBasePrivate::TableShape tableShape = Query::shapeOf(*this, table);
-    const QSet<QString> &stored = tableShape.stored;
-    const QStringList &keys = tableShape.keys;
-
-    // Per field, once: whether it is written, and whether it identifies a row (its key, else
-    // every stored column it was read with).
     const int fieldCount = rs.fieldCount();
-    QStringList names(fieldCount);
-    QList<char> isStored(fieldCount), isWhere(fieldCount);
-    for (int i = 0; i < fieldCount; ++i) {
-        names[i] = rs.m_fields[i].name.toLower();
-        isStored[i] = stored.contains(names[i]);
-        isWhere[i] = isStored[i] && (keys.isEmpty() || keys.contains(names[i]));
-    }
+    Plan &plan = planOf(table, rs.m_fields, Query::shapeOf(*this, table));
+    const QStringList &names = plan.names;
+    const QList<char> &isStored = plan.isStored;
+    const QList<char> &isWhere = plan.isWhere;
 
     // A row's WHERE part: its shape goes into the key (nulls have no mark), its values into params.
     auto whereOf = [&](int row, QByteArray &shape, QList<Value> &params) {
@@ -59,6 +97,21 @@ void CDataBase::writeBatch(Recordset &rs)
         return conditions.join(QStringLiteral(" AND "));
     };
 
+    // One row's statement run with its values; a changed or deleted row must have been there.
+    QList<Value> params;
+    auto run = [&](QSqlQuery &q, const QString &sql, Recordset::Status status) {
+        const auto reset = qScopeGuard([&] { CDataBasePrivate::resetStatement(q); });
+        for (qsizetype i = 0; i < params.size(); ++i)
+            q.bindValue(int(i), CDataBasePrivate::bindable(params[i]));
+        if (!q.exec())
+            throw providerError(q.lastError(), sql);
+        if (status != Recordset::Status::New && q.numRowsAffected() == 0)
+            throw ZelError(ProviderFailureNumber,
+                           QStringLiteral("No se encontró la fila para actualizar. Puede haber "
+                                          "sido modificada o eliminada desde que se leyó."),
+                           QStringLiteral("Zel"));
+    };
+
     BeginTrans();
     m_providerErrors.clear();
     // One prepared statement per shape of row: a batch repeats a few shapes, and the SQL text
@@ -66,7 +119,11 @@ void CDataBase::writeBatch(Recordset &rs)
     std::map<QByteArray, std::pair<QString, QSqlQuery>> statements;
     try {
         QByteArray shape;
-        QList<Value> params;
+        // The statement of the row before: rows of one shape in a row run it again as it is,
+        // since nothing looked up another statement in between.
+        QByteArray shapeBefore;
+        QSqlQuery *before = nullptr;
+        const QString *sqlBefore = nullptr;
         for (int r = 0; r < rs.rowCount(); ++r) {
             const Recordset::Status status = rs.rowStatus(r);
             if (status == Recordset::Status::Unmodified)
@@ -119,31 +176,37 @@ void CDataBase::writeBatch(Recordset &rs)
                 whereOf(r, shape, params);
                 break;
             }
+            if (before && shape == shapeBefore) {
+                run(*before, *sqlBefore, status);
+                continue;
+            }
             auto prepared = statements.find(shape);
             if (prepared == statements.end()) {
-                QString sql;
-                if (shape[0] == 'N') {
-                    QStringList columns;
-                    QStringList marks;
-                    for (int i = 0; i < fieldCount; ++i) {
-                        if (shape[1 + i] == 'w') {
-                            columns.append(names[i]);
-                            marks.append(QStringLiteral("?"));
+                QString &sql = plan.sql[shape];
+                if (sql.isEmpty()) {
+                    if (shape[0] == 'N') {
+                        QStringList columns;
+                        QStringList marks;
+                        for (int i = 0; i < fieldCount; ++i) {
+                            if (shape[1 + i] == 'w') {
+                                columns.append(names[i]);
+                                marks.append(QStringLiteral("?"));
+                            }
                         }
+                        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, columns.join(u','), marks.join(u','));
+                    } else if (shape[0] == 'M') {
+                        QStringList sets;
+                        for (int i = 0; i < fieldCount; ++i) {
+                            if (shape[1 + i] == 'w')
+                                sets.append(names[i] + QStringLiteral(" = ?"));
+                        }
+                        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(u','));
+                        sql += whereText(shape, 1 + fieldCount);
+                    } else {
+                        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(table);
+                        sql += whereText(shape, 1);
                     }
-                    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(table, columns.join(u','), marks.join(u','));
-                } else if (shape[0] == 'M') {
-                    QStringList sets;
-                    for (int i = 0; i < fieldCount; ++i) {
-                        if (shape[1 + i] == 'w')
-                            sets.append(names[i] + QStringLiteral(" = ?"));
-                    }
-                    sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(u','));
-                    sql += whereText(shape, 1 + fieldCount);
-                } else {
-                    sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(table);
-                    sql += whereText(shape, 1);
                 }
                 prepared = statements.emplace(shape, std::pair(sql, QSqlQuery(Connection()))).first;
                 if (isPostgres() && !prepared->second.second.prepare(sql))
@@ -156,16 +219,10 @@ void CDataBase::writeBatch(Recordset &rs)
             QSqlQuery &q = Query::statementFor(*this, own, sql);
             if (&q == &own && own.lastQuery() != sql && !own.prepare(sql))
                 throw providerError(own.lastError(), sql);
-            const auto reset = qScopeGuard([&] { CDataBasePrivate::resetStatement(q); });
-            for (qsizetype i = 0; i < params.size(); ++i)
-                q.bindValue(int(i), CDataBasePrivate::bindable(params[i]));
-            if (!q.exec())
-                throw providerError(q.lastError(), sql);
-            if (status != Recordset::Status::New && q.numRowsAffected() == 0)
-                throw ZelError(ProviderFailureNumber,
-                               QStringLiteral("No se encontró la fila para actualizar. Puede haber "
-                                              "sido modificada o eliminada desde que se leyó."),
-                               QStringLiteral("Zel"));
+            shapeBefore = shape;
+            before = &q;
+            sqlBefore = &sql;
+            run(q, sql, status);
         }
         statements.clear();
         CommitTrans();

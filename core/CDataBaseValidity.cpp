@@ -28,8 +28,18 @@ QString CDataBase::DBDate(QString &pDate) const
 
 bool CDataBase::isIdentifier(const QString &name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    return re.match(name).hasMatch();
+    // Asked before every statement that names a table or column: a loop, not a pattern.
+    if (name.isEmpty() || name.size() > 63)
+        return false;
+    const auto letter = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    if (!letter(name.front().unicode()))
+        return false;
+    for (const QChar c : name)
+        if (!letter(c.unicode()) && !(c >= u'0' && c <= u'9'))
+            return false;
+    return true;
 }
 
 namespace CDataBasePrivate {

@@ -132,11 +132,24 @@ public:
     {
         QList<FieldInfo> out;
         QSqlQuery q(db);
+        // What information_schema.columns says of them (the domain, the standard name of the
+        // type or USER-DEFINED, the length of a sized text), read from the catalogue itself:
+        // the view costs some 20 ms a table to plan and run, this a millisecond.
         q.prepare(QStringLiteral(
-            "SELECT column_name, COALESCE(domain_name, ''), data_type, "
-            "COALESCE(character_maximum_length, 0), COALESCE(numeric_precision, 0), "
-            "COALESCE(numeric_scale, 0) FROM information_schema.columns "
-            "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"));
+            "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END, "
+            "CASE WHEN b.typelem <> 0 AND b.typlen = -1 THEN 'ARRAY' "
+            "WHEN b.typnamespace = 'pg_catalog'::regnamespace THEN format_type(b.oid, NULL) "
+            "ELSE 'USER-DEFINED' END, "
+            "CASE WHEN b.oid IN ('varchar'::regtype, 'bpchar'::regtype) AND "
+            "(CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END) > 4 "
+            "THEN (CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END) - 4 "
+            "ELSE 0 END "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "JOIN pg_type t ON t.oid = a.atttypid "
+            "JOIN pg_type b ON b.oid = CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE t.oid END "
+            "WHERE c.relname = ? AND c.relkind IN ('r', 'v', 'f', 'p') "
+            "AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
         q.addBindValue(table.toLower());
         if (!q.exec())
             return out;

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +187,22 @@ double Val(const QString &text)
 
 Decimal Redondea(const Value &value, qint16 decimals)
 {
+    if (value.type() == Value::Type::Decimal && decimals >= 0 && decimals <= 18) {
+        // The platform scales the amount up, adds a half and truncates: a scaled amount beyond
+        // its limit overflows; within it, the result is the amount rounded half away from zero.
+        static const std::array<Decimal, 19> potencias = [] {
+            std::array<Decimal, 19> p;
+            long long v = 1;
+            for (Decimal &d : p) {
+                d = Decimal(v);
+                v *= 10;
+            }
+            return p;
+        }();
+        const Decimal d = value.toDecimal();
+        checkedDecimal(d * potencias[std::size_t(decimals)]);
+        return d.rounded(decimals);
+    }
     const double factor = std::pow(10.0, double(decimals));
     if (value.type() == Value::Type::Decimal) {
         // The correction factor 1 + 1E-16 is exactly 1 in double precision: left out.

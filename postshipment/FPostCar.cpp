@@ -25,6 +25,7 @@
 #include "frmDecOfic.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -126,6 +127,13 @@ FPostCar::FPostCar() : QDialog(FMain::instance()), ui(new Ui::FPostCar)
     }
     LaExpDesc->setMinimumWidth(fontMetrics().horizontalAdvance(QString(30, QLatin1Char('W'))));
     LaMensajeDesc->setMinimumWidth(fontMetrics().horizontalAdvance(QString(30, QLatin1Char('W'))));
+    {
+        // The status names each step of a run item after item and is painted at once every
+        // time; its texts (step names, item numbers) need no shaping, which was most of a paint.
+        QFont sinFormas = LaMensajeDesc->font();
+        sinFormas.setStyleStrategy(QFont::PreferNoShaping);
+        LaMensajeDesc->setFont(sinFormas);
+    }
 
     AcIddtext->setUpperCase(true);
     AcIddtext->setButtonVisible(true);

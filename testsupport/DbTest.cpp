@@ -6,21 +6,84 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QFile>
+#include <QThread>
 
 namespace {
 
 QAtomicInt databaseCounter;
 
-// Migrating once per test process and copying the result keeps each case fast.
+// The run's folder of templates shared by its test processes (scripts/run-tests sets it), or
+// empty: each process then migrates its own. A run starts some ninety processes, shards of one
+// program included, and each would otherwise take the whole schema through every migration on
+// both back ends before its first case.
+QString sharedFolder()
+{
+    return qEnvironmentVariable("ZEL_TEST_TEMPLATES");
+}
+
+// The migrations a template is made with (those a new database would be brought through now,
+// including a folder a test set instead of the program's): other migrations, another template.
+QString migrationsKey()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QDirIterator it(CDataBase::migrationFolder(), QDir::Files);
+    QStringList files;
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    for (const QString &name : std::as_const(files)) {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(name.toUtf8());
+            hash.addData(f.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
+// Runs `make` once for the run: the first process that finds no template makes it while the
+// others wait on the lock, and then they all take it.
+template<typename Exists, typename Make>
+bool sharedOnce(const QString &lockName, Exists exists, Make make)
+{
+    QLockFile lock(QDir(sharedFolder()).filePath(lockName));
+    // Held while a template is made (seconds); a holder that died frees it at once.
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(300000))
+        return false;
+    return exists() || make();
+}
+
+// Migrating once per test process (or once per run) and copying the result keeps each case
+// fast.
 QString &templateName()
 {
     static QString name;
     return name;
+}
+
+bool sharedTemplate()
+{
+    return !sharedFolder().isEmpty();
+}
+
+// A new database of that name on the server, migrated as the program migrates it.
+bool migratedDatabase(const QString &name)
+{
+    CDataBase db;
+    if (!db.OpenDB(PgServer::connectText(name)))
+        return false;
+    db.Disconnect();
+    return true;
 }
 
 QString templateDatabase()
@@ -28,24 +91,44 @@ QString templateDatabase()
     QString &name = templateName();
     if (!name.isEmpty())
         return name;
-    const QString candidate = QStringLiteral("zel_tpl_%1").arg(QCoreApplication::applicationPid());
-    {
-        CDataBase db;
-        if (!db.OpenDB(PgServer::connectText(candidate)))
-            return QString();
-        db.Disconnect();
+    if (sharedTemplate()) {
+        // Made under a name of its own and renamed when whole: a process that stops half-way
+        // leaves no template the others would take.
+        const QString key = migrationsKey();
+        const QString shared = QStringLiteral("zel_tpl_%1").arg(key);
+        const QString making =
+            QStringLiteral("zel_tpl_%1_%2").arg(key).arg(QCoreApplication::applicationPid());
+        const bool ready = sharedOnce(
+            QStringLiteral("postgresql.lock"), [&] { return PgServer::databaseExists(shared); },
+            [&] {
+                if (!migratedDatabase(making))
+                    return false;
+                // The server lets the closed connection's process go a moment later.
+                const QString rename =
+                    QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(making, shared);
+                for (int vez = 0; vez < 50 && !PgServer::adminRun(rename); ++vez)
+                    QThread::msleep(100);
+                return PgServer::databaseExists(shared);
+            });
+        if (ready)
+            name = shared;
+        return name;
     }
+    const QString candidate = QStringLiteral("zel_tpl_%1").arg(QCoreApplication::applicationPid());
+    if (!migratedDatabase(candidate))
+        return QString();
     name = candidate;
     return name;
 }
 
-// The template goes when the test process ends its run, so that none stays on the server.
+// The template goes when the test process ends its run, so that none stays on the server; a
+// template of the run goes with the run's server.
 class TemplateCleanup : public ::testing::Environment
 {
 public:
     void TearDown() override
     {
-        if (!templateName().isEmpty())
+        if (!templateName().isEmpty() && !sharedTemplate())
             PgServer::adminExec(
                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(templateName()));
     }
@@ -53,17 +136,12 @@ public:
 const ::testing::Environment *const templateCleanup =
     ::testing::AddGlobalTestEnvironment(new TemplateCleanup);
 
-// The same for the embedded database: one migrated file per process, copied into each case's
-// work folder before the case opens it.
-QString sqliteTemplate()
+// A new embedded database made in that folder, migrated as the program migrates it; its file.
+QString migratedFile(const QString &folder)
 {
-    static QTemporaryDir folder;
-    static QString file;
-    if (!file.isEmpty())
-        return file;
     const QString app = Constantes::gAplicacion;
     const QString exe = Registry::RegGetValor(app, QStringLiteral("EXE"));
-    Registry::RegSetValor(app, QStringLiteral("EXE"), folder.path() + u'/');
+    Registry::RegSetValor(app, QStringLiteral("EXE"), folder + u'/');
     bool opened = false;
     {
         CDataBase db;
@@ -72,8 +150,33 @@ QString sqliteTemplate()
         db.Disconnect();
     }
     Registry::RegSetValor(app, QStringLiteral("EXE"), exe);
-    if (opened)
-        file = folder.filePath(QStringLiteral("ZelSQL.sqlite"));
+    return opened ? QDir(folder).filePath(QStringLiteral("ZelSQL.sqlite")) : QString();
+}
+
+// The same for the embedded database: one migrated file per process (or per run), copied into
+// each case's work folder before the case opens it.
+QString sqliteTemplate()
+{
+    static QString file;
+    if (!file.isEmpty())
+        return file;
+    if (sharedTemplate()) {
+        const QString shared =
+            QDir(sharedFolder()).filePath(QStringLiteral("ZelSQL-%1.sqlite").arg(migrationsKey()));
+        const bool ready = sharedOnce(
+            QStringLiteral("sqlite.lock"), [&] { return QFile::exists(shared); },
+            [&] {
+                const QDir folder(sharedFolder());
+                QTemporaryDir making(folder.filePath(QStringLiteral("making-XXXXXX")));
+                const QString made = making.isValid() ? migratedFile(making.path()) : QString();
+                return !made.isEmpty() && QFile::rename(made, shared);
+            });
+        if (ready)
+            file = shared;
+        return file;
+    }
+    static QTemporaryDir folder;
+    file = migratedFile(folder.path());
     return file;
 }
 
@@ -96,7 +199,14 @@ void DbTest::SetUp()
         m_pgDatabase = QStringLiteral("zel_t_%1_%2")
                            .arg(QCoreApplication::applicationPid())
                            .arg(databaseCounter.fetchAndAddRelaxed(1));
-        PgServer::adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, tpl));
+        // A copy of the template's files costs a third of the server's default copy, which
+        // writes every page of its some 800 relations through the log (PostgreSQL 15 lets the
+        // copy choose).
+        static const QString copia = PgServer::versionNumber() >= 150000
+                                         ? QStringLiteral(" STRATEGY FILE_COPY")
+                                         : QString();
+        PgServer::adminExec(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(m_pgDatabase, tpl, copia));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("SRV"), PgServer::server()));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBName"), m_pgDatabase));
         ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("DBUser"), PgServer::user()));

@@ -10,6 +10,12 @@ QString server();
 QString user();
 // Runs one statement on the server's maintenance database; a failure fails the test.
 void adminExec(const QString &sql);
+// The same without failing the test; whether it ran.
+bool adminRun(const QString &sql);
+// Whether the server has a database of that name.
+bool databaseExists(const QString &name);
+// The server's version as a number (150004 for 15.4); 0 when it cannot be asked.
+int versionNumber();
 // The connection text of CDataBase::OpenDB for a database of this server.
 QString connectText(const QString &database);
 

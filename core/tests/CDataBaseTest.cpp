@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -75,6 +76,54 @@ TEST_P(CDataBaseTest, ColumnCatalogueKeepsOrderTypesAndSizes)
     EXPECT_EQ(mga[1].type, AdType::DBTimeStamp);
     EXPECT_TRUE(db().columns(QStringLiteral("NOSUCHTABLE")).isEmpty());
     EXPECT_TRUE(db().columns(QStringLiteral("PTR; DROP TABLE PTR")).isEmpty());
+    // Types declared plainly, as the version table and a test's own tables have them: a sized
+    // text keeps its size.
+    db().Execute(QStringLiteral("CREATE TABLE TPLANA (A VARCHAR(12), B INTEGER, C NUMERIC(10,2))"));
+    const QList<FieldInfo> plana = db().columns(QStringLiteral("tplana"));
+    ASSERT_EQ(plana.size(), 3);
+    EXPECT_EQ(plana[0].type, AdType::VarChar);
+    EXPECT_EQ(plana[0].definedSize, 12);
+    EXPECT_EQ(plana[1].type, AdType::Integer);
+    EXPECT_EQ(plana[2].type, AdType::Numeric);
+}
+
+// The columns of one table, as the download and the maintenance read them, say what the
+// catalogue of the whole schema says of every table: the same names in the same order, sized
+// texts with their size.
+TEST_P(CDataBaseTest, EveryTablesColumnsAgreeWithTheCatalogue)
+{
+    std::map<QString, QList<CatalogColumn>> porTabla;
+    for (const CatalogColumn &c : db().CatalogoColumnas())
+        porTabla[c.table].append(c);
+    ASSERT_GT(porTabla.size(), 100u);
+    for (const auto &[tabla, catalogo] : porTabla) {
+        const QList<FieldInfo> columnas = db().columns(tabla);
+        ASSERT_EQ(columnas.size(), catalogo.size()) << tabla.toStdString();
+        for (qsizetype i = 0; i < columnas.size(); ++i) {
+            const FieldInfo &f = columnas[i];
+            const CatalogColumn &c = catalogo[i];
+            const std::string donde = (tabla + u'.' + c.column).toStdString();
+            EXPECT_EQ(f.name.toUpper(), c.column) << donde;
+            if (c.dataType == u"varchar") {
+                EXPECT_EQ(f.type, AdType::VarChar) << donde;
+                EXPECT_EQ(f.definedSize, c.length) << donde;
+            } else if (c.dataType == u"ntext") {
+                // The catalogue sizes only the program's sized texts (the schema's version
+                // table has a plain one).
+                EXPECT_TRUE(f.type == AdType::VarChar || f.type == AdType::LongVarChar) << donde;
+            } else {
+                const std::map<QString, int> tipos{{QStringLiteral("numeric"), AdType::Numeric},
+                                                   {QStringLiteral("int"), AdType::Integer},
+                                                   {QStringLiteral("smallint"), AdType::SmallInt},
+                                                   {QStringLiteral("bigint"), AdType::BigInt},
+                                                   {QStringLiteral("datetime"), AdType::DBTimeStamp},
+                                                   {QStringLiteral("float"), AdType::Double}};
+                const auto tipo = tipos.find(c.dataType);
+                ASSERT_TRUE(tipo != tipos.end()) << donde << " " << c.dataType.toStdString();
+                EXPECT_EQ(f.type, tipo->second) << donde;
+            }
+        }
+    }
 }
 
 TEST_P(CDataBaseTest, GetRsWithoutRowsStillHandsBackAnOpenRecordset)
@@ -455,6 +504,42 @@ TEST_P(CDataBaseTest, UpdateBatchInsideATransactionFollowsIt)
     rs.updateBatch();
     db().RollBackTrans();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRM WHERE CPRMPARAM = 'T'")), 0);
+}
+
+// Write-backs of one table follow the fields each record set read, in whatever order and
+// number, one after the other: each writes its own columns under its own key.
+TEST_P(CDataBaseTest, UpdateBatchesOfOneTableWriteTheFieldsEachRead)
+{
+    db().Execute(QStringLiteral("CREATE TABLE TCAMPOS (K INTEGER PRIMARY KEY, A VARCHAR(10), "
+                                "B VARCHAR(10), C VARCHAR(10))"));
+    db().Execute(QStringLiteral("INSERT INTO TCAMPOS VALUES (1, 'a', 'b', 'c'), (2, 'a', 'b', 'c')"));
+    const struct
+    {
+        const char *select;
+        const char *field;
+        const char *value;
+    } batches[] = {
+        {"SELECT K, A FROM TCAMPOS ORDER BY K", "A", "a1"},
+        {"SELECT K, B FROM TCAMPOS ORDER BY K", "B", "b2"},
+        {"SELECT B, K FROM TCAMPOS ORDER BY K", "B", "b3"},
+        {"SELECT K, C, A FROM TCAMPOS ORDER BY K", "C", "c4"},
+        {"SELECT A, K FROM TCAMPOS ORDER BY K", "A", "a5"},
+    };
+    for (const auto &b : batches) {
+        Recordset rs;
+        ASSERT_TRUE(db().GetRs(QString::fromLatin1(b.select), {}, rs, CDataBase::Updatable));
+        rs.moveLast();
+        rs.setValue(QString::fromLatin1(b.field), QString::fromLatin1(b.value));
+        ASSERT_NO_THROW(rs.updateBatch()) << b.select;
+    }
+    Recordset check;
+    db().GetRs(QStringLiteral("SELECT K, A, B, C FROM TCAMPOS ORDER BY K"), check);
+    QStringList rows;
+    for (; !check.eof(); check.moveNext())
+        rows.append(QStringList{check.value(0).toText(), check.value(1).toText(),
+                                check.value(2).toText(), check.value(3).toText()}
+                        .join(u' '));
+    EXPECT_EQ(rows, (QStringList{"1 a b c", "2 a5 b3 c4"}));
 }
 
 // A row changed in the record set writes the fields set on it, not what it read: a field
@@ -867,6 +952,31 @@ TEST(CDataBaseNoConnection, OpenFailsWithTheConnectSuffixAndNoSecret)
     EXPECT_FALSE(db.ExecuteSQL(QStringLiteral("SELECT 1")));
     Recordset rs;
     EXPECT_THROW(db.GetRs(QStringLiteral("SELECT 1"), rs), ZelError);
+}
+
+// A table or column name becomes part of a statement's text: only a plain name may.
+TEST(CDataBaseNames, OnlyAPlainNameMayBecomePartOfAStatement)
+{
+    const struct
+    {
+        QString name;
+        bool plain;
+    } cases[] = {
+        {QStringLiteral("MARTFOB"), true},
+        {QStringLiteral("_x9"), true},
+        {QStringLiteral("a"), true},
+        {QString(63, u'A'), true},
+        {QString(64, u'A'), false},
+        {QString(), false},
+        {QStringLiteral("9ART"), false},
+        {QStringLiteral("ART FOB"), false},
+        {QStringLiteral("ART;DROP"), false},
+        {QStringLiteral("ART\n"), false},
+        {QStringLiteral("ÁRT"), false},
+        {QStringLiteral("ART-1"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CDataBase::isIdentifier(c.name), c.plain) << c.name.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ZelError.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +67,14 @@ Entrel::Entrel(QWidget *parent) : QWidget(parent)
 {
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("edit"));
+    {
+        // A field holds codes, amounts, dates and names in Latin letters, which need no
+        // shaping: laying out each new text without it is a fraction of the cost, and a form
+        // lays out a field's text at every value the program puts there.
+        QFont unshaped = m_edit->font();
+        unshaped.setStyleStrategy(QFont::PreferNoShaping);
+        m_edit->setFont(unshaped);
+    }
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("button"));
     m_button->setFocusPolicy(Qt::NoFocus);
@@ -109,7 +118,11 @@ QString Entrel::text() const
 
 void Entrel::setText(const QString &text)
 {
+    // The text it already shows changes nothing a user sees: laying it out again is most of
+    // what a form's running totals cost, and the selection and cursor stay where they are.
     const QString before = m_edit->text();
+    if (text == before)
+        return;
     m_edit->setText(text);
     if (m_edit->text() != before) {
         m_programText = !m_edit->text().isEmpty();
@@ -134,7 +147,11 @@ void Entrel::setIsTextOk(bool ok)
 
 ::Value Entrel::value() const
 {
-    return EntrelMask::valueOf(m_mask, text());
+    // The checks of a form read the same fields many times between two changes of them.
+    const QString shown = text();
+    if (!m_lastValue || m_lastValue->text != shown || !(m_lastValue->mask == m_mask))
+        m_lastValue = ValueOfText{shown, m_mask, EntrelMask::valueOf(m_mask, shown)};
+    return m_lastValue->value;
 }
 
 void Entrel::setValue(const ::Value &value)

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <optional>
+
 class QLineEdit;
 class QToolButton;
 
@@ -304,4 +306,12 @@ private:
     bool m_leftUnchanged = false;
     // The user has edited the text since the program put it in or since it was accepted.
     bool m_edited = false;
+    // The value of the text last read, under the mask it was read with.
+    struct ValueOfText
+    {
+        QString text;
+        EntrelMask::Settings mask;
+        ::Value value;
+    };
+    mutable std::optional<ValueOfText> m_lastValue;
 };

@@ -78,23 +78,87 @@ bool wholeFits(const Settings &s, QStringView text)
     return ok;
 }
 
-// What may be typed in a decimal field so far: thousands dots or not, a sign or not, decimals
-// or not. Every check of every keystroke and every value set uses one of these eight, so each
-// is compiled once.
-const QRegularExpression &decimalPattern(bool groups, bool sign, bool fraction)
+bool asciiDigit(QChar c)
 {
-    static const std::array<QRegularExpression, 8> forms = [] {
-        std::array<QRegularExpression, 8> f;
-        for (int i = 0; i < 8; ++i) {
-            const QString g = (i & 4) ? QStringLiteral(".") : QString();
-            const QString m = (i & 2) ? QStringLiteral("-?") : QString();
-            const QString d = (i & 1) ? QStringLiteral("(,\\d*)?") : QString();
-            f[std::size_t(i)] = QRegularExpression(u'^' + m + QStringLiteral("[\\d") + g +
-                                                   QStringLiteral("]*") + d + u'$');
+    return c >= u'0' && c <= u'9';
+}
+
+// What a number text holds, as readNumber found it.
+struct Numero
+{
+    bool valid = false;
+    bool minus = false;
+    bool comma = false;
+    int integerDigits = 0;
+    int fractionDigits = 0;
+};
+
+// A number text read character by character: a "-" in front where `sign`, digits with "."
+// among them where `groups`, then "," and digits where `fraction`. Every keystroke and every
+// value a form reads or sets goes through here.
+Numero readNumber(QStringView t, bool sign, bool groups, bool fraction)
+{
+    Numero n;
+    qsizetype i = 0;
+    const qsizetype size = t.size();
+    if (sign && i < size && t[i] == u'-') {
+        n.minus = true;
+        ++i;
+    }
+    for (; i < size; ++i) {
+        if (asciiDigit(t[i]))
+            ++n.integerDigits;
+        else if (!(groups && t[i] == u'.'))
+            break;
+    }
+    if (i < size) {
+        if (!fraction || t[i] != u',')
+            return n;
+        n.comma = true;
+        for (++i; i < size; ++i) {
+            if (!asciiDigit(t[i]))
+                return n;
+            ++n.fractionDigits;
         }
-        return f;
-    }();
-    return forms[std::size_t((groups ? 4 : 0) | (sign ? 2 : 0) | (fraction ? 1 : 0))];
+    }
+    n.valid = true;
+    return n;
+}
+
+// The amount of a finished number text (blanks trimmed, not empty): nullopt when it is none
+// of the mask's. The shown form and the value both come from here.
+std::optional<Decimal> decimalOf(const Settings &s, QStringView text)
+{
+    // In a finished text a "." is a separator wherever it stands, and goes.
+    QString sinPuntos;
+    QStringView t = text;
+    if (s.kind != NumberPlain && t.contains(u'.')) {
+        sinPuntos = t.toString().remove(u'.');
+        t = sinPuntos;
+    }
+    // Any "-" in front is read here and refused below without Negative.
+    const Numero n = readNumber(t, true, false, true);
+    if (!n.valid || (n.minus && !s.negative))
+        return std::nullopt;
+    // At least one digit: "," alone or "-" alone is no number.
+    if (n.integerDigits + n.fractionDigits == 0)
+        return std::nullopt;
+    if (s.nIntegers > 0 && n.integerDigits > s.nIntegers)
+        return std::nullopt;
+    if (n.integerDigits + n.fractionDigits <= 18 && n.fractionDigits <= Decimal::MaxScale) {
+        std::int64_t mantissa = 0;
+        for (const QChar c : t)
+            if (asciiDigit(c))
+                mantissa = mantissa * 10 + (c.unicode() - u'0');
+        return Decimal::fromMantissa(n.minus ? -mantissa : mantissa, n.fractionDigits);
+    }
+    QString plain = t.toString();
+    plain.replace(u',', u'.');
+    if (plain.endsWith(u'.'))
+        plain.chop(1);
+    if (plain.startsWith(u'.') || plain.startsWith(QStringLiteral("-.")))
+        plain.insert(plain.indexOf(u'.'), u'0');
+    return Decimal::parseDot(plain);
 }
 
 } // namespace
@@ -120,22 +184,14 @@ QValidator::State check(const Settings &s, QString &input)
         input = input.toUpper();
     const bool minusAllowed = s.negative && s.kind != WholeDigits;
     if (isWhole(s.kind)) {
-        static const QRegularExpression signedRe(QStringLiteral("^-?\\d*$"));
-        static const QRegularExpression unsignedRe(QStringLiteral("^\\d*$"));
-        if (!(minusAllowed ? signedRe : unsignedRe).match(input).hasMatch())
+        if (!readNumber(input, minusAllowed, false, false).valid)
             return QValidator::Invalid;
         return wholeFits(s, input) ? QValidator::Acceptable : QValidator::Invalid;
     }
     if (isDecimal(s.kind)) {
-        const QRegularExpression &re =
-            decimalPattern(s.kind != NumberPlain, minusAllowed, s.nDecimals > 0);
-        if (!re.match(input).hasMatch())
-            return QValidator::Invalid;
-        const qsizetype comma = input.indexOf(u',');
-        const QStringView integerPart = QStringView(input).left(comma < 0 ? input.size() : comma);
-        if (!integerDigitsFit(s, integerPart))
-            return QValidator::Invalid;
-        if (comma >= 0 && input.size() - comma - 1 > s.nDecimals)
+        const Numero n = readNumber(input, minusAllowed, s.kind != NumberPlain, s.nDecimals > 0);
+        if (!n.valid || (s.nIntegers > 0 && n.integerDigits > s.nIntegers) ||
+            n.fractionDigits > s.nDecimals)
             return QValidator::Invalid;
         return QValidator::Acceptable;
     }
@@ -156,28 +212,13 @@ std::optional<QString> normalize(const Settings &s, const QString &text)
         return QString();
     const bool minusAllowed = s.negative && s.kind != WholeDigits;
     if (isWhole(s.kind)) {
-        static const QRegularExpression re(QStringLiteral("^-?\\d+$"));
-        if (!re.match(t).hasMatch() || (t.startsWith(u'-') && !minusAllowed) ||
-            !wholeFits(s, t))
+        const Numero n = readNumber(t, true, false, false);
+        if (!n.valid || n.integerDigits == 0 || (n.minus && !minusAllowed) || !wholeFits(s, t))
             return std::nullopt;
         return s.zeroFill && s.nIntegers > 0 ? zeroFilled(t, s.nIntegers) : t;
     }
     if (isDecimal(s.kind)) {
-        QString plain = t;
-        if (s.kind != NumberPlain)
-            plain.remove(u'.');
-        static const QRegularExpression re(QStringLiteral("^-?(\\d+(,\\d*)?|,\\d+)$"));
-        if (!re.match(plain).hasMatch() || (plain.startsWith(u'-') && !minusAllowed))
-            return std::nullopt;
-        const qsizetype comma = plain.indexOf(u',');
-        if (!integerDigitsFit(s, QStringView(plain).left(comma < 0 ? plain.size() : comma)))
-            return std::nullopt;
-        if (plain.endsWith(u','))
-            plain.chop(1);
-        plain.replace(u',', u'.');
-        if (plain.startsWith(u'.') || plain.startsWith(QStringLiteral("-.")))
-            plain.insert(plain.indexOf(u'.'), u'0');
-        std::optional<Decimal> d = Decimal::parseDot(plain);
+        const std::optional<Decimal> d = decimalOf(s, t);
         if (!d)
             return std::nullopt;
         return decimalText(s, *d);
@@ -192,6 +233,14 @@ Value valueOf(const Settings &s, const QString &text)
 {
     if (!isNumeric(s.kind) && s.kind != Date)
         return text.isEmpty() ? Value() : Value(text);
+    if (isDecimal(s.kind)) {
+        // The amount its shown form reads: rounded to the mask's decimals.
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return Value();
+        const std::optional<Decimal> d = decimalOf(s, t);
+        return d ? Value(d->rounded(qMax(0, s.nDecimals))) : Value();
+    }
     std::optional<QString> shown = normalize(s, text);
     if (!shown || shown->isEmpty())
         return Value();

@@ -32,6 +32,8 @@ struct Settings
     bool negative = false; // a leading "-" may be typed
     bool upperCase = false;
     bool zeroFill = false; // whole numbers shown with NIntegers digits ("0001")
+
+    bool operator==(const Settings &) const = default;
 };
 
 bool isWhole(int kind);

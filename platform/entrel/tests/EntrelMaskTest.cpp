@@ -59,6 +59,9 @@ TEST(EntrelMask, WhatMayBeTyped)
         {"number stops at NIntegers, points not counted", mask(Number, 3, 2), "1.234", false},
         {"number without decimals refuses the comma", mask(Number, 5, 0), "12,", false},
         {"number takes a single comma", mask(Number, 5, 2), "1,2,", false},
+        {"number takes no point after the comma", mask(Number, 5, 3), "1,2.", false},
+        {"number takes no line break", mask(Number, 5, 2), "12\n", false},
+        {"whole number takes no line break", mask(Whole, 5), "12\n", false},
         {"plain number refuses thousands points", mask(NumberPlain, 5, 2), "1.234", false},
         {"date takes digits while typing", mask(Date), "0102", true},
         {"date takes the slashed form", mask(Date), "1/2/2024", true},
@@ -105,6 +108,14 @@ TEST(EntrelMask, FinishedTextTakesItsShownForm)
         {"sign refused without Negative", mask(Number, 14, 2), "-1", std::nullopt},
         {"too many integer digits", mask(Number, 3, 2), "1234", std::nullopt},
         {"a lone comma is no number", mask(Number, 3, 2), ",", std::nullopt},
+        {"a point is a separator wherever it stands", with(mask(Number, 14, 2), true),
+         ".-1.2,3.4", QStringLiteral("-12,34")},
+        {"a plain number takes no point", mask(NumberPlain, 6, 2), "1.5", std::nullopt},
+        {"a line break inside is no number", mask(Number, 14, 2), "12\n.", std::nullopt},
+        {"digits beyond 64 bits", mask(Number, 0, 2), "12345678901234567890123,456",
+         QStringLiteral("12.345.678.901.234.567.890.123,46")},
+        {"a negative amount below one", with(mask(Number, 14, 2), true), "-,5",
+         QStringLiteral("-0,50")},
         {"whole number as typed", mask(Whole, 4), "0012", QStringLiteral("0012")},
         {"zero-filled whole number", with(mask(Whole, 4), false, true), "7",
          QStringLiteral("0007")},
@@ -135,6 +146,13 @@ TEST(EntrelMask, ValueOfATextByMask)
     EXPECT_TRUE(valueOf(mask(WholeDigits, 19), QStringLiteral("9999999999999999999")).isEmpty());
     EXPECT_EQ(valueOf(mask(Number, 14, 2), QStringLiteral("1.234,5")),
               Value(*Decimal::parseDot(QStringLiteral("1234.5"))));
+    // The value is what the shown form reads: rounded to the mask's decimals.
+    EXPECT_EQ(valueOf(mask(Number, 14, 2), QStringLiteral(" 0,125 ")),
+              Value(*Decimal::parseDot(QStringLiteral("0.13"))));
+    EXPECT_EQ(valueOf(mask(NumberPlain, 14, 0), QStringLiteral("2,5")), Value(Decimal(3)));
+    EXPECT_EQ(valueOf(mask(Number, 0, 2), QStringLiteral("12345678901234567890123,456")),
+              Value(*Decimal::parseDot(QStringLiteral("12345678901234567890123.46"))));
+    EXPECT_TRUE(valueOf(mask(Number, 3, 2), QStringLiteral("1234")).isEmpty());
     EXPECT_EQ(valueOf(mask(Date), QStringLiteral("01022024")), Value(QDate(2024, 2, 1)));
     EXPECT_TRUE(valueOf(mask(Date), QStringLiteral("31/02/2024")).isEmpty());
     EXPECT_TRUE(valueOf(mask(Number), QStringLiteral("-")).isEmpty());

@@ -501,6 +501,61 @@ TEST_F(EntrelForm, ValueSetAndReadByMask)
     EXPECT_EQ(b->value(), Value(QDate(2005, 3, 10)));
 }
 
+// The value is read again whenever the text or the mask changed since the last read.
+TEST_F(EntrelForm, ValueFollowsTheTextAndTheMask)
+{
+    a->setTypeMask(7);
+    a->setNDecimals(3);
+    a->setText(QStringLiteral("1,235"));
+    EXPECT_EQ(a->value(), Value(*Decimal::parseDot(QStringLiteral("1.235"))));
+    a->setNDecimals(2);
+    EXPECT_EQ(a->value(), Value(*Decimal::parseDot(QStringLiteral("1.24"))));
+    a->setNegative(true);
+    a->setText(QStringLiteral("-7"));
+    EXPECT_EQ(a->value(), Value(Decimal(-7)));
+    a->setNegative(false);
+    EXPECT_TRUE(a->value().isEmpty()) << "a sign the mask no longer takes";
+    a->setTypeMask(0);
+    EXPECT_EQ(a->value(), Value(QStringLiteral("-7")));
+    a->setTypeMask(7);
+    a->setText(QString());
+    type(a, QStringLiteral("12,5"));
+    EXPECT_EQ(a->value(), Value(*Decimal::parseDot(QStringLiteral("12.5"))));
+}
+
+// A value the program puts again into a field that shows it already leaves the field as the
+// broker has it: a selection made there still takes the next key.
+TEST_F(EntrelForm, TheSameValueAgainLeavesTheFieldAsItIs)
+{
+    a->setTypeMask(7);
+    const Value monto(*Decimal::parseDot(QStringLiteral("1234.5")));
+    a->setValue(monto);
+    QSignalSpy changed(a, &Entrel::Changed);
+    a->lineEdit()->selectAll();
+    a->setValue(monto);
+    EXPECT_EQ(a->lineEdit()->selectedText(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(changed.count(), 0);
+    type(a, QStringLiteral("9"));
+    EXPECT_EQ(a->text(), QStringLiteral("9"));
+    a->lineEdit()->selectAll();
+    a->setValue(Value(Decimal(8)));
+    EXPECT_EQ(a->text(), QStringLiteral("8,00"));
+    EXPECT_FALSE(a->lineEdit()->hasSelectedText()) << "another value replaces the text";
+    EXPECT_EQ(changed.count(), 2);
+}
+
+// The line takes the font of its window as every widget does: only its shaping is its own.
+TEST_F(EntrelForm, TheFieldWritesInTheFontOfItsWindow)
+{
+    QFont grande = window->font();
+    grande.setPointSize(grande.pointSize() + 7);
+    grande.setBold(true);
+    window->setFont(grande);
+    EXPECT_EQ(a->lineEdit()->font().pointSize(), grande.pointSize());
+    EXPECT_TRUE(a->lineEdit()->font().bold());
+    EXPECT_EQ(a->lineEdit()->font().family(), grande.family());
+}
+
 TEST_F(EntrelForm, Prop60SelectsTheTextOnEntry)
 {
     b->setText(QStringLiteral("ABC"));
