@@ -81,8 +81,10 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -1354,8 +1356,46 @@ void VentanasTest::recorre(Estado estado)
     }
 }
 
+// Under a window manager, a window closed a moment ago is let go by the manager in its own time,
+// and the manager puts it back as it stood when it does: the same dialog shown again before
+// that (the next row opens it at once) is moved and resized by it. A broker's hand is slower.
+static void esperaQueElGestorSuelte()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    QSet<QString> ocultas;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() && w->windowHandle() && w->windowHandle()->handle())
+            ocultas << QStringLiteral("0x") + QString::number(w->winId(), 16);
+    }
+    if (ocultas.isEmpty())
+        return;
+    QStringList quedan;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"),
+                                                  QStringLiteral("_NET_CLIENT_LIST")});
+            if (!xprop.waitForFinished(2000))
+                return false;
+            const QString lista = QString::fromLatin1(xprop.readAllStandardOutput());
+            static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+            quedan.clear();
+            for (auto m = id.globalMatch(lista); m.hasNext();) {
+                const QString visto = m.next().captured();
+                if (ocultas.contains(visto))
+                    quedan << visto;
+            }
+            return quedan.isEmpty();
+        },
+        5000))
+        << "the window manager still holds closed windows: "
+        << quedan.join(QStringLiteral(", ")).toStdString();
+}
+
 void VentanasTest::recorreUna(const Ventana &c)
 {
+    esperaQueElGestorSuelte();
     {
         SCOPED_TRACE(c.clase);
         bool vista = false;
