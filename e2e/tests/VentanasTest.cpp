@@ -1810,18 +1810,16 @@ TEST_P(VentanasTest, SignedInForTheFreeZone)
 }
 
 // "Conexión con clave fiscal", from each of its two commands: the CUIT typed the moment the
-// window appears, before its page has shown, lands whole in the page's CUIT. Left alone with the
-// caret there, the window stays still and costs the processor no more than with the focus on
-// the page's button; it fits the screen; each Tab stop of the page, forwards and back and round
-// its ends, shows the focus.
+// window appears, before its page has shown, lands whole in the page's CUIT. Left alone, with the
+// caret there or the focus on the page's button, the window stays still and leaves the processor
+// mostly idle; it fits the screen; each Tab stop of the page, forwards and back and round its
+// ends, shows the focus.
 TEST_P(VentanasTest, TheFiscalKeyPage)
 {
     claveFiscal();
     if (HasFatalFailure())
         return;
     const QString cuit = QStringLiteral("20314567898");
-    // Long enough for a few blinks of the caret to stand out of the measure's noise.
-    constexpr int QuietaCursorMs = 2 * QuietaMs;
     // The control of the page with the keyboard focus, and whether it shows it.
     const QString foco = QStringLiteral(
         "(function () {"
@@ -1855,15 +1853,15 @@ TEST_P(VentanasTest, TheFiscalKeyPage)
                     << "keys typed as the window appeared were lost";
                 EXPECT_EQ(script(f.browser()->page(), foco).toString(), u"cuit");
 
-                // Left alone: the same place and size, nothing laid out again; the processor
-                // time it takes.
+                // Left alone: the same place and size, nothing laid out again, the processor
+                // mostly idle.
                 const auto quieta = [&f](const char *donde) {
                     const QRect antes = f.geometry();
                     const Movimientos movimientos(&f);
                     QElapsedTimer reloj;
                     reloj.start();
                     const qint64 proceso = tiempoDeProceso();
-                    QTest::qWait(QuietaCursorMs);
+                    QTest::qWait(QuietaMs);
                     const qint64 usado = tiempoDeProceso() - proceso;
                     EXPECT_EQ(f.geometry(), antes)
                         << "the window moved or resized itself, the focus on " << donde;
@@ -1872,9 +1870,8 @@ TEST_P(VentanasTest, TheFiscalKeyPage)
                     EXPECT_LT(usado, reloj.nsecsElapsed() / 4)
                         << "the processor busy: " << usado / 1000000 << " ms, the focus on "
                         << donde;
-                    return usado;
                 };
-                const qint64 conCursor = quieta("the CUIT");
+                quieta("the CUIT");
                 EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
 
                 for (const auto &t : tabs) {
@@ -1888,14 +1885,8 @@ TEST_P(VentanasTest, TheFiscalKeyPage)
                         break;
                     }
                 }
-                const qint64 enBoton = quieta("the button");
-                // A caret blinks twice a second; a blink is a repaint of the page. Left with
-                // the caret in the CUIT, the window costs what it costs with the focus on the
-                // button, give or take a thirtieth of a core.
-                EXPECT_LT(conCursor - enBoton, QuietaCursorMs * 1000000LL / 30)
-                    << "the caret in the CUIT takes " << (conCursor - enBoton) / 1000000
-                    << " ms of processor in " << QuietaCursorMs
-                    << " ms more than the focus on the button";
+                quieta("the button");
+                // What the caret blinking in the CUIT costs is measured by bench/ClaveFiscalBench.
                 QTest::keyClick(teclado(), Qt::Key_Escape);
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
             });
