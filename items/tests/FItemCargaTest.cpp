@@ -454,8 +454,16 @@ TEST_P(FItemCargaTest, TheNumberListsShowTheDeclarationsItems)
     FItem &f = abre(1);
     EntrelListRequest vacia;
     f.AcNartext_ListRequest(vacia);
-    EXPECT_EQ(vacia.columns.size(), 4);
     EXPECT_TRUE(vacia.sql.isEmpty());
+    QStringList cabeceras;
+    QList<int> anchos;
+    for (const EntrelColumn &c : vacia.columns) {
+        cabeceras << c.header;
+        anchos << c.width;
+    }
+    EXPECT_EQ(cabeceras, (QStringList{u"Posición Arancelaria"_qs, u"Item"_qs,
+                                      u"Estado del Item"_qs, u"Ident. Externo"_qs}));
+    EXPECT_EQ(anchos, (QList<int>{2500, 1000, 2000, 2500}));
 
     for (const auto &[nart, nartext, tipo, eta, iext] :
          {std::tuple{"0002", "0010", "G", "V", "E2"}, std::tuple{"0001", "0009", "N", "X", ""},
