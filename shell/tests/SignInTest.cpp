@@ -414,6 +414,48 @@ TEST_P(SignInTest, SignInModeParameterDecidesWhichCommandsConnect)
     }
 }
 
+// The context-menu key before sign-in runs the card command itself, every time: when the
+// fiscal key is the only way the command disables its entry, and the next key is refused again
+// with its message.
+TEST_P(SignInTest, TheContextMenuKeyRunsTheCardCommandEveryTime)
+{
+    const struct
+    {
+        const char *name;
+        const char *codigo; // MNLDAP national code with option 1; nullptr: none
+        int identificaciones; // card identifications after two keys
+        int negativas;        // "Funcionalidad no disponible" after two keys
+    } cases[] = {
+        {"card allowed", nullptr, 2, 0},
+        {"O: fiscal key only", "O", 0, 2},
+    };
+    main().show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("DELETE FROM PTR WHERE CTPT = 'MNLDAP'"));
+        if (c.codigo)
+            db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES "
+                                        "('MNLDAP', 1, ?)"),
+                         {QString::fromLatin1(c.codigo)});
+        main().MnuDescon_Click();
+        m_id = Identidad{};
+        m_id.acepta = false;
+        m_dialogs->clear();
+
+        QTest::keyClick(&main(), Qt::Key_Menu);
+        QTest::keyClick(&main(), Qt::Key_Menu);
+
+        EXPECT_EQ(m_id.llamadas, c.identificaciones);
+        int negativas = 0;
+        for (const auto &m : m_dialogs->messages()) {
+            if (m.text == u"Funcionalidad no disponible" && m.title == u"ZEL VELNA")
+                ++negativas;
+        }
+        EXPECT_EQ(negativas, c.negativas);
+        EXPECT_EQ(accion("MnuConex")->isEnabled(), c.codigo == nullptr);
+    }
+}
+
 TEST_P(SignInTest, WrongRegionalSettingsAtConnectionEndTheProgram)
 {
     // Changed while the program runs: the connection checks them again.
