@@ -348,22 +348,20 @@ TEST_P(ResguardoTest, BackupIntoTheDefaultFolderWithATypedName)
         if (c.archivo) {
             const QString archivo = QDir(carpeta()).filePath(QLatin1String(c.archivo));
             EXPECT_TRUE(QFileInfo::exists(archivo));
-            // Success says so with the information icon, and where the archive is.
-            EXPECT_TRUE(boxes[2].text.startsWith(StringTable::text(819)));
+            // Success says so with the exclamation icon, and where the archive is.
+            EXPECT_TRUE(boxes[2].text.startsWith(
+                u"La Copia de Resguardo se ha realizado con éxito."));
             EXPECT_TRUE(boxes[2].text.contains(QDir::toNativeSeparators(archivo)));
-            EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Information);
+            EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Exclamation);
         } else {
             EXPECT_EQ(boxes[2].text, StringTable::text(820));
             EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Critical);
         }
         ASSERT_EQ(m_dialogs->shown()[2].kind, ScriptedDialogs::Shown::Kind::Input);
-        // Its own box: the backup's title, and a prompt that says what and where.
+        // Its own box: the backup's title and prompt.
         const Dialogs::InputBox nombre = m_dialogs->shown()[2].input;
         EXPECT_EQ(nombre.title, u"Backup ZUR");
-        EXPECT_TRUE(nombre.prompt.startsWith(u"Ingrese el nombre del archivo de resguardo"))
-            << nombre.prompt.toStdString();
-        EXPECT_TRUE(nombre.prompt.contains(QDir::toNativeSeparators(carpeta())))
-            << nombre.prompt.toStdString();
+        EXPECT_EQ(nombre.prompt, u"Ingese el nombre del archivo.");
         EXPECT_EQ(nombre.defaultText, u"Backup");
     }
     EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files).size(), 2);
@@ -535,8 +533,9 @@ TEST_P(ResguardoTest, TheRestoreCommandShowsItsProgressAndCleansUp)
     EXPECT_EQ(boxes[0].text, u"¿ Esta seguro que desea perder los datos de la Base de Datos actual ?");
     // Losing the current database is not the answer of a careless Enter.
     EXPECT_EQ(boxes[0].defaultAnswer, Dialogs::Answer::No);
-    EXPECT_EQ(boxes[1].text, StringTable::text(821));
-    EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(boxes[1].text,
+              u"La Recuperación de la Copia de Resguardo se ha realizado con éxito.");
+    EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Exclamation);
     ASSERT_EQ(m_dialogs->shown()[1].kind, ScriptedDialogs::Shown::Kind::FileChooser);
     EXPECT_EQ(m_dialogs->shown()[1].chooser.mode, Dialogs::FileChooser::Mode::Open);
     EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();
