@@ -53,10 +53,11 @@ bool eligeDestino(QWidget *owner, QString &carpeta, QString &nombre)
                          titulo, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                          owner) == Dialogs::Answer::Yes) {
         carpeta = carpetaResguardos();
-        const auto respuesta = Dialogs::input({QStringLiteral("Ingese el nombre del archivo."),
-                                               QStringLiteral("Backup ZUR"),
-                                               QStringLiteral("Backup")},
-                                              owner);
+        // The name is the file's as typed: "Backup" stays "Backup.zip".
+        Dialogs::InputBox caja{QStringLiteral("Ingese el nombre del archivo."),
+                               QStringLiteral("Backup ZUR"), QStringLiteral("Backup")};
+        caja.upperCase = false;
+        const auto respuesta = Dialogs::input(caja, owner);
         nombre = nombreResguardo(respuesta.value_or(QString()));
         if (nombre.isEmpty())
             return false;

@@ -1,24 +1,31 @@
 #include "ArchivoAcotado.h"
 #include "DbTest.h"
+#include "Entrel.h"
 #include "FMain.h"
 #include "Globals.h"
 #include "MainMenu.h"
 #include "MantenimientoTestSupport.h"
 #include "MenuFnc.h"
+#include "QtDialogs.h"
 #include "Registry.h"
 #include "Resguardo.h"
 #include "ResguardoZip.h"
+#include "Screen.h"
 #include "ShellTest.h"
 #include "StringTable.h"
+#include "WhenModal.h"
+#include "frmInputBox.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include <zip.h>
 
@@ -365,6 +372,70 @@ TEST_P(ResguardoTest, BackupIntoTheDefaultFolderWithATypedName)
         EXPECT_EQ(nombre.defaultText, u"Backup");
     }
     EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files).size(), 2);
+}
+
+// Typed into the program's own one-field dialog, the name keeps its case: "Copia.2005" is the
+// archive Copia2005.zip, and the proposed "Backup" is Backup.zip.
+TEST_P(ResguardoTest, TheTypedNameKeepsItsCase)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("BAK"), carpeta() + u'/');
+    // The boxes stay scripted; the name is asked in the real dialog.
+    struct NombreEnElDialogo : Dialogs::Backend
+    {
+        std::shared_ptr<ScriptedDialogs> guion;
+        QtDialogs qt;
+        Dialogs::Answer message(QWidget *p, const Dialogs::MessageBox &b) override
+        {
+            return guion->message(p, b);
+        }
+        std::optional<QString> input(QWidget *p, const Dialogs::InputBox &b) override
+        {
+            return qt.input(p, b);
+        }
+        void errorWindow(QWidget *p, const Dialogs::ErrorWindow &w) override
+        {
+            guion->errorWindow(p, w);
+        }
+        QString chooseFile(QWidget *p, const Dialogs::FileChooser &c) override
+        {
+            return guion->chooseFile(p, c);
+        }
+    };
+    auto mixto = std::make_shared<NombreEnElDialogo>();
+    mixto->guion = m_dialogs;
+    const std::shared_ptr<Dialogs::Backend> previo = Dialogs::install(mixto);
+    struct Restituye
+    {
+        std::shared_ptr<Dialogs::Backend> previo;
+        ~Restituye() { Dialogs::install(previo); }
+    } restituye{previo};
+
+    const struct
+    {
+        const char *tecleado; // nullptr: Enter on the proposed name
+        const char *archivo;
+    } cases[] = {
+        {"Copia.2005", "Copia2005.zip"},
+        {nullptr, "Backup.zip"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.archivo);
+        m_dialogs->clear();
+        m_dialogs->answerMessage(Dialogs::Answer::Yes); // go on
+        m_dialogs->answerMessage(Dialogs::Answer::Yes); // the default folder
+        const WhenModalOf<frmInputBox> nombre([&](frmInputBox &f) {
+            QLineEdit *edit = f.campo()->lineEdit();
+            if (c.tecleado) {
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(c.tecleado));
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        FMain::instance()->MnuCopiaResg_Click();
+        Screen::setMousePointer(Screen::MousePointer::Default);
+        EXPECT_TRUE(QDir(carpeta()).entryList(QDir::Files).contains(QLatin1String(c.archivo)))
+            << QDir(carpeta()).entryList(QDir::Files).join(u' ').toStdString();
+    }
 }
 
 TEST_P(ResguardoTest, AnExistingArchiveIsReplacedOnlyWhenTheUserSaysSo)
