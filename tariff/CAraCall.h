@@ -289,7 +289,8 @@ protected:
 
     // The quota check of the item's quotas when the switch is on: fills CupoV, DescCupoV,
     // CupoL, DescCupoL, CodAcu and CodAcuV from the central system's reply. True when the check
-    // is off or passed; errors gain " - CAraCall.ControlaCuposItem".
+    // is off or passed; a database without the switch row raises the error of its reading.
+    // Errors gain " - CAraCall.ControlaCuposItem".
     bool ControlaCuposItem();
 
     // The declaration's amounts for its tariff calculation: the sum of the items' taxable bases

@@ -231,7 +231,7 @@ TEST_P(PresupuestarItemTest, TheQuotaCheckFollowsItsSwitch)
         const char *fila; // CTRCUPO option 1, nullptr: no row
         bool consulta;
     } casos[] = {
-        {"no switch row: off", nullptr, false},
+        {"no switch row: the reading fails", nullptr, false},
         {"switch N: off", "N", false},
         {"switch S: on", "S", true},
     };
@@ -242,8 +242,26 @@ TEST_P(PresupuestarItemTest, TheQuotaCheckFollowsItsSwitch)
             ptr("CTRCUPO", 1, c.fila);
         m_ara.CupoV = QStringLiteral("antes");
         m_ara.CupoL = QStringLiteral("antes");
+        m_eventos.clear();
+        m_avance.clear();
         const int consultas = pedidos("sd_valcupos");
-        ASSERT_TRUE(m_ara.PresupuestarItem());
+        if (c.fila) {
+            ASSERT_TRUE(m_ara.PresupuestarItem());
+        } else {
+            // The run has read the control's results, then ends with the error of reading a
+            // switch row that is not there: no quota is checked, no model runs.
+            try {
+                m_ara.PresupuestarItem();
+                ADD_FAILURE() << "the run went on without the quota switch";
+            } catch (const ZelError &e) {
+                EXPECT_EQ(e.number(), 3021);
+                EXPECT_TRUE(e.source().endsWith(
+                    QStringLiteral(" - CAraCall.ControlaCuposItem - CAraCall.PresupuestarItem")))
+                    << e.source().toStdString();
+            }
+            EXPECT_EQ(m_eventos, EventosDeUnaCorrida);
+            EXPECT_EQ(m_avance.last(), 40) << "the reading of the results was the last step";
+        }
         EXPECT_EQ(m_ara.Cupos()->Cantidad(), 2);
         EXPECT_EQ(pedidos("sd_valcupos"), consultas + (c.consulta ? 1 : 0));
         EXPECT_EQ(m_ara.CupoV, c.consulta ? QStringLiteral("CU02") : QStringLiteral("antes"));
