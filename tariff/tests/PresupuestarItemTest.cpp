@@ -56,17 +56,36 @@ TEST_P(PresupuestarItemTest, AnItemRunsThroughEveryStepInOrder)
     EXPECT_EQ(m_ara.Modelos()->Cantidad(), 0);
 }
 
-// The item's base in the FOB currency is the base of its import duty (PTR CODTAX option 1):
-// charged on the customs value, it stays the base the amounts gave, 1140 pesos in pesos.
-TEST_P(PresupuestarItemTest, TheImportDutysBaseIsTheItemsCustomsValue)
+// An item is charged the duty of its kind of declaration (PTR CODTAX option 1 on an import,
+// 15 on an export), on its customs value; that duty's base is the item's base in the FOB
+// currency, the base the amounts gave, in pesos: an import's 1000 FOB + 100 freight + 10
+// insurance + 50 - 20 adjustments, 1140; an export's 1000 FOB + 50 - 20 adjustments, 1030.
+// Chapter 45 charges 5% of it and guarantees 10% of the 100 of freight.
+TEST_P(PresupuestarItemTest, TheItemOwesTheDutyOfItsKindOnItsCustomsValue)
 {
     db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
                                 "('CODTAX', 1, '010', 'Derecho de importación'), "
                                 "('CODTAX', 15, '020', 'Derecho de exportación')"));
-    item(PosicionSimple);
-    ASSERT_TRUE(m_ara.PresupuestarItem());
-    EXPECT_EQ(m_ara.MArtBasImp.toDecimal(), Decimal(1140));
-    EXPECT_EQ(m_ara.MArtBasDiv.toDecimal(), Decimal(1140));
+    const struct
+    {
+        const char *indicador;
+        int base;
+        QStringList conceptos;
+    } casos[] = {
+        {"I", 1140, {QStringLiteral("010=57.00/P"), QStringLiteral("031=10.00/G")}},
+        {"E", 1030, {QStringLiteral("020=51.50/P"), QStringLiteral("031=10.00/G")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.indicador);
+        Constantes::gImpExp = QString::fromLatin1(c.indicador);
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTIMPEXP = ?"), {Constantes::gImpExp});
+        item(PosicionSimple);
+        m_ara.Martcoefic = Decimal(0);
+        ASSERT_TRUE(m_ara.PresupuestarItem());
+        EXPECT_EQ(codigos(*m_ara.Conceptos()), c.conceptos);
+        EXPECT_EQ(m_ara.MArtBasImp.toDecimal(), Decimal(c.base));
+        EXPECT_EQ(m_ara.MArtBasDiv.toDecimal(), Decimal(c.base));
+    }
 }
 
 TEST_P(PresupuestarItemTest, AnAnswerThatFailsStopsTheRunWithoutAnError)
