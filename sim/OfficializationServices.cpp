@@ -331,6 +331,11 @@ SimServer::Grid recibe(SimServer &server, OficStore &store, const QString &servi
             rechaza(QStringLiteral("DDT"), 0,
                     QStringLiteral("falta el registro de cabecera de la declaración %1")
                         .arg(lector.declaracion()));
+        // Nor would an item block without the item's record: it would take the item away.
+        if (bloques[0].tabla == u"ART" && bloques[0].filas.isEmpty())
+            rechaza(QStringLiteral("ART"), 0,
+                    QStringLiteral("falta el registro del ítem %1 de la declaración %2")
+                        .arg(bloques[0].item, lector.declaracion()));
         // An item, its cancellations or its certification only for a declaration whose
         // header was received.
         const bool ingBrutos =

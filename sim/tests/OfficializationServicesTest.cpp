@@ -171,6 +171,9 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
          "Fila 0: la instalación \"ZEL-1\" no va tras cinco blancos"},
         {"header without its record", "so_ddt_c", {header("DDT"), {}, {Fin}, header("TRC"), {Fin}},
          "Bloque DDT, fila 0: falta el registro de cabecera de la declaración 24001IC04000101@"},
+        {"item without its record", "so_art_c", {header("ART", "0001"), {}, {Fin}},
+         "Bloque ART, fila 0: falta el registro del ítem 0001 de la declaración "
+         "24001IC04000101@"},
         {"blocks of a second declaration", "so_ddt_c",
          {header("DDT"), ddt(), {Fin}, header("TRC", "0000", Otra), trc("1"), {Fin}},
          "Bloque TRC, fila 3: el bloque es de la declaración 24001IC04000102@ y el mensaje de la "
