@@ -129,6 +129,15 @@ void Main(InstanciaUnica &instancia)
                            .arg(carpeta),
                    tituloAplicacion());
 
+        // Copies with other runtime folders share the work folder, its files and its
+        // database: one of them only. A folder that takes no lock takes no file either, and
+        // the checks below refuse what needs it.
+        if (!instancia.tomarCarpeta(Paths::workFolder()) && instancia.problema().isEmpty()) {
+            instancia.pidePaso();
+            refuse(StringTable::text(10) + QStringLiteral("\r\n") + instancia.detalle(),
+                   StringTable::text(100));
+        }
+
         if (isLocalServer(Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("SRV"))) &&
             !ServidorLocalInstalado())
             refuse(StringTable::text(813), tituloAplicacion());
