@@ -17,6 +17,7 @@
 #include "UtilFncText.h"
 #include "UtilFncWindows.h"
 #include "Version.h"
+#include "ZelInfo.h"
 #include "ZelError.h"
 #include "frmSplash.h"
 
@@ -165,6 +166,22 @@ void Main(InstanciaUnica &instancia)
         splash = frmSplash::InitForm();
         InicializaAplicacion(splash);
         splash.reset();
+
+        // A server's database is shared by every workstation; its rows locked under this
+        // installation's identifier belong to one copy of it, whichever work folder it uses.
+        // Without an identifier nothing below touches another copy's locks.
+        QString idInstalacion;
+        try {
+            idInstalacion = ZelInfo::GetZelId();
+        } catch (const std::exception &) {
+        }
+        if (!idInstalacion.isEmpty() && !gDataBase->TomaInstalacion(idInstalacion))
+            refuse(StringTable::text(10) + QStringLiteral("\r\n") +
+                       QStringLiteral("La base de datos \"%1\" del servidor \"%2\" la usa otra "
+                                      "copia de esta instalación (identificador \"%3\").")
+                           .arg(gDataBase->baseDelServidor(), gDataBase->GetServer(),
+                                idInstalacion),
+                   StringTable::text(100));
 
         BCompartido::BorraDeclaracionesPendientes();
         BCompartido::UnlockAllDDT();
