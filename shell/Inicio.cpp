@@ -12,6 +12,7 @@
 #include "LocInfo.h"
 #include "MenuFnc.h"
 #include "Registry.h"
+#include "Resguardo.h"
 #include "StringTable.h"
 #include "Twips.h"
 #include "UtilFncText.h"
@@ -159,6 +160,7 @@ void Main(InstanciaUnica &instancia)
         Constantes::gArchivoBatchLog = exe;
         Constantes::gArchivoPresupDoc = exe;
         BMain::BorraArchivosTrabajo();
+        Resguardo::BorraCarpetasAbandonadas(Paths::workFolder());
         BPrgn::BorraMotivosGarantia();
 
         Constantes::gVersion = Version::ObtieneVersion();

@@ -386,6 +386,36 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStartUnderTheSplash)
     EXPECT_TRUE(FMain::instance() == nullptr || !FMain::instance()->isVisible());
 }
 
+// A backup or restore killed midway leaves its work folder, whole copies of the declaration
+// tables, in the work folder: the next start removes it, and only what such a run makes.
+TEST_F(StartupTest, TheStartRemovesWhatAKilledBackupOrRestoreLeft)
+{
+    const auto archivo = [&](const QString &ruta) {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("filas de la tabla");
+    };
+    archivo(workFile(QStringLiteral("resguardo-a1B2c3/DDT")));
+    archivo(workFile(QStringLiteral("resguardo-a1B2c3/ART")));
+    archivo(workFile(QStringLiteral("recuperacion-Zz9yY8/DDT")));
+    archivo(workFile(QStringLiteral("recuperacion-Zz9yY8/sub/mas")));
+    // Not what a backup or restore makes.
+    archivo(workFile(QStringLiteral("resguardo-de-marzo/DDT")));
+    archivo(workFile(QStringLiteral("recuperacion-abcdef")));
+    archivo(tempPath(QStringLiteral("fuera/DDT")));
+    ASSERT_TRUE(QFile::link(tempPath(QStringLiteral("fuera")),
+                            workFile(QStringLiteral("resguardo-enlace"))));
+
+    ASSERT_EQ(start(), std::nullopt);
+
+    for (const char *ido : {"resguardo-a1B2c3", "recuperacion-Zz9yY8"})
+        EXPECT_FALSE(QFileInfo::exists(workFile(QString::fromLatin1(ido)))) << ido;
+    for (const char *queda : {"resguardo-de-marzo/DDT", "recuperacion-abcdef", "resguardo-enlace"})
+        EXPECT_TRUE(QFileInfo::exists(workFile(QString::fromLatin1(queda)))) << queda;
+    EXPECT_TRUE(QFileInfo::exists(tempPath(QStringLiteral("fuera/DDT"))));
+}
+
 TEST_F(StartupTest, TheInstanceLockIsHeldWhileItsHolderLives)
 {
     const QString path = InstanciaUnica::defaultPath();
