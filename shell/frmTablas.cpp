@@ -173,13 +173,22 @@ void frmTablas::cmdAcep_Click()
                 if (lstTablas->item(i)->checkState() == Qt::Checked)
                     elegidas.append(lstTablas->item(i)->data(Qt::UserRole).toInt());
             }
-            FrmPrgAux::InitForm(elegidas, int(elegidas.size()), m_tipo, this);
-            if (m_tipo == u"C")
-                Dialogs::message(QStringLiteral("Las copias se han realizado con éxito en la "
-                                                "carpeta:\n") +
-                                     QDir::toNativeSeparators(Paths::outFolder()),
-                                 QStringLiteral("Copias de Tablas de Referencia a Archivos"),
-                                 Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
+            const QList<RestTablas::TablaSinFilas> sinFilas =
+                FrmPrgAux::InitForm(elegidas, int(elegidas.size()), m_tipo, this);
+            if (m_tipo == u"C") {
+                // An earlier file left beside today's copies, or nothing copied at all, is no
+                // success to report plainly.
+                const bool sinAnterior = std::all_of(
+                    sinFilas.begin(), sinFilas.end(),
+                    [](const RestTablas::TablaSinFilas &t) { return t.archivoAnterior.isEmpty(); });
+                const int copiadas = int(elegidas.size() - sinFilas.size());
+                Dialogs::message(
+                    RestTablas::MensajeCopia(copiadas, Paths::outFolder(), sinFilas),
+                    QStringLiteral("Copias de Tablas de Referencia a Archivos"),
+                    sinAnterior && copiadas > 0 ? Dialogs::Icon::Information
+                                                : Dialogs::Icon::Exclamation,
+                    Dialogs::Buttons::Ok, this);
+            }
         }
         accept();
     } catch (const std::exception &e) {
