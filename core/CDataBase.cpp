@@ -194,6 +194,7 @@ bool CDataBase::OpenDB(const QString &pStrConn)
                          parts.value(QStringLiteral("uid")).trimmed(),
                          parts.value(QStringLiteral("pwd")));
         m_transactionDepth = 0;
+        m_sesionPerdida = false;
         // A new session holds no installation's lock; the caller takes it again.
         m_instalacion.clear();
         m_servidor.clear();
@@ -219,6 +220,7 @@ void CDataBase::Disconnect()
         // Closed on purpose: it stays closed.
         m_servidor.clear();
         m_instalacion.clear();
+        m_sesionPerdida = false;
         CDataBasePrivate::anotaCambioDeTodo();
     });
 }
@@ -243,7 +245,7 @@ qint64 claveDeInstalacion(const QString &id)
 
 bool CDataBase::conexionCaida() const
 {
-    return isPostgres() && !m_servidor.isEmpty() && !Connection().isOpen();
+    return isPostgres() && !m_servidor.isEmpty() && (m_sesionPerdida || !Connection().isOpen());
 }
 
 ZelError CDataBase::conexionPerdida(const QString &detalle) const
@@ -285,7 +287,7 @@ bool CDataBase::TomaInstalacion(const QString &idInstalacion)
 
 void CDataBase::aseguraConexion()
 {
-    if (isOpen())
+    if (isOpen() && !m_sesionPerdida)
         return;
     // Never opened, or closed on purpose.
     if (m_servidor.isEmpty() || !QSqlDatabase::contains(m_connectionName))
@@ -304,6 +306,7 @@ void CDataBase::aseguraConexion()
     CDataBasePrivate::anotaCambioDeTodo();
     QSqlDatabase db = Connection();
     db.close();
+    m_sesionPerdida = false;
     if (!db.open()) {
         const QSqlError error = db.lastError();
         const QString detail =
@@ -340,7 +343,12 @@ ZelError CDataBase::providerError(const QSqlError &error, const QString &sql)
     const QString source = isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     int number = ProviderFailureNumber;
     QString description = text;
-    // libpq closes a connection whose server went away: the statement's outcome is unknown.
+    // The server ended the session (stopped, restarted, the session terminated: class 57P0,
+    // or a connection failure, class 08); libpq may tell so only at the next statement. The
+    // statement's outcome is unknown.
+    if (isPostgres() && !m_servidor.isEmpty() &&
+        (code.startsWith(QStringLiteral("57P0")) || code.startsWith(QStringLiteral("08"))))
+        m_sesionPerdida = true;
     if (conexionCaida()) {
         const ZelError lost = conexionPerdida(text);
         m_providerErrors = {ProviderError{lost.number(), lost.description(), lost.source()}};

@@ -209,6 +209,7 @@ private:
     QString m_servidor;
     QString m_baseServidor;
     QString m_instalacion; // the identifier whose session lock the connection holds
+    bool m_sesionPerdida = false; // the server ended the session; the driver may not know yet
 };
 
 // A transaction that rolls back unless committed (a destructor never throws).

@@ -76,7 +76,7 @@ QList<FieldInfo> CDataBase::columns(const QString &table) const
         return {};
     // A connection that went away is opened again first, and one that goes away under the
     // read is told: an empty list would say that the table does not exist.
-    if (!m_servidor.isEmpty() && !isOpen())
+    if (conexionCaida())
         const_cast<CDataBase *>(this)->aseguraConexion();
     QList<FieldInfo> out = m_dialect->columns(Connection(), table);
     if (out.isEmpty() && conexionCaida())

@@ -44,7 +44,7 @@ void CDataBase::RollBackTrans()
                            QStringLiteral("Zel"));
         // A server that went away undid the whole transaction with its session: each level
         // only closes its own.
-        if (!isOpen() && !m_servidor.isEmpty()) {
+        if (conexionCaida()) {
             --m_transactionDepth;
             return;
         }

@@ -1006,15 +1006,31 @@ TEST_P(CDataBaseTest, AServerConnectionLostIsOpenedAgainOutsideATransaction)
                                            "estaba haciendo antes de repetirlo. El programa vuelve "
                                            "a conectarse en la próxima operación.");
 
-    // Between statements.
-    terminaSesion();
-    ZelError e = fallaCon([&] { inserta("PERDIDA"); });
-    EXPECT_TRUE(e.description().startsWith(perdida)) << e.description().toStdString();
-    EXPECT_TRUE(e.description().endsWith(despues)) << e.description().toStdString();
+    // Between statements; the first one after the loss a read as a query window makes it, or a
+    // write with its values.
+    const struct
+    {
+        const char *caso;
+        std::function<void()> primera;
+    } primeras[] = {
+        {"a read", [&] {
+             Recordset rs;
+             db().GetRs(QStringLiteral("SELECT * FROM ORG"), rs);
+         }},
+        {"a write", [&] { inserta("PERDIDA"); }},
+    };
+    for (const auto &p : primeras) {
+        SCOPED_TRACE(p.caso);
+        terminaSesion();
+        const ZelError e = fallaCon(p.primera);
+        EXPECT_TRUE(e.description().startsWith(perdida)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(despues)) << e.description().toStdString();
+        EXPECT_EQ(rowTexts(QStringLiteral("SELECT CAGE FROM ORG")), QStringList())
+            << "opened again; the statement that met the loss was not run again";
+    }
     inserta("SIGUE");
     EXPECT_EQ(rowTexts(QStringLiteral("SELECT CAGE FROM ORG ORDER BY CAGE")),
-              QStringList{QStringLiteral("SIGUE")})
-        << "the statement that met the loss was not run again";
+              QStringList{QStringLiteral("SIGUE")});
     auto other = openAnother();
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->TomaInstalacion(QStringLiteral("INST-A"))) << "taken again";
@@ -1024,7 +1040,7 @@ TEST_P(CDataBaseTest, AServerConnectionLostIsOpenedAgainOutsideATransaction)
     db().BeginTrans();
     inserta("EN-TRANS");
     terminaSesion();
-    e = fallaCon([&] { inserta("EN-TRANS-2"); });
+    ZelError e = fallaCon([&] { inserta("EN-TRANS-2"); });
     EXPECT_TRUE(e.description().startsWith(perdida)) << e.description().toStdString();
     e = fallaCon([&] { inserta("EN-TRANS-3"); });
     EXPECT_EQ(e.number(), 3709);
