@@ -312,8 +312,8 @@ void CDataBase::aseguraConexion()
         const QString detail =
             (error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified();
         throw ZelError(3709,
-                       QStringLiteral("No hay conexión con el servidor de base de datos \"%1\": "
-                                      "%2. Cuando el servidor vuelva a funcionar, repita la "
+                       QStringLiteral("No hay conexión con el servidor de base de datos \"%1\" "
+                                      "(%2). Cuando el servidor vuelva a funcionar, repita la "
                                       "operación: el programa vuelve a conectarse solo. Si no "
                                       "vuelve, salga del programa y avise al administrador del "
                                       "servidor.")

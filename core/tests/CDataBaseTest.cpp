@@ -1061,10 +1061,10 @@ TEST_P(CDataBaseTest, AServerConnectionLostIsOpenedAgainOutsideATransaction)
     e = fallaCon([&] { inserta("SIN-SERVIDOR"); });
     EXPECT_EQ(e.number(), 3709);
     EXPECT_TRUE(e.description().startsWith(
-        QStringLiteral("No hay conexión con el servidor de base de datos \"%1\": ").arg(server)))
+        QStringLiteral("No hay conexión con el servidor de base de datos \"%1\" (").arg(server)))
         << e.description().toStdString();
     EXPECT_TRUE(e.description().endsWith(
-        QStringLiteral(". Cuando el servidor vuelva a funcionar, repita la operación: el programa "
+        QStringLiteral("). Cuando el servidor vuelva a funcionar, repita la operación: el programa "
                        "vuelve a conectarse solo. Si no vuelve, salga del programa y avise al "
                        "administrador del servidor.")))
         << e.description().toStdString();
