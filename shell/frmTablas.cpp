@@ -175,20 +175,12 @@ void frmTablas::cmdAcep_Click()
             }
             const QList<RestTablas::TablaSinFilas> sinFilas =
                 FrmPrgAux::InitForm(elegidas, int(elegidas.size()), m_tipo, this);
-            if (m_tipo == u"C") {
-                // An earlier file left beside today's copies, or nothing copied at all, is no
-                // success to report plainly.
-                const bool sinAnterior = std::all_of(
-                    sinFilas.begin(), sinFilas.end(),
-                    [](const RestTablas::TablaSinFilas &t) { return t.archivoAnterior.isEmpty(); });
-                const int copiadas = int(elegidas.size() - sinFilas.size());
+            if (m_tipo == u"C")
                 Dialogs::message(
-                    RestTablas::MensajeCopia(copiadas, Paths::outFolder(), sinFilas),
+                    RestTablas::MensajeCopia(int(elegidas.size() - sinFilas.size()),
+                                             Paths::outFolder(), sinFilas),
                     QStringLiteral("Copias de Tablas de Referencia a Archivos"),
-                    sinAnterior && copiadas > 0 ? Dialogs::Icon::Information
-                                                : Dialogs::Icon::Exclamation,
-                    Dialogs::Buttons::Ok, this);
-            }
+                    Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, this);
         }
         accept();
     } catch (const std::exception &e) {

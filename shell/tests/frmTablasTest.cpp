@@ -231,7 +231,7 @@ TEST_P(frmTablasTest, TheCopyWritesItsFilesAndSaysSo)
               QStringLiteral("Las copias se han realizado con éxito en la carpeta:\n") +
                   QDir::toNativeSeparators(salida));
     EXPECT_EQ(m_dialogs->messages()[0].title, u"Copias de Tablas de Referencia a Archivos");
-    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Exclamation);
 }
 
 // A chosen table without rows writes no file, and an earlier file of it stays: the end of the
@@ -256,13 +256,10 @@ TEST_P(frmTablasTest, TheCopyTellsTheTablesItDidNotCopy)
     {
         QStringList tablas;
         QString texto;
-        Dialogs::Icon icono;
     } casos[] = {
-        {{QStringLiteral("BUR"), QStringLiteral("PTR")}, exito + QStringLiteral("\n\n") + ptr,
-         Dialogs::Icon::Exclamation},
-        {{QStringLiteral("BUR"), QStringLiteral("MOT")}, exito + QStringLiteral("\n\n") + mot,
-         Dialogs::Icon::Information},
-        {{QStringLiteral("MOT")}, mot, Dialogs::Icon::Exclamation},
+        {{QStringLiteral("BUR"), QStringLiteral("PTR")}, exito + QStringLiteral("\n\n") + ptr},
+        {{QStringLiteral("BUR"), QStringLiteral("MOT")}, exito + QStringLiteral("\n\n") + mot},
+        {{QStringLiteral("MOT")}, mot},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tablas.join(u' ').toStdString());
@@ -274,7 +271,7 @@ TEST_P(frmTablasTest, TheCopyTellsTheTablesItDidNotCopy)
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages()[0].text, c.texto);
         EXPECT_EQ(m_dialogs->messages()[0].title, u"Copias de Tablas de Referencia a Archivos");
-        EXPECT_EQ(m_dialogs->messages()[0].icon, c.icono);
+        EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Exclamation);
     }
     ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
     EXPECT_EQ(anterior.readAll(), QByteArray("@TABON@1@S@Si@@@@\r\n")) << "left as it was";
