@@ -18,6 +18,7 @@
 #include "ShellTest.h"
 #include "SimDeclaracionEntera.h"
 #include "SimFixture.h"
+#include "UnPedidoLento.h"
 #include "Vorn.h"
 #include "ZelError.h"
 
@@ -106,6 +107,7 @@ public: // the tables of cases prepare the fixture
 
     void TearDown() override
     {
+        m_lento.reset();
         Inicio::instalaImpresionOficial({});
         Identificacion::instala(m_tarjetaAnterior);
         delete FMain::instance();
@@ -154,6 +156,7 @@ public: // the tables of cases prepare the fixture
     std::optional<Impresion> m_impresion;
     bool m_impresionResponde = true;
     bool m_impresionFalla = false;
+    std::optional<UnPedidoLento> m_lento;
 };
 ZEL_DB_TEST_SUITE(OficializacionTest);
 
@@ -205,11 +208,7 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         {"no answer in time",
          [](OficializacionTest &t) {
              guardaDeclaracionEntera(t.m_sim.server(), AOficializar, 2);
-             Registry::RegSetValor(Constantes::gAplicacion,
-                                   QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                   QStringLiteral("0.3"));
-             t.m_sim.server().injectFailure(QStringLiteral("or_oficializa"),
-                                            SimServer::Failure::Slow, QString(), 1500);
+             t.m_lento.emplace(t.m_sim.server(), QStringLiteral("or_oficializa"));
          },
          "No se sabe si la declaración 24001IC04000101@ quedó oficializada; en esta estación "
          "queda como estaba y no se borró nada.",
@@ -247,6 +246,7 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         EXPECT_FALSE(habilitado("MnuIng"));
         EXPECT_TRUE(QDir(m_salida).entryList(QDir::Files).isEmpty());
         m_sim.server().clearFailures();
+        m_lento.reset();
     }
 }
 
