@@ -3,6 +3,7 @@
 #include "BMainFields.h"
 #include "BatchFncDesc.h"
 #include "CAraCall.h"
+#include "CCodProd.h"
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"
 #include "Entrel.h"
@@ -548,10 +549,18 @@ TEST_P(FItemCargaTest, ItemSuffixesAndDescriptionReplaceTheSubItems)
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         f.LVSItem->clear();
         f.lstCancel->clear();
+        f.gCatalogo->Codigos().Limpia();
+        f.gCatalogo->Productos().Limpia();
         if (conSubitems) {
-            subitem(f, {"10,0000", "2,00", "20,00", " ", "", "", "", "2", "", "", "QB01-", "S"});
+            subitem(f, {"10,0000", "2,00", "20,00", " ", "", "", "", "2", "", "", "QB01-", "S",
+                        "7790001000012"});
             f.lblTOTFOB->setText(QStringLiteral("20,00"));
             f.gAraCall->CArtSBItem = QStringLiteral("S");
+            // The sub-item's product, as the catalogue check keeps it.
+            MavritProducto producto;
+            producto.Codigo = QStringLiteral("7790001000012");
+            f.gCatalogo->Productos().AgregaItem(producto);
+            f.gCatalogo->Codigos().Agrega(producto.Codigo, QString());
         }
         cancelacion = new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("c")});
         cancelacion->setData(0, Qt::UserRole, Constantes::gSi);
@@ -571,6 +580,7 @@ TEST_P(FItemCargaTest, ItemSuffixesAndDescriptionReplaceTheSubItems)
         EXPECT_EQ(m_dialogs->messages()[0].title, StringTable::text(416));
         EXPECT_EQ(f.LVSItem->topLevelItemCount(), 1);
         EXPECT_EQ(f.lblTOTFOB->text(), u"20,00");
+        EXPECT_EQ(f.gCatalogo->Productos().Cantidad(), 1);
         EXPECT_FALSE(modificado(f));
         EXPECT_TRUE(boton->hasFocus());
 
@@ -583,6 +593,9 @@ TEST_P(FItemCargaTest, ItemSuffixesAndDescriptionReplaceTheSubItems)
         }
         EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
         EXPECT_TRUE(f.lblTOTFOB->text().isEmpty());
+        // Nothing of the removed sub-items' products is left to store with the item.
+        EXPECT_EQ(f.gCatalogo->Productos().Cantidad(), 0);
+        EXPECT_EQ(f.gCatalogo->Codigos().Cantidad(), 0);
         EXPECT_EQ(f.gAraCall->CArtSBItem, Constantes::gNo);
         EXPECT_TRUE(modificado(f));
         EXPECT_EQ(cancelacion->data(0, Qt::UserRole).toString(), Constantes::gNo);
