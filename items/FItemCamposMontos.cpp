@@ -89,8 +89,8 @@ void FItem::AcQartuntdcl_Validate(bool &Cancel)
 void FItem::AcMartcoefic_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcMartcoefic, Cancel);
-    // A coefficient typed marks the item, accepted or not; one left as it stood is no change.
-    if (!AcMartcoefic->text().isEmpty() && !AcMartcoefic->leftUnchanged())
+    // Any coefficient left in the field marks the item, accepted or not, typed or passed over.
+    if (!AcMartcoefic->text().isEmpty())
         BatchFnc::MarcaItemModificado(true);
 }
 
