@@ -340,6 +340,11 @@ void Entrel::NewValidate(bool &cancel)
 {
     if (m_validating || m_leavingUntouched)
         return;
+    // A field the user cannot change whose value stands accepted has nothing new to check:
+    // checking it again would apply its consequences again. The form asks for the check of a
+    // value it puts there (or marks for a new check) through IsTextOk.
+    if ((m_typeUse == UseShown || m_typeUse == UseNotApplicable) && m_isTextOk)
+        return;
     QScopedValueRollback<bool> busy(m_validating, true);
 
     const QString typed = m_trimOnValidate ? text().trimmed() : text();

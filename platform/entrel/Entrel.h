@@ -75,9 +75,9 @@ class QToolButton;
 // field itself, whatever TypeUse says: the form's CheckValue decides on empty fields. An
 // optional field (use 2) that holds nothing, never filled or emptied by the program, passes
 // without CheckValue; one the user has emptied raises it, for erasing a value is a change.
-// NewValidate checks a field in use 3 or 4 as any other (the form calls it on a value it put
-// there); such a field is not the user's to fill, so leaving it does not validate it and the
-// form-wide loops pass it over.
+// A field in use 3 or 4 is not the user's to fill: leaving it does not validate it and the
+// form-wide loops pass it over; NewValidate, which the form calls on a value it put there,
+// checks it while its text is not accepted and passes it as it stands once it is.
 //
 // Leaving the field (Tab, Enter, a click elsewhere in the window) validates it when
 // IsTextOk is false (always with Revalidate) and then raises Validate; a refusal keeps the
