@@ -387,7 +387,7 @@ TEST_F(EntrelForm, FieldSwitchedOffUnderTheFocusIsNotValidatedOnLeaving)
 
 // A field shown only (use 3) or not applicable (use 4) is not the user's: Tab passes it by and
 // leaving it checks nothing. The form still checks a value it put there through NewValidate,
-// whose refusal it hears.
+// whose refusal it hears, until the value stands accepted.
 TEST_F(EntrelForm, FieldsNotInUseAreSkippedByTabButCheckedWhenTheFormAsks)
 {
     Checks checks;
@@ -408,6 +408,10 @@ TEST_F(EntrelForm, FieldsNotInUseAreSkippedByTabButCheckedWhenTheFormAsks)
         EXPECT_FALSE(cancel);
         EXPECT_EQ(checks.count, 1);
         EXPECT_TRUE(b->isTextOk());
+        // Accepted, it stands: asked again, nothing is checked anew.
+        b->NewValidate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_EQ(checks.count, 1);
 
         checks = Checks{0, true};
         b->setIsTextOk(false);
