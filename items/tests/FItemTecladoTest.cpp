@@ -24,6 +24,8 @@ protected:
         itemAceptado();
         if (HasFatalFailure())
             return;
+        // The state of the goods is a code of its list, as velna-sim's EST has it.
+        db().Execute(QStringLiteral("INSERT INTO EST (CESTCOD, LDESCRI) VALUES ('N', 'Nuevo')"));
         db().Execute(QStringLiteral("UPDATE ART SET CARTPAYPRC = '203', CARTUSO = 'N', "
                                     "CARTCODEAN = '7790001000010', MARTCOEFIC = 2, "
                                     "CARTPAGREG = 'N', CARTCALDST = 'N', MARTINSTMP = 5, "
