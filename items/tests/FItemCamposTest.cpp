@@ -218,6 +218,30 @@ TEST_P(FItemCamposTest, FieldsTakeCapitalsAndCodeFieldsShowTheirLookUpButton)
         EXPECT_TRUE(campo->buttonVisible()) << campo->objectName().toStdString();
 }
 
+// The state of the goods, the royalties and the distribution standard take only a code of their
+// list: the field itself refuses another before the item's check sees it.
+TEST_P(FItemCamposTest, CodeFieldsTakeOnlyACodeOfTheirList)
+{
+    for (const auto &[nombre, codigo] :
+         {std::pair{"AcCartuso", "9"}, std::pair{"acCartPagReg", "X"},
+          std::pair{"acCartCalDst", "X"}}) {
+        SCOPED_TRACE(nombre);
+        FItem &f = form();
+        auto *campo = f.findChild<Entrel *>(QLatin1String(nombre));
+        BMain::MuestraEstadoCampo(campo, QStringLiteral("O"));
+        BatchFnc::MarcaItemModificado(false);
+        m_dialogs->clear();
+        tecleaCampo(campo, QLatin1String(codigo));
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_EQ(m_dialogs->messages()[0].text, u"El valor ingresado no figura en la lista");
+        EXPECT_TRUE(campo->lineEdit()->hasFocus());
+        EXPECT_FALSE(campo->isTextOk());
+        EXPECT_FALSE(modificado(f));
+        campo->setText(QString());
+        campo->setIsTextOk(true);
+    }
+}
+
 // Leaving the item type: "D" makes the associated item mandatory and goes there; any other
 // type makes it not applicable. In delete mode the type is mandatory once entered.
 TEST_P(FItemCamposTest, LeavingTheItemTypeDecidesTheAssociatedItem)
