@@ -32,14 +32,16 @@ protected:
                                     "IESPNALGAT = '45011000' "
                                     "WHERE IDDT = ? AND NART = '0001'"),
                      {Id});
-        // All but the coefficient, shown only as velna-sim's rows have it: leaving it marks the
-        // item whenever it holds a text (PassingOverTheCoefficientMarksTheItem).
+        // All but the coefficient, the Naladisa position and the agreement list, closed as
+        // velna-sim's rows have them: leaving those marks the item, or what the item's check
+        // depends on, whatever they hold (PassingOverTheCoefficientMarksTheItem,
+        // FItemPosicionTest).
         QStringList letras;
         for (const char *columna :
              {"IESPNCE",    "CARTUSO",    "CARTPAYORI", "CARTPAYPRC", "CARTPAGREGS", "CARTCALDST",
-              "CARTCODEAN", "CLISTA",     "MARTFOB",    "MARTASS",    "MARTFLE",     "MARTAJUINC",
-              "MARTAJUDED", "MARTPREOFI", "MARTUNITAR", "CARTUNTDCL", "QARTUNTDCL",  "QARTKGRNET",
-              "MARTINSTMP", "MARTINSCON", "ICPL",       "ISBT",       "ISRG"})
+              "CARTCODEAN", "MARTFOB",    "MARTASS",    "MARTFLE",    "MARTAJUINC",  "MARTAJUDED",
+              "MARTPREOFI", "MARTUNITAR", "CARTUNTDCL", "QARTUNTDCL", "QARTKGRNET",  "MARTINSTMP",
+              "MARTINSCON", "ICPL",       "ISBT",       "ISRG"})
             letras << QLatin1String(columna) + QStringLiteral(" = 'F'");
         db().Execute(QStringLiteral("UPDATE NOX SET %1 WHERE CARTTYP = 'N'")
                          .arg(letras.join(QStringLiteral(", "))));
@@ -76,15 +78,13 @@ TEST_P(FItemTecladoTest, AStoredItemPassedOverStaysValidAndClosesWithoutWork)
         SCOPED_TRACE(c.como);
         FItem &f = abre(1);
         ASSERT_TRUE(f.gNoUpdate) << mostrados();
-        // The Naladisa position open too, as a new item type's rules leave it.
-        BMain::MuestraEstadoCampo(f.AcIespnalgat, QStringLiteral("F"));
         const QString valido = estadoMostrado(f);
         const int envios = m_sim->server().requestCount(QStringLiteral("so_art_c"));
 
         const QSet<QString> vistos = Recorrido::porCampos(f.TInfo, c.tecla);
         for (const char *campo :
-             {"AcCarttyp", "AcIespnce", "AcIespnalgat", "AcCartuso", "AcCartpayori", "AcCartpayprc",
-              "adcCodEAN", "AcLista", "AcMartfob", "AcMartass", "AcMartpreofi", "AcMartinstmp",
+             {"AcCarttyp", "AcIespnce", "AcCartuso", "AcCartpayori", "AcCartpayprc", "adcCodEAN",
+              "AcMartfob", "AcMartass", "AcMartpreofi", "AcMartinstmp",
               "AcCartuntdcl", "AcQartuntdcl", "AcQartkgrnet", "AcQartuntest"})
             EXPECT_TRUE(vistos.contains(QLatin1String(campo))) << campo;
         EXPECT_FALSE(modificado(f)) << mostrados();
