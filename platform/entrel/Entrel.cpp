@@ -374,8 +374,10 @@ void Entrel::NewValidate(bool &cancel)
 
     // An optional field that holds nothing has nothing to check: it passes as it stands, so
     // that the loops that validate a whole form pass the empty entry lines of its lists. One
-    // the user has emptied is a change, which the form judges.
-    if (shown->isEmpty() && m_typeUse == UseOptional && !m_edited) {
+    // the user has emptied is a change, which the form judges. Nor has an empty field out of
+    // use, which the user cannot fill.
+    const bool outOfUse = m_typeUse == UseShown || m_typeUse == UseNotApplicable;
+    if (shown->isEmpty() && ((m_typeUse == UseOptional && !m_edited) || outOfUse)) {
         if (m_descControl)
             showDescription(QString());
         m_isTextOk = true;

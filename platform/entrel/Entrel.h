@@ -77,7 +77,7 @@ class QToolButton;
 // without CheckValue; one the user has emptied raises it, for erasing a value is a change.
 // A field in use 3 or 4 is not the user's to fill: leaving it does not validate it and the
 // form-wide loops pass it over; NewValidate, which the form calls on a value it put there,
-// checks it while its text is not accepted and passes it as it stands once it is.
+// checks it while its text is not accepted and passes it as it stands once it is, or empty.
 //
 // Leaving the field (Tab, Enter, a click elsewhere in the window) validates it when
 // IsTextOk is false (always with Revalidate) and then raises Validate; a refusal keeps the

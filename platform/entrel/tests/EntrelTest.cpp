@@ -298,6 +298,13 @@ TEST_F(EntrelForm, EmptyTextIsLeftToTheFormUnlessOptionalAndUntouched)
              key(a, Qt::Key_Backspace);
          },
          true, 1},
+        {"shown only, empty", Entrel::UseShown, [] {}, false, 0},
+        {"not applicable, emptied by the program", Entrel::UseNotApplicable,
+         [this] {
+             a->setText(QStringLiteral("X"));
+             a->setText(QString());
+         },
+         false, 0},
         {"optional, typed and erased again", Entrel::UseOptional,
          [this] {
              type(a, QStringLiteral("Y"));
