@@ -79,9 +79,10 @@ void escribe(const QString &ruta, const QString &contenido)
     const std::string bytes = Cp1252::fromUtf16(
         std::u16string_view(reinterpret_cast<const char16_t *>(contenido.utf16()),
                             contenido.size()));
+    // Flushed before commit(), which would take a flush that fails for done.
     if (!archivo.open(QIODevice::WriteOnly) ||
         archivo.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !archivo.commit())
+        !archivo.flush() || !archivo.commit())
         lanza(75, QStringLiteral("No se puede escribir el archivo de interfaz %1: %2")
                       .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
 }
