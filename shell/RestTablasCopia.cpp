@@ -1,12 +1,12 @@
 // The copy of reference tables to "@"-delimited text files.
 #include "RestTablas.h"
 
+#include "ArchivoAcotado.h"
 #include "CDataBase.h"
 #include "Cp1252.h"
 #include "MantenimientoDb.h"
 #include "ZelError.h"
 
-#include <QSaveFile>
 
 namespace RestTablas {
 
@@ -50,16 +50,10 @@ void copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
     // A table without rows writes no file: an earlier copy of it stays as it was.
     if (fila == 0)
         return;
-    // Written whole or not at all: a failed copy leaves the earlier file as it was. The explicit
-    // flush: commit() takes a buffered write that fails only as it flushes (a full disk, a file
-    // size limit) for done, and would put the cut file in place.
-    QSaveFile file(archivo);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush() ||
-        !file.commit())
-        throw ZelError(75,
-                       QStringLiteral("No se puede escribir el archivo '%1': %2")
-                           .arg(archivo, file.errorString()),
+    // Written whole or not at all: a failed copy leaves the earlier file as it was.
+    QString motivo;
+    if (!ArchivoAcotado::Reemplaza(archivo, bytes, &motivo))
+        throw ZelError(75, QStringLiteral("No se puede escribir el archivo '%1': %2").arg(archivo, motivo),
                        QStringLiteral("RestTablas.CopiaTablas"));
 }
 

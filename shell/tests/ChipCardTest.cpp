@@ -348,7 +348,11 @@ TEST_F(ChipCardTest, AChangeOfPinPastAFileSizeLimitKeepsTheOldCard)
     }
     const auto cajas = m_dialogs->messages();
     ASSERT_FALSE(cajas.isEmpty());
-    EXPECT_TRUE(cajas.last().text.contains(m_tarjeta)) << cajas.last().text.toStdString();
+    EXPECT_TRUE(cajas.last().text.contains(
+        QStringLiteral("No se puede escribir la tarjeta %1: el archivo pasa del tamaño que el "
+                       "sistema permite.")
+            .arg(m_tarjeta)))
+        << cajas.last().text.toStdString();
     EXPECT_EQ(contenido(m_tarjeta), original);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), antes);
     m_dialogs->answerInput(Pin);

@@ -424,9 +424,9 @@ TEST_P(CopiaTablasTest, ACopyPastAFileSizeLimitKeepsTheEarlierFile)
         ADD_FAILURE() << "copied past the limit";
     } catch (const ZelError &e) {
         EXPECT_EQ(e.number(), 75);
-        EXPECT_TRUE(e.description().startsWith(
-            QStringLiteral("No se puede escribir el archivo '%1BUR.txt': ").arg(carpeta())))
-            << e.description().toStdString();
+        EXPECT_EQ(e.description(), QStringLiteral("No se puede escribir el archivo '%1BUR.txt': el "
+                                                  "archivo pasa del tamaño que el sistema permite")
+                                       .arg(carpeta()));
     }
     EXPECT_EQ(lee(carpeta() + QStringLiteral("BUR.txt")), QByteArray("@vieja@\r\n"));
     EXPECT_EQ(lee(carpeta() + QStringLiteral("PTR.txt")), QByteArray("@TABON@1@S@@@@@\r\n"));

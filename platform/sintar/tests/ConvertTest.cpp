@@ -146,10 +146,10 @@ TEST_P(ConvertTest, AFilePastAFileSizeLimitIsRaisedAndNotLeftCut)
         error = genera();
     }
     ASSERT_TRUE(error) << "written past the limit";
-    EXPECT_TRUE(error->description().startsWith(
-        QStringLiteral("No se puede escribir el archivo de interfaz %1: ")
-            .arg(QDir::toNativeSeparators(QDir(dir).filePath(Oficial + QStringLiteral(".TXT"))))))
-        << error->what();
+    EXPECT_EQ(error->description(),
+              QStringLiteral("No se puede escribir el archivo de interfaz %1: el archivo pasa del "
+                             "tamaño que el sistema permite")
+                  .arg(QDir(dir).filePath(Oficial + QStringLiteral(".TXT"))));
     EXPECT_TRUE(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty())
         << QDir(dir).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 }
