@@ -14,6 +14,7 @@
 #include "ZelError.h"
 
 #include <QAtomicInt>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -193,8 +194,17 @@ bool CDataBase::OpenDB(const QString &pStrConn)
                          parts.value(QStringLiteral("uid")).trimmed(),
                          parts.value(QStringLiteral("pwd")));
         m_transactionDepth = 0;
+        m_sesionPerdida = false;
+        // A new session holds no installation's lock; the caller takes it again.
+        m_instalacion.clear();
+        m_servidor.clear();
+        m_baseServidor.clear();
         CDataBasePrivate::anotaCambioDeTodo();
         migrate();
+        if (isPostgres()) {
+            m_servidor = server;
+            m_baseServidor = database.isEmpty() ? DefaultDatabase : database;
+        }
         return isOpen();
     });
 }
@@ -207,8 +217,119 @@ void CDataBase::Disconnect()
             db.close();
         }
         m_transactionDepth = 0;
+        // Closed on purpose: it stays closed.
+        m_servidor.clear();
+        m_instalacion.clear();
+        m_sesionPerdida = false;
         CDataBasePrivate::anotaCambioDeTodo();
     });
+}
+
+// --- a server connection lost and opened again ------------------------------------------------
+
+namespace {
+
+// The session lock of an installation: 64 bits of a digest of its identifier, apart from the
+// lock under which workstations create the database.
+qint64 claveDeInstalacion(const QString &id)
+{
+    const QByteArray digest = QCryptographicHash::hash(
+        QStringLiteral("ZelVelna instalación ").toUtf8() + id.toUtf8(), QCryptographicHash::Sha1);
+    qint64 key = 0;
+    for (int i = 0; i < 8; ++i)
+        key = (key << 8) | quint8(digest[i]);
+    return key;
+}
+
+} // namespace
+
+bool CDataBase::conexionCaida() const
+{
+    return isPostgres() && !m_servidor.isEmpty() && (m_sesionPerdida || !Connection().isOpen());
+}
+
+ZelError CDataBase::conexionPerdida(const QString &detalle) const
+{
+    return ZelError(ProviderFailureNumber,
+                    QStringLiteral("Se perdió la conexión con el servidor de base de datos \"%1\" "
+                                   "(%2). La operación pudo no completarse: revise lo que estaba "
+                                   "haciendo antes de repetirlo. El programa vuelve a conectarse "
+                                   "en la próxima operación.")
+                        .arg(m_servidor, detalle),
+                    QStringLiteral("PostgreSQL"));
+}
+
+bool CDataBase::tomaBloqueoInstalacion()
+{
+    QSqlQuery q(Connection());
+    q.prepare(QStringLiteral("SELECT pg_try_advisory_lock(?)"));
+    q.addBindValue(claveDeInstalacion(m_instalacion));
+    if (!q.exec() || !q.next())
+        throw providerError(q.lastError(), q.lastQuery());
+    return q.value(0).toBool();
+}
+
+bool CDataBase::TomaInstalacion(const QString &idInstalacion)
+{
+    if (!isPostgres())
+        return true;
+    if (!isOpen())
+        throw CDataBasePrivate::notOpen();
+    if (m_instalacion == idInstalacion)
+        return true;
+    const QString antes = m_instalacion;
+    m_instalacion = idInstalacion;
+    if (tomaBloqueoInstalacion())
+        return true;
+    m_instalacion = antes;
+    return false;
+}
+
+void CDataBase::aseguraConexion()
+{
+    if (isOpen() && !m_sesionPerdida)
+        return;
+    // Never opened, or closed on purpose.
+    if (m_servidor.isEmpty() || !QSqlDatabase::contains(m_connectionName))
+        throw CDataBasePrivate::notOpen();
+    if (m_transactionDepth > 0)
+        // The server undid the transaction with the session; opening anew here would go on
+        // with its later statements alone.
+        throw ZelError(3709,
+                       QStringLiteral("Se perdió la conexión con el servidor de base de datos "
+                                      "\"%1\" en medio de una operación: nada de ella quedó "
+                                      "guardado. Repítala; el programa vuelve a conectarse en la "
+                                      "próxima operación.")
+                           .arg(m_servidor),
+                       QStringLiteral("Zel"));
+    CDataBasePrivate::forgetKeptStatements(m_connectionName);
+    CDataBasePrivate::anotaCambioDeTodo();
+    QSqlDatabase db = Connection();
+    db.close();
+    m_sesionPerdida = false;
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        const QString detail =
+            (error.databaseText().isEmpty() ? error.text() : error.databaseText()).simplified();
+        throw ZelError(3709,
+                       QStringLiteral("No hay conexión con el servidor de base de datos \"%1\" "
+                                      "(%2). Cuando el servidor vuelva a funcionar, repita la "
+                                      "operación: el programa vuelve a conectarse solo. Si no "
+                                      "vuelve, salga del programa y avise al administrador del "
+                                      "servidor.")
+                           .arg(m_servidor, detail),
+                       QStringLiteral("Zel"));
+    }
+    if (!m_instalacion.isEmpty() && !tomaBloqueoInstalacion()) {
+        db.close();
+        throw ZelError(3709,
+                       QStringLiteral("Se volvió a conectar con el servidor de base de datos "
+                                      "\"%1\", pero otra copia de esta instalación (identificador "
+                                      "\"%2\") trabaja ahora sobre la base \"%3\": salga del "
+                                      "programa.")
+                           .arg(m_servidor, m_instalacion, m_baseServidor),
+                       QStringLiteral("Zel"));
+    }
 }
 
 // --- errors ----------------------------------------------------------------------------------
@@ -222,6 +343,17 @@ ZelError CDataBase::providerError(const QSqlError &error, const QString &sql)
     const QString source = isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     int number = ProviderFailureNumber;
     QString description = text;
+    // The server ended the session (stopped, restarted, the session terminated: class 57P0,
+    // or a connection failure, class 08); libpq may tell so only at the next statement. The
+    // statement's outcome is unknown.
+    if (isPostgres() && !m_servidor.isEmpty() &&
+        (code.startsWith(QStringLiteral("57P0")) || code.startsWith(QStringLiteral("08"))))
+        m_sesionPerdida = true;
+    if (conexionCaida()) {
+        const ZelError lost = conexionPerdida(text);
+        m_providerErrors = {ProviderError{lost.number(), lost.description(), lost.source()}};
+        return lost;
+    }
     const bool duplicate =
         code == u"23505" || code == u"1555" || code == u"2067" ||
         text.contains(QStringLiteral("UNIQUE constraint failed"), Qt::CaseInsensitive);

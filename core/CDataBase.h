@@ -76,6 +76,13 @@ public:
     QString GetServer() const;
     // The underlying connection, for look-up lists that run their own queries.
     QSqlDatabase Connection() const;
+    // On a server, the database belongs to this installation (its identifier) while the
+    // session lasts, and again after the connection is reopened: False when another copy of
+    // the same installation holds it. Always True on the embedded database, which lies in the
+    // work folder that only one copy uses.
+    bool TomaInstalacion(const QString &idInstalacion);
+    // The database of the server connection; empty on the embedded database.
+    QString baseDelServidor() const { return m_baseServidor; }
     // The errors the database reported for the last failed operation.
     const QList<ProviderError> &providerErrors() const { return m_providerErrors; }
     bool isPostgres() const;
@@ -180,6 +187,14 @@ private:
     void openSqlite(const QString &database);
     void openPostgres(const QString &server, const QString &database, const QString &user,
                       const QString &password);
+    // Before a statement: a server connection found dropped outside a transaction is opened
+    // again (nothing was sent on it yet); inside one, or when it cannot be reopened, raises
+    // with what happened and what to do.
+    void aseguraConexion();
+    // The server connection went away under a statement; what to tell of it.
+    bool conexionCaida() const;
+    ZelError conexionPerdida(const QString &detalle) const;
+    bool tomaBloqueoInstalacion();
     void writeBatch(Recordset &rs);
     Recordset callProcedure(const QString &pSP);
 
@@ -189,6 +204,12 @@ private:
     QList<SpParam> m_params;
     QList<ProviderError> m_providerErrors;
     int m_transactionDepth = 0;
+    // The server and database of an open server connection, named in the messages of a lost
+    // one; empty on the embedded database and once disconnected on purpose.
+    QString m_servidor;
+    QString m_baseServidor;
+    QString m_instalacion; // the identifier whose session lock the connection holds
+    bool m_sesionPerdida = false; // the server ended the session; the driver may not know yet
 };
 
 // A transaction that rolls back unless committed (a destructor never throws).

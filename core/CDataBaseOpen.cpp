@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int DefaultPostgresPort = 5432;
+// How long a statement may run before it fails.
+constexpr int CommandTimeoutSeconds = 900;
 
 ZelError openFailure(const QString &description)
 {
@@ -144,7 +146,10 @@ void CDataBase::openPostgres(const QString &server, const QString &database, con
         db.setDatabaseName(name);
         db.setUserName(user);
         db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+        // A statement may run long (the download, the batch, the deletions), but not for
+        // ever: a wait on another workstation's lock ends with an error like any failure.
+        db.setConnectOptions(QStringLiteral("connect_timeout=15;options='-c statement_timeout=%1s'")
+                                 .arg(CommandTimeoutSeconds));
     };
     const auto cannotConnect = [&](const QSqlError &error) {
         return openFailure(

@@ -106,8 +106,7 @@ struct CDataBase::Query
 template <typename Body>
 auto CDataBase::guarded(Body &&body) -> decltype(body(std::declval<QSqlQuery &>()))
 {
-    if (!isOpen())
-        throw CDataBasePrivate::notOpen();
+    aseguraConexion();
     m_providerErrors.clear();
     QSqlQuery q(Connection());
     if (!(m_transactionDepth > 0 && m_dialect->needsSavepoints()))

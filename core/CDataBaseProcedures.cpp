@@ -46,8 +46,7 @@ Recordset CDataBase::ExecSPRs(const QString &pSP)
 Recordset CDataBase::callProcedure(const QString &pSP)
 {
     {
-        if (!isOpen())
-            throw CDataBasePrivate::notOpen();
+        aseguraConexion();
         const auto it = procedures().find(pSP.toLower());
         if (it == procedures().end())
             throw ZelError(ProviderFailureNumber,

@@ -74,7 +74,14 @@ QList<FieldInfo> CDataBase::columns(const QString &table) const
 {
     if (!m_dialect || !isIdentifier(table))
         return {};
-    return m_dialect->columns(Connection(), table);
+    // A connection that went away is opened again first, and one that goes away under the
+    // read is told: an empty list would say that the table does not exist.
+    if (conexionCaida())
+        const_cast<CDataBase *>(this)->aseguraConexion();
+    QList<FieldInfo> out = m_dialect->columns(Connection(), table);
+    if (out.isEmpty() && conexionCaida())
+        throw conexionPerdida(QStringLiteral("al leer las columnas de la tabla %1").arg(table));
+    return out;
 }
 
 QList<CatalogColumn> CDataBase::CatalogoColumnas()

@@ -15,8 +15,7 @@ QString levelSavepoint(int depth)
 void CDataBase::BeginTrans()
 {
     trapped(QStringLiteral("CDataBase.gDB.BeginTrans"), [&] {
-        if (!isOpen())
-            throw CDataBasePrivate::notOpen();
+        aseguraConexion();
         Query::control(*this, m_transactionDepth == 0 ? m_dialect->beginSql()
                                                       : QStringLiteral("SAVEPOINT ") +
                                                             levelSavepoint(m_transactionDepth));
@@ -43,6 +42,12 @@ void CDataBase::RollBackTrans()
         if (m_transactionDepth == 0)
             throw ZelError(3034, QStringLiteral("No hay ninguna transacción activa."),
                            QStringLiteral("Zel"));
+        // A server that went away undid the whole transaction with its session: each level
+        // only closes its own.
+        if (conexionCaida()) {
+            --m_transactionDepth;
+            return;
+        }
         if (m_transactionDepth == 1) {
             m_transactionDepth = 0;
             Query::control(*this, QStringLiteral("ROLLBACK"));

@@ -48,9 +48,29 @@ void ClaveFiscal::ObtienePaginas()
 {
     trapped(QStringLiteral("FConexionLDAP.ObtienePaginas"), [this] {
         QString inicio, fin;
-        if (ClaveFiscalDb::ObtienePaginas(Inicio::gTipoTarjeta, inicio, fin))
-            setPaginas(enSistemaCentral(inicio), enSistemaCentral(fin));
+        if (ClaveFiscalDb::ObtienePaginas(Inicio::gTipoTarjeta, inicio, fin)) {
+            const QString pagina = enSistemaCentral(inicio);
+            m_inicioCentral = pagina != inicio;
+            setPaginas(pagina, enSistemaCentral(fin));
+        }
     });
+}
+
+QString ClaveFiscal::motivoSinInicio() const
+{
+    if (m_inicio.isEmpty())
+        return QStringLiteral("la tabla URLZEL no tiene fila para la tarjeta \"%1\"")
+            .arg(Inicio::gTipoTarjeta);
+    const QUrl url(m_inicio);
+    if (url.isValid() && !url.isRelative() && !url.host().isEmpty())
+        return QString();
+    if (m_inicioCentral)
+        return QStringLiteral("no es una dirección válida: revise la dirección del sistema "
+                              "central, \"%1\", en la configuración \"VELNA\"")
+            .arg(Catalogo::DireccionCentral());
+    return QStringLiteral("no es una dirección válida: revise la página de ingreso de la tarjeta "
+                          "\"%1\" en la tabla URLZEL")
+        .arg(Inicio::gTipoTarjeta);
 }
 
 QString ClaveFiscal::consulta(const QString &direccion)

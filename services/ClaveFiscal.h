@@ -27,6 +27,10 @@ public:
         m_inicio = inicio;
         m_fin = fin;
     }
+    // Why the start page cannot be asked of the browser, which would show an empty page as if
+    // it had loaded one: none for the card type, or an address that does not parse (the
+    // central system's address, or the row's own). Empty when it can be tried.
+    QString motivoSinInicio() const;
     const QString &paginaInicio() const { return m_inicio; }
     const QString &paginaFin() const { return m_fin; }
 
@@ -53,6 +57,8 @@ public:
 private:
     QString m_inicio;
     QString m_fin;
+    // The start page was on the central system: its address came from the setting.
+    bool m_inicioCentral = false;
 };
 
 namespace ClaveFiscalDb {

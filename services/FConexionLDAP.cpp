@@ -147,6 +147,12 @@ void FConexionLDAP::Form_Activate()
 {
     WebBrowser1->setFocus(Qt::OtherFocusReason);
     m_paginas.ObtienePaginas();
+    if (const QString motivo = m_paginas.motivoSinInicio(); !motivo.isEmpty()) {
+        muestraFallo(m_paginas.paginaInicio().isEmpty() ? QStringLiteral("de ingreso")
+                                                        : m_paginas.paginaInicio(),
+                     motivo);
+        return;
+    }
     WebBrowser1->setUrl(QUrl(m_paginas.paginaInicio()));
 }
 
@@ -187,12 +193,16 @@ void FConexionLDAP::DocumentComplete(bool ok)
 
 void FConexionLDAP::paginaFallida(const QUrl &direccion, const QString &motivo)
 {
+    muestraFallo(direccion.toString(QUrl::RemoveUserInfo), motivo);
+}
+
+void FConexionLDAP::muestraFallo(const QString &direccion, const QString &motivo)
+{
     if (m_terminada)
         return;
     // No page will take the keys held.
     m_teclas->suelta();
-    QString texto =
-        QStringLiteral("No se pudo abrir la página ") + direccion.toString(QUrl::RemoveUserInfo);
+    QString texto = QStringLiteral("No se pudo abrir la página ") + direccion;
     if (!motivo.isEmpty())
         texto += QStringLiteral(" (") + motivo + u')';
     m_estado->setText(texto);

@@ -38,6 +38,8 @@ private:
     void DownloadBegin();
     void DocumentComplete(bool ok);
     void paginaFallida(const QUrl &direccion, const QString &motivo);
+    // The status bar names the page that could not be opened and why, in place of "Listo.".
+    void muestraFallo(const QString &direccion, const QString &motivo);
     void terminaEnPaginaFin(const QString &direccion);
     void accesoDenegado(const QString &texto);
     void enfocaPagina();

@@ -43,6 +43,7 @@ struct Columna
 {
     QString nombre;
     int tipo = 0;
+    int ancho = 0;      // characters a text column holds; 0 when unsized
     bool local = false; // the local table lacks it (or it came twice): its values are left out
 };
 
@@ -134,6 +135,7 @@ bool GeneraInsert(Descarga &d, const QString &tabla, const QString &filaColumnas
         for (const FieldInfo &f : locales) {
             if (f.name.toLower() == clave && CDataBase::isIdentifier(c.nombre)) {
                 c.tipo = f.type;
+                c.ancho = f.definedSize;
                 c.local = true;
                 break;
             }
@@ -154,15 +156,42 @@ bool GeneraInsert(Descarga &d, const QString &tabla, const QString &filaColumnas
     return true;
 }
 
-// The values of one reply row for the local columns of the array, bound to their types.
-void ArmaInsertFila(const QList<QStringView> &campos, const QList<Columna> &columnas,
-                    QList<Value> &valores)
+// Characters of a text, a pair of surrogates one.
+qsizetype caracteres(QStringView texto)
+{
+    qsizetype n = texto.size();
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i) {
+        if (texto[i].isHighSurrogate() && texto[i + 1].isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    }
+    return n;
+}
+
+// The values of one reply row for the local columns of the array, bound to their types. A
+// text wider than its column is refused, as the import refuses it: neither back end holds a
+// column to its size, and the programs that read the table rely on it.
+void ArmaInsertFila(const QString &tabla, const QList<QStringView> &campos,
+                    const QList<Columna> &columnas, QList<Value> &valores)
 {
     valores.clear();
     for (qsizetype i = 0; i < columnas.size(); ++i) {
-        if (columnas[i].local)
-            valores.append(
-                TelecargaDb::ValorDeCampo(campos[i], columnas[i].tipo, columnas[i].nombre));
+        const Columna &c = columnas[i];
+        if (!c.local)
+            continue;
+        valores.append(TelecargaDb::ValorDeCampo(campos[i], c.tipo, c.nombre));
+        if (c.ancho > 0 && campos[i].size() > c.ancho && valores.back().type() == Value::Type::Text) {
+            const qsizetype largo = caracteres(campos[i]);
+            if (largo > c.ancho)
+                throw ZelError(ZelError::DomainNumber,
+                               StringTable::text(972) + c.nombre + StringTable::text(979) + tabla +
+                                   QStringLiteral(", ") +
+                                   StringTable::text(978).chopped(1) +
+                                   QStringLiteral(" (%1 caracteres; admite %2).")
+                                       .arg(largo)
+                                       .arg(c.ancho));
+        }
     }
 }
 
@@ -233,7 +262,7 @@ void GuardaTabla(Descarga &d, const QString &tabla, const QDate &fecha, const Me
         if (!EsFilaDeAduana(tabla, campos, columnas))
             continue;
         try {
-            ArmaInsertFila(campos, columnas, valores);
+            ArmaInsertFila(tabla, campos, columnas, valores);
             insercion->inserta(valores);
         } catch (const ZelError &e) {
             throw ZelError(e.number(), fila() + e.description(), e.source());

@@ -140,8 +140,8 @@ void FMain::MnuRecResg_Click()
         try {
             const ResguardoZip::Lector archivo(ruta);
             const QStringList tablas = Resguardo::ListarArchivosResguardo(archivo);
-            const QTemporaryDir carpeta(
-                QDir(Paths::workFolder()).filePath(QStringLiteral("recuperacion-XXXXXX")));
+            const QTemporaryDir carpeta(Resguardo::CarpetaDeTrabajo(
+                Paths::workFolder(), Resguardo::CarpetaRecuperacion));
             if (!carpeta.isValid())
                 throw ZelError(ZelError::DomainNumber,
                                QStringLiteral("No se puede crear la carpeta de trabajo: ") +

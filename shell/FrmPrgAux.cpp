@@ -14,13 +14,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-void FrmPrgAux::InitForm(const QList<int> &elegidas, int n, const QString &tipo, QWidget *owner)
+QList<RestTablas::TablaSinFilas> FrmPrgAux::InitForm(const QList<int> &elegidas, int n,
+                                                     const QString &tipo, QWidget *owner)
 {
     FrmPrgAux form(elegidas.mid(0, n), tipo, owner);
     UtilFnc::CentraForm(&form);
     form.exec();
     if (form.m_error)
         std::rethrow_exception(form.m_error);
+    return form.m_sinFilas;
 }
 
 void FrmPrgAux::Llena_Especiales(const QString &tabla)
@@ -143,7 +145,7 @@ void FrmPrgAux::CopiaTablas()
 {
     Screen::setMousePointer(Screen::MousePointer::Busy);
     const QString carpeta = Paths::outFolder();
-    RestTablas::CopiaTablas(*Inicio::gDataBase, m_tablas, m_elegidas, carpeta,
+    m_sinFilas = RestTablas::CopiaTablas(*Inicio::gDataBase, m_tablas, m_elegidas, carpeta,
                             [this](int indice, int k, int n) { ActualizaProgreso(indice, n, k); });
 }
 

@@ -19,8 +19,10 @@ class FrmPrgAux : public QDialog
 public:
     // Runs the chosen catalogue entries of the kind, modal over the owner (the choice window);
     // returns when the run has ended and the window has closed. An error that ended the run
-    // is raised again here, after the window has closed.
-    static void InitForm(const QList<int> &elegidas, int n, const QString &tipo, QWidget *owner);
+    // is raised again here, after the window has closed. A copy answers the chosen tables that
+    // had no rows.
+    static QList<RestTablas::TablaSinFilas> InitForm(const QList<int> &elegidas, int n,
+                                                     const QString &tipo, QWidget *owner);
 
     // The default rows of VER, SRV or BUR, put back right after the table was emptied;
     // nothing for any other table.
@@ -55,4 +57,5 @@ private:
     RestTablas::CatalogoTablas m_tablas;
     QList<int> m_elegidas;
     std::exception_ptr m_error;
+    QList<RestTablas::TablaSinFilas> m_sinFilas;
 };

@@ -12,11 +12,13 @@
 #include "LocInfo.h"
 #include "MenuFnc.h"
 #include "Registry.h"
+#include "Resguardo.h"
 #include "StringTable.h"
 #include "Twips.h"
 #include "UtilFncText.h"
 #include "UtilFncWindows.h"
 #include "Version.h"
+#include "ZelInfo.h"
 #include "ZelError.h"
 #include "frmSplash.h"
 
@@ -129,6 +131,15 @@ void Main(InstanciaUnica &instancia)
                            .arg(carpeta),
                    tituloAplicacion());
 
+        // Copies with other runtime folders share the work folder, its files and its
+        // database: one of them only. A folder that takes no lock takes no file either, and
+        // the checks below refuse what needs it.
+        if (!instancia.tomarCarpeta(Paths::workFolder()) && instancia.problema().isEmpty()) {
+            instancia.pidePaso();
+            refuse(StringTable::text(10) + QStringLiteral("\r\n") + instancia.detalle(),
+                   StringTable::text(100));
+        }
+
         if (isLocalServer(Registry::RegGetValor(Constantes::gAplicacion, QStringLiteral("SRV"))) &&
             !ServidorLocalInstalado())
             refuse(StringTable::text(813), tituloAplicacion());
@@ -149,6 +160,7 @@ void Main(InstanciaUnica &instancia)
         Constantes::gArchivoBatchLog = exe;
         Constantes::gArchivoPresupDoc = exe;
         BMain::BorraArchivosTrabajo();
+        Resguardo::BorraCarpetasAbandonadas(Paths::workFolder());
         BPrgn::BorraMotivosGarantia();
 
         Constantes::gVersion = Version::ObtieneVersion();
@@ -156,6 +168,22 @@ void Main(InstanciaUnica &instancia)
         splash = frmSplash::InitForm();
         InicializaAplicacion(splash);
         splash.reset();
+
+        // A server's database is shared by every workstation; its rows locked under this
+        // installation's identifier belong to one copy of it, whichever work folder it uses.
+        // Without an identifier nothing below touches another copy's locks.
+        QString idInstalacion;
+        try {
+            idInstalacion = ZelInfo::GetZelId();
+        } catch (const std::exception &) {
+        }
+        if (!idInstalacion.isEmpty() && !gDataBase->TomaInstalacion(idInstalacion))
+            refuse(StringTable::text(10) + QStringLiteral("\r\n") +
+                       QStringLiteral("La base de datos \"%1\" del servidor \"%2\" la usa otra "
+                                      "copia de esta instalación (identificador \"%3\").")
+                           .arg(gDataBase->baseDelServidor(), gDataBase->GetServer(),
+                                idInstalacion),
+                   StringTable::text(100));
 
         BCompartido::BorraDeclaracionesPendientes();
         BCompartido::UnlockAllDDT();

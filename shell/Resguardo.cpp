@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
@@ -118,9 +119,30 @@ QStringList TablasResguardo()
     return tablas;
 }
 
+QString CarpetaDeTrabajo(const QString &carpeta, QStringView prefijo)
+{
+    return QDir(carpeta).filePath(prefijo.toString() + QStringLiteral("XXXXXX"));
+}
+
+void BorraCarpetasAbandonadas(const QString &carpeta)
+{
+    const QDir dir(carpeta);
+    for (const QStringView prefijo : {QStringView(CarpetaResguardo), QStringView(CarpetaRecuperacion)}) {
+        const QFileInfoList restos =
+            dir.entryInfoList({prefijo.toString() + QStringLiteral("??????")},
+                              QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo &resto : restos) {
+            // Only the folders a backup or a restore makes; a link may lead anywhere.
+            if (resto.isSymLink() || !resto.isDir())
+                continue;
+            QDir(resto.filePath()).removeRecursively();
+        }
+    }
+}
+
 void Guarda(CDataBase &db, const QString &carpeta, const QString &nombre)
 {
-    const QTemporaryDir trabajo(QDir(Paths::workFolder()).filePath(QStringLiteral("resguardo-XXXXXX")));
+    const QTemporaryDir trabajo(CarpetaDeTrabajo(Paths::workFolder(), CarpetaResguardo));
     if (!trabajo.isValid())
         throw fallaResguardo(QStringLiteral("No se puede crear la carpeta de trabajo: ") +
                              trabajo.errorString());

@@ -18,6 +18,16 @@ namespace Resguardo {
 // The tables of the backup, in order.
 QStringList TablasResguardo();
 
+// The work folders of a backup and of a restore, made in the work folder under these names
+// followed by six characters, and removed when they end.
+inline constexpr auto CarpetaResguardo = u"resguardo-";
+inline constexpr auto CarpetaRecuperacion = u"recuperacion-";
+// A work folder of a backup or of a restore in the folder (named as above).
+QString CarpetaDeTrabajo(const QString &carpeta, QStringView prefijo);
+// Removes what a backup or restore that was killed midway left in the work folder: whole
+// copies of the declaration tables. Only at start-up, when no other copy can be using it.
+void BorraCarpetasAbandonadas(const QString &carpeta);
+
 // Invalidates the states of every item and header (of declarations and of models), saves
 // every table of the backup list that has rows and packs them into folder/name.zip, all in one
 // transaction that is committed once the archive is complete: a backup that fails changes

@@ -43,12 +43,24 @@ using Progreso = std::function<void(int indice, int paso, int total)>;
 void RestauraTablas(CDataBase &db, const QString &tipo, const CatalogoTablas &catalogo,
                     const QList<int> &elegidas, const Progreso &progreso);
 
+// A chosen table that had no rows, and the earlier copy it left as it was, if any.
+struct TablaSinFilas
+{
+    QString codigo;
+    QString archivoAnterior; // empty when there was none
+};
+
 // Copies each chosen table to the file folder + code + ".txt" (joined as they stand), one line
 // per row: "@", then each value as text followed by "@"; CR LF; Windows-1252. A table without
-// rows writes no file and leaves an earlier one as it was. A value holding "@" or a line break
-// cannot be written so that the line still splits: the table is refused with a message and its
-// file is left as it was. Files of tables copied before a failure stay written.
-void CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo, const QList<int> &elegidas,
-                 const QString &carpeta, const Progreso &progreso);
+// rows writes no file and leaves an earlier one as it was: such tables are answered, so that
+// the copy is not told as done for them. A value holding "@" or a line break cannot be written
+// so that the line still splits: the table is refused with a message and its file is left as
+// it was. Files of tables copied before a failure stay written.
+QList<TablaSinFilas> CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo,
+                                 const QList<int> &elegidas, const QString &carpeta,
+                                 const Progreso &progreso);
+// What the end of a copy tells: the folder, and each table without rows with what became of
+// its file. Empty when nothing was chosen.
+QString MensajeCopia(int copiadas, const QString &carpeta, const QList<TablaSinFilas> &sinFilas);
 
 } // namespace RestTablas

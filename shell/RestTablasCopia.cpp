@@ -7,6 +7,8 @@
 #include "MantenimientoDb.h"
 #include "ZelError.h"
 
+#include <QDir>
+#include <QFileInfo>
 
 namespace RestTablas {
 
@@ -34,7 +36,8 @@ QString lineaDeFila(const Recordset &rs, const QString &tabla, int fila)
     return linea;
 }
 
-void copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
+// False when the table had no rows and nothing was written.
+bool copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
 {
     Recordset rs;
     MantenimientoDb::LeeTabla(db, tabla, rs);
@@ -49,27 +52,53 @@ void copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
     rs.close();
     // A table without rows writes no file: an earlier copy of it stays as it was.
     if (fila == 0)
-        return;
+        return false;
     // Written whole or not at all: a failed copy leaves the earlier file as it was.
     QString motivo;
     if (!ArchivoAcotado::Reemplaza(archivo, bytes, &motivo))
         throw ZelError(75, QStringLiteral("No se puede escribir el archivo '%1': %2").arg(archivo, motivo),
                        QStringLiteral("RestTablas.CopiaTablas"));
+    return true;
 }
 
 } // namespace
 
-void CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo, const QList<int> &elegidas,
-                 const QString &carpeta, const Progreso &progreso)
+QList<TablaSinFilas> CopiaTablas(CDataBase &db, const CatalogoTablas &catalogo,
+                                 const QList<int> &elegidas, const QString &carpeta,
+                                 const Progreso &progreso)
 {
+    QList<TablaSinFilas> sinFilas;
     const int n = int(elegidas.size());
     for (int k = 1; k <= n; ++k) {
         const int indice = elegidas[k - 1];
         const QString &codigo = catalogo.at(indice).codigo;
         if (progreso)
             progreso(indice, k, n);
-        copiaTabla(db, codigo, carpeta + codigo + QStringLiteral(".txt"));
+        const QString archivo = carpeta + codigo + QStringLiteral(".txt");
+        if (!copiaTabla(db, codigo, archivo))
+            sinFilas.append({codigo, QFileInfo::exists(archivo) ? archivo : QString()});
     }
+    return sinFilas;
+}
+
+QString MensajeCopia(int copiadas, const QString &carpeta, const QList<TablaSinFilas> &sinFilas)
+{
+    QStringList partes;
+    if (copiadas > 0)
+        partes.append(QStringLiteral("Las copias se han realizado con éxito en la carpeta:\n") +
+                      QDir::toNativeSeparators(carpeta));
+    QStringList vacias;
+    for (const TablaSinFilas &t : sinFilas)
+        vacias.append(
+            t.archivoAnterior.isEmpty()
+                ? QStringLiteral("La tabla %1 no tiene filas: no se copió.").arg(t.codigo)
+                // The earlier file looks like a copy of today's table, and is not.
+                : QStringLiteral("La tabla %1 no tiene filas: no se copió, y el archivo \"%2\" "
+                                 "conserva las filas de una copia anterior.")
+                      .arg(t.codigo, QDir::toNativeSeparators(t.archivoAnterior)));
+    if (!vacias.isEmpty())
+        partes.append(vacias.join(u'\n'));
+    return partes.join(QStringLiteral("\n\n"));
 }
 
 } // namespace RestTablas

@@ -173,13 +173,14 @@ void frmTablas::cmdAcep_Click()
                 if (lstTablas->item(i)->checkState() == Qt::Checked)
                     elegidas.append(lstTablas->item(i)->data(Qt::UserRole).toInt());
             }
-            FrmPrgAux::InitForm(elegidas, int(elegidas.size()), m_tipo, this);
+            const QList<RestTablas::TablaSinFilas> sinFilas =
+                FrmPrgAux::InitForm(elegidas, int(elegidas.size()), m_tipo, this);
             if (m_tipo == u"C")
-                Dialogs::message(QStringLiteral("Las copias se han realizado con éxito en la "
-                                                "carpeta:\n") +
-                                     QDir::toNativeSeparators(Paths::outFolder()),
-                                 QStringLiteral("Copias de Tablas de Referencia a Archivos"),
-                                 Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
+                Dialogs::message(
+                    RestTablas::MensajeCopia(int(elegidas.size() - sinFilas.size()),
+                                             Paths::outFolder(), sinFilas),
+                    QStringLiteral("Copias de Tablas de Referencia a Archivos"),
+                    Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, this);
         }
         accept();
     } catch (const std::exception &e) {

@@ -25,6 +25,54 @@ struct Rechazo
     throw Rechazo{QStringLiteral("Bloque %1, fila %2: %3").arg(tabla).arg(fila).arg(motivo)};
 }
 
+// The blocks of each message in the order its builder writes them, the first opening it. A
+// block whose table is empty may be left out (a post-shipment send carries only the tables with
+// rows); the others keep their places. The certification message may open with any of its
+// three blocks, as each travels only when the declaration holds rows of its table.
+struct Disposicion
+{
+    const char16_t *servicio;
+    QStringList bloques;
+    bool abrePrimero;
+};
+
+const QList<Disposicion> &disposiciones()
+{
+    static const QList<Disposicion> d = {
+        {u"so_ddt_c",
+         {"DDT", "TRC", "DVD", "CPL", "APL", "APT", "DEP", "BUL", "LIQ", "LIT", "LPP", "LGP",
+          "LCF", "BNF", "DBK", "CDB", "MRK", "RGD", "LMSG"},
+         true},
+        {u"so_ddt_c", {"CIB", "DIB"}, true},
+        {u"so_art_c",
+         {"ART", "SRG", "CPL", "DVD", "LQA", "BNF", "DBK", "TDB", "SBT", "MRK", "RGD", "LMSG",
+          "MAPL", "ICT", "AFI", "CID", "DSN", "RTL"},
+         true},
+        {u"so_art_c", {"DCN"}, true},
+        {u"so_art_c", {"MMC", "CCM", "DCM"}, false},
+        {u"so_bul_c", {"DDT", "DVD", "BUL"}, true},
+        {u"so_prg_c",
+         {"DDT", "LIQ", "LIT", "LPP", "LGP", "LCF", "BNF", "BNC", "LQA", "DVD", "CPL", "DBK",
+          "CDB", "MRK", "RGD", "LMSG"},
+         true},
+    };
+    return d;
+}
+
+// so_art_c carries the blocks of one item; the other services those of the declaration, whose
+// rows go under item "0000".
+const QString ItemDeclaracion = QStringLiteral("0000");
+bool deItem(const QString &servicio)
+{
+    return servicio == u"so_art_c";
+}
+
+// Header cell 1 and the deletion row's cell 1: five blanks before the installation identifier.
+bool conInstalacion(const QString &celda)
+{
+    return celda.startsWith(QStringLiteral("     "));
+}
+
 // Why a cell is not in its wire kind; empty when it is.
 QString faltaTipo(const QString &tipo, const QString &t)
 {
@@ -70,10 +118,15 @@ public:
                 rechaza(tabla, i, QStringLiteral("el bloque es de la declaración %1 y el mensaje "
                                                  "de la declaración %2")
                                       .arg(cabecera[0], m_declaracion));
+            if (!conInstalacion(cabecera[1]))
+                rechaza(tabla, i, QStringLiteral("la instalación \"%1\" no va tras cinco blancos")
+                                      .arg(cabecera[1]));
             static const QRegularExpression item(QStringLiteral("^\\d{4}$"));
             if (!item.match(cabecera[3]).hasMatch())
                 rechaza(tabla, i, QStringLiteral("el número de ítem \"%1\" no tiene 4 cifras")
                                       .arg(cabecera[3]));
+            compruebaItem(tabla, i, cabecera[3], bloques.isEmpty());
+            compruebaLugar(tabla, i, bloques.isEmpty());
             const QStringList tipos =
                 (*fila)[QStringLiteral("celdas")].split(u' ', Qt::SkipEmptyParts);
             OficStore::Bloque b{tabla, cabecera[3], {}};
@@ -98,6 +151,50 @@ public:
     const QString &declaracion() const { return m_declaracion; }
 
 private:
+    // One item per so_art_c message, never the declaration's "0000"; the declaration's
+    // "0000" in every block of the other services.
+    void compruebaItem(const QString &tabla, qsizetype i, const QString &item, bool primero)
+    {
+        if (!deItem(m_servicio)) {
+            if (item != ItemDeclaracion)
+                rechaza(tabla, i, QStringLiteral("el servicio %1 lleva bloques de la declaración, "
+                                                 "con el número de ítem 0000 y no \"%2\"")
+                                      .arg(m_servicio, item));
+            return;
+        }
+        if (item == ItemDeclaracion)
+            rechaza(tabla, i, QStringLiteral("el servicio %1 lleva bloques de un ítem, no de la "
+                                             "declaración (0000)")
+                                  .arg(m_servicio));
+        if (primero)
+            m_item = item;
+        else if (item != m_item)
+            rechaza(tabla, i, QStringLiteral("el bloque es del ítem %1 y el mensaje del ítem %2")
+                                  .arg(item, m_item));
+    }
+
+    // The block in its message's order: the first block picks the message, and each block
+    // comes after the one before it.
+    void compruebaLugar(const QString &tabla, qsizetype i, bool primero)
+    {
+        if (primero) {
+            m_disposicion = nullptr;
+            for (const Disposicion &d : disposiciones())
+                if (m_servicio == d.servicio && d.bloques.contains(tabla) &&
+                    (!d.abrePrimero || d.bloques.first() == tabla))
+                    m_disposicion = &d;
+            if (!m_disposicion)
+                rechaza(tabla, i, QStringLiteral("un mensaje del servicio %1 no empieza con este "
+                                                 "bloque")
+                                      .arg(m_servicio));
+        } else if (m_disposicion->bloques.indexOf(tabla) <=
+                   m_disposicion->bloques.indexOf(m_anterior)) {
+            rechaza(tabla, i, QStringLiteral("el bloque no va tras el bloque %1 en el servicio %2")
+                                  .arg(m_anterior, m_servicio));
+        }
+        m_anterior = tabla;
+    }
+
     const SimTable::Row *disposicion(const QString &tabla)
     {
         const SimTable &t = m_data.table(QStringLiteral("bloques_oficializacion.txt"));
@@ -143,6 +240,9 @@ private:
     SimData &m_data;
     QString m_servicio;
     QString m_declaracion;
+    QString m_item;
+    QString m_anterior;
+    const Disposicion *m_disposicion = nullptr;
     std::optional<SimTable::Row> m_fila;
 };
 
@@ -231,6 +331,11 @@ SimServer::Grid recibe(SimServer &server, OficStore &store, const QString &servi
             rechaza(QStringLiteral("DDT"), 0,
                     QStringLiteral("falta el registro de cabecera de la declaración %1")
                         .arg(lector.declaracion()));
+        // Nor would an item block without the item's record: it would take the item away.
+        if (bloques[0].tabla == u"ART" && bloques[0].filas.isEmpty())
+            rechaza(QStringLiteral("ART"), 0,
+                    QStringLiteral("falta el registro del ítem %1 de la declaración %2")
+                        .arg(bloques[0].item, lector.declaracion()));
         // An item, its cancellations or its certification only for a declaration whose
         // header was received.
         const bool ingBrutos =
@@ -277,11 +382,21 @@ void registerOfficialization(SimServer &server)
                           if (fila[0].isEmpty())
                               return SimServer::error(QStringLiteral(
                                   "Fila 0: falta el identificador de la declaración"));
+                          if (!conInstalacion(fila[1]))
+                              return SimServer::error(
+                                  QStringLiteral("Fila 0: la instalación \"%1\" no va tras "
+                                                 "cinco blancos")
+                                      .arg(fila[1]));
                           if (!item.match(fila[2]).hasMatch())
                               return SimServer::error(
                                   QStringLiteral("Fila 0: el número de ítem \"%1\" no tiene 4 "
                                                  "cifras")
                                       .arg(fila[2]));
+                          // "0000" holds the declaration's own rows, which no item deletion
+                          // takes away.
+                          if (fila[2] == ItemDeclaracion)
+                              return SimServer::error(QStringLiteral(
+                                  "Fila 0: el ítem 0000 es la declaración y no se borra"));
                           // An item it never received (one the broker only stored, or
                           // whose send went unanswered) is already absent: deleting it
                           // again is done, so the broker can always remove it.

@@ -54,13 +54,15 @@ bool EnviaBorraItem(const QString &pIdRed, const QString &pNart);
 // PAC/origin certification. EnviaCertPacOri sends every marked item of the open declaration
 // and is True when all were accepted or none is marked. EnviaCertPacPost does the same for the
 // items with destination documents of the post-shipment form's declaration (its local
-// identifier). Each item travels through EnviaCertPacItem, whose checks for rows and whose
-// blocks all look at the declaration it is given; an item for which no block is written sends
-// nothing and counts as accepted.
+// identifier). Each item travels through EnviaCertPacItem, whose blocks carry the rows of the
+// declaration it is given. A block travels when its table holds rows of the whole declaration:
+// the marks and export documents under the open declaration, the destination documents under
+// pIddtPost (the post-shipment form's declaration) or, when that is empty, the open one. An
+// item for which no block is written sends nothing and counts as accepted.
 bool EnviaCertPacOri();
 bool EnviaCertPacPost(const QString &pIddtPost);
 bool EnviaCertPacItem(const QString &pIddt, const QString &pNart, const QString &pIdRed,
-                      QString &pErrText, bool pOmiteVacio);
+                      QString &pErrText, bool pOmiteVacio, const QString &pIddtPost = QString());
 
 // The block serializers. With pOmiteVacio set the query runs first and a table without rows
 // writes nothing and gives False; clear, the header row is written first and the result is

@@ -3,6 +3,7 @@
 #include "LecturasDeCorrida.h"
 #include "Globals.h"
 #include "MigrationFiles.h"
+#include "PgServer.h"
 #include "Registry.h"
 #include "ZelError.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -952,6 +954,124 @@ TEST(CDataBaseNoConnection, OpenFailsWithTheConnectSuffixAndNoSecret)
     EXPECT_FALSE(db.ExecuteSQL(QStringLiteral("SELECT 1")));
     Recordset rs;
     EXPECT_THROW(db.GetRs(QStringLiteral("SELECT 1"), rs), ZelError);
+}
+
+// A server's database belongs to one copy of an installation for as long as its session lasts;
+// the embedded one lies in a work folder that only one copy uses, and answers yes.
+TEST_P(CDataBaseTest, AServerDatabaseIsOneInstallationsWhileItsSessionLasts)
+{
+    ASSERT_TRUE(db().TomaInstalacion(QStringLiteral("INST-A")));
+    EXPECT_TRUE(db().TomaInstalacion(QStringLiteral("INST-A"))) << "its own, again";
+    auto other = openAnother();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->TomaInstalacion(QStringLiteral("INST-A")), !isPostgres());
+    EXPECT_TRUE(other->TomaInstalacion(QStringLiteral("INST-B")));
+    db().Disconnect();
+    auto third = openAnother();
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->TomaInstalacion(QStringLiteral("INST-A"))) << "released with the session";
+}
+
+// The server went away under the session (stopped and started again: the session ends as
+// here). The statement that met the loss says so and is never run again; the next one opens
+// the connection anew, with the installation's lock, outside a transaction only; a server that
+// is not back is told with what to do.
+TEST_P(CDataBaseTest, AServerConnectionLostIsOpenedAgainOutsideATransaction)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "the embedded database has no server to lose";
+    const QString server = PgServer::server();
+    ASSERT_TRUE(db().TomaInstalacion(QStringLiteral("INST-A")));
+    const auto terminaSesion = [&] {
+        PgServer::adminExec(QStringLiteral("SELECT pg_terminate_backend(pid, 60000) FROM "
+                                           "pg_stat_activity WHERE datname = '%1'")
+                                .arg(m_pgDatabase));
+    };
+    const auto inserta = [&](const char *cage) {
+        db().Execute(QStringLiteral("INSERT INTO ORG (CAGE, LAGE) VALUES (?, 'x')"),
+                     {QString::fromLatin1(cage)});
+    };
+    const auto fallaCon = [&](const std::function<void()> &paso) {
+        try {
+            paso();
+        } catch (const ZelError &e) {
+            return e;
+        }
+        ADD_FAILURE() << "it worked";
+        return ZelError(0, QString());
+    };
+    const QString perdida =
+        QStringLiteral("Se perdió la conexión con el servidor de base de datos \"%1\" (").arg(server);
+    const QString despues = QStringLiteral("). La operación pudo no completarse: revise lo que "
+                                           "estaba haciendo antes de repetirlo. El programa vuelve "
+                                           "a conectarse en la próxima operación.");
+
+    // Between statements; the first one after the loss a read as a query window makes it, or a
+    // write with its values.
+    const struct
+    {
+        const char *caso;
+        std::function<void()> primera;
+    } primeras[] = {
+        {"a read", [&] {
+             Recordset rs;
+             db().GetRs(QStringLiteral("SELECT * FROM ORG"), rs);
+         }},
+        {"a write", [&] { inserta("PERDIDA"); }},
+    };
+    for (const auto &p : primeras) {
+        SCOPED_TRACE(p.caso);
+        terminaSesion();
+        const ZelError e = fallaCon(p.primera);
+        EXPECT_TRUE(e.description().startsWith(perdida)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(despues)) << e.description().toStdString();
+        EXPECT_EQ(rowTexts(QStringLiteral("SELECT CAGE FROM ORG")), QStringList())
+            << "opened again; the statement that met the loss was not run again";
+    }
+    inserta("SIGUE");
+    EXPECT_EQ(rowTexts(QStringLiteral("SELECT CAGE FROM ORG ORDER BY CAGE")),
+              QStringList{QStringLiteral("SIGUE")});
+    auto other = openAnother();
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->TomaInstalacion(QStringLiteral("INST-A"))) << "taken again";
+    other.reset();
+
+    // Inside a transaction: the server undid it; nothing goes on until the caller has ended it.
+    db().BeginTrans();
+    inserta("EN-TRANS");
+    terminaSesion();
+    ZelError e = fallaCon([&] { inserta("EN-TRANS-2"); });
+    EXPECT_TRUE(e.description().startsWith(perdida)) << e.description().toStdString();
+    e = fallaCon([&] { inserta("EN-TRANS-3"); });
+    EXPECT_EQ(e.number(), 3709);
+    EXPECT_EQ(e.description(),
+              QStringLiteral("Se perdió la conexión con el servidor de base de datos \"%1\" en medio "
+                             "de una operación: nada de ella quedó guardado. Repítala; el programa "
+                             "vuelve a conectarse en la próxima operación.")
+                  .arg(server));
+    EXPECT_NO_THROW(db().RollBackTrans());
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(rowTexts(QStringLiteral("SELECT CAGE FROM ORG ORDER BY CAGE")),
+              QStringList{QStringLiteral("SIGUE")});
+
+    // A server that does not come back.
+    PgServer::adminExec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_pgDatabase));
+    e = fallaCon([&] { inserta("SIN-SERVIDOR"); });
+    EXPECT_TRUE(e.description().startsWith(perdida)) << e.description().toStdString();
+    e = fallaCon([&] { inserta("SIN-SERVIDOR"); });
+    EXPECT_EQ(e.number(), 3709);
+    EXPECT_TRUE(e.description().startsWith(
+        QStringLiteral("No hay conexión con el servidor de base de datos \"%1\" (").arg(server)))
+        << e.description().toStdString();
+    EXPECT_TRUE(e.description().endsWith(
+        QStringLiteral("). Cuando el servidor vuelva a funcionar, repita la operación: el programa "
+                       "vuelve a conectarse solo. Si no vuelve, salga del programa y avise al "
+                       "administrador del servidor.")))
+        << e.description().toStdString();
+    // Closed on purpose, it stays closed.
+    db().Disconnect();
+    e = fallaCon([&] { inserta("CERRADA"); });
+    EXPECT_EQ(e.description(), u"La conexión no está abierta.");
 }
 
 // A table or column name becomes part of a statement's text: only a plain name may.

@@ -373,6 +373,65 @@ TEST_P(TelecargaTablas, RepliesWithoutRowsOrWithRowsThatDoNotFit)
               QStringLiteral("Descripción: Tabla ORG, fila 2: trae 3 valores para 2 columnas."));
 }
 
+// Neither back end holds a text column to its size: a value wider than its column fails the
+// table, which keeps its rows and version; one as wide as its column, counted in characters,
+// loads.
+TEST_P(TelecargaTablas, AValueWiderThanItsColumnFailsTheTable)
+{
+    const QString cien = QString(99, u'x') + QStringLiteral("Ñ"); // LDEV holds 100
+    const struct
+    {
+        const char *caso;
+        QString fila;  // CDEV | DDEVEFF | LDEV
+        QString texto; // the box; empty when the table loads
+    } casos[] = {
+        {"a code of 20 characters in CDEV, TEXT(10)",
+         QStringLiteral("DOLARESESTADOUNIDENS | 01/01/1990 | Dólar"),
+         QStringLiteral("Descripción: Tabla DEV, fila 2: El campo CDEV, de la tabla DEV, es mayor "
+                        "que lo permitido (20 caracteres; admite 10).")},
+        {"a description one past LDEV, TEXT(100)",
+         QStringLiteral("DOL | 01/01/1990 | ") + cien + u'x',
+         QStringLiteral("Descripción: Tabla DEV, fila 2: El campo LDEV, de la tabla DEV, es mayor "
+                        "que lo permitido (101 caracteres; admite 100).")},
+        {"as wide as the columns", QStringLiteral("ABCDEFGHIJ | 01/01/1990 | ") + cien, QString()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("DELETE FROM DEV"));
+        db().Execute(QStringLiteral("DELETE FROM INI"));
+        db().Execute(QStringLiteral("INSERT INTO DEV (CDEV, DDEVEFF, LDEV) VALUES ('VIE', ?, 'x')"),
+                     {QDate(2000, 1, 1)});
+        db().Execute(QStringLiteral("INSERT INTO INI (tabini, fecini, aduini) VALUES "
+                                    "('DEV', ?, '001')"),
+                     {QDate(2020, 1, 1)});
+        writeCatalog({QStringLiteral("DEV | 01/03/2024 | G")});
+        writeData(QStringLiteral("telecarga/DEV.txt"),
+                  QStringLiteral("CDEV | DDEVEFF | LDEV\nEUR | 01/01/1999 | Euro\n") + c.fila +
+                      u'\n');
+        m_dialogs->clear();
+
+        const bool cargada = download();
+
+        if (c.texto.isEmpty()) {
+            EXPECT_TRUE(cargada);
+            EXPECT_TRUE(m_dialogs->shown().isEmpty());
+            EXPECT_EQ(count(QStringLiteral("DEV"), QStringLiteral("CDEV = 'ABCDEFGHIJ' AND LDEV = ?"),
+                            {cien}),
+                      1);
+            EXPECT_EQ(version(QStringLiteral("DEV")), u"01/03/2024");
+            continue;
+        }
+        EXPECT_FALSE(cargada);
+        EXPECT_EQ(count(QStringLiteral("DEV")), 1);
+        EXPECT_EQ(count(QStringLiteral("DEV"), QStringLiteral("CDEV = 'VIE'")), 1);
+        EXPECT_EQ(version(QStringLiteral("DEV")), u"01/01/2020");
+        EXPECT_EQ(m_panel.estado(QStringLiteral("DEV")), u"Error");
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_EQ(m_dialogs->messages()[0].text, c.texto);
+        EXPECT_EQ(m_dialogs->messages()[0].title, u"ERROR");
+    }
+}
+
 // An sd_ini answer the download cannot use: False, the list never shown, nothing loaded.
 TEST_P(TelecargaTablas, AnUnusableTableListLoadsNothing)
 {

@@ -399,6 +399,65 @@ TEST_P(ClaveFiscalSignInTest, AnUnreachablePageIsToldWhole)
     }
 }
 
+// A start page that does not parse (the central system's address in the setting "VELNA", or
+// the row's own) or that the card type lacks is never asked of the browser, which would show a
+// blank page as "Listo.": the status bar names it and why.
+TEST_P(ClaveFiscalSignInTest, AStartPageThatIsNoAddressIsToldNotShown)
+{
+    const struct
+    {
+        const char *caso;
+        const char *velna;  // nullptr: velna-sim's
+        const char *inicio; // the row's start page; nullptr: as created, "" no row
+        QString estado;
+    } casos[] = {
+        {"a port out of range in VELNA", "127.0.0.1:99999", nullptr,
+         QStringLiteral("No se pudo abrir la página http://127.0.0.1:99999/clavefiscal/T/login (no "
+                        "es una dirección válida: revise la dirección del sistema central, "
+                        "\"127.0.0.1:99999\", en la configuración \"VELNA\")")},
+        {"blanks in the row's host", nullptr, "http://clave fiscal.example/T/login",
+         QStringLiteral("No se pudo abrir la página http://clave fiscal.example/T/login (no es una "
+                        "dirección válida: revise la página de ingreso de la tarjeta \"T\" en la "
+                        "tabla URLZEL)")},
+        {"no row for the card", nullptr, "",
+         QStringLiteral("No se pudo abrir la página de ingreso (la tabla URLZEL no tiene fila para "
+                        "la tarjeta \"T\")")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"),
+                              c.velna ? QString::fromLatin1(c.velna) : m_sim->host());
+        if (c.inicio && !*c.inicio)
+            db().Execute(QStringLiteral("DELETE FROM URLZEL WHERE curltiptrj = 'T'"));
+        else if (c.inicio)
+            db().Execute(QStringLiteral("UPDATE URLZEL SET curlpagini = ? WHERE curltiptrj = 'T'"),
+                         {QString::fromLatin1(c.inicio)});
+        QString estado;
+        QString direccion = QStringLiteral("-");
+        const ModalWatch modal(
+            [](QWidget *) { return true; },
+            [&](QWidget *w) {
+                auto *panel = w->findChild<QLabel *>(QStringLiteral("Panel1"));
+                ASSERT_TRUE(panel);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return panel->text().startsWith(u"No se pudo abrir"); }, Espera))
+                    << panel->text().toStdString();
+                estado = panel->text();
+                direccion = w->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"))
+                                ->url()
+                                .toString();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                                Qt::Key_Escape);
+            },
+            paginas());
+        FMain::instance()->MnuConexClaveTit_Click();
+        EXPECT_EQ(estado, c.estado);
+        EXPECT_EQ(direccion, QString()) << "the browser was sent somewhere";
+        EXPECT_TRUE(Inicio::gIdUsuario.isEmpty());
+        EXPECT_FALSE(accion("MnuDescon")->isEnabled());
+    }
+}
+
 TEST_P(ClaveFiscalSignInTest, ClosingTheWindowIsAFailedIdentification)
 {
     const WhenModal modal([](QWidget *w) { w->close(); });

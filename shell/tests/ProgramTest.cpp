@@ -146,4 +146,54 @@ TEST_F(ZelProgram, ARefusedSecondCopyLeavesTheSettingsFileAsItIs)
     EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("home/.local/share/ZelVelna/ZelOut"))));
 }
 
+// The same program started by the same user on another station of a roaming home, or with
+// another XDG_RUNTIME_DIR: the same settings and work folder, another runtime folder. It is
+// refused as a second copy through the work folder, asks the running copy to come forward and
+// deletes none of its work files.
+TEST_F(ZelProgram, ACopyWithAnotherRuntimeFolderIsRefusedThroughTheWorkFolder)
+{
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", tempPath(QStringLiteral("run-b")).toLocal8Bit());
+    const ScopedEnv home("HOME", tempPath(QStringLiteral("home")).toLocal8Bit());
+    for (const char *carpeta : {"run-a", "run-b"}) {
+        const QString ruta = tempPath(QString::fromLatin1(carpeta));
+        ASSERT_TRUE(QDir().mkpath(ruta));
+        ASSERT_TRUE(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("home"))));
+    const QString trabajo = tempPath(QStringLiteral("work/"));
+    QFile settings(qEnvironmentVariable("ZEL_CONFIG"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("[ZelVelna]\nEXE=" + trabajo.toUtf8() + "\n");
+    settings.close();
+    QFile batchLog(trabajo + QStringLiteral("BATCHLOG.LOG"));
+    ASSERT_TRUE(batchLog.open(QIODevice::WriteOnly));
+    batchLog.write("la corrida de la copia activa");
+    batchLog.close();
+
+    // The running copy, on its own runtime folder.
+    InstanciaUnica running(tempPath(QStringLiteral("run-a/ZelVelna.lock")));
+    ASSERT_TRUE(running.tomar());
+    ASSERT_TRUE(running.tomarCarpeta(trabajo));
+    bool asked = false;
+    running.alPedirPaso([&asked] { asked = true; });
+
+    QProcess zel;
+    zel.setProgram(QStringLiteral(ZEL_PATH));
+    zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    zel.start();
+    ASSERT_TRUE(zel.waitForStarted(10000)) << zel.errorString().toStdString();
+    const QDeadlineTimer deadline(60000);
+    while (!asked && batchLog.exists() && !deadline.hasExpired() &&
+           zel.state() == QProcess::Running)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(asked) << "the copy was not refused";
+    EXPECT_TRUE(batchLog.exists()) << "it deleted the running copy's work file";
+    EXPECT_EQ(zel.state(), QProcess::Running) << "its box waits for the user";
+    zel.kill();
+    zel.waitForFinished(10000);
+    EXPECT_TRUE(batchLog.exists());
+    EXPECT_FALSE(QFileInfo::exists(trabajo + QStringLiteral("ZelSQL.sqlite")))
+        << "it opened the running copy's database";
+}
+
 } // namespace

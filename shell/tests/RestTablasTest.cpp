@@ -337,13 +337,14 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(contenido);
     }
-    void copia(std::initializer_list<const char *> codigos, const QString &carpeta)
+    QList<RestTablas::TablaSinFilas> copia(std::initializer_list<const char *> codigos,
+                                           const QString &carpeta)
     {
         const CatalogoTablas c = catalogo("C");
         QList<int> elegidas;
         for (const char *codigo : codigos)
             elegidas.append(indice(c, codigo));
-        RestTablas::CopiaTablas(db(), c, elegidas, carpeta, {});
+        return RestTablas::CopiaTablas(db(), c, elegidas, carpeta, {});
     }
     QString carpeta() { return tempPath(QStringLiteral("salida/")); }
     void SetUp() override
@@ -376,7 +377,12 @@ TEST_P(CopiaTablasTest, AnEmptyTableWritesNoFileAndKeepsAnEarlierOne)
     db().Execute(QStringLiteral("DELETE FROM PTR"));
     db().Execute(QStringLiteral("DELETE FROM MOT"));
     escribe(carpeta() + QStringLiteral("PTR.txt"), "@vieja@\r\n");
-    copia({"PTR", "MOT", "BUR"}, carpeta());
+    const QList<RestTablas::TablaSinFilas> sinFilas = copia({"PTR", "MOT", "BUR"}, carpeta());
+    ASSERT_EQ(sinFilas.size(), 2) << "the tables not copied are told";
+    EXPECT_EQ(sinFilas[0].codigo, u"PTR");
+    EXPECT_EQ(sinFilas[0].archivoAnterior, carpeta() + QStringLiteral("PTR.txt"));
+    EXPECT_EQ(sinFilas[1].codigo, u"MOT");
+    EXPECT_TRUE(sinFilas[1].archivoAnterior.isEmpty());
     EXPECT_EQ(lee(carpeta() + QStringLiteral("PTR.txt")), QByteArray("@vieja@\r\n"));
     EXPECT_FALSE(QFileInfo::exists(carpeta() + QStringLiteral("MOT.txt")));
     EXPECT_EQ(lee(carpeta() + QStringLiteral("BUR.txt")).count('\n'), 6) << "the tables after it";

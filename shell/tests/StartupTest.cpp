@@ -1,4 +1,6 @@
 #include "CDataBase.h"
+#include "DbTest.h"
+#include "FilasTexto.h"
 #include "FMain.h"
 #include "Globals.h"
 #include "Inicio.h"
@@ -384,6 +386,36 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStartUnderTheSplash)
     EXPECT_TRUE(FMain::instance() == nullptr || !FMain::instance()->isVisible());
 }
 
+// A backup or restore killed midway leaves its work folder, whole copies of the declaration
+// tables, in the work folder: the next start removes it, and only what such a run makes.
+TEST_F(StartupTest, TheStartRemovesWhatAKilledBackupOrRestoreLeft)
+{
+    const auto archivo = [&](const QString &ruta) {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("filas de la tabla");
+    };
+    archivo(workFile(QStringLiteral("resguardo-a1B2c3/DDT")));
+    archivo(workFile(QStringLiteral("resguardo-a1B2c3/ART")));
+    archivo(workFile(QStringLiteral("recuperacion-Zz9yY8/DDT")));
+    archivo(workFile(QStringLiteral("recuperacion-Zz9yY8/sub/mas")));
+    // Not what a backup or restore makes.
+    archivo(workFile(QStringLiteral("resguardo-de-marzo/DDT")));
+    archivo(workFile(QStringLiteral("recuperacion-abcdef")));
+    archivo(tempPath(QStringLiteral("fuera/DDT")));
+    ASSERT_TRUE(QFile::link(tempPath(QStringLiteral("fuera")),
+                            workFile(QStringLiteral("resguardo-enlace"))));
+
+    ASSERT_EQ(start(), std::nullopt);
+
+    for (const char *ido : {"resguardo-a1B2c3", "recuperacion-Zz9yY8"})
+        EXPECT_FALSE(QFileInfo::exists(workFile(QString::fromLatin1(ido)))) << ido;
+    for (const char *queda : {"resguardo-de-marzo/DDT", "recuperacion-abcdef", "resguardo-enlace"})
+        EXPECT_TRUE(QFileInfo::exists(workFile(QString::fromLatin1(queda)))) << queda;
+    EXPECT_TRUE(QFileInfo::exists(tempPath(QStringLiteral("fuera/DDT"))));
+}
+
 TEST_F(StartupTest, TheInstanceLockIsHeldWhileItsHolderLives)
 {
     const QString path = InstanciaUnica::defaultPath();
@@ -548,6 +580,114 @@ TEST_F(StartupTest, ARefusedCopyAsksTheRunningOneToComeForward)
     for (int i = 0; i < 200 && asked == 0; ++i)
         QTest::qWait(10);
     EXPECT_EQ(asked, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Two copies of one installation, as a roaming home or another XDG_RUNTIME_DIR makes them:
+// the same settings, another runtime folder. The test plays the running copy.
+class StartupCopiasTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_scope.emplace();
+    }
+    void TearDown() override
+    {
+        delete FMain::instance();
+        if (Inicio::gDataBase && Inicio::gDataBase != m_db.get())
+            delete Inicio::gDataBase;
+        Inicio::gDataBase = m_db.get();
+        m_scope.reset();
+        DbTest::TearDown();
+    }
+    std::optional<ShellScope> m_scope;
+};
+ZEL_DB_TEST_SUITE(StartupCopiasTest);
+
+// What the copies share is one copy's: the work folder (its work files and embedded database),
+// whatever the runtime folder; a server's database, whatever the work folder. A refused copy
+// leaves the running one's declaration locks and work files alone (ZelProgram tries the asking
+// to come forward, between two processes).
+TEST_P(StartupCopiasTest, ACopyWithAnotherRuntimeFolderLeavesTheRunningOneAlone)
+{
+    const QString app = Constantes::gAplicacion;
+    const QString mine = Vorn().IdInstalacion();
+    ASSERT_FALSE(mine.isEmpty());
+    db().Execute(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTZELID) VALUES (?, ?, ?)"),
+                 {"ABIERTA", "ABIERTA", mine});
+    const QString trabajo = Paths::workFolder();
+    const QString batchLog = trabajo + QStringLiteral("BATCHLOG.LOG");
+
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("run-a"))));
+    InstanciaUnica corriendo(tempPath(QStringLiteral("run-a/ZelVelna.lock")));
+    ASSERT_TRUE(db().TomaInstalacion(mine));
+
+    const struct
+    {
+        const char *caso;
+        const char *exe; // nullptr: the running copy's work folder
+        bool refusedOnSqlite;
+        QString detalle;
+    } casos[] = {
+        {"the same work folder", nullptr, true,
+         QStringLiteral("La carpeta de trabajo \"%1\" la usa otra copia de la aplicación (proceso "
+                        "%2 de este equipo).")
+             .arg(trabajo)
+             .arg(QCoreApplication::applicationPid())},
+        // The embedded database of another work folder is another database.
+        {"another work folder", "work-b/", false,
+         QStringLiteral("La base de datos \"%1\" del servidor \"%2\" la usa otra copia de esta "
+                        "instalación (identificador \"%3\").")
+             .arg(m_pgDatabase, Registry::RegGetValor(app, QStringLiteral("SRV")), mine)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.exe) {
+            ASSERT_TRUE(Registry::RegSetValor(app, QStringLiteral("EXE"),
+                                              tempPath(QString::fromLatin1(c.exe))));
+        }
+        QFile log(batchLog);
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("la corrida de la copia activa");
+        log.close();
+        m_dialogs->clear();
+        // In one process the refused copy's end also ends the running one's locks: taken anew.
+        ASSERT_TRUE(corriendo.tomar());
+        ASSERT_TRUE(corriendo.tomarCarpeta(trabajo));
+        const bool refused = isPostgres() || c.refusedOnSqlite;
+
+        InstanciaUnica otra;
+        const std::optional<int> ended = endsWith([&] { Inicio::Main(otra); });
+
+        EXPECT_TRUE(QFile::exists(batchLog)) << "the running copy's work file";
+        EXPECT_EQ(FilasTexto(db(), QStringLiteral("SELECT IDDT, CDDTZELID FROM DDT")),
+                  QStringList{QStringLiteral("ABIERTA|") + mine})
+            << "the running copy's lock";
+
+        if (refused) {
+            EXPECT_EQ(ended, 1);
+            ASSERT_EQ(m_dialogs->messages().size(), 1);
+            EXPECT_EQ(m_dialogs->messages()[0].text,
+                      QStringLiteral("Hay una instancia de la aplicación activa\r\n") + c.detalle);
+            EXPECT_EQ(m_dialogs->messages()[0].title, u"Sistema Informático VELNA");
+            EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
+        } else {
+            EXPECT_EQ(ended, std::nullopt);
+            EXPECT_TRUE(m_dialogs->messages().isEmpty());
+        }
+
+        delete FMain::instance();
+        if (Inicio::gDataBase != m_db.get())
+            delete Inicio::gDataBase;
+        Inicio::gDataBase = m_db.get();
+    }
 }
 
 } // namespace

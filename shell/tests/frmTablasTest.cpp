@@ -231,7 +231,51 @@ TEST_P(frmTablasTest, TheCopyWritesItsFilesAndSaysSo)
               QStringLiteral("Las copias se han realizado con éxito en la carpeta:\n") +
                   QDir::toNativeSeparators(salida));
     EXPECT_EQ(m_dialogs->messages()[0].title, u"Copias de Tablas de Referencia a Archivos");
-    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Exclamation);
+}
+
+// A chosen table without rows writes no file, and an earlier file of it stays: the end of the
+// copy says so, instead of a plain success that would pass the earlier rows for today's.
+TEST_P(frmTablasTest, TheCopyTellsTheTablesItDidNotCopy)
+{
+    const QString salida = tempPath(QStringLiteral("salida")) + u'/';
+    QDir().mkpath(salida);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), salida);
+    db().Execute(QStringLiteral("DELETE FROM PTR"));
+    db().Execute(QStringLiteral("DELETE FROM MOT"));
+    QFile anterior(salida + QStringLiteral("PTR.txt"));
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("@TABON@1@S@Si@@@@\r\n");
+    anterior.close();
+    const QString exito =
+        QStringLiteral("Las copias se han realizado con éxito en la carpeta:\n") + salida;
+    const QString ptr = QStringLiteral("La tabla PTR no tiene filas: no se copió, y el archivo \"") +
+                        salida + QStringLiteral("PTR.txt\" conserva las filas de una copia anterior.");
+    const QString mot = QStringLiteral("La tabla MOT no tiene filas: no se copió.");
+    const struct
+    {
+        QStringList tablas;
+        QString texto;
+    } casos[] = {
+        {{QStringLiteral("BUR"), QStringLiteral("PTR")}, exito + QStringLiteral("\n\n") + ptr},
+        {{QStringLiteral("BUR"), QStringLiteral("MOT")}, exito + QStringLiteral("\n\n") + mot},
+        {{QStringLiteral("MOT")}, mot},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tablas.join(u' ').toStdString());
+        m_dialogs->clear();
+        comando("mnuCopArch", [&](frmTablas &form) {
+            marca(form, c.tablas);
+            QTest::mouseClick(form.cmdAcep, Qt::LeftButton);
+        });
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_EQ(m_dialogs->messages()[0].text, c.texto);
+        EXPECT_EQ(m_dialogs->messages()[0].title, u"Copias de Tablas de Referencia a Archivos");
+        EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Exclamation);
+    }
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), QByteArray("@TABON@1@S@Si@@@@\r\n")) << "left as it was";
+    EXPECT_FALSE(QFileInfo::exists(salida + QStringLiteral("MOT.txt")));
 }
 
 // Without "ZelOut" the copies go to the program's own folder for them, never to the folder it

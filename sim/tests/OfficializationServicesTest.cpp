@@ -44,6 +44,13 @@ QStringList trc(const QString &num)
     return {D, "80", num, "ACME", "Calle 1"};
 }
 
+// A cancellation of item 0001, the one block of its message.
+QStringList dcn()
+{
+    return {D, "0001", Otra, "0002", "0000", "4501.10.00.000", "2.500000", "A", "", "4501", "",
+            "", "", "", "", "", "", "0", "0"};
+}
+
 // A header row of 101 cells whose office is known.
 QStringList ddt(const QString &office = QStringLiteral("001"), const QString &date = QString())
 {
@@ -119,20 +126,54 @@ TEST_F(Oficializacion, RefusesMalformedBlocks)
          "Bloque DDT, fila 1: la celda 14 (\"12,0\") no es un número entero"},
         {"whole number with an exponent", "so_ddt_c", {header("DDT"), conSecuencia("1e3"), {Fin}},
          "Bloque DDT, fila 1: la celda 14 (\"1e3\") no es un número entero"},
-        {"decimal", "so_ddt_c", {header("DIB"), badDecimal, {Fin}},
-         "Bloque DIB, fila 1: la celda 2 (\"0.25\") no es un número con 4 decimales"},
+        {"decimal", "so_ddt_c", {header("CIB"), {Fin}, header("DIB"), badDecimal, {Fin}},
+         "Bloque DIB, fila 3: la celda 2 (\"0.25\") no es un número con 4 decimales"},
         {"end row", "so_ddt_c", {header("DDT"), ddt()},
          "Bloque DDT, fila 2: falta la fila de fin de bloque"},
         {"office", "so_ddt_c", {header("DDT"), ddt("999"), {Fin}},
          "Bloque DDT, fila 1: la aduana 999 no existe"},
-        {"item without its declaration", "so_art_c",
+        {"item without its declaration", "so_art_c", {header("DCN", "0001"), dcn(), {Fin}},
+         "Bloque DCN, fila 0: la declaración 24001IC04000101@ no fue recibida"},
+        {"installation without its blanks", "so_ddt_c",
+         {{D, "ZEL-1", "DDT", "0000", "u"}, ddt(), {Fin}},
+         "Bloque DDT, fila 0: la instalación \"ZEL-1\" no va tras cinco blancos"},
+        // A declaration's table under an item would be kept apart from the declaration.
+        {"declaration's block under an item", "so_ddt_c",
+         {header("DDT"), ddt(), {Fin}, header("DVD", "0001"), {Fin}},
+         "Bloque DVD, fila 3: el servicio so_ddt_c lleva bloques de la declaración, con el número "
+         "de ítem 0000 y no \"0001\""},
+        // An item's block under "0000" would replace the declaration's own rows.
+        {"item's block under the declaration", "so_art_c", {header("DCN"), dcn(), {Fin}},
+         "Bloque DCN, fila 0: el servicio so_art_c lleva bloques de un ítem, no de la "
+         "declaración (0000)"},
+        {"blocks of a second item", "so_art_c",
+         {header("MMC", "0001"), {Fin}, header("DCM", "0002"), {Fin}},
+         "Bloque DCM, fila 2: el bloque es del ítem 0002 y el mensaje del ítem 0001"},
+        // The item message opens with the item's own block.
+        {"item detail without its item", "so_art_c",
          {header("SRG", "0001"), {D, "0001", "ADV"}, {Fin}},
-         "Bloque SRG, fila 0: la declaración 24001IC04000101@ no fue recibida"},
+         "Bloque SRG, fila 0: un mensaje del servicio so_art_c no empieza con este bloque"},
+        {"header after another block", "so_bul_c",
+         {header("DVD"), {Fin}, header("DDT"), ddt(), {Fin}},
+         "Bloque DVD, fila 0: un mensaje del servicio so_bul_c no empieza con este bloque"},
+        {"blocks out of order", "so_bul_c",
+         {header("DDT"), ddt(), {Fin}, header("BUL"), {Fin}, header("DVD"), {Fin}},
+         "Bloque DVD, fila 5: el bloque no va tras el bloque BUL en el servicio so_bul_c"},
+        {"a block twice", "so_ddt_c",
+         {header("DDT"), ddt(), {Fin}, header("TRC"), {Fin}, header("TRC"), {Fin}},
+         "Bloque TRC, fila 5: el bloque no va tras el bloque TRC en el servicio so_ddt_c"},
         {"deletion", "so_delart", {{D, Zel, "0001"}}, "Fila 0: se esperaba una sola fila de 4 celdas"},
         {"deletion item", "so_delart", {{D, Zel, "1", "u"}},
          "Fila 0: el número de ítem \"1\" no tiene 4 cifras"},
+        {"deletion of the declaration's rows", "so_delart", {{D, Zel, "0000", "u"}},
+         "Fila 0: el ítem 0000 es la declaración y no se borra"},
+        {"deletion without the installation's blanks", "so_delart", {{D, "ZEL-1", "0001", "u"}},
+         "Fila 0: la instalación \"ZEL-1\" no va tras cinco blancos"},
         {"header without its record", "so_ddt_c", {header("DDT"), {}, {Fin}, header("TRC"), {Fin}},
          "Bloque DDT, fila 0: falta el registro de cabecera de la declaración 24001IC04000101@"},
+        {"item without its record", "so_art_c", {header("ART", "0001"), {}, {Fin}},
+         "Bloque ART, fila 0: falta el registro del ítem 0001 de la declaración "
+         "24001IC04000101@"},
         {"blocks of a second declaration", "so_ddt_c",
          {header("DDT"), ddt(), {Fin}, header("TRC", "0000", Otra), trc("1"), {Fin}},
          "Bloque TRC, fila 3: el bloque es de la declaración 24001IC04000102@ y el mensaje de la "
@@ -202,10 +243,9 @@ TEST_F(Oficializacion, DeletesAnItemOnceAndAcceptsDeletingOneNeverReceived)
     EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}), (Grid{{"OK"}}))
         << "declaration never received";
     ASSERT_EQ(envia(sim, "so_ddt_c", {header("DDT"), ddt(), {Fin}}), (Grid{{"OK"}}));
-    ASSERT_EQ(envia(sim, "so_art_c", {header("SRG", "0001"), {D, "0001", "ADV"}, {Fin}}),
-              (Grid{{"OK"}}));
+    ASSERT_EQ(envia(sim, "so_art_c", {header("DCN", "0001"), dcn(), {Fin}}), (Grid{{"OK"}}));
     EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0002", "u"}}), (Grid{{"OK"}}));
-    EXPECT_EQ(store().bloques(D), (QStringList{"DDT/0000", "SRG/0001"}));
+    EXPECT_EQ(store().bloques(D), (QStringList{"DCN/0001", "DDT/0000"}));
     EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}), (Grid{{"OK"}}));
     EXPECT_EQ(store().bloques(D), QStringList{"DDT/0000"});
     EXPECT_EQ(envia(sim, "so_delart", {{D, Zel, "0001", "u"}}), (Grid{{"OK"}})) << "twice";
