@@ -1,5 +1,6 @@
 #include "DbTest.h"
 #include "Globals.h"
+#include "LimiteDeArchivo.h"
 #include "MantenimientoTestSupport.h"
 #include "RestTablas.h"
 
@@ -406,6 +407,37 @@ TEST_P(CopiaTablasTest, AValueThatWouldSplitTheLineRefusesTheTable)
         EXPECT_EQ(lee(carpeta() + QStringLiteral("PTR.txt")), QByteArray("@vieja@\r\n"));
         EXPECT_EQ(lee(carpeta() + QStringLiteral("BUR.txt")).count('\n'), 6) << "copied before the failure";
     }
+}
+
+// A copy past a file size limit (ulimit -f, a quota) fails naming the file, as a copy that
+// cannot be written does: the earlier file stays as it was and no part of the new one is left
+// beside it; the tables before it are copied.
+TEST_P(CopiaTablasTest, ACopyPastAFileSizeLimitKeepsTheEarlierFile)
+{
+    escribe(carpeta() + QStringLiteral("BUR.txt"), "@vieja@\r\n");
+    const QByteArray bur = [this] {
+        copia({"BUR"}, tempPath(QStringLiteral("sin-limite-")));
+        return lee(tempPath(QStringLiteral("sin-limite-BUR.txt")));
+    }();
+    db().Execute(QStringLiteral("DELETE FROM PTR"));
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('TABON', 1, 'S')"));
+    const qsizetype limite = bur.size() / 2;
+    ASSERT_GT(limite, 20) << "PTR's one line fits, BUR's lines do not";
+    try {
+        const LimiteDeArchivo tope{rlim_t(limite)};
+        ASSERT_TRUE(tope);
+        copia({"PTR", "BUR"}, carpeta());
+        ADD_FAILURE() << "copied past the limit";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_EQ(e.description(), QStringLiteral("No se puede escribir el archivo '%1BUR.txt': el "
+                                                  "archivo pasa del tamaño que el sistema permite")
+                                       .arg(carpeta()));
+    }
+    EXPECT_EQ(lee(carpeta() + QStringLiteral("BUR.txt")), QByteArray("@vieja@\r\n"));
+    EXPECT_EQ(lee(carpeta() + QStringLiteral("PTR.txt")), QByteArray("@TABON@1@S@@@@@\r\n"));
+    EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("BUR.txt"), QStringLiteral("PTR.txt")}));
 }
 
 TEST_P(CopiaTablasTest, TheFolderTextIsJoinedAsItStands)
