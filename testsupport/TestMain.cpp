@@ -4,6 +4,7 @@
 #include "FocoDeVentanas.h"
 #include "ModalWatch.h"
 #include "SolapasTeclado.h"
+#include "TamanoNativo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,6 +170,7 @@ int main(int argc, char **argv)
     instalaFocoDeVentanas();
     instalaAltSinTexto();
     instalaSolapasTeclado();
+    instalaTamanoNativo();
     EntrelPaste::install();
     ::testing::InitGoogleTest(&argc, argv);
     // Far above the slowest test on a loaded machine (a window test takes seconds, the schema
