@@ -46,6 +46,7 @@
 #include "frmConPosAra.h"
 #include "frmConGtias.h"
 #include "frmConstitGtias.h"
+#include "frmBNF.h"
 #include "frmDVD.h"
 #include "frmAnuDdt.h"
 #include "frmError.h"
@@ -1250,6 +1251,31 @@ const QList<Ventana> &ventanas()
              });
          },
          nullptr, [](QWidget *v) { columnasEnteras(v, "lstBNF", Filas::PuedeEstarVacia); }},
+        // The benefits again, once the broker has accepted one on the largest base its field
+        // takes: the dialog opens as wide as that row's amounts need, on the list the row went
+        // into, where the broker left it.
+        {"frmBNF", Estado::Refusada,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 CuandoAbra<FrmLMan> manual([](FrmLMan &l) {
+                     {
+                         CuandoAbra<frmBNF> beneficios([](frmBNF &b) {
+                             tecleaCampo(b.AdcConcepto, QStringLiteral("510"));
+                             tecleaCampo(b.adcCoefic, QStringLiteral("99,99"));
+                             tecleaCampo(b.adcBase, QStringLiteral("999999999999,99"));
+                             pulsaAcceso(b.cmdInsert, Qt::Key_I);
+                             ASSERT_EQ(b.lstBNF->topLevelItemCount(), 1) << "nothing inserted";
+                             pulsaAcceso(b.cmdOk, Qt::Key_A);
+                         });
+                         pulsa(l.cmdBenef);
+                     }
+                     pulsa(l.cmdBenef);
+                 });
+                 pulsa(f.BPresup);
+             });
+         },
+         "lstBNF", [](QWidget *v) { columnasEnteras(v, "lstBNF"); }, {}, {}, 2},
         {"frmDVD", Estado::Refusada,
          [](VentanasTest &t) {
              t.enItem(Qt::Key_F8, [](FItem &f) {
