@@ -35,6 +35,10 @@ struct InputBox
     // The one-field box upper-cases what is typed, as designed; a caller whose answer keeps
     // its case (a free description) says so.
     bool upperCase = true;
+    // The field's input mask and look-up, as the data-entry field numbers them (TypeMask,
+    // TypeOfList); 0 and 0 for plain text.
+    int typeMask = 0;
+    int typeOfList = 0;
 };
 
 struct ErrorWindow

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QTextStream>
 
+#include <atomic>
+
 namespace StringTable {
 namespace {
 
@@ -39,11 +41,23 @@ const QHash<int, QString> &table()
     return loaded;
 }
 
+std::atomic<Falta> falta{nullptr};
+
 } // namespace
 
 QString text(int number)
 {
-    return table().value(number);
+    const auto found = table().constFind(number);
+    if (found != table().cend())
+        return *found;
+    if (const Falta handler = falta.load())
+        handler(number);
+    return QString();
+}
+
+Falta alFaltar(Falta handler)
+{
+    return falta.exchange(handler);
 }
 
 bool contains(int number)

@@ -7,8 +7,15 @@
 // return and a line feed).
 namespace StringTable {
 
-// The text of a number; the empty text when the table lacks it.
+// The text of a number; the empty text when the table lacks it, after telling the handler
+// of missing numbers.
 QString text(int number);
 bool contains(int number);
+
+// Told of every number asked for that the table lacks. The program has none and shows the
+// empty text; the tests install one that fails the test that asked. Gives the handler it
+// replaces.
+using Falta = void (*)(int number);
+Falta alFaltar(Falta handler);
 
 } // namespace StringTable

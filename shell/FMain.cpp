@@ -46,6 +46,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <optional>
+
 namespace {
 
 FMain *loaded = nullptr;
@@ -373,12 +375,16 @@ void FMain::conectaMenus()
     for (const auto &c : comandos) {
         QAction *accion = MainMenu::Accion(*menuBar(), QString::fromLatin1(c.nombre));
         Q_ASSERT(accion);
-        // The outermost handler: an error is shown here and goes no further.
-        connect(accion, &QAction::triggered, this, [this, handler = c.handler] {
-            muestraErrores([&] { (this->*handler)(); });
-            recuperaFoco();
-        });
+        connect(accion, &QAction::triggered, this,
+                [this, handler = c.handler] { ejecutaComando(handler); });
     }
+}
+
+void FMain::ejecutaComando(void (FMain::*handler)())
+{
+    // The outermost handler: an error is shown here and goes no further.
+    muestraErrores([&] { (this->*handler)(); });
+    recuperaFoco();
 }
 
 void FMain::recuperaFoco()
@@ -426,14 +432,16 @@ void FMain::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Menu)
         return QMainWindow::keyPressEvent(event);
-    muestraErrores([this] {
-        if (BMain::ObtieneNombreAduana().isEmpty()) {
-            if (auto *conexion = menuBar()->findChild<QAction *>(QStringLiteral("MnuConex")))
-                conexion->trigger();
-        } else {
-            muestraMenuDestinacion(QPoint(Twips::toPixels(3900), Twips::toPixels(1300)));
-        }
-    });
+    std::optional<bool> sinOficina;
+    muestraErrores([&] { sinOficina = BMain::ObtieneNombreAduana().isEmpty(); });
+    if (!sinOficina)
+        return;
+    // The command itself, not its entry: the entry it disabled when it refused would swallow
+    // the key the next time, and the refusal would not be told again.
+    if (*sinOficina)
+        ejecutaComando(&FMain::MnuConex_Click);
+    else
+        muestraMenuDestinacion(QPoint(Twips::toPixels(3900), Twips::toPixels(1300)));
 }
 
 void FMain::mousePressEvent(QMouseEvent *event)

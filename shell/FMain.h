@@ -233,6 +233,8 @@ private:
     void habilitaEntrada(const char *nombre, bool enabled);
     // Each command of the menu tree to its handler.
     void conectaMenus();
+    // Runs a command as its entry does: its error shown, the focus back to this window.
+    void ejecutaComando(void (FMain::*handler)());
     void abreItem(qint32 modo);
     void cmdCancelar_Click();
     void BMsgOk_Click();

@@ -53,12 +53,11 @@ bool eligeDestino(QWidget *owner, QString &carpeta, QString &nombre)
                          titulo, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                          owner) == Dialogs::Answer::Yes) {
         carpeta = carpetaResguardos();
-        const auto respuesta =
-            Dialogs::input({QStringLiteral("Ingrese el nombre del archivo de resguardo (se "
-                                           "guarda en %1):")
-                                .arg(QDir::toNativeSeparators(carpeta)),
-                            QStringLiteral("Backup ZUR"), QStringLiteral("Backup")},
-                           owner);
+        // The name is the file's as typed: "Backup" stays "Backup.zip".
+        Dialogs::InputBox caja{QStringLiteral("Ingese el nombre del archivo."),
+                               QStringLiteral("Backup ZUR"), QStringLiteral("Backup")};
+        caja.upperCase = false;
+        const auto respuesta = Dialogs::input(caja, owner);
         nombre = nombreResguardo(respuesta.value_or(QString()));
         if (nombre.isEmpty())
             return false;
@@ -105,11 +104,13 @@ void FMain::MnuCopiaResg_Click()
             hecho = Resguardo::GuardarResguardo(carpeta, nombre, &motivo);
     }
     Screen::setMousePointer(Screen::MousePointer::Default);
+    // The box names the archive: the default folder is the setting's or the home folder, not a
+    // fixed one the broker knows.
     if (hecho)
         Dialogs::message(StringTable::text(819) + QStringLiteral("\n\n") +
                              QDir::toNativeSeparators(
                                  QDir(carpeta).filePath(nombre + QStringLiteral(".zip"))),
-                         Inicio::tituloAplicacion(), Dialogs::Icon::Information,
+                         Inicio::tituloAplicacion(), Dialogs::Icon::Exclamation,
                          Dialogs::Buttons::Ok, this);
     else
         Dialogs::message(motivo.isEmpty() ? StringTable::text(820)
@@ -187,7 +188,7 @@ void FMain::MnuRecResg_Click()
     Screen::setMousePointer(Screen::MousePointer::Default);
     if (recuperado)
         Dialogs::message(StringTable::text(821), Inicio::tituloAplicacion(),
-                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, this);
+                         Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, this);
     else if (fallo)
         Dialogs::message(motivo.isEmpty() ? StringTable::text(822)
                                           : StringTable::text(822) + QStringLiteral("\n\n") + motivo,

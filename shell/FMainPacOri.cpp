@@ -2,8 +2,6 @@
 #include "FMain.h"
 
 #include "CDataBase.h"
-#include "Dialogs.h"
-#include "ErrorTexto.h"
 #include "FPacOri.h"
 #include "Globals.h"
 #include "MenuFncPacOri.h"
@@ -11,31 +9,24 @@
 
 void FMain::MnuCerPACORI_Click()
 {
-    try {
-        CDataBase &db = *Inicio::gDataBase;
-        const QString &iddt = Constantes::gIddtActual;
-        MenuFnc::GrabarMMC();
-        Recordset rs;
-        if (!db.GetRs(QStringLiteral("SELECT * FROM MRK, PTR WHERE MRK.IDDT = ? "
-                                     "AND PTR.LPTRNATOBJ IN ('PAC', 'ROM') "
-                                     "AND MRK.MARCA = PTR.LPTRNAT AND PTR.CTPT = 'MRCMER' "
-                                     "AND MRK.VALOR = 1"),
-                      {iddt}, rs))
-            db.ExecuteSQL(QStringLiteral("DELETE FROM DCM WHERE IDDT = ?"), {iddt});
-        if (!db.GetRs(QStringLiteral("SELECT * FROM MRK, PTR WHERE MRK.IDDT = ? "
-                                     "AND MRK.MARCA = PTR.CPTRNAT AND PTR.CTPT = 'MRCCCM'"),
-                      {iddt}, rs))
-            db.ExecuteSQL(QStringLiteral("DELETE FROM CCM WHERE IDDT = ?"), {iddt});
-        if (MenuFnc::VerificaAccesoPacOri()) {
-            Constantes::gPacOri = QStringLiteral("N");
-            FPacOri pacOri(this);
-            pacOri.InitForm();
-        }
-    } catch (const std::exception &e) {
-        Dialogs::message(QStringLiteral("Error: [%1] - %2")
-                             .arg(ErrorTexto::numero(e))
-                             .arg(ErrorTexto::descripcion(e)),
-                         QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
-                         Dialogs::Icon::Critical);
+    // No handler of its own: an error reaches the menu's, as for every other command.
+    CDataBase &db = *Inicio::gDataBase;
+    const QString &iddt = Constantes::gIddtActual;
+    MenuFnc::GrabarMMC();
+    Recordset rs;
+    if (!db.GetRs(QStringLiteral("SELECT * FROM MRK, PTR WHERE MRK.IDDT = ? "
+                                 "AND PTR.LPTRNATOBJ IN ('PAC', 'ROM') "
+                                 "AND MRK.MARCA = PTR.LPTRNAT AND PTR.CTPT = 'MRCMER' "
+                                 "AND MRK.VALOR = 1"),
+                  {iddt}, rs))
+        db.ExecuteSQL(QStringLiteral("DELETE FROM DCM WHERE IDDT = ?"), {iddt});
+    if (!db.GetRs(QStringLiteral("SELECT * FROM MRK, PTR WHERE MRK.IDDT = ? "
+                                 "AND MRK.MARCA = PTR.CPTRNAT AND PTR.CTPT = 'MRCCCM'"),
+                  {iddt}, rs))
+        db.ExecuteSQL(QStringLiteral("DELETE FROM CCM WHERE IDDT = ?"), {iddt});
+    if (MenuFnc::VerificaAccesoPacOri()) {
+        Constantes::gPacOri = QStringLiteral("N");
+        FPacOri pacOri(this);
+        pacOri.InitForm();
     }
 }

@@ -139,6 +139,8 @@ std::optional<QString> QtDialogs::input(QWidget *parent, const Dialogs::InputBox
     if (!box.secret) {
         frmInputBox dialog(parent);
         dialog.campo()->setUpperCase(box.upperCase);
+        dialog.campo()->setTypeMask(box.typeMask);
+        dialog.campo()->setTypeOfList(box.typeOfList);
         dialog.campo()->setText(box.defaultText);
         dialog.InitForm(box.prompt, box.title);
         if (dialog.result() != QDialog::Accepted)

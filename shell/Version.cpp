@@ -76,13 +76,17 @@ void PideFechaFutura()
             return;
         if (Inicio::gCuit != u"20864013572" && Inicio::gCuit != u"27059316480")
             return;
-        const std::optional<QString> typed =
-            Dialogs::input(Dialogs::InputBox{QStringLiteral("Ingrese Fecha Futura:"),
-                                             Inicio::tituloAplicacion(), QString()});
+        // The one-field dialog keeps the caption it has for the value suffixes; its field takes
+        // a date, with its calendar.
+        Dialogs::InputBox caja{QStringLiteral("Ingrese Fecha Futura:"), StringTable::text(554),
+                               QString()};
+        caja.typeMask = 5;
+        caja.typeOfList = 3;
+        const std::optional<QString> typed = Dialogs::input(caja);
         const QString text = typed.value_or(QString()).trimmed();
         if (text.isEmpty())
             return;
-        // The prompt's field takes dates only, typed with or without the slashes.
+        // The field has checked the date; an answer from elsewhere is checked here the same way.
         QDate fecha = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
         if (!fecha.isValid())
             fecha = QDate::fromString(text, QStringLiteral("ddMMyyyy"));

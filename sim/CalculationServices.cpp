@@ -167,6 +167,27 @@ bool isExport(SimData &data, const CalcRequest &req)
     return false;
 }
 
+// The national code of an option of PTR type CODTAX, as the download hands it out.
+QString codtax(SimData &data, const QString &option)
+{
+    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
+                                      .where(QStringLiteral("CTPT"), QStringLiteral("CODTAX")))
+        if (r[QStringLiteral("APTR")] == option)
+            return r[QStringLiteral("CPTRNAT")];
+    throw SimDataError(
+        QStringLiteral("telecarga/PTR.txt: falta la opción %1 de CODTAX").arg(option));
+}
+
+// The concept that a row of the tables charges or relieves on this declaration. The tables
+// write the duty on the goods as the import duty (CODTAX option 1): an export owes it as the
+// export duty (option 15).
+QString conceptOf(SimData &data, const QString &code, bool exportacion)
+{
+    if (exportacion && code == codtax(data, QStringLiteral("1")))
+        return codtax(data, QStringLiteral("15"));
+    return code;
+}
+
 // One item run: concepts on the converted amounts, benefits of the claimed advantages, the
 // other results of the position.
 SimServer::Grid itemRun(SimData &data, const CalcRequest &req)
@@ -194,7 +215,8 @@ SimServer::Grid itemRun(SimData &data, const CalcRequest &req)
     // The customs value, the taxable base as the declaration reckons it: an import's CIF; an
     // export's FOB and adjustments less its inputs imported temporarily, times its coefficient.
     Decimal valorEnAduana = cif;
-    if (isExport(data, req)) {
+    const bool exportacion = isExport(data, req);
+    if (exportacion) {
         Decimal coeficiente = number(req, itm, QStringLiteral("MARTCOEFIC"));
         if (coeficiente == Decimal())
             coeficiente = Decimal(1);
@@ -218,7 +240,7 @@ SimServer::Grid itemRun(SimData &data, const CalcRequest &req)
                                    .arg(conceptFile, row[QStringLiteral("base")]));
         const Decimal rate = rateOf(row[QStringLiteral("tasa")], conceptFile);
         const Decimal monto = percentOf(base->second, rate);
-        const QString code = row[QStringLiteral("concepto")];
+        const QString code = conceptOf(data, row[QStringLiteral("concepto")], exportacion);
         const QString type = row[QStringLiteral("tipo")];
         rows.append(conceptRow(QStringLiteral("CON"), code, monto, base->second, type, rate,
                                row[QStringLiteral("motivo")], monto));
@@ -233,7 +255,8 @@ SimServer::Grid itemRun(SimData &data, const CalcRequest &req)
             const QString where = row[QStringLiteral("posicion")];
             if (where != u"*" && where != position && where != chapterOf(position))
                 continue;
-            const auto relieved = byCode.find(row[QStringLiteral("concepto")]);
+            const auto relieved =
+                byCode.find(conceptOf(data, row[QStringLiteral("concepto")], exportacion));
             if (relieved == byCode.end())
                 continue;
             const Decimal share = rateOf(row[QStringLiteral("porcentaje")], benefitFile);

@@ -12,7 +12,11 @@ void registerSignIn(SimServer &server)
     server.setHandler(QStringLiteral("sg_desmsg"), [&data](const QString &,
                                                            const SimServer::Grid &request) {
         const QString cuit = cell(request, 0, 0).trimmed();
-        if (!SimText::isCuit(cuit))
+        // The central system's own test declarants sign in whatever their check digit.
+        const bool declarante =
+            !data.table(QStringLiteral("orlek_usuarios.txt")).where(QStringLiteral("cuit"), cuit)
+                 .isEmpty();
+        if (!SimText::isCuit(cuit) && !declarante)
             return SimServer::error(QStringLiteral("CUIT inválido: %1").arg(cuit));
         SimServer::Grid reply = ok({{data.operationDate().toString(QStringLiteral("dd/MM/yyyy"))}});
         const SimTable &messages = data.table(QStringLiteral("mensajes_ingreso.txt"));

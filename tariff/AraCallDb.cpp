@@ -33,10 +33,13 @@ bool LeeCStaDbk(const QString &pIsta, QString &pCStaDbk)
 bool ControlCuposActivo()
 {
     Recordset rs;
-    if (!Inicio::gDataBase->GetRs(
-            QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CTPT = 'CTRCUPO' AND APTR = 1"), {}, rs))
-        return false;
-    return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CPTRNAT"))) == u"S";
+    Inicio::gDataBase->GetRs(
+        QStringLiteral("SELECT CPTRNAT FROM PTR WHERE CTPT = 'CTRCUPO' AND APTR = 1"), {}, rs);
+    // Without the switch row the column cannot be read: the run ends with that error rather
+    // than budget the item's quotas unchecked.
+    const bool activo = UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CPTRNAT"))) == u"S";
+    rs.close();
+    return activo;
 }
 
 } // namespace AraCallDb

@@ -16,7 +16,7 @@ bool LeeTPR(const QString &pIddt, Recordset &pRs);
 // has no valid row.
 bool LeeCStaDbk(const QString &pIsta, QString &pCStaDbk);
 // The quota check switch (PTR CTRCUPO, option 1): on when its national code is "S". A database
-// without the row has the check off.
+// without the row raises the error of reading a row that is not there (3021).
 bool ControlCuposActivo();
 
 // The declaration header of the internal identifier. True when there is a row.

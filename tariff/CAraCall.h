@@ -89,9 +89,8 @@ public:
     // declaration's amounts when its FOB is not 0, the control's inputs through the events, the
     // run and the reading of its results. True when the control ran and its results were read;
     // False, without an error, when an answer to an input event stopped it (the general budget
-    // inputs find no declaration, for example): then the result lists are empty and are no
-    // budget, so the caller must give the budget up. Errors gain
-    // " - CAraCall.PresupuestarCaratula".
+    // inputs find no declaration, for example): the result lists are then left empty, as the
+    // input phase cleared them. Errors gain " - CAraCall.PresupuestarCaratula".
     [[nodiscard]] bool PresupuestarCaratula();
 
     // The item's amounts in the settlement currency: the declaration's currencies quoted into
@@ -289,7 +288,8 @@ protected:
 
     // The quota check of the item's quotas when the switch is on: fills CupoV, DescCupoV,
     // CupoL, DescCupoL, CodAcu and CodAcuV from the central system's reply. True when the check
-    // is off or passed; errors gain " - CAraCall.ControlaCuposItem".
+    // is off or passed; a database without the switch row raises the error of its reading.
+    // Errors gain " - CAraCall.ControlaCuposItem".
     bool ControlaCuposItem();
 
     // The declaration's amounts for its tariff calculation: the sum of the items' taxable bases

@@ -78,8 +78,6 @@ bool CAraCall::PresupuestarCaratula()
     return trapped(QStringLiteral("CAraCall.PresupuestarCaratula"), [&] {
         if (!MDDTFOB.toDecimal().isZero())
             MontosArancelPrg();
-        // A stopped input or reading is no budget: the caller must not take the emptied lists
-        // as one.
         if (!ExecArancel())
             return false;
         return GetAraMem();

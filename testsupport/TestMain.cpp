@@ -4,6 +4,7 @@
 #include "FocoDeVentanas.h"
 #include "ModalWatch.h"
 #include "SolapasTeclado.h"
+#include "StringTable.h"
 #include "TamanoNativo.h"
 
 #include <QApplication>
@@ -133,6 +134,13 @@ private:
     std::thread m_hilo;
 };
 
+// A text the program asks for and the string table lacks would show as an empty caption or
+// title, and a test comparing it with the same lookup would pass.
+void textoQueFalta(int number)
+{
+    ADD_FAILURE() << "the string table has no text number " << number;
+}
+
 std::chrono::seconds segundosDe(const char *variable, int porOmision)
 {
     bool ok = false;
@@ -173,6 +181,7 @@ int main(int argc, char **argv)
     instalaTamanoNativo();
     EntrelPaste::install();
     ::testing::InitGoogleTest(&argc, argv);
+    StringTable::alFaltar(textoQueFalta);
     // Far above the slowest test on a loaded machine (a window test takes seconds, the schema
     // upgrade of every version two minutes); ZEL_TEST_STUCK_SECONDS changes the first.
     const std::chrono::seconds limite = segundosDe("ZEL_TEST_STUCK_SECONDS", 180);

@@ -1,8 +1,21 @@
 #include "StringTable.h"
 
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
+
+std::vector<int> pedidos;
+
+void anota(int number)
+{
+    pedidos.push_back(number);
+}
 
 TEST(StringTable, TextsByNumber)
 {
@@ -17,11 +30,51 @@ TEST(StringTable, TextsByNumber)
     EXPECT_EQ(StringTable::text(170), u" Estado de los bultos :     VALIDO\r\n");
 }
 
-TEST(StringTable, MissingNumbersAreEmpty)
+// The program shows the empty text for a number the table lacks and tells the handler of
+// missing numbers, once per lookup; asking whether the table has a number tells nobody.
+TEST(StringTable, MissingNumbersAreEmptyAndReported)
 {
+    pedidos.clear();
+    const StringTable::Falta anterior = StringTable::alFaltar(anota);
     EXPECT_FALSE(StringTable::contains(99999));
-    EXPECT_TRUE(StringTable::text(99999).isEmpty());
+    const QString vacio = StringTable::text(99999);
+    const QString hallado = StringTable::text(946);
+    StringTable::text(-1);
+    StringTable::alFaltar(anterior);
+    EXPECT_TRUE(vacio.isEmpty());
+    EXPECT_FALSE(hallado.isEmpty());
     EXPECT_TRUE(StringTable::contains(946));
+    EXPECT_EQ(pedidos, (std::vector<int>{99999, -1}));
+}
+
+// Every test program installs the handler: a test that asks for a missing number fails,
+// naming it.
+TEST(StringTable, MissingNumberFailsTheTestThatAsked)
+{
+    EXPECT_NONFATAL_FAILURE(StringTable::text(99998), "no text number 99998");
+}
+
+// A number written twice would leave one of its texts unseen, whichever the loader keeps.
+TEST(StringTable, EveryLineIsOneNumberOnce)
+{
+    QFile file(QStringLiteral(":/zel/strings.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<int> vistos;
+    int linea = 0;
+    while (!file.atEnd()) {
+        QString texto = QString::fromUtf8(file.readLine());
+        if (texto.endsWith(u'\n'))
+            texto.chop(1);
+        ++linea;
+        if (texto.isEmpty() || texto.startsWith(u'#'))
+            continue;
+        const int tab = texto.indexOf(u'\t');
+        bool ok = false;
+        const int number = texto.left(tab).toInt(&ok);
+        EXPECT_TRUE(ok && tab > 0) << "line " << linea << ": " << texto.toStdString();
+        EXPECT_FALSE(vistos.contains(number)) << "line " << linea << ": " << number << " again";
+        vistos.insert(number);
+    }
 }
 
 } // namespace

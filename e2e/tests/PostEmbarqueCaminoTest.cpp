@@ -271,10 +271,10 @@ ZEL_DB_TEST_SUITE(PostEmbarqueCaminoTest);
 
 // 23001EC01000701Z, channel R: its item 0002 shipped 48 of its 50 units (velna-sim's verified
 // quantities), so the corrected FOB is 984 where the permit declared 1.000. The broker's
-// arithmetic on chapter 45's treatment (5 % of the FOB to pay, 10 % of the freight to
-// guarantee): the permit paid 5 % of 1.000; the correction owes 5 % of 600 and of 48 x 8, and
-// the difference is in his favour; the freight of 100 spread again over the new FOB guarantees
-// what it guaranteed. Nothing is left to pay, so the budget is accepted as it opens.
+// arithmetic on chapter 45's treatment (5 % of the FOB to pay, an export's duty, 10 % of the
+// freight to guarantee): the permit paid 5 % of 1.000; the correction owes 5 % of 600 and of
+// 48 x 8, and the difference is in his favour; the freight of 100 spread again over the new FOB
+// guarantees what it guaranteed. Nothing is left to pay, so the budget is accepted as it opens.
 TEST_P(PostEmbarqueCaminoTest, ACorrectionDownIsFiledWithItsBalanceInFavour)
 {
     ASSERT_NO_FATAL_FAILURE(ingresa());
@@ -331,7 +331,7 @@ TEST_P(PostEmbarqueCaminoTest, ACorrectionDownIsFiledWithItsBalanceInFavour)
             // it; the guarantee, as it was, is neither given back nor listed.
             const QStringList saldos = saldosAFavor(p);
             EXPECT_EQ(saldos.mid(0, 3),
-                      (QStringList{QStringLiteral("Derecho de importación|") + favor.format(2) +
+                      (QStringList{QStringLiteral("Derecho de exportación|") + favor.format(2) +
                                        u'|' + DepositoPermiso,
                                    QStringLiteral(".||"),
                                    QStringLiteral("TOTAL a Favor|") + favor.format(2) + u'|'}))
@@ -344,8 +344,8 @@ TEST_P(PostEmbarqueCaminoTest, ACorrectionDownIsFiledWithItsBalanceInFavour)
             // Sheet 1: item 0001's lines beside the correction's general lines of their
             // concepts, the correction's totals in the footer.
             const QMap<QString, QString> h = hoja(1, 0);
-            EXPECT_EQ(h.value(QStringLiteral("c73")), derecho1.format(2)) << "item 0001, 010";
-            EXPECT_EQ(h.value(QStringLiteral("c76")), nuevo.format(2)) << "declaration, 010";
+            EXPECT_EQ(h.value(QStringLiteral("c73")), derecho1.format(2)) << "item 0001, 020";
+            EXPECT_EQ(h.value(QStringLiteral("c76")), nuevo.format(2)) << "declaration, 020";
             EXPECT_EQ(h.value(QStringLiteral("c79")), garantia1.format(2)) << "item 0001, 031";
             EXPECT_EQ(h.value(QStringLiteral("c82")), porciento(flete, 10).format(2));
             EXPECT_EQ(h.value(QStringLiteral("c131")), derecho1.format(2));
@@ -373,7 +373,7 @@ TEST_P(PostEmbarqueCaminoTest, ACorrectionDownIsFiledWithItsBalanceInFavour)
 // 23001EC01000702R: its item 0002 carries a PAC line. The freight, 50 as registered, is
 // corrected to 40, as the carrier billed it. Item 0001 (8471.30.12.000B, sub-items of FOB 500)
 // pays 14 % duty and 3 % statistics on its CIF, item 0002 (chapter 45, FOB 400) 5 % duty on its
-// FOB and guarantees 10 % of its freight; freight and insurance (10) follow the items' FOB. Less
+// FOB, the duties an export's (020), and guarantees 10 % of its freight; freight and insurance (10) follow the items' FOB. Less
 // freight: the duty and the statistics paid beyond come back to the deposit that paid the permit;
 // item 0002's guarantee shrinks and is released, not given back. The filing sends the PAC line
 // first, under the permit's number, before velna-sim has any header of it; then the declaration
@@ -425,10 +425,10 @@ TEST_P(PostEmbarqueCaminoTest, APermitWithPacRomLinesIsFiled)
                 << "less freight, nothing more to pay";
             const QStringList saldos = saldosAFavor(p);
             EXPECT_EQ(saldos,
-                      (QStringList{QStringLiteral("Derecho de importación|") +
-                                       derechoAFavor.format(2) + u'|' + DepositoPermisoPac,
-                                   QStringLiteral("Tasa de estadística|") +
+                      (QStringList{QStringLiteral("Tasa de estadística|") +
                                        estadisticaAFavor.format(2) + u'|' + DepositoPermisoPac,
+                                   QStringLiteral("Derecho de exportación|") +
+                                       derechoAFavor.format(2) + u'|' + DepositoPermisoPac,
                                    QStringLiteral(".||"),
                                    QStringLiteral("TOTAL a Favor|") +
                                        (derechoAFavor + estadisticaAFavor).format(2) + u'|'}))
@@ -456,8 +456,8 @@ TEST_P(PostEmbarqueCaminoTest, APermitWithPacRomLinesIsFiled)
                                             QStringLiteral("LIT"), QStringLiteral("0000")))
         liquidacion << f.mid(1, 3).join(u'|');
     liquidacion.sort();
-    EXPECT_EQ(liquidacion, (QStringList{QStringLiteral("010|P|") + nueva.derecho.toDotString(2),
-                                        QStringLiteral("011|P|") + nueva.estadistica.toDotString(2),
+    EXPECT_EQ(liquidacion, (QStringList{QStringLiteral("011|P|") + nueva.estadistica.toDotString(2),
+                                        QStringLiteral("020|P|") + nueva.derecho.toDotString(2),
                                         QStringLiteral("031|G|") + nueva.garantia.toDotString(2)}))
         << "the correction's liquidation is the one filed";
 }

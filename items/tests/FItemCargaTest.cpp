@@ -9,7 +9,6 @@
 #include "EntrelList.h"
 #include "FDescItem.h"
 #include "SimFixture.h"
-#include "StringTable.h"
 #include "UtilFnc.h"
 #include "WhenModal.h"
 
@@ -455,8 +454,16 @@ TEST_P(FItemCargaTest, TheNumberListsShowTheDeclarationsItems)
     FItem &f = abre(1);
     EntrelListRequest vacia;
     f.AcNartext_ListRequest(vacia);
-    EXPECT_EQ(vacia.columns.size(), 4);
     EXPECT_TRUE(vacia.sql.isEmpty());
+    QStringList cabeceras;
+    QList<int> anchos;
+    for (const EntrelColumn &c : vacia.columns) {
+        cabeceras << c.header;
+        anchos << c.width;
+    }
+    EXPECT_EQ(cabeceras, (QStringList{u"Posición Arancelaria"_qs, u"Item"_qs,
+                                      u"Estado del Item"_qs, u"Ident. Externo"_qs}));
+    EXPECT_EQ(anchos, (QList<int>{2500, 1000, 2000, 2500}));
 
     for (const auto &[nart, nartext, tipo, eta, iext] :
          {std::tuple{"0002", "0010", "G", "V", "E2"}, std::tuple{"0001", "0009", "N", "X", ""},
@@ -561,14 +568,24 @@ TEST_P(FItemCargaTest, ItemSuffixesAndDescriptionReplaceTheSubItems)
     };
     auto cancelaVentana = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); };
 
-    for (QPushButton *boton : {f.BSufijos, f.BDescMerca}) {
+    const struct
+    {
+        QPushButton *boton;
+        const char16_t *pregunta;
+    } botones[] = {
+        {f.BSufijos, u"Si Ingresa sufijos de valor se borrarán los subitems ¿Desea Continuar?"},
+        {f.BDescMerca,
+         u"Si Ingresa Descripcion de la mercaderia, se borrarán los subitems ¿Desea Continuar?"},
+    };
+    for (const auto &[boton, pregunta] : botones) {
         SCOPED_TRACE(boton->objectName().toStdString());
         // No: nothing changes, the focus goes back to the button.
         prepara(true);
         m_dialogs->answerMessage(Answer::No);
         QTest::mouseClick(boton, Qt::LeftButton);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
-        EXPECT_EQ(m_dialogs->messages()[0].title, StringTable::text(416));
+        EXPECT_EQ(m_dialogs->messages()[0].text, pregunta);
+        EXPECT_EQ(m_dialogs->messages()[0].title, u"Sufijos de Valor");
         EXPECT_EQ(f.LVSItem->topLevelItemCount(), 1);
         EXPECT_EQ(f.lblTOTFOB->text(), u"20,00");
         EXPECT_FALSE(modificado(f));

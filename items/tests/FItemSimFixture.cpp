@@ -42,6 +42,7 @@ void FItemSimFixture::SetUp()
     ptr("ESN", 1, "NS");
     ptr("ESN", 2, "SU");
     ptr("MMTIMP", 2, "B");
+    ptr("CTRCUPO", 1, "N"); // the item budget reads the quota switch
     ptr("CODTAX", 1, "010", "Derecho de importación");
     ptr("CODTAX", 2, "031", "Tasa sobre el flete");
     ptr("DOCMOM", 1, "P", "Previo");

@@ -393,6 +393,59 @@ TEST_P(FItemSubitemsTest, DoubleClickTakesTheRowBackAndDeleteModeOnlyShowsIt)
     EXPECT_EQ(form().lblTOTFOB->text(), u"130,00");
 }
 
+// In delete mode a double click shows the row's lines, each a caption of its own and the
+// value of its column; the optional lines only when the item has what they show.
+TEST_P(FItemSubitemsTest, DeleteModeShowsTheRowsLinesWithTheirCaptions)
+{
+    form().gModo = 2;
+    const struct
+    {
+        const char *name;
+        bool completo;
+        const char16_t *texto;
+    } casos[] = {
+        {"plain row", false,
+         u"Monto FOB Unitario: 12,50000\nCantidad de Unidades: 4,00\nMonto FOB: 50,00\n"
+         u"Cantidad de Unidades Estadísticas: 3,00\n"},
+        {"every optional line", true,
+         u"Monto FOB Unitario: 12,50000\nCantidad de Unidades: 4,00\nMonto FOB: 50,00\n"
+         u"Cantidad de Unidades Específicas: 2,00\nCantidad de Unidades Estadísticas: 3,00\n"
+         u"Sufijos de Valor: AA-\nCódigo EAN: 7790001\nLAPI: 24001IC04000012K\n"
+         u"ITEM: 0001\nSUBITEM: 0002"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.name);
+        form().LVSItem->clear();
+        agrega(QStringLiteral("1,00000"), QStringLiteral("1,00"), QStringLiteral("1,00"),
+               QStringLiteral("1,00"));
+        QTreeWidgetItem *f = agrega(QStringLiteral("12,50000"), QStringLiteral("4,00"),
+                                    QStringLiteral("50,00"), QStringLiteral("3,00"),
+                                    QStringLiteral("AA-"));
+        f->setText(3, QStringLiteral("2,00"));
+        if (c.completo) {
+            f->setText(12, QStringLiteral("7790001"));
+            form().LaCartundeDesc->setText(QStringLiteral("KG"));
+        } else {
+            form().LaCartundeDesc->clear();
+        }
+        form().gAraCall->PosTieneSuf = c.completo;
+        form().gAraCall->IddtApu = c.completo ? QStringLiteral("24001IC04000012K") : QString();
+        form().LVSItem->setCurrentItem(f);
+        m_dialogs->clear();
+
+        dobleClic(f);
+        const auto shown = m_dialogs->messages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, c.texto);
+        EXPECT_EQ(shown[0].title, u"Sistema Informático VELNA");
+        EXPECT_EQ(shown[0].icon, Dialogs::Icon::Information);
+        EXPECT_EQ(filas(), 2);
+    }
+    form().gAraCall->PosTieneSuf = false;
+    form().gAraCall->IddtApu.clear();
+    form().LaCartundeDesc->clear();
+}
+
 TEST_P(FItemSubitemsTest, LoadFoldsDuplicatesAndSumsTheTotals)
 {
     sbt("0001", {QStringLiteral("AA-"), numSbt("2.5"), numSbt("2"), numSbt("5"), Value(),

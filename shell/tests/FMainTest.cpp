@@ -3,6 +3,7 @@
 #include "BCompartidoLocks.h"
 #include "DbTest.h"
 #include "Globals.h"
+#include "Identificacion.h"
 #include "Inicio.h"
 #include "PanelTelecarga.h"
 #include "ShellTest.h"
@@ -243,18 +244,29 @@ TEST_P(FMainTest, ContextMenuKeyAndRightClick)
     ASSERT_TRUE(conexion && despa);
     conexion->setEnabled(true);
     w.show();
-    QSignalSpy conectar(conexion, &QAction::triggered);
+    // The card connection stops at the identification, which counts its calls.
+    int conectar = 0;
+    ::Identificacion::instala([&](QString &, QString &, QString &, QString &, QString &,
+                                  QString &, bool &, QWidget *) {
+        ++conectar;
+        EXPECT_TRUE(Constantes::gConTarjeta);
+        return false;
+    });
+    struct Restituye
+    {
+        ~Restituye() { ::Identificacion::instala({}); }
+    } restituye;
 
     // Before sign-in the key starts the card connection.
     QTest::keyClick(&w, Qt::Key_Menu);
-    EXPECT_EQ(conectar.count(), 1);
+    EXPECT_EQ(conectar, 1);
     EXPECT_FALSE(despa->isVisible());
 
     // Signed in at an office with a name: the key opens the declaration menu.
     Constantes::gAduana = QStringLiteral("001");
     db().setOperDate(QStringLiteral("15/03/2005"));
     QTest::keyClick(&w, Qt::Key_Menu);
-    EXPECT_EQ(conectar.count(), 1);
+    EXPECT_EQ(conectar, 1);
     EXPECT_TRUE(despa->isVisible());
     despa->hide();
 

@@ -191,4 +191,24 @@ TEST_P(PacOriMenuTest, TheCommandLetsTheGeneralBudgetStart)
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
 }
 
+// The command has no handler of its own: a failure is shown by the menu's, as "Error: number
+// (description)" under "ZUR - Error", and the flag stays as it was.
+TEST_P(PacOriMenuTest, AFailureIsShownByTheMenusHandler)
+{
+    FMain &w = FMain::Carga();
+    entraEstado(Estado::Declaracion);
+    marca("0001", "M01", 1);
+    db().Execute(QStringLiteral("DROP TABLE MMC"));
+    m_dialogs->clear();
+    w.findChild<QAction *>(QStringLiteral("MnuCerPACORI"))->trigger();
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    const auto &box = m_dialogs->messages()[0];
+    EXPECT_TRUE(box.text.startsWith(u"Error: ") && !box.text.startsWith(u"Error: [") &&
+                box.text.endsWith(u')'))
+        << box.text.toStdString();
+    EXPECT_EQ(box.title, u"ZUR - Error");
+    EXPECT_EQ(box.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(Constantes::gPacOri, u"N");
+}
+
 } // namespace

@@ -1,24 +1,31 @@
 #include "ArchivoAcotado.h"
 #include "DbTest.h"
+#include "Entrel.h"
 #include "FMain.h"
 #include "Globals.h"
 #include "MainMenu.h"
 #include "MantenimientoTestSupport.h"
 #include "MenuFnc.h"
+#include "QtDialogs.h"
 #include "Registry.h"
 #include "Resguardo.h"
 #include "ResguardoZip.h"
+#include "Screen.h"
 #include "ShellTest.h"
 #include "StringTable.h"
+#include "WhenModal.h"
+#include "frmInputBox.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include <zip.h>
 
@@ -348,25 +355,87 @@ TEST_P(ResguardoTest, BackupIntoTheDefaultFolderWithATypedName)
         if (c.archivo) {
             const QString archivo = QDir(carpeta()).filePath(QLatin1String(c.archivo));
             EXPECT_TRUE(QFileInfo::exists(archivo));
-            // Success says so with the information icon, and where the archive is.
-            EXPECT_TRUE(boxes[2].text.startsWith(StringTable::text(819)));
+            // Success says so with the exclamation icon, and where the archive is.
+            EXPECT_TRUE(boxes[2].text.startsWith(
+                u"La Copia de Resguardo se ha realizado con éxito."));
             EXPECT_TRUE(boxes[2].text.contains(QDir::toNativeSeparators(archivo)));
-            EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Information);
+            EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Exclamation);
         } else {
             EXPECT_EQ(boxes[2].text, StringTable::text(820));
             EXPECT_EQ(boxes[2].icon, Dialogs::Icon::Critical);
         }
         ASSERT_EQ(m_dialogs->shown()[2].kind, ScriptedDialogs::Shown::Kind::Input);
-        // Its own box: the backup's title, and a prompt that says what and where.
+        // Its own box: the backup's title and prompt.
         const Dialogs::InputBox nombre = m_dialogs->shown()[2].input;
         EXPECT_EQ(nombre.title, u"Backup ZUR");
-        EXPECT_TRUE(nombre.prompt.startsWith(u"Ingrese el nombre del archivo de resguardo"))
-            << nombre.prompt.toStdString();
-        EXPECT_TRUE(nombre.prompt.contains(QDir::toNativeSeparators(carpeta())))
-            << nombre.prompt.toStdString();
+        EXPECT_EQ(nombre.prompt, u"Ingese el nombre del archivo.");
         EXPECT_EQ(nombre.defaultText, u"Backup");
     }
     EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files).size(), 2);
+}
+
+// Typed into the program's own one-field dialog, the name keeps its case: "Copia.2005" is the
+// archive Copia2005.zip, and the proposed "Backup" is Backup.zip.
+TEST_P(ResguardoTest, TheTypedNameKeepsItsCase)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("BAK"), carpeta() + u'/');
+    // The boxes stay scripted; the name is asked in the real dialog.
+    struct NombreEnElDialogo : Dialogs::Backend
+    {
+        std::shared_ptr<ScriptedDialogs> guion;
+        QtDialogs qt;
+        Dialogs::Answer message(QWidget *p, const Dialogs::MessageBox &b) override
+        {
+            return guion->message(p, b);
+        }
+        std::optional<QString> input(QWidget *p, const Dialogs::InputBox &b) override
+        {
+            return qt.input(p, b);
+        }
+        void errorWindow(QWidget *p, const Dialogs::ErrorWindow &w) override
+        {
+            guion->errorWindow(p, w);
+        }
+        QString chooseFile(QWidget *p, const Dialogs::FileChooser &c) override
+        {
+            return guion->chooseFile(p, c);
+        }
+    };
+    auto mixto = std::make_shared<NombreEnElDialogo>();
+    mixto->guion = m_dialogs;
+    const std::shared_ptr<Dialogs::Backend> previo = Dialogs::install(mixto);
+    struct Restituye
+    {
+        std::shared_ptr<Dialogs::Backend> previo;
+        ~Restituye() { Dialogs::install(previo); }
+    } restituye{previo};
+
+    const struct
+    {
+        const char *tecleado; // nullptr: Enter on the proposed name
+        const char *archivo;
+    } cases[] = {
+        {"Copia.2005", "Copia2005.zip"},
+        {nullptr, "Backup.zip"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.archivo);
+        m_dialogs->clear();
+        m_dialogs->answerMessage(Dialogs::Answer::Yes); // go on
+        m_dialogs->answerMessage(Dialogs::Answer::Yes); // the default folder
+        const WhenModalOf<frmInputBox> nombre([&](frmInputBox &f) {
+            QLineEdit *edit = f.campo()->lineEdit();
+            if (c.tecleado) {
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(c.tecleado));
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        FMain::instance()->MnuCopiaResg_Click();
+        Screen::setMousePointer(Screen::MousePointer::Default);
+        EXPECT_TRUE(QDir(carpeta()).entryList(QDir::Files).contains(QLatin1String(c.archivo)))
+            << QDir(carpeta()).entryList(QDir::Files).join(u' ').toStdString();
+    }
 }
 
 TEST_P(ResguardoTest, AnExistingArchiveIsReplacedOnlyWhenTheUserSaysSo)
@@ -535,8 +604,9 @@ TEST_P(ResguardoTest, TheRestoreCommandShowsItsProgressAndCleansUp)
     EXPECT_EQ(boxes[0].text, u"¿ Esta seguro que desea perder los datos de la Base de Datos actual ?");
     // Losing the current database is not the answer of a careless Enter.
     EXPECT_EQ(boxes[0].defaultAnswer, Dialogs::Answer::No);
-    EXPECT_EQ(boxes[1].text, StringTable::text(821));
-    EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(boxes[1].text,
+              u"La Recuperación de la Copia de Resguardo se ha realizado con éxito.");
+    EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Exclamation);
     ASSERT_EQ(m_dialogs->shown()[1].kind, ScriptedDialogs::Shown::Kind::FileChooser);
     EXPECT_EQ(m_dialogs->shown()[1].chooser.mode, Dialogs::FileChooser::Mode::Open);
     EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();

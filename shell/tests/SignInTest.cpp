@@ -10,11 +10,14 @@
 #include "InicioSesion.h"
 #include "LocInfo.h"
 #include "MainMenu.h"
+#include "QtDialogs.h"
 #include "Registry.h"
+#include "Screen.h"
 #include "ShellTest.h"
 #include "SimFixture.h"
 #include "Version.h"
 #include "Vorn.h"
+#include "WhenModal.h"
 #include "ZelInfo.h"
 #include "frmError.h"
 
@@ -414,6 +417,48 @@ TEST_P(SignInTest, SignInModeParameterDecidesWhichCommandsConnect)
     }
 }
 
+// The context-menu key before sign-in runs the card command itself, every time: when the
+// fiscal key is the only way the command disables its entry, and the next key is refused again
+// with its message.
+TEST_P(SignInTest, TheContextMenuKeyRunsTheCardCommandEveryTime)
+{
+    const struct
+    {
+        const char *name;
+        const char *codigo; // MNLDAP national code with option 1; nullptr: none
+        int identificaciones; // card identifications after two keys
+        int negativas;        // "Funcionalidad no disponible" after two keys
+    } cases[] = {
+        {"card allowed", nullptr, 2, 0},
+        {"O: fiscal key only", "O", 0, 2},
+    };
+    main().show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("DELETE FROM PTR WHERE CTPT = 'MNLDAP'"));
+        if (c.codigo)
+            db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES "
+                                        "('MNLDAP', 1, ?)"),
+                         {QString::fromLatin1(c.codigo)});
+        main().MnuDescon_Click();
+        m_id = Identidad{};
+        m_id.acepta = false;
+        m_dialogs->clear();
+
+        QTest::keyClick(&main(), Qt::Key_Menu);
+        QTest::keyClick(&main(), Qt::Key_Menu);
+
+        EXPECT_EQ(m_id.llamadas, c.identificaciones);
+        int negativas = 0;
+        for (const auto &m : m_dialogs->messages()) {
+            if (m.text == u"Funcionalidad no disponible" && m.title == u"ZEL VELNA")
+                ++negativas;
+        }
+        EXPECT_EQ(negativas, c.negativas);
+        EXPECT_EQ(accion("MnuConex")->isEnabled(), c.codigo == nullptr);
+    }
+}
+
 TEST_P(SignInTest, WrongRegionalSettingsAtConnectionEndTheProgram)
 {
     // Changed while the program runs: the connection checks them again.
@@ -574,6 +619,7 @@ TEST_P(SignInTest, PideFechaFuturaAsksOnlyTheTwoTestTaxpayers)
         EXPECT_EQ(asked, c.typed.has_value());
         if (asked) {
             EXPECT_EQ(m_dialogs->shown()[0].input.prompt, u"Ingrese Fecha Futura:");
+            EXPECT_EQ(m_dialogs->shown()[0].input.title, u"Sufijos de Valor");
         }
         const auto messages = m_dialogs->messages();
         EXPECT_EQ(!messages.isEmpty(), c.error);
@@ -582,6 +628,44 @@ TEST_P(SignInTest, PideFechaFuturaAsksOnlyTheTwoTestTaxpayers)
             EXPECT_EQ(messages[0].title, u"ZUR - Error");
         }
     }
+}
+
+// The prompt is the one-field dialog, with its own caption and a date field with its calendar:
+// a date typed without its slashes comes back whole.
+TEST_P(SignInTest, PideFechaFuturaAsksInTheInputDialogForADate)
+{
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("FechaFutura"),
+                          QStringLiteral("S"));
+    Inicio::gCuit = QStringLiteral("20864013572");
+    const std::shared_ptr<Dialogs::Backend> guionado =
+        Dialogs::install(std::make_shared<QtDialogs>());
+    struct Restituye
+    {
+        std::shared_ptr<Dialogs::Backend> previo;
+        ~Restituye() { Dialogs::install(previo); }
+    } restituye{guionado};
+    QString titulo;
+    QString prompt;
+    QVariant mascara;
+    QVariant lista;
+    const WhenModal modal([&](QWidget *w) {
+        titulo = w->windowTitle();
+        prompt = w->findChild<QLabel *>(QStringLiteral("lblInput"))->text();
+        auto *campo = w->findChild<Entrel *>(QStringLiteral("adcInput"));
+        ASSERT_TRUE(campo);
+        mascara = campo->property("TypeMask");
+        lista = campo->property("Prop79");
+        QTest::keyClicks(campo->lineEdit(), QStringLiteral("31122030"));
+        QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+    });
+    Version::PideFechaFutura();
+    // The dialog leaves the hourglass up for the sign-in that goes on.
+    Screen::setMousePointer(Screen::MousePointer::Default);
+    EXPECT_EQ(titulo, u"Sufijos de Valor");
+    EXPECT_EQ(prompt, u"Ingrese Fecha Futura:");
+    EXPECT_EQ(mascara, QVariant(5));
+    EXPECT_EQ(lista, QVariant(3));
+    EXPECT_EQ(Constantes::gFechaFutura, u"31/12/2030");
 }
 
 TEST_P(SignInTest, EnviaIddtSesionOpensAndClosesAPostShipmentFiling)

@@ -82,9 +82,11 @@ TEST(CalculationServices, MalformedRequestsAreRefusedWithTheReason)
     }
 }
 
-// Chapter 45's duty 010 is charged on the item's customs value: an import's FOB, freight,
+// Chapter 45's duty (5%) is charged on the item's customs value: an import's FOB, freight,
 // insurance and adjustments; an export's FOB and adjustments less the inputs imported
 // temporarily, times its coefficient (0 counts as 1), as the program reckons its taxable base.
+// An import owes it as the import duty (PTR CODTAX option 1, 010), an export as the export duty
+// (option 15, 020); the freight's guarantee 031 is the same on both.
 TEST(CalculationServices, TheDutyIsChargedOnTheCustomsValue)
 {
     SimServer server(QStringLiteral(VELNA_SIM_DATA));
@@ -102,23 +104,27 @@ TEST(CalculationServices, TheDutyIsChargedOnTheCustomsValue)
     {
         const char *caso;
         SimServer::Grid mas;
-        const char *base, *monto;
+        const char *derecho, *base, *monto;
     } casos[] = {
         {"an import: 1000 + 100 + 10 + 50 - 20",
          {{"CAR", "CDDTIMPEXP", "I", ""}, {"ITM", "MARTCOEFIC", "1.000000", ""}},
+         "010",
          "1140.00",
          "57.00"},
-        {"no indicator, as an import", {}, "1140.00", "57.00"},
+        {"no indicator, as an import", {}, "010", "1140.00", "57.00"},
         {"an export: 1000 + 50 - 20 - 30",
          {{"CAR", "CDDTIMPEXP", "E", ""}, {"ITM", "MARTCOEFIC", "1.000000", ""}},
+         "020",
          "1000.00",
          "50.00"},
         {"an export at coefficient 0.5",
          {{"CAR", "CDDTIMPEXP", "E", ""}, {"ITM", "MARTCOEFIC", "0.500000", ""}},
+         "020",
          "500.00",
          "25.00"},
         {"an export at coefficient 0",
          {{"CAR", "CDDTIMPEXP", "E", ""}, {"ITM", "MARTCOEFIC", "0.000000", ""}},
+         "020",
          "1000.00",
          "50.00"},
     };
@@ -129,13 +135,42 @@ TEST(CalculationServices, TheDutyIsChargedOnTheCustomsValue)
         const SimServer::Grid reply = ask(server, QStringLiteral("arasrv"), request);
         ASSERT_FALSE(reply.isEmpty());
         ASSERT_EQ(reply.first().value(0), u"OK") << reply.first().join(u' ').toStdString();
-        QStringList derecho;
+        QStringList conceptos;
         for (const QStringList &row : reply)
-            if (row.value(0) == u"CON" && row.value(1) == u"010")
-                derecho = row;
-        ASSERT_FALSE(derecho.isEmpty());
-        EXPECT_EQ(derecho.value(2), QLatin1String(c.monto));
-        EXPECT_EQ(derecho.value(3), QLatin1String(c.base));
+            if (row.value(0) == u"CON")
+                conceptos.append(row.mid(1, 3).join(u' '));
+        // The freight's guarantee: 10% of the 100 of freight.
+        EXPECT_EQ(conceptos, (QStringList{QLatin1String(c.derecho) + u' ' +
+                                              QLatin1String(c.monto) + u' ' +
+                                              QLatin1String(c.base),
+                                          QStringLiteral("031 10.00 100.00")}));
+    }
+}
+
+// A benefit of the import duty relieves the duty an export owes in its place: the free-zone
+// advantage ZF1 frees chapter 45's whole duty, 010 on an import and 020 on an export.
+TEST(CalculationServices, ABenefitOfTheDutyFollowsTheDeclarationsKind)
+{
+    SimServer server(QStringLiteral(VELNA_SIM_DATA));
+    ASSERT_NE(server.listen(0), 0);
+    const SimServer::Grid pedido = {{"ARA", "S", "0"},
+                                    {"ITM", "NIVEL", "I", ""},
+                                    {"ITM", "IESPNCE", "4501.10.00.0000", ""},
+                                    {"ITM", "MARTFOB", "200.00", ""},
+                                    {"CLA", "ZF1"}};
+    for (const auto &[indicador, derecho] : {std::pair{"I", "010"}, std::pair{"E", "020"}}) {
+        SCOPED_TRACE(indicador);
+        SimServer::Grid request = pedido;
+        request.append({"CAR", "CDDTIMPEXP", indicador, ""});
+        const SimServer::Grid reply = ask(server, QStringLiteral("arasrv"), request);
+        ASSERT_FALSE(reply.isEmpty());
+        ASSERT_EQ(reply.first().value(0), u"OK") << reply.first().join(u' ').toStdString();
+        QStringList beneficios;
+        for (const QStringList &row : reply)
+            if (row.value(0) == u"BEN")
+                beneficios.append(row.mid(1, 3).join(u' '));
+        // 5% of the FOB 200 is 10, all of it relieved.
+        EXPECT_EQ(beneficios, QStringList{QLatin1String(derecho) + QStringLiteral(" 10.00 10.00")});
     }
 }
 

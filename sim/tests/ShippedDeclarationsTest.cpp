@@ -143,6 +143,21 @@ protected:
         return false;
     }
 
+    // The concept a row of the treatment charges: the tables write the duty on the goods as
+    // the import duty (PTR CODTAX option 1), which an export owes as the export duty (option 15).
+    QString conceptoDe(const SimTable::Row &fila, bool exporta)
+    {
+        QMap<QString, QString> codtax; // option -> national code
+        for (const SimTable::Row &r :
+             t("telecarga/PTR.txt").where(QStringLiteral("CTPT"), QStringLiteral("CODTAX")))
+            codtax[r[QStringLiteral("APTR")]] = r[QStringLiteral("CPTRNAT")];
+        const QString concepto = fila[QStringLiteral("concepto")];
+        EXPECT_FALSE(codtax.value(QStringLiteral("15")).isEmpty());
+        return exporta && concepto == codtax.value(QStringLiteral("1"))
+                   ? codtax.value(QStringLiteral("15"))
+                   : concepto;
+    }
+
     // The tariff treatment of a position: its own rows, else its chapter's.
     QList<SimTable::Row> tratamientoDe(const QString &posicion)
     {
@@ -177,7 +192,8 @@ protected:
 // Every shipped declaration is one the central system lists as officialized, and its rows
 // agree with that list, with each other (header totals, settlement, packages, sub-items) and
 // with the reference tables (importer, currency, country, unit, position, tax concept, and the
-// tariff treatment that sets each duty's rate and base).
+// tariff treatment that sets each duty's rate and base, the duty of an export being the export
+// duty).
 TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
 {
     QStringList numeros;
@@ -264,12 +280,13 @@ TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
             }
 
             // Each duty of the item: the treatment's rate and type over its base.
-            const QMap<QString, Decimal> bases = basesDe(art, exporta(ddt));
+            const bool deExportacion = exporta(ddt);
+            const QMap<QString, Decimal> bases = basesDe(art, deExportacion);
             const QList<SimTable::Row> tratamiento = tratamientoDe(posicion);
             QStringList esperados, vistos;
             for (const SimTable::Row &r : tratamiento)
                 if (r[QStringLiteral("modelo")] == u"*" || r[QStringLiteral("modelo")] == u"0")
-                    esperados << r[QStringLiteral("concepto")];
+                    esperados << conceptoDe(r, deExportacion);
             for (const auto &lqa : f.value(QStringLiteral("LQA"))) {
                 if (lqa[-1] != item)
                     continue;
@@ -277,7 +294,7 @@ TEST_F(Datos, ShippedDeclarationsAgreeWithTheReferenceTables)
                 EXPECT_EQ(lqa[0], ddt[3]);
                 bool hallado = false;
                 for (const SimTable::Row &r : tratamiento) {
-                    if (r[QStringLiteral("concepto")] != lqa[2] ||
+                    if (conceptoDe(r, deExportacion) != lqa[2] ||
                         (r[QStringLiteral("modelo")] != u"*" && r[QStringLiteral("modelo")] != u"0"))
                         continue;
                     hallado = true;
@@ -358,7 +375,7 @@ TEST_F(Datos, ShippedPermitsSettleWhatTheirItemsOwe)
                 const Decimal monto = (bases.value(r[QStringLiteral("base")]) *
                                        dec(r[QStringLiteral("tasa")]) / 100)
                                           .rounded(2);
-                const QString clave = r[QStringLiteral("concepto")] + r[QStringLiteral("tipo")];
+                const QString clave = conceptoDe(r, deExportacion) + r[QStringLiteral("tipo")];
                 debe[clave] += monto;
                 motivo[clave] = r[QStringLiteral("motivo")];
             }

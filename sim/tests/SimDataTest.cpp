@@ -266,7 +266,11 @@ TEST(SimTable, TheShippedMessagesSayWhatTheProgramRaisesThemFor)
         {9024, "a sub-item lacks its value suffixes at the budget", {"sufijo", "subítem"}},
         {9082, "a 301st sub-item", {"300", "subítems"}},
         {5010, "the packages have no quantity to clear or weight", {"a despachar", "peso"}},
-        {5015, "a package line of weight 0", {"peso", "cero"}},
+        {5015,
+         "a package line's weight against its quantity: a weight of 0, a bulk line whose weight "
+         "and quantity differ, or an imported bulk line whose quantity in the unit of measure is "
+         "its declared quantity",
+         {"peso", "no corresponde", "cantidad declarada"}},
         {5022,
          "a quantity to clear of 0 on a line typed by hand",
          {"a despachar", "mayor que cero"}},

@@ -67,6 +67,20 @@ TEST_F(SimProgramTest, ListensOnTheFreePortItPrintsAndAnswersFromItsOwnData)
     EXPECT_EQ(reply[0].value(0), u"OK");
     EXPECT_TRUE(QDate::fromString(reply[1].value(0), QStringLiteral("dd/MM/yyyy")).isValid())
         << reply[1].value(0).toStdString();
+
+    // The test declarants of the future-date prompt sign in, though their check digit is off;
+    // a number nobody holds with a wrong check digit is still refused.
+    const struct
+    {
+        const char *cuit;
+        const char *status;
+    } cases[] = {{"20864013572", "OK"}, {"27059316480", "OK"}, {"20314567890", "ERR"}};
+    for (const auto &c : cases) {
+        const QString body = QStringLiteral(R"([["%1"]])").arg(QLatin1String(c.cuit));
+        EXPECT_EQ(ask(port, QStringLiteral("sg_desmsg"), body.toUtf8()).value(0).value(0),
+                  QLatin1String(c.status))
+            << c.cuit;
+    }
 }
 
 TEST_F(SimProgramTest, TheDataOptionNamesTheFolderItAnswersFrom)

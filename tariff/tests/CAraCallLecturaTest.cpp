@@ -237,8 +237,16 @@ TEST_P(CAraCallLecturaTest, TheQuotaCheckRunsOnlyWithItsSwitchOn)
     ara.ConvMARTFOB = Decimal(100);
     ara.CupoV = QStringLiteral("antes");
 
-    // No switch row at all: the check is off, nothing is asked and nothing changes.
-    EXPECT_TRUE(ara.ControlaCuposItem());
+    // No switch row at all: its column cannot be read, and that error ends the check before
+    // anything is asked or changed.
+    try {
+        ara.ControlaCuposItem();
+        ADD_FAILURE() << "a database without the switch row passed the check";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), 3021);
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" - CAraCall.ControlaCuposItem")))
+            << e.source().toStdString();
+    }
     EXPECT_TRUE(m_sim.server().lastRequest(servicio).isEmpty());
     EXPECT_EQ(ara.CupoV, QStringLiteral("antes"));
 

@@ -56,17 +56,36 @@ TEST_P(PresupuestarItemTest, AnItemRunsThroughEveryStepInOrder)
     EXPECT_EQ(m_ara.Modelos()->Cantidad(), 0);
 }
 
-// The item's base in the FOB currency is the base of its import duty (PTR CODTAX option 1):
-// charged on the customs value, it stays the base the amounts gave, 1140 pesos in pesos.
-TEST_P(PresupuestarItemTest, TheImportDutysBaseIsTheItemsCustomsValue)
+// An item is charged the duty of its kind of declaration (PTR CODTAX option 1 on an import,
+// 15 on an export), on its customs value; that duty's base is the item's base in the FOB
+// currency, the base the amounts gave, in pesos: an import's 1000 FOB + 100 freight + 10
+// insurance + 50 - 20 adjustments, 1140; an export's 1000 FOB + 50 - 20 adjustments, 1030.
+// Chapter 45 charges 5% of it and guarantees 10% of the 100 of freight.
+TEST_P(PresupuestarItemTest, TheItemOwesTheDutyOfItsKindOnItsCustomsValue)
 {
     db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT, LPTRNAT) VALUES "
                                 "('CODTAX', 1, '010', 'Derecho de importación'), "
                                 "('CODTAX', 15, '020', 'Derecho de exportación')"));
-    item(PosicionSimple);
-    ASSERT_TRUE(m_ara.PresupuestarItem());
-    EXPECT_EQ(m_ara.MArtBasImp.toDecimal(), Decimal(1140));
-    EXPECT_EQ(m_ara.MArtBasDiv.toDecimal(), Decimal(1140));
+    const struct
+    {
+        const char *indicador;
+        int base;
+        QStringList conceptos;
+    } casos[] = {
+        {"I", 1140, {QStringLiteral("010=57.00/P"), QStringLiteral("031=10.00/G")}},
+        {"E", 1030, {QStringLiteral("020=51.50/P"), QStringLiteral("031=10.00/G")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.indicador);
+        Constantes::gImpExp = QString::fromLatin1(c.indicador);
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTIMPEXP = ?"), {Constantes::gImpExp});
+        item(PosicionSimple);
+        m_ara.Martcoefic = Decimal(0);
+        ASSERT_TRUE(m_ara.PresupuestarItem());
+        EXPECT_EQ(codigos(*m_ara.Conceptos()), c.conceptos);
+        EXPECT_EQ(m_ara.MArtBasImp.toDecimal(), Decimal(c.base));
+        EXPECT_EQ(m_ara.MArtBasDiv.toDecimal(), Decimal(c.base));
+    }
 }
 
 TEST_P(PresupuestarItemTest, AnAnswerThatFailsStopsTheRunWithoutAnError)
@@ -231,7 +250,7 @@ TEST_P(PresupuestarItemTest, TheQuotaCheckFollowsItsSwitch)
         const char *fila; // CTRCUPO option 1, nullptr: no row
         bool consulta;
     } casos[] = {
-        {"no switch row: off", nullptr, false},
+        {"no switch row: the reading fails", nullptr, false},
         {"switch N: off", "N", false},
         {"switch S: on", "S", true},
     };
@@ -242,8 +261,26 @@ TEST_P(PresupuestarItemTest, TheQuotaCheckFollowsItsSwitch)
             ptr("CTRCUPO", 1, c.fila);
         m_ara.CupoV = QStringLiteral("antes");
         m_ara.CupoL = QStringLiteral("antes");
+        m_eventos.clear();
+        m_avance.clear();
         const int consultas = pedidos("sd_valcupos");
-        ASSERT_TRUE(m_ara.PresupuestarItem());
+        if (c.fila) {
+            ASSERT_TRUE(m_ara.PresupuestarItem());
+        } else {
+            // The run has read the control's results, then ends with the error of reading a
+            // switch row that is not there: no quota is checked, no model runs.
+            try {
+                m_ara.PresupuestarItem();
+                ADD_FAILURE() << "the run went on without the quota switch";
+            } catch (const ZelError &e) {
+                EXPECT_EQ(e.number(), 3021);
+                EXPECT_TRUE(e.source().endsWith(
+                    QStringLiteral(" - CAraCall.ControlaCuposItem - CAraCall.PresupuestarItem")))
+                    << e.source().toStdString();
+            }
+            EXPECT_EQ(m_eventos, EventosDeUnaCorrida);
+            EXPECT_EQ(m_avance.last(), 40) << "the reading of the results was the last step";
+        }
         EXPECT_EQ(m_ara.Cupos()->Cantidad(), 2);
         EXPECT_EQ(pedidos("sd_valcupos"), consultas + (c.consulta ? 1 : 0));
         EXPECT_EQ(m_ara.CupoV, c.consulta ? QStringLiteral("CU02") : QStringLiteral("antes"));

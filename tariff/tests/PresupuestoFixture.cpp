@@ -21,6 +21,7 @@ void PresupuestoFixture::SetUp()
     db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (2217, ?)"),
                  {QStringLiteral("No se pudo determinar el momento imponible")});
     ptr("MMTIMP", 2, "B");
+    ptr("CTRCUPO", 1, "N");
     db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, DSTREFF, DSTRFIN, "
                                 "CSTRFECIMP) VALUES ('IC04', 'N', ?, ?, 'B')"),
                  {Value(QDate(1995, 1, 1)), Value(QDate(3999, 1, 1))});

@@ -8,7 +8,8 @@
 #include <QStringList>
 
 // An item budget against velna-sim's calculation engine: a declaration in the settlement
-// currency, the taxable-moment rule "operation date" for items of type N, and an owner that
+// currency, the taxable-moment rule "operation date" for items of type N, the quota check
+// switched off, and an owner that
 // answers every event of the calculation object with the real input loaders, recording the
 // events and the progress it sees. cancelaEn names an event whose answer fails (Cancel left
 // True).
