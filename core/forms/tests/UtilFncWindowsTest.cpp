@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -240,6 +241,37 @@ TEST_F(FormsTest, TamanoFijoIsDecidedBeforeTheWindowIsCentred)
     EXPECT_LE(qAbs(frame.center().x() - area.center().x()), 1)
         << "the window stands at " << frame.x() << ", " << frame.width() << " wide";
     EXPECT_LE(qAbs(frame.center().y() - area.center().y()), 1);
+}
+
+// A fixed window whose list holds more than the screen's width, centred before it shows, opens
+// within the screen; the list scrolls.
+TEST_F(FormsTest, TamanoFijoCentredBeforeItShowsStaysWithinTheScreen)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *lista = new QTreeWidget(&dialog);
+    lista->setHeaderLabels({QStringLiteral("Identificador DDT"), QStringLiteral("Vendedor")});
+    layout->addWidget(lista);
+    const QRect area = dialog.screen()->availableGeometry();
+    const QFontMetrics fm(lista->font());
+    QString largo = QStringLiteral("COMPAÑIA SUDAMERICANA DE VAPORES ");
+    while (fm.horizontalAdvance(largo) < area.width())
+        largo += largo;
+    lista->addTopLevelItem(
+        new QTreeWidgetItem(QStringList{QStringLiteral("26001IC04000001R"), largo}));
+    UtilFnc::TamanoFijo(&dialog);
+    AnchoSegunFuente::columnas(lista);
+    AnchoSegunFuente::listaEntera(lista);
+    UtilFnc::CentraForm(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "the window stands at " << frame.x() << ", "
+                                      << frame.width() << " wide";
+    EXPECT_TRUE(lista->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "no longer fixed";
 }
 
 // A window whose size is decided before it shows: a frame hidden then keeps its room, so that
