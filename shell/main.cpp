@@ -8,6 +8,7 @@
 #include "MotorWeb.h"
 #include "QtDialogs.h"
 #include "SolapasTeclado.h"
+#include "TamanoNativo.h"
 #include "frmDescrip.h"
 #include "frmError.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     instalaFocoDeVentanas();
     instalaAltSinTexto();
     instalaSolapasTeclado();
+    instalaTamanoNativo();
     EntrelPaste::install();
     installDescripcionWindow();
     Identificacion::instalaPrograma();

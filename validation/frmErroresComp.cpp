@@ -80,6 +80,8 @@ void frmErroresComp::InitForm(const QString &pPathArch, const QString &pNomArch,
     CargaErrores(carpeta, archivo, gBatch);
     if (pForm)
         setParent(pForm, windowFlags());
+    // Centred on the screen, not over the window that called it, which may stand elsewhere.
+    UtilFnc::CentraForm(this);
     exec();
     if (pForm)
         pForm->done(QDialog::Accepted);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -143,6 +144,39 @@ TEST_P(frmBatchTest, TheRunsListShowsItemOperationAndTextThenDropsTheLog)
                   QStringLiteral("0002|Validación NOX|Destinación no parametrizada en NOX."),
                   QStringLiteral("0003|Liquidación Manual [LMan]|Requiere liquidación manual")}));
     EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
+}
+
+// The list opens centred on the screen, also when the window that called it stands elsewhere
+// (the broker moved it aside). Placed before it shows, it is centred without its frame, which
+// the platform adds round it.
+TEST_P(frmBatchTest, TheRunsListIsCentredOnTheScreenWhereverItsCallerStands)
+{
+    BCompartido::GrabaErrorLog(QStringLiteral("0003"), QStringLiteral("Liquidación Manual [LMan]"),
+                               QStringLiteral("58"), QStringLiteral("Requiere liquidación manual"));
+    QDialog llamador;
+    llamador.setGeometry(40, 60, 400, 300);
+    llamador.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&llamador));
+    QRect marco;
+    QSize tamano;
+    QRect area;
+    WhenModal alAbrir([&](QWidget *w) {
+        marco = w->frameGeometry();
+        tamano = w->size();
+        area = w->screen()->availableGeometry();
+        QTest::keyClick(qobject_cast<frmErroresComp *>(w)->cmdOk, Qt::Key_Space);
+    });
+    frmErroresComp lista;
+    lista.gBatch = true;
+    lista.InitForm(QString(), QString(), &llamador);
+    ASSERT_TRUE(marco.isValid()) << "the list never opened";
+    const QSize holgura = marco.size() - tamano + QSize(1, 1);
+    const QPoint desvio = marco.center() - area.center();
+    EXPECT_TRUE(std::abs(desvio.x()) <= holgura.width() &&
+                std::abs(desvio.y()) <= holgura.height())
+        << "the list stands " << desvio.x() << "," << desvio.y() << " px off the middle, at "
+        << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    EXPECT_FALSE(llamador.isVisible()) << "the caller closes with the list";
 }
 
 } // namespace
