@@ -233,7 +233,10 @@ TEST_P(TelecargaTablas, AFailedTableIsRolledBackAndStopsTheDownload)
             EXPECT_EQ(version(t), u"01/01/2020") << kept;
             EXPECT_EQ(count(t), 1) << kept << ": the old contents stay";
         }
-        EXPECT_EQ(m_panel.estado(QStringLiteral("TAX")), u"Error");
+        // A refused request leaves its entry as it was sent, a refused store as it was stored.
+        EXPECT_EQ(m_panel.estado(QStringLiteral("TAX")),
+                  c.boxTitle == u"ERROR" ? QStringLiteral("Actualizando")
+                                         : QStringLiteral("Telecargando"));
         EXPECT_EQ(m_panel.estado(QStringLiteral("PAY")), u"");
         EXPECT_FALSE(m_panel.visible);
         const auto boxes = m_dialogs->messages();
@@ -425,7 +428,7 @@ TEST_P(TelecargaTablas, AValueWiderThanItsColumnFailsTheTable)
         EXPECT_EQ(count(QStringLiteral("DEV")), 1);
         EXPECT_EQ(count(QStringLiteral("DEV"), QStringLiteral("CDEV = 'VIE'")), 1);
         EXPECT_EQ(version(QStringLiteral("DEV")), u"01/01/2020");
-        EXPECT_EQ(m_panel.estado(QStringLiteral("DEV")), u"Error");
+        EXPECT_EQ(m_panel.estado(QStringLiteral("DEV")), u"Actualizando");
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages()[0].text, c.texto);
         EXPECT_EQ(m_dialogs->messages()[0].title, u"ERROR");
