@@ -156,6 +156,10 @@ TEST_P(FrmLManTest, AHandLiquidationIsTypedAndStored)
         EXPECT_EQ(fila(*w.lstLiq, 1),
                   "TASA EST|*|40,00|40,00|G|01|011");
         EXPECT_TRUE(w.AdcConcepto->text().isEmpty());
+        // "&Eliminar" with no line selected removes none.
+        sinSeleccion(*w.lstLiq);
+        QTest::mouseClick(w.cmdBaja, Qt::LeftButton);
+        EXPECT_EQ(w.lstLiq->topLevelItemCount(), 2);
 
         const WhenModal beneficios([&](QWidget *d) {
             auto *bnf = qobject_cast<frmBNF *>(d);
