@@ -221,7 +221,7 @@ void frmBNF::cmdInsert_Click()
 
 void frmBNF::lstBNF_DblClick()
 {
-    QTreeWidgetItem *fila = lstBNF->currentItem();
+    QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstBNF);
     if (!fila || !AdcConcepto->text().isEmpty() || m_tipoLiq != u"LIQM")
         return;
     AdcConcepto->setValue(fila->text(4));
@@ -233,7 +233,7 @@ void frmBNF::lstBNF_DblClick()
 
 void frmBNF::cmdBaja_Click()
 {
-    if (QTreeWidgetItem *fila = lstBNF->currentItem())
+    if (QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstBNF))
         delete lstBNF->takeTopLevelItem(lstBNF->indexOfTopLevelItem(fila));
     cmdBaja->setEnabled(lstBNF->topLevelItemCount() > 0);
 }

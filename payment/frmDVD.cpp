@@ -179,7 +179,7 @@ void frmDVD::cmdInsert_Click()
 
 void frmDVD::lstDVD_DblClick()
 {
-    QTreeWidgetItem *fila = lstDVD->currentItem();
+    QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstDVD);
     if (!fila || !AdcCodigo->text().isEmpty() || m_post)
         return;
     AdcCodigo->setValue(fila->text(0));
@@ -193,7 +193,7 @@ void frmDVD::lstDVD_DblClick()
 void frmDVD::cmdBaja_Click()
 {
     try {
-        if (QTreeWidgetItem *fila = lstDVD->currentItem())
+        if (QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstDVD))
             delete lstDVD->takeTopLevelItem(lstDVD->indexOfTopLevelItem(fila));
         cmdBaja->setEnabled(lstDVD->topLevelItemCount() > 0);
     } catch (const std::exception &e) {
