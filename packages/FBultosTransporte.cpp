@@ -111,12 +111,8 @@ void FBultos::AcCddtdep_GotFocus()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!ui->AcCddtdep->lineEdit()->hasFocus())
-                return;
-            ui->AcCddtcrpzn1->SetFocus();
-            // An empty number would hold the broker between it and the marks without a word.
-            if (ui->AcCddtcrpzn1->text().trimmed().isEmpty())
-                Catalogo::MuestraError(221);
+            if (ui->AcCddtdep->lineEdit()->hasFocus())
+                ui->AcCddtcrpzn1->SetFocus();
         },
         Qt::QueuedConnection);
 }

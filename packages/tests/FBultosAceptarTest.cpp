@@ -389,6 +389,24 @@ TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWithTheFocusOnTheAgen
     EXPECT_EQ(envios(), 0);
 }
 
+// The acceptance, not the deposit, says that the transport document's number is missing.
+TEST_P(FBultosAceptarTest, AnEmptyTitleNumberRefusesTheAcceptance)
+{
+    mensaje(221, QStringLiteral("Debe informar el número del título de transporte."));
+    bulto(1, QStringLiteral("CJ"), 3, 3, 7);
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTCRPZN1 = NULL"));
+    const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
+    abre([&](FBultos &f) {
+        pulsa(f, "BOk");
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                                  "221 - Debe informar el número del título de transporte.")});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f.AcCddtcrpzn1->lineEdit());
+    });
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt) << "nothing stored";
+    EXPECT_EQ(envios(), 0);
+}
+
 TEST_P(FBultosAceptarTest, InsertKeepsTheLinesRules)
 {
     const struct

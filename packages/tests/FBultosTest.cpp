@@ -272,10 +272,10 @@ TEST_P(FBultosTest, CodeListsOfTheTransportModeAndPresenceFields)
     });
 }
 
-// With the transport document empty, the deposit sends the broker back to its number and says
-// why each time, and it takes the focus whole before it gives it back: no caret is left
-// standing in it beside the field that has the focus.
-TEST_P(FBultosTest, AnEmptyTransportDocumentKeepsTheFocusAndSaysWhy)
+// With the transport document empty, the deposit sends the broker back to its number without a
+// word (the acceptance says why), and it takes the focus whole before it gives it back: no
+// caret is left standing in it beside the field that has the focus.
+TEST_P(FBultosTest, AnEmptyTransportDocumentTakesTheFocusBackWithoutAMessage)
 {
     mensaje(221, QStringLiteral("Debe informar el número del título de transporte."));
     db().Execute(QStringLiteral("UPDATE DDT SET CDDTPFXTIT = NULL, CDDTCRPZN1 = NULL"));
@@ -293,11 +293,8 @@ TEST_P(FBultosTest, AnEmptyTransportDocumentKeepsTheFocusAndSaysWhy)
         }
         EXPECT_EQ(visitados, (QStringList{"AcCddtcrpzn1", "AcCddtmrqnum", "AcCddtcrpzn1",
                                           "AcCddtmrqnum", "AcCddtcrpzn1", "AcCddtmrqnum"}));
-        QStringList textos;
         for (const Dialogs::MessageBox &m : m_dialogs->messages())
-            textos << m.text;
-        EXPECT_EQ(textos, (QStringList(2, QStringLiteral("221 - Debe informar el número del "
-                                                          "título de transporte."))));
+            ADD_FAILURE() << m.text.toStdString();
 
         // The deposit draws as a field without the focus does.
         QLineEdit *deposito = control<Entrel>(f, "AcCddtdep")->lineEdit();
