@@ -278,9 +278,9 @@ void FBultos::AcDddtvenemb_CheckValue(bool &reject)
     const int peso = BMain::PesoCampo(ui->AcDddtvenemb);
     if (peso == 2)
         ui->AcDddtvenemb->setTypeUse(Entrel::UseMandatory);
-    // An empty date is not tested: the store keeps the date already stored.
-    if ((peso != 0 && peso != 2) || ui->AcDddtvenemb->text().trimmed().isEmpty())
+    if (peso != 0 && peso != 2)
         return;
+    // A mandatory date left empty reads as a date before any other: it is refused below.
     const QDate vencimiento = ui->AcDddtvenemb->value().toDateTime().date();
     const QDate operacion = fechaOperacion();
     if (peso == 2 && vencimiento <= operacion) {

@@ -504,12 +504,18 @@ TEST_P(FBultosAceptarTest, TheShipmentExpiryWindowFollowsTheTransportMode)
         {"letter 1: the operation date", "1", "3", "073", "15/03/2024", {"123"}},
         {"letter 1: before it", "1", "3", "073", "14/03/2024", {"123", "8000"}},
         {"optional: never tested", "F", "", "073", "01/01/2000", {}},
+        {"optional left empty", "F", "3", "073", "", {}},
+        {"mandatory left empty", "O", "3", "073", "", {"8000"}},
+        {"letter 1 left empty", "1", "3", "073", "", {"123", "8000"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         db().Execute(QStringLiteral("UPDATE GEN SET DDDTVENEMB = ?"), {QString::fromLatin1(c.letra)});
-        db().Execute(QStringLiteral("UPDATE DDT SET CDDTMDETRN = ?, CDDTBURDST = ?"),
-                     {QString::fromLatin1(c.via), QString::fromLatin1(c.destino)});
+        // A date stored before, which the broker types over or erases.
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTMDETRN = ?, CDDTBURDST = ?, "
+                                    "DDDTVENEMB = ?"),
+                     {QString::fromLatin1(c.via), QString::fromLatin1(c.destino),
+                      Value(QDate(2024, 3, 20))});
         m_dialogs->clear();
         abre([&](FBultos &f) {
             tecleaCampo(campo(f, "AcDddtvenemb"), QString::fromLatin1(c.fecha));
