@@ -74,7 +74,8 @@ public:
     Decimal gNldsmsrbrt;
     Decimal gBulDeclar;
     Decimal gPesoBruto;
-    bool gAcCddtcrpzn1 = true;
+    // Until the opening or a title check sets it, the title counts as not checked.
+    bool gAcCddtcrpzn1 = false;
 
     // The controls other modules reach by name.
     QTreeWidget *LVBul = nullptr;

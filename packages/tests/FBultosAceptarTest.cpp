@@ -194,7 +194,7 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
               (QStringList{QStringLiteral("1|CJ|3|3|12,5|61"), QStringLiteral("2|99|6|6|20|KG")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTSTUDEV, CDDTCIRCAR, QDDTBULTOS, "
                                    "QDDTPDSBRT, CDDTFALSOB, CDDTFRAAFE FROM DDT")),
-              QStringList{QStringLiteral("V|I||9|32,5|S|S")});
+              QStringList{QStringLiteral("V|I||9|32,5|N|N")});
     EXPECT_EQ(filas(QStringLiteral("SELECT LTPRTRANSP FROM TPR")),
               QStringList{QStringLiteral("Transportes del Litoral Ficticio S.A.")})
         << "the agent's name as the central system knows it";
