@@ -174,7 +174,7 @@ private:
     void conectaAceptar();
     void BOk_Click();
     bool ValidaLineas();
-    bool GrabaAceptacion(QString &pIddt, bool &pSinCambios);
+    bool GrabaAceptacion(QString &pIddt);
     void MarcaLinea(int pLinea);
     bool mAceptado = false;
 

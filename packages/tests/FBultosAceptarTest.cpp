@@ -164,7 +164,9 @@ protected:
 };
 ZEL_DB_TEST_SUITE(FBultosAceptarTest);
 
-TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothing)
+// The window opens with the fraction and surplus flags at "no", whatever the declaration
+// held ("S" in the fixture): the lines typed by hand carry no surplus and no title was chosen.
+TEST_P(FBultosAceptarTest, TypedLinesAreStoredAndSentAndEveryAcceptSendsAgain)
 {
     bulto(1, QStringLiteral("99"), 4, 4, 20);
     abre([&](FBultos &f) {
@@ -203,17 +205,20 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
     EXPECT_EQ(store.filas(Iddtext, QStringLiteral("BUL"), QStringLiteral("0000")).size(), 2);
     EXPECT_EQ(envios(), 1);
 
-    // Opened again and accepted as it stands: nothing is sent and no stored flag moves.
+    // A general budget made since, then the window opened again and accepted as it stands:
+    // the packages go again and the budget has to be made again.
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V', CDDTCIRCAR = 'H'"));
     m_dialogs->clear();
-    const QStringList antes = filas(QStringLiteral("SELECT * FROM DDT"));
     abre([&](FBultos &f) {
         ASSERT_EQ(f.LVBul->topLevelItemCount(), 2);
         pulsa(f, "BOk");
     });
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
     EXPECT_EQ(FBultos::Cargado(), nullptr);
-    EXPECT_EQ(envios(), 1);
-    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), antes);
+    EXPECT_EQ(envios(), 2);
+    EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTSTUDEV, CDDTCIRCAR FROM DDT")),
+              QStringList{QStringLiteral("V|I|")});
+    EXPECT_EQ(store.filas(Iddtext, QStringLiteral("BUL"), QStringLiteral("0000")).size(), 2);
 }
 
 // Lines of the earlier declaration, from the central system: a line clears at most what it has
@@ -287,30 +292,63 @@ TEST_P(FBultosAceptarTest, ARefusedSendKeepsTheStoreWithThePackagesToBeSent)
     EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL FROM DDT")), QStringList{QStringLiteral("V")});
 }
 
+// A store that fails leaves the declaration as it was, the package lines stored before
+// included, sends nothing and keeps the window open with what was entered.
 TEST_P(FBultosAceptarTest, AFailedStoreLeavesTheDeclarationAsItWas)
 {
-    bulto(1, QStringLiteral("CJ"), 2, 2, 7);
-    // The transport row refuses every change, as a full disk would.
-    if (isPostgres()) {
-        db().Execute(QStringLiteral("CREATE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
-                                    "RAISE EXCEPTION 'disco lleno'; END $$ LANGUAGE plpgsql"));
-        db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR FOR EACH ROW "
-                                    "EXECUTE FUNCTION falla()"));
-    } else {
-        db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR BEGIN "
-                                    "SELECT RAISE(ABORT, 'disco lleno'); END"));
+    const struct
+    {
+        const char *caso;
+        std::function<void()> datos;
+        const char *caja; // the store's box
+    } casos[] = {
+        {"the transport row refuses every change, as a full disk would",
+         [this] {
+             if (isPostgres()) {
+                 db().Execute(QStringLiteral("CREATE FUNCTION falla() RETURNS trigger AS $$ "
+                                             "BEGIN RAISE EXCEPTION 'disco lleno'; END $$ "
+                                             "LANGUAGE plpgsql"));
+                 db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR FOR "
+                                             "EACH ROW EXECUTE FUNCTION falla()"));
+             } else {
+                 db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR BEGIN "
+                                             "SELECT RAISE(ABORT, 'disco lleno'); END"));
+             }
+         },
+         "[TPR] "},
+        // The row is read by the external number, and written by the identifier it names.
+        {"the declaration's identifier is not its external number",
+         [this] {
+             const QString otro = QStringLiteral("24001IC04000001@");
+             db().Execute(QStringLiteral("UPDATE DDT SET IDDT = ?"), {otro});
+             db().Execute(QStringLiteral("UPDATE TPR SET IDDT = ?"), {otro});
+             db().Execute(QStringLiteral("UPDATE DVD SET IDVD = ?"), {otro});
+             db().Execute(QStringLiteral("UPDATE BUL SET IDDT = ?"), {otro});
+         },
+         "[DDT] "},
+    };
+    mensaje(561, QStringLiteral("No se han actualizado correctamente los datos de los Bultos."));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().BeginTrans();
+        bulto(1, QStringLiteral("CJ"), 2, 2, 7);
+        c.datos();
+        const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
+        const QStringList bul = filas(QStringLiteral("SELECT * FROM BUL"));
+        m_dialogs->clear();
+        abre([&](FBultos &f) {
+            linea(f, "99", "N", "3", "1");
+            pulsa(f, "BOk");
+            EXPECT_TRUE(f.isVisible()) << "the window stays open with what was entered";
+            EXPECT_EQ(f.LVBul->topLevelItemCount(), 2);
+        });
+        EXPECT_TRUE(mensajes().join(u'\n').contains(QLatin1String(c.caja))) << "the store's box";
+        EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt);
+        EXPECT_EQ(filas(QStringLiteral("SELECT * FROM BUL")), bul);
+        EXPECT_EQ(envios(), 0);
+        db().RollBackTrans();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
-    abre([&](FBultos &f) {
-        linea(f, "99", "N", "3", "1");
-        pulsa(f, "BOk");
-        EXPECT_TRUE(f.isVisible()) << "the window stays open with what was entered";
-    });
-    EXPECT_TRUE(mensajes().join(u'\n').contains(QStringLiteral("[TPR] "))) << "the store's box";
-    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt);
-    EXPECT_EQ(filas(QStringLiteral("SELECT NBULLIG, CBULNATEMB FROM BUL")),
-              QStringList{QStringLiteral("1|CJ")});
-    EXPECT_EQ(envios(), 0);
 }
 
 TEST_P(FBultosAceptarTest, LinesThatBreakARuleAreRefusedAndMarked)
