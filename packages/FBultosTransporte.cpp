@@ -338,8 +338,6 @@ bool FBultos::ValidaAgenteTransporte()
         return true;
     if (!Catalogo::ValidaCuit(ui->AcCddttransp->text())) {
         Catalogo::MuestraError(2003);
-        // The focus goes to the agent to be typed, wherever the acceptance was asked from.
-        ui->AcCddttransp->SetFocus();
         return false;
     }
     auto msg = std::make_unique<MensajeSrv>();

@@ -400,16 +400,18 @@ TEST_P(FBultosAceptarTest, LinesThatBreakARuleAreRefusedAndMarked)
 }
 
 // Accepted with the transport agent left empty, from the last field typed: the one box says the
-// CUIT is not valid and the focus is on the agent, so that the CUIT typed next goes there.
-TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWithTheFocusOnTheAgent)
+// CUIT is not valid, nothing is stored and the focus stays where the acceptance was asked from
+// (only a missing title number takes the focus to its field).
+TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWhereItWasAsked)
 {
     bulto(1, QStringLiteral("CJ"), 3, 3, 7);
     db().Execute(QStringLiteral("UPDATE DDT SET CDDTTRANSP = ''"));
     const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
     abre([&](FBultos &f) {
         Entrel *agente = campo(f, "AcCddttransp");
+        Entrel *numeros = campo(f, "AcLbulnumcls");
         ASSERT_TRUE(agente->text().isEmpty());
-        campo(f, "AcLbulnumcls")->SetFocus();
+        numeros->SetFocus();
         QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mensajes().isEmpty(); }));
@@ -418,10 +420,9 @@ TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWithTheFocusOnTheAgen
         EXPECT_TRUE(mensajes()[0].startsWith(QStringLiteral("2003")));
         EXPECT_TRUE(f.isVisible());
         ASSERT_TRUE(QApplication::focusWidget());
-        EXPECT_TRUE(agente->isAncestorOf(QApplication::focusWidget()))
+        EXPECT_TRUE(numeros->isAncestorOf(QApplication::focusWidget()))
             << QApplication::focusWidget()->objectName().toStdString();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30701234568"));
-        EXPECT_EQ(agente->text(), u"30701234568");
+        EXPECT_TRUE(agente->text().isEmpty());
     });
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt) << "nothing stored";
     EXPECT_EQ(envios(), 0);
