@@ -113,6 +113,23 @@ TEST(CatalogosDeTablas, ApplicationTablesEmptyTheirDependentsFirst)
     EXPECT_EQ(indice(a, "KIIM"), 22);
 }
 
+// Every table a catalogue lists is one the maintenance can empty, mark or copy.
+class CatalogosEnLaBase : public DbTest
+{
+};
+ZEL_DB_TEST_SUITE(CatalogosEnLaBase);
+
+TEST_P(CatalogosEnLaBase, EveryTableOfEveryCatalogueIsInTheSchema)
+{
+    for (const char *tipo : {"A", "R", "T", "C"}) {
+        for (const RestTablas::Tabla &t : catalogo(tipo)) {
+            EXPECT_TRUE(db().tableExists(t.codigo)) << tipo << ' ' << t.codigo.toStdString();
+            for (const QString &d : t.dependientes)
+                EXPECT_TRUE(db().tableExists(d)) << tipo << ' ' << d.toStdString();
+        }
+    }
+}
+
 const QString IddtAbierta = QStringLiteral("05001IC04000001K");
 const QString IddtOtra = QStringLiteral("05001IC04000002L");
 
@@ -448,6 +465,7 @@ TEST_P(CopiaTablasTest, TheFolderTextIsJoinedAsItStands)
 
 TEST_P(CopiaTablasTest, ATableTheDatabaseLacksEndsTheCopyThere)
 {
+    db().Execute(QStringLiteral("DROP TABLE ADG"));
     EXPECT_THROW(copia({"BUR", "ADG", "PTR"}, carpeta()), ZelError);
     EXPECT_TRUE(QFileInfo::exists(carpeta() + QStringLiteral("BUR.txt")));
     EXPECT_FALSE(QFileInfo::exists(carpeta() + QStringLiteral("PTR.txt")));
