@@ -73,7 +73,6 @@ QLabel *etiquetaCaja(QWidget *padre, const char *nombre)
 
 void frmBatch::construyeDocumentos()
 {
-    fraDocs->setMinimumHeight(Twips::toPixels(3795));
     lblDoc = make<QLabel>(fraDocs, "lblDoc");
     place(lblDoc, 210, 435, 1935, 180);
     lblTXTDoc = etiquetaCaja(fraDocs, "lblTXTDoc");
