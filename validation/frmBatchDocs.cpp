@@ -88,6 +88,9 @@ void frmBatch::construyeDocumentos()
     adcPresen->setUpperCase(true);
     adcPresen->setButtonVisible(true);
     adcPresen->setNColumns(2);
+    // The presence a document comes in with (its earlier answer, or the absence proposed) is
+    // selected as the field takes the focus: the key typed replaces it.
+    adcPresen->setProp60(true);
     adcPresen->setTypeUse(Entrel::UseOptional);
     lblRef = make<QLabel>(fraDocs, "lblRef");
     place(lblRef, 6765, 360, 1335, 255);
