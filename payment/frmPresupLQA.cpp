@@ -16,9 +16,12 @@
 #include "UtilFncWindows.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,20 @@ void muestraFallo(const std::exception &e, QWidget *padre)
                          .arg(ErrorTexto::descripcion(e)),
                      QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
                      Dialogs::Icon::Critical, Dialogs::Buttons::Ok, padre);
+}
+
+// The edit row's label wide enough for the longest text that a row of the list can put in it,
+// so that taking a row up shows it whole and moves nothing beside it.
+void anchoParaLaLista(QLabel *rotulo, const QTreeWidget *lista, int columna)
+{
+    const QFontMetrics fm(rotulo->font());
+    int ancho = 0;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        ancho = std::max(ancho, fm.horizontalAdvance(lista->topLevelItem(i)->text(columna)));
+    const QMargins margenes = rotulo->contentsMargins();
+    ancho += margenes.left() + margenes.right() + 2 * rotulo->margin() + fm.averageCharWidth();
+    if (rotulo->minimumWidth() < ancho)
+        rotulo->setMinimumWidth(ancho);
 }
 
 } // namespace
@@ -106,6 +123,13 @@ void frmPresupLQA::Form_Load()
     AnchoSegunFuente::listaEntera(lstLQA);
     AnchoSegunFuente::listaEntera(lstDVD);
     AnchoSegunFuente::campo(adcRef, QString(adcRef->maxLength(), u'X'));
+    // The document taken up does not size its labels: the rows waiting in the list do, before
+    // the window shows, and the edit row keeps its place.
+    for (QLabel *rotulo : {lblDvdDoc, lblDvdDesc}) {
+        QSizePolicy politica = rotulo->sizePolicy();
+        politica.setHorizontalPolicy(QSizePolicy::Ignored);
+        rotulo->setSizePolicy(politica);
+    }
     UtilFnc::TamanoDefinitivo(this);
 }
 
@@ -130,6 +154,8 @@ void frmPresupLQA::InitForm(bool &pOkLQA, QWidget *pPadre)
         gCDocMon.clear();
         GuardaLstTemp(*lstLQA, gRsLQA);
         GuardaLstTemp(*lstDVD, gRsDVD);
+        anchoParaLaLista(lblDvdDoc, lstDVD, 4);
+        anchoParaLaLista(lblDvdDesc, lstDVD, 0);
         QApplication::restoreOverrideCursor();
     }
     if (pPadre && parentWidget() != pPadre)
