@@ -144,6 +144,7 @@ void frmPresupGral::Form_Load()
     anchos(LstCertInsp, {2000, 800});
     anchos(LvSubCta, {500, 1000, 1000, 1500, 2000, 0});
     anchos(LVGar, {2448, 1000, 2448, 0});
+    LVGar->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     for (QTreeWidget *l : {LvLiqGen, LvBen, LstCertInsp, LvSubCta, LVGar})
         l->header()->setSectionsMovable(false);
     conectaBotones();

@@ -221,6 +221,11 @@ TEST_P(frmPresupGralTabsTest, GuaranteeLinesAreCheckedAgainstTheCentralSystemAnd
     lineaGarantia("24001G000001", "03", "3000,09");
     EXPECT_TRUE(cajas().isEmpty());
     EXPECT_EQ(filas(f->LVGar), QStringList{QStringLiteral("24001G000001|03|3.000,09|3000,09")});
+    // The motive column is centred, its caption with it.
+    EXPECT_EQ(f->LVGar->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_EQ(f->LVGar->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
     EXPECT_EQ(f->LaTotGar->text(), u"1.999,91");
     EXPECT_EQ(memoria(), QStringList{QStringLiteral("03 3000.09")});
     EXPECT_TRUE(f->AcCLGPGAR->text().isEmpty()) << "back to insert mode";
