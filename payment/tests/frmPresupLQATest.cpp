@@ -210,6 +210,11 @@ TEST_P(frmPresupLQATest, TakingTheLongestDocumentLeavesTheEditRowInPlace)
             const QStringList cortados = TextosCortados::de(&d);
             EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
             EXPECT_EQ(enVentana(d.adcRef), referencia) << "the edit row was laid out again";
+            const QWidget *fila[] = {d.lblDvdDoc, d.lblDvdDesc, d.adcPresen, d.adcRef};
+            for (int i = 0; i + 1 < 4; ++i)
+                EXPECT_LT(enVentana(fila[i]).right(), enVentana(fila[i + 1]).left())
+                    << fila[i]->objectName().toStdString() << " runs under "
+                    << fila[i + 1]->objectName().toStdString();
             EXPECT_LE(enVentana(d.adcRef).right(), lista.right()) << "the reference runs past the list";
             EXPECT_LE(enVentana(d.adcRef).right(), d.width()) << "the reference is cut at the edge";
             tecleaCampo(d.adcPresen, QStringLiteral("S"));
