@@ -126,8 +126,10 @@ frmPresupGral::~frmPresupGral()
 
 void frmPresupGral::Form_Load()
 {
-    // A fixed window without a control box; it is centred when shown.
+    // A fixed window without a control box; it is centred when shown, at the size it opens
+    // with.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    UtilFnc::TamanoDefinitivo(this);
     TPGral->setCurrentIndex(SolapaBeneficios);
     for (int i = 0; i < TPGral->count(); ++i)
         TPGral->setTabEnabled(i, false);
