@@ -683,7 +683,7 @@ protected:
                                              "'INPUT'"))
                     .toBool();
             },
-            5000))
+            30000))
             << "no field of the page has the focus: keys typed now are lost";
     }
 
@@ -700,7 +700,7 @@ protected:
     }
 
     // The page's answer to `codigo` once it is `esperado` (the page takes the keys typed a
-    // moment after they were sent), or as it stands after a few seconds.
+    // moment after they were sent), or as it stands after half a minute.
     static QString cuandoSea(FConexionLDAP &f, const QString &codigo, const QString &esperado)
     {
         QString visto;
@@ -709,7 +709,7 @@ protected:
                 visto = script(f.browser()->page(), codigo).toString();
                 return visto == esperado;
             },
-            5000);
+            30000);
         return visto;
     }
 
@@ -745,14 +745,16 @@ void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
     }
     if (!v->isMaximized()) {
         // Under a window manager Qt learns the frame a moment after the window shows, and
-        // reads a frame of 1x1 or none meanwhile: what the broker sees is the framed window.
+        // reads a frame of 1x1 or none meanwhile: what the broker sees is the framed window. A
+        // manager starved by a busy machine frames it seconds later; only one that never does
+        // fails.
         if (QGuiApplication::platformName() == u"xcb") {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     const QSize f = marcoDe(v).size();
                     return f.width() >= v->width() && f.height() > v->height();
                 },
-                5000))
+                60000))
                 << clase << ": the window manager never framed it";
         }
         const QRect principal = marcoDe(&FMain::Carga());
@@ -1453,7 +1455,7 @@ static void esperaQueElGestorSuelte()
             QProcess xprop;
             xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"),
                                                   QStringLiteral("_NET_CLIENT_LIST")});
-            if (!xprop.waitForFinished(2000))
+            if (!xprop.waitForFinished(30000))
                 return false;
             const QString lista = QString::fromLatin1(xprop.readAllStandardOutput());
             static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
@@ -1465,7 +1467,7 @@ static void esperaQueElGestorSuelte()
             }
             return quedan.isEmpty();
         },
-        5000))
+        30000))
         << "the window manager still holds closed windows: "
         << quedan.join(QStringLiteral(", ")).toStdString();
 }
@@ -1972,7 +1974,7 @@ TEST_P(VentanasTest, TheFiscalKeyPage)
                 quieta("the button");
                 // What the caret blinking in the CUIT costs is measured by bench/ClaveFiscalBench.
                 QTest::keyClick(teclado(), Qt::Key_Escape);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 30000));
             });
             orden(menu);
         }

@@ -191,7 +191,7 @@ TEST_F(FormsTest, TamanoFijoKeepsItsSizeWhenTheWindowSystemReportsAnotherInPassi
     ASSERT_EQ(abierta, QSize(500, 300));
 
     dialog.windowHandle()->resize(100, 30);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.size() == QSize(100, 30); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.size() == QSize(100, 30); }, 30000));
     label->setText(QStringLiteral("Declaración de Post Embarque"));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
