@@ -230,11 +230,19 @@ void FocoAlPrimerCampo(QWidget *shown)
 
 void OrdenaListView(QTreeView *listView, qint16 column)
 {
+    // The list's order as this helper last set it: a click on the header of a sorted list has
+    // flipped the header's indicator (and sorted by it) before the window hears of the click,
+    // so the indicator read then would undo every second click.
+    static constexpr char SortOrder[] = "SortOrder";
     QHeaderView *header = listView->header();
+    const QVariant kept = listView->property(SortOrder);
     // A list never sorted counts as ascending, so its first sort is descending.
     const bool wasAscending =
-        !listView->isSortingEnabled() || header->sortIndicatorOrder() == Qt::AscendingOrder;
+        kept.isValid() ? kept.toInt() == Qt::AscendingOrder
+                       : !listView->isSortingEnabled() ||
+                             header->sortIndicatorOrder() == Qt::AscendingOrder;
     const Qt::SortOrder order = wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    listView->setProperty(SortOrder, int(order));
     header->setSortIndicator(column - 1, order);
     listView->setSortingEnabled(true);
     listView->sortByColumn(column - 1, order);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -103,6 +104,40 @@ TEST_F(FormsTest, OrdenaListViewReversesAtEachCall)
     EXPECT_EQ(order(), QStringLiteral("CBA"));
     EXPECT_TRUE(list->isSortingEnabled());
     EXPECT_EQ(list->header()->sortIndicatorSection(), 0);
+}
+
+// A window that sorts on its header's clicks: once the list is sorted the header flips its own
+// indicator before the window hears of the click, and the second click must still reverse.
+TEST_F(FormsTest, OrdenaListViewOnHeaderClicksReversesAtEachClick)
+{
+    auto *list = new QTreeWidget;
+    list->setColumnCount(2);
+    for (const char *code : {"B", "C", "A"})
+        list->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString::fromUtf8(code), QStringLiteral("-")}));
+    list->header()->setSectionsClickable(true);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
+                     [list](int section) { UtilFnc::OrdenaListView(list, qint16(section + 1)); });
+    layout->addWidget(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto order = [list] {
+        QString s;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            s += list->topLevelItem(i)->text(0);
+        return s;
+    };
+    const auto click = [list] {
+        QHeaderView *header = list->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    };
+    click();
+    EXPECT_EQ(order(), QStringLiteral("CBA"));
+    click();
+    EXPECT_EQ(order(), QStringLiteral("ABC"));
+    click();
+    EXPECT_EQ(order(), QStringLiteral("CBA"));
+    EXPECT_EQ(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(FormsTest, CentraFormCentresOnTheScreen)
