@@ -7,8 +7,13 @@ JOBS ?= $(shell nproc)
 deps:
 	@scripts/install-deps
 
+# A compiler warning fails the build folder that `make test` makes (CI's); the folder of
+# `make run` or `make bench` only shows it. A folder keeps what it was made with.
+WERROR ?= OFF
+test: WERROR = ON
+
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DZEL_WERROR=$(WERROR)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

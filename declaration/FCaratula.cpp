@@ -222,6 +222,9 @@ void FCaratula::InitForm()
             BCancel_Click();
             return;
         }
+        // Checked as if the broker had entered it, the destination type stands accepted: the
+        // store does not apply its rules again over the header loaded below.
+        ui->AcIsta->setIsTextOk(true);
         ObtieneCaratula(true);
     }
 

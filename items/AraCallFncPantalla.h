@@ -37,8 +37,8 @@ void UpdateDocsAra(const QuelobListaRef &pDocumentos, const QTreeWidget &pLista)
 // added unless the declaration holds that code at header level.
 void UpdateInfCplAra(CAraCall &pAra, QTreeWidget &pLista);
 
-// The amount texts of the two budget displays, both "#,##0.00": a fresh budget's rounded to
-// cents first, a stored one's as stored.
+// The amount texts of the two budget displays: a fresh budget's "#0.00" (no thousands
+// separator), rounded to cents half away from zero; a stored one's "#,##0.00" as stored.
 QString TextoMonto(const Decimal &pValor);
 QString TextoMontoMiles(const Decimal &pValor);
 

@@ -549,6 +549,8 @@ private:
     bool m_descargado = false;
     bool m_propioDefault = false; // made by Default(): unloading deletes it
     CambiosTecleados *m_tecleados = nullptr;
+    // The load checks the stored FOB (CargaMontos).
+    bool m_cargandoMontos = false;
 
     // --- private state ---------------------------------------------------------------------
     QStringList gListaSufijos;  // the item's value-suffix codes

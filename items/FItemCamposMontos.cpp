@@ -89,8 +89,8 @@ void FItem::AcQartuntdcl_Validate(bool &Cancel)
 void FItem::AcMartcoefic_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcMartcoefic, Cancel);
-    // A coefficient typed marks the item, accepted or not; one left as it stood is no change.
-    if (!AcMartcoefic->text().isEmpty() && !AcMartcoefic->leftUnchanged())
+    // Any coefficient left in the field marks the item, accepted or not, typed or passed over.
+    if (!AcMartcoefic->text().isEmpty())
         BatchFnc::MarcaItemModificado(true);
 }
 
@@ -139,8 +139,10 @@ void FItem::AcMartfob_CheckValue(bool &Reject)
     QString errText;
     Reject = !BatchFnc::ValidaMartfob(numero(AcMartfob), gAraCall->MDDTFOB.toDecimal(),
                                       codigo(AcCarttyp), AcNartext->text(), errText);
-    // A refused FOB leaves the item modified all the same.
-    BatchFnc::MarcaItemModificado(true);
+    // A refused FOB leaves the item modified all the same. The stored FOB that a loaded item
+    // keeps is no change of it; one that no longer passes makes the item not valid.
+    if (Reject || !m_cargandoMontos)
+        BatchFnc::MarcaItemModificado(true);
 }
 
 void FItem::AcMartass_CheckValue(bool &Reject)

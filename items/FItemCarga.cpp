@@ -19,6 +19,7 @@
 #include "ZelError.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -145,9 +146,12 @@ void FItem::CargaMontos(Recordset &rs)
     AcMartunitar->setValue(numeroDe(rs, "MARTUNITAR"));
     AcMartpreofi->setValue(numeroDe(rs, "MARTPREOFI"));
     AcMartfob->setValue(numeroDe(rs, "MARTFOB"));
-    // The shares are worked out again from the stored FOB. Its value check would mark every
-    // loaded item modified, so it waits for the accept, which checks every field not accepted.
-    prorrateaMontos(true);
+    // The shares are worked out again from the stored FOB once it passes its check.
+    {
+        QScopedValueRollback<bool> cargando(m_cargandoMontos, true);
+        bool cancelar = false;
+        AcMartfob_Validate(cancelar);
+    }
     AcCartuntofi->setValue(textoDe(rs, "CARTUNTOFI"));
     AcMartcoefic->setValue(numeroDe(rs, "MARTCOEFIC"));
     AcMartinstmp->setValue(numeroDe(rs, "MARTINSTMP"));

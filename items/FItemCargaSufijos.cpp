@@ -6,6 +6,7 @@
 #include "BMainFields.h"
 #include "BatchFncItem.h"
 #include "CAraCall.h"
+#include "CCodProd.h"
 #include "CatalogoMensajes.h"
 #include "Dialogs.h"
 #include "Entrel.h"
@@ -24,6 +25,9 @@ bool FItem::vaciaSubitemsDelItem(bool &pVaciado)
 {
     pVaciado = LVSItem->topLevelItemCount() > 0;
     LVSItem->clear();
+    // The products kept for the catalogue were the sub-items'.
+    gCatalogo->Codigos().Limpia();
+    gCatalogo->Productos().Limpia();
     gAraCall->CArtCatal = false;
     gAraCall->CArtSBItem = Constantes::gNo;
     BMain::MuestraEstadoCampo(adcCodEAN, QString());

@@ -9,6 +9,7 @@
 #include "CtcFnc.h"
 #include "Dialogs.h"
 #include "Entrel.h"
+#include "FDescItem.h"
 #include "Globals.h"
 #include "ItemDb.h"
 #include "Recordset.h"
@@ -254,12 +255,22 @@ void FItem::SetItemIndicadoresTercOrganismo(QWidget *frm)
     if (TipoDest::EsSubregimenEntrada(Constantes::gIstaActual, fecha))
         TipoDest::ObtieneBloqueoNox(Constantes::gIstaActual, AcCarttyp->value().toText(), fecha,
                                     descripcion, rotulo);
-    // The description and label values live in the goods-description form, which is not
-    // part of this program yet: only the buttons follow the flags here.
+    // What the item's subregime and type no longer carry is not kept for the store.
+    FDescItem &desc = FDescItem::Default();
     if (descripcion || rotulo) {
+        if (!rotulo) {
+            desc.gCodRotulo.clear();
+            desc.gValRotulo.clear();
+        } else if (!descripcion) {
+            desc.gDescArt.clear();
+        }
         BDescMerca->setEnabled(true);
         BDescSub->setEnabled(true);
+        return;
     }
+    desc.gCodRotulo.clear();
+    desc.gValRotulo.clear();
+    desc.gDescArt.clear();
 }
 
 void FItem::SetItemIndicadoresCancs(QWidget *frm)

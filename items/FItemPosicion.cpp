@@ -48,10 +48,10 @@ void FItem::devuelveEstadoLista()
 
 void FItem::AcIespnalgat_Validate(bool &Cancel)
 {
-    // A position left as it stood leaves what depends on it as it is.
-    if (AcIespnalgat->leftUnchanged())
-        return;
-    if (!Cancel && !AcIespnalgat->isTextOk())
+    // The list takes its own state back before the position is checked. Leaving the field has
+    // checked a typed position already (its typing gave the list its state back), so here only
+    // a position left as it stood, or one a caller checks, does.
+    if (AcIespnalgat->leftUnchanged() || (!Cancel && !AcIespnalgat->isTextOk()))
         devuelveEstadoLista();
     FItemCampo::validaCampo(AcIespnalgat, Cancel);
     if (Cancel)
@@ -107,8 +107,6 @@ void FItem::AcLista_CheckValue(bool &Reject)
 void FItem::AcLista_Validate(bool &Cancel)
 {
     FItemCampo::validaCampo(AcLista, Cancel);
-    // Whatever its check said, a list the broker typed marks the item; one left as it stood is
-    // no change.
-    if (!AcLista->leftUnchanged())
-        BatchFnc::MarcaItemModificado(true);
+    // Leaving the list marks the item, whatever its check said.
+    BatchFnc::MarcaItemModificado(true);
 }

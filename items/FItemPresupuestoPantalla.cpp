@@ -63,8 +63,7 @@ QTreeWidgetItem *FilaPorEtiqueta(const QTreeWidget &pLista, const QString &pEtiq
 
 QString TextoMonto(const Decimal &pValor)
 {
-    // A fresh budget reads as a stored one does: "." thousands, "," decimals.
-    return UtilFnc::Redondea(Value(pValor), 2).format(2);
+    return UtilFnc::Redondea(Value(pValor), 2).toDotString(2).replace(u'.', u',');
 }
 
 QString TextoMontoMiles(const Decimal &pValor)

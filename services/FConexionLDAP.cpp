@@ -5,6 +5,7 @@
 #include "TeclasRetenidas.h"
 #include "Twips.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
@@ -66,6 +67,11 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
     setWindowTitle(QStringLiteral("Conexión con clave fiscal"));
     setFixedSize(Twips::toPixels(AnchoForm), Twips::toPixels(AltoForm));
 
+    // A broker types the CUIT as soon as he has chosen the sign-in; the web engine, above all
+    // the first time in a run, takes a while to start and then before its page can take keys,
+    // and loses those it gets before. Held from here, before the engine starts.
+    m_teclas = new TeclasRetenidas(this);
+
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(0, 0, Twips::toPixels(AnchoForm), Twips::toPixels(AltoPicture));
@@ -107,10 +113,6 @@ FConexionLDAP::FConexionLDAP(QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QDialog::reject);
-
-    // A broker types the CUIT as the window appears; the web engine, above all the first time
-    // in a run, takes a while before its page can take keys, and loses those it gets before.
-    m_teclas = new TeclasRetenidas(this);
 }
 
 FConexionLDAP::~FConexionLDAP() = default;
@@ -118,6 +120,10 @@ FConexionLDAP::~FConexionLDAP() = default;
 void FConexionLDAP::Muestra(QWidget *owner)
 {
     FConexionLDAP form(owner);
+    // The keys typed while the engine started wait in the window system's queue. Taken now,
+    // held for the page; once the window is up they would go to the window it was chosen from,
+    // which it then keeps from any key.
+    QCoreApplication::processEvents();
     form.exec();
 }
 

@@ -41,13 +41,27 @@ void TeclasRetenidas::deja()
 
 bool TeclasRetenidas::eventFilter(QObject *receptor, QEvent *evento)
 {
-    const QEvent::Type tipo = evento->type();
-    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::InputMethod)
+    if (!m_reteniendo || !m_ventana || !receptor->isWidgetType())
         return false;
-    if (!m_reteniendo || !m_ventana || !receptor->isWidgetType() ||
-        static_cast<QWidget *>(receptor)->window() != m_ventana)
+    const bool propia = static_cast<QWidget *>(receptor)->window() == m_ventana;
+    // Until the window has the keyboard, a key typed goes where it went before it showed.
+    m_activada = m_activada || m_ventana->isActiveWindow();
+    const bool antes = !m_activada;
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        if (!propia && !antes)
+            return false;
+        m_teclas.emplace_back(evento->clone());
+        evento->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return !propia && antes;
+    default:
         return false;
-    m_teclas.emplace_back(evento->clone());
-    evento->accept();
-    return true;
+    }
 }

@@ -13,7 +13,9 @@ class QWidget;
 // starting loses them. From its making until suelta() the keys (and an input method's text)
 // that reach the window or any of its widgets are held; suelta() hands them, in the order
 // typed, each to the widget that then has the window's focus. Shortcuts (Escape) still act at
-// once.
+// once. Until the window has first been the active one, the keys that reach any other window of
+// the program are held too (typed as the window was chosen, into the menu or the window it was
+// chosen from), and a click there does nothing, as it will once the window is up.
 class TeclasRetenidas : public QObject
 {
 public:
@@ -35,4 +37,6 @@ private:
     QPointer<QWidget> m_ventana;
     std::vector<std::unique_ptr<QEvent>> m_teclas;
     bool m_reteniendo = true;
+    // The window has been the active one: the keys typed since are its own.
+    bool m_activada = false;
 };

@@ -47,6 +47,8 @@ SimServer::SimServer(QString dataDir, QObject *parent) : QObject(parent), m_data
                     m_last[key] = *received;
             }
 
+            Q_EMIT requestReceived(key);
+
             const auto it = m_failures.find(key);
             if (it == m_failures.end()) {
                 responder.write(answer(instance, service, received), Json);
@@ -153,14 +155,19 @@ void SimServer::injectFailure(const QString &service, Failure failure, const QSt
     m_failures[service.toLower()] = Injection{failure, text, delayMs};
 }
 
-void SimServer::injectFailureOnce(const QString &service, Failure failure)
+void SimServer::injectFailureOnce(const QString &service, Failure failure, int delayMs)
 {
-    m_failures[service.toLower()] = Injection{failure, QString(), 0, true};
+    m_failures[service.toLower()] = Injection{failure, QString(), delayMs, true};
 }
 
 void SimServer::clearFailures()
 {
     m_failures.clear();
+}
+
+void SimServer::clearFailure(const QString &service)
+{
+    m_failures.erase(service.toLower());
 }
 
 int SimServer::requestCount(const QString &service) const

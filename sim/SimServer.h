@@ -64,8 +64,10 @@ public:
     void injectFailure(const QString &service, Failure failure, const QString &text = QString(),
                        int delayMs = 0);
     // The next request to the service alone meets the failure; the ones after it are answered.
-    void injectFailureOnce(const QString &service, Failure failure);
+    void injectFailureOnce(const QString &service, Failure failure, int delayMs = 0);
     void clearFailures();
+    // The failure set for one service only.
+    void clearFailure(const QString &service);
 
     // What the server received, for the services it has or a test set up: requests per
     // service since start, and the last one.
@@ -77,6 +79,8 @@ public:
     static Grid error(const QString &text) { return {{QStringLiteral("ERR"), text}}; }
 
 Q_SIGNALS:
+    // A request came for the service (lower case), before it is answered or meets its failure.
+    void requestReceived(const QString &service);
     // The delayed answer of a Slow service came due: written, or dropped when the client had
     // gone.
     void delayedAnswerDue(const QString &service);

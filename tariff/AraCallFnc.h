@@ -58,9 +58,10 @@ bool AraLoadInfoCpl_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra)
 // The item's advantages (SRG) through AgregaClave, or "*" once when it has none.
 bool AraLoadVen_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra);
 
-// "INDNCM" added to the control's item-data list: the yes code when one of the item's own
-// cancellations is marked with it, else the no code. The control must hold an item list.
-bool AraLoadDCN_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra);
+// "INDNCM" added to the control's item-data list: the yes code when a cancellation of the
+// declaration, of any of its items, is marked with it, else the no code. The control must hold
+// an item list.
+bool AraLoadDCN_DB(const QString &pIddt, Tarvel &pAra);
 
 // The manual-settlement control's header and item inputs for the item of the calculation
 // object. False, nothing handed over, without a DDT row or with a subregime not valid at the

@@ -60,12 +60,12 @@ bool LeeSRG(const QString &pIddt, const QString &pNart, Recordset &pRs)
         {Value(pIddt), Value(pNart)}, pRs);
 }
 
-bool CancelacionNcm(const QString &pIddt, const QString &pNart, const QString &pSi)
+bool CancelacionNcm(const QString &pIddt, const QString &pSi)
 {
     Recordset rs;
     return Inicio::baseDeDatos().GetRs(
-        QStringLiteral("SELECT IDCN FROM DCN WHERE IDCN = ? AND NDCNART = ? AND CDCNNCM = ?"),
-        {Value(pIddt), Value(pNart), Value(pSi)}, rs);
+        QStringLiteral("SELECT IDCN FROM DCN WHERE IDCN = ? AND CDCNNCM = ?"),
+        {Value(pIddt), Value(pSi)}, rs);
 }
 
 } // namespace AraCallFncDb

@@ -22,7 +22,8 @@ bool LeeCplGral(const QString &pIddt, Recordset &pRs);
 bool LeeCpl(const QString &pIddt, const QString &pNart, Recordset &pRs);
 // The advantages of the item.
 bool LeeSRG(const QString &pIddt, const QString &pNart, Recordset &pRs);
-// Whether a cancellation of the item carries the NCM indicator given.
-bool CancelacionNcm(const QString &pIddt, const QString &pNart, const QString &pSi);
+// Whether a cancellation of the declaration, of any of its items, carries the NCM indicator
+// given.
+bool CancelacionNcm(const QString &pIddt, const QString &pSi);
 
 } // namespace AraCallFncDb

@@ -7,10 +7,10 @@
 namespace BPrgn {
 
 // The items' liquidation totals of a declaration, each rounded to 2 decimals in wire form
-// ("0" when there is none): to pay (TIPTAX option 0), to guarantee (option 1) and the
+// ("0" when there is none): of TIPTAX option 1 (to guarantee), of option 0 (to pay) and the
 // benefits. Header rows ("0000") never count. Errors gain " - BPrgn.PrgnAraCalcula"; totals
 // not reached by then stay "0".
-void PrgnAraCalcula(const QString &pIddt, QString &pTotalPago, QString &pTotalGarantia,
+void PrgnAraCalcula(const QString &pIddt, QString &pTotal1, QString &pTotal0,
                     QString &pTotalBeneficios);
 
 // The late-fine and IGCO flags of a declaration. False, both flags no, without a TPR row or

@@ -47,15 +47,15 @@ QString totalTexto(const Decimal &pSuma)
 
 } // namespace
 
-void PrgnAraCalcula(const QString &pIddt, QString &pTotalPago, QString &pTotalGarantia,
+void PrgnAraCalcula(const QString &pIddt, QString &pTotal1, QString &pTotal0,
                     QString &pTotalBeneficios)
 {
-    pTotalPago = QStringLiteral("0");
-    pTotalGarantia = QStringLiteral("0");
+    pTotal1 = QStringLiteral("0");
+    pTotal0 = QStringLiteral("0");
     pTotalBeneficios = QStringLiteral("0");
     trapped(QStringLiteral("BPrgn.PrgnAraCalcula"), [&] {
-        pTotalPago = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 0));
-        pTotalGarantia = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 1));
+        pTotal1 = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 1));
+        pTotal0 = totalTexto(BPrgnDb::SumaLiquidacionItems(pIddt, 0));
         pTotalBeneficios = totalTexto(BPrgnDb::SumaBeneficiosItems(pIddt));
     });
 }

@@ -69,10 +69,10 @@ bool AraLoadVen_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra)
     });
 }
 
-bool AraLoadDCN_DB(const QString &pIddt, const QString &pNart, Tarvel &pAra)
+bool AraLoadDCN_DB(const QString &pIddt, Tarvel &pAra)
 {
     return trapped(QStringLiteral("AraCallFnc.AraLoadDCN_DB"), [&] {
-        const bool marcada = AraCallFncDb::CancelacionNcm(pIddt, pNart, Constantes::gSi);
+        const bool marcada = AraCallFncDb::CancelacionNcm(pIddt, Constantes::gSi);
         AgregaIndicadorNcm(pAra, marcada);
         return true;
     });

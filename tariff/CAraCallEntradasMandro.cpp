@@ -55,8 +55,8 @@ bool MandroLoadInfo(const QString &pIddt, const QString &pIsta, const QString &p
         agrega("MARTINSCON", Numero(pObj.Martinscon, 2));
         AgregaValores(*lista, pObj, si, no);
         agrega("LAPI", lapi);
-        // The item's own cancellations decide, as in the tariff control's input.
-        agrega("INDNCM", AraCallFncDb::CancelacionNcm(pIddt, pObj.Nart, si) ? si : no);
+        // Any marked cancellation of the declaration, of whichever item.
+        agrega("INDNCM", AraCallFncDb::CancelacionNcm(pIddt, si) ? si : no);
         pMandro.setDatosItem(lista);
         return true;
     });

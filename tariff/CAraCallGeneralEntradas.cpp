@@ -104,10 +104,12 @@ bool AraLoadInfoPrgn(CAraCall &pObj, const QString &pIsta, const QString &pFecha
             agrega(key, texto(key));
 
         const QString iddt = texto("IDDT");
-        QString totp, totg, totc;
-        BPrgn::PrgnAraCalcula(iddt, totp, totg, totc);
-        agrega("TOTP", totp);
-        agrega("TOTG", totg);
+        // TOTP carries the total of TIPTAX option 1 and TOTG that of option 0, as the control
+        // reads them.
+        QString total1, total0, totc;
+        BPrgn::PrgnAraCalcula(iddt, total1, total0, totc);
+        agrega("TOTP", total1);
+        agrega("TOTG", total0);
         agrega("TOTC", totc);
 
         QString multa, igco;

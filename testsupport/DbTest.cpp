@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QThread>
 
 namespace {
@@ -106,7 +107,8 @@ QString templateDatabase()
                 // The server lets the closed connection's process go a moment later.
                 const QString rename =
                     QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(making, shared);
-                for (int vez = 0; vez < 50 && !PgServer::adminRun(rename); ++vez)
+                const QDeadlineTimer limite(60000);
+                while (!PgServer::adminRun(rename) && !limite.hasExpired())
                     QThread::msleep(100);
                 return PgServer::databaseExists(shared);
             });

@@ -1,5 +1,11 @@
 #include "ScriptedDialogs.h"
 
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
 std::shared_ptr<ScriptedDialogs> ScriptedDialogs::install()
 {
     auto recorder = std::make_shared<ScriptedDialogs>();
@@ -59,7 +65,11 @@ void ScriptedDialogs::beginWait(const Dialogs::Wait &wait, std::function<void()>
     m_waits.append(wait);
     m_waiting = true;
     if (m_cancelWait) {
-        m_cancelWait = false;
+        const std::function<bool()> listo = std::exchange(m_cancelWait, {});
+        // Only a bound for a request that never comes: the test then fails, and goes on.
+        if (!QTest::qWaitFor(listo, 60000))
+            ADD_FAILURE() << "the wait was to be stopped once its request had gone out; it never "
+                             "went out";
         cancel();
     }
 }

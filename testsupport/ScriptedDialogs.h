@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 #include <memory>
 
 // Answers every dialog from a script and records what was shown. Without a scripted answer
@@ -28,8 +30,10 @@ public:
     void answerMessage(Dialogs::Answer answer) { m_messageAnswers.enqueue(answer); }
     void answerInput(std::optional<QString> answer) { m_inputAnswers.enqueue(answer); }
     void answerFile(const QString &path) { m_fileAnswers.enqueue(path); }
-    // The next wait is stopped by the user as soon as it shows.
-    void cancelNextWait() { m_cancelWait = true; }
+    // The next wait is stopped by the user once `listo` holds (velna-sim has the request, say),
+    // the events going on meanwhile: the wait shows after a moment that a loaded machine may
+    // reach before the request has gone out.
+    void cancelNextWait(std::function<bool()> listo) { m_cancelWait = std::move(listo); }
 
     const QList<Shown> &shown() const { return m_shown; }
     QList<Dialogs::MessageBox> messages() const;
@@ -53,5 +57,5 @@ private:
     QQueue<QString> m_fileAnswers;
     QList<Dialogs::Wait> m_waits;
     bool m_waiting = false;
-    bool m_cancelWait = false;
+    std::function<bool()> m_cancelWait;
 };

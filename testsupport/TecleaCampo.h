@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // The field's window brought forward (a list or box that was open may have left another one
 // active), the old text replaced, the field left with Tab; leaving validates it once the focus
 // has moved, so the events are let through after. The window is made active after the events
@@ -57,6 +59,27 @@ inline void pegaCampo(Entrel *campo, const QString &texto)
 inline void pulsaEnter(QWidget *w)
 {
     QTest::keyClick(w, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Alt held and a letter, as a desktop sends them: Alt goes down first, carrying Alt as X reports
+// it, then the letter with Alt, then both come up; each key goes where the keyboard is at that
+// moment (an open menu, else the focused widget). QTest's own chord sends Alt down without it.
+// Without a letter, Alt alone goes down and up.
+inline void altConLetra(std::optional<Qt::Key> letra)
+{
+    const auto tecla = [](QTest::KeyAction accion, Qt::Key k, const QString &texto,
+                          Qt::KeyboardModifiers mods) {
+        QTest::sendKeyEvent(accion, static_cast<QWidget *>(nullptr), k, texto, mods);
+    };
+    tecla(QTest::Press, Qt::Key_Alt, QString(), Qt::AltModifier);
+    if (letra) {
+        const QString texto = QString(QChar(char16_t(*letra))).toLower();
+        tecla(QTest::Press, *letra, texto, Qt::AltModifier);
+        tecla(QTest::Release, *letra, texto, Qt::AltModifier);
+    }
+    tecla(QTest::Release, Qt::Key_Alt, QString(), Qt::NoModifier);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }

@@ -288,8 +288,8 @@ void frmBatch::conectaEventos(CAraCall &pAra)
              [this] { return AraCallFnc::AraLoadInfoDDT(Constantes::gIddtActual, AraPresup); });
     responde(&CAraCall::LoadIngBrutos, "Cargando Inf. Ing. Brutos",
              [this] { return AraCallFnc::AraLoadIngBr(Constantes::gIddtActual, AraPresup); });
-    responde(&CAraCall::LoadCancelaciones, "Cancelaciones", [this, &pAra] {
-        return AraCallFnc::AraLoadDCN_DB(Constantes::gIddtActual, pAra.Nart, AraPresup);
+    responde(&CAraCall::LoadCancelaciones, "Cancelaciones", [this] {
+        return AraCallFnc::AraLoadDCN_DB(Constantes::gIddtActual, AraPresup);
     });
     responde(&CAraCall::LoadTotals, "Cargando Totales", [&pAra] {
         return pAra.CArtSBItem == Constantes::gSi ? AraCallFnc::TotalAraSBT_DB(pAra)

@@ -4,6 +4,7 @@
 #include "MensajeSrv.h"
 #include "Registry.h"
 #include "RegistryCounters.h"
+#include "UnPedidoLento.h"
 #include "WhenModal.h"
 #include "ZelError.h"
 #include "frmCtc.h"
@@ -12,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -352,27 +355,28 @@ TEST_P(CtcRegistroTest, TheAnswerDecidesWhetherItWasRegistered)
 // its provisional number.
 TEST_P(CtcRegistroTest, ARegistrationWithoutAnswerHasAnUnknownOutcome)
 {
-    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
-                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                      QStringLiteral("0,5")));
     const struct
     {
         const char *nombre;
         SimServer::Failure falla;
         const char *motivo;
     } casos[] = {
-        {"no answer in time", SimServer::Failure::Slow, "no respondió"},
+        {"no answer in time", SimServer::Failure::Slow, "no respondió en 2 segundos"},
         {"connection closed", SimServer::Failure::Drop, "cerró la conexión"},
     };
     int numero = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        m_sim.server().injectFailure(QStringLiteral("sd_regctc"), c.falla, QString(), 2000);
+        std::optional<UnPedidoLento> lento;
+        if (c.falla != SimServer::Failure::Slow)
+            m_sim.server().injectFailure(QStringLiteral("sd_regctc"), c.falla);
         const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_regctc"));
         EXPECT_FALSE(conForm(0, [&](frmCtc &f) {
             numero = int(f.AcKieti->value().toInt());
             cabecera(f);
             inserta(f, A);
+            if (c.falla == SimServer::Failure::Slow)
+                lento.emplace(m_sim.server(), QStringLiteral("sd_regctc"));
             pulsa(f.BReg);
             EXPECT_TRUE(f.isVisible());
             EXPECT_FALSE(f.BReg->isEnabled());

@@ -28,6 +28,13 @@ bool windowEnabled(const Entrel *field)
     return field->window()->isEnabled();
 }
 
+// A field shown only (use 3) or not applicable (use 4) is not the user's to fill: a form-wide
+// check passes it over, though its own validation, called by the form, checks it.
+bool enUso(const Entrel *field)
+{
+    return field->typeUse() < Entrel::UseShown;
+}
+
 } // namespace
 
 bool ValidaControles(QWidget *window)
@@ -35,7 +42,7 @@ bool ValidaControles(QWidget *window)
     bool cancel = false;
     for (QWidget *control : FormOrder::controls(window)) {
         auto *field = qobject_cast<Entrel *>(control);
-        if (!field || !windowEnabled(field) || field->isTextOk())
+        if (!field || !windowEnabled(field) || !enUso(field) || field->isTextOk())
             continue;
         if (!passes(field, cancel))
             return false;
@@ -48,7 +55,7 @@ bool ValidaControlesConTexto(QWidget *window)
     bool cancel = false;
     for (QWidget *control : FormOrder::controls(window)) {
         auto *field = qobject_cast<Entrel *>(control);
-        if (!field || field->text().isEmpty())
+        if (!field || !enUso(field) || field->text().isEmpty())
             continue;
         switch (field->typeMask()) {
         case EntrelMask::Text:

@@ -225,8 +225,9 @@ TEST(ArchivosQueCambian, ARecordSetFileCutShortWhileReadEndsNoProcess)
 }
 
 // A record set whose file would pass the limit its reader takes is refused before anything is
-// written, naming the file and the limit; an earlier file of that name stays as it was. One
-// within the limit is written and reads back. The limit is lowered for the test.
+// written, naming the file and the limit, also when only its last row (and the file's end) takes
+// it past by a byte; an earlier file of that name stays as it was. One that measures the limit
+// exactly is written and reads back. The limit is lowered for the test.
 TEST(ArchivosQueCambian, ARecordSetPastTheReadersLimitIsNotWritten)
 {
     QTemporaryDir dir;
@@ -239,24 +240,33 @@ TEST(ArchivosQueCambian, ARecordSetPastTheReadersLimitIsNotWritten)
             rs.appendAccepted({Value(QStringLiteral("fila %1").arg(i))});
         return rs;
     };
-    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxConjunto, 4096);
+    // What 50 rows measure, their last row included.
+    conjunto(50).save(ruta);
+    const qint64 cincuenta = QFileInfo(ruta).size();
+    ASSERT_LT(cincuenta, 4096);
+    const struct
+    {
+        int filas;
+        qint64 limite;
+    } pasados[] = {{1000, 4096}, {100000, 4096}, {50, cincuenta - 1}};
     escribe(ruta, "lo que había");
-    for (const int filas : {1000, 100000}) {
-        SCOPED_TRACE(filas);
+    for (const auto &c : pasados) {
+        SCOPED_TRACE(std::to_string(c.filas) + " rows, limit " + std::to_string(c.limite));
+        const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxConjunto, c.limite);
         try {
-            conjunto(filas).save(ruta);
+            conjunto(c.filas).save(ruta);
             FAIL() << "written: " << QFileInfo(ruta).size() << " bytes";
         } catch (const ZelError &e) {
             const QString dicho = e.description();
-            EXPECT_TRUE(dicho.contains(ruta) && dicho.contains(u"4096") &&
+            EXPECT_TRUE(dicho.contains(ruta) && dicho.contains(QString::number(c.limite)) &&
                         dicho.contains(u"no se escribió"))
                 << dicho.toStdString();
         }
         EXPECT_EQ(leeTodo(ruta), "lo que había");
     }
-    Recordset dentro = conjunto(50);
-    dentro.save(ruta);
-    ASSERT_LE(QFileInfo(ruta).size(), 4096);
+    const ArchivoAcotado::Rebaja rebaja(ArchivoAcotado::MaxConjunto, cincuenta);
+    conjunto(50).save(ruta);
+    EXPECT_EQ(QFileInfo(ruta).size(), cincuenta);
     EXPECT_EQ(Recordset::openFile(ruta).recordCount(), 50);
 }
 

@@ -504,12 +504,12 @@ protected:
             tecleaCampo(f.AcIespnce, item.posicion);
             tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
             tecleaCampo(f.AcCartuntdcl, item.unidad);
-            // From the EAN code, the last field above the pages, Tab goes on into the first
+            // From the origin, the last field open above the pages, Tab goes on into the first
             // amount of the page shown: the FOB typed next is the FOB.
             solapa(f, f.AcMartfob);
-            tecleaCampo(f.adcCodEAN, QString());
+            tecleaCampo(f.AcCartpayori, QStringLiteral("203"));
             ASSERT_TRUE(f.AcMartfob->isAncestorOf(QApplication::focusWidget()))
-                << "Tab from the code lands on " << OrdenTab::nombre(QApplication::focusWidget()).toStdString();
+                << "Tab from the origin lands on " << OrdenTab::nombre(QApplication::focusWidget()).toStdString();
             QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(item.fob));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             espera();

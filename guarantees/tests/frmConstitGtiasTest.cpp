@@ -8,6 +8,7 @@
 #include "Registry.h"
 #include "TecleaCampo.h"
 #include "TextosCortados.h"
+#include "UnPedidoLento.h"
 #include "WhenModal.h"
 #include "ZelInfo.h"
 #include "frmDeposito.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -199,9 +202,6 @@ TEST_P(frmConstitGtiasTest, ConstitutesAGuaranteeWithTwoDeposits)
 // constitute a second guarantee, and Cancelar takes the focus.
 TEST_P(frmConstitGtiasTest, AnOperationWithoutAnswerHasAnUnknownOutcome)
 {
-    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
-                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                      QStringLiteral("0,5")));
     const struct
     {
         const char *nombre;
@@ -212,16 +212,19 @@ TEST_P(frmConstitGtiasTest, AnOperationWithoutAnswerHasAnUnknownOutcome)
         // The deposit's whole balance: the dropped request takes nothing of it.
         {"constitution, connection closed", 0, SimServer::Failure::Drop, "cerró la conexión",
          "ver si quedó ingresada antes de ingresarla de nuevo"},
-        {"constitution, no answer in time", 0, SimServer::Failure::Slow, "no respondió",
+        {"constitution, no answer in time", 0, SimServer::Failure::Slow,
+         "no respondió en 2 segundos",
          "ver si quedó ingresada antes de ingresarla de nuevo"},
-        {"change, no answer in time", 1, SimServer::Failure::Slow, "no respondió",
+        {"change, no answer in time", 1, SimServer::Failure::Slow, "no respondió en 2 segundos",
          "ver si quedó modificada antes de modificarla de nuevo"},
         {"deletion, connection closed", 2, SimServer::Failure::Drop, "cerró la conexión",
          "ver si quedó eliminada antes de eliminarla de nuevo"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        m_sim.server().injectFailure(QStringLiteral("sd_cge"), c.falla, QString(), 2000);
+        std::optional<UnPedidoLento> lento;
+        if (c.falla != SimServer::Failure::Slow)
+            m_sim.server().injectFailure(QStringLiteral("sd_cge"), c.falla);
         const int garantias = int(GarStore::of(m_sim.server()).garantias().size());
         const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_cge"));
         abre(c.oper, [&](frmConstitGtias &f) {
@@ -236,6 +239,8 @@ TEST_P(frmConstitGtiasTest, AnOperationWithoutAnswerHasAnUnknownOutcome)
                 tecleaCampo(f.adcID, QStringLiteral("24001G000002"));
             }
             cajas();
+            if (c.falla == SimServer::Failure::Slow)
+                lento.emplace(m_sim.server(), QStringLiteral("sd_cge"));
             pulsa(f.cmdOk);
             ASSERT_TRUE(f.isVisible());
             EXPECT_FALSE(f.cmdOk->isEnabled());

@@ -9,6 +9,7 @@
 #include "OficStore.h"
 #include "Recordset.h"
 #include "Registry.h"
+#include "UnPedidoLento.h"
 #include "WhenModal.h"
 #include "ZelOfic.h"
 #include "frmPresup.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -300,20 +303,26 @@ TEST_P(FItemAceptaTest, ASendWithoutAnswerShowsTheWaitAndAnUnknownOutcome)
 {
     if (IsSkipped())
         return;
-    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
-                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                      QStringLiteral("1,5")));
+    const QString servicio = QStringLiteral("so_art_c");
     for (const bool cancela : {false, true}) {
         SCOPED_TRACE(cancela ? "the wait cancelled" : "no answer in time");
         FItem &f = itemNuevo();
         presupuesta(f);
         if (HasFatalFailure())
             return;
-        m_sim->server().injectFailure(QStringLiteral("so_art_c"), SimServer::Failure::Slow,
-                                      QString(), 4000);
         m_dialogs->clear();
-        if (cancela)
-            m_dialogs->cancelNextWait();
+        std::optional<UnPedidoLento> lento;
+        if (cancela) {
+            // An answer that does not come while the form waits; the broker stops waiting once
+            // velna-sim has the item.
+            SimServer &sim = m_sim->server();
+            const int antes = sim.requestCount(servicio);
+            sim.injectFailureOnce(servicio, SimServer::Failure::Slow, 10 * 60 * 1000);
+            m_dialogs->cancelNextWait(
+                [&sim, servicio, antes] { return sim.requestCount(servicio) > antes; });
+        } else {
+            lento.emplace(m_sim->server(), servicio);
+        }
         const qsizetype esperas = m_dialogs->waits().size();
 
         pulsa(f, Qt::Key_E);

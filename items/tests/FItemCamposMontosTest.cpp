@@ -181,13 +181,13 @@ TEST_P(FItemCamposMontosTest, EnteringAnAmountShowsItsTab)
     EXPECT_EQ(f.TInfo->currentIndex(), int(FItem::TabMontos));
 }
 
-// Tab from the EAN code, the last field above the tabs, goes into the first amount of the page
-// shown, not onto the strip of tab captions: the FOB typed next is the FOB.
-TEST_P(FItemCamposMontosTest, TabFromTheCodeGoesOnToTheFirstAmount)
+// Tab from the provenance, the last field above the tabs, goes into the first amount of the
+// page shown, not onto the strip of tab captions: the FOB typed next is the FOB.
+TEST_P(FItemCamposMontosTest, TabFromTheLastHeaderFieldGoesOnToTheFirstAmount)
 {
     FItem &f = form();
     ASSERT_EQ(f.TInfo->currentIndex(), int(FItem::TabMontos));
-    tecleaCampo(f.adcCodEAN, QString());
+    tecleaCampo(f.AcCartpayprc, QString());
     ASSERT_EQ(OrdenTab::nombre(QApplication::focusWidget()), u"AcMartfob");
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
     EXPECT_EQ(f.AcMartfob->text(), u"1500");

@@ -194,6 +194,54 @@ TEST_P(FItemCamposTest, ItemTypeAppliesItsRulesAndDecidesTheCancellationTab)
     }
 }
 
+// The fields take capitals, in which the codes are stored and compared: a type typed "d" is
+// type "D", whose rules apply and whose leaving makes the associated item mandatory. A field
+// with a help list or a search window shows its look-up button.
+TEST_P(FItemCamposTest, FieldsTakeCapitalsAndCodeFieldsShowTheirLookUpButton)
+{
+    nox(QStringLiteral("D"), {});
+    db().Execute(QStringLiteral("INSERT INTO STR (ISTA, CSTRTYPART, DSTREFF, DSTRFIN) "
+                                "VALUES ('IC04', 'D', ?, ?)"),
+                 {Value(QDate(2000, 1, 1)), Value(QDate(3999, 1, 1))});
+    FItem &f = form();
+    tecleaCampo(f.AcCarttyp, QStringLiteral("d"));
+    EXPECT_EQ(f.AcCarttyp->text(), u"D");
+    EXPECT_TRUE(mensajesMostrados().isEmpty());
+    EXPECT_TRUE(f.AcCarttyp->isTextOk());
+    EXPECT_EQ(f.AcNartprdfin->typeUse(), Entrel::UseMandatory);
+    EXPECT_TRUE(f.AcNartprdfin->lineEdit()->hasFocus());
+
+    for (Entrel *campo : {f.AcNartext, f.AcNartprdfin, f.AcCarttyp, f.AcIespnce, f.AcLista,
+                          f.AcCartuso, f.AcCtc, f.AcCartpayori, f.AcCartpayprc, f.acCartPagReg,
+                          f.acCartCalDst, f.AcCartuntdcl, f.AcCartuntofi, f.AcCzcp, f.AcCVen,
+                          f.adcInfCat, f.AcICtc, f.ACNcm})
+        EXPECT_TRUE(campo->buttonVisible()) << campo->objectName().toStdString();
+}
+
+// The state of the goods, the royalties and the distribution standard take only a code of their
+// list: the field itself refuses another before the item's check sees it.
+TEST_P(FItemCamposTest, CodeFieldsTakeOnlyACodeOfTheirList)
+{
+    for (const auto &[nombre, codigo] :
+         {std::pair{"AcCartuso", "9"}, std::pair{"acCartPagReg", "X"},
+          std::pair{"acCartCalDst", "X"}}) {
+        SCOPED_TRACE(nombre);
+        FItem &f = form();
+        auto *campo = f.findChild<Entrel *>(QLatin1String(nombre));
+        BMain::MuestraEstadoCampo(campo, QStringLiteral("O"));
+        BatchFnc::MarcaItemModificado(false);
+        m_dialogs->clear();
+        tecleaCampo(campo, QLatin1String(codigo));
+        ASSERT_EQ(m_dialogs->messages().size(), 1);
+        EXPECT_EQ(m_dialogs->messages()[0].text, u"El valor ingresado no figura en la lista");
+        EXPECT_TRUE(campo->lineEdit()->hasFocus());
+        EXPECT_FALSE(campo->isTextOk());
+        EXPECT_FALSE(modificado(f));
+        campo->setText(QString());
+        campo->setIsTextOk(true);
+    }
+}
+
 // Leaving the item type: "D" makes the associated item mandatory and goes there; any other
 // type makes it not applicable. In delete mode the type is mandatory once entered.
 TEST_P(FItemCamposTest, LeavingTheItemTypeDecidesTheAssociatedItem)

@@ -3,6 +3,7 @@
 #include "BMainFields.h"
 #include "BatchFncDesc.h"
 #include "CAraCall.h"
+#include "CCodProd.h"
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"
 #include "Entrel.h"
@@ -41,7 +42,8 @@ protected:
         FItemCamposFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mensajes({437, 2010, 2020, 2021, 2030, 2031, 2041, 2043, 2101, 2242, 2243});
+        mensajes({437, 2010, 2020, 2021, 2030, 2031, 2041, 2043, 2101, 2130, 2131, 2134, 2242,
+                  2243});
         Constantes::gMainHost = QStringLiteral("NODOT");
         Constantes::gAduana = QStringLiteral("001");
         m_sim.routeServices(db(), Constantes::gMainHost);
@@ -70,6 +72,11 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO VEN (CVEN, DVENEFF, DVENFIN, LVENLBL) "
                                     "VALUES ('V1', ?, ?, 'Ventaja uno')"),
                      vigencia);
+        // Totals whose shares for an item of FOB 130 are the insurance and freight stored
+        // below (10 and 20): the load checks the stored FOB against them and prorates again.
+        db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 1300, MDDTASS = 100, MDDTFLE = 200 "
+                                    "WHERE IDDT = ?"),
+                     {Id});
     }
 
     void TearDown() override
@@ -361,25 +368,45 @@ TEST_P(FItemCargaTest, TheStoredStateDecidesWhetherTheItemOpensModified)
     }
 }
 
-// The insurance, freight, adjustments and unit price shown are those of the stored FOB.
-TEST_P(FItemCargaTest, TheSharesAreWorkedOutAgainFromTheStoredFob)
+// The stored FOB is checked as it is loaded: when it passes, the insurance, freight,
+// adjustments and unit price shown are worked out again from it and the item is not changed;
+// when it no longer passes (above the declaration's FOB), its message shows, the stored shares
+// stay and the item is no longer valid.
+TEST_P(FItemCargaTest, TheSharesAreWorkedOutAgainFromTheStoredFobThatPassesItsCheck)
 {
     db().Execute(QStringLiteral("UPDATE DDT SET MDDTFOB = 1000, MDDTASS = 100, MDDTFLE = 50 "
                                 "WHERE IDDT = ?"),
                  {Id});
-    db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
-                                "CARTSTUDEV, IESPNCE, MARTFOB, MARTASS, MARTFLE, QARTUNTDCL) "
-                                "VALUES (?, '0001', '0001', 'G', 'V', 'V', '8471.30.12.000B', 100, "
-                                "99, 99, 4)"),
-                 {Id});
-    FItem &f = abre(2);
-    tecleaCampo(f.AcNartext, QStringLiteral("1"));
-    EXPECT_EQ(f.AcMartass->value().toDecimal(), Decimal(10));
-    EXPECT_EQ(f.AcMartfle->value().toDecimal(), Decimal(5));
-    EXPECT_EQ(f.AcMartunitar->value().toDecimal(), Decimal(25));
-    // The FOB itself is checked again by the accept; loading did not change the item.
-    EXPECT_FALSE(f.AcMartfob->isTextOk());
-    EXPECT_FALSE(modificado(f));
+    const struct
+    {
+        const char *caso;
+        const char *tipo;
+        int fob;
+        QList<int> mensajes;
+        int seguro, flete;
+        const char *unitario;
+    } casos[] = {
+        {"within the declaration's FOB", "G", 100, {}, 10, 5, "25"},
+        {"above the declaration's FOB", "N", 1200, {2130}, 99, 98, "24.5"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("DELETE FROM ART"));
+        db().Execute(QStringLiteral("INSERT INTO ART (IDDT, NART, NARTEXT, CARTTYP, CARTETA, "
+                                    "CARTSTUDEV, IESPNCE, MARTFOB, MARTASS, MARTFLE, MARTUNITAR, "
+                                    "QARTUNTDCL) VALUES (?, '0001', '0001', ?, 'V', 'V', "
+                                    "'8471.30.12.000B', ?, 99, 98, 24.5, 4)"),
+                     {Id, QString::fromLatin1(c.tipo), c.fob});
+        FItem &f = abre(2);
+        m_dialogs->clear();
+        tecleaCampo(f.AcNartext, QStringLiteral("1"));
+        EXPECT_EQ(mensajesMostrados(), c.mensajes);
+        EXPECT_EQ(f.AcMartass->value().toDecimal(), Decimal(c.seguro));
+        EXPECT_EQ(f.AcMartfle->value().toDecimal(), Decimal(c.flete));
+        EXPECT_EQ(f.AcMartunitar->value().toDecimal(), decC(c.unitario));
+        EXPECT_EQ(f.AcMartfob->isTextOk(), c.mensajes.isEmpty());
+        EXPECT_EQ(modificado(f), !c.mensajes.isEmpty());
+    }
 }
 
 // An unknown number is refused with 2010 and loads nothing; in delete mode a loaded item is
@@ -387,8 +414,8 @@ TEST_P(FItemCargaTest, TheSharesAreWorkedOutAgainFromTheStoredFob)
 TEST_P(FItemCargaTest, TheNumberFieldRefusesUnknownItemsAndOnlyShowsInDeleteMode)
 {
     item(QStringLiteral("0001"), 7);
-    db().Execute(QStringLiteral("UPDATE ART SET IESPNCE = '8471.30.12.000B', CARTTYP = 'N' "
-                                "WHERE IDDT = ?"),
+    db().Execute(QStringLiteral("UPDATE ART SET IESPNCE = '8471.30.12.000B', CARTTYP = 'N', "
+                                "MARTFOB = 50 WHERE IDDT = ?"),
                  {Id});
     FItem &f = abre(1);
     tecleaCampo(f.AcNartext, QStringLiteral("9"));
@@ -555,10 +582,18 @@ TEST_P(FItemCargaTest, ItemSuffixesAndDescriptionReplaceTheSubItems)
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         f.LVSItem->clear();
         f.lstCancel->clear();
+        f.gCatalogo->Codigos().Limpia();
+        f.gCatalogo->Productos().Limpia();
         if (conSubitems) {
-            subitem(f, {"10,0000", "2,00", "20,00", " ", "", "", "", "2", "", "", "QB01-", "S"});
+            subitem(f, {"10,0000", "2,00", "20,00", " ", "", "", "", "2", "", "", "QB01-", "S",
+                        "7790001000012"});
             f.lblTOTFOB->setText(QStringLiteral("20,00"));
             f.gAraCall->CArtSBItem = QStringLiteral("S");
+            // The sub-item's product, as the catalogue check keeps it.
+            MavritProducto producto;
+            producto.Codigo = QStringLiteral("7790001000012");
+            f.gCatalogo->Productos().AgregaItem(producto);
+            f.gCatalogo->Codigos().Agrega(producto.Codigo, QString());
         }
         cancelacion = new QTreeWidgetItem(f.lstCancel, QStringList{QStringLiteral("c")});
         cancelacion->setData(0, Qt::UserRole, Constantes::gSi);
@@ -588,6 +623,7 @@ TEST_P(FItemCargaTest, ItemSuffixesAndDescriptionReplaceTheSubItems)
         EXPECT_EQ(m_dialogs->messages()[0].title, u"Sufijos de Valor");
         EXPECT_EQ(f.LVSItem->topLevelItemCount(), 1);
         EXPECT_EQ(f.lblTOTFOB->text(), u"20,00");
+        EXPECT_EQ(f.gCatalogo->Productos().Cantidad(), 1);
         EXPECT_FALSE(modificado(f));
         EXPECT_TRUE(boton->hasFocus());
 
@@ -600,6 +636,9 @@ TEST_P(FItemCargaTest, ItemSuffixesAndDescriptionReplaceTheSubItems)
         }
         EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
         EXPECT_TRUE(f.lblTOTFOB->text().isEmpty());
+        // Nothing of the removed sub-items' products is left to store with the item.
+        EXPECT_EQ(f.gCatalogo->Productos().Cantidad(), 0);
+        EXPECT_EQ(f.gCatalogo->Codigos().Cantidad(), 0);
         EXPECT_EQ(f.gAraCall->CArtSBItem, Constantes::gNo);
         EXPECT_TRUE(modificado(f));
         EXPECT_EQ(cancelacion->data(0, Qt::UserRole).toString(), Constantes::gNo);

@@ -2,6 +2,7 @@
 
 #include "CAraCall.h"
 #include "Entrel.h"
+#include "FDescItem.h"
 #include "Recordset.h"
 
 #include <QDate>
@@ -384,32 +385,42 @@ TEST_P(FItemIndicadoresTest, CancellationInputsFollowTheDrawbackCode)
     }
 }
 
-// The goods-description buttons open for an entry subregime whose NOX row allows a
-// description or a label.
-TEST_P(FItemIndicadoresTest, DescriptionButtonsFollowEntryAndFlags)
+// The description buttons open with the subregime's description or label flag; what the
+// new type no longer carries (description, label or both) is dropped from the description
+// window, so that the store writes no description or label rows the item may not have.
+TEST_P(FItemIndicadoresTest, DescriptionButtonsAndKeptTextsFollowEntryAndFlags)
 {
     const struct
     {
         const char *caso;
         const char *entrada;
         const char *desc, *rotu;
-        bool abiertos;
+        bool abiertos, descripcion, rotulo;
     } cases[] = {
-        {"entry, description", "S", "S", "N", true},
-        {"entry, label", "S", "N", "S", true},
-        {"entry, neither", "S", "N", "N", false},
-        {"not an entry", "N", "S", "S", false},
+        {"entry, description", "S", "S", "N", true, true, false},
+        {"entry, label", "S", "N", "S", true, false, true},
+        {"entry, both", "S", "S", "S", true, true, true},
+        {"entry, neither", "S", "N", "N", false, false, false},
+        {"not an entry", "N", "S", "S", false, false, false},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
         db().Execute(QStringLiteral("DELETE FROM NOX"));
         db().Execute(QStringLiteral("UPDATE STA SET CSTAENT = ?"), {QString::fromLatin1(c.entrada)});
         nox(QStringLiteral("N"), {{"CNOXDESC", c.desc}, {"CNOXROTU", c.rotu}});
         FItem &form = formConTipo(QStringLiteral("N"));
         form.BDescMerca->setEnabled(!c.abiertos);
         form.BDescSub->setEnabled(!c.abiertos);
-        ASSERT_TRUE(form.AplicaTipoItem()) << c.caso;
-        EXPECT_EQ(form.BDescMerca->isEnabled(), c.abiertos) << c.caso;
-        EXPECT_EQ(form.BDescSub->isEnabled(), c.abiertos) << c.caso;
+        FDescItem &d = FDescItem::Default();
+        d.gDescArt = QStringLiteral("MAQUINA PORTATIL");
+        d.gCodRotulo = QStringLiteral("R001");
+        d.gValRotulo = QStringLiteral("AZUL");
+        ASSERT_TRUE(form.AplicaTipoItem());
+        EXPECT_EQ(form.BDescMerca->isEnabled(), c.abiertos);
+        EXPECT_EQ(form.BDescSub->isEnabled(), c.abiertos);
+        EXPECT_EQ(d.gDescArt, c.descripcion ? QStringLiteral("MAQUINA PORTATIL") : QString());
+        EXPECT_EQ(d.gCodRotulo, c.rotulo ? QStringLiteral("R001") : QString());
+        EXPECT_EQ(d.gValRotulo, c.rotulo ? QStringLiteral("AZUL") : QString());
         delete &form;
     }
 }

@@ -118,7 +118,8 @@ TEST_P(FItemPosicionTest, UncheckedStatesAcceptAnyTextRefusalsMarkNothing)
     EXPECT_FALSE(modificado(f));
 }
 
-// Leaving the agreement list marks the item modified, also when the list is refused (2048).
+// Leaving the agreement list marks the item modified, also when the list is refused (2048),
+// and also when it is passed over as it stood.
 TEST_P(FItemPosicionTest, LeavingTheAgreementListMarksTheItem)
 {
     FItem &f = form();
@@ -132,6 +133,52 @@ TEST_P(FItemPosicionTest, LeavingTheAgreementListMarksTheItem)
         EXPECT_EQ(mensajesMostrados(), mensaje ? QList<int>{mensaje} : QList<int>{}) << lista;
         EXPECT_TRUE(modificado(f)) << lista;
     }
+
+    f.AcLista->setText(QStringLiteral("LN1"));
+    f.AcLista->SetFocus();
+    BatchFnc::MarcaItemModificado(false);
+    m_dialogs->clear();
+    QTest::keyClick(f.AcLista->lineEdit(), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(f.AcLista->lineEdit()->hasFocus());
+    EXPECT_TRUE(mensajesMostrados().isEmpty());
+    EXPECT_TRUE(modificado(f));
+}
+
+// Leaving the Naladisa/GATT position as it stood still does what its leaving does: the list
+// takes back its own state, origin and provenance are to be checked again, and an empty
+// position chooses the Naladisa lists.
+TEST_P(FItemPosicionTest, PassingOverThePositionStillActsOnWhatDependsOnIt)
+{
+    FItem &f = form();
+    const auto paso = [&f] {
+        f.AcIespnalgat->SetFocus();
+        QTest::keyClick(f.AcIespnalgat->lineEdit(), Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(f.AcIespnalgat->lineEdit()->hasFocus());
+    };
+    BMain::MuestraEstadoCampo(f.AcIespnalgat, QStringLiteral("F"));
+    BMain::MuestraEstadoCampo(f.AcLista, QStringLiteral("F"));
+    ASSERT_EQ(listas(f), (QStringList{"LG1", "LG2"}));
+    f.AcCartpayori->setIsTextOk(true);
+    f.AcCartpayprc->setIsTextOk(true);
+    paso();
+    EXPECT_EQ(listas(f), (QStringList{"LN1"}));
+    EXPECT_FALSE(f.AcCartpayori->isTextOk());
+    EXPECT_FALSE(f.AcCartpayprc->isTextOk());
+
+    // An accepted position made the list mandatory; passed over, the list is its own again.
+    tecleaCampo(f.AcIespnalgat, QStringLiteral("84.71.30.12"));
+    ASSERT_TRUE(mensajesMostrados().isEmpty());
+    ASSERT_EQ(f.AcLista->typeUse(), Entrel::UseMandatory);
+    f.AcCartpayori->setIsTextOk(true);
+    paso();
+    EXPECT_EQ(f.AcLista->typeUse(), Entrel::UseOptional);
+    EXPECT_FALSE(f.AcCartpayori->isTextOk());
+    EXPECT_FALSE(f.AcLista->isTextOk());
+    EXPECT_TRUE(mensajesMostrados().isEmpty());
 }
 
 // The position's search button opens the nomenclature query on the field's value with the

@@ -90,11 +90,11 @@ TEST_P(PresupuestoPantallaTest, FreshBudgetFillsTheThreeLists)
 
     ASSERT_EQ(m_conceptos.topLevelItemCount(), 3);
     EXPECT_EQ(textosFila(m_conceptos, 0),
-              (QStringList{"Derecho de importación", "2,13", "1.000,00", "12,50", "P",
+              (QStringList{"Derecho de importación", "2,13", "1000,00", "12,50", "P",
                            "Gar. uno"}));
     // A motive not valid at the operation date shows its code; halves away from zero.
     EXPECT_EQ(textosFila(m_conceptos, 1),
-              (QStringList{"Tasa de estadística", "-2,13", "1.234.567,50", "3,00", "G", "G2"}));
+              (QStringList{"Tasa de estadística", "-2,13", "1234567,50", "3,00", "G", "G2"}));
     EXPECT_EQ(textosFila(m_conceptos, 2), (QStringList{"", "0,00", "0,00", "0,00", "P", " "}));
 
     ASSERT_EQ(m_documentos.topLevelItemCount(), 4);

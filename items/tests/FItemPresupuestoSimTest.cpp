@@ -59,7 +59,7 @@ TEST_P(FItemPresupuestoSimTest, TypedItemIsBudgetedAndItsStoredBudgetShownAgain)
     // The engine charges 5% of the customs value and 10% of the freight spread over the item
     // (the form's declaration totals: FOB 1000, freight 50, insurance 100, so the item of FOB
     // 1000 is worth 1150) under motive 03.
-    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|57,50|1.150,00|5,00|P| \n"
+    EXPECT_EQ(filas(m_conceptos), "Derecho de importación|57,50|1150,00|5,00|P| \n"
                                   "Tasa sobre el flete|5,00|50,00|10,00|G|Flete");
     EXPECT_EQ(filas(m_documentos), "Certificado de inspección|Previo|N||NO");
     EXPECT_EQ(m_beneficios.topLevelItemCount(), 0);
@@ -135,9 +135,9 @@ TEST_P(FItemPresupuestoSimTest, ButtonShowsTheFreshBudgetInItsWindow)
         });
         QTest::mouseClick(f.BPresup, Qt::LeftButton);
     }
-    EXPECT_EQ(conceptos, "Derecho de importación|57,50|1.150,00|5,00|P| \n"
+    EXPECT_EQ(conceptos, "Derecho de importación|57,50|1150,00|5,00|P| \n"
                          "Tasa sobre el flete|5,00|50,00|10,00|G|Flete")
-        << "one amount format, fresh or stored";
+        << "a fresh budget's amounts without thousands separator";
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
     EXPECT_EQ(documentos, "Certificado de inspección|Previo|N||NO");
     EXPECT_FALSE(valido);

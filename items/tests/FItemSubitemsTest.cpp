@@ -57,7 +57,7 @@ protected:
         DescFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (int n : {2002, 2131, 2134, 2135, 2136, 2137, 2138, 2139, 2160, 2161, 9024, 9080,
+        for (int n : {2002, 2130, 2131, 2134, 2135, 2136, 2137, 2138, 2139, 2160, 2161, 9024, 9080,
                       9081, 9082})
             db().Execute(QStringLiteral("INSERT INTO ERR (NUMERO, MENSAJE) VALUES (?, ?)"),
                          {n, QStringLiteral("Mensaje %1").arg(n)});
@@ -235,6 +235,21 @@ TEST_P(FItemSubitemsTest, InsertAsksTheCentralSystemAndFeedsTheHeader)
     inserta("6", "60");
     EXPECT_EQ(filas(), 2);
     EXPECT_EQ(mensajes(), QStringList{u"2139 - Mensaje 2139"_qs});
+}
+
+// The item's FOB, shown only once it follows the sub-items, still goes through its check as
+// their total changes: a total above the declaration's FOB (1000) is reported, the row stays.
+TEST_P(FItemSubitemsTest, TheFobTotalOfTheSubItemsIsChecked)
+{
+    inserta("2", "600");
+    ASSERT_EQ(filas(), 1) << mensajes().join(u'|').toStdString();
+    EXPECT_TRUE(mensajes().isEmpty());
+    ASSERT_EQ(form().AcMartfob->typeUse(), Entrel::UseShown);
+
+    inserta("3", "500");
+    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(form().AcMartfob->value().toDecimal(), numSbt("1100"));
+    EXPECT_EQ(mensajes(), QStringList{u"2130 - Mensaje 2130"_qs});
 }
 
 TEST_P(FItemSubitemsTest, InsertRefusalsLeaveTheListAsItWas)

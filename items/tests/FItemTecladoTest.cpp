@@ -24,18 +24,24 @@ protected:
         itemAceptado();
         if (HasFatalFailure())
             return;
+        // The state of the goods is a code of its list, as velna-sim's EST has it.
+        db().Execute(QStringLiteral("INSERT INTO EST (CESTCOD, LDESCRI) VALUES ('N', 'Nuevo')"));
         db().Execute(QStringLiteral("UPDATE ART SET CARTPAYPRC = '203', CARTUSO = 'N', "
                                     "CARTCODEAN = '7790001000010', MARTCOEFIC = 2, "
                                     "CARTPAGREG = 'N', CARTCALDST = 'N', MARTINSTMP = 5, "
                                     "IESPNALGAT = '45011000' "
                                     "WHERE IDDT = ? AND NART = '0001'"),
                      {Id});
+        // All but the coefficient, the Naladisa position and the agreement list, closed as
+        // velna-sim's rows have them: leaving those marks the item, or what the item's check
+        // depends on, whatever they hold (PassingOverTheCoefficientMarksTheItem,
+        // FItemPosicionTest).
         QStringList letras;
         for (const char *columna :
              {"IESPNCE",    "CARTUSO",    "CARTPAYORI", "CARTPAYPRC", "CARTPAGREGS", "CARTCALDST",
-              "CARTCODEAN", "CLISTA",     "MARTFOB",    "MARTASS",    "MARTFLE",     "MARTCOEFIC",
-              "MARTAJUINC", "MARTAJUDED", "MARTPREOFI", "MARTUNITAR", "CARTUNTDCL",  "QARTUNTDCL",
-              "QARTKGRNET", "MARTINSTMP", "MARTINSCON", "ICPL",       "ISBT",        "ISRG"})
+              "CARTCODEAN", "MARTFOB",    "MARTASS",    "MARTFLE",    "MARTAJUINC",  "MARTAJUDED",
+              "MARTPREOFI", "MARTUNITAR", "CARTUNTDCL", "QARTUNTDCL", "QARTKGRNET",  "MARTINSTMP",
+              "MARTINSCON", "ICPL",       "ISBT",       "ISRG"})
             letras << QLatin1String(columna) + QStringLiteral(" = 'F'");
         db().Execute(QStringLiteral("UPDATE NOX SET %1 WHERE CARTTYP = 'N'")
                          .arg(letras.join(QStringLiteral(", "))));
@@ -72,15 +78,13 @@ TEST_P(FItemTecladoTest, AStoredItemPassedOverStaysValidAndClosesWithoutWork)
         SCOPED_TRACE(c.como);
         FItem &f = abre(1);
         ASSERT_TRUE(f.gNoUpdate) << mostrados();
-        // The Naladisa position open too, as a new item type's rules leave it.
-        BMain::MuestraEstadoCampo(f.AcIespnalgat, QStringLiteral("F"));
         const QString valido = estadoMostrado(f);
         const int envios = m_sim->server().requestCount(QStringLiteral("so_art_c"));
 
         const QSet<QString> vistos = Recorrido::porCampos(f.TInfo, c.tecla);
         for (const char *campo :
-             {"AcCarttyp", "AcIespnce", "AcIespnalgat", "AcCartuso", "AcCartpayori", "AcCartpayprc",
-              "adcCodEAN", "AcLista", "AcMartfob", "AcMartass", "AcMartcoefic", "AcMartinstmp",
+             {"AcCarttyp", "AcIespnce", "AcCartuso", "AcCartpayori", "AcCartpayprc", "adcCodEAN",
+              "AcMartfob", "AcMartass", "AcMartpreofi", "AcMartinstmp",
               "AcCartuntdcl", "AcQartuntdcl", "AcQartkgrnet", "AcQartuntest"})
             EXPECT_TRUE(vistos.contains(QLatin1String(campo))) << campo;
         EXPECT_FALSE(modificado(f)) << mostrados();
@@ -121,6 +125,62 @@ TEST_P(FItemTecladoTest, ABudgetedItemPassedOverStaysValid)
     m_form = nullptr;
     EXPECT_GT(m_sim->server().requestCount(QStringLiteral("so_art_c")), envios);
     EXPECT_TRUE(enviado().value(0).contains(QStringLiteral("800.00")));
+}
+
+// An optional amount of a stored valid item that the broker erases is a change of the item: it
+// is no longer valid, "Ac&eptar" goes off, and "&Almacenar" stores it without the amount.
+TEST_P(FItemTecladoTest, AnOptionalAmountErasedChangesTheStoredItem)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    db().Execute(QStringLiteral("UPDATE ART SET MARTPREOFI = 12 WHERE IDDT = ? AND NART = '0001'"),
+                 {Id});
+    FItem &f = abre(1);
+    ASSERT_TRUE(f.gNoUpdate) << mostrados();
+    ASSERT_EQ(f.AcMartpreofi->typeUse(), Entrel::UseOptional);
+    f.AcMartpreofi->SetFocus();
+    f.AcMartpreofi->lineEdit()->selectAll();
+    QTest::keyClick(f.AcMartpreofi->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(f.AcMartpreofi->lineEdit(), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(f.AcMartpreofi->hasFocus());
+    EXPECT_TRUE(modificado(f)) << mostrados();
+    EXPECT_FALSE(f.gNoUpdate);
+    EXPECT_FALSE(f.BOk->isEnabled());
+
+    pulsa(f, Qt::Key_A);
+    ASSERT_EQ(FItem::Cargada(), nullptr) << mostrados();
+    m_form = nullptr;
+    EXPECT_NE(estadoGuardado(), u"V/V");
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND NART = '0001' "
+                                    "AND COALESCE(MARTPREOFI, 0) = 0")),
+              1);
+}
+
+// Leaving the coefficient marks the item whenever the field holds a text, typed or not: a
+// stored valid item passed over there is no longer valid.
+TEST_P(FItemTecladoTest, PassingOverTheCoefficientMarksTheItem)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    db().Execute(QStringLiteral("UPDATE NOX SET MARTCOEFIC = 'F' WHERE CARTTYP = 'N'"));
+    FItem &f = abre(1);
+    ASSERT_TRUE(f.gNoUpdate) << mostrados();
+    ASSERT_FALSE(f.AcMartcoefic->text().isEmpty());
+    f.AcMartcoefic->SetFocus();
+    QTest::keyClick(f.AcMartcoefic->lineEdit(), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(f.AcMartcoefic->hasFocus());
+    EXPECT_TRUE(modificado(f));
+    EXPECT_FALSE(f.BOk->isEnabled());
 }
 
 // Alt and a letter or digit no button of the form answers types nothing into the field: not

@@ -1,5 +1,6 @@
 #include "FItemFixture.h"
 
+#include "BMainFields.h"
 #include "CAraCall.h"
 #include "CCodProd.h"
 #include "Entrel.h"
@@ -442,17 +443,25 @@ TEST_P(FItemTest, EscapeAsksBeforeThrowingTypedValuesAway)
     }
 }
 
-// Tab goes from the item type straight on to the tariff position, as the header reads; the
-// associated item and the EAN code come after the header's other fields.
-TEST_P(FItemTest, TabAfterTheTypeReachesThePosition)
+// Tab follows the header as it reads: from the item type along its row (the associated item
+// only when it applies, then the EAN code) and on to the tariff position that opens the next.
+TEST_P(FItemTest, TabFollowsTheHeaderRows)
 {
     abre(0, [&](FItem &form) {
-        QWidget *siguiente = form.AcCarttyp->lineEdit()->nextInFocusChain();
-        while (siguiente && siguiente != form.AcCarttyp->lineEdit() &&
-               (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isEnabled() ||
-                !siguiente->isVisible()))
-            siguiente = siguiente->nextInFocusChain();
-        EXPECT_EQ(OrdenTab::nombre(siguiente).toStdString(), "AcIespnce");
+        auto siguiente = [](QWidget *desde) {
+            QWidget *w = desde->nextInFocusChain();
+            while (w && w != desde &&
+                   (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible() ||
+                    w->focusProxy()))
+                w = w->nextInFocusChain();
+            return w;
+        };
+        QWidget *codigo = siguiente(form.AcCarttyp->lineEdit());
+        EXPECT_EQ(OrdenTab::nombre(codigo).toStdString(), "adcCodEAN");
+        EXPECT_EQ(OrdenTab::nombre(siguiente(codigo)).toStdString(), "AcIespnce");
+        BMain::MuestraEstadoCampo(form.AcNartprdfin, QStringLiteral("O"));
+        EXPECT_EQ(OrdenTab::nombre(siguiente(form.AcCarttyp->lineEdit())).toStdString(),
+                  "AcNartprdfin");
     });
 }
 

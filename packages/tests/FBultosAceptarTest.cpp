@@ -221,6 +221,9 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
 TEST_P(FBultosAceptarTest, LinesOfTheEarlierDeclarationClearAllTheyHaveAvailable)
 {
     db().Execute(QStringLiteral("UPDATE STA SET CSTADEPALM = 'O'"));
+    // Pallets go by any way, as velna-sim's NEB has them: a line taken out is checked again as
+    // it is inserted, its nature against the declaration's way of transport (maritime here).
+    db().Execute(QStringLiteral("UPDATE NEB SET CNEBNATEMB = '0' WHERE TNEBNATEMB = 'PL'"));
     abre([&](FBultos &f) {
         ASSERT_EQ(f.origenBultos(), 1);
         QTreeWidget *lista = f.LVBul;

@@ -338,8 +338,12 @@ void Entrel::showError(const ZelError &error)
 
 void Entrel::NewValidate(bool &cancel)
 {
-    if (m_validating || m_leavingUntouched || m_typeUse == UseShown ||
-        m_typeUse == UseNotApplicable)
+    if (m_validating || m_leavingUntouched)
+        return;
+    // A field the user cannot change whose value stands accepted has nothing new to check:
+    // checking it again would apply its consequences again. The form asks for the check of a
+    // value it puts there (or marks for a new check) through IsTextOk.
+    if ((m_typeUse == UseShown || m_typeUse == UseNotApplicable) && m_isTextOk)
         return;
     QScopedValueRollback<bool> busy(m_validating, true);
 
@@ -368,13 +372,15 @@ void Entrel::NewValidate(bool &cancel)
         m_edited = edited;
     }
 
-    // An optional field left empty holds nothing to check: it passes as it stands, so that
-    // the loops that validate a whole form pass the entry lines of its lists.
-    if (shown->isEmpty() && m_typeUse == UseOptional) {
+    // An optional field that holds nothing has nothing to check: it passes as it stands, so
+    // that the loops that validate a whole form pass the empty entry lines of its lists. One
+    // the user has emptied is a change, which the form judges. Nor has an empty field out of
+    // use, which the user cannot fill.
+    const bool outOfUse = m_typeUse == UseShown || m_typeUse == UseNotApplicable;
+    if (shown->isEmpty() && ((m_typeUse == UseOptional && !m_edited) || outOfUse)) {
         if (m_descControl)
             showDescription(QString());
         m_isTextOk = true;
-        m_edited = false;
         return;
     }
 

@@ -72,9 +72,12 @@ class QToolButton;
 // text whose length is not FixedLength, and, with ValidateWithList, a filled text that is not
 // a code of the help list; then it raises CheckValue. When nothing refused, IsTextOk becomes
 // true and DescControl shows the code's description. An empty text is not refused by the
-// field itself, whatever TypeUse says: the form's CheckValue and the form-wide loops decide
-// on empty fields. Fields in use 3 and 4 are not the user's to fill: NewValidate accepts
-// them without raising CheckValue and leaves IsTextOk as it is.
+// field itself, whatever TypeUse says: the form's CheckValue decides on empty fields. An
+// optional field (use 2) that holds nothing, never filled or emptied by the program, passes
+// without CheckValue; one the user has emptied raises it, for erasing a value is a change.
+// A field in use 3 or 4 is not the user's to fill: leaving it does not validate it and the
+// form-wide loops pass it over; NewValidate, which the form calls on a value it put there,
+// checks it while its text is not accepted and passes it as it stands once it is, or empty.
 //
 // Leaving the field (Tab, Enter, a click elsewhere in the window) validates it when
 // IsTextOk is false (always with Revalidate) and then raises Validate; a refusal keeps the

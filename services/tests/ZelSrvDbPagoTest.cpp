@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "MensajeSrv.h"
 #include "Registry.h"
+#include "UnPedidoLento.h"
 
 #include <QDate>
 
@@ -242,11 +243,7 @@ TEST_P(PagoTest, ARefusalShowsTheCentralSystemsText)
 TEST_P(PagoTest, APaymentWithoutAnswerHasAnUnknownOutcome)
 {
     liq();
-    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
-                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                      QStringLiteral("0.3")));
-    m_sim.server().injectFailure(QStringLiteral("sd_pago"), SimServer::Failure::Slow, QString(),
-                                 1500);
+    const UnPedidoLento lento(m_sim.server(), QStringLiteral("sd_pago"));
     EXPECT_FALSE(ZelSrvDb::EnviaPago(iliq()));
     const auto shown = m_dialogs->messages();
     ASSERT_FALSE(shown.isEmpty());

@@ -5,10 +5,12 @@
 #include "Registry.h"
 #include "Screen.h"
 #include "ServiceTest.h"
+#include "UnPedidoLento.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -30,9 +32,6 @@ protected:
             return SimServer::Grid{{request.value(0).value(0), request.value(0).value(1)},
                                    {QStringLiteral("dato")}};
         });
-        ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
-                                          QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                          QStringLiteral("0.3")));
     }
 
     static std::unique_ptr<MensajeSrv> reply(const QString &status, const QString &text = {})
@@ -88,11 +87,9 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
          "No existen datos en la tabla SRV", false, "14", sent16, title, "16"},
         {"server not there", [](CDataBase &, SimFixture &sim) { sim.stop(); },
          "rechazó la conexión", false, "16", sent16, title, "16"},
-        {"time-out",
-         [](CDataBase &, SimFixture &sim) {
-             sim.server().injectFailure(Eco, Failure::Slow, {}, 2000);
-         },
-         "no respondió", false, "16", sent16, title, "16"},
+        // Every exchange of the row is the slow one (below).
+        {"time-out", [](CDataBase &, SimFixture &) {}, "no respondió en 2 segundos", false, "16",
+         sent16, title, "16"},
         {"dropped connection",
          [](CDataBase &, SimFixture &sim) { sim.server().injectFailure(Eco, Failure::Drop); },
          "cerró la conexión", false, "16", sent16, title, "16"},
@@ -140,9 +137,13 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
         addSrv(QStringLiteral("NODOT"), QStringLiteral("default"), m_sim.host(),
                QStringLiteral("1"), QStringLiteral("PRUEBA"));
         row.arrange(db(), m_sim);
+        const bool lento = QString::fromUtf8(row.name) == u"time-out";
 
         // LlamaServicio, interactive and silent.
         for (const bool silent : {false, true}) {
+            std::optional<UnPedidoLento> tarde;
+            if (lento)
+                tarde.emplace(m_sim.server(), Eco);
             auto msg = grid();
             QString err = silent ? QStringLiteral("0") : QString();
             EXPECT_EQ(ZelSrv::LlamaServicio(Eco, msg, err), row.llamaOk) << silent;
@@ -162,6 +163,9 @@ TEST_P(ZelSrvTest, EveryFailureIsReportedInTheCallersMode)
 
         // EjecutaServicio, interactive and silent: False, grid released, default pointer.
         for (const bool silent : {false, true}) {
+            std::optional<UnPedidoLento> tarde;
+            if (lento)
+                tarde.emplace(m_sim.server(), Eco);
             auto msg = grid();
             QString err = silent ? QStringLiteral("0") : QString();
             Screen::setMousePointer(Screen::MousePointer::Busy);

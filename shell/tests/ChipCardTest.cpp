@@ -184,14 +184,16 @@ TEST_F(ChipCardTest, ACardThatIsNotACardFailsWithTheCardsOwnBox)
         const char *caso;
         std::function<void(ChipCardTest &)> prepara;
         const char *dice; // in the box
-        QStringList operaciones = {"Conexion", "ChkPass", "ALTO"};
+        // "Hist", the official number recorded after a registration, reads the certificate
+        // alone.
+        QStringList operaciones = {"Conexion", "ChkPass", "ALTO", "Hist"};
     } cases[] = {
         {"key without PIN",
          [](ChipCardTest &t) {
              t.creaTarjeta(t.m_tarjeta, QStringLiteral("/CN=U/serialNumber=20314567898/OU=T"),
                            Pin, false);
          },
-         "su clave no está protegida por un PIN"},
+         "su clave no está protegida por un PIN", {"Conexion", "ChkPass", "ALTO"}},
         {"no certificate",
          [&](ChipCardTest &t) {
              escribe(t.m_tarjeta, "-----BEGIN ENCRYPTED PRIVATE KEY-----\nAAAA\n-----END "

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -223,13 +225,14 @@ TEST_P(ClaveFiscalSignInTest, TheFiscalKeyOnTheSiteSignsInAndConnects)
     }
 }
 
-// The first window of a process starts the web engine, which takes a while to take keys: the
-// CUIT, Tab, the key and Enter typed the moment the window appears land whole, in order, and
-// sign in. Run in a process of its own, so that the engine is cold whatever ran before.
-TEST_P(ClaveFiscalSignInTest, KeysTypedAsTheFirstWindowAppearsSignIn)
+// The first window of a process starts the web engine, which takes a while to show and then to
+// take keys: the CUIT, Tab, the key and Enter typed from the moment the entry is chosen, before
+// the window shows and as it appears, land whole, in order, and sign in. Run in a process of its
+// own, so that the engine is cold whatever ran before.
+TEST_P(ClaveFiscalSignInTest, KeysTypedFromChoosingTheFirstWindowSignIn)
 {
     const KilledChild::Run hijo = KilledChild::run(
-        QStringLiteral("*/ClaveFiscalSignInTest.DISABLED_TypedAsTheWindowAppears/") +
+        QStringLiteral("*/ClaveFiscalSignInTest.DISABLED_TypedFromChoosingTheWindow/") +
             backendName(::testing::TestParamInfo<Backend>(GetParam(), 0)),
         QString());
     EXPECT_EQ(hijo.exitCode, 0) << hijo.output.toStdString();
@@ -237,18 +240,30 @@ TEST_P(ClaveFiscalSignInTest, KeysTypedAsTheFirstWindowAppearsSignIn)
         << hijo.output.toStdString();
 }
 
-TEST_P(ClaveFiscalSignInTest, DISABLED_TypedAsTheWindowAppears)
+TEST_P(ClaveFiscalSignInTest, DISABLED_TypedFromChoosingTheWindow)
 {
     if (!KilledChild::inChild())
-        GTEST_SKIP() << "run by KeysTypedAsTheFirstWindowAppearsSignIn";
+        GTEST_SKIP() << "run by KeysTypedFromChoosingTheFirstWindowSignIn";
     ASSERT_EQ(procesosDelMotor(), 0) << "the web engine was up before the window";
     const QString cuit = QStringLiteral("20314567898");
     const QString clave = QStringLiteral("clave1234");
+    // The start of the CUIT typed as the entry is chosen, before the window shows: the window
+    // system keeps those keys for the main window until the program takes events again, by then
+    // starting the web engine. The rest as the window appears.
+    FMain &principal = *FMain::instance();
+    principal.show();
+    ASSERT_TRUE(ModalSafety::activate(&principal));
+    const QString antes = cuit.left(6);
+    for (const QChar c : antes) {
+        for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(principal.windowHandle(),
+                                        new QKeyEvent(tipo, c.unicode(), Qt::NoModifier, c));
+    }
     bool ingreso = false;
     const ModalWatch sitio(
         [](QWidget *w) { return w->windowTitle() != u"Ingreso"; },
         [&](QWidget *w) {
-            teclea(w, cuit);
+            teclea(w, cuit.mid(antes.size()));
             teclea(w, Qt::Key_Tab);
             teclea(w, clave);
             // What reached the page, once it has shown: nothing is typed again.

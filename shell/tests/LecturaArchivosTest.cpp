@@ -316,6 +316,32 @@ TEST_P(LecturaArchivosTest, AFileLargerThanAnyDeclarationIsRefusedUnread)
     EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
 }
 
+// A file exactly as large as a declaration can be is read: here its first reading finds it
+// written in UTF-8 and asks, and the broker declines. Its tail is a hole, with a line end every
+// MiB, so the test writes next to nothing.
+TEST_P(LecturaArchivosTest, AFileExactlyAtTheBoundIsRead)
+{
+    const qint64 limite = LeeArchivo::TamanoMaximoArchivo(db().CatalogoColumnas());
+    QString ruta = escribe(QStringLiteral("LIMITE.TXT"),
+                           Limpio + "LDDTNOMFOD=Se\xc3\xb1or\r\n");
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 MiB = qint64(1) << 20;
+        for (qint64 fin = MiB; fin <= limite; fin += MiB)
+            ASSERT_TRUE(f.seek(fin - 2) && f.write("\r\n") == 2);
+        ASSERT_TRUE(f.resize(limite));
+    }
+    m_dialogs->answerMessage(Dialogs::Answer::No);
+    Ventanas ventanas;
+    EXPECT_FALSE(LeeArchivo::ProcesaArchivo(*FMain::instance(), ruta));
+    EXPECT_EQ(cajas(), QStringList{"ZUR:El archivo LIMITE.TXT está grabado en UT"})
+        << "its UTF-8 is told, not its size";
+    EXPECT_EQ(leeErr(m_carpeta + QStringLiteral("LIMITE.ERR")), QStringList{"(no file)"})
+        << "no refusal of its size";
+    EXPECT_EQ(QFileInfo(ruta).size(), limite) << "the file stays";
+}
+
 TEST_P(LecturaArchivosTest, TheHeaderFindingsReplaceAnOlderErrorFile)
 {
     QString ruta = escribe(QStringLiteral("D2.TXT"), Limpio);

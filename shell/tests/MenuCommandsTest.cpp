@@ -5,10 +5,12 @@
 #include "MenuTestSupport.h"
 #include "MenuFnc.h"
 #include "ShellTest.h"
+#include "TecleaCampo.h"
 #include "UtilFnc.h"
 #include "ZelInfo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -260,6 +262,58 @@ TEST_P(MenuCommandsTest, AnErrorOfACommandIsShownAndGoesNoFurther)
     // ... and its menus stay usable, this command among them.
     for (const char *nombre : {"MnuTerminar", "MnuItem", "MnuDespa"})
         EXPECT_TRUE(accion(nombre)->isEnabled()) << nombre;
+}
+
+// A menu opened from the bar by its letter takes the letter of one of its entries, with Alt held
+// as for the bar or alone, for that entry, also where a menu of the bar has the same letter
+// ("&Declaraciones Oficializadas" and "&Destinación") or none has it ("Presupuesto &General").
+TEST_P(MenuCommandsTest, AnEntrysLetterInAMenuOpenedFromTheBarRunsTheEntry)
+{
+    const struct
+    {
+        const char *menu;
+        Qt::Key letraMenu;
+        const char *entrada;
+        Qt::Key letra;
+        Qt::KeyboardModifiers mods;
+        Estado estado;
+    } casos[] = {
+        {"MnuDespa", Qt::Key_D, "MnuPresupGen", Qt::Key_G, Qt::AltModifier, Estado::Declaracion},
+        {"MnuDespa", Qt::Key_D, "MnuPresupGen", Qt::Key_G, Qt::NoModifier, Estado::Declaracion},
+        {"mnuCons", Qt::Key_C, "MnuDecOfic", Qt::Key_D, Qt::AltModifier, Estado::Declaracion},
+        {"mnuCons", Qt::Key_C, "MnuDecOfic", Qt::Key_D, Qt::NoModifier, Estado::Declaracion},
+        {"MnuDespa", Qt::Key_D, "MnuReimp", Qt::Key_R, Qt::AltModifier, Estado::Conexion},
+        {"MnuDespa", Qt::Key_D, "mnuAvisoCarga", Qt::Key_A, Qt::AltModifier, Estado::Conexion},
+    };
+    abre();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + (c.mods ? " with Alt" : " alone"));
+        // Only that the key reaches the entry: its command would open its window.
+        QObject::disconnect(accion(c.entrada), &QAction::triggered, &w(), nullptr);
+        entra(c.estado);
+        ASSERT_TRUE(accion(c.entrada)->isEnabled());
+        QMenu *menu = MainMenu::Menu(*w().menuBar(), QString::fromLatin1(c.menu));
+        // "&Consultas" and "&Certificado" share Alt+C, which the bar hands to each in turn.
+        for (int vez = 0; vez < 2 && QApplication::activePopupWidget() != menu; ++vez) {
+            if (QWidget *otro = QApplication::activePopupWidget())
+                QTest::keyClick(otro, Qt::Key_Escape);
+            altConLetra(c.letraMenu);
+        }
+        ASSERT_EQ(QApplication::activePopupWidget(), menu) << "the menu did not open";
+        QSignalSpy elegida(accion(c.entrada), &QAction::triggered);
+        if (c.mods & Qt::AltModifier)
+            altConLetra(c.letra);
+        else
+            QTest::keyClick(menu, c.letra);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(elegida.count(), 1);
+        const auto *abierto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        EXPECT_EQ(abierto, nullptr) << "still open: " << abierto->title().toStdString();
+        while (QWidget *otro = QApplication::activePopupWidget())
+            QTest::keyClick(otro, Qt::Key_Escape);
+        QTest::keyClick(w().menuBar(), Qt::Key_Escape);
+    }
+    EXPECT_TRUE(m_dialogs->shown().isEmpty());
 }
 
 TEST_P(MenuCommandsTest, VersionOnTheMenuBarShowsTheAboutBox)

@@ -18,6 +18,7 @@
 #include "ShellTest.h"
 #include "SimDeclaracionEntera.h"
 #include "SimFixture.h"
+#include "UnPedidoLento.h"
 #include "Vorn.h"
 #include "ZelError.h"
 
@@ -106,6 +107,7 @@ public: // the tables of cases prepare the fixture
 
     void TearDown() override
     {
+        m_lento.reset();
         Inicio::instalaImpresionOficial({});
         Identificacion::instala(m_tarjetaAnterior);
         delete FMain::instance();
@@ -144,6 +146,8 @@ public: // the tables of cases prepare the fixture
             ->isEnabled();
     }
     OficStore &store() { return OficStore::of(m_sim.server()); }
+    // A card file of the case's own.
+    QString rutaTarjeta() const { return tempPath(QStringLiteral("tarjeta.pem")); }
 
     std::optional<ShellScope> m_scope;
     SimFixture m_sim;
@@ -154,6 +158,9 @@ public: // the tables of cases prepare the fixture
     std::optional<Impresion> m_impresion;
     bool m_impresionResponde = true;
     bool m_impresionFalla = false;
+    std::optional<UnPedidoLento> m_lento;
+    // The fixture's card, while a case tries the program's own.
+    Identificacion::CallTrj m_falsa;
 };
 ZEL_DB_TEST_SUITE(OficializacionTest);
 
@@ -205,11 +212,7 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         {"no answer in time",
          [](OficializacionTest &t) {
              guardaDeclaracionEntera(t.m_sim.server(), AOficializar, 2);
-             Registry::RegSetValor(Constantes::gAplicacion,
-                                   QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                   QStringLiteral("0.3"));
-             t.m_sim.server().injectFailure(QStringLiteral("or_oficializa"),
-                                            SimServer::Failure::Slow, QString(), 1500);
+             t.m_lento.emplace(t.m_sim.server(), QStringLiteral("or_oficializa"));
          },
          "No se sabe si la declaración 24001IC04000101@ quedó oficializada; en esta estación "
          "queda como estaba y no se borró nada.",
@@ -247,6 +250,7 @@ TEST_P(OficializacionTest, ARegistrationWithoutNumberChangesNothingHere)
         EXPECT_FALSE(habilitado("MnuIng"));
         EXPECT_TRUE(QDir(m_salida).entryList(QDir::Files).isEmpty());
         m_sim.server().clearFailures();
+        m_lento.reset();
     }
 }
 
@@ -278,6 +282,20 @@ TEST_P(OficializacionTest, CompletesARegistrationWhateverFailsAfterIt)
         {"the card refuses the number", [](OficializacionTest &t) { t.m_tarjetaResponde = false; },
          "Tarjeta del Despachante: Error al registrar el Nro. de oficializacion en la tarjeta",
          false, true, true},
+        // The program's own card, whose file is no card: its own box, and the program goes on.
+        {"a damaged card",
+         [](OficializacionTest &t) {
+             const QString ruta = t.rutaTarjeta();
+             QFile vacia(ruta);
+             ASSERT_TRUE(vacia.open(QIODevice::WriteOnly));
+             Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("Tarjeta"), ruta);
+             Constantes::gConTarjeta = true;
+             t.m_falsa = Identificacion::instala({});
+             Identificacion::instalaPrograma();
+         },
+         "Tarjeta: La tarjeta %4 está dañada: no tiene certificado.\n"
+         "Tarjeta del Despachante: Error al registrar el Nro. de oficializacion en la tarjeta",
+         false, false, true},
         {"user type D", [](OficializacionTest &t) { t.ingresa(Maria); }, "", false, false, true},
         {"no interface files asked for",
          [](OficializacionTest &) {
@@ -294,6 +312,7 @@ TEST_P(OficializacionTest, CompletesARegistrationWhateverFailsAfterIt)
          false},
     };
     int secuencia = 101;
+    const bool conTarjeta = Constantes::gConTarjeta;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         const QString id = QStringLiteral("24001IC04000%1@").arg(secuencia++, 3, 10, QLatin1Char('0'));
@@ -308,11 +327,13 @@ TEST_P(OficializacionTest, CompletesARegistrationWhateverFailsAfterIt)
         m_tarjeta = {};
         c.prepara(*this);
 
-        EXPECT_TRUE(Inicio::OficializaDeclaracion());
+        const std::optional<int> fin = endsWith([] { EXPECT_TRUE(Inicio::OficializaDeclaracion()); });
+        EXPECT_EQ(fin, std::nullopt) << "the program ended";
         const QString numero = Inicio::gNroOficializacion;
         ASSERT_TRUE(store().registro(numero)) << "velna-sim holds it";
         QStringList esperados{QStringLiteral("Estado: Declaración Oficializada: ") + numero};
         QString dice = QString::fromUtf8(c.dice);
+        dice.replace(QStringLiteral("%4"), rutaTarjeta());
         if (dice.contains(u"%3"))
             dice.replace(QStringLiteral("%3"), Registry::RegGetZelOut(Constantes::gAplicacion));
         else if (dice.contains(u"%1"))
@@ -330,6 +351,9 @@ TEST_P(OficializacionTest, CompletesARegistrationWhateverFailsAfterIt)
         m_impresionResponde = true;
         m_impresionFalla = false;
         m_tarjetaResponde = true;
+        if (m_falsa)
+            Identificacion::instala(std::exchange(m_falsa, {}));
+        Constantes::gConTarjeta = conTarjeta;
         ingresa(Juan);
         Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("GenInter"),
                               QStringLiteral("S"));

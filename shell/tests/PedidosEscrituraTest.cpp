@@ -27,6 +27,7 @@
 #include "SimServices.h"
 #include "TecleaCampo.h"
 #include "Telecarga.h"
+#include "UnPedidoLento.h"
 #include "Vorn.h"
 #include "WhenModal.h"
 #include "ZonaFranca.h"
@@ -114,9 +115,6 @@ public: // the table of requests drives the fixture
         Inicio::gIdUsuario = QStringLiteral("USUARIO-DE-PRUEBA");
         Inicio::gDescAgente = QStringLiteral("Despachante de Prueba");
         Constantes::gDescDesp = Inicio::gDescAgente;
-        ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
-                                          QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                          QStringLiteral("0,4")));
         // The registration's print and card are other tests' business: a registration that
         // went wrong never reaches them.
         m_tarjetaAnterior = Identificacion::instala(
@@ -138,6 +136,7 @@ public: // the table of requests drives the fixture
 
     void TearDown() override
     {
+        m_lento.reset();
         Inicio::instalaImpresionOficial({});
         Identificacion::instala(m_tarjetaAnterior);
         delete FMain::instance();
@@ -163,14 +162,17 @@ public: // the table of requests drives the fixture
 
     // Right before the press: from here on velna-sim does the work and the answer goes wrong
     // (only for this press, when the window is to let the broker send again). The checks of the
-    // window before it (which may ask the same service) went through.
+    // window before it (which may ask the same service) went through. An answer that does not
+    // come in time is this request's alone: every other request keeps the usual time-out.
     void arma()
     {
         m_pedidosAntes = sim().requestCount(m_servicio);
-        if (m_otraVezEnvia)
+        if (m_falla == Failure::Slow)
+            m_lento.emplace(sim(), m_servicio);
+        else if (m_otraVezEnvia)
             sim().injectFailureOnce(m_servicio, m_falla);
         else
-            sim().injectFailure(m_servicio, m_falla, QString(), 1500);
+            sim().injectFailure(m_servicio, m_falla);
     }
 
     // Right after the send, while the window is up: whether the button is still on, and a
@@ -286,6 +288,7 @@ public: // the table of requests drives the fixture
     // The window is to let the broker send again: otraVez presses once.
     bool m_otraVezEnvia = false;
     std::optional<int> m_hechosPrimero;
+    std::optional<UnPedidoLento> m_lento;
 };
 ZEL_DB_TEST_SUITE(PedidosEscrituraTest);
 
@@ -551,13 +554,14 @@ const struct
     const char *motivo; // what the box says happened
 } Fallas[] = {
     {"the connection closed after the work", Failure::DropAfterWork, "cerró la conexión"},
-    {"no answer in time after the work", Failure::Slow, "no respondió en 0.4 segundos"},
+    {"no answer in time after the work", Failure::Slow, "no respondió en 2 segundos"},
     {"the answer cut after the work", Failure::CutAfterWork, "no tiene la forma esperada"},
     {"a proxy's 502 after the work", Failure::BadGatewayAfterWork, "estado HTTP 502"},
 };
 
 std::pair<int, QStringList> PedidosEscrituraTest::envia(const Pedido &p, Failure falla)
 {
+    m_lento.reset();
     m_sim->renew();
     Inicio::gCuit = Despachante;
     Constantes::gIddtActual.clear();

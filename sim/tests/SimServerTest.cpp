@@ -97,7 +97,9 @@ TEST(SimServer, ASlowAnswerDoesNotHoldUpTheNextRequest)
     };
     server.setHandler(QStringLiteral("sd_lento"), ok);
     server.setHandler(QStringLiteral("sd_eco"), ok);
-    server.injectFailure(QStringLiteral("sd_lento"), SimServer::Failure::Slow, QString(), 5000);
+    // Held far longer than the fast request takes on a loaded machine; a server that held up its
+    // thread for it would keep the fast one waiting as long.
+    server.injectFailure(QStringLiteral("sd_lento"), SimServer::Failure::Slow, QString(), 60000);
 
     QNetworkAccessManager manager;
     auto send = [&](const char *service) {

@@ -426,24 +426,40 @@ TEST_P(AraCallEntradasTest, AdvantagesAndCancellationIndicatorFromTheTables)
     ASSERT_TRUE(AraCallFnc::AraLoadVen_DB(Iddt, QStringLiteral("0002"), ninguna));
     EXPECT_EQ(ninguna.Claves(), QStringList{"*"});
 
-    // A marked cancellation of item 0002 marks that item only.
-    auto dcn = [&](const char *nart, const char *apu, const Value &ncm) {
+    // "INDNCM" is the declaration's: a marked cancellation of any of its items marks every item.
+    auto dcn = [&](const QString &iddt, const char *nart, const char *apu, const Value &ncm) {
         exec("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, CDCNNCM) "
              "VALUES (?, ?, ?, '0001', '0000', ?)",
-             {Iddt, QString::fromLatin1(nart), QString::fromLatin1(apu), ncm});
+             {iddt, QString::fromLatin1(nart), QString::fromLatin1(apu), ncm});
     };
-    dcn("0001", "04001IC04000009Z", QStringLiteral("NO"));
-    dcn("0001", "04001IC04000008Z", Value::null());
-    dcn("0002", "04001IC04000009Z", QStringLiteral("SI"));
-    for (const auto &[nart, expected] :
-         {std::pair{"0001", "NO"}, std::pair{"0002", "SI"}, std::pair{"0003", "NO"}}) {
+    const struct
+    {
+        const char *nombre;
+        std::function<void()> filas;
+        const char *indicador;
+    } casos[] = {
+        {"no cancellation", [] {}, "NO"},
+        {"unmarked ones",
+         [&] {
+             dcn(Iddt, "0001", "04001IC04000009Z", QStringLiteral("NO"));
+             dcn(Iddt, "0001", "04001IC04000008Z", Value::null());
+         },
+         "NO"},
+        {"a marked one of another declaration",
+         [&] { dcn(OtraIddt, "0001", "04001IC04000009Z", QStringLiteral("SI")); }, "NO"},
+        {"a marked one of item 0002 beside item 0001's unmarked ones",
+         [&] { dcn(Iddt, "0002", "04001IC04000007Z", QStringLiteral("SI")); }, "SI"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.filas();
         Tarvel t;
         t.setDatosItem(QuelobLista::nueva());
-        ASSERT_TRUE(AraCallFnc::AraLoadDCN_DB(Iddt, QString::fromLatin1(nart), t));
-        EXPECT_ENTRADAS(entradas(t.DatosItem()), (Entradas{{"INDNCM", expected}})) << nart;
+        ASSERT_TRUE(AraCallFnc::AraLoadDCN_DB(Iddt, t));
+        EXPECT_ENTRADAS(entradas(t.DatosItem()), (Entradas{{"INDNCM", c.indicador}}));
     }
     Tarvel sinLista;
-    EXPECT_THROW(AraCallFnc::AraLoadDCN_DB(Iddt, QStringLiteral("0001"), sinLista), ZelError);
+    EXPECT_THROW(AraCallFnc::AraLoadDCN_DB(Iddt, sinLista), ZelError);
 }
 
 TEST_P(AraCallEntradasTest, InputsFromTheItemFormLists)
@@ -531,9 +547,9 @@ TEST_P(AraCallEntradasTest, ManualSettlementInputs)
     };
     EXPECT_ENTRADAS(entradas(mandro.DatosItem()), item);
 
-    // A future date wins; the item's own marked cancellation sets INDNCM.
+    // A future date wins; a marked cancellation of another item of the declaration sets INDNCM.
     exec("INSERT INTO DCN (IDCN, NDCNART, IDCNAPU, NDCNARTAPU, NDCNSBTAPU, CDCNNCM) "
-         "VALUES (?, '0001', ?, '0001', '0000', 'SI')",
+         "VALUES (?, '0002', ?, '0001', '0000', 'SI')",
          {Iddt, OtraIddt});
     cib(QStringLiteral("EX"), QStringLiteral("S"));
     ASSERT_TRUE(AraCallFnc::MandroLoadInfo(Iddt, QStringLiteral("IC04"),
@@ -588,7 +604,7 @@ TEST_P(AraCallEntradasTest, TheListsBudgetAnItemAtTheCalculationServices)
     ASSERT_TRUE(AraCallFnc::AraLoadInfoDDT(Iddt, ara));
     ASSERT_TRUE(AraCallFnc::AraLoadInfoART(QStringLiteral("IC04"), QString(), obj.Dartimponi,
                                            ara, obj));
-    ASSERT_TRUE(AraCallFnc::AraLoadDCN_DB(Iddt, obj.Nart, ara));
+    ASSERT_TRUE(AraCallFnc::AraLoadDCN_DB(Iddt, ara));
     ASSERT_TRUE(AraCallFnc::AraLoadIngBr(Iddt, ara));
     qint32 hWnd = 0;
     ASSERT_TRUE(ara.Ejecuta(hWnd)) << ara.MensajeError().toStdString();

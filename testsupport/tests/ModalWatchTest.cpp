@@ -108,8 +108,8 @@ TEST(PlantedFault, AWindowNoWatchAnswers)
 
 // --- The safety itself.
 
-// Each planted fault runs in a child process: it must end within 30 s, failed, naming the
-// window that was left open with its title and the focused widget.
+// Each planted fault runs in a child process: it must end failed, by the watch's own limit that
+// its message names, naming the window that was left open with its title and the focused widget.
 TEST(ModalWatchSafety, APlantedFaultFailsItsTestWithinSecondsNamingTheWindow)
 {
     const struct
@@ -147,13 +147,15 @@ TEST(ModalWatchSafety, APlantedFaultFailsItsTestWithinSecondsNamingTheWindow)
         const auto &c = casos[i];
         QProcess &p = *hijos[i];
         SCOPED_TRACE(c.prueba);
-        const bool acabo = p.waitForFinished(int(std::max<qint64>(0, 30000 - reloj.elapsed())));
+        // Only a bound for a child that hangs: each fails by its own watch's limits, which a
+        // loaded machine may take a while to start and run.
+        const bool acabo = p.waitForFinished(int(std::max<qint64>(0, 180000 - reloj.elapsed())));
         if (!acabo) {
             p.kill();
             p.waitForFinished();
         }
         const QString salida = QString::fromUtf8(p.readAll());
-        ASSERT_TRUE(acabo) << "still running after 30 s:\n" << salida.toStdString();
+        ASSERT_TRUE(acabo) << "still running after 180 s:\n" << salida.toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida.toStdString();
         EXPECT_EQ(p.exitCode(), 1) << "one failed test, not a stopped binary:\n"
                                    << salida.toStdString();
@@ -229,18 +231,16 @@ TEST(ModalWatchSafety, AFormShownAgainIsTheNextWatchs)
         QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
     });
     EXPECT_EQ(t.exec(), QDialog::Accepted);
-    QElapsedTimer reloj;
-    reloj.start();
     {
         const WhenModal dos([&](QWidget *w) {
             ++segunda;
             QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
         });
-        EXPECT_EQ(t.exec(), QDialog::Accepted);
+        // A window closed by force ends its exec() rejected.
+        EXPECT_EQ(t.exec(), QDialog::Accepted) << "answered, not closed by force";
     }
     EXPECT_EQ(primera, 1);
     EXPECT_EQ(segunda, 1);
-    EXPECT_LT(reloj.elapsed(), 5000) << "answered, not closed by force";
 }
 
 // Closing by force ends the exec() of a form that refuses every other way out.

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -194,6 +195,32 @@ TEST(FocoDeVentanasTest, TheFirstKeyLandsInTheFirstFieldAndReplacesItsValue)
         } else {
             EXPECT_EQ(foco, campo->lineEdit());
         }
+    }
+}
+
+// The same for a number in a spin box, as Qt's own print dialog has (its copies): the first key
+// replaces the value it opens with, whether the window gave it the focus or its place in the tab
+// order did, rather than being appended to it.
+TEST(FocoDeVentanasTest, TheFirstKeyReplacesTheValueOfASpinBox)
+{
+    for (const bool dado : {true, false}) {
+        SCOPED_TRACE(dado ? "the window gave it the focus" : "first in the tab order");
+        QDialog ventana;
+        auto *todo = new QVBoxLayout(&ventana);
+        auto *copias = new QSpinBox;
+        copias->setRange(1, 999);
+        copias->setValue(1);
+        todo->addWidget(copias);
+        todo->addWidget(new QPushButton(QStringLiteral("Aceptar")));
+        if (dado)
+            copias->setFocus();
+        ventana.show();
+        ASSERT_TRUE(ModalSafety::activate(&ventana));
+        asentado();
+        ASSERT_EQ(QApplication::focusWidget(), copias);
+        QTest::keyClicks(copias, QStringLiteral("2"));
+        asentado();
+        EXPECT_EQ(copias->value(), 2);
     }
 }
 

@@ -4,11 +4,14 @@
 #include "Entrel.h"
 #include "ModalWatch.h"
 #include "SolapasTeclado.h"
+#include "TecleaCampo.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -136,10 +140,61 @@ TEST(TecladoVentanasTest, AltHeldInAMenuChoosesTheEntry)
                      [&elegidas] { ++elegidas; });
     menu.popup(c.ventana.mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    QTest::keyClick(&menu, Qt::Key_I, Qt::AltModifier);
+    altConLetra(Qt::Key_I);
     asienta();
     EXPECT_EQ(elegidas, 1);
     EXPECT_FALSE(menu.isVisible());
+}
+
+// The same in a menu opened from a menu bar by its letter, with the keys as a desktop sends them:
+// Alt going down does not close the menu before the letter comes, and the bar's letters give way
+// to the menu's, also where the bar has a menu of the same letter; Alt pressed and let go alone
+// still closes the menu, choosing nothing.
+TEST(TecladoVentanasTest, AltHeldInAMenuOpenedFromTheBarChoosesItsEntry)
+{
+    instalaAltSinTexto();
+    QMainWindow ventana;
+    QStringList elegidas;
+    const auto menu = [&](const char *titulo, const char *entrada) {
+        QMenu *m = ventana.menuBar()->addMenu(QString::fromUtf8(titulo));
+        const QString nombre = QString::fromUtf8(entrada);
+        QObject::connect(m->addAction(nombre), &QAction::triggered, &ventana,
+                         [&elegidas, nombre] { elegidas << nombre; });
+        return m;
+    };
+    menu("&Acciones", "&Salir");
+    QMenu *destinacion = menu("&Destinación", "Presupuesto &General");
+    QMenu *consultas = menu("&Consultas", "&Declaraciones Oficializadas");
+    ventana.show();
+    ASSERT_TRUE(ModalSafety::activate(&ventana));
+    const struct
+    {
+        const char *caso;
+        Qt::Key letraMenu;
+        QMenu *abierto;
+        std::optional<Qt::Key> letra; // none: Alt alone
+        QStringList elegidas;
+    } casos[] = {
+        {"a letter no menu of the bar has", Qt::Key_D, destinacion, Qt::Key_G,
+         {QStringLiteral("Presupuesto &General")}},
+        {"the letter of another menu of the bar", Qt::Key_C, consultas, Qt::Key_D,
+         {QStringLiteral("&Declaraciones Oficializadas")}},
+        {"Alt alone", Qt::Key_D, destinacion, std::nullopt, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        elegidas.clear();
+        ventana.menuBar()->setFocus();
+        altConLetra(c.letraMenu);
+        ASSERT_EQ(QApplication::activePopupWidget(), c.abierto);
+        altConLetra(c.letra);
+        EXPECT_EQ(elegidas, c.elegidas);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        while (QWidget *abierto = QApplication::activePopupWidget())
+            QTest::keyClick(abierto, Qt::Key_Escape);
+        QTest::keyClick(ventana.menuBar(), Qt::Key_Escape);
+        asienta();
+    }
 }
 
 // AltGr types the characters some layouts put on it, whether the platform gives it as the

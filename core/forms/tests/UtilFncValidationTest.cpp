@@ -66,6 +66,40 @@ TEST_F(FormsTest, ValidaControlesIncludesFieldsInsideFrames)
     EXPECT_TRUE(UtilFnc::ValidaControles(window.get()));
 }
 
+// A field shown only or not applicable is no field for the form-wide loops to validate,
+// though its own validation would check it when the form asks.
+TEST_F(FormsTest, WholeFormLoopsPassOverFieldsOutOfUse)
+{
+    const struct
+    {
+        const char *name;
+        std::function<bool()> loop;
+    } loops[] = {
+        {"ValidaControles", [this] { return UtilFnc::ValidaControles(window.get()); }},
+        {"ValidaControlesConTexto",
+         [this] { return UtilFnc::ValidaControlesConTexto(window.get()); }},
+    };
+    for (const auto &l : loops) {
+        SCOPED_TRACE(l.name);
+        for (Checks &c : checks)
+            c = Checks{0, true};
+        fields[0]->setTypeUse(Entrel::UseShown);
+        fields[1]->setTypeUse(Entrel::UseNotApplicable);
+        fields[2]->setTypeUse(Entrel::UseOptional);
+        for (Entrel *f : fields)
+            f->setIsTextOk(false);
+        EXPECT_FALSE(l.loop());
+        EXPECT_EQ(checks[0].count + checks[1].count, 0);
+        EXPECT_EQ(checks[2].count, 1);
+        EXPECT_TRUE(fields[2]->hasFocus());
+    }
+    // The form itself still gets the check of a field shown only.
+    bool cancel = false;
+    fields[0]->NewValidate(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(checks[0].count, 1);
+}
+
 TEST_F(FormsTest, ValidaControlesConTextoByMask)
 {
     struct Case

@@ -267,34 +267,91 @@ TEST_F(EntrelForm, FieldRefusesWhatItsSettingsForbidBeforeTheFormSees)
     }
 }
 
-// An empty mandatory field is the form's to judge; an empty optional one holds nothing to
-// check and passes as it stands (a whole-form check passes the entry lines of its lists).
-TEST_F(EntrelForm, EmptyTextIsLeftToTheFormUnlessOptional)
+// An empty mandatory field is the form's to judge. An optional one that holds nothing (never
+// filled, or emptied by the program) passes as it stands, so that a whole-form check passes the
+// entry lines of its lists; one the user has emptied is a change, which the form judges.
+TEST_F(EntrelForm, EmptyTextIsLeftToTheFormUnlessOptionalAndUntouched)
 {
     const struct
     {
+        const char *name;
         int use;
-        const char *text;
+        std::function<void()> fill;
+        bool byLeaving;
         int checks;
     } cases[] = {
-        {Entrel::UseMandatory, "", 1},
-        {Entrel::UseOptional, "", 0},
-        {Entrel::UseOptional, "X", 1},
+        {"mandatory, empty", Entrel::UseMandatory, [] {}, false, 1},
+        {"optional, never filled", Entrel::UseOptional, [] {}, false, 0},
+        {"optional, never filled, passed over", Entrel::UseOptional, [] {}, true, 0},
+        {"optional, emptied by the program", Entrel::UseOptional,
+         [this] {
+             a->setText(QStringLiteral("X"));
+             a->setText(QString());
+         },
+         false, 0},
+        {"optional, filled", Entrel::UseOptional, [this] { a->setText(QStringLiteral("X")); },
+         false, 1},
+        {"optional, a stored value erased by the user", Entrel::UseOptional,
+         [this] {
+             a->setText(QStringLiteral("X"));
+             a->lineEdit()->end(false);
+             key(a, Qt::Key_Backspace);
+         },
+         true, 1},
+        {"shown only, empty", Entrel::UseShown, [] {}, false, 0},
+        {"not applicable, emptied by the program", Entrel::UseNotApplicable,
+         [this] {
+             a->setText(QStringLiteral("X"));
+             a->setText(QString());
+         },
+         false, 0},
+        {"optional, typed and erased again", Entrel::UseOptional,
+         [this] {
+             type(a, QStringLiteral("Y"));
+             key(a, Qt::Key_Backspace);
+         },
+         false, 1},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        a->setText(QString());
+        a->setIsTextOk(false);
+        a->setFocus();
+        settle();
         Checks checks;
         countChecks(a, checks);
-        a->setFixedLength(*c.text ? 0 : 11);
         a->setTypeUse(c.use);
-        a->setText(QString::fromLatin1(c.text));
-        bool cancel = false;
-        a->NewValidate(cancel);
-        EXPECT_FALSE(cancel) << c.use << c.text;
-        EXPECT_EQ(checks.count, c.checks) << c.use << c.text;
-        EXPECT_TRUE(a->isTextOk()) << c.use << c.text;
+        c.fill();
+        if (c.byLeaving) {
+            key(a, Qt::Key_Tab);
+        } else {
+            bool cancel = false;
+            a->NewValidate(cancel);
+            EXPECT_FALSE(cancel);
+        }
+        EXPECT_EQ(checks.count, c.checks);
+        EXPECT_TRUE(a->isTextOk());
         QObject::disconnect(a, &Entrel::CheckValue, nullptr, nullptr);
     }
     EXPECT_TRUE(m_dialogs->shown().isEmpty());
+
+    // The form refusing the erased value keeps the focus there, and asks again next time.
+    Checks checks{0, true};
+    countChecks(a, checks);
+    a->setTypeUse(Entrel::UseOptional);
+    a->setText(QStringLiteral("X"));
+    a->setFocus();
+    settle();
+    a->lineEdit()->end(false);
+    key(a, Qt::Key_Backspace);
+    key(a, Qt::Key_Tab);
+    EXPECT_EQ(checks.count, 1);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_FALSE(a->isTextOk());
+    bool cancel = false;
+    a->NewValidate(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(checks.count, 2);
 }
 
 // A check that disables the window while it runs takes the focus from the field just entered
@@ -335,23 +392,42 @@ TEST_F(EntrelForm, FieldSwitchedOffUnderTheFocusIsNotValidatedOnLeaving)
     EXPECT_EQ(validados, 0);
 }
 
-TEST_F(EntrelForm, FieldsNotInUseAreNeitherCheckedNorReachedByTab)
+// A field shown only (use 3) or not applicable (use 4) is not the user's: Tab passes it by and
+// leaving it checks nothing. The form still checks a value it put there through NewValidate,
+// whose refusal it hears, until the value stands accepted.
+TEST_F(EntrelForm, FieldsNotInUseAreSkippedByTabButCheckedWhenTheFormAsks)
 {
     Checks checks;
     countChecks(b, checks);
     b->setText(QStringLiteral("X"));
     for (int use : {Entrel::UseShown, Entrel::UseNotApplicable}) {
+        SCOPED_TRACE(use);
         b->setTypeUse(use);
-        bool cancel = false;
-        b->NewValidate(cancel);
-        EXPECT_FALSE(cancel);
-        EXPECT_FALSE(b->isTextOk()) << "the validated flag is left as it was";
+        b->setIsTextOk(false);
         a->setFocus();
         settle();
         key(a, Qt::Key_Tab);
-        EXPECT_TRUE(c->hasFocus()) << "use " << use;
+        EXPECT_TRUE(c->hasFocus());
+        EXPECT_EQ(checks.count, 0);
+
+        bool cancel = false;
+        b->NewValidate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_EQ(checks.count, 1);
+        EXPECT_TRUE(b->isTextOk());
+        // Accepted, it stands: asked again, nothing is checked anew.
+        b->NewValidate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_EQ(checks.count, 1);
+
+        checks = Checks{0, true};
+        b->setIsTextOk(false);
+        b->NewValidate(cancel);
+        EXPECT_TRUE(cancel);
+        EXPECT_EQ(checks.count, 1);
+        EXPECT_FALSE(b->isTextOk());
+        checks = Checks{};
     }
-    EXPECT_EQ(checks.count, 0);
     EXPECT_TRUE(b->lineEdit()->isReadOnly() == false && !b->lineEdit()->isEnabled());
     b->setTypeUse(Entrel::UseShown);
     EXPECT_TRUE(b->lineEdit()->isReadOnly());

@@ -5,6 +5,7 @@
 #include "MensajeSrv.h"
 #include "SimDeclaracionEntera.h"
 #include "SimFixture.h"
+#include "UnPedidoLento.h"
 #include "Vorn.h"
 #include "ZelError.h"
 
@@ -245,11 +246,12 @@ TEST_P(VornSesionTest, RegistrationRefusesWhatItCannotRegister)
 TEST_P(VornSesionTest, ARegistrationWithoutAnswerHasAnUnknownOutcome)
 {
     ingresa();
-    ASSERT_TRUE(Registry::RegSetValor(Constantes::gAplicacion,
-                                      QString::fromUtf16(MensajeSrv::TimeoutSetting),
-                                      QStringLiteral("0.3")));
     for (const auto failure : {SimServer::Failure::Slow, SimServer::Failure::Drop}) {
-        sim->server().injectFailure(QStringLiteral("or_oficializa"), failure, QString(), 1500);
+        std::optional<UnPedidoLento> lento;
+        if (failure == SimServer::Failure::Slow)
+            lento.emplace(sim->server(), QStringLiteral("or_oficializa"));
+        else
+            sim->server().injectFailure(QStringLiteral("or_oficializa"), failure);
         const auto error = raised([&] { oficializa(QStringLiteral("24001IC04000001@")); });
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->description().contains(QStringLiteral("No se sabe si")))

@@ -246,8 +246,8 @@ TEST_F(TarvelTest, TheDeclarationLevelComputesFromTheTotals)
         m_tarvel.AgregaClave(QStringLiteral("*"));
         m_tarvel.setDatosCaratula(listOf({{"NIVEL", "C"},
                                           {"MDDTFOB", "1500.00"},
-                                          {"TOTP", "800.00"},
-                                          {"TOTG", "1000.00"},
+                                          {"TOTP", "1000.00"},
+                                          {"TOTG", "800.00"},
                                           {"TOTC", "0.00"},
                                           {"MPLAZO", c.plazo},
                                           {"MDDTBASIMP", "2000.00"}}));

@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "SimFixture.h"
 #include "TestEnvironment.h"
+#include "UnPedidoLento.h"
 #include "ZelError.h"
 
 #include <QEventLoop>
@@ -128,12 +129,15 @@ TEST_F(ExchangeTest, AFailedExchangeRaisesAndKeepsTheRequest)
         {"huge body", Failure::Huge, ZelSock::Err::Reply, "admitidos"},
         {"server error", Failure::HttpError, ZelSock::Err::HttpStatus, "estado HTTP 500"},
         {"dropped connection", Failure::Drop, ZelSock::Err::Closed, "cerró la conexión"},
-        {"slower than the time-out", Failure::Slow, ZelSock::Err::Timeout, "no respondió en 0.5"},
+        {"slower than the time-out", Failure::Slow, ZelSock::Err::Timeout,
+         "no respondió en 2 segundos"},
     };
     for (const auto &c : cases) {
-        const bool slow = c.failure == Failure::Slow;
-        setting(MensajeSrv::TimeoutSetting, slow ? QStringLiteral("0,5") : QStringLiteral("30"));
-        m_sim.server().injectFailure(QStringLiteral("sd_eco"), c.failure, QString(), 3000);
+        std::optional<UnPedidoLento> lento;
+        if (c.failure == Failure::Slow)
+            lento.emplace(m_sim.server(), QStringLiteral("sd_eco"));
+        else
+            m_sim.server().injectFailure(QStringLiteral("sd_eco"), c.failure);
         const int before = m_sim.server().requestCount(QStringLiteral("sd_eco"));
         MensajeSrv grid = request();
         const ZelError e = failureOf(grid);
@@ -150,7 +154,8 @@ TEST_F(ExchangeTest, AFailedExchangeRaisesAndKeepsTheRequest)
 
 TEST_F(ExchangeTest, ASlowReplyWithinTheTimeOutArrives)
 {
-    setting(MensajeSrv::TimeoutSetting, QStringLiteral("5"));
+    // The time-out only bounds a fault here.
+    setting(MensajeSrv::TimeoutSetting, QStringLiteral("60"));
     m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 300);
     MensajeSrv grid = request();
     grid.Ejecuta();
@@ -162,8 +167,8 @@ TEST_F(ExchangeTest, ASlowReplyWithinTheTimeOutArrives)
 // what to check, as for a time-out; a watch of its scope sees such a send.
 TEST_F(ExchangeTest, ASlowReplyShowsTheWaitWhichTheUserMayStop)
 {
-    setting(MensajeSrv::TimeoutSetting, QStringLiteral("1"));
-    m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 3000);
+    SimServer &sim = m_sim.server();
+    const QString eco = QStringLiteral("sd_eco");
     const struct
     {
         const char *what;
@@ -180,8 +185,15 @@ TEST_F(ExchangeTest, ASlowReplyShowsTheWaitWhichTheUserMayStop)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const qsizetype waits = m_dialogs->waits().size();
-        if (c.cancel)
-            m_dialogs->cancelNextWait();
+        std::optional<UnPedidoLento> lento;
+        if (c.cancel) {
+            // An answer that does not come while the user waits, who stops once it went out.
+            const int before = sim.requestCount(eco);
+            sim.injectFailureOnce(eco, Failure::Slow, 10 * 60 * 1000);
+            m_dialogs->cancelNextWait([&sim, eco, before] { return sim.requestCount(eco) > before; });
+        } else {
+            lento.emplace(sim, eco);
+        }
         MensajeSrv grid = request();
         if (c.advice)
             grid.setUnknownOutcomeAdvice(QStringLiteral("consulte el pedido."));
@@ -241,11 +253,13 @@ TEST_F(ExchangeTest, ASendWhoseAnswerIsLostOrUnreadableHasAnUnknownOutcome)
         {"huge body", Failure::Huge, ZelSock::Err::Reply, false},
     };
     for (const auto &c : cases) {
-        setting(MensajeSrv::TimeoutSetting, c.failure == Failure::Slow ? QStringLiteral("0,5")
-                                                                       : QStringLiteral("30"));
         for (const bool send : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (send ? ", send" : ", query"));
-            m_sim.server().injectFailure(QStringLiteral("sd_alta"), c.failure, QString(), 2000);
+            std::optional<UnPedidoLento> lento;
+            if (c.failure == Failure::Slow)
+                lento.emplace(m_sim.server(), QStringLiteral("sd_alta"));
+            else
+                m_sim.server().injectFailure(QStringLiteral("sd_alta"), c.failure);
             const int before = done;
             MensajeSrv grid = request(QStringLiteral("sd_alta"));
             if (send)
@@ -295,11 +309,12 @@ TEST_F(ExchangeTest, AConnectionNotMadeInTimeSentNothing)
 
 TEST_F(ExchangeTest, TheServerGoneAfterATimeOutStillAnswersTheNext)
 {
-    setting(MensajeSrv::TimeoutSetting, QStringLiteral("0.2"));
-    m_sim.server().injectFailure(QStringLiteral("sd_eco"), Failure::Slow, QString(), 600);
-    MensajeSrv slow = request();
-    EXPECT_EQ(failureOf(slow).number(), ZelSock::Err::Timeout);
-    m_sim.server().clearFailures();
+    {
+        const UnPedidoLento lento(m_sim.server(), QStringLiteral("sd_eco"),
+                                  2 * UnPedidoLento::Segundos * 1000);
+        MensajeSrv slow = request();
+        EXPECT_EQ(failureOf(slow).number(), ZelSock::Err::Timeout);
+    }
     // Let the late answer come due while nobody waits for it any longer.
     QSignalSpy late(&m_sim.server(), &SimServer::delayedAnswerDue);
     ASSERT_TRUE(late.wait(10000));
@@ -705,8 +720,11 @@ TEST_F(ExchangeTest, EveryFailureAfterTheSendIsAnUnknownOutcomeOnEitherTransport
     for (const auto &c : cases) {
         for (const bool tls : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (tls ? ", https" : ", http"));
+            // Only the held answer meets the time-out; the rest of the exchange, a handshake
+            // included, has time enough on a loaded machine.
             setting(MensajeSrv::TimeoutSetting,
-                    c.way == Way::Stall ? QStringLiteral("0,5") : QStringLiteral("10"));
+                    c.way == Way::Stall ? QString::number(UnPedidoLento::Segundos)
+                                        : QStringLiteral("60"));
             if (c.server)
                 m_sim.server().injectFailure(QStringLiteral("sd_alta"), *c.server);
             std::optional<TlsFront> front;
