@@ -191,6 +191,10 @@ TEST_P(CtcRegistroTest, RegistersTypedCertificate)
         EXPECT_EQ(f.AcKieti->text(), u"1");
         EXPECT_EQ(f.AcKieti->typeUse(), Entrel::UseShown);
         EXPECT_FALSE(f.FKiim->isEnabled());
+        // The input list's columns at least as wide as the form sets them (1400 and 1600 twips).
+        for (const auto &[columna, twips] :
+             {std::pair{0, 1400}, {1, 1400}, {2, 1600}, {3, 1600}, {4, 1600}})
+            EXPECT_GE(f.LVIns->columnWidth(columna), twips / 15) << columna;
         cabecera(f);
         EXPECT_EQ(f.LaDescCuit->text(), u"Importadora Ficticia del Sur S.A.");
         EXPECT_TRUE(f.FKiim->isEnabled());
@@ -320,7 +324,8 @@ TEST_P(CtcRegistroTest, TheAnswerDecidesWhetherItWasRegistered)
                                       });
         }
         const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_regctc"));
-        const auto registrados = m_sim.server().data().table(QStringLiteral("certificados.txt")).size();
+        const auto registrados =
+            m_sim.server().data().table(QStringLiteral("certificados.txt")).size();
         int numero = 0;
         const bool cerrado = conForm(0, [&](frmCtc &f) {
             numero = int(f.AcKieti->value().toInt());
@@ -340,10 +345,11 @@ TEST_P(CtcRegistroTest, TheAnswerDecidesWhetherItWasRegistered)
         EXPECT_EQ(cerrado, c.registrado);
         EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_regctc")),
                   pedidos + (c.registrado ? 1 : 2));
-        if (respuesta.isEmpty())
+        if (respuesta.isEmpty()) {
             EXPECT_EQ(m_sim.server().data().table(QStringLiteral("certificados.txt")).size(),
                       registrados + 1)
                 << "velna-sim registered it";
+        }
         if (c.registrado) {
             EXPECT_TRUE(keti().isEmpty());
             EXPECT_TRUE(kiim().isEmpty());
