@@ -5,7 +5,6 @@
 #include "Globals.h"
 #include "Recordset.h"
 #include "SimFixture.h"
-#include "StringTable.h"
 #include "ValidaFixture.h"
 #include "ZelError.h"
 
@@ -153,7 +152,7 @@ TEST_P(CtcFncServiciosTest, VerificationFailuresInBothModes)
                                   return SimServer::Grid{{"OK"}, {"OK", "A1", "uno", "2", "1"}};
                               });
     const QString tipos = QStringLiteral("No coinciden los tipos");
-    fallaEnDosModos(llamada, tipos, StringTable::text(145));
+    fallaEnDosModos(llamada, tipos, QStringLiteral("Ziruvodavure RAR"));
 
     // Any other error text is not sent at all.
     QString otro = QStringLiteral("x");
@@ -169,7 +168,7 @@ TEST_P(CtcFncServiciosTest, VerificationFailuresInBothModes)
     const auto boxes = m_dialogs->messages();
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(boxes.back().text, mensaje(16));
-    EXPECT_EQ(boxes.back().title, StringTable::text(1090));
+    EXPECT_EQ(boxes.back().title, u"Servicio de Certificado de tipificacion y clasificacion");
 }
 
 // Several cancelled lines against one certificate in one request: items without leading
@@ -220,7 +219,7 @@ TEST_P(CtcFncServiciosTest, CancellationFailures)
     {
         SCOPED_TRACE("an item number with a letter");
         fallaEnDosModos(llamada("00A1"), QStringLiteral("No coinciden los tipos"),
-                        StringTable::text(145));
+                        QStringLiteral("Ziruvodavure RAR"));
     }
     {
         SCOPED_TRACE("refused request");
@@ -263,7 +262,9 @@ TEST_P(CtcFncServiciosTest, TransferDataOfADeclaration)
                                    "declarante"),
                     mensaje(16));
     m_sim.stop();
-    fallaEnDosModos(otro, mensaje(16), StringTable::text(1094));
+    fallaEnDosModos(
+        otro, mensaje(16),
+        QStringLiteral("Servicio de validacion del Certificado de tipificacion y clasificacion"));
 }
 
 // Whether the declaration must carry certificates: its motive's row valid at the operation date
