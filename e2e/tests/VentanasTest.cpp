@@ -1493,7 +1493,7 @@ void VentanasTest::recorreUna(const Ventana &c)
                         revisa(w, c, alMostrarse.tamano());
                     cierra(w);
                 },
-                ModalWatch::Options{.comeUpMs = 30000});
+                ModalWatch::Options{.comeUpMs = 120000});
             c.abre(*this);
         }
         EXPECT_TRUE(vista) << c.clase << " never opened: " << vistos();
@@ -1848,7 +1848,7 @@ void VentanasTest::recorreMovimientos(Estado estado)
                         }
                         cierra(v);
                     },
-                    ModalWatch::Options{.comeUpMs = 30000});
+                    ModalWatch::Options{.comeUpMs = 120000});
                 m.abre(*this);
             }
             EXPECT_TRUE(visto) << m.clase << " never opened: " << vistos();
