@@ -39,6 +39,10 @@ struct InputBox
     // TypeOfList); 0 and 0 for plain text.
     int typeMask = 0;
     int typeOfList = 0;
+    // The field's largest length (0: no limit) and, for a whole-number mask, its digits (0:
+    // the field's own).
+    int maxLength = 0;
+    int nIntegers = 0;
 };
 
 struct ErrorWindow

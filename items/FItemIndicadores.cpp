@@ -122,10 +122,10 @@ bool FItem::SetItemIndicadores()
     QString sinMensaje;
     TInfo->setTabEnabled(TabCtc, CtcFnc::VerifIngCtc(gAraCall->Iddt, sinMensaje));
 
+    // A subregime that asks for certificates leaves tab 7 as it was; only one that does not
+    // closes it.
     if (Catalogo::RequiereCtc(db.OperDate(), Constantes::gIstaActual)) {
         estado(AcCtc, QStringLiteral("F"));
-        // The locally bought inputs go with the certificate the subregime requires.
-        TInfo->setTabEnabled(TabInsumos, true);
     } else {
         CCtc &ctc = gAraCall->CTC();
         ctc.ICTC.clear();

@@ -467,6 +467,14 @@ bool frmSufijos::Seleccionar(QTreeWidget *lista)
         Dialogs::InputBox box;
         box.title = StringTable::text(554);
         box.prompt = StringTable::text(texto ? 555 : 697) + QStringLiteral(": ") + codigo.left(2);
+        // A text of at most 20 characters; a number of at most 6 whole digits.
+        if (texto) {
+            box.typeMask = 0;
+            box.maxLength = 20;
+        } else {
+            box.typeMask = 1;
+            box.nIntegers = 6;
+        }
         const std::optional<QString> respuestaDada = Dialogs::input(box, this);
         m_preguntaCancelada = !respuestaDada.has_value();
         QString dado = respuestaDada.value_or(QString());

@@ -141,6 +141,9 @@ std::optional<QString> QtDialogs::input(QWidget *parent, const Dialogs::InputBox
         dialog.campo()->setUpperCase(box.upperCase);
         dialog.campo()->setTypeMask(box.typeMask);
         dialog.campo()->setTypeOfList(box.typeOfList);
+        dialog.campo()->setMaxLength(box.maxLength);
+        if (box.nIntegers > 0)
+            dialog.campo()->setNIntegers(box.nIntegers);
         dialog.campo()->setText(box.defaultText);
         dialog.InitForm(box.prompt, box.title);
         if (dialog.result() != QDialog::Accepted)

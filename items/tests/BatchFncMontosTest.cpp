@@ -142,6 +142,14 @@ TEST_P(BatchFncMontosTest, TheOtherItemsSumsFollowEveryChangeOfTheItems)
                                        QStringLiteral("N"), QStringLiteral("0001")));
     EXPECT_FALSE(ItemDb::VerifSumaItems(Decimal(31), QStringLiteral("MARTFOB"), Decimal(100),
                                         QStringLiteral("N"), QStringLiteral("0001")));
+    // Equal once both are cut after two decimals, not rounded: 70 + 30.009 passes, 70 + 30.01
+    // does not.
+    EXPECT_TRUE(ItemDb::VerifSumaItems(*Decimal::parseDot(QStringLiteral("30.009")),
+                                       QStringLiteral("MARTFOB"), Decimal(100),
+                                       QStringLiteral("N"), QStringLiteral("0001")));
+    EXPECT_FALSE(ItemDb::VerifSumaItems(*Decimal::parseDot(QStringLiteral("30.01")),
+                                        QStringLiteral("MARTFOB"), Decimal(100),
+                                        QStringLiteral("N"), QStringLiteral("0001")));
     EXPECT_TRUE(ItemDb::VerifSumaItems(Decimal(500), QStringLiteral("MARTFOB"), Decimal(100),
                                        QStringLiteral("G"), QStringLiteral("0001")))
         << "a final product adds nothing of its own";

@@ -187,6 +187,29 @@ TEST_P(FItemAplicaPosicionTest, ChangedPositionAsksAboutTheFormerData)
     EXPECT_EQ(m_dialogs->messages().size(), 2);
 }
 
+// Deleting the sub-items applies the item type's NOX row again; without one the change stops
+// with text 437 after the sub-items went, and the former position stays the item's.
+TEST_P(FItemAplicaPosicionTest, NoIndicatorRowAfterDeletingTheSubitemsStopsTheChange)
+{
+    FItem &f = formConPosicion();
+    tecleaCampo(f.AcIespnce, QStringLiteral("8471.30.12.000B"));
+    ASSERT_EQ(f.gIespnceAnt, u"8471.30.12.000B");
+    new QTreeWidgetItem(f.LVSItem, QStringList{QStringLiteral("s")});
+    f.AcCarttyp->setText(QStringLiteral("T"));
+    m_dialogs->clear();
+    m_dialogs->answerMessage(Answer::Yes); // 721: delete the sub-items
+    QString posicion = QStringLiteral("0101.21.00.100W");
+    QString errText;
+    EXPECT_FALSE(f.AplicaPosicion(posicion, errText));
+    const auto cajas = m_dialogs->messages();
+    ASSERT_EQ(cajas.size(), 2);
+    EXPECT_EQ(cajas[1].text, u"No se encuentra la destinación en NOX.");
+    EXPECT_EQ(cajas[1].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(f.LVSItem->topLevelItemCount(), 0);
+    EXPECT_EQ(f.gIespnceAnt, u"8471.30.12.000B");
+    EXPECT_TRUE(f.isEnabled());
+}
+
 // A specific quantity typed for a position with a specific unit does not outlive the change to
 // a position without one: the closed field is emptied, and the stored item holds no quantity.
 TEST_P(FItemAplicaPosicionTest, APositionWithoutSpecificUnitEmptiesTheSpecificQuantity)

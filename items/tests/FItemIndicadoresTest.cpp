@@ -325,9 +325,10 @@ TEST_P(FItemIndicadoresTest, CopySuffixesButtonAndEntryFields)
     }
 }
 
-// The certificate tabs: tab 6 follows the declaration's motive, tab 7 and the certificate
-// field the subregime; a subregime without certificates empties the item's certificate. Tab
-// 5 keeps what the EAN rule gave it.
+// The certificate tabs: tab 6 follows the declaration's motive and the certificate field the
+// subregime; a subregime without certificates empties the item's certificate. Tab 7, closed
+// before the rules, is opened by none of them, whatever the subregime asks. Tab 5 keeps what
+// the EAN rule gave it.
 TEST_P(FItemIndicadoresTest, CertificateTabsFollowMotiveAndSubregime)
 {
     nox(QStringLiteral("N"), {{"CARTCODEAN", "F"}});
@@ -339,9 +340,9 @@ TEST_P(FItemIndicadoresTest, CertificateTabsFollowMotiveAndSubregime)
         bool tab6, tab7;
         const char *ctc;
     } cases[] = {
-        {"both", "S", "S", true, true, "1"},
+        {"both", "S", "S", true, false, "1"},
         {"motive only", "N", "S", true, false, "-100"},
-        {"subregime only", "S", "N", false, true, "1"},
+        {"subregime only", "S", "N", false, false, "1"},
         {"neither", "N", "N", false, false, "-100"},
     };
     for (const auto &c : cases) {

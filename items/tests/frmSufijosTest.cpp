@@ -139,14 +139,19 @@ TEST_P(frmSufijosTest, AutomaticWalkOverEveryKindOfGroup)
             EXPECT_EQ(pregunta.title, QStringLiteral("Sufijos de Valor"));
             EXPECT_EQ(pregunta.prompt,
                       QStringLiteral("Ingrese el TEXTO correspondiente al sufijo: AD"));
+            EXPECT_EQ(pregunta.typeMask, 0);
+            EXPECT_EQ(pregunta.maxLength, 20);
             EXPECT_EQ(filas(w, "lstAuto"), (QStringList{"QC01", "QC02"}));
             EXPECT_TRUE(activo(w, "cmdNinguna"));
 
             pulsa(w, "cmdNinguna");
             EXPECT_EQ(filas(w, "lstAuto"), QStringList{"ZE"});
             pulsa(w, "cmdSel");
-            EXPECT_EQ(m_dialogs->shown().back().input.prompt,
+            const auto numero = m_dialogs->shown().back().input;
+            EXPECT_EQ(numero.prompt,
                       QStringLiteral("Ingrese el VALOR correspondiente al sufijo: ZE"));
+            EXPECT_EQ(numero.typeMask, 1);
+            EXPECT_EQ(numero.nIntegers, 6);
 
             EXPECT_TRUE(filas(w, "lstAuto").isEmpty());
             EXPECT_FALSE(activo(w, "cmdSel") || activo(w, "cmdNinguna"));

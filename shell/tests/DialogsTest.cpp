@@ -99,6 +99,38 @@ TEST_F(InputBoxTest, TheTypedCaseIsKeptWhereTheCallerAsks)
     }
 }
 
+// The caller's limits reach the box's field: typing past them adds nothing.
+TEST_F(InputBoxTest, TheFieldKeepsTheCallersLimits)
+{
+    const struct
+    {
+        const char *caso;
+        int mascara;
+        int largo;
+        int enteros;
+        const char *tecleado;
+        const char *esperado;
+    } cases[] = {
+        {"text of at most 20", 0, 20, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRST"},
+        {"whole number of at most 6 digits", 1, 0, 6, "12345678", "123456"},
+        {"no limit", 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        QtDialogs dialogos;
+        Dialogs::InputBox box{QStringLiteral("Ingrese:"), QStringLiteral("Sufijos de Valor"), {}};
+        box.typeMask = c.mascara;
+        box.maxLength = c.largo;
+        box.nIntegers = c.enteros;
+        const WhenModal modal([&](QWidget *w) {
+            auto *edit = w->findChild<Entrel *>(QStringLiteral("adcInput"))->lineEdit();
+            QTest::keyClicks(edit, QString::fromLatin1(c.tecleado));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialogos.input(nullptr, box), std::optional<QString>(QString::fromLatin1(c.esperado)));
+    }
+}
+
 // The box is as wide as its title needs, however short its prompt: "Impresión de Reversos" asks
 // for a number of copies in a few words.
 TEST_F(InputBoxTest, TheTitleShowsWhole)
