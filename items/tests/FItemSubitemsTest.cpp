@@ -640,3 +640,66 @@ TEST_P(FItemSubitemsTest, RulesBeforeBudget)
 }
 
 } // namespace
+
+namespace {
+
+// The item form as F7 shows it: on "Montos", the sub-item page never shown yet.
+class FItemSubitemPaginaTest : public FItemFixture
+{
+};
+ZEL_DB_TEST_SUITE(FItemSubitemPaginaTest);
+
+// A position with a specific unit names it on the sub-item page while the page is hidden; the
+// page, first turned to with the keyboard, shows the whole entry line within it, and the name
+// of the unit, beside its caption, moves none of the line's fields.
+TEST_P(FItemSubitemPaginaTest, TheUnitNamedBeforeThePageShowsMovesNoField)
+{
+    FItem &f = formConTipo(QStringLiteral("N"));
+    f.TInfo->setTabEnabled(FItem::TabSubitem, true);
+    f.TInfo->setCurrentIndex(FItem::TabCancelaciones);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWidget *pagina = f.TInfo->widget(FItem::TabSubitem);
+    ASSERT_FALSE(pagina->isVisible());
+
+    // As the position's check leaves them.
+    f.LaCartundeDesc->setText(QStringLiteral("01"));
+    f.LaCartdeDesc->setText(QStringLiteral("Kilogramo neto"));
+    f.lstCancel->setFocus();
+    QTest::keyClick(f.lstCancel, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(f.TInfo->currentIndex(), FItem::TabSubitem);
+    QApplication::processEvents();
+
+    const auto lugar = [pagina](const QWidget *w) {
+        return QRect(w->mapTo(pagina, QPoint()), w->size());
+    };
+    const QList<QWidget *> linea{f.AcSCant,      f.adcQsbtUntEst, f.AcSCantEsp, f.acFob,
+                                 f.adcCodEANSBT, f.lblPunit,      f.LaCartdeDesc};
+    QList<QRect> conUnidad;
+    for (QWidget *w : linea) {
+        EXPECT_TRUE(pagina->rect().contains(lugar(w)))
+            << w->objectName().toStdString() << " lies off the page";
+        conUnidad << lugar(w);
+    }
+    if (auto *rotulo = pagina->findChild<QLabel *>(QStringLiteral("LaSUntEsp"))) {
+        EXPECT_EQ(rotulo->text(), u"U. Específica");
+        EXPECT_EQ(lugar(rotulo).center().y(), lugar(f.LaCartdeDesc).center().y());
+        EXPECT_LT(lugar(rotulo).right(), lugar(f.LaCartdeDesc).left());
+    } else {
+        ADD_FAILURE() << "the unit's name has no caption";
+    }
+    EXPECT_GE(f.LaCartdeDesc->width(),
+              f.LaCartdeDesc->fontMetrics().horizontalAdvance(f.LaCartdeDesc->text()));
+
+    // Without the unit's name the fields stay where they were.
+    f.LaCartdeDesc->clear();
+    QApplication::processEvents();
+    for (qsizetype i = 0; i < linea.size() - 1; ++i)
+        EXPECT_TRUE(lugar(linea[i]) == conUnidad[i])
+            << linea[i]->objectName().toStdString() << " moved from x " << conUnidad[i].x()
+            << ", width " << conUnidad[i].width() << " to x " << linea[i]->x() << ", width "
+            << linea[i]->width();
+}
+
+} // namespace
