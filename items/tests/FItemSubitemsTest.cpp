@@ -614,6 +614,9 @@ TEST_P(FItemSubitemsTest, RulesBeforeBudget)
     segunda->setText(10, QStringLiteral("   "));
     fila(0)->setText(10, QStringLiteral("AA-"));
     EXPECT_FALSE(form().ValidaSubitems());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"ZUR");
     EXPECT_EQ(mensajes(), QStringList{u"Mensaje 9024"_qs});
     EXPECT_TRUE(segunda->isSelected());
     EXPECT_TRUE(segunda->font(0).bold());
