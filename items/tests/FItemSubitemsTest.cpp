@@ -705,4 +705,50 @@ TEST_P(FItemSubitemPaginaTest, TheUnitNamedBeforeThePageShowsMovesNoField)
             << linea[i]->width();
 }
 
+// The captions of the tabs' labels and buttons, as the broker reads them.
+TEST_P(FItemSubitemPaginaTest, TheTabsCaptionsReadAsDesigned)
+{
+    FItem &f = formConTipo(QStringLiteral("N"));
+    const struct
+    {
+        const char *control;
+        const char16_t *texto;
+    } casos[] = {
+        {"lblCant", u"Cantidad"},
+        {"lblQSBTUNTEST", u"C. Estadística"},
+        {"LaRazSoc", u"C. Específica"},
+        {"lblMontoFob", u"Monto FOB"},
+        {"lblPrUnit", u"P. Unitario"},
+        {"LaSUntEsp", u"U. Específica"},
+        {"BSufItem", u"&Sufijos"},
+        {"LaCodigo", u"Código :"},
+        {"LaValor", u"Valor :"},
+        {"BBaja", u"&Dar de baja"},
+        {"LaCodVen", u"Código :"},
+        {"LaDescVen", u"Descripción :"},
+        {"BBajaVen", u"&Dar de baja"},
+        {"cmdDelCanc", u"&Dar de baja"},
+        {"Label9", u"Información Catalogada para el subítem:"},
+        {"Label10", u"Identificador del Certificado :"},
+        {"Label11", u"Linea Insumo :"},
+        {"BDelCtc", u"&Dar de baja"},
+        {"Label12", u"Factura / Remito :"},
+        {"LaNro", u"CUIT del vendedor :"},
+        {"Label13", u"Cantidad de Insumo :"},
+        {"Label15", u"Posicion NCM :"},
+        {"BDelPlz", u"&Dar de baja"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.control);
+        QWidget *w = f.findChild<QWidget *>(QLatin1String(c.control));
+        ASSERT_TRUE(w);
+        if (auto *rotulo = qobject_cast<QLabel *>(w))
+            EXPECT_EQ(rotulo->text(), QString::fromUtf16(c.texto));
+        else if (auto *boton = qobject_cast<QPushButton *>(w))
+            EXPECT_EQ(boton->text(), QString::fromUtf16(c.texto));
+        else
+            ADD_FAILURE() << "neither a label nor a button";
+    }
+}
+
 } // namespace
