@@ -268,7 +268,7 @@ bool FItem::ValidaSubitems()
         QTreeWidgetItem *fila = LVSItem->topLevelItem(i);
         if (gAraCall->PosTieneSuf && fila->text(10).trimmed().isEmpty()) {
             const QString texto = Catalogo::ObtieneTextoMensaje(9024);
-            Dialogs::message(texto, QString::fromUtf16(ApplicationTitle), Dialogs::Icon::None,
+            Dialogs::message(texto, QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical,
                              Dialogs::Buttons::Ok, this);
             muestraFilaRechazada(fila, texto);
             return false;

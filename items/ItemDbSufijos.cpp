@@ -56,6 +56,11 @@ bool ActualizaSUFVAL(const QString &pPosicion, QString &pErrText)
         if (!SufValDb::Lee(db, pPosicion).isEmpty())
             return true;
 
+        // The table holds one position: the old one goes before the new one is asked for, so
+        // a failed call leaves it empty and the next call asks again.
+        if (!db.ExecuteSQL(QStringLiteral("DELETE FROM SUFVAL")))
+            return false;
+
         const QDate operacion = QDate::fromString(db.OperDate(), QStringLiteral("dd/MM/yyyy"));
         auto msg = std::make_unique<MensajeSrv>();
         msg->Limpia();
@@ -65,10 +70,8 @@ bool ActualizaSUFVAL(const QString &pPosicion, QString &pErrText)
         if (!ZelSrv::EjecutaServicio(QStringLiteral("sg_sufval"), msg, 2100, 15, pErrText))
             return false;
 
-        // The old rows go only with the new set: every later check trusts what it finds here.
+        // The new set is stored whole or not at all.
         Transaction transaction(db);
-        if (!db.ExecuteSQL(QStringLiteral("DELETE FROM SUFVAL")))
-            return false;
         for (int i = 1; i < msg->Filas(); ++i)
             db.Execute(QStringLiteral("INSERT INTO SUFVAL (SUFVAL, DESCRIP, ZUR) VALUES (?, ?, ?)"),
                        {msg->Celda(i, 0), msg->Celda(i, 1), pPosicion});

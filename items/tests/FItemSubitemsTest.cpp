@@ -614,6 +614,9 @@ TEST_P(FItemSubitemsTest, RulesBeforeBudget)
     segunda->setText(10, QStringLiteral("   "));
     fila(0)->setText(10, QStringLiteral("AA-"));
     EXPECT_FALSE(form().ValidaSubitems());
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages()[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"ZUR");
     EXPECT_EQ(mensajes(), QStringList{u"Mensaje 9024"_qs});
     EXPECT_TRUE(segunda->isSelected());
     EXPECT_TRUE(segunda->font(0).bold());
@@ -637,6 +640,115 @@ TEST_P(FItemSubitemsTest, RulesBeforeBudget)
     agrega(QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"));
     EXPECT_FALSE(form().ValidaSubitems());
     EXPECT_EQ(mensajes(), QStringList{u"9082 - Mensaje 9082"_qs});
+}
+
+} // namespace
+
+namespace {
+
+// The item form as F7 shows it: on "Montos", the sub-item page never shown yet.
+class FItemSubitemPaginaTest : public FItemFixture
+{
+};
+ZEL_DB_TEST_SUITE(FItemSubitemPaginaTest);
+
+// A position with a specific unit names it on the sub-item page while the page is hidden; the
+// page, first turned to with the keyboard, shows the whole entry line within it, and the name
+// of the unit, beside its caption, moves none of the line's fields.
+TEST_P(FItemSubitemPaginaTest, TheUnitNamedBeforeThePageShowsMovesNoField)
+{
+    FItem &f = formConTipo(QStringLiteral("N"));
+    f.TInfo->setTabEnabled(FItem::TabSubitem, true);
+    f.TInfo->setCurrentIndex(FItem::TabCancelaciones);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWidget *pagina = f.TInfo->widget(FItem::TabSubitem);
+    ASSERT_FALSE(pagina->isVisible());
+
+    // As the position's check leaves them.
+    f.LaCartundeDesc->setText(QStringLiteral("01"));
+    f.LaCartdeDesc->setText(QStringLiteral("Kilogramo neto"));
+    f.lstCancel->setFocus();
+    QTest::keyClick(f.lstCancel, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(f.TInfo->currentIndex(), FItem::TabSubitem);
+    QApplication::processEvents();
+
+    const auto lugar = [pagina](const QWidget *w) {
+        return QRect(w->mapTo(pagina, QPoint()), w->size());
+    };
+    const QList<QWidget *> linea{f.AcSCant,      f.adcQsbtUntEst, f.AcSCantEsp, f.acFob,
+                                 f.adcCodEANSBT, f.lblPunit,      f.LaCartdeDesc};
+    QList<QRect> conUnidad;
+    for (QWidget *w : linea) {
+        EXPECT_TRUE(pagina->rect().contains(lugar(w)))
+            << w->objectName().toStdString() << " lies off the page";
+        conUnidad << lugar(w);
+    }
+    if (auto *rotulo = pagina->findChild<QLabel *>(QStringLiteral("LaSUntEsp"))) {
+        EXPECT_EQ(rotulo->text(), u"U. Específica");
+        EXPECT_EQ(lugar(rotulo).center().y(), lugar(f.LaCartdeDesc).center().y());
+        EXPECT_LT(lugar(rotulo).right(), lugar(f.LaCartdeDesc).left());
+    } else {
+        ADD_FAILURE() << "the unit's name has no caption";
+    }
+    EXPECT_GE(f.LaCartdeDesc->width(),
+              f.LaCartdeDesc->fontMetrics().horizontalAdvance(f.LaCartdeDesc->text()));
+
+    // Without the unit's name the fields stay where they were.
+    f.LaCartdeDesc->clear();
+    QApplication::processEvents();
+    for (qsizetype i = 0; i < linea.size() - 1; ++i)
+        EXPECT_TRUE(lugar(linea[i]) == conUnidad[i])
+            << linea[i]->objectName().toStdString() << " moved from x " << conUnidad[i].x()
+            << ", width " << conUnidad[i].width() << " to x " << linea[i]->x() << ", width "
+            << linea[i]->width();
+}
+
+// The captions of the tabs' labels and buttons, as the broker reads them.
+TEST_P(FItemSubitemPaginaTest, TheTabsCaptionsReadAsDesigned)
+{
+    FItem &f = formConTipo(QStringLiteral("N"));
+    const struct
+    {
+        const char *control;
+        const char16_t *texto;
+    } casos[] = {
+        {"lblCant", u"Cantidad"},
+        {"lblQSBTUNTEST", u"C. Estadística"},
+        {"LaRazSoc", u"C. Específica"},
+        {"lblMontoFob", u"Monto FOB"},
+        {"lblPrUnit", u"P. Unitario"},
+        {"LaSUntEsp", u"U. Específica"},
+        {"BSufItem", u"&Sufijos"},
+        {"LaCodigo", u"Código :"},
+        {"LaValor", u"Valor :"},
+        {"BBaja", u"&Dar de baja"},
+        {"LaCodVen", u"Código :"},
+        {"LaDescVen", u"Descripción :"},
+        {"BBajaVen", u"&Dar de baja"},
+        {"cmdDelCanc", u"&Dar de baja"},
+        {"Label9", u"Información Catalogada para el subítem:"},
+        {"Label10", u"Identificador del Certificado :"},
+        {"Label11", u"Linea Insumo :"},
+        {"BDelCtc", u"&Dar de baja"},
+        {"Label12", u"Factura / Remito :"},
+        {"LaNro", u"CUIT del vendedor :"},
+        {"Label13", u"Cantidad de Insumo :"},
+        {"Label15", u"Posicion NCM :"},
+        {"BDelPlz", u"&Dar de baja"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.control);
+        QWidget *w = f.findChild<QWidget *>(QLatin1String(c.control));
+        ASSERT_TRUE(w);
+        if (auto *rotulo = qobject_cast<QLabel *>(w))
+            EXPECT_EQ(rotulo->text(), QString::fromUtf16(c.texto));
+        else if (auto *boton = qobject_cast<QPushButton *>(w))
+            EXPECT_EQ(boton->text(), QString::fromUtf16(c.texto));
+        else
+            ADD_FAILURE() << "neither a label nor a button";
+    }
 }
 
 } // namespace

@@ -91,29 +91,38 @@ TEST_P(ItemDbServicios, SufvalWithoutSuffixesIsAskedAgain)
     EXPECT_EQ(pedidos("sg_sufval"), 3);
 }
 
-// A failed reload keeps the complete set that was there: later checks trust what they find.
-TEST_P(ItemDbServicios, FailedReloadKeepsThePreviousSet)
+// A reload empties the table before it asks: a failed call leaves it empty, and the position
+// that was there is asked for again.
+TEST_P(ItemDbServicios, FailedReloadLeavesTheTableEmpty)
 {
     QString errText;
     ASSERT_TRUE(ItemDb::ActualizaSUFVAL(Grupos, errText));
     const QStringList antes = sufval();
+    ASSERT_EQ(antes.size(), 6);
 
     errText = QStringLiteral("0");
     EXPECT_FALSE(ItemDb::ActualizaSUFVAL(QStringLiteral("9999.99.99.999"), errText));
     EXPECT_EQ(errText, QStringLiteral("15"));
+    EXPECT_EQ(sufval(), QStringList());
+
+    errText = QStringLiteral("0");
+    ASSERT_TRUE(ItemDb::ActualizaSUFVAL(Grupos, errText));
+    EXPECT_EQ(pedidos("sg_sufval"), 3);
     EXPECT_EQ(sufval(), antes);
 
     errText.clear();
     EXPECT_FALSE(ItemDb::ActualizaSUFVAL(QStringLiteral("9999.99.99.999"), errText));
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages()[0].title, mensaje(2100));
+    EXPECT_EQ(sufval(), QStringList());
     m_dialogs->clear();
 
+    ASSERT_TRUE(ItemDb::ActualizaSUFVAL(Grupos, errText));
     m_sim.stop();
     errText = QStringLiteral("0");
     EXPECT_FALSE(ItemDb::ActualizaSUFVAL(QStringLiteral("2345.10.00.0100"), errText));
     EXPECT_EQ(errText, QStringLiteral("16"));
-    EXPECT_EQ(sufval(), antes);
+    EXPECT_EQ(sufval(), QStringList());
 }
 
 TEST_P(ItemDbServicios, CheckSuf0000GivesTheItemsSuffixText)
