@@ -20,6 +20,14 @@ inline qint16 estado(const Entrel *campo)
     return qint16(campo->tag().toInt());
 }
 
+// An optional field (state 1) left empty holds nothing to check: the validators judge a code,
+// and an empty one is no code of any table, while the whole item's check passes such a field
+// over. Emptying it is how the broker takes a value away.
+inline bool vacioOpcional(const Entrel *campo)
+{
+    return estado(campo) == 1 && campo->text().trimmed().isEmpty();
+}
+
 // A numeric field's value; an empty field reads as 0.
 inline Decimal numero(const Entrel *campo)
 {
