@@ -161,6 +161,44 @@ TEST_P(FItemCamposTest, AcceptedCodesInvalidateTheirDependents)
     }
 }
 
+// A code the broker erases: an optional field ("F") holds nothing to check and the item is
+// changed; a mandatory one ("O") is refused as an empty code, by its validator's message.
+TEST_P(FItemCamposTest, AnErasedCodeIsCheckedOnlyWhereTheFieldIsMandatory)
+{
+    const struct
+    {
+        const char *campo;
+        const char *estado;
+        const char *anterior;
+        int mensaje; // 0: accepted
+    } cases[] = {
+        {"AcCartpayori", "F", "212", 0},   {"AcCartpayori", "O", "212", 2090},
+        {"AcCartpayprc", "F", "203", 0},   {"AcCartpayprc", "O", "203", 2090},
+        {"acCartPagReg", "F", "S", 0},     {"acCartPagReg", "O", "S", 2150},
+        {"acCartCalDst", "F", "N", 0},     {"AcCartuntdcl", "F", "07", 0},
+        {"AcCartuntdcl", "O", "07", 2101}, {"AcCartuntofi", "F", "DOL", 0},
+        {"AcCartuntofi", "O", "DOL", 2140}, {"AcLista", "F", "L1", 0},
+    };
+    nox(QStringLiteral("N"), {});
+    for (const auto &c : cases) {
+        const std::string caso = std::string(c.campo) + ' ' + c.estado;
+        FItem &f = form();
+        f.AcCarttyp->setText(QStringLiteral("N"));
+        auto *campo = f.findChild<Entrel *>(QLatin1String(c.campo));
+        BMain::MuestraEstadoCampo(campo, QLatin1String(c.estado));
+        campo->setText(QLatin1String(c.anterior));
+        campo->setIsTextOk(true);
+        m_dialogs->clear();
+        BatchFnc::MarcaItemModificado(false);
+        tecleaCampo(campo, QString());
+        EXPECT_EQ(mensajesMostrados(), c.mensaje ? QList<int>{c.mensaje} : QList<int>{}) << caso;
+        EXPECT_EQ(campo->isTextOk(), c.mensaje == 0) << caso;
+        EXPECT_EQ(modificado(f), c.mensaje == 0) << caso;
+        campo->setText(QString());
+        campo->setIsTextOk(true);
+    }
+}
+
 // The item type: the indicator rules applied, tabs 5 to 7 off whatever they say, tab 3 decided
 // again for types "D" and "G", and the item not marked modified by the check.
 TEST_P(FItemCamposTest, ItemTypeAppliesItsRulesAndDecidesTheCancellationTab)
