@@ -20,6 +20,16 @@ inline qint16 estado(const Entrel *campo)
     return qint16(campo->tag().toInt());
 }
 
+// An optional field (state 1) left empty holds nothing to check: the validators judge a code,
+// and an empty one is no code of any table, while the whole item's check passes such a field
+// over. Emptying it is how the broker takes a value away. One the form has made mandatory since
+// (the agreement list once a Naladisa position is given) is not optional any more.
+inline bool vacioOpcional(const Entrel *campo)
+{
+    return estado(campo) == 1 && campo->typeUse() == Entrel::UseOptional &&
+           campo->text().trimmed().isEmpty();
+}
+
 // A numeric field's value; an empty field reads as 0.
 inline Decimal numero(const Entrel *campo)
 {

@@ -177,7 +177,8 @@ void FItem::AcCartuntofi_ListRequest(EntrelListRequest &pLista)
 void FItem::AcCartpayori_CheckValue(bool &Reject)
 {
     QString errText;
-    if (!BatchFnc::ValidaCartpayori(FItemCampo::estado(AcCartpayori), codigo(AcCartpayori),
+    if (!FItemCampo::vacioOpcional(AcCartpayori) &&
+        !BatchFnc::ValidaCartpayori(FItemCampo::estado(AcCartpayori), codigo(AcCartpayori),
                                     AcIespnalgat->text(), errText)) {
         Reject = true;
         return;
@@ -191,7 +192,8 @@ void FItem::AcCartpayori_CheckValue(bool &Reject)
 void FItem::AcCartpayprc_CheckValue(bool &Reject)
 {
     QString errText;
-    if (!BatchFnc::ValidaCartpayprc(FItemCampo::estado(AcCartpayprc), AcCartpayprc->text(),
+    if (!FItemCampo::vacioOpcional(AcCartpayprc) &&
+        !BatchFnc::ValidaCartpayprc(FItemCampo::estado(AcCartpayprc), AcCartpayprc->text(),
                                     errText)) {
         Reject = true;
         return;
@@ -204,7 +206,8 @@ void FItem::AcCartpayprc_CheckValue(bool &Reject)
 void FItem::AcCartuso_CheckValue(bool &Reject)
 {
     QString errText;
-    if (!BatchFnc::ValidaCartuso(FItemCampo::estado(AcCartuso), AcCartuso->text(), errText)) {
+    if (!FItemCampo::vacioOpcional(AcCartuso) &&
+        !BatchFnc::ValidaCartuso(FItemCampo::estado(AcCartuso), AcCartuso->text(), errText)) {
         Reject = true;
         return;
     }
@@ -218,7 +221,8 @@ void FItem::acCartPagReg_CheckValue(bool &Reject)
 {
     Reject = true;
     QString errText;
-    if (!BatchFnc::ValidaCartPagReg(codigo(acCartPagReg), errText))
+    if (!FItemCampo::vacioOpcional(acCartPagReg) &&
+        !BatchFnc::ValidaCartPagReg(codigo(acCartPagReg), errText))
         return;
     Reject = false;
     BatchFnc::MarcaItemModificado(true);
@@ -229,7 +233,8 @@ void FItem::acCartCalDst_CheckValue(bool &Reject)
 {
     Reject = true;
     QString errText;
-    if (!BatchFnc::ValidaCartCalDst(codigo(acCartCalDst), errText))
+    if (!FItemCampo::vacioOpcional(acCartCalDst) &&
+        !BatchFnc::ValidaCartCalDst(codigo(acCartCalDst), errText))
         return;
     BatchFnc::MarcaItemModificado(true);
     InvalidaLlamadoEDT();
@@ -239,7 +244,8 @@ void FItem::acCartCalDst_CheckValue(bool &Reject)
 void FItem::AcCartuntdcl_CheckValue(bool &Reject)
 {
     QString errText;
-    if (!BatchFnc::ValidaUnidadMedida(AcCartuntdcl->text(), errText)) {
+    if (!FItemCampo::vacioOpcional(AcCartuntdcl) &&
+        !BatchFnc::ValidaUnidadMedida(AcCartuntdcl->text(), errText)) {
         Reject = true;
         return;
     }
@@ -250,7 +256,8 @@ void FItem::AcCartuntdcl_CheckValue(bool &Reject)
 void FItem::AcCartuntofi_CheckValue(bool &Reject)
 {
     QString errText;
-    if (!BatchFnc::ValidaCartuntofi(codigo(AcCartuntofi), errText)) {
+    if (!FItemCampo::vacioOpcional(AcCartuntofi) &&
+        !BatchFnc::ValidaCartuntofi(codigo(AcCartuntofi), errText)) {
         Reject = true;
         return;
     }

@@ -99,7 +99,8 @@ void FItem::AcLista_ListRequest(EntrelListRequest &pLista)
 void FItem::AcLista_CheckValue(bool &Reject)
 {
     QString errText;
-    if (!BatchFnc::ValidaLista(FItemCampo::estado(AcLista), FItemCampo::codigo(AcLista),
+    if (!FItemCampo::vacioOpcional(AcLista) &&
+        !BatchFnc::ValidaLista(FItemCampo::estado(AcLista), FItemCampo::codigo(AcLista),
                                AcIespnalgat->text(), errText))
         Reject = true;
 }

@@ -48,7 +48,7 @@ protected:
                                         "VALUES ('TYPART', ?, ?, ?)"),
                          {opcion, QString::fromLatin1(tipo),
                           QStringLiteral("Tipo ") + QString::fromLatin1(tipo)});
-        mensajes({2080, 2090, 2091, 2101, 2140, 2150});
+        mensajes({2048, 2080, 2090, 2091, 2101, 2140, 2150});
     }
 
     // A cancellation row already verified and a sub-item whose statistical value is up to date.
@@ -156,6 +156,49 @@ TEST_P(FItemCamposTest, AcceptedCodesInvalidateTheirDependents)
         EXPECT_EQ(cancelacionInvalidada(f), c.cancelaciones) << caso;
         EXPECT_EQ(edtInvalidado(f), c.edt) << caso;
         EXPECT_EQ(modificado(f), c.marca) << caso;
+        campo->setText(QString());
+        campo->setIsTextOk(true);
+    }
+}
+
+// A code the broker erases: an optional field ("F") holds nothing to check and the item is
+// changed; a mandatory one ("O", or made so by the form) is refused as an empty code, by its
+// validator's message.
+TEST_P(FItemCamposTest, AnErasedCodeIsCheckedOnlyWhereTheFieldIsMandatory)
+{
+    const struct
+    {
+        const char *campo;
+        const char *estado;
+        const char *anterior;
+        int mensaje; // 0: accepted
+    } cases[] = {
+        {"AcCartpayori", "F", "212", 0},   {"AcCartpayori", "O", "212", 2090},
+        {"AcCartpayprc", "F", "203", 0},   {"AcCartpayprc", "O", "203", 2090},
+        {"acCartPagReg", "F", "S", 0},     {"acCartPagReg", "O", "S", 2150},
+        {"acCartCalDst", "F", "N", 0},     {"AcCartuntdcl", "F", "07", 0},
+        {"AcCartuntdcl", "O", "07", 2101}, {"AcCartuntofi", "F", "DOL", 0},
+        {"AcCartuntofi", "O", "DOL", 2140}, {"AcLista", "F", "L1", 0},
+        {"AcLista", "F", "L1", 2048}, // made mandatory by the Naladisa position
+    };
+    nox(QStringLiteral("N"), {});
+    for (const auto &c : cases) {
+        const std::string caso = std::string(c.campo) + ' ' + c.estado;
+        FItem &f = form();
+        f.AcCarttyp->setText(QStringLiteral("N"));
+        auto *campo = f.findChild<Entrel *>(QLatin1String(c.campo));
+        BMain::MuestraEstadoCampo(campo, QLatin1String(c.estado));
+        if (c.mensaje == 2048)
+            campo->setTypeUse(Entrel::UseMandatory);
+        campo->setText(QLatin1String(c.anterior));
+        campo->setIsTextOk(true);
+        m_dialogs->clear();
+        BatchFnc::MarcaItemModificado(false);
+        tecleaCampo(campo, QString());
+        EXPECT_EQ(mensajesMostrados(), c.mensaje ? QList<int>{c.mensaje} : QList<int>{}) << caso;
+        EXPECT_EQ(campo->isTextOk(), c.mensaje == 0) << caso;
+        // Leaving the agreement list marks the item whatever its check said.
+        EXPECT_EQ(modificado(f), c.mensaje == 0 || campo == f.AcLista) << caso;
         campo->setText(QString());
         campo->setIsTextOk(true);
     }

@@ -161,6 +161,48 @@ TEST_P(FItemTecladoTest, AnOptionalAmountErasedChangesTheStoredItem)
               1);
 }
 
+// An optional code of a stored item that the broker erases is taken away, though an empty code
+// is no code of its table: no message, the focus moves on, the item is changed, and
+// "&Almacenar" stores it without the code.
+TEST_P(FItemTecladoTest, AnOptionalCodeErasedIsTakenAway)
+{
+    if (IsSkipped())
+        return;
+    itemGuardadoAbierto();
+    if (HasFatalFailure())
+        return;
+    for (const auto &[campo, columna] :
+         {std::pair{"AcCartpayori", "CARTPAYORI"}, std::pair{"AcCartpayprc", "CARTPAYPRC"},
+          std::pair{"AcCartuso", "CARTUSO"}, std::pair{"acCartPagReg", "CARTPAGREG"},
+          std::pair{"acCartCalDst", "CARTCALDST"}}) {
+        SCOPED_TRACE(campo);
+        const QString lleno = QStringLiteral("SELECT COUNT(*) FROM ART WHERE IDDT = ? AND "
+                                             "NART = '0001' AND COALESCE(%1, '') <> ''")
+                                  .arg(QLatin1String(columna));
+        ASSERT_EQ(cuenta(lleno), 1);
+        FItem &f = abre(1);
+        auto *e = f.findChild<Entrel *>(QLatin1String(campo));
+        ASSERT_EQ(e->typeUse(), Entrel::UseOptional);
+        ASSERT_FALSE(e->text().isEmpty());
+        m_dialogs->clear();
+        e->SetFocus();
+        e->lineEdit()->selectAll();
+        QTest::keyClick(e->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClick(e->lineEdit(), Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(m_dialogs->messages().isEmpty()) << mostrados();
+        EXPECT_FALSE(e->hasFocus());
+        EXPECT_TRUE(modificado(f));
+        EXPECT_FALSE(f.BOk->isEnabled());
+
+        pulsa(f, Qt::Key_A);
+        ASSERT_EQ(FItem::Cargada(), nullptr) << mostrados();
+        m_form = nullptr;
+        EXPECT_EQ(cuenta(lleno), 0);
+    }
+}
+
 // Leaving the coefficient marks the item whenever the field holds a text, typed or not: a
 // stored valid item passed over there is no longer valid.
 TEST_P(FItemTecladoTest, PassingOverTheCoefficientMarksTheItem)
