@@ -59,6 +59,12 @@ std::optional<Decimal> numeroDe(const Value &valor)
     return Decimal::parseDot(texto);
 }
 
+bool vacioSinRevisar(bool vacio, CaratulaForm *form, const char *campo)
+{
+    // Use 0 is mandatory, 1 a mandatory amount.
+    return vacio && !(form && form->fieldUse(QString::fromLatin1(campo)) < 2);
+}
+
 bool ValidoALaFecha(const char *tabla, const char *columna, const QString &codigo,
                     const char *desde, const char *hasta)
 {

@@ -45,6 +45,11 @@ private:
     CaratulaForm *m_form;
 };
 
+// An empty value passes unchecked (the broker may leave or clear a field that need not be
+// filled), except in a field the form holds as one to be filled: there the check runs as for
+// any value, so that the field is refused rather than stored empty.
+bool vacioSinRevisar(bool vacio, CaratulaForm *form, const char *campo);
+
 // The number of a typed value (the form's fields) or of a text read from a file, written
 // with "," or "." as decimal separator; nothing when it is none.
 std::optional<Decimal> numeroDe(const Value &valor);

@@ -40,7 +40,7 @@ void ValidaCddtmot(const QString &motivo, bool &rechazo, qint16 &plazo, Caratula
 {
     if (form)
         form->setDDTModif(true);
-    if (motivo.isEmpty())
+    if (vacioSinRevisar(motivo.isEmpty(), form, "AcCddtmot"))
         return;
     try {
         rechazo = true;
@@ -84,7 +84,7 @@ void ValidaIdal(const QString &numero, bool &rechazo, CaratulaForm *form, QStrin
 {
     if (form)
         form->setDDTModif(true);
-    if (numero.isEmpty())
+    if (vacioSinRevisar(numero.isEmpty(), form, "AcIdal"))
         return;
     try {
         rechazo = true;

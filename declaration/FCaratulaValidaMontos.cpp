@@ -15,11 +15,11 @@ using namespace Valida;
 namespace {
 
 void validaMoneda(const QString &valor, bool &rechazo, CaratulaForm *form, QString &mensaje,
-                  const char *montoObligatorio)
+                  const char *campo, const char *montoObligatorio)
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty())
+    if (vacioSinRevisar(valor.isEmpty(), form, campo))
         return;
     try {
         if (!ValidoALaFecha("DEV", "CDEV", valor, "DDEVEFF", "DDEVFIN"))
@@ -39,11 +39,11 @@ bool positivo(const Value &valor)
 
 // An amount greater than 0; refused with 520 and the column named in the suffix.
 bool validaImporte(const Value &valor, bool &rechazo, CaratulaForm *form, QString &mensaje,
-                   const char *columna)
+                   const char *campo, const char *columna)
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty())
+    if (vacioSinRevisar(valor.isEmpty(), form, campo))
         return true;
     if (positivo(valor))
         return true;
@@ -52,12 +52,12 @@ bool validaImporte(const Value &valor, bool &rechazo, CaratulaForm *form, QStrin
 }
 
 // The same, always shown: these have no message text to return.
-bool validaImporteConCaja(const Value &valor, bool &rechazo, CaratulaForm *form, int numero,
-                          const QString &sufijo)
+bool validaImporteConCaja(const Value &valor, bool &rechazo, CaratulaForm *form, const char *campo,
+                          int numero, const QString &sufijo)
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty() || positivo(valor))
+    if (vacioSinRevisar(valor.isEmpty(), form, campo) || positivo(valor))
         return true;
     rechazo = true;
     Catalogo::MuestraError(numero, sufijo);
@@ -66,9 +66,9 @@ bool validaImporteConCaja(const Value &valor, bool &rechazo, CaratulaForm *form,
 
 void validaImporteConMoneda(const Value &valor, bool &rechazo, CaratulaForm *form,
                             const QString &campoMoneda, const QString &campoMonto, QString &mensaje,
-                            const char *columna)
+                            const char *campo, const char *columna)
 {
-    if (!validaImporte(valor, rechazo, form, mensaje, columna) || !form)
+    if (!validaImporte(valor, rechazo, form, mensaje, campo, columna) || !form)
         return;
     form->borraImporteSinMoneda(campoMoneda, campoMonto);
     form->recalculaSeguro();
@@ -78,57 +78,60 @@ void validaImporteConMoneda(const Value &valor, bool &rechazo, CaratulaForm *for
 
 void ValidaCddtdevfob(const QString &valor, bool &rechazo, CaratulaForm *form, QString &mensaje)
 {
-    validaMoneda(valor, rechazo, form, mensaje, nullptr);
+    validaMoneda(valor, rechazo, form, mensaje, "AcCddtdevfob", nullptr);
 }
 
 void ValidaCddtdevfle(const QString &valor, bool &rechazo, CaratulaForm *form, QString &mensaje)
 {
-    validaMoneda(valor, rechazo, form, mensaje, "AcMddtfle");
+    validaMoneda(valor, rechazo, form, mensaje, "AcCddtdevfle", "AcMddtfle");
 }
 
 void ValidaCddtdevass(const QString &valor, bool &rechazo, CaratulaForm *form, QString &mensaje)
 {
-    validaMoneda(valor, rechazo, form, mensaje, nullptr);
+    validaMoneda(valor, rechazo, form, mensaje, "AcCddtdevass", nullptr);
 }
 
 void ValidaMddtfob(const Value &valor, bool &rechazo, CaratulaForm *form,
                    const QString &campoMoneda, const QString &campoMonto, QString &mensaje)
 {
-    validaImporteConMoneda(valor, rechazo, form, campoMoneda, campoMonto, mensaje, "DDT.MDDTFOB");
+    validaImporteConMoneda(valor, rechazo, form, campoMoneda, campoMonto, mensaje, "AcMddtfob",
+                           "DDT.MDDTFOB");
 }
 
 void ValidaMddtfle(const Value &valor, bool &rechazo, CaratulaForm *form,
                    const QString &campoMoneda, const QString &campoMonto, QString &mensaje)
 {
-    validaImporteConMoneda(valor, rechazo, form, campoMoneda, campoMonto, mensaje, "DDT.MDDTFLE");
+    validaImporteConMoneda(valor, rechazo, form, campoMoneda, campoMonto, mensaje, "AcMddtfle",
+                           "DDT.MDDTFLE");
 }
 
 void ValidaMddtass(const Value &valor, bool &rechazo, CaratulaForm *form, QString &mensaje)
 {
-    validaImporte(valor, rechazo, form, mensaje, "DDT.MDDTASS");
+    validaImporte(valor, rechazo, form, mensaje, "AcMddtass", "DDT.MDDTASS");
 }
 
 void ValidaPorcen(const Value &valor, bool &rechazo, CaratulaForm *form)
 {
-    if (validaImporteConCaja(valor, rechazo, form, 521, QString()) && form && !valor.isEmpty())
+    if (validaImporteConCaja(valor, rechazo, form, "AcPorcen", 521, QString()) && form &&
+        !valor.isEmpty())
         form->recalculaSeguro();
 }
 
 void ValidaAjuinc(const Value &valor, bool &rechazo, CaratulaForm *form)
 {
-    validaImporteConCaja(valor, rechazo, form, 520, QStringLiteral(" (AJUINC)"));
+    validaImporteConCaja(valor, rechazo, form, "AcAjuinc", 520, QStringLiteral(" (AJUINC)"));
 }
 
 void ValidaAjuDed(const Value &valor, bool &rechazo, CaratulaForm *form)
 {
-    validaImporteConCaja(valor, rechazo, form, 520, QStringLiteral(" (AJUDED)"));
+    validaImporteConCaja(valor, rechazo, form, "AcAjuDed", 520, QStringLiteral(" (AJUDED)"));
 }
 
 void ValidaCddtfacpag(const QString &valor, bool &rechazo, CaratulaForm *form, QString &mensaje)
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty())
+    if (vacioSinRevisar(valor.isEmpty(), form, "AcCddtfacpag"))
         return;
     try {
         if (Inicio::gDataBase->NatPtr(QStringLiteral("TABON"), valor) < 0)
@@ -142,7 +145,7 @@ void ValidaCddtincote(const QString &valor, bool &rechazo, CaratulaForm *form, Q
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty())
+    if (vacioSinRevisar(valor.isEmpty(), form, "AcCddtincote"))
         return;
     try {
         if (!ValidoALaFecha("INC", "CINC", valor, "DINCEFF", "DINCFIN"))

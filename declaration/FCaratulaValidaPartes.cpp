@@ -39,7 +39,7 @@ void ValidaNddtimmioe(const QString &cuit, bool &rechazo, bool &interactivo,
         else if (!mensaje.isEmpty())
             mensaje = QString::number(numero);
     };
-    if (cuit.isEmpty())
+    if (vacioSinRevisar(cuit.isEmpty(), conForm, "AcNddtimmioe"))
         return;
     try {
         CDataBase &db = *Inicio::gDataBase;
@@ -78,7 +78,7 @@ void ValidaCddtiva(const QString &valor, bool &rechazo, CaratulaForm *form, QStr
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty())
+    if (vacioSinRevisar(valor.isEmpty(), form, "AcCddtiva"))
         return;
     try {
         if (Inicio::gDataBase->NatPtr(QStringLiteral("CONTRI"), valor) == -1)
@@ -92,7 +92,7 @@ void ValidaCddtpaidst(const QString &valor, bool &rechazo, CaratulaForm *form, Q
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty())
+    if (vacioSinRevisar(valor.isEmpty(), form, "AcCddtpaidst"))
         return;
     try {
         rechazo = true;
@@ -109,7 +109,7 @@ void ValidaCddtBurdst(const QString &valor, bool &rechazo, CaratulaForm *form, Q
 {
     if (form)
         form->setDDTModif(true);
-    if (valor.isEmpty())
+    if (vacioSinRevisar(valor.isEmpty(), form, "AcCddtBurdst"))
         return;
     try {
         CDataBase &db = *Inicio::gDataBase;

@@ -166,11 +166,18 @@ protected:
         espera();
     }
 
-    // A header of IC04 with one row in each list.
-    static void llenaCabecera()
+    // A header of IC04 with its mandatory fields and one row in each list; the field
+    // `salvo` is left as the form opened it.
+    static void llenaCabecera(const char *salvo = nullptr)
     {
+        const auto llena = [salvo](const char *campo, const char *texto) {
+            if (!salvo || qstrcmp(campo, salvo) != 0)
+                teclea(campo, QString::fromUtf8(texto));
+        };
         teclea("AcIsta", QStringLiteral("IC04"));
-        teclea("AcNddtimmioe", QStringLiteral("30701234568"));
+        llena("AcNddtimmioe", "30701234568");
+        llena("AcCddtiva", "I");
+        llena("AcCddtpaidst", "203");
         teclea("AcCddtdevfob", QStringLiteral("DOL"));
         teclea("AcMddtfob", QStringLiteral("1000"));
         teclea("AcCddtdevfle", QStringLiteral("DOL"));
@@ -178,6 +185,7 @@ protected:
         teclea("AcCddtdevass", QStringLiteral("DOL"));
         teclea("AcMddtass", QStringLiteral("24"));
         teclea("AcAjuinc", QStringLiteral("12,5"));
+        llena("AcCddtincote", "FOB");
         teclea("AcCzcp", QStringLiteral("DATO1"));
         teclea("AcMcpl", QStringLiteral("UNO"));
         pulsa("BInsertar");
@@ -564,7 +572,13 @@ TEST_P(GrabaCaratulaTest, AcceptRefusesWhatDoesNotGoTogether)
         std::function<void()> teclas;
         const char *mensaje;
     } casos[] = {
-        {"a currency without its amount", nullptr, [] { teclea("AcMddtfob", QString()); },
+        {"a currency without its amount", nullptr,
+         [] {
+             // Typed, the mandatory amount's own check refuses it empty; a header stored
+             // without it comes back accepted as it was.
+             entrel("AcMddtfob")->setText(QString());
+             entrel("AcMddtfob")->setIsTextOk(true);
+         },
          "Monto sin moneda"},
         {"invoices required and none listed", nullptr,
          [] {
@@ -576,10 +590,9 @@ TEST_P(GrabaCaratulaTest, AcceptRefusesWhatDoesNotGoTogether)
          [] {
              // Typed, the number's own check refuses the importer; a list brought from a
              // stored header is checked again when it is accepted.
-             new QTreeWidgetItem(lista("lstTrf"), {QStringLiteral("CUIT"),
-                                                   QStringLiteral("30701234568"),
-                                                   QStringLiteral("ACME"),
-                                                   QStringLiteral("CALLE 2")});
+             new QTreeWidgetItem(lista("lstTrf"),
+                                 {QStringLiteral("CUIT"), QStringLiteral("30701234568"),
+                                  QStringLiteral("ACME"), QStringLiteral("CALLE 2")});
          },
          "El importador es un tercero"},
         {"a motive that applies, left empty", "CDDTMOT = 'F', CDDTBURDST = 'F'",
@@ -619,6 +632,52 @@ TEST_P(GrabaCaratulaTest, AcceptRefusesWhatDoesNotGoTogether)
         db().Execute(QStringLiteral("UPDATE GEN SET CDDTMOT = 'P', CDDTBURDST = 'P' "
                                     "WHERE ISTA = 'IC04'"));
     }
+}
+
+// A field the destination type makes mandatory (IC04: importer, IVA, country, sale
+// condition) is not stored empty: accepting checks it as its own check would a typed value.
+TEST_P(GrabaCaratulaTest, AcceptRefusesAMandatoryFieldLeftEmpty)
+{
+    const struct
+    {
+        const char *campo;
+        const char *mensaje;
+    } casos[] = {
+        {"AcNddtimmioe", "CUIT inválido"},
+        {"AcCddtiva", "Mensaje 2020"},
+        {"AcCddtpaidst", "Mensaje 440"},
+        {"AcCddtincote", "Mensaje 470"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        m_dialogs->clear();
+        abre(0, [&](FCaratula &) {
+            // Tab from the field above enters the one skipped: it is refused as it is left,
+            // and keeps the focus; accepting refuses it again.
+            llenaCabecera(c.campo);
+            ASSERT_EQ(entrel(c.campo)->typeUse(), Entrel::UseMandatory);
+            m_dialogs->clear();
+            pulsa("BOk");
+            EXPECT_TRUE(mensajes().join(u'|').contains(QString::fromUtf8(c.mensaje)))
+                << mensajes().join(u'|').toStdString();
+            EXPECT_TRUE(FCaratula::instance()->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), entrel(c.campo)->lineEdit());
+        });
+        EXPECT_EQ(cabeceras(), 0);
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("so_ddt_c")), 0);
+    }
+    // An optional field the broker empties again may stay empty (IC04's payment facility).
+    m_dialogs->clear();
+    abre(0, [&](FCaratula &) {
+        llenaCabecera();
+        ASSERT_EQ(entrel("AcCddtfacpag")->typeUse(), Entrel::UseOptional);
+        teclea("AcCddtfacpag", QStringLiteral("S"));
+        teclea("AcCddtfacpag", QString());
+        pulsa("BOk");
+        EXPECT_TRUE(m_dialogs->shown().isEmpty()) << mensajes().join(u'|').toStdString();
+    });
+    EXPECT_EQ(filasDe(db(), QStringLiteral("SELECT CDDTFACPAG FROM DDT")),
+              QStringList{QStringLiteral("NULL")});
 }
 
 TEST_P(GrabaCaratulaTest, ATermWithinTheMotiveIsAccepted)
@@ -675,6 +734,8 @@ TEST_P(GrabaCaratulaTest, AMotiveWithoutAnOfficeOfDestinationKeepsToItsOwnTerm)
 
 TEST_P(GrabaCaratulaTest, TheListsKeepOneRowPerKey)
 {
+    // The fields left empty as the focus goes on are optional here.
+    db().Execute(QStringLiteral("UPDATE GEN SET NDDTIMMIOE = 'F' WHERE ISTA = 'IC04'"));
     abre(0, [&](FCaratula &f) {
         teclea("AcIsta", QStringLiteral("IC04"));
         teclea("AcCzcp", QStringLiteral("DATO1"));

@@ -334,6 +334,8 @@ TEST_P(FCaratulaTest, TheHelpListShowsTheOrganismsDestinationTypesOnly)
 
 TEST_P(FCaratulaTest, LeavingAPageChecksItsFieldsAndTheAmountsPageNone)
 {
+    // The importer and the motive, left empty as the focus goes on, are optional here.
+    db().Execute(QStringLiteral("UPDATE GEN SET NDDTIMMIOE = 'F', CDDTMOT = 'F'"));
     nueva([&](FCaratula &) {
         tecleaDestinacion("ic05");
         ASSERT_TRUE(m_dialogs->shown().isEmpty());
@@ -363,6 +365,8 @@ TEST_P(FCaratulaTest, LeavingAPageChecksItsFieldsAndTheAmountsPageNone)
 
 TEST_P(FCaratulaTest, TypedValuesFollowTheFieldSettings)
 {
+    // The importer and the motive, left empty as the focus goes on, are optional here.
+    db().Execute(QStringLiteral("UPDATE GEN SET NDDTIMMIOE = 'F', CDDTMOT = 'F'"));
     nueva([&](FCaratula &) {
         tecleaDestinacion("ic04");
         QLineEdit *plazo = entrel("AcQddtregsus")->lineEdit();

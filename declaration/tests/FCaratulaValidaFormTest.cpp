@@ -33,8 +33,13 @@ protected:
         CaratulaValidaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        db().Execute(QStringLiteral("UPDATE GEN SET IDAL = 'F', CDDTBURDST = 'F', "
-                                    "NDDTNUMCVT = 'F' WHERE ISTA = 'IC04'"));
+        // The fields IC04 makes mandatory are optional here, so that a case may leave empty
+        // those it does not test: a mandatory field is refused when left empty.
+        db().Execute(QStringLiteral(
+            "UPDATE GEN SET IDAL = 'F', CDDTBURDST = 'F', "
+            "NDDTNUMCVT = 'F', NDDTIMMIOE = 'F', CDDTPAIDST = 'F', "
+            "CDDTDEVFOB = 'F', MDDTFOB = 'F', CDDTDEVASS = 'F', "
+            "CDDTDEVFLE = 'F', CDDTINCOTE = 'F', CDDTMOT = 'F' WHERE ISTA = 'IC04'"));
         FMain &w = FMain::Carga();
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -398,6 +403,8 @@ TEST_P(FCaratulaValidaForm, AnAmountDoesNotStayWithoutItsCurrency)
         teclea("AcCddtdevass", "EUR");
         EXPECT_EQ(campo("AcPorcen")->typeUse(), Entrel::UseNotApplicable);
         EXPECT_FALSE(conFoco("AcPorcen"));
+        // With its currency the insurance amount is to be filled before the focus goes on.
+        teclea("AcMddtass", "10");
         // A refused insurance currency still recomputes the percentage's state.
         teclea("AcCddtdevass", "OLD");
         EXPECT_EQ(cajas(), error(500));
@@ -570,6 +577,10 @@ TEST_P(FCaratulaValidaForm, TabWalksEachPageInReadingOrder)
         teclea("AcCddtdevfob", "DOL");
         teclea("AcCddtdevfle", "DOL");
         teclea("AcCddtdevass", "DOL");
+        // With their currencies the amounts are to be filled: a walk leaving one empty stops.
+        teclea("AcMddtfob", "100");
+        teclea("AcMddtfle", "10");
+        teclea("AcMddtass", "1");
         auto *tinfo = control<QTabWidget>("TInfo");
         for (int pagina = 0; pagina < tinfo->count(); ++pagina) {
             if (!tinfo->isTabEnabled(pagina))
@@ -581,9 +592,8 @@ TEST_P(FCaratulaValidaForm, TabWalksEachPageInReadingOrder)
             if (lectura.size() < 2)
                 continue;
             SCOPED_TRACE(tinfo->tabText(pagina).toStdString());
-            const QStringList recorrido =
-                OrdenTab::conTab(area->findChild<QWidget *>(lectura.first()),
-                                 int(lectura.size()) - 1);
+            const QStringList recorrido = OrdenTab::conTab(
+                area->findChild<QWidget *>(lectura.first()), int(lectura.size()) - 1);
             // A field left may close the next one (no invoices: no reference), so the order
             // is read again once walked.
             const QStringList despues = OrdenTab::deLectura(area);

@@ -233,6 +233,9 @@ protected:
             tecleaCampo(campo("AcMddtfle"), QStringLiteral("300"));
             tecleaCampo(campo("AcCddtdevass"), QStringLiteral("DOL"));
             tecleaCampo(campo("AcMddtass"), QStringLiteral("30"));
+            tecleaCampo(campo("AcCddtincote"), QStringLiteral("FOB"));
+            tecleaCampo(campo("AcCddtiva"), QStringLiteral("I"));
+            tecleaCampo(campo("AcCddtpaidst"), QStringLiteral("203"));
             tecleaCampo(campo("acPresencia"), QStringLiteral("S"));
             ASSERT_TRUE(m_dialogs->messages().isEmpty()) << vistos();
             tecleaCampo(campo("AcReferencia"), QStringLiteral("A-1"));

@@ -366,6 +366,9 @@ TEST_P(FEligeIddtTest, ModifyOpensTheHeaderForm)
     for (const char *tabla : {"PTR", "ERR", "STA"})
         db().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
     cargaDatosCaratula(db());
+    // The declarations here are stored without a motive: one their destination type asks
+    // for would be refused as the header is loaded.
+    db().Execute(QStringLiteral("UPDATE GEN SET CDDTMOT = 'P' WHERE ISTA = 'IC04'"));
     Constantes::gTipoAgente = QStringLiteral("D");
     Constantes::gValido = QStringLiteral("V");
     db().Execute(QStringLiteral("UPDATE DDT SET DDDTOFICIA = ? WHERE IDDTEXT = ?"),
