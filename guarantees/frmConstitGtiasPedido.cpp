@@ -90,15 +90,15 @@ bool frmConstitGtias::CargaGarantia(const MensajeSrv &pMsg, Reloj &reloj)
     gpCGarTip = celda(8);
     gpCGarTrf = celda(17);
 
+    // Only a guarantee backed by deposits is held to its state and flag here; without deposits
+    // it cannot be accepted until some are entered, and the central system judges it then.
     const bool conDepositos = pMsg.Celda(2, 0) != pMsg.Celda(3, 0);
     if (conDepositos && db.NatPtr(QStringLiteral("ETAGAR"), celda(15)) != 1) {
         reloj.pausa();
         Catalogo::MuestraError(7009);
         return false;
     }
-    // A guarantee marked yes can be neither changed nor deleted, whether or not deposits
-    // back it.
-    if (db.NatPtr(QStringLiteral("TABON"), gpCGarTrf) == 1) {
+    if (conDepositos && db.NatPtr(QStringLiteral("TABON"), gpCGarTrf) == 1) {
         reloj.pausa();
         Catalogo::MuestraError(7010);
         return false;

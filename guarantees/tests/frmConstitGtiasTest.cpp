@@ -395,8 +395,7 @@ TEST_P(frmConstitGtiasTest, ChangeWithoutTheDialogSendsTheDepositsAsRead)
     EXPECT_EQ(p[3], (QStringList{"23000DOL02000012352", "DOL", "500.5"}));
 }
 
-// A guarantee whose flag is yes is refused for a change and for a deletion, also without
-// deposits; the other refusals of the read leave the number open for another.
+// The refusals of the read leave the number open for another.
 TEST_P(frmConstitGtiasTest, ReadRefusesWhatCannotBeChanged)
 {
     const struct
@@ -405,8 +404,6 @@ TEST_P(frmConstitGtiasTest, ReadRefusesWhatCannotBeChanged)
         const char *numero;
         QString caja;
     } casos[] = {
-        {1, "24001G000010", CajaDeError + mensaje(7010)},
-        {2, "24001G000010", CajaDeError + mensaje(7010)},
         {1, "24001G000006", CajaDeError + mensaje(7009)},
         {2, "24001G000099", mensaje(42) + u'|' + mensaje(7003)},
         {1, "24001G000005",
@@ -424,6 +421,30 @@ TEST_P(frmConstitGtiasTest, ReadRefusesWhatCannotBeChanged)
             EXPECT_EQ(f.adcID->typeUse(), Entrel::UseMandatory);
             EXPECT_TRUE(f.adcID->isAncestorOf(QApplication::focusWidget()));
             EXPECT_TRUE(f.adcImpExp->text().isEmpty());
+        });
+        EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_cge")), 0);
+    }
+}
+
+// A guarantee without deposits is read without the state and flag checks, even one whose flag
+// is yes: its deposits total nothing, so accepting its deletion stops at 7019 and sends nothing.
+TEST_P(frmConstitGtiasTest, ReadWithoutDepositsSkipsStateAndFlag)
+{
+    for (const int oper : {1, 2}) {
+        SCOPED_TRACE(oper);
+        abre(oper, [&](frmConstitGtias &f) {
+            tecleaCampo(f.adcID, QStringLiteral("24001G000010"));
+            EXPECT_TRUE(cajas().isEmpty());
+            EXPECT_EQ(f.adcID->typeUse(), Entrel::UseShown);
+            EXPECT_EQ(f.gpCGarTrf, u"S");
+            EXPECT_EQ(f.adcImporte->text(), u"50.000,00");
+            EXPECT_EQ(f.Deposito().lstDepos->topLevelItemCount(), 0);
+            EXPECT_EQ(f.Deposito().lblNumero->text(), u"0,00");
+            if (oper == 2) {
+                pulsa(f.cmdOk);
+                EXPECT_EQ(cajas(), QStringList{CajaDeError + mensaje(7019)});
+                EXPECT_TRUE(f.isVisible());
+            }
         });
         EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_cge")), 0);
     }
