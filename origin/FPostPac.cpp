@@ -51,6 +51,8 @@ FPostPac::FPostPac(const QString &pIddt, QWidget *parent) : QDialog(parent), m_i
     const auto campo = [&](Entrel *&e, const char *nombre, const char *rotulo) {
         e = new Entrel(this);
         e->setObjectName(QString::fromLatin1(nombre));
+        // A data-entry field takes capitals; none of these has a list, so none shows a button.
+        e->setUpperCase(true);
         auto *l = new QLabel(QString::fromUtf8(rotulo), this);
         l->setBuddy(e);
         form->addRow(l, e);

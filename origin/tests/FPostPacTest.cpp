@@ -89,4 +89,17 @@ TEST_P(FPostPacTest, ALineOfZeroIsStoredAndTheLevelFollowsTheRomMark)
                                   u"0002|24001IC04000102T|1|200|1|07|0"_qs}));
 }
 
+// Every field of the window is a data-entry field in capitals; none has a look-up list, so
+// none shows the look-up button.
+TEST_P(FPostPacTest, TheFieldsAreInCapitalsWithoutLookUpButtons)
+{
+    FPostPac pac(Iddt, nullptr);
+    for (Entrel *campo : {pac.AcNartextPac, pac.acDest, pac.AcItem, pac.AcPais, pac.AcUEst,
+                          pac.AcCEst}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        EXPECT_TRUE(campo->upperCase());
+        EXPECT_FALSE(campo->buttonVisible());
+    }
+}
+
 } // namespace
