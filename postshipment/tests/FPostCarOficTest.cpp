@@ -143,6 +143,44 @@ TEST_P(OficializaPostTest, ARefusedChipCardSendsNothing)
     EXPECT_EQ(locales(), 0) << "Escape then removed the copy";
 }
 
+// The PAC/ROM lines refused: the filing stops before the declaration, the filing is never
+// opened and nothing is printed or removed. Pressed again, it starts over with the lines.
+TEST_P(OficializaPostTest, RefusedPacRomLinesStopTheFilingBeforeTheDeclaration)
+{
+    const int aperturas = pedidos("or_oficializa_post");
+    const int declaraciones = pedidos("so_ddt_c"), items = pedidos("so_art_c");
+    conPermiso([&](FPostCar &f) {
+        presupuestoAceptado(f);
+        db().Execute(QStringLiteral("INSERT INTO DCM (IDDT, NART, CIDCM, CDCMNART, CDCMPAYPAC, "
+                                    "DESARROLLO, CDCMUNTEST, QDCMUNTEST) "
+                                    "VALUES (?, '0001', '24001IC04000101S', '0001', '200', 1, "
+                                    "'07', 10)"),
+                     {f.gIddt});
+        m_sim.server().injectFailureOnce(QStringLiteral("so_art_c"), SimServer::Failure::NotOk);
+        oficializa(f);
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_TRUE(vistos().contains(QStringLiteral("ZUR: Problemas con el servicio "
+                                                     "so_art_c - PAC")))
+            << vistos().join(u'\n').toStdString();
+        EXPECT_EQ(pedidos("so_art_c"), items + 1) << "the lines only";
+        EXPECT_EQ(pedidos("so_ddt_c"), declaraciones) << "the declaration not sent";
+        EXPECT_EQ(pedidos("or_oficializa_post"), aperturas) << "the filing never opened";
+        EXPECT_TRUE(f.LaMensajeDesc->text().isEmpty());
+        EXPECT_FALSE(m_impresion);
+        EXPECT_EQ(locales(), 1);
+
+        m_dialogs->clear();
+        oficializa(f);
+        EXPECT_FALSE(f.isVisible()) << vistos().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(m_tarjeta.size(), 2);
+    EXPECT_EQ(pedidos("so_art_c"), items + 1 + 3) << "the lines again, the item and its cancellations";
+    EXPECT_EQ(pedidos("so_ddt_c"), declaraciones + 1);
+    EXPECT_EQ(pedidos("or_oficializa_post"), aperturas + 2);
+    EXPECT_TRUE(m_impresion);
+    EXPECT_EQ(locales(), 0);
+}
+
 // The filing killed after the declaration's send and before the items': velna-sim keeps the
 // filing open with the corrected header pending (the permit it answers is still the one
 // registered), and the local copy stays. Started again, the permit loaded afresh and corrected
