@@ -13,8 +13,6 @@
 #include "UtilFnc.h"
 #include "ZelError.h"
 
-#include <QList>
-
 #include <limits>
 
 namespace BPrgn {
@@ -47,24 +45,11 @@ void muestraError(const QString &pTexto)
     Dialogs::message(pTexto, QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Critical);
 }
 
-struct Jurisdiccion
+// Each jurisdiction takes its coefficient's share of what the group owes; a group that owes
+// nothing, or less, gives every jurisdiction 0.
+Decimal parte(const Decimal &pCoeficiente, const Decimal &pMonto)
 {
-    QString tax;
-    Decimal coeficiente;
-};
-
-// Every jurisdiction but the last takes its coefficient's share; the last takes what is left,
-// so that the parts always add up to the amount.
-QList<Decimal> partes(const QList<Jurisdiccion> &pJurisdicciones, const Decimal &pMonto)
-{
-    QList<Decimal> out;
-    Decimal repartido(0);
-    for (qsizetype i = 0; i + 1 < pJurisdicciones.size(); ++i) {
-        out.append(pJurisdicciones[i].coeficiente * pMonto);
-        repartido += out.last();
-    }
-    out.append(pMonto - repartido);
-    return out;
+    return pMonto > Decimal(0) ? pCoeficiente * pMonto : Decimal(0);
 }
 
 // The "900" group over the declaration's jurisdictions. False, with the box shown and no line
@@ -78,36 +63,16 @@ bool reparte900(const QString &pIliq, CLitMen &pLit, const QString &pTipo, const
                                     "jurisdicción con Ingresos Brutos"));
         return false;
     }
-    QList<Jurisdiccion> jurisdicciones;
     for (; !rs.eof(); rs.moveNext()) {
         if (UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CJRD"))).isEmpty())
             break;
-        jurisdicciones.append({UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CJRDTAX"))),
-                               UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("QDIBCOEFIC")))});
+        const Decimal coeficiente = UtilFnc::LeeCampoDecimal(rs.value(QStringLiteral("QDIBCOEFIC")));
+        const Decimal monto = parte(coeficiente, pMonto);
+        pLit.AddConc(UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CJRDTAX"))), pTipo,
+                     Value(monto), Value(monto), Value(parte(coeficiente, pMontoBoc)), pVence,
+                     pMotivo);
     }
     rs.close();
-    if (jurisdicciones.isEmpty()) {
-        muestraError(QStringLiteral("Si utiliza el concepto 900 debe tener al menos una "
-                                    "jurisdicción con Ingresos Brutos"));
-        return false;
-    }
-    const QList<Decimal> montos = partes(jurisdicciones, pMonto);
-    const QList<Decimal> montosBoc = partes(jurisdicciones, pMontoBoc);
-    for (qsizetype i = 0; i < jurisdicciones.size(); ++i) {
-        if (montos[i] < Decimal(0) || montosBoc[i] < Decimal(0)) {
-            muestraError(
-                QStringLiteral("El concepto 900 de %1 no se puede repartir entre las "
-                               "jurisdicciones con Ingresos Brutos: a la del concepto %2 le "
-                               "tocaría %3. Revise el importe y los coeficientes de las "
-                               "jurisdicciones.")
-                    .arg(pMonto.format(2), jurisdicciones[i].tax,
-                         (montos[i] < Decimal(0) ? montos[i] : montosBoc[i]).format(2)));
-            return false;
-        }
-    }
-    for (qsizetype i = 0; i < jurisdicciones.size(); ++i)
-        pLit.AddConc(jurisdicciones[i].tax, pTipo, Value(montos[i]), Value(montos[i]),
-                     Value(montosBoc[i]), pVence, pMotivo);
     return true;
 }
 

@@ -126,8 +126,10 @@ frmPresupGral::~frmPresupGral()
 
 void frmPresupGral::Form_Load()
 {
-    // A fixed window without a control box; it is centred when shown.
+    // A fixed window without a control box; it is centred when shown, at the size it opens
+    // with.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    UtilFnc::TamanoDefinitivo(this);
     TPGral->setCurrentIndex(SolapaBeneficios);
     for (int i = 0; i < TPGral->count(); ++i)
         TPGral->setTabEnabled(i, false);
@@ -144,6 +146,7 @@ void frmPresupGral::Form_Load()
     anchos(LstCertInsp, {2000, 800});
     anchos(LvSubCta, {500, 1000, 1000, 1500, 2000, 0});
     anchos(LVGar, {2448, 1000, 2448, 0});
+    LVGar->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     for (QTreeWidget *l : {LvLiqGen, LvBen, LstCertInsp, LvSubCta, LVGar})
         l->header()->setSectionsMovable(false);
     conectaBotones();

@@ -16,12 +16,12 @@ public:
         : TabGarantias(controlesDe(f, SolapaGarantia),
                        // The amount field refuses 0 or less; a guarantee number already in
                        // the list stops before the OK rule; an empty motive is left to the
-                       // insertion; the motive column keeps the list's alignment; a line taken
-                       // back has its motive checked again.
+                       // insertion; the motive column is centred; a line taken back has its
+                       // motive checked again.
                        {.compruebaImporte = true,
                         .reglaOkTrasRepetida = false,
                         .motivoVacioPasa = true,
-                        .motivoCentrado = false,
+                        .motivoCentrado = true,
                         .motivoAlRetomar = true}),
           m_form(f)
     {

@@ -14,7 +14,7 @@ namespace CtcFnc {
 
 // True when the motive of the declaration (MOT row of DDT.CDDTMOT valid at the operation
 // date) asks for certificates: its CMOTCTC is the yes code. pMensaje is not written. Errors
-// gain " - BCompartido.VerifIngCtc".
+// gain " - CtcFnc.VerifIngCtc".
 bool VerifIngCtc(const QString &pIddt, QString &pMensaje);
 
 // Asks the central system (sd_valctc) for a certificate of the importer/exporter for the

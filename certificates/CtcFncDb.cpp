@@ -12,7 +12,7 @@ namespace CtcFnc {
 bool VerifIngCtc(const QString &pIddt, QString &pMensaje)
 {
     Q_UNUSED(pMensaje);
-    return trapped(QStringLiteral("BCompartido.VerifIngCtc"), [&] {
+    return trapped(QStringLiteral("CtcFnc.VerifIngCtc"), [&] {
         if (!Inicio::gDataBase)
             throw ZelError(91, QStringLiteral("Variable de tipo objeto no establecida"),
                            QStringLiteral("Zel"));

@@ -84,9 +84,7 @@ FConCtc::~FConCtc() = default;
 void FConCtc::InitForm()
 {
     try {
-        const QString desde = AcIctc->text();
         UtilFnc::LimpiaForm(this);
-        AcIctc->setText(desde);
         gpIctc.clear();
         LaDescCuit->clear();
         UtilFnc::CentraForm(this);

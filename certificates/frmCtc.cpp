@@ -18,6 +18,7 @@
 #include "MensajeSrv.h"
 #include "Reloj.h"
 #include "StringTable.h"
+#include "Twips.h"
 #include "UtilFnc.h"
 #include "UtilFncValidation.h"
 #include "UtilFncWindows.h"
@@ -221,15 +222,19 @@ void frmCtc::ConfiguraControles()
         c->setTypeUse(Entrel::UseOptional);
     LaDescCuit->clear();
 
-    // Each column as wide as its header or its widest value, whichever is wider.
+    // Each column as the form sets it, wider where its header or widest value needs it in the
+    // desktop's font.
     const QFontMetrics fm(LVIns->font());
     const QString anchos[] = {QStringLiteral("0000.00.00 "), QStringLiteral("Unidad"),
                               QStringLiteral("9.999.999.999,99"), QStringLiteral("Porc.Merma"),
                               QStringLiteral("Porc.Res.o Desp.")};
+    const int twips[] = {1400, 1400, 1600, 1600, 1600};
     for (int c = 0; c < 5; ++c)
-        LVIns->setColumnWidth(c, std::max(fm.horizontalAdvance(anchos[c]),
-                                          fm.horizontalAdvance(LVIns->headerItem()->text(c))) +
-                                     24);
+        LVIns->setColumnWidth(
+            c, std::max({Twips::toPixels(twips[c]),
+                         std::max(fm.horizontalAdvance(anchos[c]),
+                                  fm.horizontalAdvance(LVIns->headerItem()->text(c))) +
+                             24}));
     int total = 0;
     for (int c = 0; c < 5; ++c)
         total += LVIns->columnWidth(c);

@@ -137,7 +137,10 @@ void frmCtc::BReg_Click()
         if (!CallSdRegCtc(ictc))
             return;
         reloj.pausa();
-        Dialogs::message(QStringLiteral("Identificador del Certificado : ") + ictc,
+        Dialogs::message(QStringLiteral("Identificador del Certificado : ") +
+                             (ictc.isEmpty() ? QStringLiteral("el sistema central no devolvió "
+                                                              "el identificador")
+                                             : ictc),
                          QString::fromUtf16(ApplicationTitle), Dialogs::Icon::Information,
                          Dialogs::Buttons::Ok, this);
         CtcDb::BorraCertificado(int(AcKieti->value().toInt()), Inicio::gCuit);
@@ -233,20 +236,8 @@ bool frmCtc::CallSdRegCtc(QString &pIctc)
                       this);
             return false;
         }
-        // Any other status, an empty one too, registered it, and (0,1) is its identifier.
-        // Without one the certificate may or may not be registered, and a second press could
-        // register it twice: the rows stay under the provisional number.
-        if (msg->Celda(0, 1).trimmed().isEmpty()) {
-            cajaError(msg->unknownOutcomeText(
-                          QStringLiteral("El sistema central no devolvió el identificador del "
-                                         "certificado %1.")
-                              .arg(numero)),
-                      QString::fromUtf16(TituloRegistro), this);
-            m_registroIncierto = true;
-            habilitaRegistrar();
-            BSalir->setFocus();
-            return false;
-        }
+        // Any other status, an empty one too, registered it, and (0,1) is its identifier, which
+        // may come empty (then the caller says so) or blank (shown as it comes).
         pIctc = msg->Celda(0, 1);
         return true;
     } catch (const std::exception &e) {

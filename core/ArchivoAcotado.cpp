@@ -1,10 +1,14 @@
 #include "ArchivoAcotado.h"
 
+#include "IniText.h"
 #include "ZelError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -203,6 +207,33 @@ void VerificaEscritura(const QString &ruta, qint64 tamano, qint64 limite, const 
 {
     if (const QString motivo = NoCabe(ruta, tamano, limite); !motivo.isEmpty())
         rechaza(motivo, fuente);
+}
+
+bool Reemplaza(const QString &ruta, QByteArrayView bytes, QString *motivo)
+{
+    QSaveFile file(ruta);
+    // The reason is the system's, read right after the call that failed: a write cut short by a
+    // full disk or a file size limit leaves Qt's own text "Unknown error".
+    const auto falla = [&] {
+        const int codigo = errno;
+        if (motivo) {
+            *motivo = codigo != 0 ? QString::fromStdString(Ini::errorText(codigo))
+                                  : file.errorString();
+        }
+        return false;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return falla();
+    errno = 0;
+    // The explicit flush: commit() takes a buffered write that fails only as it flushes for
+    // done, and would put the cut file in place.
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return falla();
+    errno = 0;
+    if (!file.commit())
+        return falla();
+    return true;
 }
 
 } // namespace ArchivoAcotado

@@ -87,4 +87,9 @@ QString NoCabe(const QString &ruta, qint64 tamano, qint64 limite);
 // Raises (domain number, the text above) when it does not fit.
 void VerificaEscritura(const QString &ruta, qint64 tamano, qint64 limite, const QString &fuente);
 
+// Replaces the file by the bytes as a whole (QSaveFile): a reader never sees half of it. False
+// when any part fails (a full disk, a file size limit), with *motivo the system's reason in the
+// program's language; the file is then as it was and no part of the new one is left beside it.
+bool Reemplaza(const QString &ruta, QByteArrayView bytes, QString *motivo = nullptr);
+
 } // namespace ArchivoAcotado

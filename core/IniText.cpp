@@ -509,11 +509,46 @@ bool Document::setValue(std::string_view section, std::string_view name, std::st
 void Document::removeSection(std::string_view section)
 {
     for (std::size_t i = 0; i < m_lines.size();) {
-        if (m_lines[i].kind == Kind::Section && sameSection(m_lines[i].section, section))
-            m_lines.erase(m_lines.begin() + long(i), m_lines.begin() + long(ownEnd(i)));
-        else
+        if (m_lines[i].kind == Kind::Section && sameSection(m_lines[i].section, section)) {
+            std::size_t from = i;
+            const std::size_t end = ownEnd(i);
+            // The last section takes the blank lines that parted it from the one before, which
+            // addSection put there: the file ends as it did before it was added.
+            if (end == m_lines.size()) {
+                while (from > 0 && m_lines[from - 1].kind == Kind::Blank)
+                    --from;
+            }
+            m_lines.erase(m_lines.begin() + long(from), m_lines.begin() + long(end));
+            i = from;
+        } else {
             ++i;
+        }
     }
+}
+
+bool Document::removeValue(std::string_view section, std::string_view name)
+{
+    const auto first = std::remove_if(m_lines.begin(), m_lines.end(), [&](const Line &line) {
+        return line.kind == Kind::Value && sameSection(line.section, section) &&
+               sameName(line.name, name);
+    });
+    const bool removed = first != m_lines.end();
+    m_lines.erase(first, m_lines.end());
+    return removed;
+}
+
+bool Document::hasComments(std::string_view section) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind != Kind::Section || !sameSection(m_lines[i].section, section))
+            continue;
+        const std::size_t end = ownEnd(i);
+        for (std::size_t k = commentsAbove(i); k < end; ++k) {
+            if (m_lines[k].kind == Kind::Comment)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::size_t Document::commentsAbove(std::size_t at) const
@@ -563,6 +598,9 @@ std::string errorText(int code)
         return "el nombre es demasiado largo";
     case EIO:
         return "falló el disco";
+    case EFBIG:
+        // A file size limit of the session (ulimit -f) or of the file system.
+        return "el archivo pasa del tamaño que el sistema permite";
     default:
         return std::strerror(code);
     }

@@ -72,6 +72,12 @@ public:
     // Removes the section's lines: its header and everything up to the next section, but for
     // the comments at its end: they stand over the next section (or end the file) and stay.
     void removeSection(std::string_view section);
+    // Removes the value's line; every other line stays. False when the section holds no such
+    // value.
+    bool removeValue(std::string_view section, std::string_view name);
+    // True when a comment stands over the section's header or inside the section (the comments
+    // at its end stand over the next section).
+    bool hasComments(std::string_view section) const;
 
     // The file's bytes.
     std::string text() const;

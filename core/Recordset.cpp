@@ -979,9 +979,10 @@ void Recordset::save(const QString &path) const
     json.replace("\xEF\xBB\xBF", "\\ufeff");
     cabe();
     QSaveFile file(path);
-    // The explicit flush: a buffered write that fails only when commit() flushes it (a full
-    // disk, a file size limit) would otherwise be committed cut short.
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0 || !file.flush() ||
+    // A write that stops part way (a full disk, a file size limit) returns what it wrote, not
+    // a failure; the explicit flush: a buffered write that fails only when commit() flushes it
+    // would otherwise be committed cut short.
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.flush() ||
         !file.commit())
         throw ZelError(3004, QStringLiteral("No se puede escribir el archivo '%1'.").arg(path),
                        QStringLiteral("Zel"));

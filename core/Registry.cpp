@@ -145,11 +145,19 @@ bool escribe(const QString &app, const QString &name, const QString &value, QStr
         }
         return false;
     };
+    // Text 946 alone would leave the broker guessing which file and why.
+    const auto sinPermiso = [&](const QString &motivo) {
+        falla(motivo);
+        refuseWrite(StringTable::text(946) + QStringLiteral("\r\n") + porQue);
+        dicho = true;
+        return false;
+    };
     Archivo a = lee();
     // Rewritten, the file would lose what it does not say as written: it is left as it is.
-    if (!a.readable && a.readError != EFBIG)
-        return falla(QStringLiteral("no se puede leer (%1).").arg(a.motivo),
-                     accessDenied(a.readError) ? StringTable::text(946) : QString());
+    if (!a.readable && a.readError != EFBIG) {
+        const QString motivo = QStringLiteral("no se puede leer (%1).").arg(a.motivo);
+        return accessDenied(a.readError) ? sinPermiso(motivo) : falla(motivo);
+    }
     if (!a.problema.isEmpty())
         return falla(QStringLiteral("el archivo no se lee tal como está escrito."),
                      a.problema +
@@ -166,14 +174,13 @@ bool escribe(const QString &app, const QString &name, const QString &value, QStr
     if (a.exists && a.file.text() == antes)
         return true;
     if (!a.exists && !QDir().mkpath(QFileInfo(a.path).absolutePath()))
-        return falla(QStringLiteral("no se puede crear la carpeta \"%1\".")
-                         .arg(QFileInfo(a.path).absolutePath()),
-                     StringTable::text(946));
+        return sinPermiso(QStringLiteral("no se puede crear la carpeta \"%1\".")
+                              .arg(QFileInfo(a.path).absolutePath()));
     // The file may hold the database password in clear: for its owner only.
     if (!Ini::writeFile(QFile::encodeName(a.path).toStdString(), a.file.text(), 0600, true, &why)) {
         const int error = errno;
-        return falla(QString::fromStdString(why) + u'.',
-                     accessDenied(error) ? StringTable::text(946) : QString());
+        const QString motivo = QString::fromStdString(why) + u'.';
+        return accessDenied(error) ? sinPermiso(motivo) : falla(motivo);
     }
     return true;
 }

@@ -18,7 +18,7 @@ namespace Registry {
 // that does not read as written included.
 QString RegGetValor(const QString &app, const QString &name);
 // True when written. A write the file system refuses for lack of rights shows text 946 under
-// title 100; a file that does not read as written, and a value the file would read back
+// title 100, followed by why (the setting, the file and the reason); a file that does not read as written, and a value the file would read back
 // otherwise (a line break), are refused with a message naming the file and the setting, and
 // nothing is written. Any other failure (a file that cannot be read, a disk that takes nothing)
 // is silent. On a failure *porQue says why, naming the setting, the file and the reason.

@@ -193,9 +193,11 @@ Decimal Redondea(const Value &value, qint16 decimals)
         static const std::array<Decimal, 19> potencias = [] {
             std::array<Decimal, 19> p;
             long long v = 1;
-            for (Decimal &d : p) {
-                d = Decimal(v);
-                v *= 10;
+            // 10^18 is the last power a long long holds: no power is made past it.
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                p[i] = Decimal(v);
+                if (i + 1 < p.size())
+                    v *= 10;
             }
             return p;
         }();

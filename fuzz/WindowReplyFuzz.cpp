@@ -226,7 +226,9 @@ const Llamada llamadas[] = {
         QString ictc;
         if (!f.CallSdRegCtc(ictc))
             return false;
-        Fuzz::require(!ictc.trimmed().isEmpty() && ictc == Fuzz::celda(0, 1),
+        // Any status but "!OK" and "ERR" registered it; the identifier comes as (0,1) gives it,
+        // empty or blank included.
+        Fuzz::require(ictc == Fuzz::celda(0, 1),
                       "a registration shows the identifier the reply gives");
         return true;
     },

@@ -12,6 +12,8 @@
 #include "UtilFnc.h"
 #include "Value.h"
 
+#include <QDate>
+
 namespace LeeArchivo {
 
 bool ValidaMonedaMonto(const QString &moneda, const Decimal &monto, QString &mensaje)
@@ -45,22 +47,25 @@ QString fuenteMontos()
     return StringTable::text(981);
 }
 
-using Validador = void (*)(const QString &, bool &, CaratulaForm *, QString &);
-
-// A header validator in its file mode on the current line: its message on the line when it
-// refuses. `conValor` puts the value between brackets before the field.
-void validaEnLinea(Corrida &c, Validador validador, bool conValor = false)
+// A refusal of a header code on the current line: the message, the line, the value between
+// brackets when `conValor`, and the field.
+void rehusaEnLinea(Corrida &c, int numero, bool conValor = false)
 {
-    bool rechazo = false;
-    QString mensaje = QStringLiteral("0");
-    const QString valor = c.valor();
-    validador(valor, rechazo, nullptr, mensaje);
-    if (!rechazo)
-        return;
-    QString texto = mensaje + StringTable::text(955) + c.linea();
+    QString texto = Catalogo::ObtieneMensaje(numero) + StringTable::text(955) + c.linea();
     if (conValor)
-        texto += QStringLiteral(" ( ") + ValorEnTexto(valor) + QStringLiteral(" )");
+        texto += QStringLiteral(" ( ") + ValorEnTexto(c.valor()) + QStringLiteral(" )");
     c.bloquea(fuenteMontos(), QString(), texto + QStringLiteral(", campo = ") + c.campo());
+}
+
+// Whether the current line's value is a code of `tabla` valid at the operation date. A failing
+// look-up is raised to the driver, never taken for a code the file got wrong.
+bool vigente(Corrida &c, const char *tabla, const char *columna, const char *desde,
+             const char *hasta)
+{
+    QString hoy = Inicio::gDataBase->OperDate();
+    return Inicio::gDataBase->ValidaRefSimple(QLatin1String(tabla), QLatin1String(columna),
+                                              c.valor(), hoy, QLatin1String(desde),
+                                              QLatin1String(hasta));
 }
 
 } // namespace
@@ -127,12 +132,14 @@ void SeccionMontos(Corrida &c)
 
 void SeccionCodigos(Corrida &c)
 {
-    if (c.filtraDDT("CDDTIVA"))
-        validaEnLinea(c, ValidaCddtiva);
-    if (c.filtraDDT("CDDTPAIDST"))
-        validaEnLinea(c, ValidaCddtpaidst);
-    if (c.filtraDDT("CDDTBURDST"))
-        validaEnLinea(c, ValidaCddtBurdst);
+    if (c.filtraDDT("CDDTIVA") &&
+        Inicio::gDataBase->NatPtr(QStringLiteral("CONTRI"), c.valor()) == -1)
+        rehusaEnLinea(c, 2020);
+    if (c.filtraDDT("CDDTPAIDST") && !vigente(c, "PAY", "CPAY", "DPAYEFF", "DPAYFIN"))
+        rehusaEnLinea(c, 440);
+    // Only its validity: another office than the declaration's is a valid destination.
+    if (c.filtraDDT("CDDTBURDST") && !vigente(c, "BUR", "CBUR", "DBUREFF", "DBURFIN"))
+        rehusaEnLinea(c, 430);
 }
 
 namespace {
@@ -196,11 +203,10 @@ void cierreDeVenta(Corrida &c)
             c.bloquea(fuenteMontos(), QString(), FaltaCampo(997, "DDDTDJV"));
         return;
     }
-    bool rechazo = false;
-    QString mensaje = QStringLiteral("0");
-    ValidaDddtdjv(Value(c.valor()), rechazo, nullptr, mensaje);
-    if (rechazo)
-        c.bloquea(fuenteMontos(), QString(), mensaje + c.enLinea());
+    const QDate cierre = Value(c.valor()).toDateTime().date();
+    const QDate hoy = Value(Inicio::gDataBase->OperDate()).toDateTime().date();
+    if (hoy < cierre)
+        c.bloquea(fuenteMontos(), QString(), Catalogo::ObtieneMensaje(460) + c.enLinea());
 }
 
 } // namespace
@@ -213,11 +219,11 @@ void SeccionesGenerales(Corrida &c)
     if (!c.filtraDDT("CDDTFACPAG")) {
         if (!c.noObligatorias.contains(QStringLiteral("CDDTFACPAG")))
             c.bloquea(fuenteMontos(), QString(), FaltaCampo(998, "CDDTFACPAG"));
-    } else {
-        validaEnLinea(c, ValidaCddtfacpag);
+    } else if (Inicio::gDataBase->NatPtr(QStringLiteral("TABON"), c.valor()) < 0) {
+        rehusaEnLinea(c, 510);
     }
-    if (c.filtraDDT("CDDTINCOTE"))
-        validaEnLinea(c, ValidaCddtincote, true);
+    if (c.filtraDDT("CDDTINCOTE") && !vigente(c, "INC", "CINC", "DINCEFF", "DINCFIN"))
+        rehusaEnLinea(c, 470, true);
 }
 
 } // namespace Cabecera

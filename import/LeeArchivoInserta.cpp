@@ -83,6 +83,25 @@ void agrega(Recordset &rs, QList<Recordset::Bookmark> &bloque, const QString &ta
     bloque.append(rs.bookmark());
 }
 
+// A key the insertion writes itself. The field pass drops the file's line of such a column only
+// where the catalogue keeps the column from being null, so a file's IDDTEXT or second
+// DDDTOFICIA can still stand in the block: the key takes that line over, or the statement would
+// name the column twice (refused, or the file's value stored in place of the key).
+void pon(Recordset &rs, QList<Recordset::Bookmark> &bloque, const QString &tabla,
+         const char *campo, const QString &valor, int numero, int item, int tipo = 200)
+{
+    for (const Recordset::Bookmark b : std::as_const(bloque)) {
+        rs.setBookmark(b);
+        if (texto(rs, Campo) == QLatin1String(campo)) {
+            rs.setValue(Valor, valor);
+            rs.setValue(Tipo, tipo);
+            rs.update();
+            return;
+        }
+    }
+    agrega(rs, bloque, tabla, campo, valor, numero, item, tipo);
+}
+
 bool tieneCampo(Recordset &rs, const QList<Recordset::Bookmark> &lineas, const char *campo)
 {
     for (const Recordset::Bookmark b : lineas) {
@@ -165,35 +184,35 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo,
         const QString tabla = texto(rs, Tabla);
         const int item = int(rs.value(Item).toInt());
         if (tabla == u"DDT") {
-            agrega(rs, lineas, tabla, "CDDTIMPEXP", Constantes::gImpExp, 1, 0);
-            agrega(rs, lineas, tabla, "IDDT", nuevo, 1, 0);
-            agrega(rs, lineas, tabla, "IDDTEXT", nuevo, 1, 0);
-            agrega(rs, lineas, tabla, "DDDTOFICIA", db.OperDate(), 1, 0, 135);
+            pon(rs, lineas, tabla, "CDDTIMPEXP", Constantes::gImpExp, 1, 0);
+            pon(rs, lineas, tabla, "IDDT", nuevo, 1, 0);
+            pon(rs, lineas, tabla, "IDDTEXT", nuevo, 1, 0);
+            pon(rs, lineas, tabla, "DDDTOFICIA", db.OperDate(), 1, 0, 135);
             if (marcaCpl)
-                agrega(rs, lineas, tabla, "ICPL", nuevo, 1, 0);
+                pon(rs, lineas, tabla, "ICPL", nuevo, 1, 0);
             if (marcaDvd)
-                agrega(rs, lineas, tabla, "IDVD", nuevo, 1, 0);
+                pon(rs, lineas, tabla, "IDVD", nuevo, 1, 0);
             marcaCpl = marcaDvd = false;
         } else if (tabla == u"ART") {
             // The field pass drops the file's item number; the item the block opens is it.
             if (!tieneCampo(rs, lineas, "NART"))
                 agrega(rs, lineas, tabla, "NART", QStringLiteral("%1").arg(item, 4, 10, QLatin1Char('0')),
                        b, item);
-            agrega(rs, lineas, tabla, "IDDT", nuevo, b, item);
+            pon(rs, lineas, tabla, "IDDT", nuevo, b, item);
             if (marcaSrg)
-                agrega(rs, lineas, tabla, "ISRG", nuevo, b, item);
+                pon(rs, lineas, tabla, "ISRG", nuevo, b, item);
             if (marcaCpl)
-                agrega(rs, lineas, tabla, "ICPL", nuevo, b, item);
+                pon(rs, lineas, tabla, "ICPL", nuevo, b, item);
             if (marcaDvd)
-                agrega(rs, lineas, tabla, "IDVD", nuevo, b, item);
+                pon(rs, lineas, tabla, "IDVD", nuevo, b, item);
             marcaSrg = marcaCpl = marcaDvd = false;
         } else if (tabla == u"DCN") {
-            agrega(rs, lineas, tabla, "IDCN", nuevo, b, item);
+            pon(rs, lineas, tabla, "IDCN", nuevo, b, item);
         } else if (tabla == u"SRG") {
-            agrega(rs, lineas, tabla, "ISRG", nuevo, b, item);
+            pon(rs, lineas, tabla, "ISRG", nuevo, b, item);
             marcaSrg = true;
         } else if (tabla == u"CPL") {
-            agrega(rs, lineas, tabla, "ICPL", nuevo, b, item);
+            pon(rs, lineas, tabla, "ICPL", nuevo, b, item);
             marcaCpl = true;
         } else if (tabla == u"DVD") {
             // A document not presented has no reference: an empty one, never a second column.
@@ -214,10 +233,10 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo,
             } else if (sinPresentar) {
                 agrega(rs, lineas, tabla, "LDVDREFDOC", QString(), b, item);
             }
-            agrega(rs, lineas, tabla, "IDVD", nuevo, b, item);
+            pon(rs, lineas, tabla, "IDVD", nuevo, b, item);
             marcaDvd = true;
         } else if (tabla == u"BUL") {
-            agrega(rs, lineas, tabla, "IDDT", nuevo, b, item);
+            pon(rs, lineas, tabla, "IDDT", nuevo, b, item);
             // The header check numbers each package line it accepts; a line it did not see
             // gets its place among the packages, never a second number.
             if (!tieneCampo(rs, lineas, "NBULLIG"))
@@ -226,7 +245,7 @@ void InsertaDeclaracion(Recordset &rs, QString &numero, const QString &archivo,
         } else if (tabla == u"TRC" || tabla == u"SBT" || tabla == u"DSN" || tabla == u"RTL" ||
                    tabla == u"AFI" || tabla == u"CID" || tabla == u"CIB" || tabla == u"DIB" ||
                    tabla == u"DCM" || tabla == u"CCM") {
-            agrega(rs, lineas, tabla, "IDDT", nuevo, b, item);
+            pon(rs, lineas, tabla, "IDDT", nuevo, b, item);
         }
     }
     rs.updateBatch();

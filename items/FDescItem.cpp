@@ -25,6 +25,9 @@
 #include <QScreen>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr Qt::WindowFlags FDescItemFlags =
@@ -83,7 +86,7 @@ FDescItem::FDescItem(QWidget *parent) : QDialog(parent, FDescItemFlags), ui(new 
     Entrel::setCausesValidation(cmdCancel, false);
 
     TDesc->installEventFilter(this);
-    connect(TDesc, &QPlainTextEdit::textChanged, this, &FDescItem::limitaDesc);
+    connect(TDesc, &QPlainTextEdit::textChanged, this, &FDescItem::limitaIngreso);
     connect(cmdValid, &QPushButton::clicked, this, &FDescItem::cmdValid_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FDescItem::cmdCancel_Click);
     connect(acCodRotulo, &Entrel::CheckValue, this, &FDescItem::acCodRotulo_CheckValue);
@@ -108,6 +111,8 @@ FDescItem::~FDescItem() = default;
 void FDescItem::InitForm(QWidget *pForm, const QString &pIsta, const QString &pCartTyp,
                          bool pReadOnly)
 {
+    // The limit of the last opening must not cut the description this one shows.
+    m_maxDesc = 0;
     muestraDesc(gDescArt);
     acCodRotulo->setValue(gCodRotulo);
     acValRotulo->setValue(gValRotulo);
@@ -181,6 +186,44 @@ void FDescItem::limitaDesc()
     const QSignalBlocker blocker(TDesc);
     muestraDesc(kept);
     TDesc->moveCursor(QTextCursor::End);
+    m_previo = TDesc->toPlainText();
+}
+
+// What was just typed or pasted gives way from its end, so the text already in the box stays
+// whole wherever the cursor stood.
+void FDescItem::limitaIngreso()
+{
+    const QString ahora = TDesc->toPlainText();
+    const QString antes = std::exchange(m_previo, ahora);
+    if (m_maxDesc <= 0 || !TDesc->isEnabled())
+        return;
+    qsizetype exceso = textoDesc().size() - m_maxDesc;
+    if (exceso <= 0)
+        return;
+    // The new text lies between what both texts share at the head and at the tail.
+    const qsizetype comun = std::min(antes.size(), ahora.size());
+    qsizetype cabeza = 0;
+    while (cabeza < comun && antes.at(cabeza) == ahora.at(cabeza))
+        ++cabeza;
+    qsizetype cola = 0;
+    while (cola < comun - cabeza &&
+           antes.at(antes.size() - 1 - cola) == ahora.at(ahora.size() - 1 - cola))
+        ++cola;
+    const qsizetype fin = ahora.size() - cola;
+    qsizetype desde = fin;
+    while (exceso > 0 && desde > cabeza) {
+        --desde;
+        // A line break is kept as CR LF: two characters of the limit.
+        exceso -= ahora.at(desde) == u'\n' ? 2 : 1;
+    }
+    if (exceso > 0) {
+        limitaDesc();
+        return;
+    }
+    QTextCursor cursor(TDesc->document());
+    cursor.setPosition(int(desde));
+    cursor.setPosition(int(fin), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 bool FDescItem::eventFilter(QObject *watched, QEvent *event)
@@ -198,7 +241,9 @@ bool FDescItem::eventFilter(QObject *watched, QEvent *event)
 bool FDescItem::TDesc_KeyPress(QKeyEvent *event)
 {
     const QString typed = event->text();
-    if (typed.size() != 1 || TDesc->isReadOnly())
+    // Shortcuts (paste, undo) are no typing.
+    if (typed.size() != 1 || TDesc->isReadOnly() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const QChar c = typed.at(0);
     if (!((c >= u'a' && c <= u'z') || c == QChar(0xF1)))

@@ -59,11 +59,13 @@ private:
     QString textoDesc() const;
     void muestraDesc(const QString &desc);
     void limitaDesc();
+    void limitaIngreso();
     bool TDesc_KeyPress(QKeyEvent *event);
     void TDesc_LostFocus();
     void acCodRotulo_CheckValue(bool &reject);
 
     std::unique_ptr<Ui::FDescItem> ui;
     int m_maxDesc = 0; // 0: no limit
+    QString m_previo;  // the box's text before the last change
     bool m_bloqueada = false;
 };

@@ -6,16 +6,32 @@
 #include "AraCallRespuesta.h"
 #include "AraCallFncVistas.h"
 #include "CAraCall.h"
+#include "Dialogs.h"
+#include "ErrorTexto.h"
 #include "Globals.h"
 #include "LManItem.h"
 
 #include <functional>
 
+namespace {
+
+// A loader that failed: shown once here, and the run stops on the Cancel left set.
+void muestraFalloDeCarga(QWidget *pForm, const std::exception &e)
+{
+    Dialogs::message(QStringLiteral("Error [%1]: %2")
+                         .arg(ErrorTexto::numero(e))
+                         .arg(ErrorTexto::descripcion(e)),
+                     QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
+                     Dialogs::Icon::Critical, Dialogs::Buttons::Ok, pForm);
+}
+
+} // namespace
+
 void FItem::conectaAraCall()
 {
     auto answer = [this](void (CAraCall::*event)(bool &), std::function<bool()> body) {
         RespondeCarga(this, *gAraCall, event, std::move(body),
-                      [this](const std::exception &e) { muestraError(e); });
+                      [this](const std::exception &e) { muestraFalloDeCarga(this, e); });
     };
     answer(&CAraCall::LoadInfoCpl, [this] {
         return AraCallFnc::AraLoadInfCpl(Constantes::gIddtActual, *LVInfAd, Ara);

@@ -259,48 +259,6 @@ bool TieneCstaDepalm()
     return UtilFnc::LeeCampoTexto(rs.value(QStringLiteral("CSTADEPALM"))) == Constantes::gSi;
 }
 
-QString FotoDeclaracion(const QString &pIddt)
-{
-    CDataBase &db = base();
-    QStringList partes;
-    auto agrega = [&](const QString &sql, const QList<Value> &params) {
-        Recordset rs;
-        db.GetRs(sql, params, rs);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList fila;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fila << UtilFnc::LeeCampoTexto(rs.value(i));
-            partes << fila.join(u'|');
-        }
-        partes << QStringLiteral("--");
-    };
-    agrega(QStringLiteral("SELECT ITIT, IDSO, CDDTPFXTIT, CDDTCRPZN1, CDDTCRPZN2, CDDTCRPZN3, "
-                          "CDDTMRQNUM, CDDTDEP, CDDTMDETRN, NDDTIMMTRN, CDDTPAYTRN, CDDTTRANSP, "
-                          "DDDTVENEMB, DDDTARVTRN, CDDTFRAC, QDDTBULTOS, QDDTPDSBRT, CDDTFRAAFE, "
-                          "CDDTFALSOB FROM DDT WHERE IDDT = ?"),
-           {pIddt});
-    agrega(QStringLiteral("SELECT NBULLIG, CBULNATEMB, CBULEXT, QBULDSO, QBULUMMBRT, QBULDECLAR, "
-                          "LBULNUMCLS, CBULUNTMSR, QBULDSP FROM BUL WHERE IDDT = ? "
-                          "ORDER BY NBULLIG, CBULNATEMB, CBULEXT"),
-           {pIddt});
-    agrega(QStringLiteral("SELECT LDVDREFDOC, CDVDPRSDOC FROM DVD WHERE IDVD = ? AND "
-                          "NART = '0000' AND CDVDDOC = ?"),
-           {pIddt, Catalogo::ObtieneCodDoc2()});
-    agrega(QStringLiteral("SELECT CTPRIGCO, LTPRTRANSP, CTPRDAPREG, NLDSMSRBRT, CTPRTLD FROM TPR "
-                          "WHERE IDDT = ?"),
-           {pIddt});
-    return partes.join(u'\n');
-}
-
-QString LeeEstadoBultos(const QString &pIddtext)
-{
-    Recordset rs;
-    if (!base().GetRs(QStringLiteral("SELECT CDDTSTUBUL FROM DDT WHERE IDDTEXT = ?"), {pIddtext},
-                      rs))
-        return QString();
-    return UtilFnc::LeeCampoTexto(rs.value(0));
-}
-
 bool MarcaEstadoBultos(const QString &pIddtext, const QString &pEstado)
 {
     Recordset rs;

@@ -92,12 +92,6 @@ bool TotalizaBultos(const QVector<LineaBulto> &pLineas, Decimal &pBulDeclar, Dec
 // The open declaration's subregime, valid at the operation date, has its deposit flag set.
 bool TieneCstaDepalm();
 
-// What the four stores above keep of the declaration (its package state aside), as one text:
-// equal before and after an acceptance when the acceptance changed nothing.
-QString FotoDeclaracion(const QString &pIddt);
-
-// The package state (CDDTSTUBUL) of the declaration by its external number; "" without it.
-QString LeeEstadoBultos(const QString &pIddtext);
 // The package state of the declaration's row by its external number; False without the row.
 bool MarcaEstadoBultos(const QString &pIddtext, const QString &pEstado);
 

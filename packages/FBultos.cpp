@@ -230,8 +230,8 @@ void FBultos::InitForm()
         ui->AcSrvIdso->setText(Inicio::baseDeDatos().OperDate().mid(8, 2) + Constantes::gAduana +
                                QStringLiteral("MANI"));
         ui->AcSrvIdso->setIsTextOk(true);
-        // The stored fraction and surplus flags stay as read: only a new title check or the
-        // manifest lines change them, so an unchanged window stores them unchanged.
+        gFalSob = Constantes::gNo;
+        gAfectaFraccion = Constantes::gNo;
         ui->BOk->setEnabled(false);
         show();
         repaint();
@@ -385,6 +385,7 @@ bool FBultos::CargaBultos(bool &pMantiene)
     sta.close();
     gContenedor = db.PtrCNat(QStringLiteral("TIPEMB"), 4);
     gAgranel = db.PtrCNat(QStringLiteral("TIPEMB"), 1);
+    gFalSob = Constantes::gNo;
 
     bool resultado = true;
     switch (mOrigenBultos) {

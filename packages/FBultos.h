@@ -74,7 +74,8 @@ public:
     Decimal gNldsmsrbrt;
     Decimal gBulDeclar;
     Decimal gPesoBruto;
-    bool gAcCddtcrpzn1 = true;
+    // Until the opening or a title check sets it, the title counts as not checked.
+    bool gAcCddtcrpzn1 = false;
 
     // The controls other modules reach by name.
     QTreeWidget *LVBul = nullptr;
@@ -173,7 +174,7 @@ private:
     void conectaAceptar();
     void BOk_Click();
     bool ValidaLineas();
-    bool GrabaAceptacion(QString &pIddt, bool &pSinCambios);
+    bool GrabaAceptacion(QString &pIddt);
     void MarcaLinea(int pLinea);
     bool mAceptado = false;
 

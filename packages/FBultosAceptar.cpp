@@ -100,14 +100,10 @@ bool FBultos::ValidaLineas()
 
 // The four stores in one transaction: the package lines (while the frame is enabled), the
 // declaration's manifest and transport columns, its transport document and its transport
-// row. pSinCambios: the declaration was valid and the stores left it exactly as it was; then
-// nothing is kept (its package state stays as it was).
-bool FBultos::GrabaAceptacion(QString &pIddt, bool &pSinCambios)
+// row. pIddt receives the IDDT of the declaration's row.
+bool FBultos::GrabaAceptacion(QString &pIddt)
 {
     CDataBase &db = Inicio::baseDeDatos();
-    const bool estabaValida = BultosDb::LeeEstadoBultos(Constantes::gIddtActual) ==
-                              Constantes::gValido;
-    const QString antes = BultosDb::FotoDeclaracion(gIddt);
     Transaction transaccion(db);
     if (ui->FraBultos->isEnabled() && BultosDb::GrabaBultos(gIddt, LineasLista()) < 1) {
         Catalogo::MuestraError(5013);
@@ -142,7 +138,7 @@ bool FBultos::GrabaAceptacion(QString &pIddt, bool &pSinCambios)
     ddt.pesoBruto = gPesoBruto;
     ddt.afectaFraccion = gAfectaFraccion;
     ddt.faltaSobra = gFalSob;
-    if (!BultosDb::GrabaDDT(gIddt, pIddt, ddt, gItit)) {
+    if (!BultosDb::GrabaDDT(Constantes::gIddtActual, pIddt, ddt, gItit)) {
         fallaGrabacion("DDT");
         return false;
     }
@@ -154,9 +150,7 @@ bool FBultos::GrabaAceptacion(QString &pIddt, bool &pSinCambios)
         fallaGrabacion("TPR");
         return false;
     }
-    pSinCambios = estabaValida && BultosDb::FotoDeclaracion(gIddt) == antes;
-    if (!pSinCambios)
-        transaccion.commit();
+    transaccion.commit();
     return true;
 }
 
@@ -171,28 +165,29 @@ void FBultos::BOk_Click()
                 !BultosDb::TotalizaBultos(LineasLista(), gBulDeclar, gPesoBruto))
                 return;
             QString iddt;
-            bool sinCambios = false;
-            if (!GrabaAceptacion(iddt, sinCambios))
+            if (!GrabaAceptacion(iddt))
                 return;
-            if (!sinCambios) {
-                // Stored as to be sent: only the central system's acceptance makes it valid.
-                QString error;
-                const bool enviado = ZelOfic::EnviaOficializacion(
-                    iddt, QStringLiteral("0000"), ZelOfic::OficBultos, error, false, true);
-                KillPoint::reached("packages.after-send");
-                // The packages' mark and the general budget's invalidation stand or fall
-                // together: packages marked valid alone would open again as unchanged, and
-                // the budget made before them would stay valid.
-                Transaction marca(Inicio::baseDeDatos());
-                if (!BultosDb::MarcaEstadoBultos(Constantes::gIddtActual,
-                                                 enviado ? Constantes::gValido
-                                                         : Constantes::gInvalido))
-                    return;
-                KillPoint::reached("packages.after-mark");
-                CaratulaDb::ActualizaEstadoDDT(iddt, false);
-                marca.commit();
-                MenuFnc::HabilitaMenuDeclaracion();
-            }
+            // Without the declaration's row by its external number nothing is sent.
+            Recordset declaracion;
+            if (!BultosDb::LeeDeclaracion(Constantes::gIddtActual, declaracion))
+                return;
+            declaracion.close();
+            // Stored as to be sent: only the central system's acceptance makes it valid.
+            QString error;
+            const bool enviado = ZelOfic::EnviaOficializacion(
+                iddt, QStringLiteral("0000"), ZelOfic::OficBultos, error, false, true);
+            KillPoint::reached("packages.after-send");
+            // The packages' mark and the general budget's invalidation stand or fall
+            // together: packages marked alone would leave the budget made before them valid.
+            Transaction marca(Inicio::baseDeDatos());
+            if (!BultosDb::MarcaEstadoBultos(Constantes::gIddtActual,
+                                             enviado ? Constantes::gValido
+                                                     : Constantes::gInvalido))
+                return;
+            KillPoint::reached("packages.after-mark");
+            CaratulaDb::ActualizaEstadoDDT(Constantes::gIddtActual, false);
+            marca.commit();
+            MenuFnc::HabilitaMenuDeclaracion();
         }
         mAceptado = true;
         cierra();

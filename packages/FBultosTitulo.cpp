@@ -129,8 +129,11 @@ void FBultos::AcSrvIdso_CheckValue(bool &reject)
     Entrel *manifiesto = ui->AcSrvIdso;
     const QString texto = manifiesto->text();
     if (texto.trimmed().isEmpty()) {
+        // Left empty: the default start and nothing else; the title keeps its check.
         manifiesto->setText(inicioManifiesto());
-    } else if (texto.size() == 16) {
+        return;
+    }
+    if (texto.size() == 16) {
         if (texto.mid(15, 1) != Catalogo::CalculaLetraControl(texto.left(15))) {
             Catalogo::MuestraError(402);
             ui->AcCddtcrpzn1->setIsTextOk(false);

@@ -111,12 +111,8 @@ void FBultos::AcCddtdep_GotFocus()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!ui->AcCddtdep->lineEdit()->hasFocus())
-                return;
-            ui->AcCddtcrpzn1->SetFocus();
-            // An empty number would hold the broker between it and the marks without a word.
-            if (ui->AcCddtcrpzn1->text().trimmed().isEmpty())
-                Catalogo::MuestraError(221);
+            if (ui->AcCddtdep->lineEdit()->hasFocus())
+                ui->AcCddtcrpzn1->SetFocus();
         },
         Qt::QueuedConnection);
 }
@@ -282,9 +278,9 @@ void FBultos::AcDddtvenemb_CheckValue(bool &reject)
     const int peso = BMain::PesoCampo(ui->AcDddtvenemb);
     if (peso == 2)
         ui->AcDddtvenemb->setTypeUse(Entrel::UseMandatory);
-    // An empty date is not tested: the store keeps the date already stored.
-    if ((peso != 0 && peso != 2) || ui->AcDddtvenemb->text().trimmed().isEmpty())
+    if (peso != 0 && peso != 2)
         return;
+    // A mandatory date left empty reads as a date before any other: it is refused below.
     const QDate vencimiento = ui->AcDddtvenemb->value().toDateTime().date();
     const QDate operacion = fechaOperacion();
     if (peso == 2 && vencimiento <= operacion) {
@@ -342,8 +338,6 @@ bool FBultos::ValidaAgenteTransporte()
         return true;
     if (!Catalogo::ValidaCuit(ui->AcCddttransp->text())) {
         Catalogo::MuestraError(2003);
-        // The focus goes to the agent to be typed, wherever the acceptance was asked from.
-        ui->AcCddttransp->SetFocus();
         return false;
     }
     auto msg = std::make_unique<MensajeSrv>();

@@ -461,7 +461,7 @@ void FrmLMan::lstLiq_DblClick()
 
 void FrmLMan::cmdBaja_Click()
 {
-    if (QTreeWidgetItem *fila = lstLiq->currentItem())
+    if (QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstLiq))
         delete lstLiq->takeTopLevelItem(lstLiq->indexOfTopLevelItem(fila));
     if (lstLiq->topLevelItemCount() == 0)
         cmdBaja->setEnabled(false);

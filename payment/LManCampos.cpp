@@ -65,4 +65,10 @@ void Columnas(QTreeWidget &pLista, const QStringList &pTitulos, const QList<int>
     }
 }
 
+QTreeWidgetItem *FilaSeleccionada(const QTreeWidget &pLista)
+{
+    QTreeWidgetItem *fila = pLista.currentItem();
+    return fila && fila->isSelected() ? fila : nullptr;
+}
+
 } // namespace LManCampos

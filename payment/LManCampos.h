@@ -21,5 +21,8 @@ bool EsNumero(const QString &pTexto);
 // Column layout of a list: captions and widths in twips.
 void Columnas(class QTreeWidget &pLista, const QStringList &pTitulos, const QList<int> &pAnchos,
               const QList<int> &pDerecha);
+// The row the user selected, or none: a row the list made current on taking the focus is not
+// one the user chose.
+class QTreeWidgetItem *FilaSeleccionada(const class QTreeWidget &pLista);
 
 } // namespace LManCampos

@@ -3,6 +3,7 @@
 #include "BPrgnListas.h"
 #include "ui_frmBNF.h"
 
+#include "AnchoSegunFuente.h"
 #include "BMainFields.h"
 #include "CDataBase.h"
 #include "CatalogoIdentificadores.h"
@@ -18,6 +19,7 @@
 #include "StringTable.h"
 #include "UtilFnc.h"
 #include "UtilFncValidation.h"
+#include "UtilFncWindows.h"
 #include "ZelError.h"
 
 #include <QGuiApplication>
@@ -37,6 +39,7 @@ frmBNF::frmBNF(FrmLMan &pLiquidacion)
 {
     ui->setupUi(this);
     setWindowFlags(frmBNFFlags);
+    UtilFnc::TamanoFijo(this);
     setModal(true);
     lblDesc = ui->lblDesc;
     AdcConcepto = ui->AdcConcepto;
@@ -78,6 +81,10 @@ void frmBNF::InitCarteles()
                          {StringTable::text(769), StringTable::text(770), StringTable::text(771),
                           StringTable::text(571), QStringLiteral("Cod Taza")},
                          {2500, 1000, 1600, 1600, 0}, {1, 2, 3});
+    // The form's widths, widened to the captions and the values in the desktop's font, and
+    // every column whole: the window opens as wide as they need.
+    AnchoSegunFuente::columnas(lstBNF);
+    AnchoSegunFuente::listaEntera(lstBNF);
 }
 
 void frmBNF::Form_Load()
@@ -126,6 +133,7 @@ void frmBNF::InitForm(QWidget *pPadre, const QString &pTipoLiq, bool pPost)
     }
     if (pPadre && parentWidget() != pPadre)
         setParent(pPadre, frmBNFFlags);
+    UtilFnc::CentraForm(this);
     exec();
 }
 
@@ -213,7 +221,7 @@ void frmBNF::cmdInsert_Click()
 
 void frmBNF::lstBNF_DblClick()
 {
-    QTreeWidgetItem *fila = lstBNF->currentItem();
+    QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstBNF);
     if (!fila || !AdcConcepto->text().isEmpty() || m_tipoLiq != u"LIQM")
         return;
     AdcConcepto->setValue(fila->text(4));
@@ -225,7 +233,7 @@ void frmBNF::lstBNF_DblClick()
 
 void frmBNF::cmdBaja_Click()
 {
-    if (QTreeWidgetItem *fila = lstBNF->currentItem())
+    if (QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstBNF))
         delete lstBNF->takeTopLevelItem(lstBNF->indexOfTopLevelItem(fila));
     cmdBaja->setEnabled(lstBNF->topLevelItemCount() > 0);
 }

@@ -2,6 +2,7 @@
 #include "frmDVD.h"
 #include "ui_frmDVD.h"
 
+#include "AnchoSegunFuente.h"
 #include "BMainFields.h"
 #include "CDataBase.h"
 #include "CatalogoMensajes.h"
@@ -16,6 +17,7 @@
 #include "StringTable.h"
 #include "UtilFnc.h"
 #include "UtilFncValidation.h"
+#include "UtilFncWindows.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,6 +36,7 @@ frmDVD::frmDVD(FrmLMan &pLiquidacion)
 {
     ui->setupUi(this);
     setWindowFlags(frmDVDFlags);
+    UtilFnc::TamanoFijo(this);
     setModal(true);
     AdcCodigo = ui->AdcCodigo;
     adcRefer = ui->adcRefer;
@@ -72,6 +75,10 @@ void frmDVD::InitCarteles()
     ui->lblRefer->setText(QStringLiteral("Referencia"));
     LManCampos::Columnas(*lstDVD, {StringTable::text(611), QStringLiteral("Referencia")},
                          {3870, 3945}, {});
+    // The form's widths, widened to the captions and the values in the desktop's font, and
+    // every column whole: the window opens as wide as they need.
+    AnchoSegunFuente::columnas(lstDVD);
+    AnchoSegunFuente::listaEntera(lstDVD);
 }
 
 void frmDVD::Form_Load()
@@ -95,6 +102,7 @@ void frmDVD::InitForm(QWidget *pPadre, const QString &pTipoLiq, bool pPost)
         BMain::MuestraEstadoCampo(campo, pPost ? QStringLiteral("V") : QStringLiteral("F"));
     if (pPadre && parentWidget() != pPadre)
         setParent(pPadre, frmDVDFlags);
+    UtilFnc::CentraForm(this);
     exec();
 }
 
@@ -171,7 +179,7 @@ void frmDVD::cmdInsert_Click()
 
 void frmDVD::lstDVD_DblClick()
 {
-    QTreeWidgetItem *fila = lstDVD->currentItem();
+    QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstDVD);
     if (!fila || !AdcCodigo->text().isEmpty() || m_post)
         return;
     AdcCodigo->setValue(fila->text(0));
@@ -185,7 +193,7 @@ void frmDVD::lstDVD_DblClick()
 void frmDVD::cmdBaja_Click()
 {
     try {
-        if (QTreeWidgetItem *fila = lstDVD->currentItem())
+        if (QTreeWidgetItem *fila = LManCampos::FilaSeleccionada(*lstDVD))
             delete lstDVD->takeTopLevelItem(lstDVD->indexOfTopLevelItem(fila));
         cmdBaja->setEnabled(lstDVD->topLevelItemCount() > 0);
     } catch (const std::exception &e) {

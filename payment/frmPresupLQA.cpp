@@ -16,9 +16,14 @@
 #include "UtilFncWindows.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -34,6 +39,19 @@ void muestraFallo(const std::exception &e, QWidget *padre)
                          .arg(ErrorTexto::descripcion(e)),
                      QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error"),
                      Dialogs::Icon::Critical, Dialogs::Buttons::Ok, padre);
+}
+
+// How wide the edit row's label must be for the longest text that a row of the list can put in
+// it.
+int anchoParaLaLista(const QLabel *rotulo, const QTreeWidget *lista, int columna)
+{
+    const QFontMetrics fm(rotulo->font());
+    int ancho = 0;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        ancho = std::max(ancho, fm.horizontalAdvance(lista->topLevelItem(i)->text(columna)));
+    const QMargins margenes = rotulo->contentsMargins();
+    return ancho + margenes.left() + margenes.right() + 2 * rotulo->margin() +
+           fm.averageCharWidth();
 }
 
 } // namespace
@@ -106,6 +124,13 @@ void frmPresupLQA::Form_Load()
     AnchoSegunFuente::listaEntera(lstLQA);
     AnchoSegunFuente::listaEntera(lstDVD);
     AnchoSegunFuente::campo(adcRef, QString(adcRef->maxLength(), u'X'));
+    // The document taken up does not size its labels: the rows waiting in the list size their
+    // columns before the window shows (InitForm), and the edit row keeps its place.
+    for (QLabel *rotulo : {lblDvdDoc, lblDvdDesc}) {
+        QSizePolicy politica = rotulo->sizePolicy();
+        politica.setHorizontalPolicy(QSizePolicy::Ignored);
+        rotulo->setSizePolicy(politica);
+    }
     UtilFnc::TamanoDefinitivo(this);
 }
 
@@ -130,6 +155,14 @@ void frmPresupLQA::InitForm(bool &pOkLQA, QWidget *pPadre)
         gCDocMon.clear();
         GuardaLstTemp(*lstLQA, gRsLQA);
         GuardaLstTemp(*lstDVD, gRsDVD);
+        // The edit row's columns hold the longest document of the list, so that taking one up
+        // shows it whole and moves nothing beside it.
+        QGridLayout *grilla = ui->principal;
+        for (const auto &[rotulo, columna, columnaLista] :
+             {std::tuple{lblDvdDoc, 0, 4}, std::tuple{lblDvdDesc, 1, 0}})
+            grilla->setColumnMinimumWidth(
+                columna, std::max(grilla->columnMinimumWidth(columna),
+                                  anchoParaLaLista(rotulo, lstDVD, columnaLista)));
         QApplication::restoreOverrideCursor();
     }
     if (pPadre && parentWidget() != pPadre)

@@ -482,6 +482,18 @@ void frmDecOfic::cmdExit_Click()
 
 void frmDecOfic::reject()
 {
-    // "&Salir" is the only way out; Escape and the close box leave as it does.
+    // "&Salir" is the only way out; a close the window manager forces leaves as it does.
     cmdExit_Click();
+}
+
+void frmDecOfic::keyPressEvent(QKeyEvent *e)
+{
+    // Escape belongs to "&Ver Intervenciones", which stays off: it does nothing then.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (CmdVerSip->isEnabled())
+            CmdVerSip->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }

@@ -72,6 +72,7 @@ public:
 
 protected:
     void reject() override;
+    void keyPressEvent(QKeyEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

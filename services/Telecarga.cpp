@@ -275,7 +275,8 @@ void GuardaTabla(Descarga &d, const QString &tabla, const QDate &fecha, const Me
 }
 
 // Loads one table: False when the request failed or the table could not be stored; it then
-// keeps its previous contents and version.
+// keeps its previous contents and version, and its entry the state it had reached
+// ("Telecargando" or "Actualizando").
 bool TelecargaTabla(Descarga &d, const QString &tabla, int entrada)
 {
     Screen::setMousePointer(Screen::MousePointer::Busy);
@@ -284,7 +285,6 @@ bool TelecargaTabla(Descarga &d, const QString &tabla, int entrada)
     msg->PoneCelda(0, 0, tabla);
     QString err;
     if (!ZelSrv::EjecutaServicio(QStringLiteral("sg_tele2"), msg, 2100, 5, err)) {
-        marca(d.panel, entrada, QString::fromUtf16(EstadoError));
         Screen::setMousePointer(Screen::MousePointer::Default);
         return false;
     }
@@ -294,7 +294,6 @@ bool TelecargaTabla(Descarga &d, const QString &tabla, int entrada)
         const QDate fecha = QDate::fromString(fechaTexto, QStringLiteral("dd/MM/yyyy"));
         GuardaTabla(d, tabla, fecha, *msg);
     } catch (const std::exception &failure) {
-        marca(d.panel, entrada, QString::fromUtf16(EstadoError));
         Screen::setMousePointer(Screen::MousePointer::Default);
         muestraError(descripcionDe(failure));
         return false;

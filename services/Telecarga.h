@@ -40,12 +40,11 @@ public:
     virtual QSize pantalla() const = 0;
 };
 
-// States of an entry: empty while waiting, then these in turn.
+// States of an entry: empty while waiting, then these in turn. An entry whose table failed
+// keeps the state it had reached.
 inline constexpr auto EstadoTelecargando = u"Telecargando";
 inline constexpr auto EstadoActualizando = u"Actualizando";
 inline constexpr auto EstadoOk = u"OK";
-// The request or the store failed: the table keeps its previous contents and version.
-inline constexpr auto EstadoError = u"Error";
 
 // The work folder read from the setting "EXE" by the last download; empty until then.
 extern QString gPathTemp;

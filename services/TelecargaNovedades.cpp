@@ -100,7 +100,6 @@ bool DescargaNovedad(const QString &tabla, const QString &columna, const QString
     try {
         numero = TelecargaDb::LeeSecuencia(db, tabla, columna);
     } catch (const std::exception &failure) {
-        marca(panel, entrada, QString::fromUtf16(EstadoError));
         falla(StringTable::text(4) + descripcionDe(failure), TituloNovedades);
         return false;
     }
@@ -111,14 +110,12 @@ bool DescargaNovedad(const QString &tabla, const QString &columna, const QString
     msg->PoneCelda(0, 0, numero);
     msg->PoneCelda(0, 1, tipo);
     if (msg->Texto().isEmpty()) {
-        marca(panel, entrada, QString::fromUtf16(EstadoError));
         falla(msg->MsgError(), QStringLiteral("ERROR"));
         return false;
     }
     QString err;
     if (!ZelSrv::LlamaServicio(QStringLiteral("sd_novara"), msg, err) ||
         msg->Celda(0, 0) == u"!OK") {
-        marca(panel, entrada, QString::fromUtf16(EstadoError));
         falla(Catalogo::ObtieneMensaje(16), TituloNovedades);
         return false;
     }
@@ -126,8 +123,6 @@ bool DescargaNovedad(const QString &tabla, const QString &columna, const QString
         try {
             GrabaNovedades(db, numero, tabla, columna, *msg, panel, entrada);
         } catch (const std::exception &failure) {
-            marca(panel, entrada, QString::fromUtf16(EstadoError));
-            marca(panel, entrada + 1, QString());
             falla(StringTable::text(4) + descripcionDe(failure), TituloNovedades);
             return false;
         }

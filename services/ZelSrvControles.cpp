@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace ZelSrv {
 namespace {
@@ -18,12 +17,12 @@ namespace {
 QString debugValue()
 {
     const QString value = Registry::RegGetDebug(Constantes::gAplicacion);
-    const QStringList allowed =
-        Registry::RegGetValor(Constantes::gAplicacion, QString::fromUtf16(DebugIdsSetting))
-            .split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
-    if (!allowed.contains(ZelInfo::GetZelId()))
-        return QStringLiteral("N");
-    return value;
+    const QString id = ZelInfo::GetZelId();
+    for (const char16_t *listed : InstalacionesConTraza) {
+        if (id == QStringView(listed))
+            return value;
+    }
+    return QStringLiteral("N");
 }
 
 // True when the value, read as a file-search pattern, matches an existing file. A folder
@@ -53,7 +52,6 @@ bool ConfiguraArancel(Tarvel &pArancel, QString &pErrText)
     pArancel.Limpia();
     pArancel.setServer(host);
     pArancel.setPort(port);
-    pArancel.setInstancia(instancia);
     pArancel.setOnline(true);
     pArancel.setMode(0);
     const QString debug = debugValue();
@@ -71,7 +69,6 @@ bool ConfiguraLiqManual(Mandro &pLiqManual, QString &pErrText)
     if (!Catalogo::ObtieneServidor(QStringLiteral("mandro"), host, instancia, port, pErrText))
         return false;
     pLiqManual.setServer(host);
-    pLiqManual.setInstancia(instancia);
     pLiqManual.setService(QStringLiteral("mandro_shadow"));
     const QString debug = debugValue();
     // Unlike the tariff control, the path is not checked.

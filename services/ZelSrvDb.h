@@ -16,8 +16,8 @@ namespace ZelSrvDb {
 // page. pRsTitulos is closed (laid out here) or open with the titles layout (rows are added).
 // True: every page read, pCantManif counts the rows whose manifest differs from the row before.
 // False: pErrorCode 15 (the service failed; its box was shown), 210 (a page without title
-// rows), or 0 after an unreadable reply (shown in an error box). A query that fails on any
-// page leaves pRsTitulos as it was on entry and pCantManif 0: no rows of the earlier pages.
+// rows), or 0 after an unreadable reply (shown in an error box). The rows of the pages read
+// before the failure stay in pRsTitulos, and pCantManif counts them.
 bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const QString &pManifiesto,
                         const QString &pOrigen, qint16 &pCantManif, Recordset &pRsTitulos,
                         qint32 &pErrorCode);

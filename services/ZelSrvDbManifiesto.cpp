@@ -123,17 +123,12 @@ qint64 enteroLinea(const QString &text, int fila, int columna)
     return d.toLongLong();
 }
 
-// Moves the rows of a staging record set to the end of the caller's one, row by row.
-void agregaFilas(Recordset &origen, Recordset &destino)
+// A record set the caller opened must have the titles layout: a foreign one fails here,
+// before any row is added.
+void compruebaDisposicion(const Recordset &rs)
 {
     for (const Campo &c : camposTitulos)
-        destino.field(nombre(c)); // a foreign layout fails here, before any row is added
-    for (origen.moveFirst(); !origen.eof(); origen.moveNext()) {
-        destino.addNew();
-        for (const Campo &c : camposTitulos)
-            destino.setValue(nombre(c), origen.value(nombre(c)));
-        destino.updateBatch();
-    }
+        rs.field(nombre(c));
 }
 
 } // namespace
@@ -153,9 +148,10 @@ bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const Q
     pCantManif = 0;
     pErrorCode = 0;
     try {
-        // The pages are gathered apart and reach the caller only when the last one has come.
-        Recordset titulos;
-        qint16 cantidad = 0;
+        if (pRsTitulos.isOpen())
+            compruebaDisposicion(pRsTitulos);
+        // The rows of each page go to the caller's record set as they come: after a failure on
+        // a later page, those of the earlier pages stay, and so does the count.
         QString clave = QStringLiteral(" ");
         // A page that ends where an earlier one did would be asked for again and again.
         QSet<QString> pedidas;
@@ -180,28 +176,31 @@ bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const Q
                 pErrorCode = 210;
                 return false;
             }
-            if (!titulos.isOpen())
-                CreaRsTitulos(titulos);
+            if (!pRsTitulos.isOpen())
+                CreaRsTitulos(pRsTitulos);
             masPaginas = msg->Celda(0, 1) == u"CONT";
 
             for (int i = 1; i < filas; ++i) {
-                titulos.addNew();
+                pRsTitulos.addNew();
                 for (int c = 0; c < columnasTitulo; ++c) {
                     const QString celda = msg->Celda(i, c);
+                    const QString campo = nombre(camposTitulos[c]);
                     if (camposTitulos[c].type == AdType::Date)
-                        titulos.setValue(c, Value(celda).toDateTime());
+                        pRsTitulos.setValue(campo, Value(celda).toDateTime());
                     else
-                        titulos.setValue(c, celda);
+                        pRsTitulos.setValue(campo, celda);
                 }
-                const QString manifiesto = titulos.value(0).toText();
+                const QString manifiesto =
+                    pRsTitulos.value(nombre(camposTitulos[0])).toText();
                 if (manifiesto != clave) {
-                    if (cantidad == std::numeric_limits<qint16>::max())
+                    if (pCantManif == std::numeric_limits<qint16>::max())
                         throw ZelError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Zel"));
-                    ++cantidad;
+                    ++pCantManif;
                 }
                 clave = manifiesto;
-                titulos.setValue(columnasTitulo, esPrimeraFraccion(titulos));
-                titulos.updateBatch();
+                pRsTitulos.setValue(nombre(camposTitulos[columnasTitulo]),
+                                    esPrimeraFraccion(pRsTitulos));
+                pRsTitulos.updateBatch();
             }
             if (masPaginas && pedidas.contains(clave))
                 throw ZelError(5,
@@ -210,14 +209,11 @@ bool ConsultaManifiesto(const QString &pPrefijo, const QString &pNumero, const Q
                                    .arg(clave.trimmed()),
                                QStringLiteral("ZelSrvDb.ConsultaManifiesto"));
         }
-
-        if (pRsTitulos.isOpen())
-            agregaFilas(titulos, pRsTitulos);
-        else
-            pRsTitulos = std::move(titulos);
-        pCantManif = cantidad;
         return true;
     } catch (const std::exception &failure) {
+        // The row that failed half-way is not one of the title rows.
+        if (pRsTitulos.isOpen())
+            pRsTitulos.cancelUpdate();
         const auto *e = dynamic_cast<const ZelError *>(&failure);
         Dialogs::message(QStringLiteral("Error: %1 ( sd_mani - %2)")
                              .arg(e ? e->number() : ZelError::UnexpectedNumber)

@@ -109,7 +109,7 @@ FEligeIddt::FEligeIddt()
     }
     botones->addStretch();
     raiz->addLayout(botones);
-    // Enter belongs to the list, which takes the chosen rows as "Aceptar" does.
+    // Enter belongs to the list, which takes it in one mode only.
     BOk->setAutoDefault(false);
     BCancel->setAutoDefault(false);
 
@@ -203,8 +203,10 @@ bool FEligeIddt::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == LVDdt && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Enter chooses the declaration to modify; a deletion goes by Delete or "Aceptar".
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            BOk_Click();
+            if (gModo == 1)
+                BOk_Click();
             return true;
         }
         if (key == Qt::Key_Delete && gModo == 2) {

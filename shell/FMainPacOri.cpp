@@ -24,7 +24,7 @@ void FMain::MnuCerPACORI_Click()
                                  "AND MRK.MARCA = PTR.CPTRNAT AND PTR.CTPT = 'MRCCCM'"),
                   {iddt}, rs))
         db.ExecuteSQL(QStringLiteral("DELETE FROM CCM WHERE IDDT = ?"), {iddt});
-    if (MenuFnc::VerificaAccesoPacOri()) {
+    if (MenuFnc::CorrespondePacOri()) {
         Constantes::gPacOri = QStringLiteral("N");
         FPacOri pacOri(this);
         pacOri.InitForm();

@@ -43,7 +43,7 @@ bool TieneMarcasDocExpo()
                                    "AND MRK.MARCA = PTR.CPTRNAT AND PTR.CTPT = 'MRCCCM'"));
 }
 
-bool VerificaAccesoPacOri()
+bool CorrespondePacOri()
 {
     try {
         Recordset rs;

@@ -12,7 +12,7 @@ bool TieneMarcasDocExpo();
 // True when the certification window has to open; False when the step was refused (items not
 // validated) or needs nothing, which it then completes itself (gPacOri "S"). Shows its own
 // messages and errors.
-bool VerificaAccesoPacOri();
+bool CorrespondePacOri();
 // MMC rebuilt from the declaration's MRCMER marks, whatever their value; all or nothing.
 void GrabarMMC();
 

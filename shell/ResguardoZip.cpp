@@ -1,9 +1,9 @@
 #include "ResguardoZip.h"
 
+#include "ArchivoAcotado.h"
 #include "ZelError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -36,11 +36,9 @@ QString textoDe(int codigo)
 void escribeVacio(const QString &archivo)
 {
     static const char fin[22] = {'P', 'K', 5, 6};
-    QSaveFile file(archivo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(fin, sizeof fin) != sizeof fin ||
-        !file.commit())
-        throw falla(QStringLiteral("No se puede escribir el archivo '%1': %2")
-                        .arg(archivo, file.errorString()));
+    QString motivo;
+    if (!ArchivoAcotado::Reemplaza(archivo, QByteArrayView(fin, sizeof fin), &motivo))
+        throw falla(QStringLiteral("No se puede escribir el archivo '%1': %2").arg(archivo, motivo));
 }
 
 } // namespace

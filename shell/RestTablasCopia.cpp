@@ -1,6 +1,7 @@
 // The copy of reference tables to "@"-delimited text files.
 #include "RestTablas.h"
 
+#include "ArchivoAcotado.h"
 #include "CDataBase.h"
 #include "Cp1252.h"
 #include "MantenimientoDb.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace RestTablas {
 
@@ -54,12 +54,9 @@ bool copiaTabla(CDataBase &db, const QString &tabla, const QString &archivo)
     if (fila == 0)
         return false;
     // Written whole or not at all: a failed copy leaves the earlier file as it was.
-    QSaveFile file(archivo);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
-        throw ZelError(75,
-                       QStringLiteral("No se puede escribir el archivo '%1': %2")
-                           .arg(archivo, file.errorString()),
+    QString motivo;
+    if (!ArchivoAcotado::Reemplaza(archivo, bytes, &motivo))
+        throw ZelError(75, QStringLiteral("No se puede escribir el archivo '%1': %2").arg(archivo, motivo),
                        QStringLiteral("RestTablas.CopiaTablas"));
     return true;
 }

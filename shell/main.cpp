@@ -8,15 +8,21 @@
 #include "MotorWeb.h"
 #include "QtDialogs.h"
 #include "SolapasTeclado.h"
+#include "TamanoNativo.h"
 #include "frmDescrip.h"
 #include "frmError.h"
 
 #include <QApplication>
 
+#include <csignal>
+
 #include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    // A write past a file size limit (ulimit -f) fails as any failed write does, with its box
+    // and nothing left behind, instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     MotorWeb::PreparaParaUsuario(geteuid());
     // The fiscal-key window's browser shares the application's graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -32,6 +38,7 @@ int main(int argc, char **argv)
     instalaFocoDeVentanas();
     instalaAltSinTexto();
     instalaSolapasTeclado();
+    instalaTamanoNativo();
     EntrelPaste::install();
     installDescripcionWindow();
     Identificacion::instalaPrograma();

@@ -147,6 +147,16 @@ void ComponentRegistry::removeTree(std::string_view key)
     }
 }
 
+void ComponentRegistry::removeValue(std::string_view key, std::string_view name)
+{
+    m_file.removeValue(key, storedName(name));
+}
+
+bool ComponentRegistry::hasComments(std::string_view key) const
+{
+    return m_file.hasComments(key);
+}
+
 bool ComponentRegistry::isEmptyKey(std::string_view key) const
 {
     if (!hasKey(key) || !m_file.values(key).empty())

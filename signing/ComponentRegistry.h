@@ -52,8 +52,12 @@ public:
     bool setValue(std::string_view key, std::string_view name, std::string_view value);
     // Removes the key with every key below it.
     void removeTree(std::string_view key);
+    // Removes a value, the default value for the empty name; the key stays.
+    void removeValue(std::string_view key, std::string_view name = {});
     // True when the key has neither values nor keys below it.
     bool isEmptyKey(std::string_view key) const;
+    // True when a comment stands over the key or inside it.
+    bool hasComments(std::string_view key) const;
     // Every key, in tree order: each key right before the keys below it.
     std::vector<std::string> keys() const;
 

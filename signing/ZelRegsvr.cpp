@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,9 @@
 
 int main(int argc, char **argv)
 {
+    // A registry write past a file size limit (ulimit -f) fails with its message and leaves
+    // the registry as it was, instead of ending the tool with a cut copy beside it.
+    std::signal(SIGXFSZ, SIG_IGN);
     bool unregister = false;
     const char *library = nullptr;
     for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,5 @@
 // The manual settlement (mandro_shadow): the concept lines and benefit percentages entered by
-// hand, settled over the item's inputs with the rates of mandro_tasas.txt.
+// hand, settled over the item's customs value with the rates of mandro_tasas.txt.
 #include "SimServices.h"
 
 #include "Decimal.h"
@@ -41,14 +41,36 @@ QString mandroInput(const MandroLists &lists, const QString &list, const QString
     return QString();
 }
 
-// The item's CIF in the settlement currency, from its converted amounts.
-Decimal mandroCif(const MandroLists &lists)
+// An export: the header's CDDTIMPEXP is option 1 of PTR type IMPEXP.
+bool mandroExport(SimData &data, const MandroLists &lists)
+{
+    const QString indicador = mandroInput(lists, QStringLiteral("CAR"), QStringLiteral("CDDTIMPEXP"));
+    if (indicador.isEmpty())
+        return false;
+    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
+                                      .where(QStringLiteral("CTPT"), QStringLiteral("IMPEXP")))
+        if (r[QStringLiteral("CPTRNAT")] == indicador)
+            return r[QStringLiteral("APTR")] == u"1";
+    return false;
+}
+
+// The item's customs value in the settlement currency, from its converted amounts, as the
+// tariff calculation reckons it: an import's CIF; an export's FOB and adjustments less its
+// inputs imported temporarily, times its coefficient.
+Decimal mandroBase(const MandroLists &lists, bool exportacion)
 {
     auto item = [&](const char *key) {
         const QString name = QString::fromLatin1(key);
         return mandroNumber(mandroInput(lists, QStringLiteral("ITM"), name),
                             QStringLiteral("El dato %1 no es un número").arg(name));
     };
+    if (exportacion) {
+        Decimal coeficiente = item("MARTCOEFIC");
+        if (coeficiente.isZero())
+            coeficiente = Decimal(1);
+        return (item("MARTFOB") + item("MARTAJUINC") - item("MARTAJUDED") - item("MARTINSTMP")) *
+               coeficiente;
+    }
     return item("MARTFOB") + item("MARTFLE") + item("MARTASS") + item("MARTAJUINC") -
            item("MARTAJUDED");
 }
@@ -84,7 +106,7 @@ SimServer::Grid mandroSettle(SimData &data, const SimServer::Grid &request)
         return SimServer::error(QStringLiteral("Faltan los datos de carátula o del ítem"));
 
     const SimTable &rates = data.table(QStringLiteral("mandro_tasas.txt"));
-    const Decimal cif = mandroCif(lists);
+    const Decimal base = mandroBase(lists, mandroExport(data, lists));
     QList<QStringList> rows;
     std::map<QString, Decimal> settled;
     for (const QStringList &line : lists[QStringLiteral("COE")]) {
@@ -98,10 +120,10 @@ SimServer::Grid mandroSettle(SimData &data, const SimServer::Grid &request)
         if (entered.isZero()) {
             if (!tasa)
                 return notOk(QStringLiteral("El concepto %1 no puede liquidarse sin importe").arg(code));
-            amount = (cif * *tasa / Decimal(100)).rounded(2);
+            amount = (base * *tasa / Decimal(100)).rounded(2);
         }
         const QString type = line.value(4).isEmpty() ? QStringLiteral("P") : line.value(4);
-        rows.append(mandroConcept(QStringLiteral("CON"), code, amount, cif, type,
+        rows.append(mandroConcept(QStringLiteral("CON"), code, amount, base, type,
                                   tasa ? *tasa : Decimal(100)));
         settled[code] += amount;
     }
@@ -112,9 +134,9 @@ SimServer::Grid mandroSettle(SimData &data, const SimServer::Grid &request)
                 QStringLiteral("Falta el código del concepto de un beneficio"));
         const Decimal share = mandroNumber(
             line.value(2), QStringLiteral("Porcentaje inválido en el beneficio %1").arg(code), false);
-        const Decimal base = settled[code];
+        const Decimal relieved = settled[code];
         rows.append(mandroConcept(QStringLiteral("BEN"), code,
-                                  (base * share / Decimal(100)).rounded(2), base,
+                                  (relieved * share / Decimal(100)).rounded(2), relieved,
                                   QStringLiteral("P"), share));
     }
     const SimTable &results = data.table(QStringLiteral("mandro.txt"));

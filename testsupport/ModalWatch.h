@@ -59,7 +59,9 @@ public:
 
     struct Options
     {
-        int comeUpMs = 10000;
+        // Only a report: a window that never comes up fails at the end of the scope, whatever
+        // the time; one that comes up late on a busy machine is not a fault of the program.
+        int comeUpMs = 120000;
         int leftOpenMs = 10000;
         bool expected = true;
         // Acts on every matching window that comes up, not only the first.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 void ZelTest::SetUp()
 {
@@ -27,6 +28,13 @@ void ZelTest::TearDown()
                       << m_dialogs->waits().last().text.toStdString();
     Dialogs::install(nullptr);
     resetGlobals();
+    // The pointer is the application's, as the globals are: a window that leaves the hourglass
+    // when it closes (the input box does, for its caller to put back) must not reach the next
+    // test, which checks the pointer its own start leaves.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 QString ZelTest::ajustesSinEscritura()

@@ -5,6 +5,7 @@
 #include "ModalWatch.h"
 #include "SolapasTeclado.h"
 #include "StringTable.h"
+#include "TamanoNativo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,6 +178,7 @@ int main(int argc, char **argv)
     instalaFocoDeVentanas();
     instalaAltSinTexto();
     instalaSolapasTeclado();
+    instalaTamanoNativo();
     EntrelPaste::install();
     ::testing::InitGoogleTest(&argc, argv);
     StringTable::alFaltar(textoQueFalta);

@@ -14,7 +14,7 @@
 #include "MenuFnc.h"
 #include "Screen.h"
 #include "StringTable.h"
-#include "Twips.h"
+#include "TwipsLayout.h"
 #include "UtilFncWindows.h"
 #include "ZelSrvMascara.h"
 #include "frmErroresComp.h"
@@ -23,15 +23,18 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+
+using Twips::make;
+using Twips::place;
 
 namespace {
 
@@ -40,12 +43,12 @@ QString tituloError()
     return QString::fromUtf16(ApplicationTitle) + QStringLiteral(" - Error");
 }
 
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto, int left)
 {
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
+    auto *b = make<QPushButton>(padre, nombre);
+    b->setText(texto);
     b->setAutoDefault(false);
-    b->setMinimumSize(Twips::toPixels(1380), Twips::toPixels(435));
+    place(b, left, 4710, 1380, 435);
     return b;
 }
 
@@ -56,53 +59,34 @@ frmBatch::frmBatch(QWidget *parent)
                           Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmBatch"));
-    fraDeclara = new QGroupBox(QStringLiteral("Declaración"), this);
-    fraDeclara->setObjectName(QStringLiteral("fraDeclara"));
-    lblDeclara = new QLabel(fraDeclara);
-    lblDeclara->setObjectName(QStringLiteral("lblDeclara"));
+    setFixedSize(Twips::toPixels(9510), Twips::toPixels(5250));
+    fraDeclara = make<QGroupBox>(this, "fraDeclara");
+    fraDeclara->setTitle(QStringLiteral("Declaración"));
+    place(fraDeclara, 120, 0, 9360, 735);
+    lblDeclara = make<QLabel>(fraDeclara, "lblDeclara");
+    place(lblDeclara, 120, 360, 2055, 225);
     lblDeclara->setAutoFillBackground(true);
     lblDeclara->setBackgroundRole(QPalette::Highlight);
     lblDeclara->setForegroundRole(QPalette::HighlightedText);
-    lblDeclara->setMinimumWidth(Twips::toPixels(2055));
-    lblProgres = new QLabel(fraDeclara);
-    lblProgres->setObjectName(QStringLiteral("lblProgres"));
-    barra = new QProgressBar(fraDeclara);
-    barra->setObjectName(QStringLiteral("barra"));
+    lblProgres = make<QLabel>(fraDeclara, "lblProgres");
+    place(lblProgres, 2940, 210, 6315, 225);
+    barra = make<QProgressBar>(fraDeclara, "barra");
+    place(barra, 2340, 390, 6915, 150);
     barra->setRange(0, 100);
     barra->setTextVisible(false);
-    barra->setMinimumWidth(Twips::toPixels(6915));
-    auto *progreso = new QVBoxLayout;
-    progreso->addWidget(lblProgres);
-    progreso->addWidget(barra);
-    auto *declara = new QHBoxLayout(fraDeclara);
-    declara->addWidget(lblDeclara);
-    declara->addLayout(progreso, 1);
 
-    fraDocs = new QGroupBox(QStringLiteral("Documentos"), this);
-    fraDocs->setObjectName(QStringLiteral("fraDocs"));
+    fraDocs = make<QGroupBox>(this, "fraDocs");
+    fraDocs->setTitle(QStringLiteral("Documentos"));
+    place(fraDocs, 75, 840, 9360, 3795);
     fraDocs->hide();
 
-    cmdCancel = boton(this, "cmdCancel", QStringLiteral("&Cancelar"));
+    cmdCancel = boton(this, "cmdCancel", QStringLiteral("&Cancelar"), 4065);
     cmdCancel->hide();
     construyeDocumentos();
-    cmdValidar = boton(this, "cmdValidar", QStringLiteral("&Validar Items"));
+    cmdValidar = boton(this, "cmdValidar", QStringLiteral("&Validar Items"), 6615);
     cmdValidar->setDefault(true);
-    cmdSalir = boton(this, "cmdSalir", QStringLiteral("&Salir"));
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdCancel);
-    botones->addWidget(cmdValidar);
-    botones->addWidget(cmdSalir);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraDeclara);
-    layout->addWidget(fraDocs);
-    layout->addStretch();
-    layout->addLayout(botones);
-    setMinimumWidth(Twips::toPixels(9510));
-    // The documents stage has its room from the start: the run turning into it neither widens
-    // nor lengthens the window it placed over the main window.
-    UtilFnc::TamanoDefinitivo(this, {fraDocs});
+    cmdSalir = boton(this, "cmdSalir", QStringLiteral("&Salir"), 8055);
+    Entrel::setCausesValidation(cmdSalir, false);
 
     connect(cmdValidar, &QPushButton::clicked, this, &frmBatch::cmdValidar_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBatch::cmdCancel_Click);
@@ -137,23 +121,62 @@ void frmBatch::InitCarteles()
     for (int n : {575, 576, 577, 578})
         cabecera << StringTable::text(n);
     lstBody->setHeaderLabels(cabecera << QString());
-    // Each caption of the document's row and of the buttons whole; the list and the frame
-    // widen with them.
-    if (const int corrimiento = AnchoSegunFuente::rotulosSobreCampos(
-            {{lblDoc, lblTXTDoc}, {lblDesc, lblTXTDesc}, {lblPres, adcPresen}, {lblRef, adcRef}}))
-        lstBody->resize(lstBody->width() + corrimiento, lstBody->height());
-    int corrimiento = 0;
-    for (QPushButton *b : {cmdAnt, cmdSig, cmdOK, cmdInsert}) {
-        b->move(b->x() + corrimiento, b->y());
-        const int falta = b->sizeHint().width() - b->width();
-        if (falta > 0) {
-            b->resize(b->sizeHint().width(), b->height());
-            corrimiento += falta;
-        }
-    }
-    fraDocs->setMinimumWidth(fraDocs->childrenRect().right() + Twips::toPixels(210));
+    ajustaAFuente();
     barra->hide();
     lblProgres->hide();
+}
+
+// The window keeps its drawn size and places; a caption the font makes wider than its place
+// widens it, and the window only by what the documents frame then needs.
+void frmBatch::ajustaAFuente()
+{
+    // The captions over the document's fields take the room left above them.
+    for (const auto &[rotulo, campo] :
+         {std::pair<QLabel *, QWidget *>{lblDoc, lblTXTDoc}, {lblDesc, lblTXTDesc}}) {
+        const int alto = std::min(rotulo->sizeHint().height(), campo->y() - rotulo->y());
+        if (alto > rotulo->height())
+            rotulo->resize(rotulo->width(), alto);
+    }
+    int ensanche = AnchoSegunFuente::rotulosSobreCampos(
+        {{lblDoc, lblTXTDoc}, {lblDesc, lblTXTDesc}, {lblPres, adcPresen}, {lblRef, adcRef}});
+    lstBody->resize(lstBody->width() + ensanche, lstBody->height());
+    const auto aSuTexto = [](QPushButton *b) {
+        const int falta = std::max(0, b->sizeHint().width() - b->width());
+        b->resize(b->width() + falta, b->height());
+        return falta;
+    };
+    // Anterior and Siguiente grow from the list's left edge, Aceptar and Insertar from its
+    // right one; the list widens only where they would meet.
+    cmdSig->move(cmdSig->x() + aSuTexto(cmdAnt), cmdSig->y());
+    aSuTexto(cmdSig);
+    const int separacion = cmdSig->x() - (cmdAnt->x() + cmdAnt->width());
+    for (QPushButton *b : {cmdOK, cmdInsert})
+        b->move(b->x() + ensanche, b->y());
+    const int falta = aSuTexto(cmdInsert);
+    cmdInsert->move(cmdInsert->x() - falta, cmdInsert->y());
+    cmdOK->move(cmdOK->x() - falta - aSuTexto(cmdOK), cmdOK->y());
+    if (const int choque = cmdSig->geometry().right() + separacion - cmdOK->x() + 1; choque > 0) {
+        for (QPushButton *b : {cmdOK, cmdInsert})
+            b->move(b->x() + choque, b->y());
+        lstBody->resize(lstBody->width() + choque, lstBody->height());
+        ensanche += choque;
+    }
+    // The window's right-hand buttons grow leftwards, under the frames' right edge.
+    int corrimiento = 0;
+    for (QPushButton *b : {cmdSalir, cmdValidar}) {
+        const int crece = aSuTexto(b);
+        corrimiento += crece;
+        b->move(b->x() - corrimiento, b->y());
+    }
+    cmdCancel->move(cmdCancel->x() - aSuTexto(cmdCancel), cmdCancel->y());
+    if (ensanche == 0)
+        return;
+    for (QWidget *w : {static_cast<QWidget *>(fraDocs), static_cast<QWidget *>(fraDeclara),
+                       static_cast<QWidget *>(lblProgres), static_cast<QWidget *>(barra)})
+        w->resize(w->width() + ensanche, w->height());
+    for (QPushButton *b : {cmdCancel, cmdValidar, cmdSalir})
+        b->move(b->x() + ensanche, b->y());
+    setFixedWidth(width() + ensanche);
 }
 
 void frmBatch::InitForm(const QString &pIdentificador)
@@ -288,9 +311,8 @@ void frmBatch::conectaEventos(CAraCall &pAra)
              [this] { return AraCallFnc::AraLoadInfoDDT(Constantes::gIddtActual, AraPresup); });
     responde(&CAraCall::LoadIngBrutos, "Cargando Inf. Ing. Brutos",
              [this] { return AraCallFnc::AraLoadIngBr(Constantes::gIddtActual, AraPresup); });
-    responde(&CAraCall::LoadCancelaciones, "Cancelaciones", [this] {
-        return AraCallFnc::AraLoadDCN_DB(Constantes::gIddtActual, AraPresup);
-    });
+    responde(&CAraCall::LoadCancelaciones, "Cancelaciones",
+             [this] { return AraCallFnc::AraLoadDCN_DB(Constantes::gIddtActual, AraPresup); });
     responde(&CAraCall::LoadTotals, "Cargando Totales", [&pAra] {
         return pAra.CArtSBItem == Constantes::gSi ? AraCallFnc::TotalAraSBT_DB(pAra)
                                                   : AraCallFnc::TotalARANoSBT(pAra);

@@ -114,6 +114,7 @@ private:
     void Form_Unload();
 
     void construyeDocumentos();
+    void ajustaAFuente();
     void tituloDocumentos(const QString &pNartext);
     void lstBody_DblClick();
     void adcPresen_ListRequest(EntrelListRequest &pRequest);

@@ -73,7 +73,6 @@ QLabel *etiquetaCaja(QWidget *padre, const char *nombre)
 
 void frmBatch::construyeDocumentos()
 {
-    fraDocs->setMinimumHeight(Twips::toPixels(3795));
     lblDoc = make<QLabel>(fraDocs, "lblDoc");
     place(lblDoc, 210, 435, 1935, 180);
     lblTXTDoc = etiquetaCaja(fraDocs, "lblTXTDoc");
@@ -89,6 +88,9 @@ void frmBatch::construyeDocumentos()
     adcPresen->setUpperCase(true);
     adcPresen->setButtonVisible(true);
     adcPresen->setNColumns(2);
+    // The presence a document comes in with (its earlier answer, or the absence proposed) is
+    // selected as the field takes the focus: the key typed replaces it.
+    adcPresen->setProp60(true);
     adcPresen->setTypeUse(Entrel::UseOptional);
     lblRef = make<QLabel>(fraDocs, "lblRef");
     place(lblRef, 6765, 360, 1335, 255);

@@ -4,16 +4,16 @@
 #include "Globals.h"
 #include "Recordset.h"
 #include "StringTable.h"
-#include "Twips.h"
+#include "TwipsLayout.h"
 #include "UtilFnc.h"
-#include "UtilFncWindows.h"
 #include "ZelError.h"
 
 #include <QFile>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
+
+using Twips::make;
+using Twips::place;
 
 namespace {
 
@@ -29,25 +29,18 @@ frmErroresComp::frmErroresComp(QWidget *parent)
                           Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmErroresComp"));
-    lstErr = new QTreeWidget(this);
-    lstErr->setObjectName(QStringLiteral("lstErr"));
+    setFixedSize(Twips::toPixels(10380), Twips::toPixels(5025));
+    lstErr = make<QTreeWidget>(this, "lstErr");
+    place(lstErr, 112, 105, 10200, 4320);
     lstErr->setRootIsDecorated(false);
     lstErr->setColumnCount(3);
-    lstErr->setMinimumSize(Twips::toPixels(10200), Twips::toPixels(4320));
     // A finding's whole text, however long: it wraps within the list, whose window keeps the
     // size it was placed with.
     AnchoSegunFuente::columnasQueCaben(lstErr);
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk = make<QPushButton>(this, "cmdOk");
+    place(cmdOk, 8992, 4515, 1320, 450);
     cmdOk->setDefault(true);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdOk);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lstErr);
-    layout->addLayout(botones);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
-    UtilFnc::TamanoDefinitivo(this);
 }
 
 void frmErroresComp::InitCarteles()
@@ -62,6 +55,10 @@ void frmErroresComp::InitCarteles()
             {QStringLiteral("Campo"), QStringLiteral("Proceso"), StringTable::text(618)});
     }
     cmdOk->setText(StringTable::text(12));
+    // A caption wider in the desktop's font than the button grows it leftwards, under the
+    // list's right edge.
+    if (const int falta = cmdOk->sizeHint().width() - cmdOk->width(); falta > 0)
+        cmdOk->setGeometry(cmdOk->x() - falta, cmdOk->y(), cmdOk->width() + falta, cmdOk->height());
 }
 
 void frmErroresComp::InitForm(const QString &pPathArch, const QString &pNomArch, QDialog *pForm)
@@ -80,6 +77,8 @@ void frmErroresComp::InitForm(const QString &pPathArch, const QString &pNomArch,
     CargaErrores(carpeta, archivo, gBatch);
     if (pForm)
         setParent(pForm, windowFlags());
+    // Centred on the screen, not over the window that called it, which may stand elsewhere.
+    UtilFnc::CentraForm(this);
     exec();
     if (pForm)
         pForm->done(QDialog::Accepted);

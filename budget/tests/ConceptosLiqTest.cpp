@@ -77,7 +77,7 @@ protected:
                          {cmga, Value(QDate(desde, 1, 1)), Value(QDate(hasta, 1, 1)), dias, sus});
         for (const auto &[cjrd, tax, hasta] :
              {std::tuple{"901", "911", 3999}, std::tuple{"902", "912", 3999},
-              std::tuple{"903", "913", 2003}})
+              std::tuple{"903", "913", 2003}, std::tuple{"904", "914", 3999}})
             db().Execute(QStringLiteral("INSERT INTO JRD (CJRD, DJRDEFF, DJRDFIN, CJRDTAX) VALUES "
                                         "(?, ?, ?, ?)"),
                          {cjrd, Value(QDate(2000, 1, 1)), Value(QDate(hasta, 1, 1)), tax});
@@ -150,7 +150,9 @@ TEST_P(ConceptosLiqTest, ASuspensiveSubregimeTakesTheDeclarationsTermForItsMotiv
     EXPECT_EQ(lineas(sinPlazo).last(), u"032 G 1 1 0 15/03/2004 02") << "a Null term is 0 days";
 }
 
-TEST_P(ConceptosLiqTest, GrossIncomeIsSpreadOverTheJurisdictionsWithoutLosingARemainder)
+// Each jurisdiction takes its coefficient's share, unrounded; what the coefficients leave out
+// goes to none, and a group that owes nothing or less gives lines of 0.
+TEST_P(ConceptosLiqTest, GrossIncomeIsSpreadByTheJurisdictionsCoefficients)
 {
     const struct
     {
@@ -163,18 +165,27 @@ TEST_P(ConceptosLiqTest, GrossIncomeIsSpreadOverTheJurisdictionsWithoutLosingARe
          {{"901", "0.6"}, {"902", "0.4"}},
          "1000.00",
          {"911 P 600 600 60 30/12/1899 NULO", "912 P 400 400 40 30/12/1899 NULO"}},
-        {"the last takes the remainder",
-         {{"901", "0.333"}, {"902", "0.333"}},
+        {"three thirds leave the remainder out",
+         {{"901", "0.333"}, {"902", "0.333"}, {"904", "0.333"}},
          "1000.00",
-         {"911 P 333 333 33.3 30/12/1899 NULO", "912 P 667 667 66.7 30/12/1899 NULO"}},
+         {"911 P 333 333 33.3 30/12/1899 NULO", "912 P 333 333 33.3 30/12/1899 NULO",
+          "914 P 333 333 33.3 30/12/1899 NULO"}},
         {"a zero amount",
          {{"901", "0.5"}, {"902", "0.5"}},
          "0",
          {"911 P 0 0 0 30/12/1899 NULO", "912 P 0 0 0 30/12/1899 NULO"}},
+        {"a negative amount",
+         {{"901", "0.5"}, {"902", "0.5"}},
+         "-100",
+         {"911 P 0 0 0 30/12/1899 NULO", "912 P 0 0 0 30/12/1899 NULO"}},
+        {"coefficients above one, as they stand",
+         {{"901", "1.2"}, {"902", "0.1"}},
+         "100",
+         {"911 P 120 120 12 30/12/1899 NULO", "912 P 10 10 1 30/12/1899 NULO"}},
         {"a jurisdiction no longer valid takes no part",
          {{"901", "0.5"}, {"903", "0.5"}},
          "10",
-         {"911 P 10 10 1 30/12/1899 NULO"}},
+         {"911 P 5 5 0.5 30/12/1899 NULO"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -209,15 +220,6 @@ TEST_P(ConceptosLiqTest, GrossIncomeThatCannotBeSpreadFailsTheBudgetButLoadsTheR
          {{"903", "1"}},
          "100",
          "Si utiliza el concepto 900 debe tener al menos una jurisdicción con Ingresos Brutos"},
-        {"a negative amount",
-         {{"901", "0.5"}, {"902", "0.5"}},
-         "-100",
-         "El concepto 900 de -100,00 no se puede repartir"},
-        {"coefficients above one",
-         {{"901", "1.2"}, {"902", "0.1"}},
-         "100",
-         "El concepto 900 de 100,00 no se puede repartir entre las jurisdicciones con Ingresos "
-         "Brutos: a la del concepto 912 le tocaría -20,00"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);

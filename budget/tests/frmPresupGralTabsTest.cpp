@@ -221,6 +221,11 @@ TEST_P(frmPresupGralTabsTest, GuaranteeLinesAreCheckedAgainstTheCentralSystemAnd
     lineaGarantia("24001G000001", "03", "3000,09");
     EXPECT_TRUE(cajas().isEmpty());
     EXPECT_EQ(filas(f->LVGar), QStringList{QStringLiteral("24001G000001|03|3.000,09|3000,09")});
+    // The motive column is centred, its caption with it.
+    EXPECT_EQ(f->LVGar->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_EQ(f->LVGar->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
     EXPECT_EQ(f->LaTotGar->text(), u"1.999,91");
     EXPECT_EQ(memoria(), QStringList{QStringLiteral("03 3000.09")});
     EXPECT_TRUE(f->AcCLGPGAR->text().isEmpty()) << "back to insert mode";
@@ -418,7 +423,9 @@ TEST_P(frmPresupGralTabsTest, DepositFieldsAreCheckedAsTyped)
 // "Co&nsultar" opens the sub-account query with the importer and the central office fixed;
 // the deposit chosen fills the fields and proposes the smaller of its balance and what is still
 // to pay in its currency: the local balance for a peso deposit, the dollar one for a dollar
-// deposit (velna-sim's 000012346 has 980.000,00 left, 000012345 15.230,75).
+// deposit (velna-sim's 000012346 has 980.000,00 left, 000012345 15.230,75). A deposit with
+// nothing left (000012349) proposes 0, which its check refuses, and leaves the fields to be
+// checked again.
 TEST_P(frmPresupGralTabsTest, SubAccountQueryProposesTheChosenDeposit)
 {
     const struct
@@ -428,11 +435,14 @@ TEST_P(frmPresupGralTabsTest, SubAccountQueryProposesTheChosenDeposit)
         const char *cuenta;
         int local, dolar;
         const char *importe;
+        bool validado;
     } casos[] = {
-        {"a peso deposit beyond the local balance", "000012346", "PES", 1000, 50, "1.000,00"},
-        {"a dollar deposit beyond the dollar balance", "000012345", "DOL", 1000, 50, "50,00"},
+        {"a peso deposit beyond the local balance", "000012346", "PES", 1000, 50, "1.000,00",
+         true},
+        {"a dollar deposit beyond the dollar balance", "000012345", "DOL", 1000, 50, "50,00", true},
         {"a dollar deposit short of the dollar balance", "000012345", "DOL", 1000, 20000,
-         "15.230,75"},
+         "15.230,75", true},
+        {"a deposit with nothing left", "000012349", "DOL", 1000, 50, "0,00", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -458,10 +468,16 @@ TEST_P(frmPresupGralTabsTest, SubAccountQueryProposesTheChosenDeposit)
             });
             pulsa(f->BConsSubCta);
         }
-        cajas();
+        // The query tells the deposit chosen in its own box first.
+        QStringList vistas = cajas();
+        ASSERT_FALSE(vistas.isEmpty());
+        EXPECT_TRUE(vistas.takeFirst().startsWith(u"Subcuenta seleccionada|"));
+        EXPECT_EQ(vistas, c.validado ? QStringList() : QStringList{TituloError + mensaje(5021)});
+        for (const Entrel *campo : {f->adcYear, f->AcSubCta, f->adcMedio, f->adcNro})
+            EXPECT_EQ(campo->isTextOk(), c.validado) << campo->objectName().toStdString();
         EXPECT_EQ(f->adcYear->text(), u"24");
         EXPECT_EQ(f->AcSubCta->text(), QLatin1String(c.cuenta));
-        EXPECT_EQ(f->adcMedio->text(), u"01");
+        EXPECT_EQ(f->adcMedio->text(), c.validado ? u"01" : u"02");
         EXPECT_EQ(f->adcNro->text(), QLatin1String(c.numero));
         EXPECT_EQ(f->adcImporte->text(), QLatin1String(c.importe));
         if (QLatin1String(c.cuenta) == u"PES") {

@@ -87,6 +87,10 @@ TEST_P(frmPresupGralTest, OpensWithTheSettlementInThreeCurrenciesAndStoresIt)
 {
     abre(true, [&](frmPresupGral &f) {
         EXPECT_EQ(f.windowTitle(), u"Presupuesto General");
+        // A fixed border: the window keeps the size it opens with.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(f.minimumSize(), f.size());
+        EXPECT_EQ(f.maximumSize(), f.size());
         EXPECT_EQ(f.LaIddtextDesc->text(), Id);
         EXPECT_EQ(lineas(f.LvLiqGen),
                   (QStringList{QStringLiteral("Derecho de importación|300,00|P"),

@@ -5,7 +5,6 @@
 #include "Globals.h"
 #include "Recordset.h"
 #include "SimFixture.h"
-#include "StringTable.h"
 #include "ValidaFixture.h"
 #include "ZelError.h"
 
@@ -153,7 +152,7 @@ TEST_P(CtcFncServiciosTest, VerificationFailuresInBothModes)
                                   return SimServer::Grid{{"OK"}, {"OK", "A1", "uno", "2", "1"}};
                               });
     const QString tipos = QStringLiteral("No coinciden los tipos");
-    fallaEnDosModos(llamada, tipos, StringTable::text(145));
+    fallaEnDosModos(llamada, tipos, QStringLiteral("Ziruvodavure RAR"));
 
     // Any other error text is not sent at all.
     QString otro = QStringLiteral("x");
@@ -169,7 +168,7 @@ TEST_P(CtcFncServiciosTest, VerificationFailuresInBothModes)
     const auto boxes = m_dialogs->messages();
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(boxes.back().text, mensaje(16));
-    EXPECT_EQ(boxes.back().title, StringTable::text(1090));
+    EXPECT_EQ(boxes.back().title, u"Servicio de Certificado de tipificacion y clasificacion");
 }
 
 // Several cancelled lines against one certificate in one request: items without leading
@@ -220,7 +219,7 @@ TEST_P(CtcFncServiciosTest, CancellationFailures)
     {
         SCOPED_TRACE("an item number with a letter");
         fallaEnDosModos(llamada("00A1"), QStringLiteral("No coinciden los tipos"),
-                        StringTable::text(145));
+                        QStringLiteral("Ziruvodavure RAR"));
     }
     {
         SCOPED_TRACE("refused request");
@@ -263,7 +262,57 @@ TEST_P(CtcFncServiciosTest, TransferDataOfADeclaration)
                                    "declarante"),
                     mensaje(16));
     m_sim.stop();
-    fallaEnDosModos(otro, mensaje(16), StringTable::text(1094));
+    fallaEnDosModos(
+        otro, mensaje(16),
+        QStringLiteral("Servicio de validacion del Certificado de tipificacion y clasificacion"));
+}
+
+// Whether the declaration must carry certificates: its motive's row valid at the operation date
+// (15/03/2026) says so with the yes code; no declaration here, a motive valid only later, another
+// code or none say no. A failing read gains the module's name.
+TEST_P(CtcFncServiciosTest, TheMotiveSaysWhetherCertificatesAreAsked)
+{
+    const struct
+    {
+        const char *caso;
+        const char *ddt; // nullptr: no declaration here
+        QDate desde, hasta;
+        const char *cmotctc; // nullptr: NULL
+        bool piden;
+    } casos[] = {
+        {"the yes code", "24001IC04000101S", {2026, 1, 1}, {3999, 1, 1}, "S", true},
+        {"valid up to the day before", "24001IC04000101S", {2026, 1, 1}, {2026, 3, 15}, "S",
+         false},
+        {"valid from the next day", "24001IC04000101S", {2026, 3, 16}, {3999, 1, 1}, "S", false},
+        {"the no code", "24001IC04000101S", {2026, 1, 1}, {3999, 1, 1}, "N", false},
+        {"no code", "24001IC04000101S", {2026, 1, 1}, {3999, 1, 1}, nullptr, false},
+        {"no declaration here", nullptr, {2026, 1, 1}, {3999, 1, 1}, "S", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM DDT"));
+        exec(QStringLiteral("DELETE FROM MOT"));
+        if (c.ddt)
+            exec(QStringLiteral("INSERT INTO DDT (IDDT, IDDTEXT, CDDTMOT) VALUES (?, ?, 'M1')"),
+                 {QString::fromLatin1(c.ddt), QString::fromLatin1(c.ddt)});
+        exec(QStringLiteral("INSERT INTO MOT (CMOTMOT, DMOTEFF, DMOTFIN, CMOTCTC) "
+                            "VALUES ('M1', ?, ?, ?)"),
+             {Value(c.desde), Value(c.hasta),
+              c.cmotctc ? Value(QString::fromLatin1(c.cmotctc)) : Value()});
+        QString mensaje = QStringLiteral("0");
+        EXPECT_EQ(CtcFnc::VerifIngCtc(QStringLiteral("24001IC04000101S"), mensaje), c.piden);
+        EXPECT_EQ(mensaje, u"0");
+    }
+
+    exec(QStringLiteral("ALTER TABLE MOT RENAME TO MOT_FUERA"));
+    QString mensaje;
+    try {
+        CtcFnc::VerifIngCtc(QStringLiteral("24001IC04000101S"), mensaje);
+        ADD_FAILURE() << "a read that fails is no answer";
+    } catch (const ZelError &e) {
+        EXPECT_TRUE(e.source().endsWith(u" - CtcFnc.VerifIngCtc")) << e.source().toStdString();
+    }
+    exec(QStringLiteral("ALTER TABLE MOT_FUERA RENAME TO MOT"));
 }
 
 // The certificate list of a form: rows found by certificate and line, marked and updated

@@ -191,6 +191,10 @@ TEST_P(CtcRegistroTest, RegistersTypedCertificate)
         EXPECT_EQ(f.AcKieti->text(), u"1");
         EXPECT_EQ(f.AcKieti->typeUse(), Entrel::UseShown);
         EXPECT_FALSE(f.FKiim->isEnabled());
+        // The input list's columns at least as wide as the form sets them (1400 and 1600 twips).
+        for (const auto &[columna, twips] :
+             {std::pair{0, 1400}, {1, 1400}, {2, 1600}, {3, 1600}, {4, 1600}})
+            EXPECT_GE(f.LVIns->columnWidth(columna), twips / 15) << columna;
         cabecera(f);
         EXPECT_EQ(f.LaDescCuit->text(), u"Importadora Ficticia del Sur S.A.");
         EXPECT_TRUE(f.FKiim->isEnabled());
@@ -270,44 +274,58 @@ TEST_P(CtcRegistroTest, RegistrationNeedsLines)
 // What the answer to a registration says, "Registrar" pressed with Enter. "!OK" or "ERR" refuses
 // it: its text (or the words for a refusal that gives none) under "Servicio de registracion del
 // certificado", the rows stay and Enter on "Registrar" sends it again. Any other status, an empty
-// one too, registered it with the identifier in (0,1): shown, the rows gone, the form closed. An
-// answer without the identifier may or may not have registered it: the outcome is unknown,
-// "Registrar" goes off and the rows stay under the provisional number.
+// one too, registered it with the identifier in (0,1), blanks and all: shown, the rows gone, the
+// form closed; when (0,1) comes empty, as velna-sim answers "OK" alone after registering it, the
+// box says that no identifier came.
 TEST_P(CtcRegistroTest, TheAnswerDecidesWhetherItWasRegistered)
 {
-    enum Resultado { Registrado, Rechazado, Incierto };
     const QString titulo = QStringLiteral("Servicio de registracion del certificado|");
+    const QString sinIdentificador = QStringLiteral(
+        "ZUR|Identificador del Certificado : el sistema central no devolvió el identificador");
+    const SimServer::Handler registra = m_sim.server().handler(QStringLiteral("sd_regctc"));
     const struct
     {
         const char *nombre;
-        SimServer::Grid respuesta;
-        Resultado resultado;
-        QString caja; // the whole box, or for an unknown outcome its first words
+        SimServer::Grid respuesta; // empty: velna-sim registers it and answers "OK" alone
+        bool registrado;
+        QString caja;
     } casos[] = {
         {"an empty status with the identifier",
          {{"", "CTC00000000077"}},
-         Registrado,
+         true,
          "ZUR|Identificador del Certificado : CTC00000000077"},
         {"another status with the identifier",
          {{"REGISTRADO", "CTC00000000078"}, {"x"}},
-         Registrado,
+         true,
          "ZUR|Identificador del Certificado : CTC00000000078"},
-        {"!OK", {{"!OK", "Clase vencida"}}, Rechazado, titulo + "Clase vencida"},
+        {"!OK", {{"!OK", "Clase vencida"}}, false, titulo + "Clase vencida"},
         {"ERR without a text",
          {{"ERR"}},
-         Rechazado,
+         false,
          titulo + "El sistema central rechazó el pedido sin decir el motivo."},
-        {"OK without the identifier", {{"OK", " "}}, Incierto, titulo},
-        {"an empty status without the identifier", {{""}}, Incierto, titulo},
+        {"OK with an identifier of blanks",
+         {{"OK", "  "}},
+         true,
+         "ZUR|Identificador del Certificado :   "},
+        {"an empty status without the identifier", {{""}}, true, sinIdentificador},
+        {"OK alone after the work", {}, true, sinIdentificador},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
         const SimServer::Grid respuesta = c.respuesta;
-        m_sim.server().setHandler(QStringLiteral("sd_regctc"),
-                                  [respuesta](const QString &, const SimServer::Grid &) {
-                                      return respuesta;
-                                  });
+        if (respuesta.isEmpty()) {
+            m_sim.server().setHandler(QStringLiteral("sd_regctc"), registra);
+            m_sim.server().injectFailure(QStringLiteral("sd_regctc"),
+                                         SimServer::Failure::EmptyOkAfterWork);
+        } else {
+            m_sim.server().setHandler(QStringLiteral("sd_regctc"),
+                                      [respuesta](const QString &, const SimServer::Grid &) {
+                                          return respuesta;
+                                      });
+        }
         const int pedidos = m_sim.server().requestCount(QStringLiteral("sd_regctc"));
+        const auto registrados =
+            m_sim.server().data().table(QStringLiteral("certificados.txt")).size();
         int numero = 0;
         const bool cerrado = conForm(0, [&](frmCtc &f) {
             numero = int(f.AcKieti->value().toInt());
@@ -315,29 +333,24 @@ TEST_P(CtcRegistroTest, TheAnswerDecidesWhetherItWasRegistered)
             inserta(f, A);
             f.BReg->setFocus();
             pulsaEnter(f.BReg);
-            const QStringList vistas = cajas();
-            ASSERT_EQ(vistas.size(), 1) << vistas.join(u'\n').toStdString();
-            if (c.resultado != Incierto) {
-                EXPECT_EQ(vistas[0], c.caja);
-            } else {
-                EXPECT_TRUE(vistas[0].startsWith(c.caja)) << vistas[0].toStdString();
-                for (const QString &parte :
-                     {QStringLiteral("no devolvió el identificador del certificado %1").arg(numero),
-                      QStringLiteral("No se sabe si el sistema central hizo lo pedido"),
-                      QStringLiteral("número provisorio %1").arg(numero)})
-                    EXPECT_TRUE(vistas[0].contains(parte)) << vistas[0].toStdString();
-            }
-            if (c.resultado == Registrado)
+            EXPECT_EQ(cajas(), QStringList{c.caja});
+            if (c.registrado)
                 return;
-            EXPECT_EQ(f.BReg->isEnabled(), c.resultado == Rechazado);
+            EXPECT_TRUE(f.BReg->isEnabled());
             f.BReg->setFocus();
             pulsaEnter(f.BReg);
-            EXPECT_EQ(cajas().size(), c.resultado == Rechazado ? 1 : 0) << "sent again or not";
+            EXPECT_EQ(cajas().size(), 1) << "sent again";
         });
-        EXPECT_EQ(cerrado, c.resultado == Registrado);
+        m_sim.server().clearFailures();
+        EXPECT_EQ(cerrado, c.registrado);
         EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_regctc")),
-                  pedidos + (c.resultado == Rechazado ? 2 : 1));
-        if (c.resultado == Registrado) {
+                  pedidos + (c.registrado ? 1 : 2));
+        if (respuesta.isEmpty()) {
+            EXPECT_EQ(m_sim.server().data().table(QStringLiteral("certificados.txt")).size(),
+                      registrados + 1)
+                << "velna-sim registered it";
+        }
+        if (c.registrado) {
             EXPECT_TRUE(keti().isEmpty());
             EXPECT_TRUE(kiim().isEmpty());
         } else {

@@ -218,7 +218,7 @@ TEST_P(FConCtcTest, DoubleClickShowsTheVersion)
 }
 
 // Enter on a row picks its certificate and closes the form; "&Salir" picks nothing. Opening
-// starts empty but for the identifier the opener put in.
+// starts empty, the identifier an opener put in included.
 TEST_P(FConCtcTest, EnterPicksEscapeLeaves)
 {
     m_form.reset();
@@ -231,9 +231,11 @@ TEST_P(FConCtcTest, EnterPicksEscapeLeaves)
         consultaCtc.gpIctc = QStringLiteral("VIEJO");
         const WhenModal modal([&](QWidget *w) {
             ASSERT_EQ(w, &consultaCtc);
+            EXPECT_TRUE(consultaCtc.AcIctc->text().isEmpty());
             EXPECT_TRUE(consultaCtc.AcCuit->text().isEmpty());
             EXPECT_TRUE(consultaCtc.LaDescCuit->text().isEmpty());
             EXPECT_TRUE(consultaCtc.gpIctc.isEmpty());
+            tecleaCampo(consultaCtc.AcIctc, QStringLiteral("CTC00000000001"));
             consultaCtc.cmdCons->setFocus();
             QTest::keyClick(consultaCtc.cmdCons, Qt::Key_Space);
             ASSERT_EQ(consultaCtc.LVIns->topLevelItemCount(), 2);

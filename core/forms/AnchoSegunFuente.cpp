@@ -281,10 +281,17 @@ private:
         const int minimo = std::min(necesita(), pantalla->availableGeometry().width() / 3);
         m_tope = std::max(minimo, m_lista->width() - sobra);
         ajusta();
-        if (QLayout *disposicion = ventana->layout())
+        QLayout *disposicion = ventana->layout();
+        if (disposicion)
             disposicion->activate();
-        ventana->resize(std::max(ventana->minimumWidth(), ventana->width() - sobra),
-                        ventana->height());
+        // A window of fixed size (its size decided as it was centred) gives up the room too.
+        if (ventana->minimumWidth() == ventana->maximumWidth()) {
+            const int menor = disposicion ? disposicion->totalMinimumSize().width() : 0;
+            ventana->setFixedWidth(std::max(menor, ventana->width() - sobra));
+        } else {
+            ventana->resize(std::max(ventana->minimumWidth(), ventana->width() - sobra),
+                            ventana->height());
+        }
     }
 
     QTreeView *m_lista;

@@ -22,12 +22,37 @@ namespace UtilFnc {
 
 namespace {
 
+// The size a window was given: its fixed size once it has one, else the size the program set or
+// Qt gave it. Never a size the window system reports in passing (a late report of the size its
+// native window had a moment before), which fixes nothing.
+QSize tamanoDado(const QWidget *ventana)
+{
+    return ventana->minimumSize() == ventana->maximumSize() ? ventana->minimumSize()
+                                                            : ventana->size();
+}
+
 class FijaAlMostrar : public QObject
 {
 public:
     explicit FijaAlMostrar(QWidget *ventana) : QObject(ventana)
     {
+        setObjectName(QStringLiteral("tamanoFijo"));
         ventana->installEventFilter(this);
+    }
+
+    static FijaAlMostrar *de(QWidget *ventana)
+    {
+        return ventana->findChild<FijaAlMostrar *>(QStringLiteral("tamanoFijo"),
+                                                   Qt::FindDirectChildrenOnly);
+    }
+
+    // The size it shows at: the size it was given, or what its layout needs with its lists
+    // measured where that is more. Decided before it is placed, as it is centred or shows.
+    void decide()
+    {
+        auto *ventana = static_cast<QWidget *>(parent());
+        AnchoSegunFuente::midePendientes(ventana);
+        fija(ventana, necesita(ventana));
     }
 
 protected:
@@ -36,19 +61,31 @@ protected:
         if (watched != parent())
             return QObject::eventFilter(watched, event);
         auto *ventana = static_cast<QWidget *>(watched);
-        // Shown, the window has the size its layout and its design give it. A list or a text
-        // that grows afterwards takes the window with it.
+        // Shown, the window keeps its size; a list or a text that grows afterwards takes the
+        // window with it.
         if (event->type() == QEvent::Show) {
-            ventana->setFixedSize(ventana->size());
+            decide();
         } else if (event->type() == QEvent::LayoutRequest && ventana->isVisible() &&
                    ventana->layout()) {
             ventana->layout()->activate();
-            const QSize necesita =
-                ventana->size().expandedTo(ventana->layout()->totalMinimumSize());
-            if (ventana->minimumSize() != necesita || ventana->maximumSize() != necesita)
-                ventana->setFixedSize(necesita);
+            fija(ventana, necesita(ventana));
         }
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static QSize necesita(const QWidget *ventana)
+    {
+        QSize tamano = tamanoDado(ventana);
+        if (const QLayout *disposicion = ventana->layout())
+            tamano = tamano.expandedTo(disposicion->totalMinimumSize());
+        return tamano;
+    }
+
+    static void fija(QWidget *ventana, const QSize &tamano)
+    {
+        if (ventana->minimumSize() != tamano || ventana->maximumSize() != tamano)
+            ventana->setFixedSize(tamano);
     }
 };
 
@@ -126,6 +163,8 @@ void CentraForm(QWidget *window)
     AnchoSegunFuente::midePendientes(window);
     if (TamanoAlMostrar *tamano = TamanoAlMostrar::de(window))
         tamano->decide();
+    if (FijaAlMostrar *fijo = FijaAlMostrar::de(window))
+        fijo->decide();
     // The room panels leave; a form taller or wider than it keeps its title bar and its left
     // edge in sight.
     const QRect area = screen->availableGeometry();
@@ -191,11 +230,19 @@ void FocoAlPrimerCampo(QWidget *shown)
 
 void OrdenaListView(QTreeView *listView, qint16 column)
 {
+    // The list's order as this helper last set it: a click on the header of a sorted list has
+    // flipped the header's indicator (and sorted by it) before the window hears of the click,
+    // so the indicator read then would undo every second click.
+    static constexpr char SortOrder[] = "SortOrder";
     QHeaderView *header = listView->header();
+    const QVariant kept = listView->property(SortOrder);
     // A list never sorted counts as ascending, so its first sort is descending.
     const bool wasAscending =
-        !listView->isSortingEnabled() || header->sortIndicatorOrder() == Qt::AscendingOrder;
+        kept.isValid() ? kept.toInt() == Qt::AscendingOrder
+                       : !listView->isSortingEnabled() ||
+                             header->sortIndicatorOrder() == Qt::AscendingOrder;
     const Qt::SortOrder order = wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    listView->setProperty(SortOrder, int(order));
     header->setSortIndicator(column - 1, order);
     listView->setSortingEnabled(true);
     listView->sortByColumn(column - 1, order);

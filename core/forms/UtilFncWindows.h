@@ -11,11 +11,14 @@ class QWidget;
 // (FormOrder).
 namespace UtilFnc {
 
-// Centres the window on its screen.
+// Centres the window on its screen, at the size it shows at (a window of fixed size has its
+// size decided first).
 void CentraForm(QWidget *window);
 // A window of fixed size, as a fixed dialog is: it keeps the size it opens with, so that the
-// window manager offers neither resizing nor maximising it; it grows only when what it shows
-// needs more room.
+// window manager offers neither resizing nor maximising it. That size, the size it was given or
+// what its layout needs with its lists measured where that is more, is decided before it is
+// placed (as it is centred or shows); it grows only when what it shows once shown needs more
+// room.
 void TamanoFijo(QWidget *window);
 // A window of fixed size whose size is decided before it is placed and shown, and kept: what
 // it holds hidden then (a stage, a result frame) keeps its room while hidden, its lists are

@@ -1,4 +1,5 @@
 #include "Globals.h"
+#include "LimiteDeArchivo.h"
 #include "Registry.h"
 #include "TestEnvironment.h"
 
@@ -322,7 +323,7 @@ TEST_F(RegistryTest, BlankValueDoesNotExist)
     EXPECT_TRUE(Registry::RegExisteValor(app, QStringLiteral("ver_info")));
 }
 
-// A write the file system refuses for lack of rights shows text 946 once; any other failure
+// A write the file system refuses for lack of rights shows text 946 with why; any other failure
 // says nothing to the caller but why, naming the file, and the warning write tells the broker.
 // Nothing is stored either way.
 TEST_F(RegistryTest, AFailedWriteStoresNothingAndSaysWhy)
@@ -385,11 +386,44 @@ TEST_F(RegistryTest, AFailedWriteStoresNothingAndSaysWhy)
     EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("montaje"))));
 }
 
-TEST_F(RegistryTest, AWriteWithoutRightsShowsText946Once)
+// A write past a file size limit (ulimit -f, a quota) is told as a write that fails: the box
+// names the setting, the file and the reason; the file keeps its bytes and no copy of it is
+// left beside it.
+TEST_F(RegistryTest, AWritePastAFileSizeLimitIsToldAndLeavesNothingBehind)
+{
+    QByteArray texto = "[ZelVelna]\n";
+    while (texto.size() < 8192)
+        texto += "; una línea de comentario que el archivo guarda\n";
+    texto += "ADU=073\n";
+    writeRaw(texto);
+    const QString ruta = Registry::settingsFilePath();
+    const QDir carpeta = QFileInfo(ruta).dir();
+    const QStringList antes = carpeta.entryList(QDir::AllEntries | QDir::Hidden);
+    m_dialogs->clear();
+    {
+        const LimiteDeArchivo limite(4096);
+        ASSERT_TRUE(limite);
+        EXPECT_FALSE(
+            Registry::RegSetValorAvisando(app, QStringLiteral("ADU"), QStringLiteral("001")));
+    }
+    const auto boxes = m_dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("No se guardó la configuración \"ADU\" en \"%1\": el "
+                                            "archivo pasa del tamaño que el sistema permite.")
+                                 .arg(ruta));
+    EXPECT_EQ(boxes[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(readRaw(), texto);
+    EXPECT_EQ(carpeta.entryList(QDir::AllEntries | QDir::Hidden), antes);
+    EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("ADU")), u"073");
+}
+
+// Text 946 goes with the setting, the file and the reason, once.
+TEST_F(RegistryTest, AWriteWithoutRightsShowsText946WithTheFileOnce)
 {
     const QString carpeta = tempPath(QStringLiteral("ajena"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    m_config.set(QFile::encodeName(carpeta + QStringLiteral("/settings.ini")));
+    const QString ruta = carpeta + QStringLiteral("/settings.ini");
+    m_config.set(QFile::encodeName(ruta));
     const CarpetaSinPermiso sinPermiso(carpeta);
     if (!sinPermiso)
         GTEST_SKIP() << "this user may write anywhere";
@@ -403,7 +437,10 @@ TEST_F(RegistryTest, AWriteWithoutRightsShowsText946Once)
         const auto boxes = m_dialogs->messages();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].text,
-                  u"Acceso Denegado. No tiene permisos de Administrador en este equipo.");
+                  QStringLiteral("Acceso Denegado. No tiene permisos de Administrador en este "
+                                 "equipo.\r\nNo se guardó la configuración \"ADU\" en \"%1\": "
+                                 "no hay permiso.")
+                      .arg(ruta));
         EXPECT_EQ(boxes[0].title, u"Sistema Informático VELNA");
         EXPECT_EQ(boxes[0].icon, Dialogs::Icon::Critical);
         EXPECT_EQ(Registry::RegGetValor(app, QStringLiteral("ADU")), QString());

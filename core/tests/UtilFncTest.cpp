@@ -1,7 +1,6 @@
 #include "UtilFnc.h"
 #include "CatalogoIdentificadores.h"
 #include "Recordset.h"
-#include "StringTable.h"
 #include "ZelError.h"
 
 #include <gtest/gtest.h>
@@ -320,7 +319,8 @@ class FactorPonderacion : public ::testing::Test
 protected:
     static QString formMessage(const char *tail)
     {
-        return StringTable::text(1041) + QStringLiteral("\r\n") + QString::fromUtf8(tail);
+        return QStringLiteral("Verificación de datos de las cancelaciones.\r\n") +
+               QString::fromUtf8(tail);
     }
 };
 
@@ -342,7 +342,9 @@ TEST_F(FactorPonderacion, NamesTheFieldFromAFormAndTheColumnFromTheImport)
         QString fromForm;
         QString fromImport;
     } cases[] = {
-        {"", StringTable::text(1041) + QStringLiteral("Falta el campo 'Factor de ponderación'. "),
+        {"",
+         QStringLiteral("Verificación de datos de las cancelaciones.Falta el campo 'Factor de "
+                        "ponderación'. "),
          QStringLiteral("Falta el campo CDCNRESOL de la tabla DCN, campo = CDCNRESOL")},
         {"abc", formMessage("El valor del campo 'Factor de ponderación' debe ser numérico."),
          QStringLiteral("El valor del campo CDCNRESOL debe ser numérico.")},

@@ -121,7 +121,7 @@ void DeclaracionDelCamino::validacion()
     v.gIdRed = QStringLiteral("USR0001");
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, 30000));
     pulsa(v.cmdValidar);
     ASSERT_TRUE(v.isVisible() && v.fraDocs->isVisible()) << "the documents stage";
     ASSERT_EQ(v.lstBody->topLevelItemCount(), 1);

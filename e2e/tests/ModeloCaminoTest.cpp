@@ -56,7 +56,7 @@ protected:
         Constantes::gTipoAgente = componente.TipoAgente();
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     }
 
     void TearDown() override

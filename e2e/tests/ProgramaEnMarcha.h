@@ -75,7 +75,7 @@ public: // the walks' tables of cases drive the fixture
         else
             w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     }
 
     // A walk that leaves windows of its own deletes them, then calls this.

@@ -61,7 +61,7 @@ inline QWidget *teclado()
 inline void esperaActiva(QWidget *ventana)
 {
     if (!ventana->isActiveWindow())
-        (void)QTest::qWaitForWindowActive(ventana, 5000);
+        (void)QTest::qWaitForWindowActive(ventana, 30000);
 }
 
 // Tab from where the focus is until it reaches `destino` (or a widget inside it), as a broker

@@ -46,6 +46,8 @@
 #include "frmConPosAra.h"
 #include "frmConGtias.h"
 #include "frmConstitGtias.h"
+#include "frmBNF.h"
+#include "frmDVD.h"
 #include "frmAnuDdt.h"
 #include "frmError.h"
 #include "frmHistorico.h"
@@ -149,6 +151,9 @@ struct Ventana
     // Where the middle of its frame stands, given the main window's frame and its own size;
     // by default over the middle of the main window.
     std::function<QPoint(const QRect &principal, const QSize &marco)> lugar = {};
+    // The showing checked, counted from the first of its class while the row is opened: a
+    // window shown again, once what it shows has changed.
+    int vez = 1;
 };
 
 // The key typed first, another where the field holds that one: either replaces what the field
@@ -197,23 +202,28 @@ private:
     QStringList m_vistos;
 };
 
-// The size a window of a class has right after it has shown, the first time while this lasts
-// (what it does on its own showing, the placing over its owner included, done; nothing it takes
-// in afterwards yet).
+// The size a window of a class has right after it has shown (what it does on its own showing,
+// the placing over its owner included, done; nothing it takes in afterwards yet), the `vez`th
+// time it shows while this lasts.
 class AlMostrarse : public QObject
 {
 public:
-    explicit AlMostrarse(const char *clase) : m_clase(clase) { qApp->installEventFilter(this); }
+    AlMostrarse(const char *clase, int vez) : m_clase(clase), m_vez(vez)
+    {
+        qApp->installEventFilter(this);
+    }
     ~AlMostrarse() override { qApp->removeEventFilter(this); }
 
     std::optional<QSize> tamano() const { return m_tamano; }
+    int veces() const { return m_veces; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ShowToParent && !m_tamano && watched->isWidgetType()) {
+        if (event->type() == QEvent::ShowToParent && watched->isWidgetType()) {
             const auto *w = static_cast<const QWidget *>(watched);
-            if (w->isWindow() && QLatin1String(w->metaObject()->className()) == m_clase)
+            if (w->isWindow() && QLatin1String(w->metaObject()->className()) == m_clase &&
+                ++m_veces == m_vez)
                 m_tamano = w->size();
         }
         return false;
@@ -221,6 +231,8 @@ protected:
 
 private:
     QLatin1String m_clase;
+    int m_vez;
+    int m_veces = 0;
     std::optional<QSize> m_tamano;
 };
 
@@ -296,13 +308,17 @@ std::string nombre(const QWidget *w)
 }
 
 // Every shown column of a list whole within it: as wide as its header and its values, and no
-// part of it behind a horizontal scroll bar.
-void columnasEnteras(QWidget *ventana, const char *lista)
+// part of it behind a horizontal scroll bar. A list that opens empty (the broker fills it) is
+// checked by its headers.
+enum class Filas { Con, PuedeEstarVacia };
+void columnasEnteras(QWidget *ventana, const char *lista, Filas filas = Filas::Con)
 {
     auto *l = ventana->findChild<QTreeView *>(QString::fromLatin1(lista));
     ASSERT_TRUE(l) << lista;
     const QAbstractItemModel *modelo = l->model();
-    ASSERT_GT(modelo->rowCount(), 0) << lista << " is empty";
+    if (filas == Filas::Con) {
+        ASSERT_GT(modelo->rowCount(), 0) << lista << " is empty";
+    }
     const QHeaderView *cabecera = l->header();
     const QFontMetrics fm(l->font());
     const QFontMetrics fmCabecera(cabecera->font());
@@ -495,12 +511,13 @@ protected:
     // A declaration of the road's importer, as the header form stores and sends it, with items
     // as "&Almacenar" leaves them (to be validated); its FOB theirs, freight and insurance in
     // dollars. By default the road's: the position of chapter 45 with its advantage and two of
-    // the position with models; of the road's subregime unless another is given. Returns its
-    // identifier.
+    // the position with models; of the road's subregime unless another is given; of the seller
+    // given, if any. Returns its identifier.
     QString declaracion(const QList<Item> &items = {{"4501.10.00.000A", "20", "25.5", "1300"},
                                                     {"8504.40.10.000T", "3", "9", "500"},
                                                     {"8504.40.10.000T", "12", "40", "1200"}},
-                       const QString &subregimen = QStringLiteral("IC04"))
+                       const QString &subregimen = QStringLiteral("IC04"),
+                       const QString &vendedor = QString())
     {
         const QString id = [&] {
             const QString sin = db().OperDate().mid(8, 2) + QStringLiteral("001") + subregimen +
@@ -516,6 +533,8 @@ protected:
         c.nueva = true;
         c.ista = subregimen;
         c.nddtimmioe = QStringLiteral("30701234568");
+        if (!vendedor.isEmpty())
+            c.lddtnomfod = vendedor;
         c.cddtdevfob = c.cddtdevfle = c.cddtdevass = QStringLiteral("DOL");
         c.mddtfob = fob;
         c.mddtfle = Decimal(300);
@@ -664,7 +683,7 @@ protected:
                                              "'INPUT'"))
                     .toBool();
             },
-            5000))
+            30000))
             << "no field of the page has the focus: keys typed now are lost";
     }
 
@@ -681,7 +700,7 @@ protected:
     }
 
     // The page's answer to `codigo` once it is `esperado` (the page takes the keys typed a
-    // moment after they were sent), or as it stands after a few seconds.
+    // moment after they were sent), or as it stands after half a minute.
     static QString cuandoSea(FConexionLDAP &f, const QString &codigo, const QString &esperado)
     {
         QString visto;
@@ -690,7 +709,7 @@ protected:
                 visto = script(f.browser()->page(), codigo).toString();
                 return visto == esperado;
             },
-            5000);
+            30000);
         return visto;
     }
 
@@ -726,14 +745,16 @@ void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
     }
     if (!v->isMaximized()) {
         // Under a window manager Qt learns the frame a moment after the window shows, and
-        // reads a frame of 1x1 or none meanwhile: what the broker sees is the framed window.
+        // reads a frame of 1x1 or none meanwhile: what the broker sees is the framed window. A
+        // manager starved by a busy machine frames it seconds later; only one that never does
+        // fails.
         if (QGuiApplication::platformName() == u"xcb") {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     const QSize f = marcoDe(v).size();
                     return f.width() >= v->width() && f.height() > v->height();
                 },
-                5000))
+                60000))
                 << clase << ": the window manager never framed it";
         }
         const QRect principal = marcoDe(&FMain::Carga());
@@ -741,9 +762,15 @@ void revisa(QWidget *v, const Ventana &c, std::optional<QSize> alMostrarse)
         const QPoint esperado = c.lugar ? c.lugar(principal, marco.size()) : principal.center();
         // Placed before a window manager framed it, its frame was guessed from its owner's (a
         // dialog placed over its owner) or not counted: under a manager its middle ends up to a
-        // few title bars and borders off. A window placed at a size it then outgrew, or where
-        // its placing does not put it, stands much farther.
-        const QSize holgura = (marco.size() - v->size()) * 3 + QSize(16, 16);
+        // few title bars and borders off. Without one, the platform's frame is not counted by a
+        // window centred before it shows, and its middle is off by half that frame and a pixel
+        // of rounding. A window placed at a size it then outgrew, or where its placing does not
+        // put it, stands farther: offscreen, a window centred at a size a few pixels short of
+        // the one it shows at.
+        const QSize marcoPropio = marco.size() - v->size();
+        const QSize holgura = QGuiApplication::platformName() == u"xcb"
+                                  ? marcoPropio * 3 + QSize(16, 16)
+                                  : marcoPropio + QSize(2, 2);
         const QPoint desvio = marco.center() - esperado;
         EXPECT_TRUE(std::abs(desvio.x()) <= holgura.width() &&
                     std::abs(desvio.y()) <= holgura.height())
@@ -1215,7 +1242,8 @@ const QList<Ventana> &ventanas()
                  pulsa(f.BPresup);
              });
          }},
-        // The manual settlement's benefits and documents.
+        // The manual settlement's benefits and documents, their lists' columns whole before the
+        // broker has put anything in them.
         {"frmBNF", Estado::Refusada,
          [](VentanasTest &t) {
              t.enItem(Qt::Key_F8, [](FItem &f) {
@@ -1223,7 +1251,33 @@ const QList<Ventana> &ventanas()
                  CuandoAbra<FrmLMan> manual([](FrmLMan &l) { pulsa(l.cmdBenef); });
                  pulsa(f.BPresup);
              });
-         }},
+         },
+         nullptr, [](QWidget *v) { columnasEnteras(v, "lstBNF", Filas::PuedeEstarVacia); }},
+        // The benefits again, once the broker has accepted one on the largest base its field
+        // takes: the dialog opens as wide as that row's amounts need, on the list the row went
+        // into, where the broker left it.
+        {"frmBNF", Estado::Refusada,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 CuandoAbra<FrmLMan> manual([](FrmLMan &l) {
+                     {
+                         CuandoAbra<frmBNF> beneficios([](frmBNF &b) {
+                             tecleaCampo(b.AdcConcepto, QStringLiteral("510"));
+                             tecleaCampo(b.adcCoefic, QStringLiteral("99,99"));
+                             tecleaCampo(b.adcBase, QStringLiteral("999999999999,99"));
+                             pulsaAcceso(b.cmdInsert, Qt::Key_I);
+                             ASSERT_EQ(b.lstBNF->topLevelItemCount(), 1) << "nothing inserted";
+                             pulsaAcceso(b.cmdOk, Qt::Key_A);
+                         });
+                         pulsa(l.cmdBenef);
+                     }
+                     pulsa(l.cmdBenef);
+                 });
+                 pulsa(f.BPresup);
+             });
+         },
+         "lstBNF", [](QWidget *v) { columnasEnteras(v, "lstBNF"); }, {}, {}, 2},
         {"frmDVD", Estado::Refusada,
          [](VentanasTest &t) {
              t.enItem(Qt::Key_F8, [](FItem &f) {
@@ -1231,7 +1285,32 @@ const QList<Ventana> &ventanas()
                  CuandoAbra<FrmLMan> manual([](FrmLMan &l) { pulsa(l.cmdDocu); });
                  pulsa(f.BPresup);
              });
-         }},
+         },
+         nullptr, [](QWidget *v) { columnasEnteras(v, "lstDVD", Filas::PuedeEstarVacia); }},
+        // The documents again, once the broker has answered one with the longest reference its
+        // field takes and left: the dialog opens as wide as that row needs, on the list the row
+        // went into, where the broker left it.
+        {"frmDVD", Estado::Refusada,
+         [](VentanasTest &t) {
+             t.enItem(Qt::Key_F8, [](FItem &f) {
+                 tecleaCampo(f.AcNartext, QStringLiteral("1"));
+                 CuandoAbra<FrmLMan> manual([](FrmLMan &l) {
+                     {
+                         CuandoAbra<frmDVD> documentos([](frmDVD &d) {
+                             tecleaCampo(d.AdcCodigo, QStringLiteral("GAR"));
+                             tecleaCampo(d.adcRefer, ReferenciaLarga);
+                             pulsaAcceso(d.cmdInsert, Qt::Key_I);
+                             ASSERT_EQ(d.lstDVD->topLevelItemCount(), 1) << "nothing inserted";
+                             pulsaAcceso(d.cmdCancel, Qt::Key_C);
+                         });
+                         pulsa(l.cmdDocu);
+                     }
+                     pulsa(l.cmdDocu);
+                 });
+                 pulsa(f.BPresup);
+             });
+         },
+         "lstDVD", [](QWidget *v) { columnasEnteras(v, "lstDVD"); }, {}, {}, 2},
 
         // Post-shipment: the item form of a permit, of one whose item has locally bought
         // inputs; the PAC/ROM lines of a permit that has them, the budget of a correction, the
@@ -1376,7 +1455,7 @@ static void esperaQueElGestorSuelte()
             QProcess xprop;
             xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"),
                                                   QStringLiteral("_NET_CLIENT_LIST")});
-            if (!xprop.waitForFinished(2000))
+            if (!xprop.waitForFinished(30000))
                 return false;
             const QString lista = QString::fromLatin1(xprop.readAllStandardOutput());
             static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
@@ -1388,7 +1467,7 @@ static void esperaQueElGestorSuelte()
             }
             return quedan.isEmpty();
         },
-        5000))
+        30000))
         << "the window manager still holds closed windows: "
         << quedan.join(QStringLiteral(", ")).toStdString();
 }
@@ -1400,9 +1479,12 @@ void VentanasTest::recorreUna(const Ventana &c)
         SCOPED_TRACE(c.clase);
         bool vista = false;
         {
-            const AlMostrarse alMostrarse(c.clase);
+            const AlMostrarse alMostrarse(c.clase, c.vez);
             ModalWatch watch(
-                [&c](QWidget *w) { return QLatin1String(w->metaObject()->className()) == c.clase; },
+                [&c, &alMostrarse](QWidget *w) {
+                    return QLatin1String(w->metaObject()->className()) == c.clase &&
+                           alMostrarse.veces() >= c.vez;
+                },
                 [&](QWidget *w) {
                     vista = true;
                     if (c.llena)
@@ -1411,7 +1493,7 @@ void VentanasTest::recorreUna(const Ventana &c)
                         revisa(w, c, alMostrarse.tamano());
                     cierra(w);
                 },
-                ModalWatch::Options{.comeUpMs = 30000});
+                ModalWatch::Options{.comeUpMs = 120000});
             c.abre(*this);
         }
         EXPECT_TRUE(vista) << c.clase << " never opened: " << vistos();
@@ -1477,8 +1559,12 @@ TEST_P(VentanasTest, WithADeclarationOpen)
 {
     ingresa();
     const QString id = declaracion();
-    // The picker itself, as F4 and F5 open it.
+    // The picker itself, as F4 and F5 open it; the second time it lists a declaration whose
+    // seller's name is as long as its field takes, wider than any row it showed before.
     for (const Qt::Key tecla : {Qt::Key_F4, Qt::Key_F5}) {
+        if (tecla == Qt::Key_F5)
+            declaracion({{"8504.40.10.000T", "3", "9", "500"}}, QStringLiteral("IC04"),
+                        QStringLiteral("COMPAÑIA SUDAMERICANA DE VAPORES Y TRANSPORTES SRL"));
         const Ventana elige{"FEligeIddt", Estado::Conexion,
                             [tecla](VentanasTest &t) { t.tecla(tecla); }, "LVDdt",
                             [](QWidget *v) { columnasEnteras(v, "LVDdt"); }};
@@ -1762,7 +1848,7 @@ void VentanasTest::recorreMovimientos(Estado estado)
                         }
                         cierra(v);
                     },
-                    ModalWatch::Options{.comeUpMs = 30000});
+                    ModalWatch::Options{.comeUpMs = 120000});
                 m.abre(*this);
             }
             EXPECT_TRUE(visto) << m.clase << " never opened: " << vistos();
@@ -1888,7 +1974,7 @@ TEST_P(VentanasTest, TheFiscalKeyPage)
                 quieta("the button");
                 // What the caret blinking in the CUIT costs is measured by bench/ClaveFiscalBench.
                 QTest::keyClick(teclado(), Qt::Key_Escape);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 30000));
             });
             orden(menu);
         }

@@ -2,6 +2,7 @@
 
 #include "CatalogoIdentificadores.h"
 #include "LeeArchivoCaratula.h"
+#include "ZelError.h"
 
 namespace {
 
@@ -356,6 +357,19 @@ TEST_P(DepuraDeclaracionTest, AMissingIdalIsAFindingWhereTheDestinationTypeRequi
     EXPECT_FALSE(corre(rs, al01, {QStringLiteral("ISTA")}));
     EXPECT_EQ(errores(),
               QStringList{E(Caratula, QStringLiteral("Falta el campo IDAL en la tabla DDT., campo = IDAL"))});
+}
+
+// The run traps nothing: a look-up that fails is raised, and what was recorded before stays; the
+// failure is never taken for a code the file got wrong.
+TEST_P(DepuraDeclaracionTest, AFailingLookUpLeavesTheRunWithTheFindingsSoFar)
+{
+    db().Execute(QStringLiteral("DROP TABLE INC"));
+    Recordset rs;
+    EXPECT_THROW(corre(rs, {{"DDT", "CDDTFACPAG", QStringLiteral("Q"), 1, 0, QStringLiteral("7")}},
+                       {QStringLiteral("CDDTFACPAG")}),
+                 ZelError);
+    EXPECT_EQ(errores(),
+              QStringList{E(Caratula, M(510) + EnLinea + QStringLiteral("7, campo = CDDTFACPAG"))});
 }
 
 ZEL_DB_TEST_SUITE(DepuraDeclaracionTest);

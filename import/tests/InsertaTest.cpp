@@ -157,6 +157,28 @@ TEST_P(InsertaTest, ARefusedStatementStoresNothingAndKeepsTheInput)
     EXPECT_EQ(numero, QStringLiteral("00001IC04000002@"));
 }
 
+// The field pass drops the file's identifier lines only where the column may not be null; the
+// insertion's own keys still take the place of any the file left, on PostgreSQL (which refuses a
+// column named twice) as on SQLite (which would keep the file's value).
+TEST_P(InsertaTest, TheInsertionsKeysTakeThePlaceOfTheFilesLines)
+{
+    QString ruta;
+    Recordset rs = verificado("[DDT]\r\nCDDTBUR=001\r\nISTA=IC04\r\nIDDT=X1\r\nIDDT=X2\r\n"
+                              "IDDTEXT=05001IC04999999Z\r\nDDDTOFICIA=01/01/2005\r\n"
+                              "DDDTOFICIA=02/01/2005\r\n[ART]\r\nQARTKGRNET=1\r\n",
+                              ruta);
+    QString numero;
+    LeeArchivo::InsertaDeclaracion(rs, numero, ruta, m_leido);
+    ASSERT_EQ(numero, QStringLiteral("00001IC04000001@")) << errores().join(u'\n').toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT IDDT, IDDTEXT FROM DDT")),
+              QStringList{numero + u'|' + numero});
+    EXPECT_EQ(uno(QStringLiteral("SELECT DDDTOFICIA FROM DDT WHERE IDDT = ?"), {numero})
+                  .toDateTime()
+                  .date(),
+              QDate(3000, 12, 30))
+        << "the operation date, not the file's";
+}
+
 TEST_P(InsertaTest, TheStatementOfABlockBindsEveryValue)
 {
     Recordset rs;

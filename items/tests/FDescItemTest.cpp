@@ -6,7 +6,9 @@
 #include "ScriptedDialogs.h"
 #include "WhenModal.h"
 
+#include <QClipboard>
 #include <QDate>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,6 +101,58 @@ TEST_P(FDescItemTest, TheBlockCountLimitsWhatCanBeTyped)
         acepta(w);
     });
     EXPECT_EQ(FDescItem::Default().gDescArt.size(), 750);
+}
+
+// A full box refuses what is typed or pasted beyond its limit and keeps its own text whole,
+// wherever the cursor stands.
+TEST_P(FDescItemTest, AFullBoxKeepsItsTextWhereverTheCursorStands)
+{
+    bloques(1);
+    FDescItem &w = FDescItem::Default();
+    w.gDescArt = QString(244, u'B') + QStringLiteral("FINAL");
+    abre(QStringLiteral("D"), false, [](FDescItem &w) {
+        w.TDesc->setFocus();
+        QTest::keyClick(w.TDesc, Qt::Key_Home, Qt::ControlModifier);
+        teclea(w.TDesc, QStringLiteral("ab"));
+        EXPECT_EQ(w.TDesc->toPlainText(), u'A' + QString(244, u'B') + QStringLiteral("FINAL"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("XYZ"));
+        QTest::keyClick(w.TDesc, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.TDesc->toPlainText(), u'A' + QString(244, u'B') + QStringLiteral("FINAL"));
+        acepta(w);
+    });
+    EXPECT_EQ(w.gDescArt, u'A' + QString(244, u'B') + QStringLiteral("FINAL"));
+
+    // Room for part of a paste: its head goes in.
+    w.gDescArt = QString(240, u'B') + QStringLiteral("FINAL");
+    abre(QStringLiteral("D"), false, [](FDescItem &w) {
+        w.TDesc->setFocus();
+        QTest::keyClick(w.TDesc, Qt::Key_Home, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
+        QTest::keyClick(w.TDesc, Qt::Key_V, Qt::ControlModifier);
+        acepta(w);
+    });
+    EXPECT_EQ(w.gDescArt, QStringLiteral("12345") + QString(240, u'B') + QStringLiteral("FINAL"));
+}
+
+// The limit of one item type's opening does not cut the description of the next one.
+TEST_P(FDescItemTest, EachOpeningShowsTheWholeDescription)
+{
+    bloques(3);
+    nox(QStringLiteral("E"), {{QStringLiteral("CNOXDESC"), QStringLiteral("S")},
+                              {QStringLiteral("CNOXQBLQ"), QStringLiteral("1")},
+                              {QStringLiteral("CNOXROTU"), QStringLiteral("S")}});
+    abre(QStringLiteral("E"), false, [](FDescItem &w) { w.cmdCancel->click(); });
+    FDescItem &w = FDescItem::Default();
+    const QString larga = QString(700, u'C');
+    w.gDescArt = larga;
+    abre(QStringLiteral("D"), false, [](FDescItem &w) { acepta(w); });
+    EXPECT_EQ(w.gDescArt, larga);
+    abre(QStringLiteral("E"), false, [](FDescItem &w) { w.cmdCancel->click(); });
+    abre(QStringLiteral("D"), true, [&](FDescItem &w) {
+        EXPECT_EQ(w.TDesc->toPlainText(), larga);
+        acepta(w);
+    });
+    EXPECT_EQ(w.gDescArt, larga);
 }
 
 TEST_P(FDescItemTest, AcceptAsksForTheDescriptionWhereOneApplies)

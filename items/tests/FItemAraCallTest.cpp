@@ -84,8 +84,9 @@ TEST_P(FItemAraCallTest, AFailedAnswerIsShownAndStopsTheRun)
     Q_EMIT ara.LoadItemData(Cancel);
     EXPECT_TRUE(Cancel);
     ASSERT_EQ(m_dialogs->messages().size(), 1);
-    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"Error: 13"))
+    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"Error [13]: "))
         << m_dialogs->messages()[0].text.toStdString();
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"ZUR - Error");
 
     // A declaration without its row stops the run without a message; so does a manual
     // settlement without its control.

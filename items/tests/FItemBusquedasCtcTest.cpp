@@ -34,7 +34,7 @@ protected:
 };
 ZEL_DB_TEST_SUITE(FItemBusquedasCtcTest);
 
-// Each field's button opens the query from the field's certificate; the certificate picked
+// Each field's button opens the query, empty whatever the field holds; the certificate picked
 // with Enter becomes the field's value, leaving with Esc keeps the field as it was.
 TEST_P(FItemBusquedasCtcTest, SearchButtonPicksACertificate)
 {
@@ -53,11 +53,7 @@ TEST_P(FItemBusquedasCtcTest, SearchButtonPicksACertificate)
             const WhenModal consulta([&](QWidget *w) {
                 auto *q = qobject_cast<FConCtc *>(w);
                 ASSERT_TRUE(q);
-                EXPECT_EQ(q->AcIctc->text(), u"CTC00000000002");
-                // Another certificate than the field's: clear the identifier, ask by state.
-                q->AcIctc->SetFocus();
-                q->AcIctc->lineEdit()->selectAll();
-                QTest::keyClick(q->AcIctc->lineEdit(), Qt::Key_Delete);
+                EXPECT_TRUE(q->AcIctc->text().isEmpty()) << "the query opens empty";
                 q->cmdCons->setFocus();
                 QTest::keyClick(q->cmdCons, Qt::Key_Space);
                 ASSERT_EQ(q->LVIns->topLevelItemCount(), 3);

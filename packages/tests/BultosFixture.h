@@ -12,8 +12,9 @@
 class BultosFixture : public DbTest
 {
 protected:
-    static inline const QString Iddt = QStringLiteral("24001IC04000001@");
-    static inline const QString Iddtext = QStringLiteral("24001IC04000001X");
+    // The header store gives a declaration prepared in the program one identifier for both.
+    static inline const QString Iddt = QStringLiteral("24001IC04000001X");
+    static inline const QString Iddtext = Iddt;
 
     void SetUp() override;
 

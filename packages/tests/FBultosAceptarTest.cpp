@@ -164,7 +164,9 @@ protected:
 };
 ZEL_DB_TEST_SUITE(FBultosAceptarTest);
 
-TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothing)
+// The window opens with the fraction and surplus flags at "no", whatever the declaration
+// held ("S" in the fixture): the lines typed by hand carry no surplus and no title was chosen.
+TEST_P(FBultosAceptarTest, TypedLinesAreStoredAndSentAndEveryAcceptSendsAgain)
 {
     bulto(1, QStringLiteral("99"), 4, 4, 20);
     abre([&](FBultos &f) {
@@ -194,7 +196,7 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
               (QStringList{QStringLiteral("1|CJ|3|3|12,5|61"), QStringLiteral("2|99|6|6|20|KG")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTSTUDEV, CDDTCIRCAR, QDDTBULTOS, "
                                    "QDDTPDSBRT, CDDTFALSOB, CDDTFRAAFE FROM DDT")),
-              QStringList{QStringLiteral("V|I||9|32,5|S|S")});
+              QStringList{QStringLiteral("V|I||9|32,5|N|N")});
     EXPECT_EQ(filas(QStringLiteral("SELECT LTPRTRANSP FROM TPR")),
               QStringList{QStringLiteral("Transportes del Litoral Ficticio S.A.")})
         << "the agent's name as the central system knows it";
@@ -203,17 +205,20 @@ TEST_P(FBultosAceptarTest, TypedLinesAreStoredSentAndAnUnchangedAcceptSendsNothi
     EXPECT_EQ(store.filas(Iddtext, QStringLiteral("BUL"), QStringLiteral("0000")).size(), 2);
     EXPECT_EQ(envios(), 1);
 
-    // Opened again and accepted as it stands: nothing is sent and no stored flag moves.
+    // A general budget made since, then the window opened again and accepted as it stands:
+    // the packages go again and the budget has to be made again.
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTSTUDEV = 'V', CDDTCIRCAR = 'H'"));
     m_dialogs->clear();
-    const QStringList antes = filas(QStringLiteral("SELECT * FROM DDT"));
     abre([&](FBultos &f) {
         ASSERT_EQ(f.LVBul->topLevelItemCount(), 2);
         pulsa(f, "BOk");
     });
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
     EXPECT_EQ(FBultos::Cargado(), nullptr);
-    EXPECT_EQ(envios(), 1);
-    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), antes);
+    EXPECT_EQ(envios(), 2);
+    EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL, CDDTSTUDEV, CDDTCIRCAR FROM DDT")),
+              QStringList{QStringLiteral("V|I|")});
+    EXPECT_EQ(store.filas(Iddtext, QStringLiteral("BUL"), QStringLiteral("0000")).size(), 2);
 }
 
 // Lines of the earlier declaration, from the central system: a line clears at most what it has
@@ -290,30 +295,63 @@ TEST_P(FBultosAceptarTest, ARefusedSendKeepsTheStoreWithThePackagesToBeSent)
     EXPECT_EQ(filas(QStringLiteral("SELECT CDDTSTUBUL FROM DDT")), QStringList{QStringLiteral("V")});
 }
 
+// A store that fails leaves the declaration as it was, the package lines stored before
+// included, sends nothing and keeps the window open with what was entered.
 TEST_P(FBultosAceptarTest, AFailedStoreLeavesTheDeclarationAsItWas)
 {
-    bulto(1, QStringLiteral("CJ"), 2, 2, 7);
-    // The transport row refuses every change, as a full disk would.
-    if (isPostgres()) {
-        db().Execute(QStringLiteral("CREATE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
-                                    "RAISE EXCEPTION 'disco lleno'; END $$ LANGUAGE plpgsql"));
-        db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR FOR EACH ROW "
-                                    "EXECUTE FUNCTION falla()"));
-    } else {
-        db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR BEGIN "
-                                    "SELECT RAISE(ABORT, 'disco lleno'); END"));
+    const struct
+    {
+        const char *caso;
+        std::function<void()> datos;
+        const char *caja; // the store's box
+    } casos[] = {
+        {"the transport row refuses every change, as a full disk would",
+         [this] {
+             if (isPostgres()) {
+                 db().Execute(QStringLiteral("CREATE FUNCTION falla() RETURNS trigger AS $$ "
+                                             "BEGIN RAISE EXCEPTION 'disco lleno'; END $$ "
+                                             "LANGUAGE plpgsql"));
+                 db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR FOR "
+                                             "EACH ROW EXECUTE FUNCTION falla()"));
+             } else {
+                 db().Execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TPR BEGIN "
+                                             "SELECT RAISE(ABORT, 'disco lleno'); END"));
+             }
+         },
+         "[TPR] "},
+        // The row is read by the external number, and written by the identifier it names.
+        {"the declaration's identifier is not its external number",
+         [this] {
+             const QString otro = QStringLiteral("24001IC04000001@");
+             db().Execute(QStringLiteral("UPDATE DDT SET IDDT = ?"), {otro});
+             db().Execute(QStringLiteral("UPDATE TPR SET IDDT = ?"), {otro});
+             db().Execute(QStringLiteral("UPDATE DVD SET IDVD = ?"), {otro});
+             db().Execute(QStringLiteral("UPDATE BUL SET IDDT = ?"), {otro});
+         },
+         "[DDT] "},
+    };
+    mensaje(561, QStringLiteral("No se han actualizado correctamente los datos de los Bultos."));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().BeginTrans();
+        bulto(1, QStringLiteral("CJ"), 2, 2, 7);
+        c.datos();
+        const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
+        const QStringList bul = filas(QStringLiteral("SELECT * FROM BUL"));
+        m_dialogs->clear();
+        abre([&](FBultos &f) {
+            linea(f, "99", "N", "3", "1");
+            pulsa(f, "BOk");
+            EXPECT_TRUE(f.isVisible()) << "the window stays open with what was entered";
+            EXPECT_EQ(f.LVBul->topLevelItemCount(), 2);
+        });
+        EXPECT_TRUE(mensajes().join(u'\n').contains(QLatin1String(c.caja))) << "the store's box";
+        EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt);
+        EXPECT_EQ(filas(QStringLiteral("SELECT * FROM BUL")), bul);
+        EXPECT_EQ(envios(), 0);
+        db().RollBackTrans();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
-    abre([&](FBultos &f) {
-        linea(f, "99", "N", "3", "1");
-        pulsa(f, "BOk");
-        EXPECT_TRUE(f.isVisible()) << "the window stays open with what was entered";
-    });
-    EXPECT_TRUE(mensajes().join(u'\n').contains(QStringLiteral("[TPR] "))) << "the store's box";
-    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt);
-    EXPECT_EQ(filas(QStringLiteral("SELECT NBULLIG, CBULNATEMB FROM BUL")),
-              QStringList{QStringLiteral("1|CJ")});
-    EXPECT_EQ(envios(), 0);
 }
 
 TEST_P(FBultosAceptarTest, LinesThatBreakARuleAreRefusedAndMarked)
@@ -365,16 +403,18 @@ TEST_P(FBultosAceptarTest, LinesThatBreakARuleAreRefusedAndMarked)
 }
 
 // Accepted with the transport agent left empty, from the last field typed: the one box says the
-// CUIT is not valid and the focus is on the agent, so that the CUIT typed next goes there.
-TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWithTheFocusOnTheAgent)
+// CUIT is not valid, nothing is stored and the focus stays where the acceptance was asked from
+// (only a missing title number takes the focus to its field).
+TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWhereItWasAsked)
 {
     bulto(1, QStringLiteral("CJ"), 3, 3, 7);
     db().Execute(QStringLiteral("UPDATE DDT SET CDDTTRANSP = ''"));
     const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
     abre([&](FBultos &f) {
         Entrel *agente = campo(f, "AcCddttransp");
+        Entrel *numeros = campo(f, "AcLbulnumcls");
         ASSERT_TRUE(agente->text().isEmpty());
-        campo(f, "AcLbulnumcls")->SetFocus();
+        numeros->SetFocus();
         QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mensajes().isEmpty(); }));
@@ -383,10 +423,27 @@ TEST_P(FBultosAceptarTest, AnEmptyAgentRefusesTheAcceptanceWithTheFocusOnTheAgen
         EXPECT_TRUE(mensajes()[0].startsWith(QStringLiteral("2003")));
         EXPECT_TRUE(f.isVisible());
         ASSERT_TRUE(QApplication::focusWidget());
-        EXPECT_TRUE(agente->isAncestorOf(QApplication::focusWidget()))
+        EXPECT_TRUE(numeros->isAncestorOf(QApplication::focusWidget()))
             << QApplication::focusWidget()->objectName().toStdString();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30701234568"));
-        EXPECT_EQ(agente->text(), u"30701234568");
+        EXPECT_TRUE(agente->text().isEmpty());
+    });
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt) << "nothing stored";
+    EXPECT_EQ(envios(), 0);
+}
+
+// The acceptance, not the deposit, says that the transport document's number is missing.
+TEST_P(FBultosAceptarTest, AnEmptyTitleNumberRefusesTheAcceptance)
+{
+    mensaje(221, QStringLiteral("Debe informar el número del título de transporte."));
+    bulto(1, QStringLiteral("CJ"), 3, 3, 7);
+    db().Execute(QStringLiteral("UPDATE DDT SET CDDTCRPZN1 = NULL"));
+    const QStringList ddt = filas(QStringLiteral("SELECT * FROM DDT"));
+    abre([&](FBultos &f) {
+        pulsa(f, "BOk");
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                                  "221 - Debe informar el número del título de transporte.")});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f.AcCddtcrpzn1->lineEdit());
     });
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM DDT")), ddt) << "nothing stored";
     EXPECT_EQ(envios(), 0);
@@ -489,12 +546,18 @@ TEST_P(FBultosAceptarTest, TheShipmentExpiryWindowFollowsTheTransportMode)
         {"letter 1: the operation date", "1", "3", "073", "15/03/2024", {"123"}},
         {"letter 1: before it", "1", "3", "073", "14/03/2024", {"123", "8000"}},
         {"optional: never tested", "F", "", "073", "01/01/2000", {}},
+        {"optional left empty", "F", "3", "073", "", {}},
+        {"mandatory left empty", "O", "3", "073", "", {"8000"}},
+        {"letter 1 left empty", "1", "3", "073", "", {"123", "8000"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         db().Execute(QStringLiteral("UPDATE GEN SET DDDTVENEMB = ?"), {QString::fromLatin1(c.letra)});
-        db().Execute(QStringLiteral("UPDATE DDT SET CDDTMDETRN = ?, CDDTBURDST = ?"),
-                     {QString::fromLatin1(c.via), QString::fromLatin1(c.destino)});
+        // A date stored before, which the broker types over or erases.
+        db().Execute(QStringLiteral("UPDATE DDT SET CDDTMDETRN = ?, CDDTBURDST = ?, "
+                                    "DDDTVENEMB = ?"),
+                     {QString::fromLatin1(c.via), QString::fromLatin1(c.destino),
+                      Value(QDate(2024, 3, 20))});
         m_dialogs->clear();
         abre([&](FBultos &f) {
             tecleaCampo(campo(f, "AcDddtvenemb"), QString::fromLatin1(c.fecha));

@@ -124,8 +124,9 @@ TEST_P(FBultosTest, ShowsTheStoredDeclarationAndItsLinesEnteredByHand)
         EXPECT_EQ(f.AcCddtpfxtit->text(), QStringLiteral("ARBUE"));
         EXPECT_TRUE(f.AcCddtpfxtit->isTextOk()) << "stored values count as checked while valid";
         EXPECT_FALSE(control<Entrel>(f, "AcCddtmdetrn")->isTextOk());
-        EXPECT_EQ(f.gFalSob, QStringLiteral("S")) << "the stored flags are kept";
-        EXPECT_EQ(f.gAfectaFraccion, QStringLiteral("S"));
+        // Stored as "S": the opening puts both flags at "no".
+        EXPECT_EQ(f.gFalSob, QStringLiteral("N"));
+        EXPECT_EQ(f.gAfectaFraccion, QStringLiteral("N"));
         EXPECT_EQ(f.gIdal, QStringLiteral("24001IC04000101M"));
         EXPECT_EQ(f.gNldsmsrbrt, *Decimal::parseDot(QStringLiteral("1250.375")));
         EXPECT_EQ(f.gAgranel, QStringLiteral("G"));
@@ -272,10 +273,10 @@ TEST_P(FBultosTest, CodeListsOfTheTransportModeAndPresenceFields)
     });
 }
 
-// With the transport document empty, the deposit sends the broker back to its number and says
-// why each time, and it takes the focus whole before it gives it back: no caret is left
-// standing in it beside the field that has the focus.
-TEST_P(FBultosTest, AnEmptyTransportDocumentKeepsTheFocusAndSaysWhy)
+// With the transport document empty, the deposit sends the broker back to its number without a
+// word (the acceptance says why), and it takes the focus whole before it gives it back: no
+// caret is left standing in it beside the field that has the focus.
+TEST_P(FBultosTest, AnEmptyTransportDocumentTakesTheFocusBackWithoutAMessage)
 {
     mensaje(221, QStringLiteral("Debe informar el número del título de transporte."));
     db().Execute(QStringLiteral("UPDATE DDT SET CDDTPFXTIT = NULL, CDDTCRPZN1 = NULL"));
@@ -293,11 +294,8 @@ TEST_P(FBultosTest, AnEmptyTransportDocumentKeepsTheFocusAndSaysWhy)
         }
         EXPECT_EQ(visitados, (QStringList{"AcCddtcrpzn1", "AcCddtmrqnum", "AcCddtcrpzn1",
                                           "AcCddtmrqnum", "AcCddtcrpzn1", "AcCddtmrqnum"}));
-        QStringList textos;
         for (const Dialogs::MessageBox &m : m_dialogs->messages())
-            textos << m.text;
-        EXPECT_EQ(textos, (QStringList(2, QStringLiteral("221 - Debe informar el número del "
-                                                          "título de transporte."))));
+            ADD_FAILURE() << m.text.toStdString();
 
         // The deposit draws as a field without the focus does.
         QLineEdit *deposito = control<Entrel>(f, "AcCddtdep")->lineEdit();
@@ -307,6 +305,25 @@ TEST_P(FBultosTest, AnEmptyTransportDocumentKeepsTheFocusAndSaysWhy)
         EXPECT_TRUE(visto == deposito->grab().toImage()) << "a caret stands in the deposit";
     });
     QApplication::setCursorFlashTime(parpadeo);
+}
+
+// A mandatory prefix leaves the title number's check unset at the opening: until a check of
+// the title passes, the deposit sends the broker back to the number.
+TEST_P(FBultosTest, AnUnsetTitleCheckTakesTheFocusBackFromTheDeposit)
+{
+    db().Execute(QStringLiteral("UPDATE GEN SET CDDTPRFTIT = 'O', CDDTCRPZN1 = 'F'"));
+    abre([&](FBultos &f) {
+        ASSERT_TRUE(f.AcCddtcrpzn1->isTextOk()) << "the stored title counts as checked";
+        control<Entrel>(f, "AcCddtmrqnum")->SetFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f.AcCddtcrpzn1->lineEdit());
+        EXPECT_FALSE(f.AcCddtcrpzn1->isTextOk()) << "leaving it checks the title";
+        for (const Dialogs::MessageBox &m : m_dialogs->messages())
+            ADD_FAILURE() << m.text.toStdString();
+    });
 }
 
 // Stored transport data passed over field by field are not checked again on the way: no box,

@@ -430,6 +430,8 @@ TEST_P(FBultosTituloTest, ChecksOfThePrefixManifestAndMarks)
         QString queda; // the field's text afterwards
         bool aceptado;
         bool tituloChequeado; // the title number still counts as checked
+        bool cambiado = false; // another field of the window was changed before
+        bool obligatorio = false; // the manifest field is mandatory (GEN letter "O")
     } casos[] = {
         {"a separator row as prefix",
          "AcCddtpfxtit",
@@ -475,12 +477,30 @@ TEST_P(FBultosTituloTest, ChecksOfThePrefixManifestAndMarks)
          QStringLiteral("24001MANI"),
          true,
          true},
+        {"a mandatory manifest left empty after a change elsewhere",
+         "AcSrvIdso",
+         QString(),
+         {},
+         QStringLiteral("24001MANI"),
+         true,
+         true,
+         true,
+         true},
         {"a full manifest of the office",
          "AcSrvIdso",
          propia + letra,
          {},
          propia + letra,
          true,
+         true},
+        // A manifest given after a change elsewhere has the title checked again against it.
+        {"a full manifest after a change elsewhere",
+         "AcSrvIdso",
+         propia + letra,
+         {},
+         propia + letra,
+         true,
+         false,
          true},
         // Leaving the marks reaches the deposit, which asks for the title number first: it has
         // not been checked in this opening.
@@ -494,9 +514,13 @@ TEST_P(FBultosTituloTest, ChecksOfThePrefixManifestAndMarks)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
+        db().Execute(QStringLiteral("UPDATE GEN SET CDDTPRFTIT = ?"),
+                     {QString::fromLatin1(c.obligatorio ? "O" : "F")});
         m_dialogs->clear();
         abre([&](FBultos &f) {
             Entrel *e = control<Entrel>(f, c.campo);
+            if (c.cambiado)
+                f.gEstadoLdsBul = false;
             tecleaCampo(e, c.tecleado);
             QStringList vistos = numeros();
             if (!vistos.isEmpty() && vistos[0] == u"Selección") {

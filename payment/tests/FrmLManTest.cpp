@@ -25,6 +25,16 @@
 
 namespace {
 
+// The list as Tab leaves it on taking the focus: its first row current, none selected.
+void sinSeleccion(QTreeWidget &pLista)
+{
+    pLista.setFocus(Qt::TabFocusReason);
+    pLista.clearSelection();
+    pLista.selectionModel()->setCurrentIndex(pLista.model()->index(0, 0),
+                                             QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(pLista.currentItem() && !pLista.currentItem()->isSelected());
+}
+
 
 class FrmLManTest : public LManFixture
 {
@@ -146,6 +156,10 @@ TEST_P(FrmLManTest, AHandLiquidationIsTypedAndStored)
         EXPECT_EQ(fila(*w.lstLiq, 1),
                   "TASA EST|*|40,00|40,00|G|01|011");
         EXPECT_TRUE(w.AdcConcepto->text().isEmpty());
+        // "&Eliminar" with no line selected removes none.
+        sinSeleccion(*w.lstLiq);
+        QTest::mouseClick(w.cmdBaja, Qt::LeftButton);
+        EXPECT_EQ(w.lstLiq->topLevelItemCount(), 2);
 
         const WhenModal beneficios([&](QWidget *d) {
             auto *bnf = qobject_cast<frmBNF *>(d);
@@ -433,6 +447,11 @@ TEST_P(FrmLManTest, BenefitsAreEnteredInTheirDialog)
         EXPECT_EQ(b->Monto().toDotString(), u"200");
 
         beneficios([&](frmBNF &d) {
+            // A row the list made current as Tab brought the focus in, but nobody selected:
+            // Dar de Baja removes nothing.
+            sinSeleccion(*d.lstBNF);
+            QTest::mouseClick(d.cmdBaja, Qt::LeftButton);
+            EXPECT_EQ(d.lstBNF->topLevelItemCount(), 1);
             d.lstBNF->setCurrentItem(d.lstBNF->topLevelItem(0));
             QTest::mouseClick(d.cmdBaja, Qt::LeftButton);
             EXPECT_EQ(d.lstBNF->topLevelItemCount(), 0);
@@ -468,6 +487,9 @@ TEST_P(FrmLManTest, DocumentsAreEnteredInTheirDialog)
                 return mensajes().value(0);
             };
             EXPECT_EQ(inserta("D02", ""), u"");
+            sinSeleccion(*dvd->lstDVD);
+            QTest::mouseClick(dvd->cmdBaja, Qt::LeftButton);
+            EXPECT_EQ(dvd->lstDVD->topLevelItemCount(), 1) << "no row was selected";
             EXPECT_EQ(inserta("D02", "X"), u"2001 - Línea repetida");
             dvd->AdcCodigo->setValue(Value());
             dvd->adcRefer->setValue(Value());

@@ -45,6 +45,8 @@ const QString Iddt = QStringLiteral("23001EC01900701@");
 // The deposit that paid the permit's settlement: year, central office, type, means, number.
 const QString DepositoPermiso = QStringLiteral("23000DOL01000070103");
 const QString Declarante = QStringLiteral("20314567898");
+// What the permit's settlement paid of the export duty 020: a new 020 owes only what exceeds it.
+const Decimal Pagado020(50);
 const QString TituloError = QStringLiteral("Sistema Informático VELNA - Error");
 
 class Instalacion : public ZelInfo::Control
@@ -319,19 +321,20 @@ ZEL_DB_TEST_SUITE(fPresupPostTest);
 
 // 1.425.000 pesos to pay (1.500 dollars at velna-sim's 950): every refused line leaves list and
 // balances alone; a peso deposit and a dollar one, typed and inserted with the keyboard, bring
-// both balances to zero; OK stores the two payment lines. The permit charged 010 (50, to pay)
-// and 031 (10, guaranteed), which the new liquidation no longer has: the duty paid comes back
-// in favour, the guarantee is released.
+// both balances to zero; OK stores the two payment lines. The permit paid 50 of the export duty
+// 020, so the new 1.000.050 leaves 1.000.000 to pay and nothing of the duty comes back in
+// favour; its guarantee of 031 (10), which the new liquidation no longer has, is released.
 TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
 {
-    const bool ok = presupuesto({{QStringLiteral("020"), 1000000}, {QStringLiteral("030"), 425000}},
+    const bool ok = presupuesto({{QStringLiteral("020"), Pagado020 + Decimal(1000000)},
+                                 {QStringLiteral("030"), Decimal(425000)}},
                                 [&](fPresupPost &f) {
         EXPECT_EQ(f.windowTitle(), u"Post Embarque - Presupuesto General");
         EXPECT_EQ(f.LaIddtextDesc->text(), Permiso);
         EXPECT_EQ(filas(f.LvLiqGen, 2),
-                  (QStringList{u"Derecho de exportación|1.000.000,00"_qs,
+                  (QStringList{u"Derecho de exportación|1.000.050,00"_qs,
                                u"Tasa de estadística|425.000,00"_qs, u".|"_qs,
-                               u"TOTAL de la nueva liquidación |1.425.000,00"_qs,
+                               u"TOTAL de la nueva liquidación |1.425.050,00"_qs,
                                u"Saldos a pagar por diferencia en la liquidación|"_qs,
                                u"Derecho de exportación|1.000.000,00"_qs,
                                u"Tasa de estadística|425.000,00"_qs, u".|"_qs,
@@ -345,10 +348,10 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
         EXPECT_TRUE(f.isVisible() && f.screen()->availableGeometry().contains(f.frameGeometry()));
         EXPECT_TRUE(total->font(1).bold());
         EXPECT_EQ(total->foreground(1).color(), QColor(192, 0, 0));
-        // The permit's header benefit; a concept without a description shows its code.
+        // No refund, only the permit's header benefit; a concept without a description shows
+        // its code.
         EXPECT_EQ(filas(f.LvBen, 2),
-                  (QStringList{u"010|50,00"_qs, u".|"_qs, u"TOTAL a Favor|50,00"_qs,
-                               u"Beneficios / Reintegros|"_qs, u"050|12,50"_qs, u".|"_qs,
+                  (QStringList{u"Beneficios / Reintegros|"_qs, u"050|12,50"_qs, u".|"_qs,
                                u"TOTAL a Favor|12,50"_qs}));
         EXPECT_TRUE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));
         EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaGarantia));
@@ -429,7 +432,8 @@ TEST_P(fPresupPostTest, TheDifferenceIsPaidFromTwoDepositsAndStored)
 // balance and what is pending in its currency; one insert then pays the whole budget.
 TEST_P(fPresupPostTest, TheDepositQueryProposesWhatIsPending)
 {
-    const bool ok = presupuesto({{QStringLiteral("020"), 950000}}, [&](fPresupPost &f) {
+    const bool ok =
+        presupuesto({{QStringLiteral("020"), Pagado020 + Decimal(950000)}}, [&](fPresupPost &f) {
         QTest::keyClick(f.TPGral->tabBar(), Qt::Key_Right);
         EXPECT_EQ(f.LaTotSubCta->text(), u"1.000,00");
         {
@@ -480,7 +484,8 @@ TEST_P(fPresupPostTest, TheDepositQueryProposesWhatIsPending)
 // pesos are pending is refused with 5021.
 TEST_P(fPresupPostTest, DepositFieldsComeInOrderAndAnAmountOfZeroIsRefused)
 {
-    const bool ok = presupuesto({{QStringLiteral("020"), 950000}}, [&](fPresupPost &f) {
+    const bool ok =
+        presupuesto({{QStringLiteral("020"), Pagado020 + Decimal(950000)}}, [&](fPresupPost &f) {
         QTest::keyClick(f.TPGral->tabBar(), Qt::Key_Right);
         ASSERT_EQ(f.TPGral->currentIndex(), int(fPresupPost::SolapaSubCta));
         EXPECT_EQ(f.adcYear->text(), db().OperDate().right(2)) << "the operation date's year";
@@ -529,7 +534,8 @@ TEST_P(fPresupPostTest, DepositFieldsComeInOrderAndAnAmountOfZeroIsRefused)
 // Ctrl with Tab or the page keys turns the budget's pages back and forth.
 TEST_P(fPresupPostTest, ThePagesTurnFromTheKeyboard)
 {
-    const bool ok = presupuesto({{QStringLiteral("020"), 950000}}, [&](fPresupPost &f) {
+    const bool ok =
+        presupuesto({{QStringLiteral("020"), Pagado020 + Decimal(950000)}}, [&](fPresupPost &f) {
         EXPECT_EQ(Recorrido::pasosDeSolapas(f.TPGral, [&f] { f.TPGral->tabBar()->setFocus(); }),
                   QStringList());
     });
@@ -539,12 +545,12 @@ TEST_P(fPresupPostTest, ThePagesTurnFromTheKeyboard)
 // A guaranteed concept is listed with the differences but neither paid nor given back: what it
 // grew stays out of "TOTAL a Pagar" and of the balances the deposits pay, and what it shrank
 // is released, not in favour. velna-sim settles in dollars, at 950 pesos a dollar.
-// - 23001EC01000702R paid 010 and 011 on item 0001 (8471.30.12.000, 14 % and 3 % of its CIF)
-//   and 010 on item 0002 (chapter 45, 5 % of its FOB), and guaranteed 031 (10 % of item 0002's
-//   freight); freight 50 and insurance 10 follow the items' FOB. Item 0001 shipped 21 of its 20
-//   units at 25: more duty to pay, and item 0002's share of the freight, so its guarantee,
-//   shrinks.
-// - 23001EC01000701Z paid 5 % of FOB 1.000 and guaranteed 10 % of freight 100; corrected to
+// - 23001EC01000702R paid the export duty 020 and 011 on item 0001 (8471.30.12.000, 14 % and
+//   3 % of its CIF) and 020 on item 0002 (chapter 45, 5 % of its FOB), and guaranteed 031 (10 %
+//   of item 0002's freight); freight 50 and insurance 10 follow the items' FOB. Item 0001
+//   shipped 21 of its 20 units at 25: more duty to pay, and item 0002's share of the freight,
+//   so its guarantee, shrinks.
+// - 23001EC01000701Z paid 020, 5 % of FOB 1.000, and guaranteed 10 % of freight 100; corrected to
 //   FOB 1.200 and freight 120, the guarantee of 031 grows from 10 to 12.
 // Paying exactly the total from one dollar deposit leaves nothing pending and OK stores it.
 TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
@@ -557,11 +563,11 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
     const auto parte = [](const Decimal &monto, const Decimal &fob, const Decimal &total) {
         return (monto * fob / total).rounded(2);
     };
-    // Item 0001's 010 and 011, item 0002's 010 and 031.
+    // Item 0001's 020 and 011, item 0002's 020 and 031.
     struct Liq
     {
-        Decimal d010a, d011a, d010b, g031b;
-        Decimal d010() const { return d010a + d010b; }
+        Decimal d020a, d011a, d020b, g031b;
+        Decimal d020() const { return d020a + d020b; }
     };
     const auto liq702 = [&](const Decimal &cantidad1) {
         const Decimal fob1 = Decimal(25) * cantidad1, fob2(400), total = fob1 + fob2;
@@ -570,12 +576,12 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
         return Liq{pct(cif1, 14), pct(cif1, 3), pct(fob2, 5), pct(parte(flete, fob2, total), 10)};
     };
     const Liq antes702 = liq702(Decimal(20)), ahora702 = liq702(Decimal(21));
-    ASSERT_EQ(antes702.d010().toDotString(2), u"94.67") << "the permit's 010 as velna-sim holds it";
+    ASSERT_EQ(antes702.d020().toDotString(2), u"94.67") << "the permit's 020 as velna-sim holds it";
     ASSERT_EQ(antes702.d011a.toDotString(2), u"16.00");
     ASSERT_EQ(antes702.g031b.toDotString(2), u"2.22");
     ASSERT_EQ(ahora702.g031b.toDotString(2), u"2.16");
     const Decimal pagar702 =
-        (ahora702.d010() - antes702.d010()) + (ahora702.d011a - antes702.d011a);
+        (ahora702.d020() - antes702.d020()) + (ahora702.d011a - antes702.d011a);
     ASSERT_EQ(pagar702.toDotString(2), u"4.37") << "the tester's figure by hand";
     const Decimal pagar701 = pct(Decimal(1200), 5) - pct(Decimal(1000), 5);
 
@@ -590,22 +596,23 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
         {"702R, the guarantee shrinks",
          QStringLiteral("23001EC01000702R"),
          QStringLiteral("23001EC01900702@"),
-         {{QStringLiteral("010"), ahora702.d010a},
+         {{QStringLiteral("020"), ahora702.d020a},
           {QStringLiteral("011"), ahora702.d011a},
-          {QStringLiteral("010"), ahora702.d010b},
+          {QStringLiteral("020"), ahora702.d020b},
           {QStringLiteral("031"), ahora702.g031b, QStringLiteral("G"), QStringLiteral("03")}},
          pagar702,
-         {u"010|"_qs + (ahora702.d010() - antes702.d010()).format(2) + u"|P"_qs,
-          u"011|"_qs + (ahora702.d011a - antes702.d011a).format(2) + u"|P"_qs},
+         {u"011|"_qs + (ahora702.d011a - antes702.d011a).format(2) + u"|P"_qs,
+          u"Derecho de exportación|"_qs + (ahora702.d020() - antes702.d020()).format(2) +
+              u"|P"_qs},
          {}},
         {"701Z, the guarantee grows",
          Permiso,
          Iddt,
-         {{QStringLiteral("010"), pct(Decimal(1200), 5)},
+         {{QStringLiteral("020"), pct(Decimal(1200), 5)},
           {QStringLiteral("031"), pct(Decimal(120), 10), QStringLiteral("G"),
            QStringLiteral("03")}},
          pagar701,
-         {u"010|"_qs + pagar701.format(2) + u"|P"_qs,
+         {u"Derecho de exportación|"_qs + pagar701.format(2) + u"|P"_qs,
           u"031|"_qs + (pct(Decimal(120), 10) - pct(Decimal(100), 10)).format(2) + u"|G"_qs},
          {u"Beneficios / Reintegros||"_qs, u"050|12,50|"_qs, u".||"_qs,
           u"TOTAL a Favor|12,50|"_qs}},
@@ -644,7 +651,8 @@ TEST_P(fPresupPostTest, AGuaranteedConceptIsNeitherPaidNorGivenBack)
 // acceptance; the second OK then stores each line once.
 TEST_P(fPresupPostTest, ASecondOkAfterAFailedStoreLeavesNoDuplicate)
 {
-    const bool ok = presupuesto({{QStringLiteral("020"), 1425000}}, [&](fPresupPost &f) {
+    const bool ok =
+        presupuesto({{QStringLiteral("020"), Pagado020 + Decimal(1425000)}}, [&](fPresupPost &f) {
         QTest::keyClick(f.TPGral->tabBar(), Qt::Key_Right);
         linea(f, "24", "DOL", "01", "000070102", "1500");
         ASSERT_TRUE(f.BOk->isEnabled()) << cajas().join(u'\n').toStdString();
@@ -688,26 +696,26 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
              {Iddt});
         lineaAnterior(pc);
     };
-    EXPECT_FALSE(presupuesto({{QStringLiteral("020"), 950}}, [&](fPresupPost &f) {
+    const QList<LineaLiq> nueva{{QStringLiteral("020"), Pagado020 + Decimal(950)}};
+    EXPECT_FALSE(presupuesto(nueva, [&](fPresupPost &f) {
         EXPECT_TRUE(lpp().isEmpty());
         // Every line of the new liquidation, guarantees first, the total only of those to pay.
         EXPECT_EQ(filas(f.LvLiqGen, 3),
-                  (QStringList{u"031|10,00|G"_qs, u"Derecho de exportación|950,00|P"_qs,
-                               u".||"_qs, u"TOTAL de la nueva liquidación |950,00|"_qs,
+                  (QStringList{u"031|10,00|G"_qs, u"Derecho de exportación|1.000,00|P"_qs,
+                               u".||"_qs, u"TOTAL de la nueva liquidación |1.000,00|"_qs,
                                u"Saldos a pagar por diferencia en la liquidación||"_qs,
                                u"Derecho de exportación|950,00|P"_qs, u".||"_qs,
                                u"TOTAL a Pagar|950,00|"_qs}));
         EXPECT_EQ(f.LvLiqGen->topLevelItem(0)->text(3), u"Documentación faltante");
-        // Refunds first (the permit's 010 and 030, the guarantee being unchanged), each to the
-        // deposit the permit paid with (velna-sim's payment line of the permit, which the
-        // window's filling then deleted), each block with its own total.
+        // The refund first (the permit's 030; its 020 paid 50 of the new 1.000 and the
+        // guarantee is unchanged), to the deposit the permit paid with (velna-sim's payment line
+        // of the permit, which the window's filling then deleted), each block with its own total.
         EXPECT_EQ(filas(f.LvBen),
-                  (QStringList{u"010|50,00|"_qs + DepositoPermiso,
-                               u"Tasa de estadística|500,00|"_qs + DepositoPermiso, u".||"_qs,
-                               u"TOTAL a Favor|550,00|"_qs, u"Beneficios / Reintegros||"_qs,
+                  (QStringList{u"Tasa de estadística|500,00|"_qs + DepositoPermiso, u".||"_qs,
+                               u"TOTAL a Favor|500,00|"_qs, u"Beneficios / Reintegros||"_qs,
                                u"050|12,50|"_qs, u".||"_qs, u"TOTAL a Favor|12,50|"_qs}));
         EXPECT_EQ(f.LaSaldoPes->text(), u"950,00");
-        EXPECT_EQ(f.LaTotSubCta->text(), u"1,00");
+        EXPECT_EQ(f.LaTotSubCta->text(), u"1,00") << "950 pesos at 950 a dollar";
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     }, liquidacionAnterior));
@@ -730,7 +738,8 @@ TEST_P(fPresupPostTest, CancelMarksTheBudgetInvalidAndNothingToPayIsAcceptedAtOn
 TEST_P(fPresupPostTest, WithoutTheQuoteOnlyCancelLeadsOut)
 {
     exec(QStringLiteral("UPDATE PTR SET CPTRNAT = 'ZZZ' WHERE CTPT = 'DEVLIQ'"));
-    EXPECT_FALSE(presupuesto({{QStringLiteral("020"), 950}}, [&](fPresupPost &f) {
+    const QList<LineaLiq> nueva{{QStringLiteral("020"), Pagado020 + Decimal(950)}};
+    EXPECT_FALSE(presupuesto(nueva, [&](fPresupPost &f) {
         EXPECT_FALSE(cajas().isEmpty()) << "the quote's own message";
         EXPECT_EQ(filas(f.LvLiqGen, 2).last(), u"TOTAL a Pagar|950,00");
         EXPECT_FALSE(f.TPGral->isTabEnabled(fPresupPost::SolapaSubCta));

@@ -176,6 +176,71 @@ TEST_P(frmPresupLQATest, ShowsItsColumnsAndAWholeReference)
     });
 }
 
+// The longest documents velna-sim's reference data gives a header: taking one up for editing
+// puts its description in the edit row, which stays where the window opened it, its reference
+// field whole and within the list's width.
+TEST_P(frmPresupLQATest, TakingTheLongestDocumentLeavesTheEditRowInPlace)
+{
+    frmPresupLQA &lqa = frmPresupLQA::Carga();
+    lqa.lstDVD->clear();
+    new QTreeWidgetItem(lqa.lstDVD, {QStringLiteral("Documento general de la destinación"),
+                                     QStringLiteral("Presentación"), QString(), QString(),
+                                     QStringLiteral("DGEN")});
+    new QTreeWidgetItem(lqa.lstDVD, {QStringLiteral("Certificado de inspección posterior"),
+                                     QStringLiteral("Libramiento"), QString(), QString(),
+                                     QStringLiteral("CINS2")});
+    abre([&](frmPresupLQA &d) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.window()));
+        const auto enVentana = [&d](const QWidget *w) {
+            return QRect(w->mapTo(&d, QPoint(0, 0)), w->size());
+        };
+        const QRect referencia = enVentana(d.adcRef);
+        const QRect lista = enVentana(d.lstDVD);
+        for (const QTreeWidgetItem *fila :
+             {d.lstDVD->topLevelItem(0), d.lstDVD->topLevelItem(1)}) {
+            const QString codigo = fila->text(4);
+            const QString descripcion = fila->text(0);
+            SCOPED_TRACE(codigo.toStdString());
+            d.lstDVD->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.lstDVD, Qt::Key_Home);
+            while (d.lstDVD->currentItem()->text(4) != codigo)
+                QTest::keyClick(d.lstDVD, Qt::Key_Down);
+            QTest::keyClick(d.lstDVD, Qt::Key_Return);
+            ASSERT_EQ(d.lblDvdDesc->text(), descripcion);
+            const QStringList cortados = TextosCortados::de(&d);
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+            EXPECT_EQ(enVentana(d.adcRef), referencia) << "the edit row was laid out again";
+            const QWidget *fila[] = {d.lblDvdDoc, d.lblDvdDesc, d.adcPresen, d.adcRef};
+            for (int i = 0; i + 1 < 4; ++i)
+                EXPECT_LT(enVentana(fila[i]).right(), enVentana(fila[i + 1]).left())
+                    << fila[i]->objectName().toStdString() << " runs under "
+                    << fila[i + 1]->objectName().toStdString();
+            EXPECT_LE(enVentana(d.adcRef).right(), lista.right()) << "the reference runs past the list";
+            EXPECT_LE(enVentana(d.adcRef).right(), d.width()) << "the reference is cut at the edge";
+            tecleaCampo(d.adcPresen, QStringLiteral("S"));
+            QLineEdit *campo = d.adcRef->lineEdit();
+            const QString texto = QStringLiteral("BL MSCU4589271 PUERTO BUENOS AIRES 2026");
+            campo->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(campo, texto);
+            QStyleOptionFrame opcion;
+            opcion.initFrom(campo);
+            EXPECT_GE(campo->width(),
+                      campo->style()
+                          ->sizeFromContents(
+                              QStyle::CT_LineEdit, &opcion,
+                              QSize(campo->fontMetrics().horizontalAdvance(texto), campo->height()),
+                              campo)
+                          .width())
+                << "the reference is cut";
+            QTest::keyClick(campo, Qt::Key_I, Qt::AltModifier);
+            for (int i = 0; i < 200 && d.cmdInsert->isDown(); ++i)
+                QTest::qWait(5);
+            ASSERT_TRUE(d.lblDvdDoc->text().isEmpty()) << "the document went back to the list";
+        }
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+}
+
 TEST_P(frmPresupLQATest, RefusesWhatTheDocumentsDoNotAllow)
 {
     const struct

@@ -16,7 +16,9 @@ public:
     // 2: the server of the settlement service.
     void setServer(const QString &server) { m_server = server; }
     const QString &server() const { return m_server; }
-    // The instance of the server's row, set with the server.
+    // The instance the control asks its server under: its own, not the server row's, which the
+    // set-up does not hand over.
+    static constexpr auto InstanciaPropia = u"PRUEBA";
     void setInstancia(const QString &instancia) { m_instancia = instancia; }
     const QString &instancia() const { return m_instancia; }
     // 1: the service it asks there.
@@ -73,7 +75,7 @@ private:
     }
 
     QString m_server;
-    QString m_instancia;
+    QString m_instancia = QString::fromUtf16(InstanciaPropia);
     QString m_service;
     bool m_debug = false;
     QString m_debugPath;

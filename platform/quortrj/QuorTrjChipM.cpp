@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -265,9 +264,10 @@ bool QuorTrjChipM::cambioDeClave(const QString &ruta)
     // Never a card that the next sign-in would refuse as past its size.
     ArchivoAcotado::VerificaEscritura(ruta, size, ArchivoAcotado::MaxClavesPem, Fuente);
     // The card is replaced whole: a failure leaves the old PIN working.
-    QSaveFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data, size) != size || !file.commit())
-        throw ZelError(75, QStringLiteral("No se puede escribir la tarjeta %1.").arg(ruta), Fuente);
+    QString motivo;
+    if (!ArchivoAcotado::Reemplaza(ruta, QByteArrayView(data, size), &motivo))
+        throw ZelError(75, QStringLiteral("No se puede escribir la tarjeta %1: %2.").arg(ruta, motivo),
+                       Fuente);
     mensaje(QStringLiteral("El PIN de la tarjeta fue cambiado."));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "Convert.h"
 
+#include "ArchivoAcotado.h"
 #include "CDataBase.h"
 #include "Cp1252.h"
 #include "Recordset.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -75,15 +75,13 @@ void seccion(QString &salida, const QString &nombre, const Recordset &rs)
 
 void escribe(const QString &ruta, const QString &contenido)
 {
-    QSaveFile archivo(ruta);
     const std::string bytes = Cp1252::fromUtf16(
         std::u16string_view(reinterpret_cast<const char16_t *>(contenido.utf16()),
                             contenido.size()));
-    if (!archivo.open(QIODevice::WriteOnly) ||
-        archivo.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !archivo.commit())
+    QString motivo;
+    if (!ArchivoAcotado::Reemplaza(ruta, bytes, &motivo))
         lanza(75, QStringLiteral("No se puede escribir el archivo de interfaz %1: %2")
-                      .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
+                      .arg(QDir::toNativeSeparators(ruta), motivo));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ void Tarvel::Limpia()
 {
     m_server.clear();
     m_port.clear();
-    m_instancia.clear();
+    m_instancia = QString::fromUtf16(InstanciaPropia);
     m_online = false;
     m_mode = 0;
     m_debug = false;

@@ -29,8 +29,8 @@ public:
 
     Tarvel();
 
-    // 26: forgets every input, every result and the server settings; the host's answer to
-    // ValidaValorCpl stays connected.
+    // 26: forgets every input, every result and the server settings (the instance goes back to
+    // the control's own); the host's answer to ValidaValorCpl stays connected.
     void Limpia();
 
     // 1: the server of the tariff service.
@@ -39,7 +39,9 @@ public:
     // 3: its port.
     void setPort(const QString &port) { m_port = port; }
     const QString &port() const { return m_port; }
-    // The instance of the server's row, set with the server.
+    // The instance the control asks its server under: its own, not the server row's, which the
+    // set-up does not hand over. Limpia puts it back.
+    static constexpr auto InstanciaPropia = u"PRUEBA";
     void setInstancia(const QString &instancia) { m_instancia = instancia; }
     const QString &instancia() const { return m_instancia; }
     // 5: calculate with the server's data (the set-up switches it on).
@@ -105,7 +107,7 @@ private:
 
     QString m_server;
     QString m_port;
-    QString m_instancia;
+    QString m_instancia = QString::fromUtf16(InstanciaPropia);
     bool m_online = false;
     qint16 m_mode = 0;
     bool m_debug = false;

@@ -429,13 +429,17 @@ TEST_P(FrmDecOficTest, TheOpenerGetsThePickedOrElseTheSelectedRow)
              lista->setCurrentItem(lista->topLevelItem(1));
          },
          "05001IC04000002L"},
-        {"Escape leaves as Salir does",
+        {"Escape, the key of the disabled Ver Intervenciones, neither leaves nor picks",
          [](frmDecOfic &p) {
-             filas(p, {"05001IC04000003M"});
+             filas(p, {"05001IC04000003M", "05001IC04000004N"});
+             p.lstDec->setFocus();
              p.lstDec->setCurrentItem(p.lstDec->topLevelItem(0));
-             QTest::keyClick(&p, Qt::Key_Escape);
+             QTest::keyClick(p.lstDec, Qt::Key_Escape);
+             EXPECT_TRUE(p.isVisible());
+             EXPECT_TRUE(p.gDeclaracion.isEmpty());
+             p.lstDec->setCurrentItem(p.lstDec->topLevelItem(1));
          },
-         "05001IC04000003M"},
+         "05001IC04000004N"},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(abre(c.act), QString::fromLatin1(c.esperada)) << c.why;

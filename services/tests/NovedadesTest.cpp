@@ -110,7 +110,7 @@ TEST_P(TelecargaNovedades, FailedPositionsSkipTheSuffixesAndTheSignInGoesOn)
         EXPECT_EQ(newsRequests() - before, 1);
         EXPECT_EQ(count(QStringLiteral("NOVPOS")), 0);
         EXPECT_EQ(sequence(QStringLiteral("SECPOS")), u"-");
-        EXPECT_EQ(states(), (QStringList{"Error", "", "", ""}));
+        EXPECT_EQ(states(), (QStringList{"Telecargando", "", "", ""}));
         const auto boxes = m_dialogs->messages();
         ASSERT_EQ(boxes.size(), c.boxes);
         EXPECT_EQ(boxes.last().title, u"Servicio Novedades");
@@ -176,7 +176,8 @@ TEST_P(TelecargaNovedades, AFailedRowRollsBackTheKind)
         EXPECT_EQ(newsRequests() - before, 1) << "the suffixes are not asked for";
         EXPECT_EQ(count(QStringLiteral("NOVPOS")), 0);
         EXPECT_EQ(sequence(QStringLiteral("SECPOS")), u"200");
-        EXPECT_EQ(states(), (QStringList{"Error", "", "", ""}));
+        // The store failed: both entries stay as it left them.
+        EXPECT_EQ(states(), (QStringList{"Actualizando", "Actualizando", "", ""}));
         const auto boxes = m_dialogs->messages();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].title, u"Servicio Novedades");

@@ -51,6 +51,8 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         {"KSCA", "01/04/2024", 3}, {"RSR", "15/12/2026", 5},  {"JRD", "15/12/2026", 5},
         {"MDES", "17/12/2026", 7}, {"MPA", "01/05/2024", 3},
         {"CTM", "01/06/2024", 3},  {"CMT", "01/06/2024", 5},
+        {"ADG", "01/06/2024", 2},  {"SWT", "01/06/2024", 2},  {"TIN", "01/06/2024", 2},
+        {"DCS", "01/06/2024", 3},  {"DPS", "01/06/2024", 2},  {"SCT", "01/06/2024", 2},
     };
 
     ASSERT_TRUE(download());
@@ -58,7 +60,8 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
     EXPECT_TRUE(m_dialogs->shown().isEmpty()) << "every table and column of the simulator's "
                                                  "data must exist in the local schema";
     EXPECT_EQ(m_panel.codigos(),
-              (QStringList{"CMT", "CTM", "MPA", "MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
+              (QStringList{"SCT", "DPS", "DCS", "TIN", "SWT", "ADG", "CMT", "CTM", "MPA",
+                           "MDES", "JRD", "RSR", "KSCA", "NEB", "CIE", "POR", "INC", "PLZ", "MOT",
                            "LST", "EST", "VEN", "DEV", "UMM", "STR", "PRV", "UDD", "MAG", "DHA",
                            "ZCP", "MGA", "TAX", "PAY", "ORG", "NOX", "GEN", "STA", "DOC", "BUR",
                            "SRV", "ERR", "PTR"}))
@@ -67,7 +70,7 @@ TEST_P(TelecargaTablas, AFirstDownloadFillsAnEmptyDatabaseFromTheSimulator)
         EXPECT_EQ(m_panel.entrada(i).estados, Estados) << m_panel.entrada(i).texto.toStdString();
     EXPECT_EQ(m_panel.muestras, 1);
     EXPECT_FALSE(m_panel.visible) << "the panel is hidden at the end";
-    EXPECT_EQ(m_panel.geometria.listHeight, 8700);
+    EXPECT_EQ(m_panel.geometria.listHeight, 9900);
 
     for (const Expected &e : expected) {
         const QString table = QString::fromLatin1(e.table);
@@ -233,7 +236,10 @@ TEST_P(TelecargaTablas, AFailedTableIsRolledBackAndStopsTheDownload)
             EXPECT_EQ(version(t), u"01/01/2020") << kept;
             EXPECT_EQ(count(t), 1) << kept << ": the old contents stay";
         }
-        EXPECT_EQ(m_panel.estado(QStringLiteral("TAX")), u"Error");
+        // A refused request leaves its entry as it was sent, a refused store as it was stored.
+        EXPECT_EQ(m_panel.estado(QStringLiteral("TAX")),
+                  c.boxTitle == u"ERROR" ? QStringLiteral("Actualizando")
+                                         : QStringLiteral("Telecargando"));
         EXPECT_EQ(m_panel.estado(QStringLiteral("PAY")), u"");
         EXPECT_FALSE(m_panel.visible);
         const auto boxes = m_dialogs->messages();
@@ -425,7 +431,7 @@ TEST_P(TelecargaTablas, AValueWiderThanItsColumnFailsTheTable)
         EXPECT_EQ(count(QStringLiteral("DEV")), 1);
         EXPECT_EQ(count(QStringLiteral("DEV"), QStringLiteral("CDEV = 'VIE'")), 1);
         EXPECT_EQ(version(QStringLiteral("DEV")), u"01/01/2020");
-        EXPECT_EQ(m_panel.estado(QStringLiteral("DEV")), u"Error");
+        EXPECT_EQ(m_panel.estado(QStringLiteral("DEV")), u"Actualizando");
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages()[0].text, c.texto);
         EXPECT_EQ(m_dialogs->messages()[0].title, u"ERROR");

@@ -67,11 +67,11 @@ TEST_P(ControlesTest, PointsEachControlAtItsServer)
     Tarvel tarvel;
     tarvel.setDebug(true);
     tarvel.setDebugPath(QStringLiteral("de antes"));
+    tarvel.setInstancia(QStringLiteral("DE ANTES"));
     QString err;
     ASSERT_TRUE(ZelSrv::ConfiguraArancel(tarvel, err));
     EXPECT_EQ(tarvel.server(), u"tarifas.example");
     EXPECT_EQ(tarvel.port(), u"8010");
-    EXPECT_EQ(tarvel.instancia(), u"INSTANCIA");
     EXPECT_TRUE(tarvel.online());
     EXPECT_EQ(tarvel.mode(), 0);
     EXPECT_FALSE(tarvel.debug());
@@ -81,9 +81,12 @@ TEST_P(ControlesTest, PointsEachControlAtItsServer)
     ASSERT_TRUE(ZelSrv::ConfiguraLiqManual(mandro, err));
     EXPECT_EQ(mandro.server(), u"liquida.example");
     EXPECT_EQ(mandro.service(), u"mandro_shadow");
-    EXPECT_EQ(mandro.instancia(), u"INSTANCIA");
     EXPECT_FALSE(mandro.debug());
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
+
+    // The rows' instance ("INSTANCIA") reaches neither control.
+    EXPECT_EQ(tarvel.instancia(), u"PRUEBA");
+    EXPECT_EQ(mandro.instancia(), u"PRUEBA");
 }
 
 TEST_P(ControlesTest, WithoutTheirOwnRowsTheFallbackServes)
@@ -130,20 +133,20 @@ TEST_P(ControlesTest, TheTraceIsForListedInstallationsOnly)
     const QString missing = tempPath(QStringLiteral("traza/no-existe.log"));
     const QString folder = tempPath(QStringLiteral("traza")) + u'/';
     const QString pattern = tempPath(QStringLiteral("traza/*.log"));
-    const QString listed = QStringLiteral("OTRA1, %1 ;OTRA2").arg(m_id);
+    const QString listed = QStringLiteral("ZELSOP-07");
     const struct
     {
         const char *name;
-        QString ids;
+        QString id; // empty: the identifier this installation was given
         QString debug;
         bool tarvelOn;
         bool mandroOn;
     } cases[] = {
-        {"not listed", QStringLiteral("OTRA1"), file, false, false},
-        {"no list", QString(), file, false, false},
-        {"listed in another letter case", m_id.toLower() == m_id ? m_id.toUpper() : m_id.toLower(),
-         file, false, false},
+        {"not listed", QString(), file, false, false},
+        {"listed in another letter case", QStringLiteral("zelsop-07"), file, false, false},
+        {"a listed one with more around it", QStringLiteral("ZELSOP-071"), file, false, false},
         {"listed, existing file", listed, file, true, true},
+        {"the last of the list", QStringLiteral("ZELSOP-21"), file, true, true},
         {"listed, missing file", listed, missing, false, true},
         {"listed, folder holding a file", listed, folder, true, true},
         {"listed, folder without its separator", listed, tempPath(QStringLiteral("traza")), false,
@@ -153,14 +156,27 @@ TEST_P(ControlesTest, TheTraceIsForListedInstallationsOnly)
         {"listed, N", listed, QStringLiteral("N"), false, false},
         {"listed, empty", listed, QString(), false, false},
     };
+    int n = 0;
     for (const auto &c : cases) {
-        setting(ZelSrv::DebugIdsSetting, c.ids);
+        // A station whose orlek.ini holds the identifier of the case.
+        const QString ini = tempPath(QStringLiteral("orlek-%1.ini").arg(++n));
+        if (!c.id.isEmpty()) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
+            f.write("[Orlek]\nIdInstalacion=" + c.id.toUtf8() + '\n');
+        }
+        Vorn vorn(ini);
+        ZelInfo::setControl(&vorn);
+        if (!c.id.isEmpty()) {
+            ASSERT_EQ(ZelInfo::GetZelId(), c.id) << c.name;
+        }
         setting(u"DEBUG", c.debug);
         Tarvel tarvel;
         Mandro mandro;
         QString err;
         ASSERT_TRUE(ZelSrv::ConfiguraArancel(tarvel, err)) << c.name;
         ASSERT_TRUE(ZelSrv::ConfiguraLiqManual(mandro, err)) << c.name;
+        ZelInfo::setControl(m_vorn.get());
         EXPECT_EQ(tarvel.debug(), c.tarvelOn) << c.name;
         EXPECT_EQ(tarvel.debugPath(), c.tarvelOn ? c.debug : QString()) << c.name;
         EXPECT_EQ(mandro.debug(), c.mandroOn) << c.name;

@@ -221,8 +221,9 @@ TEST_P(ManifiestoTest, AFailedServiceIsErrorCode15AfterTheClientsBox)
     EXPECT_EQ(shown[0].title, mensaje(46));
 }
 
-// Whatever page fails, the caller gets none of the rows of the earlier ones.
-TEST_P(ManifiestoTest, APageThatFailsLeavesNoPartialResult)
+// Whatever page fails, the rows of the earlier ones stay in the caller's record set and the
+// count keeps them; a row that failed half-way is not among them.
+TEST_P(ManifiestoTest, APageThatFailsKeepsTheRowsOfTheEarlierOnes)
 {
     const Grid first = {{"OK", "CONT"}, titleRow("24001MANI000002C"), titleRow("24001MANI000007H")};
     const struct
@@ -231,27 +232,39 @@ TEST_P(ManifiestoTest, APageThatFailsLeavesNoPartialResult)
         Grid second;
         qint32 error;
         QString box;
+        QStringList rows; // manifests of the rows left, past those of the first page
+        // A manifest's rows that go on from one page to the next count once; the row that
+        // failed was counted before its fraction was read.
+        qint16 cantidad;
     } cases[] = {
-        {"server error", {{"ERR", "Falla interna"}}, 15, QStringLiteral("Falla interna")},
-        {"continuation without rows", {{"OK", "CONT"}}, 210, QString()},
+        {"server error", {{"ERR", "Falla interna"}}, 15, QStringLiteral("Falla interna"), {}, 2},
+        {"continuation without rows", {{"OK", "CONT"}}, 210, QString(), {}, 2},
         {"arrival date that is no date",
          {{"OK"}, titleRow("24001MANI000015G"), titleRow("24001MANI000015G", "", "", "32/13/2024")},
          0,
-         QStringLiteral("Error: 13 ( sd_mani - No coinciden los tipos)")},
+         QStringLiteral("Error: 13 ( sd_mani - No coinciden los tipos)"),
+         {"24001MANI000015G"},
+         3},
         {"fraction number that is no number",
          {{"OK"}, titleRow("24001MANI000015G", "X1", "G")},
          0,
-         QStringLiteral("Error: 13 ( sd_mani - No coinciden los tipos)")},
+         QStringLiteral("Error: 13 ( sd_mani - No coinciden los tipos)"),
+         {},
+         3},
         {"manifest without a number",
          {{"OK"}, titleRow("24001MANIABCDEFG")},
          0,
-         QStringLiteral("Error: 13 ( sd_mani - No coinciden los tipos)")},
+         QStringLiteral("Error: 13 ( sd_mani - No coinciden los tipos)"),
+         {},
+         3},
         // Asked for what follows it, the server would answer the same page for ever.
         {"the same page again",
          first,
          0,
          QStringLiteral("Error: 5 ( sd_mani - El sistema central volvió a dar los títulos que "
-                        "siguen al manifiesto 24001MANI000007H: la consulta se detiene.)")},
+                        "siguen al manifiesto 24001MANI000007H: la consulta se detiene.)"),
+         {"24001MANI000002C", "24001MANI000007H"},
+         4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +274,10 @@ TEST_P(ManifiestoTest, APageThatFailsLeavesNoPartialResult)
         EXPECT_FALSE(titulos("BLCNT77001"));
         EXPECT_EQ(m_requests.size(), 2);
         EXPECT_EQ(m_error, c.error);
-        expectNoRowsLeft();
+        const QStringList rows = QStringList{"24001MANI000002C", "24001MANI000007H"} + c.rows;
+        ASSERT_TRUE(m_titulos.isOpen());
+        EXPECT_EQ(manifests(m_titulos), rows);
+        EXPECT_EQ(m_cantidad, c.cantidad);
         const auto shown = m_dialogs->messages();
         if (c.box.isEmpty()) {
             EXPECT_TRUE(shown.isEmpty());
@@ -277,7 +293,7 @@ TEST_P(ManifiestoTest, APageThatFailsLeavesNoPartialResult)
     }
 }
 
-TEST_P(ManifiestoTest, AConnectionLostOnTheSecondPageLeavesNoPartialResult)
+TEST_P(ManifiestoTest, AConnectionLostOnTheSecondPageKeepsTheFirstPage)
 {
     // The first page arms the failure for the next request: the connection then drops.
     m_sim.server().setHandler(QStringLiteral("sd_mani"), [this](const QString &, const Grid &) {
@@ -286,12 +302,13 @@ TEST_P(ManifiestoTest, AConnectionLostOnTheSecondPageLeavesNoPartialResult)
     });
     EXPECT_FALSE(titulos("BLCNT77001"));
     EXPECT_EQ(m_error, 15);
-    expectNoRowsLeft();
+    EXPECT_EQ(manifests(m_titulos), QStringList{"24001MANI000002C"});
+    EXPECT_EQ(m_cantidad, 1);
     EXPECT_EQ(m_sim.server().requestCount(QStringLiteral("sd_mani")), 2);
     EXPECT_FALSE(m_dialogs->messages().isEmpty());
 }
 
-TEST_P(ManifiestoTest, AnOpenRecordsetGainsTheRowsOnlyWhenTheQueryEnds)
+TEST_P(ManifiestoTest, AnOpenRecordsetGainsTheRowsOfEachPage)
 {
     ZelSrvDb::CreaRsTitulos(m_titulos);
     m_titulos.addNew();
@@ -300,16 +317,16 @@ TEST_P(ManifiestoTest, AnOpenRecordsetGainsTheRowsOnlyWhenTheQueryEnds)
 
     scriptPages({{{"OK", "CONT"}, titleRow("24001MANI000002C")}, {{"ERR", "x"}}});
     EXPECT_FALSE(titulos("BLCNT77001"));
-    EXPECT_EQ(manifests(m_titulos), QStringList{"PREVIO"});
+    EXPECT_EQ(manifests(m_titulos), (QStringList{"PREVIO", "24001MANI000002C"}));
 
     m_requests.clear();
     m_dialogs->clear();
     scriptPages(
-        {{{"OK", "CONT"}, titleRow("24001MANI000002C")}, {{"OK"}, titleRow("24001MANI000007H")}});
+        {{{"OK", "CONT"}, titleRow("24001MANI000007H")}, {{"OK"}, titleRow("24001MANI000015G")}});
     ASSERT_TRUE(titulos("BLCNT77001"));
     EXPECT_EQ(m_cantidad, 2);
-    EXPECT_EQ(manifests(m_titulos),
-              (QStringList{"PREVIO", "24001MANI000002C", "24001MANI000007H"}));
+    EXPECT_EQ(manifests(m_titulos), (QStringList{"PREVIO", "24001MANI000002C",
+                                                 "24001MANI000007H", "24001MANI000015G"}));
 
     // A record set of another layout is refused before it is touched.
     Recordset otro;
@@ -318,6 +335,7 @@ TEST_P(ManifiestoTest, AnOpenRecordsetGainsTheRowsOnlyWhenTheQueryEnds)
     m_titulos = std::move(otro);
     m_requests.clear();
     EXPECT_FALSE(titulos("BLCNT77001"));
+    EXPECT_TRUE(m_requests.isEmpty());
     EXPECT_EQ(m_titulos.recordCount(), 0);
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(u"Error: 3265 ( sd_mani - "));

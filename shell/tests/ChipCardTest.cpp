@@ -2,11 +2,13 @@
 
 #include "ArchivoAcotado.h"
 #include "Globals.h"
+#include "LimiteDeArchivo.h"
 #include "QuorTrjChipM.h"
 #include "Registry.h"
 #include "ShellTest.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -326,6 +328,35 @@ TEST_F(ChipCardTest, ANewCardPastTheLimitItIsReadWithIsNotWritten)
                 cajas[0].text.contains(u"no se escribió"))
         << cajas[0].text.toStdString();
     EXPECT_EQ(contenido(m_tarjeta), tarjeta);
+    m_dialogs->answerInput(Pin);
+    EXPECT_TRUE(opera("Conexion")) << "the old PIN opens the card";
+}
+
+// A new card past a file size limit (ulimit -f, a quota) is not put in place cut short: the
+// change of PIN fails naming the card, the old card stays whole beside nothing else, and the
+// old PIN still opens it.
+TEST_F(ChipCardTest, AChangeOfPinPastAFileSizeLimitKeepsTheOldCard)
+{
+    creaTarjeta();
+    const QByteArray original = contenido(m_tarjeta);
+    const QStringList antes = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    m_dialogs->answerInput(Pin);
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    m_dialogs->answerInput(QStringLiteral("1111"));
+    {
+        const LimiteDeArchivo limite(rlim_t(original.size() / 2));
+        ASSERT_TRUE(limite);
+        EXPECT_FALSE(opera("ChkPass"));
+    }
+    const auto cajas = m_dialogs->messages();
+    ASSERT_FALSE(cajas.isEmpty());
+    EXPECT_TRUE(cajas.last().text.contains(
+        QStringLiteral("No se puede escribir la tarjeta %1: el archivo pasa del tamaño que el "
+                       "sistema permite.")
+            .arg(m_tarjeta)))
+        << cajas.last().text.toStdString();
+    EXPECT_EQ(contenido(m_tarjeta), original);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), antes);
     m_dialogs->answerInput(Pin);
     EXPECT_TRUE(opera("Conexion")) << "the old PIN opens the card";
 }

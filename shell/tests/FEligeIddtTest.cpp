@@ -451,7 +451,7 @@ TEST_P(FEligeIddtTest, AnErrorWhileChoosingIsShown)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Enter and a double click choose in both modes, Delete only for deletion.
+// Enter chooses only for modification, Delete only for deletion, a double click always.
 TEST_P(FEligeIddtTest, KeysPerMode)
 {
     db().Execute(QStringLiteral("UPDATE DDT SET CDDTZELID = ? WHERE IDDTEXT = ?"),
@@ -466,7 +466,7 @@ TEST_P(FEligeIddtTest, KeysPerMode)
         {"Delete when modifying", Qt::Key_F4,
          [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Delete); }, false},
         {"Enter when deleting", Qt::Key_F5,
-         [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Return); }, true},
+         [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Return); }, false},
         {"Enter when modifying", Qt::Key_F4,
          [](FEligeIddt &p) { QTest::keyClick(p.LVDdt, Qt::Key_Return); }, true},
         {"Delete when deleting", Qt::Key_F5,

@@ -127,7 +127,7 @@ TEST_P(PacOriMenuTest, TheStepOpensTheWindowOnlyForMarksThatNeedIt)
         Constantes::gPacOri = QStringLiteral("N");
         m_dialogs->clear();
         c.prepara();
-        EXPECT_EQ(MenuFnc::VerificaAccesoPacOri(), c.abre) << c.caso;
+        EXPECT_EQ(MenuFnc::CorrespondePacOri(), c.abre) << c.caso;
         const auto mensajes = m_dialogs->messages();
         if (c.mensaje) {
             ASSERT_EQ(mensajes.size(), 1) << c.caso;

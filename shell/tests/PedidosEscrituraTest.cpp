@@ -659,7 +659,8 @@ TEST_P(PedidosEscrituraTest, AnAnswerLostOrUnreadableAfterTheWorkIsAnUnknownOutc
 // The central system did the work and answered without what the request was made for: it may
 // have been done, so the window offers no second send, as after a lost answer, and the box says
 // what is missing and where to look. The other requests of the table are answered "OK" alone and
-// done then, or take "OK" alone for what it says (below).
+// done then (a certificate's registration too, its box saying that no identifier came), or take
+// "OK" alone for what it says (below).
 TEST_P(PedidosEscrituraTest, AnOkWithoutItsNumberAfterTheWorkIsAnUnknownOutcome)
 {
     const struct
@@ -668,8 +669,6 @@ TEST_P(PedidosEscrituraTest, AnOkWithoutItsNumberAfterTheWorkIsAnUnknownOutcome)
         const char *falta;
         const char *incierto;
     } casos[] = {
-        {"sd_regctc", "no devolvió el identificador del certificado",
-         "No se sabe si el sistema central hizo lo pedido"},
         {"or_oficializa",
          "no devolvió el número de oficialización de la declaración 24001IC04000101@",
          "Consulte en el sistema central si quedó oficializada antes de oficializarla de nuevo"},

@@ -1,4 +1,5 @@
 #include "InstanciaUnica.h"
+#include "LimiteDeArchivo.h"
 #include "MigrationFiles.h"
 #include "ScopedEnv.h"
 #include "TestEnvironment.h"
@@ -14,6 +15,19 @@
 #include <QSqlQuery>
 
 namespace {
+
+// Whether the running process ignores the signal, as its /proc status says.
+bool ignora(qint64 pid, int senal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &linea : status.readAll().split('\n')) {
+        if (linea.startsWith("SigIgn:"))
+            return (linea.mid(7).trimmed().toULongLong(nullptr, 16) >> (senal - 1)) & 1;
+    }
+    return false;
+}
 
 // The schema version of the embedded database of a work folder; 0 while there is none.
 int embeddedSchemaVersion(const QString &file)
@@ -60,6 +74,8 @@ TEST_F(ZelProgram, StartsOnAFreshInstallationAndStaysUp)
     QProcess zel;
     zel.setProgram(QStringLiteral(ZEL_PATH));
     zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // As from a shell under `ulimit -f`, where SIGXFSZ ends a process that does not ignore it.
+    limitaArchivosDe(zel, rlim_t(1) << 30);
     zel.start();
     ASSERT_TRUE(zel.waitForStarted(10000)) << zel.errorString().toStdString();
 
@@ -75,6 +91,9 @@ TEST_F(ZelProgram, StartsOnAFreshInstallationAndStaysUp)
     EXPECT_EQ(embeddedSchemaVersion(database), newest);
     EXPECT_FALSE(batchLog.exists());
     EXPECT_TRUE(QFile::exists(tempPath(QStringLiteral("run/ZelVelna.lock"))));
+    // A write past a file size limit fails with its box (the settings, a backup, a copy of the
+    // reference tables) instead of ending the program without a word.
+    EXPECT_TRUE(ignora(zel.processId(), SIGXFSZ));
 
     zel.terminate();
     EXPECT_TRUE(zel.waitForFinished(10000));

@@ -3,7 +3,9 @@
 #include "Entrel.h"
 #include "FMain.h"
 #include "Globals.h"
+#include "LimiteDeArchivo.h"
 #include "MainMenu.h"
+#include "MantenimientoDb.h"
 #include "MantenimientoTestSupport.h"
 #include "MenuFnc.h"
 #include "QtDialogs.h"
@@ -576,6 +578,90 @@ TEST_P(ResguardoTest, ATableTheRestoreWouldRefuseIsNotBackedUp)
     db().Execute(QStringLiteral(
         "UPDATE DDT SET CDDTSTUBUL = 'V', CDDTSTUSGG = 'V', CDDTSTUDEV = 'N'"));
     EXPECT_EQ(contenido(db(), Tablas), respaldado);
+}
+
+// A backup past a file size limit (ulimit -f, a quota) gets the failure box with why, leaves
+// no archive (an earlier one as it was), no work file and the states as they were. The archive
+// itself past the limit leaves neither it nor a part of it.
+TEST_P(ResguardoTest, ABackupPastAFileSizeLimitIsToldAndLeavesNothingBehind)
+{
+    {
+        Transaction t(db());
+        for (int i = 1; i <= 6000; ++i)
+            db().Execute(QStringLiteral("INSERT INTO SBT (IDDT, NART, ISBT) VALUES (?, ?, ?)"),
+                         {D1, QStringLiteral("%1").arg(i / 1000 + 1, 4, 10, QLatin1Char('0')),
+                          QStringLiteral("%1").arg(i % 1000 + 1, 4, 10, QLatin1Char('0'))});
+        t.commit();
+    }
+    // The embedded database's log of changes starts empty, within the limit.
+    if (!isPostgres())
+        db().Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    Recordset sbt;
+    MantenimientoDb::LeeTabla(db(), QStringLiteral("SBT"), sbt);
+    // The file of SBT passes the limit; those of the other tables do not.
+    const qsizetype limite = archivoDe(sbt, fixture(QStringLiteral("SBT"))).size() / 2;
+    ASSERT_GT(limite, 256 * 1024);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("BAK"), carpeta());
+    {
+        QFile viejo(archivo());
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("el resguardo de ayer");
+    }
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    m_dialogs->answerMessage(Dialogs::Answer::Yes);
+    m_dialogs->answerInput(QStringLiteral("Copia"));
+    m_dialogs->answerMessage(Dialogs::Answer::Yes); // replace it
+    {
+        const LimiteDeArchivo tope{rlim_t(limite)};
+        ASSERT_TRUE(tope);
+        FMain::instance()->MnuCopiaResg_Click();
+    }
+    const Dialogs::MessageBox caja = m_dialogs->messages().last();
+    EXPECT_EQ(caja.icon, Dialogs::Icon::Critical);
+    EXPECT_TRUE(caja.text.startsWith(StringTable::text(820) + QStringLiteral("\n\n")) &&
+                caja.text.contains(u"La tabla SBT no se puede resguardar"))
+        << caja.text.toStdString();
+    QFile viejo(archivo());
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), "el resguardo de ayer");
+    EXPECT_EQ(filas(db(), QStringLiteral("ART"), QStringLiteral("CARTETA = 'V'")), 4);
+    EXPECT_EQ(filas(db(), QStringLiteral("DDT"), QStringLiteral("CDDTCIRVIS IS NULL")), 2);
+    EXPECT_TRUE(archivosSueltos().isEmpty()) << archivosSueltos().join(u' ').toStdString();
+
+    // The archive past the limit: of two entries within it, random bytes, which do not shrink;
+    // of no entry, its end record alone (22 bytes).
+    QList<std::pair<QString, QString>> entradas;
+    QRandomGenerator azar(7);
+    for (const QString &tabla : {QStringLiteral("ART"), QStringLiteral("SBT")}) {
+        QByteArray bytes(6 * 1024, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(azar.bounded(256));
+        QFile f(fixture(tabla));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        entradas.append({tabla, f.fileName()});
+    }
+    const struct
+    {
+        const char *caso;
+        QList<std::pair<QString, QString>> entradas;
+        rlim_t limite;
+    } archivos[] = {{"two entries", entradas, 8 * 1024}, {"no entry", {}, 10}};
+    for (const auto &c : archivos) {
+        SCOPED_TRACE(c.caso);
+        const QString nuevo = archivo(QStringLiteral("Nuevo"));
+        {
+            const LimiteDeArchivo tope(c.limite);
+            ASSERT_TRUE(tope);
+            try {
+                ResguardoZip::Escribe(nuevo, c.entradas);
+                ADD_FAILURE() << "written past the limit";
+            } catch (const ZelError &e) {
+                EXPECT_TRUE(e.description().contains(nuevo)) << e.description().toStdString();
+            }
+        }
+        EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia.zip"});
+    }
 }
 
 TEST_P(ResguardoTest, TheRestoreCommandShowsItsProgressAndCleansUp)

@@ -1,5 +1,6 @@
 #include "DbTest.h"
 #include "Globals.h"
+#include "LimiteDeArchivo.h"
 #include "MantenimientoTestSupport.h"
 #include "RestTablas.h"
 
@@ -110,6 +111,23 @@ TEST(CatalogosDeTablas, ApplicationTablesEmptyTheirDependentsFirst)
     EXPECT_TRUE(dependientes("KIIM").isEmpty());
     EXPECT_EQ(indice(a, "DSN"), 38);
     EXPECT_EQ(indice(a, "KIIM"), 22);
+}
+
+// Every table a catalogue lists is one the maintenance can empty, mark or copy.
+class CatalogosEnLaBase : public DbTest
+{
+};
+ZEL_DB_TEST_SUITE(CatalogosEnLaBase);
+
+TEST_P(CatalogosEnLaBase, EveryTableOfEveryCatalogueIsInTheSchema)
+{
+    for (const char *tipo : {"A", "R", "T", "C"}) {
+        for (const RestTablas::Tabla &t : catalogo(tipo)) {
+            EXPECT_TRUE(db().tableExists(t.codigo)) << tipo << ' ' << t.codigo.toStdString();
+            for (const QString &d : t.dependientes)
+                EXPECT_TRUE(db().tableExists(d)) << tipo << ' ' << d.toStdString();
+        }
+    }
 }
 
 const QString IddtAbierta = QStringLiteral("05001IC04000001K");
@@ -408,6 +426,37 @@ TEST_P(CopiaTablasTest, AValueThatWouldSplitTheLineRefusesTheTable)
     }
 }
 
+// A copy past a file size limit (ulimit -f, a quota) fails naming the file, as a copy that
+// cannot be written does: the earlier file stays as it was and no part of the new one is left
+// beside it; the tables before it are copied.
+TEST_P(CopiaTablasTest, ACopyPastAFileSizeLimitKeepsTheEarlierFile)
+{
+    escribe(carpeta() + QStringLiteral("BUR.txt"), "@vieja@\r\n");
+    const QByteArray bur = [this] {
+        copia({"BUR"}, tempPath(QStringLiteral("sin-limite-")));
+        return lee(tempPath(QStringLiteral("sin-limite-BUR.txt")));
+    }();
+    db().Execute(QStringLiteral("DELETE FROM PTR"));
+    db().Execute(QStringLiteral("INSERT INTO PTR (CTPT, APTR, CPTRNAT) VALUES ('TABON', 1, 'S')"));
+    const qsizetype limite = bur.size() / 2;
+    ASSERT_GT(limite, 20) << "PTR's one line fits, BUR's lines do not";
+    try {
+        const LimiteDeArchivo tope{rlim_t(limite)};
+        ASSERT_TRUE(tope);
+        copia({"PTR", "BUR"}, carpeta());
+        ADD_FAILURE() << "copied past the limit";
+    } catch (const ZelError &e) {
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_EQ(e.description(), QStringLiteral("No se puede escribir el archivo '%1BUR.txt': el "
+                                                  "archivo pasa del tamaño que el sistema permite")
+                                       .arg(carpeta()));
+    }
+    EXPECT_EQ(lee(carpeta() + QStringLiteral("BUR.txt")), QByteArray("@vieja@\r\n"));
+    EXPECT_EQ(lee(carpeta() + QStringLiteral("PTR.txt")), QByteArray("@TABON@1@S@@@@@\r\n"));
+    EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("BUR.txt"), QStringLiteral("PTR.txt")}));
+}
+
 TEST_P(CopiaTablasTest, TheFolderTextIsJoinedAsItStands)
 {
     copia({"BUR"}, tempPath(QStringLiteral("salida")));
@@ -416,6 +465,7 @@ TEST_P(CopiaTablasTest, TheFolderTextIsJoinedAsItStands)
 
 TEST_P(CopiaTablasTest, ATableTheDatabaseLacksEndsTheCopyThere)
 {
+    db().Execute(QStringLiteral("DROP TABLE ADG"));
     EXPECT_THROW(copia({"BUR", "ADG", "PTR"}, carpeta()), ZelError);
     EXPECT_TRUE(QFileInfo::exists(carpeta() + QStringLiteral("BUR.txt")));
     EXPECT_FALSE(QFileInfo::exists(carpeta() + QStringLiteral("PTR.txt")));

@@ -5,9 +5,13 @@
 #include "MainMenu.h"
 #include "MantenimientoTestSupport.h"
 #include "MenuFnc.h"
+#include "PanelTelecarga.h"
 #include "Registry.h"
 #include "ScopedEnv.h"
 #include "ShellTest.h"
+#include "SimData.h"
+#include "SimFixture.h"
+#include "Telecarga.h"
 #include "StringTable.h"
 #include "frmTablas.h"
 
@@ -328,6 +332,7 @@ TEST_P(frmTablasTest, AFailedRunIsShownAndTheChoiceWindowStaysOpen)
     Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"),
                           tempPath(QStringLiteral("x")));
     protegeDelBorrado(db(), QStringLiteral("SRV"));
+    db().Execute(QStringLiteral("DROP TABLE ADG"));
     const struct
     {
         const char *entrada;
@@ -357,6 +362,75 @@ TEST_P(frmTablasTest, AFailedRunIsShownAndTheChoiceWindowStaysOpen)
     }
     EXPECT_EQ(filas(db(), QStringLiteral("SRV")), 3);
     EXPECT_EQ(ini().size(), 4);
+}
+
+// The reference tables as velna-sim's download leaves them, signed out again.
+class frmTablasDescargadasTest : public frmTablasTest
+{
+protected:
+    void SetUp() override
+    {
+        frmTablasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_sim.emplace();
+        Constantes::gAduana = QStringLiteral("001");
+        Constantes::gMainHost = QStringLiteral("NODO2");
+        Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("VELNA"), m_sim->host());
+        {
+            PanelTelecarga panel(FMain::instance());
+            ASSERT_TRUE(Telecarga::DescargaTablas(panel));
+        }
+        MenuFnc::HabilitaMenuSinConexion();
+    }
+
+    std::optional<SimFixture> m_sim;
+};
+ZEL_DB_TEST_SUITE(frmTablasDescargadasTest);
+
+// "&Seleccionar Todo" copies every table of the list: each one with rows to its file, one line
+// a row, the agencies of the download among them.
+TEST_P(frmTablasDescargadasTest, CopyingEveryTableWritesEachOneWithRows)
+{
+    const QString carpeta = tempPath(QStringLiteral("copias/"));
+    QDir().mkpath(carpeta);
+    Registry::RegSetValor(Constantes::gAplicacion, QStringLiteral("ZELOUT"), carpeta);
+    const int agencias =
+        int(SimTable::load(QStringLiteral(VELNA_SIM_DATA "/telecarga/ADG.txt")).size());
+    ASSERT_GT(agencias, 0);
+    ASSERT_EQ(filas(db(), QStringLiteral("ADG")), agencias) << "the download brings them";
+    m_dialogs->clear();
+
+    QStringList codigos;
+    comando("mnuCopArch", [&](frmTablas &form) {
+        for (int i = 0; i < form.lstTablas->count(); ++i) {
+            const QString texto = form.lstTablas->item(i)->text();
+            codigos.append(texto.mid(texto.lastIndexOf(u'[') + 2).chopped(2));
+        }
+        QTest::mouseClick(form.cmdTodo, Qt::LeftButton);
+        QTest::mouseClick(form.cmdAcep, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    });
+
+    ASSERT_EQ(codigos.size(), 29);
+    const QList<Dialogs::MessageBox> boxes = m_dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].title, u"Copias de Tablas de Referencia a Archivos");
+    EXPECT_TRUE(boxes[0].text.startsWith(u"Las copias se han realizado con éxito"))
+        << boxes[0].text.toStdString();
+    for (const QString &codigo : std::as_const(codigos)) {
+        SCOPED_TRACE(codigo.toStdString());
+        const int n = filas(db(), codigo);
+        QFile archivo(carpeta + codigo + QStringLiteral(".txt"));
+        if (n == 0) {
+            EXPECT_FALSE(archivo.exists());
+            EXPECT_TRUE(boxes[0].text.contains(
+                QStringLiteral("La tabla %1 no tiene filas").arg(codigo)));
+            continue;
+        }
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(archivo.readAll().count("\r\n"), n);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "LacrumTest.h"
 
 #include "ComponentRegistry.h"
+#include "LimiteDeArchivo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -107,22 +108,71 @@ TEST_F(Registration, ChangesOnlyTheLinesOfTheValuesItRegisters)
     EXPECT_TRUE(left.contains("; --- interfaces: no tocar\n[Interface]\n")) << left.toStdString();
     EXPECT_TRUE(left.contains("; componentes de la oficina\n[Other.thing]\n@=another component\n"))
         << left.toStdString();
-    EXPECT_FALSE(left.contains(QByteArray::fromStdString(ClassKey)));
+    EXPECT_FALSE(left.contains("ThreadingModel")) << left.toStdString();
 }
 
-TEST_F(Registration, UnregisteringRemovesEverythingButTheTopKeys)
+// An unregistration takes back the values the registration wrote and the keys that nothing is
+// left in. What an administrator wrote stays where he wrote it: a value and a comment in the
+// library's server key, a comment over one of its keys, a key of his own under the type
+// library's key, each with the keys above it.
+TEST_F(Registration, UnregisteringKeepsWhatAnAdministratorWrote)
+{
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    QByteArray edited = registryText();
+    const QByteArray library = QByteArray::fromStdString(libraryPath());
+    const QByteArray server = "@=" + library + "\nThreadingModel=both\n";
+    const QByteArray progId = "[" + QByteArray::fromStdString(ClassKey) + "\\ProgID]\n";
+    ASSERT_TRUE(edited.contains(server) && edited.contains(progId)) << edited.toStdString();
+    edited.replace(server, "@=" + library + "\n; puesto a mano\nThreadingModel=both\nNota=mía\n");
+    edited.replace(progId, "; el programa de la oficina\n" + progId);
+    edited += "\n[TypeLib\\" + QByteArray::fromStdString(Libid) + "\\Propia]\n@=del administrador\n";
+    writeFile(QStringLiteral("components.ini"), edited);
+
+    ASSERT_EQ(lib().unregisterServer(), com::S_OK);
+    const QByteArray cls = QByteArray::fromStdString(ClassKey);
+    EXPECT_EQ(registryText(), "[CLSID]\n"
+                              "\n"
+                              "[" + cls + "]\n"
+                              "\n"
+                              "[" + cls + "\\InprocServer32]\n"
+                              "; puesto a mano\n"
+                              "Nota=mía\n"
+                              "\n"
+                              "; el programa de la oficina\n"
+                              "[" + cls + "\\ProgID]\n"
+                              "\n"
+                              "[TypeLib]\n"
+                              "\n"
+                              "[TypeLib\\" + QByteArray::fromStdString(Libid) + "]\n"
+                              "\n"
+                              "[TypeLib\\" + QByteArray::fromStdString(Libid) + "\\Propia]\n"
+                              "@=del administrador\n");
+    EXPECT_FALSE(load().value(ClassKey + "\\InprocServer32").has_value())
+        << "the class is no longer registered";
+
+    // Registered and removed again, the file comes back to the same lines.
+    const QByteArray left = registryText();
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    EXPECT_EQ(load().value(ClassKey + "\\InprocServer32"), libraryPath());
+    ASSERT_EQ(lib().unregisterServer(), com::S_OK);
+    EXPECT_EQ(registryText(), left);
+}
+
+// Keys that nothing is left in go, the top keys too; CLSID stays while another class is there.
+TEST_F(Registration, UnregisteringLeavesNoKeyEmpty)
 {
     {
         com::ComponentRegistry registry(registryPath().toStdString());
         registry.setValue("CLSID\\{00000000-1111-2222-3333-444444444444}", {}, "other");
         ASSERT_TRUE(registry.save());
     }
+    const QByteArray before = registryText();
     ASSERT_EQ(lib().registerServer(), com::S_OK);
     ASSERT_EQ(lib().unregisterServer(), com::S_OK);
     const std::vector<std::string> left = load().keys();
     EXPECT_EQ(left,
-              (std::vector<std::string>{"CLSID", "CLSID\\{00000000-1111-2222-3333-444444444444}",
-                                        "Interface", "TypeLib"}));
+              (std::vector<std::string>{"CLSID", "CLSID\\{00000000-1111-2222-3333-444444444444}"}));
+    EXPECT_EQ(registryText(), before);
     // Nothing left to remove is no failure, and no registry is made for it.
     EXPECT_EQ(lib().unregisterServer(), com::S_OK);
     EXPECT_EQ(load().keys(), left);
@@ -186,6 +236,46 @@ TEST_F(Registration, ToolRegistersAndRemovesALibrary)
 
     EXPECT_EQ(run({tempPath(QStringLiteral("missing.so"))}), 1);
     EXPECT_EQ(run({}), 2);
+}
+
+// Under a file size limit (ulimit -f) that the registry's new copy passes, the tool tells which
+// file and why, as for any write that fails, and leaves the registry as it was with nothing
+// beside it, whether it registers or removes the library.
+TEST_F(Registration, TheToolTellsAFileSizeLimitAndLeavesTheRegistryAsItWas)
+{
+    QByteArray others;
+    for (int i = 0; others.size() < 8192; ++i)
+        others += "[Otro.componente." + QByteArray::number(i) + "]\n@=otro\n\n";
+    writeFile(QStringLiteral("components.ini"), others);
+    ASSERT_EQ(lib().registerServer(), com::S_OK);
+    const QByteArray registered = registryText();
+    const struct
+    {
+        const char *what;
+        QByteArray registry;
+        QStringList arguments;
+    } cases[] = {
+        {"registering", others, {QStringLiteral(LACRUM_PATH)}},
+        {"removing", registered, {QStringLiteral("-u"), QStringLiteral(LACRUM_PATH)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(QStringLiteral("components.ini"), c.registry);
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        QProcess tool;
+        limitaArchivosDe(tool, 4096);
+        tool.start(QStringLiteral(REGSVR_PATH), c.arguments);
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << "ended by signal " << tool.exitCode();
+        EXPECT_EQ(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        EXPECT_TRUE(said.contains(QStringLiteral("No se puede escribir \"%1\": el archivo pasa del "
+                                                 "tamaño que el sistema permite.")
+                                      .arg(registryPath())))
+            << said.toStdString();
+        EXPECT_EQ(registryText(), c.registry);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
 }
 
 // A registry the tool cannot use is named with the reason, and nothing is made in its place.

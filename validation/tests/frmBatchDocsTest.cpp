@@ -235,4 +235,38 @@ TEST_P(frmBatchDocsTest, AnsweringDocumentsWritesTheFileAndAcceptWaitsForEveryAn
     EXPECT_TRUE(FilasTexto(db(), QStringLiteral("SELECT NART FROM DVD")).isEmpty());
 }
 
+// A document taken with Enter comes into the edit area with its presence selected: the key
+// the broker types replaces it, the earlier answer of a document as the absence proposed.
+TEST_P(frmBatchDocsTest, TheFirstKeyReplacesThePresenceADocumentComesWith)
+{
+    const struct
+    {
+        int fila;
+        const char *codigo;
+        const char *antes;
+        char tecla;
+        const char *despues;
+        const char *referencia;
+    } casos[] = {{1, "CI2", "N", 'n', "N", ""}, {0, "FACT", "S", 's', "S", "R-1"}};
+    frmBatch f;
+    abre(f);
+    for (const auto &c : casos) {
+        enterEnFila(f, c.fila);
+        ASSERT_EQ(f.lblTXTDoc->text(), QLatin1String(c.codigo));
+        EXPECT_EQ(f.adcPresen->value().toText(), QLatin1String(c.antes));
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && f.adcPresen->isAncestorOf(foco));
+        QTest::keyClick(foco, c.tecla);
+        QTest::keyClick(foco, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.adcPresen->value().toText(), QLatin1String(c.despues)) << c.codigo;
+        EXPECT_TRUE(cajas().isEmpty()) << cajas().join(u' ').toStdString();
+        if (*c.referencia)
+            tecleaCampo(f.adcRef, QLatin1String(c.referencia));
+        QTest::mouseClick(f.cmdInsert, Qt::LeftButton);
+        ASSERT_TRUE(f.lblTXTDoc->text().isEmpty()) << cajas().join(u' ').toStdString();
+        m_dialogs->clear();
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "CAraCall.h"
 #include "DeclaracionesDatos.h"
 #include "FilasTexto.h"
+#include "Twips.h"
 #include "ValidacionFixture.h"
 #include "WhenModal.h"
 #include "frmErroresComp.h"
@@ -14,8 +15,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +94,59 @@ TEST_P(frmBatchTest, OpensReadyDropsALeftDocumentsFileAndClosesAtOnceWithoutInva
     EXPECT_TRUE(m_dialogs->messages().first().text.contains(u"ingresos brutos válidos"));
 }
 
+// The window opens at its drawn size, 9510 x 5250 twips inside, with its frames and buttons
+// where they were drawn; a caption wider in the desktop's font than its place widens the window
+// by what the documents frame then needs, never lengthens it.
+TEST_P(frmBatchTest, OpensAtItsDrawnSizeWithItsControlsInPlace)
+{
+    DeclaracionesDatos::insertaItems(db(), Id, QStringLiteral("V"));
+    frmBatch f;
+    QSize dentro;
+    QRect declara, docs;
+    QList<QRect> botones;
+    WhenModal alAbrir([&](QWidget *) {
+        dentro = f.size();
+        declara = f.fraDeclara->geometry();
+        docs = f.fraDocs->geometry();
+        for (const QPushButton *b : {f.cmdCancel, f.cmdValidar, f.cmdSalir})
+            botones << b->geometry();
+        QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier);
+    });
+    f.InitForm(Id);
+    EXPECT_FALSE(f.isVisible()) << "Alt+S is Salir";
+    // 9510 x 5250 twips at 15 twips a pixel.
+    EXPECT_EQ(dentro.height(), 350);
+    EXPECT_EQ(declara.topLeft(), QPoint(8, 0));
+    EXPECT_EQ(declara.height(), 49);
+    EXPECT_EQ(docs.topLeft(), QPoint(5, 56));
+    EXPECT_EQ(docs.height(), 253);
+    for (const QRect &b : botones) {
+        EXPECT_EQ(b.top(), 314);
+        EXPECT_EQ(b.height(), 29);
+    }
+    EXPECT_EQ(dentro.width() - (docs.x() + docs.width()), 634 - 629)
+        << "the frame's margin as drawn";
+    EXPECT_EQ(botones[2].right(), docs.right()) << "Salir under the frame's right edge";
+
+    // Where every caption fits its drawn width, nothing widens; otherwise the window widens by
+    // no more than the captions lack.
+    const struct
+    {
+        const QWidget *control;
+        int twips;
+    } dibujados[] = {{f.lblDoc, 1935},     {f.lblDesc, 1335},   {f.lblPres, 735},
+                     {f.lblRef, 1335},     {f.cmdAnt, 1380},    {f.cmdSig, 1380},
+                     {f.cmdOK, 1380},      {f.cmdInsert, 1380}, {f.cmdCancel, 1380},
+                     {f.cmdValidar, 1380}, {f.cmdSalir, 1380}};
+    int falta = 0;
+    for (const auto &d : dibujados)
+        falta += std::max(0, d.control->sizeHint().width() - Twips::toPixels(d.twips));
+    if (falta == 0)
+        EXPECT_EQ(dentro.width(), 634);
+    else
+        EXPECT_LE(dentro.width(), 634 + falta);
+}
+
 TEST_P(frmBatchTest, AnErrorOfTheRunIsShownAndClosesTheWindow)
 {
     DeclaracionesDatos::insertaItems(db(), Id, QStringLiteral("X"));
@@ -130,6 +187,11 @@ TEST_P(frmBatchTest, TheRunsListShowsItemOperationAndTextThenDropsTheLog)
             filas << f->text(0) + u'|' + f->text(1) + u'|' + f->text(2);
         }
         EXPECT_EQ(lista->lstErr->columnCount(), 3);
+        // 10380 x 5025 twips, the list and the button where they were drawn.
+        EXPECT_EQ(lista->size(), QSize(692, 335));
+        EXPECT_EQ(lista->lstErr->geometry(), QRect(7, 7, 680, 288));
+        EXPECT_EQ(lista->cmdOk->geometry().bottomRight(), QPoint(686, 330));
+        EXPECT_EQ(lista->cmdOk->height(), 30);
         QTest::keyClick(lista->cmdOk, Qt::Key_Space);
     });
     frmErroresComp lista;
@@ -143,6 +205,39 @@ TEST_P(frmBatchTest, TheRunsListShowsItemOperationAndTextThenDropsTheLog)
                   QStringLiteral("0002|Validación NOX|Destinación no parametrizada en NOX."),
                   QStringLiteral("0003|Liquidación Manual [LMan]|Requiere liquidación manual")}));
     EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog));
+}
+
+// The list opens centred on the screen, also when the window that called it stands elsewhere
+// (the broker moved it aside). Placed before it shows, it is centred without its frame, which
+// the platform adds round it.
+TEST_P(frmBatchTest, TheRunsListIsCentredOnTheScreenWhereverItsCallerStands)
+{
+    BCompartido::GrabaErrorLog(QStringLiteral("0003"), QStringLiteral("Liquidación Manual [LMan]"),
+                               QStringLiteral("58"), QStringLiteral("Requiere liquidación manual"));
+    QDialog llamador;
+    llamador.setGeometry(40, 60, 400, 300);
+    llamador.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&llamador));
+    QRect marco;
+    QSize tamano;
+    QRect area;
+    WhenModal alAbrir([&](QWidget *w) {
+        marco = w->frameGeometry();
+        tamano = w->size();
+        area = w->screen()->availableGeometry();
+        QTest::keyClick(qobject_cast<frmErroresComp *>(w)->cmdOk, Qt::Key_Space);
+    });
+    frmErroresComp lista;
+    lista.gBatch = true;
+    lista.InitForm(QString(), QString(), &llamador);
+    ASSERT_TRUE(marco.isValid()) << "the list never opened";
+    const QSize holgura = marco.size() - tamano + QSize(1, 1);
+    const QPoint desvio = marco.center() - area.center();
+    EXPECT_TRUE(std::abs(desvio.x()) <= holgura.width() &&
+                std::abs(desvio.y()) <= holgura.height())
+        << "the list stands " << desvio.x() << "," << desvio.y() << " px off the middle, at "
+        << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    EXPECT_FALSE(llamador.isVisible()) << "the caller closes with the list";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "UtilFncWindows.h"
 
+#include "AnchoSegunFuente.h"
+
 #include "FormOrder.h"
 #include "FormsFixture.h"
 #include "Twips.h"
@@ -10,8 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TEST_F(FormsTest, FormOrderIsTheTabOrderWithoutTheFieldsInnerParts)
 {
@@ -101,6 +106,40 @@ TEST_F(FormsTest, OrdenaListViewReversesAtEachCall)
     EXPECT_EQ(list->header()->sortIndicatorSection(), 0);
 }
 
+// A window that sorts on its header's clicks: once the list is sorted the header flips its own
+// indicator before the window hears of the click, and the second click must still reverse.
+TEST_F(FormsTest, OrdenaListViewOnHeaderClicksReversesAtEachClick)
+{
+    auto *list = new QTreeWidget;
+    list->setColumnCount(2);
+    for (const char *code : {"B", "C", "A"})
+        list->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString::fromUtf8(code), QStringLiteral("-")}));
+    list->header()->setSectionsClickable(true);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
+                     [list](int section) { UtilFnc::OrdenaListView(list, qint16(section + 1)); });
+    layout->addWidget(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto order = [list] {
+        QString s;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            s += list->topLevelItem(i)->text(0);
+        return s;
+    };
+    const auto click = [list] {
+        QHeaderView *header = list->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    };
+    click();
+    EXPECT_EQ(order(), QStringLiteral("CBA"));
+    click();
+    EXPECT_EQ(order(), QStringLiteral("ABC"));
+    click();
+    EXPECT_EQ(order(), QStringLiteral("CBA"));
+    EXPECT_EQ(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
 TEST_F(FormsTest, CentraFormCentresOnTheScreen)
 {
     QWidget dialog;
@@ -167,6 +206,107 @@ TEST_F(FormsTest, TamanoFijoKeepsTheOpeningSizeAndGrowsWithWhatItShows)
     QCoreApplication::processEvents();
     EXPECT_GE(dialog.width(), abierta.width() + 200);
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
+// A size the window system reports in passing (the size the native window had a moment before,
+// reported late on a busy desktop) is not the size the window keeps: a layout asked for then
+// leaves it at the size it opened with.
+TEST_F(FormsTest, TamanoFijoKeepsItsSizeWhenTheWindowSystemReportsAnotherInPassing)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(QStringLiteral("Numero de Item"), &dialog);
+    layout->addWidget(label);
+    dialog.resize(500, 300);
+    UtilFnc::TamanoFijo(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+    const QSize abierta = dialog.size();
+    ASSERT_EQ(abierta, QSize(500, 300));
+
+    dialog.windowHandle()->resize(100, 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.size() == QSize(100, 30); }, 30000));
+    label->setText(QStringLiteral("Declaración de Post Embarque"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.minimumSize() == abierta && dialog.maximumSize() == abierta)
+        << "fixed at " << dialog.minimumWidth() << "x" << dialog.minimumHeight() << " to "
+        << dialog.maximumWidth() << "x" << dialog.maximumHeight();
+}
+
+// A fixed window shown again once its list holds wider rows is centred at the size those rows
+// give it, not at the size it had before: it does not widen once it is up.
+TEST_F(FormsTest, TamanoFijoIsDecidedBeforeTheWindowIsCentred)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *lista = new QTreeWidget(&dialog);
+    lista->setHeaderLabels({QStringLiteral("Identificador DDT"), QStringLiteral("Vendedor")});
+    layout->addWidget(lista);
+    const auto llena = [lista](const QString &vendedor) {
+        lista->clear();
+        lista->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QStringLiteral("26001IC04000001R"), vendedor}));
+    };
+    llena(QStringLiteral("MSC"));
+    dialog.resize(400, 300);
+    UtilFnc::TamanoFijo(&dialog);
+    AnchoSegunFuente::columnas(lista);
+    AnchoSegunFuente::listaEntera(lista);
+    UtilFnc::CentraForm(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+    const int antes = dialog.width();
+    dialog.hide();
+
+    llena(QStringLiteral("COMPAÑIA SUDAMERICANA DE VAPORES Y TRANSPORTES MARITIMOS SA"));
+    UtilFnc::CentraForm(&dialog);
+    const QSize centrada = dialog.size();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(centrada.width(), antes + 100) << "the wider rows did not widen the window";
+    EXPECT_EQ(dialog.size(), centrada) << "centred " << centrada.width() << " wide, shown "
+                                       << dialog.width() << " wide";
+    const QRect area = dialog.screen()->availableGeometry();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_LE(qAbs(frame.center().x() - area.center().x()), 1)
+        << "the window stands at " << frame.x() << ", " << frame.width() << " wide";
+    EXPECT_LE(qAbs(frame.center().y() - area.center().y()), 1);
+}
+
+// A fixed window whose list holds more than the screen's width, centred before it shows, opens
+// within the screen; the list scrolls.
+TEST_F(FormsTest, TamanoFijoCentredBeforeItShowsStaysWithinTheScreen)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *lista = new QTreeWidget(&dialog);
+    lista->setHeaderLabels({QStringLiteral("Identificador DDT"), QStringLiteral("Vendedor")});
+    layout->addWidget(lista);
+    const QRect area = dialog.screen()->availableGeometry();
+    const QFontMetrics fm(lista->font());
+    QString largo = QStringLiteral("COMPAÑIA SUDAMERICANA DE VAPORES ");
+    while (fm.horizontalAdvance(largo) < area.width())
+        largo += largo;
+    lista->addTopLevelItem(
+        new QTreeWidgetItem(QStringList{QStringLiteral("26001IC04000001R"), largo}));
+    UtilFnc::TamanoFijo(&dialog);
+    AnchoSegunFuente::columnas(lista);
+    AnchoSegunFuente::listaEntera(lista);
+    UtilFnc::CentraForm(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "the window stands at " << frame.x() << ", "
+                                      << frame.width() << " wide";
+    EXPECT_TRUE(lista->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "no longer fixed";
 }
 
 // A window whose size is decided before it shows: a frame hidden then keeps its room, so that

@@ -1,6 +1,7 @@
 #include "Convert.h"
 #include "DbTest.h"
 #include "DeclaracionesDatos.h"
+#include "LimiteDeArchivo.h"
 #include "ZelError.h"
 
 #include <QDate>
@@ -128,6 +129,29 @@ TEST_P(ConvertTest, RefusesWhatItCannotWrite)
         EXPECT_EQ(error->source(), u"Convert.Genera");
     }
     EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+}
+
+// A file past a file size limit (ulimit -f, a quota) is raised with its name and reason, and
+// no part of it is left in the folder under any name.
+TEST_P(ConvertTest, AFilePastAFileSizeLimitIsRaisedAndNotLeftCut)
+{
+    ASSERT_FALSE(genera());
+    const qsizetype tamano = lee(Oficial + QStringLiteral(".TXT")).size();
+    for (const QString &f : QDir(dir).entryList(QDir::Files))
+        ASSERT_TRUE(QDir(dir).remove(f));
+    std::optional<ZelError> error;
+    {
+        const LimiteDeArchivo limite(rlim_t(tamano / 2));
+        ASSERT_TRUE(limite);
+        error = genera();
+    }
+    ASSERT_TRUE(error) << "written past the limit";
+    EXPECT_EQ(error->description(),
+              QStringLiteral("No se puede escribir el archivo de interfaz %1: el archivo pasa del "
+                             "tamaño que el sistema permite")
+                  .arg(QDir(dir).filePath(Oficial + QStringLiteral(".TXT"))));
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(dir).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 }
 
 } // namespace

@@ -91,6 +91,42 @@ TEST_F(MandroTest, GivesTheConceptsThenAfterTheWalkTheBenefitsAndItsFurtherResul
     EXPECT_EQ(m_mandro.server(), m_sim.host()) << "the set-up stays";
 }
 
+// A line without amount is settled at its concept's rate (mandro_tasas.txt: 010 10 %, 020 5 %)
+// over the item's customs value: an import's CIF, an export's FOB and adjustments less its
+// inputs imported temporarily, times its coefficient.
+TEST_F(MandroTest, ALineWithoutAmountIsSettledOverTheCustomsValueOfItsKind)
+{
+    const struct
+    {
+        const char *impExp, *concepto, *monto;
+    } casos[] = {
+        {"I", "010", "114.00"}, // 10 % of 1000 + 100 + 20 + 30 - 10
+        {"E", "020", "20.50"},  // 5 % of (1000 + 30 - 10 - 200) * 0.5
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.concepto);
+        auto list = QuelobLista::nueva();
+        list->Agrega(QStringLiteral("CDDTIMPEXP"), QString::fromLatin1(c.impExp), QString());
+        m_mandro.setDatosCaratula(list);
+        list->Limpia();
+        for (const auto &[clave, valor] :
+             {std::pair{"MARTFOB", "1000"}, {"MARTFLE", "100"}, {"MARTASS", "20"},
+              {"MARTAJUINC", "30"}, {"MARTAJUDED", "10"}, {"MARTINSTMP", "200"},
+              {"MARTCOEFIC", "0.5"}})
+            list->Agrega(QString::fromLatin1(clave), QString::fromLatin1(valor), QString());
+        m_mandro.setDatosItem(list);
+        auto lines = QuelobConceptos::nueva();
+        lines->Agrega(QString::fromLatin1(c.concepto), Decimal(), Decimal(), QString(), Decimal(),
+                      QString(), Decimal());
+        m_mandro.setConceptosEntrada(lines);
+        m_mandro.setBeneficiosEntrada(QuelobConceptos::nueva());
+        ASSERT_TRUE(run()) << m_mandro.MensajeError().toStdString();
+        const QuelobConceptosRef conceptos = m_mandro.Conceptos();
+        ASSERT_EQ(conceptos->Cantidad(), 1);
+        EXPECT_EQ((*conceptos->begin())->Monto().toDotString(2), QString::fromLatin1(c.monto));
+    }
+}
+
 TEST_F(MandroTest, FailuresReturnFalseWithTheReason)
 {
     // Without the header and item inputs the service refuses.
