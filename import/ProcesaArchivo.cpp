@@ -103,9 +103,8 @@ bool Corrida::ejecuta()
         frmRecupASCII_DDT form(&m_main);
         form.exec();
         m_archivo = form.gArchivo;
-        // The broker chose no file: nothing was read, and no box says a reading finished.
         if (m_archivo.isEmpty())
-            return fin(false);
+            return fin();
     }
     Screen::setMousePointer(Screen::MousePointer::Busy);
     m_archivoErrores = NombreArchivoErrores(m_archivo);

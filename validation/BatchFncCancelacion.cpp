@@ -222,7 +222,7 @@ bool ValidaCancelacionPost_Srv(const QString &pIddApu, const QString &pNartApu,
     pPosicionApu = msg->Celda(1, 4);
     if (pPosicionApu != pPosicionItem) {
         pIndicador = db.PtrCNat(QStringLiteral("TABON"), 1);
-        pMsg = Catalogo::ObtieneMensaje(2064) + QStringLiteral(" - ") + StringTable::text(560);
+        pMsg = StringTable::text(560) + QStringLiteral(" - ") + Catalogo::ObtieneMensaje(2064);
     } else {
         pIndicador = db.PtrCNat(QStringLiteral("TABON"), 2);
     }

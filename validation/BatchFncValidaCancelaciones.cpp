@@ -26,6 +26,7 @@
 #include "StringTable.h"
 #include "TercerorsOrgSrv.h"
 #include "UtilFnc.h"
+#include "ValidaCancelacionesDb.h"
 #include "ZelError.h"
 
 #include <QApplication>
@@ -228,14 +229,19 @@ bool ChequeoCancelaciones::noCancDit()
 {
     if (!ItemDb::ExistePTR(QStringLiteral("STAEXC"), m_propio, QString()))
         return false;
-    if (m_form.objectName() != u"FItem" || !m_item)
+    if (m_form.objectName() == u"FItem" && m_item) {
+        QTreeWidget *ventajas = m_item->LVVen;
+        for (int i = 0; i < ventajas->topLevelItemCount(); ++i) {
+            if (ventajas->topLevelItem(i)->text(0) == u"NOCANCDIT")
+                return true;
+        }
         return false;
-    QTreeWidget *ventajas = m_item->LVVen;
-    for (int i = 0; i < ventajas->topLevelItemCount(); ++i) {
-        if (ventajas->topLevelItem(i)->text(0) == u"NOCANCDIT")
-            return true;
     }
-    return false;
+    // The post-shipment forms hold no advantages list: the item's stored advantages decide.
+    if (m_formPost)
+        return ValidaCancelacionesDb::TieneNoCancDit(m_permiso.iddt, m_permiso.nart);
+    const CAraCall &ara = *(m_item ? *m_item : FItem::Default()).gAraCall;
+    return ValidaCancelacionesDb::TieneNoCancDit(ara.Iddt, ara.Nart);
 }
 
 // A suspensive item must list what it cancels, unless its subregime is free of the control.

@@ -159,7 +159,7 @@ TEST_P(LecturaArchivosTest, TheMenuCommandChecksTheHeaderOfAFileThatReadsWell)
     EXPECT_EQ(Constantes::gIstaActual, u"EC03") << "the session's destination type is back";
 }
 
-TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRunQuietly)
+TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRun)
 {
     Constantes::gIddtActual.clear();
     Constantes::gArchivoBatchLog = tempPath(QStringLiteral("BATCHLOG.LOG"));
@@ -170,7 +170,7 @@ TEST_P(LecturaArchivosTest, CancellingTheLoadFormEndsTheRunQuietly)
     Ventanas ventanas; // Escape
     accion("mnuInterLectArchivos")->trigger();
     EXPECT_EQ(ventanas.formas, QStringList{"frmRecupASCII_DDT"});
-    EXPECT_EQ(cajas(), QStringList()) << "no file was read: no box says a reading finished";
+    EXPECT_EQ(cajas(), QStringList{Finalizada}) << "the run ends as any run without a declaration";
     EXPECT_FALSE(FMain::instance()->picCancelar->isVisible());
     EXPECT_FALSE(QFile::exists(Constantes::gArchivoBatchLog)) << "the batch log is deleted anyway";
     EXPECT_TRUE(Constantes::gIddtActual.isEmpty());

@@ -138,6 +138,52 @@ TEST_P(ValidaCancelacionesReglasTest, PostShipmentFormIsNotFreedBySinCtrl)
     EXPECT_TRUE(valida()); // the item form's own
 }
 
+// On the post-shipment item form an exempt subregime's item is freed from listing what it
+// cancels by the NOCANCDIT advantage stored for that item, and by no other item's.
+TEST_P(ValidaCancelacionesReglasTest, PostShipmentItemFreedByItsStoredNoCancDit)
+{
+    if (IsSkipped())
+        return;
+    const QString iddt = QStringLiteral("25001IC04000123K");
+    const struct
+    {
+        const char *nombre;
+        bool exenta;
+        const char *nartSrg; // item whose SRG row holds NOCANCDIT; null: none
+        bool pasa;
+    } casos[] = {
+        {"exempt subregime, the item's own advantage", true, "0002", true},
+        {"exempt subregime, another item's advantage", true, "0003", false},
+        {"exempt subregime, no advantage", true, nullptr, false},
+        {"advantage of a subregime that is not exempt", false, "0002", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().BeginTrans();
+        if (c.exenta)
+            ptr("STAEXC", 1, "IC04");
+        if (c.nartSrg)
+            exec(QStringLiteral("INSERT INTO SRG (ISRG, NART, CSRG) VALUES ('%1', '%2', "
+                                "'NOCANCDIT')")
+                     .arg(iddt, QString::fromLatin1(c.nartSrg)));
+        QWidget post;
+        post.setObjectName(QStringLiteral("FPostItem"));
+        auto *lista = new QTreeWidget(&post);
+        lista->setObjectName(QStringLiteral("lstCancel"));
+        auto *cantidad = new Entrel(&post);
+        cantidad->setObjectName(QStringLiteral("AcQartuntdcl"));
+        cantidad->setValue(Value(Decimal(10)));
+        m_dialogs->clear();
+        EXPECT_EQ(BatchFnc::ValidaCancelaciones(
+                      post, QStringLiteral("15/05/2025"), QStringLiteral("8471.30.12.000B"),
+                      QStringLiteral("07"), Decimal(10), true, QStringLiteral("N"), m_ctc,
+                      QStringLiteral("G"), {nullptr, iddt, QStringLiteral("0002")}),
+                  c.pasa);
+        EXPECT_EQ(textos(), c.pasa ? QStringList() : QStringList{"6005 - Mensaje 6005"});
+        db().RollBackTrans();
+    }
+}
+
 // On the post-shipment item form a line is judged with what the permit itself cancelled on it,
 // read from the permit's lines: a line taken off and typed back carries none of its own
 // (column 17 is 0), yet may take the central balance (100) plus the permit's 10.

@@ -321,6 +321,36 @@ TEST_P(Sdcanc, APostShipmentLineCountsWhatThePermitCancelledOnIt)
     }
 }
 
+// The post-shipment check warns of another position as the ordinary one does, and leaves the
+// message as it came when the positions agree.
+TEST_P(Sdcanc, APostShipmentLineOfAnotherPositionWarns)
+{
+    responde("sd_canc", {{"OK"}, filaCanc()});
+    const struct
+    {
+        const char *nombre;
+        const char *posicion;
+        const char *indicador;
+        QString msg;
+    } casos[] = {
+        {"same position", "8471.30.12.000B", "N", QStringLiteral("0")},
+        {"another position", "8471.30.12.000C", "S",
+         QStringLiteral("Advertencia - ") + mensaje(2064)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Canc r;
+        r.msg = QStringLiteral("0");
+        EXPECT_TRUE(BatchFnc::ValidaCancelacionPost_Srv(
+            Cancelada, QStringLiteral("0001"), QStringLiteral("1"), r.vencimiento, r.disponible,
+            Decimal(10), QString::fromLatin1(c.posicion), r.indicador, r.posicionApu, r.msg, 0,
+            {}));
+        EXPECT_EQ(r.indicador, QString::fromLatin1(c.indicador));
+        EXPECT_EQ(r.posicionApu, u"8471.30.12.000B");
+        EXPECT_EQ(r.msg, c.msg);
+    }
+}
+
 class Sdcanctc : public CancelacionServicios
 {
 protected:
