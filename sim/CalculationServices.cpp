@@ -157,14 +157,7 @@ QList<QStringList> otherResults(SimData &data, const CalcRequest &req, const QSt
 // without it is an import's.
 bool isExport(SimData &data, const CalcRequest &req)
 {
-    const QString indicador = req.value(QStringLiteral("CAR"), QStringLiteral("CDDTIMPEXP"));
-    if (indicador.isEmpty())
-        return false;
-    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
-                                      .where(QStringLiteral("CTPT"), QStringLiteral("IMPEXP")))
-        if (r[QStringLiteral("CPTRNAT")] == indicador)
-            return r[QStringLiteral("APTR")] == u"1";
-    return false;
+    return esExportacion(data, req.value(QStringLiteral("CAR"), QStringLiteral("CDDTIMPEXP")));
 }
 
 // The national code of an option of PTR type CODTAX, as the download hands it out.
@@ -326,6 +319,17 @@ void registerCalculation(SimServer &server)
             return uncomputable(overflow);
         }
     });
+}
+
+bool esExportacion(SimData &data, const QString &indicador)
+{
+    if (indicador.isEmpty())
+        return false;
+    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
+                                      .where(QStringLiteral("CTPT"), QStringLiteral("IMPEXP")))
+        if (r[QStringLiteral("CPTRNAT")] == indicador)
+            return r[QStringLiteral("APTR")] == u"1";
+    return false;
 }
 
 } // namespace SimServices

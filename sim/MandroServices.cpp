@@ -44,14 +44,8 @@ QString mandroInput(const MandroLists &lists, const QString &list, const QString
 // An export: the header's CDDTIMPEXP is option 1 of PTR type IMPEXP.
 bool mandroExport(SimData &data, const MandroLists &lists)
 {
-    const QString indicador = mandroInput(lists, QStringLiteral("CAR"), QStringLiteral("CDDTIMPEXP"));
-    if (indicador.isEmpty())
-        return false;
-    for (const SimTable::Row &r : data.table(QStringLiteral("telecarga/PTR.txt"))
-                                      .where(QStringLiteral("CTPT"), QStringLiteral("IMPEXP")))
-        if (r[QStringLiteral("CPTRNAT")] == indicador)
-            return r[QStringLiteral("APTR")] == u"1";
-    return false;
+    return esExportacion(data,
+                         mandroInput(lists, QStringLiteral("CAR"), QStringLiteral("CDDTIMPEXP")));
 }
 
 // The item's customs value in the settlement currency, from its converted amounts, as the

@@ -27,6 +27,8 @@ void registerPendingSettlements(SimServer &server); // PendingSettlementServices
 void registerOrlek(SimServer &server);        // OrlekServices.cpp
 void registerOfficialization(SimServer &server); // OfficializationServices.cpp
 void registerCalculation(SimServer &server);  // CalculationServices.cpp
+// Whether a header's CDDTIMPEXP names an export: option 1 of PTR type IMPEXP (never an empty one).
+bool esExportacion(SimData &data, const QString &indicador); // CalculationServices.cpp
 void registerMandro(SimServer &server);       // MandroServices.cpp
 void registerQuotes(SimServer &server);       // QuoteServices.cpp
 void registerQuotas(SimServer &server);       // QuotaServices.cpp
