@@ -116,8 +116,8 @@ protected:
             tecleaCampo(d.adcRef, referencia);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         // The access key clicks once the button has shown itself pressed.
-        for (int i = 0; i < 200 && d.cmdInsert->isDown(); ++i)
-            QTest::qWait(5);
+        // The access key presses the button for a moment: its click lands when it comes up.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.cmdInsert->isDown(); }, 30000));
     }
 
     QStringList mensajes() const
@@ -233,8 +233,8 @@ TEST_P(frmPresupLQATest, TakingTheLongestDocumentLeavesTheEditRowInPlace)
                           .width())
                 << "the reference is cut";
             QTest::keyClick(campo, Qt::Key_I, Qt::AltModifier);
-            for (int i = 0; i < 200 && d.cmdInsert->isDown(); ++i)
-                QTest::qWait(5);
+            // The access key presses the button for a moment: its click lands when it comes up.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !d.cmdInsert->isDown(); }, 30000));
             ASSERT_TRUE(d.lblDvdDoc->text().isEmpty()) << "the document went back to the list";
         }
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
